@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Preferences.h"
+
+#include <QString>
+#include <QStringList>
+
+// The program's fixed folders, all directly below the program folder.
+struct AppFolders
+{
+    QString AppFolder;
+    QString DataFolder;      // 2010DATA
+    QString BackupFolder;    // BACKUP
+    QString PdfFolder;       // PDF
+    QString ExportFolder;    // EXPORT
+    QString PMailFolder;     // PMAIL
+    QString TempFolder;      // TEMP
+    QString UserGuideFolder; // USERGUIDE
+    QString ResourcesFolder; // RESOURCES
+    QString IrsFolder;       // IRS
+    QString SsaW2Folder;     // SSA_W2
+    QString SsaW2cFolder;    // SSA_W2C
+    QString BulkTinFolder;   // BULK_TIN
+
+    static AppFolders under(const QString& appFolder);
+    // Every folder of the set but AppFolder, in the order they are made.
+    QStringList folderSet() const;
+};
+
+// What lower layers ask of the main window: the timer, notices, the settings.
+class ShellServices
+{
+public:
+    virtual ~ShellServices() = default;
+    virtual void startTimer() {}
+    virtual void stopTimer() {}
+    virtual void showBalloon(const QString& title, const QString& text) {}
+    virtual void setMessage(const QString& text) {}
+    virtual void saveSettings(const QString& group) {}
+};
+
+// The run-time state of the program: folders, settings, session and active client.
+// Tests build a fresh one with reset().
+class AppContext
+{
+public:
+    static AppContext& instance();
+    // A fresh context for the program folder (ProgramFolder::path() when empty).
+    static void reset(const QString& appFolder = QString());
+
+    AppFolders folders;
+    Preferences prefs;
+    QString CurrentDatabaseFile;
+    QString PriorYearDatabaseFile;
+    QString SessionGuid;
+    QString LastSessionGuid;
+    QString UserName;
+    QString CurrentClientId;
+
+    ShellServices& shell();
+    // Not owned; nullptr restores the silent default.
+    void setShell(ShellServices* services);
+
+    // The tax year, from the last four characters of the year name.
+    static QString yearName() { return QStringLiteral("QY2010"); }
+    static QString taxYear() { return yearName().right(4); }
+    static QString priorYearName() { return QStringLiteral("QY2009"); }
+
+private:
+    ShellServices* m_shell = nullptr;
+};
+
+inline AppContext& ctx()
+{
+    return AppContext::instance();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Text helpers of the record writers, importers and entry windows. Positions are 1-based;
+// "blank" is the space character; a width or count of 0 or less gives an empty result.
+
+// Trims blanks and control characters at both ends.
+QString TrimText(const QString& text);
+
+QString RepeatChar(QChar ch, int n);
+QString Blanks(int n);
+QString Zeros(int n);
+QString TakeLeft(const QString& text, int n);
+QString TakeRight(const QString& text, int n);
+// Right-aligned in width, "0"-filled on the left; a longer text keeps its last width characters.
+QString ZeroPadLeft(int width, const QString& text);
+QString ZeroPadRight(int width, const QString& text);
+// Right-aligned in width, blank-filled; a longer text keeps its last width characters.
+QString BlankPadLeft(int width, const QString& text);
+// Left-aligned in width, blank-filled and cut to width.
+QString BlankPadRight(int width, const QString& text);
+// count characters from position from; count blanks when the text does not reach that far.
+QString MidOrBlanks(const QString& text, int from, int count);
+
+QString AddTrailingBackslash(const QString& text);
+QString RemoveTrailingBackslash(const QString& text);
+QString AddTrailingPeriod(const QString& text);
+QString RemoveTrailingBar(const QString& text);
+QString Possessive(const QString& text);
+void TrimAtNul(QString& text);
+bool IsNotBlank(const QString& text);
+void KeepDigits(QString& text);
+void BlankInvalidNameChars(QString& text);
+void BlankDollarSign(QString& text);
+void RemoveCommas(QString& text);
+void ReplaceNbsp(QString& text);
+QString CapitalizeWords(const QString& text, bool enabled);
+QString ProperCase(const QString& text);
+QString BlankLeadingZeros(const QString& text);
+
+double MinValue(double a, double b);
+int SignOf(qint64 n);
+double RoundToDigits(int digits, double value);
+// Throws EConvertError when a non-empty text is not a number.
+Money TextToMoney(const QString& text, bool impliedDecimal);
+Money CentsFieldToMoney(const QString& record, int from, int count);
+QString MoneyToCentsField(int width, Money money);
+QString MoneyToDecimalField(int width, Money money);
+QString ParseAmountText(const QString& text);
+quint16 StringChecksum(const QString& text);
+
+// Splits an import line at commas outside double quotes; quotes are dropped, a doubled quote
+// inside a quoted field stands for one quote, every field is trimmed.
+void SplitCSV(const QString& line, QStringList& list);
+QStringList SplitCSV(const QString& line);
+
+// The reversible shift that hides TINs in the per-form backup files, over code-page bytes.
+QByteArray ScrambleText(const QByteArray& text, quint8 key);
+QByteArray UnscrambleText(const QByteArray& text, quint8 key);

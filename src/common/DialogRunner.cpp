@@ -1,0 +1,51 @@
+#include "DialogRunner.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QMetaObject>
+
+namespace {
+QHash<QString, DialogHook>& hooks()
+{
+    static QHash<QString, DialogHook> installed;
+    return installed;
+}
+} // namespace
+
+int runDialog(QDialog& dialog)
+{
+    const auto found = hooks().constFind(QString::fromLatin1(dialog.metaObject()->className()));
+    if (found == hooks().constEnd() || !*found)
+        return dialog.exec();
+
+    // Copied, since the hook may replace itself while it runs.
+    const DialogHook hook = *found;
+    dialog.setResult(QDialog::Rejected);
+    dialog.show(); // the dialog's show-time work runs as under exec()
+    const int result = hook(dialog);
+    if (dialog.isVisible())
+        dialog.done(result);
+    return dialog.result();
+}
+
+DialogHook setDialogHook(const QString& className, DialogHook hook)
+{
+    DialogHook previous = hooks().take(className);
+    if (hook)
+        hooks().insert(className, std::move(hook));
+    return previous;
+}
+
+ScopedDialogHook::ScopedDialogHook(const QString& className, DialogHook hook)
+    : m_className(className), m_calls(std::make_shared<int>(0))
+{
+    m_previous = setDialogHook(className, [calls = m_calls, hook = std::move(hook)](QDialog& d) {
+        ++*calls;
+        return hook(d);
+    });
+}
+
+ScopedDialogHook::~ScopedDialogHook()
+{
+    setDialogHook(m_className, std::move(m_previous));
+}

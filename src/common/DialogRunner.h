@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+// Every custom modal dialog of the program runs through runDialog, so that no test ever blocks
+// in exec(): a test installs a hook for the dialog's class name, which sets the controls (or
+// clicks the dialog's buttons) and returns the result the dialog should end with.
+using DialogHook = std::function<int(QDialog& dialog)>;
+
+// Runs the dialog modally and returns its result (QDialog::Accepted or Rejected, or the value
+// given to done()). With a hook installed for the dialog's class, the dialog is shown without a
+// modal loop, the hook runs, and the dialog is ended with the hook's result unless the hook has
+// already closed it (by clicking a button), in which case that result stands.
+int runDialog(QDialog& dialog);
+
+// Installs the hook for the class name (as QMetaObject::className() gives it); an empty hook
+// removes it. Returns the hook it replaces.
+DialogHook setDialogHook(const QString& className, DialogHook hook);
+
+// Installs a hook for the lifetime of the object and puts the previous one back.
+class ScopedDialogHook
+{
+public:
+    ScopedDialogHook(const QString& className, DialogHook hook);
+    ~ScopedDialogHook();
+    ScopedDialogHook(const ScopedDialogHook&) = delete;
+    ScopedDialogHook& operator=(const ScopedDialogHook&) = delete;
+    // How often the hook ran.
+    int calls() const { return *m_calls; }
+
+private:
+    QString m_className;
+    DialogHook m_previous;
+    std::shared_ptr<int> m_calls;
+};

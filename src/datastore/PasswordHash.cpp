@@ -46,9 +46,8 @@ bool parse(const QString& stored, Parsed& parsed)
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                              password.trimmed().toUtf8(), salt, iterations,
-                                              HashSize);
+    return QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.trimmed().toUtf8(), salt, iterations, HashSize);
 }
 
 bool constantTimeEquals(const QByteArray& a, const QByteArray& b)

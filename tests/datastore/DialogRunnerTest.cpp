@@ -1,5 +1,5 @@
-#include "QStringPrinting.h"
 #include "common/DialogRunner.h"
+#include "QStringPrinting.h"
 #include "support/TestEnvironment.h"
 
 #include <QDialog>

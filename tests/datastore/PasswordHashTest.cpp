@@ -1,5 +1,5 @@
-#include "QStringPrinting.h"
 #include "datastore/PasswordHash.h"
+#include "QStringPrinting.h"
 #include "datastore/tables/Client_f.h"
 #include "support/TestEnvironment.h"
 
@@ -12,9 +12,10 @@ TEST(PasswordHash, KnownAnswerOfPbkdf2Sha256)
 {
     // RFC 7914, section 11: P = "passwd", S = "salt", c = 1 (its first 32 bytes).
     const QString stored = PasswordHash::hashWithSalt("passwd", "salt", 1);
-    const QByteArray expected = QByteArray::fromHex(
-        "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
-    EXPECT_EQ(QStringLiteral("$pbkdf2-sha256$1$c2FsdA==$") + QString::fromLatin1(expected.toBase64()),
+    const QByteArray expected =
+        QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+    EXPECT_EQ(QStringLiteral("$pbkdf2-sha256$1$c2FsdA==$") +
+                  QString::fromLatin1(expected.toBase64()),
               stored);
     EXPECT_TRUE(PasswordHash::verify("passwd", stored));
 }

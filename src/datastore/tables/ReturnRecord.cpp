@@ -15,19 +15,19 @@ void appendCommonFront(std::vector<FieldDef>& fields, const Front& front)
     const int nameSize = narrow ? 32 : 40;
     const int citySize = narrow ? 19 : 25;
 
-    fields.insert(fields.end(), {boolean("CorrectedG"), boolean("CorrectedC"), boolean("Void"),
-                                 boolean("Printed"), boolean("Summary"), boolean("Mag"),
-                                 boolean("Foreign")});
+    fields.insert(fields.end(),
+                  {boolean("CorrectedG"), boolean("CorrectedC"), boolean("Void"),
+                   boolean("Printed"), boolean("Summary"), boolean("Mag"), boolean("Foreign")});
     if (front.cfsp)
         fields.push_back(text("CFSP", 2));
-    fields.insert(fields.end(), {text("TINType", 3), text("TIN", 9), text("Name1", nameSize),
-                                 text("Name2", nameSize), text("NameControl", 4),
-                                 text("Street", nameSize)});
+    fields.insert(fields.end(),
+                  {text("TINType", 3), text("TIN", 9), text("Name1", nameSize),
+                   text("Name2", nameSize), text("NameControl", 4), text("Street", nameSize)});
     if (!narrow)
         fields.push_back(text("Street2", 40));
-    fields.insert(fields.end(), {text("Street3", nameSize), text("Apartment", 4),
-                                 text("City", citySize), text("State", 2), text("Zip", 5),
-                                 text("ZipExt", 4)});
+    fields.insert(fields.end(),
+                  {text("Street3", nameSize), text("Apartment", 4), text("City", citySize),
+                   text("State", 2), text("Zip", 5), text("ZipExt", 4)});
     if (narrow)
         return;
     fields.push_back(text("DeliveryPoint", 2));

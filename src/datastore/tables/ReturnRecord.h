@@ -35,7 +35,7 @@ enum class AccountIndex {
 
 struct StandardIndexOptions
 {
-    bool granted = false; // 3921 and 3922: IX_GRANTED on OptionGranted
+    bool granted = false;                // 3921 and 3922: IX_GRANTED on OptionGranted
     bool apartmentWithOwnership = false; // 1098: IX_APARTMENT also on OwnedFrom, OwnedTo
     AccountIndex account = AccountIndex::Account;
 };

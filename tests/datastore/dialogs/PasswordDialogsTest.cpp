@@ -155,7 +155,7 @@ TEST_F(PasswordDialogs, NewPasswordNeedsTwoEqualEntries)
     const Case cases[] = {
         {"abc", "abc", true},   {"abc", "ABC", false}, // letter case counts
         {"abc ", "abc", false},                        // blanks count
-        {"   ", "   ", false},                        // blanks only are no password
+        {"   ", "   ", false},                         // blanks only are no password
         {"", "", false},        {"abc", "", false},
     };
     for (const Case& c : cases) {
@@ -234,7 +234,9 @@ TEST_F(PasswordDialogs, CapsLockNoticeWhileTheNewPasswordDialogIsOpen)
         QList<bool> flags;
     };
     const Case cases[] = {
-        {"Caps Lock on", true, {"Caps Lock is ON|Passwords are case sensitive", "|"},
+        {"Caps Lock on",
+         true,
+         {"Caps Lock is ON|Passwords are case sensitive", "|"},
          {true, false}},
         // The close withdraws the notice whether or not one was shown.
         {"Caps Lock off", false, {"|"}, {false}},

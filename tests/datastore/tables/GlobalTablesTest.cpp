@@ -35,8 +35,7 @@ TEST(GlobalTables, KeysAndIndexes)
         const char* indexes;
     };
     const Case cases[] = {
-        {"Country", "Code", "Text 2",
-         "COUNTRY(Counter) primary IX_COUNTRY(Country) IX_CODE(Code)"},
+        {"Country", "Code", "Text 2", "COUNTRY(Counter) primary IX_COUNTRY(Country) IX_CODE(Code)"},
         {"States", "Id", "Text 2", "STATES(Id) primary IX_NAME(Name)"},
         {"CFSPPS", "Id", "Text 2", "CFSPPS(Id) primary IX_NAME(Name)"},
         {"Client", "Id", "Text 8", "CLIENT(Id) primary IX_NAME(Name1) IX_TIN(TIN)"},
@@ -54,11 +53,10 @@ TEST(GlobalTables, KeysAndIndexes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        const auto found = std::find_if(GlobalTables().begin(), GlobalTables().end(),
-                                        [&](const GlobalTable& t) {
-                                            return QLatin1String(t.name) ==
-                                                   QLatin1String(c.table);
-                                        });
+        const auto found =
+            std::find_if(GlobalTables().begin(), GlobalTables().end(), [&](const GlobalTable& t) {
+                return QLatin1String(t.name) == QLatin1String(c.table);
+            });
         ASSERT_NE(GlobalTables().end(), found);
         const TableDef table = found->define();
         EXPECT_EQ(QString::fromLatin1(c.keyType), describeField(table, c.keyField));
@@ -99,10 +97,15 @@ TEST(ClientTable, EachReturnTypeHasAPasswordColumnOfItsOwn)
         const char* field;
     };
     const Case cases[] = {
-        {ftMISC, "PasswordA"}, {ft1098, "Password3"},
+        {ftMISC, "PasswordA"},
+        {ft1098, "Password3"},
         // W-2's code ends in "2" like 1098-E's.
-        {ft1098E, "Password2"}, {ftW2, "PasswordW2"}, {ftW2C, "PasswordW2C"},
-        {ftW2G, "PasswordW"},  {ftW3, ""},           {-1, ""},
+        {ft1098E, "Password2"},
+        {ftW2, "PasswordW2"},
+        {ftW2C, "PasswordW2C"},
+        {ftW2G, "PasswordW"},
+        {ftW3, ""},
+        {-1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QString::fromLatin1(c.field), Client_f::FormPasswordField(c.formType))

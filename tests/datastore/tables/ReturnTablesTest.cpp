@@ -195,7 +195,8 @@ TEST(ReturnTables, NarrowAndOwnFronts)
         {"TW2C", "Year", "SmallInt"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QString::fromLatin1(c.expected), describeField(defineReturnTable(c.code), c.field))
+        EXPECT_EQ(QString::fromLatin1(c.expected),
+                  describeField(defineReturnTable(c.code), c.field))
             << c.code << "." << c.field;
 }
 
@@ -237,7 +238,8 @@ TEST(ReturnTables, LikeFieldsKeepTheWidthsOfTheirOwnTables)
         {"T00W", "Box4", "Date"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QString::fromLatin1(c.expected), describeField(defineReturnTable(c.code), c.field))
+        EXPECT_EQ(QString::fromLatin1(c.expected),
+                  describeField(defineReturnTable(c.code), c.field))
             << c.code << "." << c.field;
 }
 

@@ -4,17 +4,28 @@ namespace {
 QString typeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Text: return QStringLiteral("Text");
-    case FieldType::Integer: return QStringLiteral("Integer");
-    case FieldType::SmallInt: return QStringLiteral("SmallInt");
-    case FieldType::AutoInc: return QStringLiteral("AutoInc");
-    case FieldType::Boolean: return QStringLiteral("Boolean");
-    case FieldType::Currency: return QStringLiteral("Currency");
-    case FieldType::Float: return QStringLiteral("Float");
-    case FieldType::Date: return QStringLiteral("Date");
-    case FieldType::DateTime: return QStringLiteral("DateTime");
-    case FieldType::Memo: return QStringLiteral("Memo");
-    case FieldType::Blob: return QStringLiteral("Blob");
+    case FieldType::Text:
+        return QStringLiteral("Text");
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::SmallInt:
+        return QStringLiteral("SmallInt");
+    case FieldType::AutoInc:
+        return QStringLiteral("AutoInc");
+    case FieldType::Boolean:
+        return QStringLiteral("Boolean");
+    case FieldType::Currency:
+        return QStringLiteral("Currency");
+    case FieldType::Float:
+        return QStringLiteral("Float");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::DateTime:
+        return QStringLiteral("DateTime");
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    case FieldType::Blob:
+        return QStringLiteral("Blob");
     }
     return QStringLiteral("?");
 }
@@ -27,8 +38,8 @@ QString describeIndexes(const TableDef& table)
         QStringList fields;
         for (const IndexField& field : index.fields)
             fields << (field.descending ? field.name + QStringLiteral(" desc") : field.name);
-        QString part = index.name + QLatin1Char('(') + fields.join(QLatin1Char(';')) +
-                       QLatin1Char(')');
+        QString part =
+            index.name + QLatin1Char('(') + fields.join(QLatin1Char(';')) + QLatin1Char(')');
         if (index.primary && index.unique && !index.caseInsensitive)
             part += QStringLiteral(" primary");
         else if (index.primary || index.unique || !index.caseInsensitive)

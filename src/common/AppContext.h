@@ -39,6 +39,18 @@ public:
     virtual void saveSettings(const QString& group) {}
 };
 
+// What the shell asks of the data module; absent until the data module is connected.
+class DataModuleServices
+{
+public:
+    virtual ~DataModuleServices() = default;
+    virtual bool isConnected() const = 0;
+    virtual int countLoggedUsers() = 0;
+    // Removes this station's session row.
+    virtual void endSession() = 0;
+    virtual void closeYearDatabases() = 0;
+};
+
 // The run-time state of the program: folders, settings, session and active client.
 // Tests build a fresh one with reset().
 class AppContext
@@ -56,6 +68,12 @@ public:
     QString LastSessionGuid;
     QString UserName;
     QString CurrentClientId;
+
+    // Not owned; nullptr while no data module is connected.
+    DataModuleServices* dataModule = nullptr;
+    bool BackupDoneThisRun = false;
+    // The laser soft fonts are still to be sent to the printer.
+    bool SoftFontsPending = true;
 
     ShellServices& shell();
     // Not owned; nullptr restores the silent default.

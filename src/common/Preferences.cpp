@@ -81,6 +81,7 @@ const Setting kSettings[] = {
     {"Backup", "QY2010", &Preferences::BackupDirectory, Group::Import},
     {"ClientBackup", "QY2010", &Preferences::ClientBackupDirectory, Group::Import},
     {"ZORVPDF", "QY2010", &Preferences::PDFOutputFolder, Group::Import},
+    {"Internet", "MakerWebSite", &Preferences::MakerWebSite, Group::Never},
 };
 
 struct PrinterSetting

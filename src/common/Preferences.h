@@ -85,6 +85,8 @@ struct Preferences
     QString BackupDirectory;
     QString ClientBackupDirectory;
     QString PDFOutputFolder;
+    // The maker's web site (update check, downloads, ordering pages).
+    QString MakerWebSite = QStringLiteral("https://www.quillary.com/");
     // The session GUID of the station's last run.
     QString LastSessionGuid;
     // Internet Explorer's download folder, kept to restore it at exit.

@@ -1,22 +1,42 @@
 #include "common/AppContext.h"
-#include "common/Preferences.h"
 #include "common/StringTable.h"
+#include "common/Version.h"
+#include "platform/SingleInstance.h"
+#include "shell/About.h"
+#include "shell/Main.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QY2010"));
-    QApplication::setApplicationDisplayName(LoadStr(100));
-    AppContext::reset();
-    LoadPreferences(ctx());
+    QApplication::setApplicationVersion(QString::fromLatin1(ProductVersion));
 
-    QMainWindow window;
-    window.setWindowTitle(LoadStr(100));
-    window.resize(800, 600);
-    window.show();
+    SingleInstance instance(QStringLiteral("QUILLARY - Taxform Preparation for 2010"));
+    if (instance.otherInstanceRunning())
+        return 0;
+
+    auto* splash = new TqyAbout(TqyAbout::Mode::Splash);
+    splash->show();
+    QApplication::processEvents();
+
+    AppContext::reset();
+    TqyMain mainWindow;
+    if (mainWindow.startFailed())
+        return 1;
+    mainWindow.splashShowing = [splash = QPointer<TqyAbout>(splash)] { return !splash.isNull(); };
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, [&mainWindow] {
+        if (mainWindow.isMinimized())
+            mainWindow.showNormal();
+        mainWindow.raise();
+        mainWindow.activateWindow();
+    });
+    // The data module starts the timer once it is ready; until it exists the shell runs alone.
+    mainWindow.startTimer();
+    mainWindow.showMaximized();
+
+    splash->hide();
+    splash->close();
     return app.exec();
 }

@@ -1,0 +1,276 @@
+#pragma once
+
+#include "db/EngineError.h"
+#include "db/Field.h"
+#include "db/TableDef.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Database;
+class QSqlQuery;
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+// A structured filter condition: a field of the definition, an operator of this fixed set and
+// a typed value. Conditions of a filter all have to hold.
+enum class FilterOp {
+    Equal,
+    NotEqual,
+    Less,
+    LessOrEqual,
+    Greater,
+    GreaterOrEqual,
+    IsEmpty,    // null, or an empty text
+    IsNotEmpty,
+    StartsWith, // text only
+};
+
+struct FilterCondition
+{
+    QString field;
+    FilterOp op = FilterOp::Equal;
+    QVariant value;
+};
+
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false; // a text value matches the beginning of the field
+};
+
+// A cursor over one table, like the engine's table component: an order (the active index),
+// an optional range on the leading fields of that index and a filter; a current record with
+// a buffer for editing; events; record locks while editing.
+//
+// The cursor keeps the ordered row ids of what it shows, read with one query when first
+// needed, and reads records by pages of row ids, so walking a large table runs one statement
+// per page rather than one per record. A record posted through this cursor joins the list at
+// once; rows that other stations add show after refresh(), rows they delete are skipped.
+class Table : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Table(Database& database, const QString& tableName = QString(),
+                   QObject* parent = nullptr);
+    ~Table() override;
+
+    Database& database() const { return *m_db; }
+    // Set while closed.
+    void setTableName(const QString& tableName);
+    QString tableName() const { return m_tableName; }
+    // Exclusive use: other stations cannot open the table while this cursor has it open
+    // (they get TableLocked), and it opens only when no other station has the table open.
+    void setExclusive(bool exclusive);
+    bool exclusive() const { return m_exclusive; }
+    void setReadOnly(bool readOnly);
+    bool canModify() const;
+    // Declared while closed; computed by onCalcFields, never stored.
+    void addCalculatedField(const QString& name, FieldType type, int size = 0);
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != TableState::Inactive; }
+    TableState state() const { return m_state; }
+    const TableDef& definition() const { return m_def; }
+
+    // The order by an index of the definition. An unknown or empty name falls back to
+    // "IX_DEFAULT", then to the primary index, then to the order of insertion. A range is
+    // cancelled; the current record stays current.
+    void setIndexName(const QString& indexName);
+    QString indexName() const;
+    QStringList indexFieldNames() const;
+
+    // Limits the rows to those whose key on the leading fields of the active index lies between
+    // the two key values, both included (one value per field, in index order).
+    void setRange(const QVariantList& startKey, const QVariantList& endKey);
+    void cancelRange();
+    bool hasRange() const { return m_rangeActive; }
+
+    void setFilter(const std::vector<FilterCondition>& conditions, bool caseInsensitive = false);
+    void clearFilter();
+    bool isFiltered() const { return !m_filter.empty(); }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    // 0-based place in the order; -1 when empty.
+    int position();
+    void moveTo(int position);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty();
+    int recordCount();
+
+    // An exact match on the leading fields of the active index; the cursor stays when false.
+    bool findKey(const QVariantList& keyValues);
+    // The first record whose key is at or after the values in index order; the last record
+    // when none is.
+    void findNearest(const QVariantList& keyValues);
+    // The first record in the current order whose fields hold the values.
+    bool locate(const QStringList& fieldNames, const QVariantList& values,
+                LocateOptions options = {});
+
+    // Bookmarks are texts, empty when there is no current record.
+    QString bookmark() const;
+    bool bookmarkValid(const QString& bookmark);
+    // False, with the cursor left where it was, when the record has gone.
+    bool gotoBookmark(const QString& bookmark);
+
+    void insert();
+    void append();
+    // Takes the record lock and reads the record afresh.
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts a modified record, cancels an unmodified one.
+    void checkBrowseMode();
+    bool modified() const { return m_modified; }
+    // Reads the rows again; pending changes are dropped.
+    void refresh();
+
+    Field& fieldByName(const QString& name);
+    Field* findField(const QString& name);
+    Field& field(int index) { return *m_fields[std::size_t(index)]; }
+    int fieldCount() const { return int(m_fields.size()); }
+
+    // While disabled (calls nest), the cursor sends no change notices; enabling sends one.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+    // A stored value of the record at a place in the order, without moving the cursor.
+    QVariant valueAt(int position, int fieldIndex);
+
+    std::function<void(Table&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Table&)> beforeInsert, afterInsert, onNewRecord;
+    std::function<void(Table&)> beforeEdit, afterEdit, beforePost, afterPost;
+    std::function<void(Table&)> beforeCancel, afterCancel, beforeDelete, afterDelete;
+    std::function<void(Table&)> afterScroll, onCalcFields;
+    // Called with the engine's error; Retry repeats the operation, Abort abandons it silently,
+    // Fail lets the error go on. The handler may refresh or close the table.
+    std::function<DbErrorAction(Table&, const EDBEngineError&)> onEditError, onPostError,
+        onDeleteError;
+
+    // For the layer: another cursor or a query of the same connection changed rows.
+    void dropReadRows(bool listToo);
+
+Q_SIGNALS:
+    void stateChanged();
+    // Rows, their order or their number changed: grids read everything again.
+    void dataSetChanged();
+    // The values of the current record changed.
+    void recordChanged();
+    // Another record became current.
+    void scrolled();
+
+private:
+    friend class Field;
+    struct Row
+    {
+        qint64 version = 0;
+        std::vector<QVariant> values;
+    };
+    struct Where
+    {
+        QString sql; // empty, or conditions joined by AND
+        QVariantList binds;
+    };
+
+    void requireActive() const;
+    void requireEditing(const Field& field) const;
+    void setFieldValue(int index, const QVariant& stored);
+    const QVariant& storedValue(int index) const { return m_buffer[std::size_t(index)]; }
+
+    void prepareStatements();
+    void resetStatements();
+    const IndexDef* activeIndex() const { return m_index; }
+    QString orderSql(bool reverse) const;
+    bool orderIsRowId() const;
+    QString fieldSql(const QString& fieldName, bool caseInsensitive) const;
+    QString keyCompareSql(int count, bool atOrAfter, QVariantList& binds,
+                          const QVariantList& key) const;
+    Where baseWhere() const;
+    QVariant storageOf(const QString& fieldName, const QVariant& value) const;
+    std::optional<qint64> firstRowId(const Where& extra, bool last = false);
+
+    void ensureList();
+    void ensureOrder();
+    void loadList();
+    bool readRow(qint64 rowId, Row& row);
+    const Row* cachedRow(int position, int direction);
+    void showPosition(int direction);
+    void showRowId(qint64 rowId);
+    void clearBuffer();
+    void fillBuffer(const Row& row);
+    void calculate();
+    bool isMember(qint64 rowId);
+    void afterMove();
+    void notifyScrolled();
+    void notifyDataSet();
+    void notifyRecord();
+    void notifyState();
+    void checkExternalChanges();
+
+    void beginInsert();
+    void internalEdit();
+    void internalPost();
+    void internalDelete();
+    void releaseLock();
+    void runWithHandler(const std::function<void()>& operation,
+                        const std::function<DbErrorAction(Table&, const EDBEngineError&)>& handler);
+
+    Database* m_db;
+    QString m_tableName;
+    TableDef m_def;
+    bool m_exclusive = false;
+    bool m_readOnly = false;
+    bool m_usingTable = false;
+    QString m_holder;
+    TableState m_state = TableState::Inactive;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<FieldDef> m_calculatedDefs;
+    QHash<QString, int> m_fieldIndex;
+    int m_storedCount = 0;
+    int m_autoIncIndex = -1;
+
+    const IndexDef* m_index = nullptr;
+    QString m_pendingIndexName;
+    bool m_rangeActive = false;
+    QVariantList m_rangeStart, m_rangeEnd;
+    std::vector<FilterCondition> m_filter;
+    bool m_filterCaseInsensitive = false;
+
+    std::vector<qint64> m_rowIds;
+    bool m_listLoaded = false;
+    bool m_orderStale = false;
+    QHash<qint64, Row> m_cache;
+    quint64 m_seenGeneration = 0;
+
+    bool m_hasCurrent = false;
+    qint64 m_currentRowId = 0;
+    int m_pos = -1; // place of the current row in m_rowIds; -1 when not yet known
+    bool m_bof = true;
+    bool m_eof = true;
+
+    std::vector<QVariant> m_buffer;
+    qint64 m_bufferVersion = 0;
+    std::vector<QVariant> m_editOriginal;
+    bool m_modified = false;
+    bool m_locked = false;
+    bool m_calculating = false;
+    int m_disabled = 0;
+    bool m_missedNotice = false;
+
+    std::unique_ptr<QSqlQuery> m_readOne, m_readPage, m_insert, m_update, m_delete, m_version;
+};

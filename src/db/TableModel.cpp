@@ -1,0 +1,99 @@
+#include "db/TableModel.h"
+
+#include "common/Money.h"
+#include "db/FieldValue.h"
+#include "db/Table.h"
+
+TableModel::TableModel(Table& table, const QStringList& fieldNames, QObject* parent)
+    : QAbstractTableModel(parent), m_table(&table), m_fieldNames(fieldNames), m_titles(fieldNames)
+{
+    connect(&table, &Table::dataSetChanged, this, &TableModel::reset);
+    connect(&table, &Table::stateChanged, this, &TableModel::reset);
+    connect(&table, &Table::recordChanged, this, [this] {
+        const int row = currentRow();
+        if (row >= 0 && row < rowCount())
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(&table, &Table::scrolled, this, [this] { Q_EMIT currentRowChanged(currentRow()); });
+}
+
+void TableModel::reset()
+{
+    beginResetModel();
+    m_fieldIndexes.clear();
+    endResetModel();
+}
+
+void TableModel::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= m_titles.size())
+        return;
+    m_titles[column] = title;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int TableModel::currentRow() const
+{
+    return m_table ? m_table->position() : -1;
+}
+
+void TableModel::setCurrentRow(int row)
+{
+    if (m_table && m_table->isActive() && row != currentRow())
+        m_table->moveTo(row);
+}
+
+int TableModel::fieldIndex(int column) const
+{
+    if (m_fieldIndexes.empty() && m_table && m_table->isActive())
+        for (const QString& name : m_fieldNames) {
+            const Field* field = m_table->findField(name);
+            m_fieldIndexes.push_back(field ? field->index() : -1);
+        }
+    return column < int(m_fieldIndexes.size()) ? m_fieldIndexes[std::size_t(column)] : -1;
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_table || !m_table->isActive())
+        return 0;
+    return m_table->recordCount();
+}
+
+int TableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_fieldNames.size());
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_table || !m_table->isActive())
+        return QVariant();
+    const int field = fieldIndex(index.column());
+    if (field < 0)
+        return QVariant();
+    const FieldType type = m_table->field(field).type();
+    if (role == Qt::CheckStateRole && type == FieldType::Boolean)
+        return m_table->valueAt(index.row(), field).toLongLong() != 0 ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::TextAlignmentRole)
+        return type == FieldType::Currency || type == FieldType::Integer
+                       || type == FieldType::SmallInt || type == FieldType::AutoInc
+                       || type == FieldType::Float
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole || type == FieldType::Boolean)
+        return QVariant();
+    const QVariant stored = m_table->valueAt(index.row(), field);
+    if (type == FieldType::Currency && !stored.isNull())
+        return Money::fromRaw(stored.toLongLong()).toDisplayText();
+    return dbvalue::toText(type, stored);
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < m_titles.size() ? m_titles.at(section) : QVariant();
+    return section + 1;
+}

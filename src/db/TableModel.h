@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+#include <vector>
+
+class Table;
+
+// A grid's view of a cursor: one row per record in the cursor's order, the columns chosen by
+// field name. Amounts show with thousands separators, Booleans as check marks. The model
+// follows the cursor (resets when its rows change, reports the current row when it moves) and
+// moves the cursor when the grid selects a row.
+class TableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    TableModel(Table& table, const QStringList& fieldNames, QObject* parent = nullptr);
+
+    void setColumnTitle(int column, const QString& title);
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+
+private:
+    void reset();
+    int fieldIndex(int column) const;
+
+    QPointer<Table> m_table;
+    QStringList m_fieldNames;
+    QStringList m_titles;
+    mutable std::vector<int> m_fieldIndexes;
+};

@@ -18,6 +18,7 @@ enum class FrontKind {
 struct Front
 {
     FrontKind kind = FrontKind::Common;
+    // The rest applies to the common front only.
     bool cfsp = false;           // the CFSP state code between Foreign and TINType
     bool account = true;         // Account after DeliveryPoint
     bool corporateLines = false; // 1099-B: CorporateLine1 and 2 before Account

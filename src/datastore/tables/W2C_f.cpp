@@ -75,7 +75,7 @@ TableDef W2C_f::DefineTable(const QString& clientId)
         fields.insert(fields.end(), block.begin(), block.end());
     }
     return ReturnRecord::returnTable(
-        TableCode, clientId, {.kind = ReturnRecord::FrontKind::Own, .account = false},
+        TableCode, clientId, {.kind = ReturnRecord::FrontKind::Own},
         std::move(fields),
         {
             primaryIndex("IX_DEFAULT", {"Counter"}),

@@ -8,8 +8,7 @@ using namespace TableFields;
 TableDef W2G_f::DefineTable(const QString& clientId)
 {
     // The W-2G set: no IX_ACCOUNT and no IX_ZIP; the winner's returns order by date won.
-    return ReturnRecord::returnTable(TableCode, clientId,
-                                     {.kind = ReturnRecord::FrontKind::W2G, .account = false},
+    return ReturnRecord::returnTable(TableCode, clientId, {.kind = ReturnRecord::FrontKind::W2G},
                                      {
                                          currency("Box1"),
                                          currency("Box2"),

@@ -10,7 +10,7 @@ TableDef W2_f::DefineTable(const QString& clientId)
     // The employee's name in parts, no name control and no apartment; W-2 keeps BulkTinId in
     // its back but has no IX_BULKTINID.
     return ReturnRecord::returnTable(
-        TableCode, clientId, {.kind = ReturnRecord::FrontKind::Own, .account = false},
+        TableCode, clientId, {.kind = ReturnRecord::FrontKind::Own},
         {
             text("Control", 10),
             boolean("Void"),

@@ -1,0 +1,118 @@
+#include "db/Field.h"
+
+#include "DbTestSupport.h"
+#include "common/Exceptions.h"
+#include "support/TestEnvironment.h"
+
+using namespace dbtest;
+
+namespace {
+
+class FieldTest : public QyTest
+{
+protected:
+    void SetUp() override
+    {
+        db.openInMemory();
+        db.createTable(sampleDef());
+        table.open();
+        table.append();
+    }
+
+    // What a fresh cursor reads back after the value was posted.
+    Field& reread(const char* field)
+    {
+        table.post();
+        const QString mark = table.bookmark();
+        fresh.open();
+        EXPECT_TRUE(fresh.gotoBookmark(mark));
+        return fresh.fieldByName(QString::fromLatin1(field));
+    }
+
+    Field& f(const char* name) { return table.fieldByName(QString::fromLatin1(name)); }
+
+    Database db;
+    Table table{db, QStringLiteral("Sample")};
+    Table fresh{db, QStringLiteral("Sample")};
+};
+
+TEST_F(FieldTest, TextsAreCutToTheirSize)
+{
+    f("Name").setAsString(QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(QStringLiteral("ABCDEFGHIJ"), f("Name").asString());
+    f("Note").setAsString(QString(300, QLatin1Char('m')));
+    EXPECT_EQ(QStringLiteral("ABCDEFGHIJ"), reread("Name").asString());
+    EXPECT_EQ(300, fresh.fieldByName(QStringLiteral("Note")).asString().size())
+        << "a memo keeps any length";
+}
+
+TEST_F(FieldTest, ValuesReadBackAsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        const char* field;
+        QVariant written;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"amount from text", "Amount", QStringLiteral("1234.5"), "1234.50"},
+        {"amount rounds half to even", "Amount", QStringLiteral("0.00005"), "0.00"},
+        {"amount from floating point", "Amount", 0.1, "0.10"},
+        {"amount from whole number", "Amount", 7, "7.00"},
+        {"blank amount is empty", "Amount", QStringLiteral(" "), ""},
+        {"Boolean from text", "Flag", QStringLiteral("Y"), "True"},
+        {"Boolean from bool", "Flag", false, "False"},
+        {"integer from text", "Count", QStringLiteral(" 42 "), "42"},
+        {"negative small integer", "Small", -7, "-7"},
+        {"float", "Rate", 0.375, "0.375"},
+        {"US date", "Day", QStringLiteral("01/31/2010"), "01/31/2010"},
+        {"ISO date", "Day", QDate(2010, 12, 31), "12/31/2010"},
+        {"date and time", "Stamp", QDateTime(QDate(2010, 2, 3), QTime(4, 5, 6)),
+         "02/03/2010 04:05:06"},
+        {"null stays null", "Count", QVariant(), ""},
+    };
+    for (const Case& c : cases) {
+        if (table.state() != TableState::Insert)
+            table.append();
+        f(c.field).setValue(c.written);
+        EXPECT_EQ(QString::fromLatin1(c.asString), reread(c.field).asString()) << c.name;
+        fresh.close();
+    }
+}
+
+TEST_F(FieldTest, TypedAccessors)
+{
+    f("Amount").setAsMoney(Money::fromRaw(-123456789));
+    f("Stamp").setAsDateTime(QDateTime(QDate(2010, 12, 31), QTime(23, 59, 58, 250)));
+    f("Data").setAsBytes(QByteArray("a\0b", 3));
+    f("Day").setAsDate(QDate(2011, 1, 1));
+    f("Count").setAsInteger(std::numeric_limits<qint32>::min());
+    EXPECT_EQ(Money::fromRaw(-123456789), reread("Amount").asMoney());
+    EXPECT_EQ(-12346, fresh.fieldByName(QStringLiteral("Amount")).asInteger());
+    EXPECT_EQ(QDateTime(QDate(2010, 12, 31), QTime(23, 59, 58, 250)),
+              fresh.fieldByName(QStringLiteral("Stamp")).asDateTime());
+    EXPECT_EQ(QByteArray("a\0b", 3), fresh.fieldByName(QStringLiteral("Data")).asBytes());
+    EXPECT_EQ(QDate(2011, 1, 1), fresh.fieldByName(QStringLiteral("Day")).asDate());
+    EXPECT_EQ(std::numeric_limits<qint32>::min(),
+              fresh.fieldByName(QStringLiteral("Count")).asInteger());
+    EXPECT_FALSE(fresh.fieldByName(QStringLiteral("Flag")).asBool()) << "null reads as false";
+    EXPECT_TRUE(fresh.fieldByName(QStringLiteral("Flag")).isNull());
+}
+
+TEST_F(FieldTest, TextsThatAreNoValueAreRefused)
+{
+    struct Case
+    {
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {{"Count", "12x"}, {"Amount", "1,000"}, {"Flag", "maybe"},
+                          {"Day", "31/01/2010"}, {"Rate", "fast"}};
+    for (const Case& c : cases) {
+        EXPECT_THROW(f(c.field).setAsString(QString::fromLatin1(c.text)), EConvertError) << c.field;
+        EXPECT_TRUE(f(c.field).isNull()) << c.field;
+    }
+}
+
+} // namespace

@@ -58,6 +58,7 @@ void TqyProgress::setDescription(const QString& text)
 void TqyProgress::setTotal(int total)
 {
     m_bar->setRange(0, total);
+    m_bar->setValue(0);
 }
 
 void TqyProgress::setPosition(int position)

@@ -2,6 +2,8 @@
 
 #include "Hints.h"
 #include "MainMenu.h"
+#include "uFormsDivision.h"
+#include "common/DialogRunner.h"
 #include "common/CommandGuard.h"
 #include "common/FormTypeTable.h"
 #include "common/StringTable.h"
@@ -147,6 +149,10 @@ TqyMain::TqyMain(QWidget* parent)
     httpGet = [](const QUrl& url) { return HttpGet(url); };
     splashShowing = [] { return false; };
     tipsShowAtStart = [] { return false; };
+    showFormsDivision = [this] {
+        TfmFormsDivision window(this);
+        runDialog(window);
+    };
     formOpener = [](int formType) {
         ShowInfoAt(QStringLiteral("The ") + FormTypeName(formType)
                    + QStringLiteral(" window is not available yet."));

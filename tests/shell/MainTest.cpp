@@ -48,6 +48,7 @@ protected:
         auto main = std::make_unique<TqyMain>();
         main->trayAvailable = [] { return false; };
         main->screenSize = [] { return QSize(1024, 768); };
+        main->showFormsDivision = nullptr;
         main->httpGet = [this](const QUrl& url) -> std::optional<QByteArray> {
             requests << url;
             return answer;

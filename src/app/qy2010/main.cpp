@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     TqyMain mainWindow;
     if (mainWindow.startFailed())
         return 1;
-    mainWindow.splashShowing = [splash = QPointer<TqyAbout>(splash)] { return !splash.isNull(); };
+    mainWindow.splashShowing = [splash = QPointer<TqyAbout>(splash)] { return splash && splash->isVisible(); };
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, [&mainWindow] {
         if (mainWindow.isMinimized())
             mainWindow.showNormal();

@@ -1,0 +1,67 @@
+#include "shell/controls/TopMostDialogs.h"
+#include "common/DialogRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+TEST(TopMostDialogs, HandleNamesTheOpenDialog)
+{
+    ASSERT_TRUE(OpenCommonDialogHandle.isNull());
+    EXPECT_FALSE(RaiseOpenCommonDialog());
+
+    TTopMostSaveDialog save;
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(QFileDialog::AcceptSave, save.acceptMode());
+    QWidget* seenWhileOpen = nullptr;
+    ScopedDialogHook hook(QStringLiteral("TTopMostSaveDialog"), [&](QDialog& d) {
+        seenWhileOpen = OpenCommonDialogHandle.data();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(save.execute());
+    EXPECT_EQ(&save, seenWhileOpen);
+    EXPECT_TRUE(OpenCommonDialogHandle.isNull());
+
+    TTopMostFontDialog font;
+    font.setOption(QFontDialog::DontUseNativeDialog);
+    font.show();
+    EXPECT_EQ(&font, OpenCommonDialogHandle.data());
+    font.close();
+    EXPECT_TRUE(OpenCommonDialogHandle.isNull());
+
+    {
+        TTopMostOpenDialog open;
+        open.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(QFileDialog::AcceptOpen, open.acceptMode());
+        open.show();
+        EXPECT_EQ(&open, OpenCommonDialogHandle.data());
+    }
+    EXPECT_TRUE(OpenCommonDialogHandle.isNull());
+}
+
+TEST(TopMostDialogs, SwitchingBackRaisesTheOpenDialog)
+{
+    QWidget main;
+    main.setWindowFlag(Qt::WindowStaysOnTopHint);
+    main.show();
+    TTopMostSaveDialog save(&main);
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&save));
+
+    // Another program comes to the front, then the user switches back to the main window.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(&main);
+
+    EXPECT_TRUE(RaiseOpenCommonDialog());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&save));
+    save.close();
+    EXPECT_FALSE(RaiseOpenCommonDialog());
+}
+
+} // namespace

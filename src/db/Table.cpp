@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int PageSize = 64;
+constexpr int PageSize = 128;
 constexpr int CacheLimit = 4096;
 
 [[noreturn]] void invalid(const QString& text)
@@ -160,6 +160,7 @@ void Table::close()
     m_modified = false;
     m_rowIds.clear();
     m_cache.clear();
+    m_current = RowPtr();
     m_buffer.clear();
     m_listLoaded = false;
     m_hasCurrent = false;
@@ -196,6 +197,8 @@ void Table::prepareStatements()
     make(m_readOne, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selected, table));
     make(m_readPage, QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
                          .arg(selected, table, pageMarks.join(QLatin1String(", "))));
+    make(m_readRange,
+         QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(selected, table));
     make(m_insert, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(table, columns.join(QLatin1String(", ")),
                             marks.join(QLatin1String(", "))));
@@ -209,6 +212,7 @@ void Table::resetStatements()
 {
     m_readOne.reset();
     m_readPage.reset();
+    m_readRange.reset();
     m_insert.reset();
     m_update.reset();
     m_delete.reset();
@@ -572,50 +576,91 @@ void Table::ensureOrder()
     showPosition(1);
 }
 
-bool Table::readRow(qint64 rowId, Row& row)
+namespace {
+
+// Appends the record the query stands on (row id, version, fields) to the page.
+void appendRecord(QSqlQuery& query, std::vector<qint64>& versions, std::vector<QVariant>& values,
+                  int width)
+{
+    versions.push_back(query.value(1).toLongLong());
+    for (int i = 0; i < width; ++i)
+        values.push_back(query.value(i + 2));
+}
+
+} // namespace
+
+Table::RowPtr Table::makeRow(qint64 version, const std::vector<QVariant>& values) const
+{
+    auto page = std::make_shared<Page>();
+    page->width = m_storedCount;
+    page->versions.push_back(version);
+    page->values.assign(values.begin(), values.begin() + m_storedCount);
+    return RowPtr(std::move(page), 0);
+}
+
+void Table::cache(qint64 rowId, const RowPtr& row)
+{
+    if (m_cache.size() >= CacheLimit && !m_cache.contains(rowId))
+        m_cache.clear();
+    m_cache.insert(rowId, row);
+}
+
+Table::RowPtr Table::readRow(qint64 rowId)
 {
     m_readOne->bindValue(0, rowId);
     dbsql::exec(*m_readOne, m_tableName);
     if (!m_readOne->next()) {
         m_readOne->finish();
-        return false;
+        return RowPtr();
     }
-    row.version = m_readOne->value(1).toLongLong();
-    row.values.resize(std::size_t(m_storedCount));
-    for (int i = 0; i < m_storedCount; ++i)
-        row.values[std::size_t(i)] = m_readOne->value(i + 2);
+    auto page = std::make_shared<Page>();
+    page->width = m_storedCount;
+    appendRecord(*m_readOne, page->versions, page->values, m_storedCount);
     m_readOne->finish();
-    return true;
+    return RowPtr(std::move(page), 0);
 }
 
-const Table::Row* Table::cachedRow(int position, int direction)
+Table::RowPtr Table::cachedRow(int position, int direction)
 {
     const qint64 rowId = m_rowIds[std::size_t(position)];
     auto found = m_cache.constFind(rowId);
     if (found != m_cache.constEnd())
-        return &found.value();
+        return found.value();
 
     const int count = int(m_rowIds.size());
-    int begin = direction < 0 ? std::max(0, position - PageSize + 1) : position;
-    int end = std::min(count, begin + PageSize);
-    if (direction < 0)
-        end = position + 1;
+    const int begin = direction < 0 ? std::max(0, position - PageSize + 1) : position;
+    const int end = direction < 0 ? position + 1 : std::min(count, begin + PageSize);
     if (m_cache.size() + PageSize > CacheLimit)
         m_cache.clear();
-    for (int i = 0; i < PageSize; ++i)
-        m_readPage->bindValue(i, m_rowIds[std::size_t(std::min(begin + i, end - 1))]);
-    dbsql::exec(*m_readPage, m_tableName);
-    while (m_readPage->next()) {
-        Row row;
-        row.version = m_readPage->value(1).toLongLong();
-        row.values.resize(std::size_t(m_storedCount));
-        for (int i = 0; i < m_storedCount; ++i)
-            row.values[std::size_t(i)] = m_readPage->value(i + 2);
-        m_cache.insert(m_readPage->value(0).toLongLong(), std::move(row));
+    const qint64 low = m_rowIds[std::size_t(begin)];
+    const qint64 high = m_rowIds[std::size_t(end - 1)];
+    // In row-id order a page is one stretch of the table, read as a range when it is dense.
+    QSqlQuery* page = m_readPage.get();
+    if (orderIsRowId() && !m_orderStale && high >= low && high - low < 2 * PageSize) {
+        page = m_readRange.get();
+        page->bindValue(0, low);
+        page->bindValue(1, high);
+    } else {
+        for (int i = 0; i < PageSize; ++i)
+            page->bindValue(i, m_rowIds[std::size_t(std::min(begin + i, end - 1))]);
     }
-    m_readPage->finish();
+    dbsql::exec(*page, m_tableName);
+    auto block = std::make_shared<Page>();
+    block->width = m_storedCount;
+    block->versions.reserve(std::size_t(PageSize));
+    block->values.reserve(std::size_t(PageSize * m_storedCount));
+    std::vector<qint64> ids;
+    ids.reserve(std::size_t(PageSize));
+    while (page->next()) {
+        ids.push_back(page->value(0).toLongLong());
+        appendRecord(*page, block->versions, block->values, m_storedCount);
+    }
+    page->finish();
+    const std::shared_ptr<const Page> shared = std::move(block);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        m_cache.insert(ids[i], RowPtr(shared, int(i)));
     found = m_cache.constFind(rowId);
-    return found != m_cache.constEnd() ? &found.value() : nullptr;
+    return found != m_cache.constEnd() ? found.value() : RowPtr();
 }
 
 // Shows the record at m_pos; records that have gone meanwhile drop out of the list and the
@@ -630,10 +675,10 @@ void Table::showPosition(int direction)
             return;
         }
         m_pos = std::clamp(m_pos, 0, int(m_rowIds.size()) - 1);
-        if (const Row* row = cachedRow(m_pos, direction)) {
+        if (RowPtr row = cachedRow(m_pos, direction)) {
             m_currentRowId = m_rowIds[std::size_t(m_pos)];
             m_hasCurrent = true;
-            fillBuffer(*row);
+            fillBuffer(row);
             return;
         }
         m_rowIds.erase(m_rowIds.begin() + m_pos);
@@ -644,16 +689,12 @@ void Table::showPosition(int direction)
 
 void Table::showRowId(qint64 rowId)
 {
-    auto cached = m_cache.constFind(rowId);
-    Row row;
-    if (cached != m_cache.constEnd()) {
-        row = cached.value();
-    } else if (!readRow(rowId, row)) {
-        return;
-    } else {
-        if (m_cache.size() >= CacheLimit)
-            m_cache.clear();
-        m_cache.insert(rowId, row);
+    RowPtr row = m_cache.value(rowId);
+    if (!row) {
+        row = readRow(rowId);
+        if (!row)
+            return;
+        cache(rowId, row);
     }
     m_currentRowId = rowId;
     m_hasCurrent = true;
@@ -668,18 +709,27 @@ void Table::showRowId(qint64 rowId)
 
 void Table::clearBuffer()
 {
+    m_current = RowPtr();
     std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
     m_bufferVersion = 0;
     calculate();
     notifyRecord();
 }
 
-void Table::fillBuffer(const Row& row)
+void Table::fillBuffer(const RowPtr& row)
 {
-    std::copy(row.values.begin(), row.values.end(), m_buffer.begin());
-    m_bufferVersion = row.version;
+    m_current = row;
+    m_bufferVersion = row.version();
     calculate();
     notifyRecord();
+}
+
+const QVariant& Table::storedValue(int index) const
+{
+    static const QVariant null;
+    if (index >= m_storedCount || m_state == TableState::Edit || m_state == TableState::Insert)
+        return m_buffer[std::size_t(index)];
+    return m_current ? m_current.value(index) : null;
 }
 
 void Table::calculate()
@@ -940,8 +990,7 @@ bool Table::bookmarkValid(const QString& bookmark)
     ensureList();
     if (std::find(m_rowIds.begin(), m_rowIds.end(), rowId) == m_rowIds.end())
         return false;
-    Row row;
-    return readRow(rowId, row);
+    return bool(readRow(rowId));
 }
 
 bool Table::gotoBookmark(const QString& bookmark)
@@ -956,13 +1005,13 @@ bool Table::gotoBookmark(const QString& bookmark)
     const auto found = std::find(m_rowIds.begin(), m_rowIds.end(), rowId);
     if (found == m_rowIds.end())
         return false;
-    Row row;
-    if (!readRow(rowId, row)) {
+    const RowPtr row = readRow(rowId);
+    if (!row) {
         m_rowIds.erase(found);
         ensureOrder();
         return false;
     }
-    m_cache.insert(rowId, row);
+    cache(rowId, row);
     m_pos = int(found - m_rowIds.begin());
     showPosition(1);
     m_bof = m_eof = false;
@@ -1060,16 +1109,18 @@ void Table::internalEdit()
         m_locked = true;
     }
     // Under the lock, the record is read afresh: what another station posted shows now.
-    Row fresh;
-    if (!readRow(m_currentRowId, fresh)) {
+    const RowPtr fresh = readRow(m_currentRowId);
+    if (!fresh) {
         releaseLock();
         throw EDBEngineError(DbErrorCode::RecordDeleted,
                              EDBEngineError::defaultText(DbErrorCode::RecordDeleted));
     }
-    m_cache.insert(m_currentRowId, fresh);
+    cache(m_currentRowId, fresh);
+    for (int i = 0; i < m_storedCount; ++i)
+        m_buffer[std::size_t(i)] = fresh.value(i);
+    m_editOriginal.assign(m_buffer.begin(), m_buffer.begin() + m_storedCount);
     m_state = TableState::Edit;
     fillBuffer(fresh);
-    m_editOriginal.assign(m_buffer.begin(), m_buffer.begin() + m_storedCount);
     m_modified = false;
     notifyState();
 }
@@ -1125,10 +1176,9 @@ void Table::internalPost()
             m_insert->finish();
             if (m_autoIncIndex >= 0)
                 m_buffer[std::size_t(m_autoIncIndex)] = rowId;
-            Row row{1, std::vector<QVariant>(m_buffer.begin(), m_buffer.begin() + m_storedCount)};
-            if (m_cache.size() >= CacheLimit)
-                m_cache.clear();
-            m_cache.insert(rowId, row);
+            const RowPtr row = makeRow(1, m_buffer);
+            cache(rowId, row);
+            m_current = row;
             m_bufferVersion = 1;
             m_state = TableState::Browse;
             m_modified = false;
@@ -1168,9 +1218,9 @@ void Table::internalPost()
                                                 : DbErrorCode::RecordDeletedOnPost));
             }
             ++m_bufferVersion;
-            Row row{m_bufferVersion,
-                    std::vector<QVariant>(m_buffer.begin(), m_buffer.begin() + m_storedCount)};
-            m_cache.insert(m_currentRowId, row);
+            const RowPtr row = makeRow(m_bufferVersion, m_buffer);
+            cache(m_currentRowId, row);
+            m_current = row;
             releaseLock();
             m_state = TableState::Browse;
             m_modified = false;
@@ -1209,18 +1259,11 @@ void Table::cancel()
     releaseLock();
     m_state = TableState::Browse;
     m_modified = false;
-    if (m_hasCurrent) {
-        Row row;
-        auto cached = m_cache.constFind(m_currentRowId);
-        if (cached != m_cache.constEnd())
-            fillBuffer(cached.value());
-        else if (readRow(m_currentRowId, row))
-            fillBuffer(row);
-        else
-            clearBuffer();
-    } else {
+    // The record as it was read before the edit or the insert began.
+    if (m_hasCurrent && m_current)
+        fillBuffer(m_current);
+    else
         clearBuffer();
-    }
     notifyState();
     if (afterCancel)
         afterCancel(*this);
@@ -1373,11 +1416,11 @@ QVariant Table::valueAt(int position, int fieldIndex)
     if (position < 0 || position >= int(m_rowIds.size()))
         return QVariant();
     if (m_hasCurrent && position == m_pos)
-        return m_buffer[std::size_t(fieldIndex)];
+        return storedValue(fieldIndex);
     if (fieldIndex >= m_storedCount)
         return QVariant(); // calculated for the current record only
-    const Row* row = cachedRow(position, 1);
-    return row ? row->values[std::size_t(fieldIndex)] : QVariant();
+    const RowPtr row = cachedRow(position, 1);
+    return row ? row.value(fieldIndex) : QVariant();
 }
 
 // --- notices -------------------------------------------------------------------------------

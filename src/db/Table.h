@@ -176,11 +176,33 @@ Q_SIGNALS:
 
 private:
     friend class Field;
-    struct Row
+    // Records are read a page at a time into one block; the cache and the current record
+    // share the blocks, which never change once read.
+    struct Page
     {
-        qint64 version = 0;
+        int width = 0;
+        std::vector<qint64> versions;
         std::vector<QVariant> values;
     };
+    class RowPtr
+    {
+    public:
+        RowPtr() = default;
+        RowPtr(std::shared_ptr<const Page> page, int index) : m_page(std::move(page)), m_index(index)
+        {
+        }
+        explicit operator bool() const { return m_page != nullptr; }
+        qint64 version() const { return m_page->versions[std::size_t(m_index)]; }
+        const QVariant& value(int field) const
+        {
+            return m_page->values[std::size_t(m_index * m_page->width + field)];
+        }
+
+    private:
+        std::shared_ptr<const Page> m_page;
+        int m_index = 0;
+    };
+    RowPtr makeRow(qint64 version, const std::vector<QVariant>& values) const;
     struct Where
     {
         QString sql; // empty, or conditions joined by AND
@@ -190,7 +212,7 @@ private:
     void requireActive() const;
     void requireEditing(const Field& field) const;
     void setFieldValue(int index, const QVariant& stored);
-    const QVariant& storedValue(int index) const { return m_buffer[std::size_t(index)]; }
+    const QVariant& storedValue(int index) const;
 
     void prepareStatements();
     void resetStatements();
@@ -207,12 +229,13 @@ private:
     void ensureList();
     void ensureOrder();
     void loadList();
-    bool readRow(qint64 rowId, Row& row);
-    const Row* cachedRow(int position, int direction);
+    RowPtr readRow(qint64 rowId);
+    void cache(qint64 rowId, const RowPtr& row);
+    RowPtr cachedRow(int position, int direction);
     void showPosition(int direction);
     void showRowId(qint64 rowId);
     void clearBuffer();
-    void fillBuffer(const Row& row);
+    void fillBuffer(const RowPtr& row);
     void calculate();
     bool isMember(qint64 rowId);
     void afterMove();
@@ -254,7 +277,7 @@ private:
     std::vector<qint64> m_rowIds;
     bool m_listLoaded = false;
     bool m_orderStale = false;
-    QHash<qint64, Row> m_cache;
+    QHash<qint64, RowPtr> m_cache;
     quint64 m_seenGeneration = 0;
 
     bool m_hasCurrent = false;
@@ -263,6 +286,9 @@ private:
     bool m_bof = true;
     bool m_eof = true;
 
+    // The current record as read; while editing, m_buffer holds its values as changed.
+    // Calculated fields always live in m_buffer, after the stored ones.
+    RowPtr m_current;
     std::vector<QVariant> m_buffer;
     qint64 m_bufferVersion = 0;
     std::vector<QVariant> m_editOriginal;
@@ -272,5 +298,6 @@ private:
     int m_disabled = 0;
     bool m_missedNotice = false;
 
-    std::unique_ptr<QSqlQuery> m_readOne, m_readPage, m_insert, m_update, m_delete, m_version;
+    std::unique_ptr<QSqlQuery> m_readOne, m_readPage, m_readRange, m_insert, m_update, m_delete,
+        m_version;
 };

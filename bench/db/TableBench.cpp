@@ -245,15 +245,15 @@ void BM_InsertSqliteC(benchmark::State& state)
 void BM_ScanSqliteC(benchmark::State& state)
 {
     Context& c = context();
+    // One connection for every pass, its page cache warm after the first, like the others.
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(QFile::encodeName(c.file).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     for (auto _ : state) {
         const TableDef def = definition("CURSOR");
         QStringList columns;
         for (const FieldDef& field : def.fields)
             columns << QLatin1Char('"') + field.name + QLatin1Char('"');
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(QFile::encodeName(c.file).constData(), &handle, SQLITE_OPEN_READONLY,
-                        nullptr);
-        sqlite3_exec(handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
         const QByteArray sql = QStringLiteral("SELECT %1 FROM T00ACURSOR ORDER BY Counter")
                                    .arg(columns.join(QLatin1Char(',')))
                                    .toUtf8();
@@ -285,11 +285,11 @@ void BM_ScanSqliteC(benchmark::State& state)
             }
         sqlite3_finalize(select);
         const double elapsed = now() - start;
-        sqlite3_close(handle);
         benchmark::DoNotOptimize(checksum);
         state.SetIterationTime(elapsed);
         record("scan SQLite C", elapsed);
     }
+    sqlite3_close(handle);
 }
 #endif
 

@@ -86,27 +86,35 @@ void Table::open()
                              QStringLiteral("Table %1 does not exist").arg(m_tableName));
     m_def = std::move(*def);
 
-    m_fields.clear();
-    m_fieldIndex.clear();
+    // Fields found before a close stay valid when the table opens again unchanged.
+    bool sameFields = m_fields.size() == m_def.fields.size() + m_calculatedDefs.size();
+    for (std::size_t i = 0; sameFields && i < m_def.fields.size(); ++i)
+        sameFields = m_fields[i]->m_def.name == m_def.fields[i].name
+                     && m_fields[i]->m_def.type == m_def.fields[i].type
+                     && m_fields[i]->m_def.size == m_def.fields[i].size;
+    if (!sameFields) {
+        m_fields.clear();
+        m_fieldIndex.clear();
+        for (const FieldDef& field : m_def.fields)
+            m_fields.push_back(
+                std::unique_ptr<Field>(new Field(this, int(m_fields.size()), field, false)));
+        for (const FieldDef& field : m_calculatedDefs) {
+            if (m_def.field(field.name))
+                invalid(QStringLiteral("Calculated field %1 repeats a field of the table")
+                            .arg(field.name));
+            m_fields.push_back(
+                std::unique_ptr<Field>(new Field(this, int(m_fields.size()), field, true)));
+        }
+        for (const auto& field : m_fields) {
+            m_fieldIndex.insert(field->name(), field->index());
+            m_fieldIndex.insert(field->name().toUpper(), field->index());
+        }
+    }
+    m_storedCount = int(m_def.fields.size());
     m_autoIncIndex = -1;
-    for (const FieldDef& field : m_def.fields) {
-        const int index = int(m_fields.size());
-        if (field.type == FieldType::AutoInc)
-            m_autoIncIndex = index;
-        m_fields.push_back(std::unique_ptr<Field>(new Field(this, index, field, false)));
-    }
-    m_storedCount = int(m_fields.size());
-    for (const FieldDef& field : m_calculatedDefs) {
-        if (m_def.field(field.name))
-            invalid(QStringLiteral("Calculated field %1 repeats a field of the table")
-                        .arg(field.name));
-        m_fields.push_back(
-            std::unique_ptr<Field>(new Field(this, int(m_fields.size()), field, true)));
-    }
-    for (const auto& field : m_fields) {
-        m_fieldIndex.insert(field->name(), field->index());
-        m_fieldIndex.insert(field->name().toUpper(), field->index());
-    }
+    for (int i = 0; i < m_storedCount; ++i)
+        if (m_def.fields[std::size_t(i)].type == FieldType::AutoInc)
+            m_autoIncIndex = i;
 
     if (LockService* locks = m_db->locks()) {
         if (!locks->useTable(m_tableName, m_exclusive))

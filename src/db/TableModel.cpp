@@ -8,12 +8,14 @@ TableModel::TableModel(Table& table, const QStringList& fieldNames, QObject* par
     : QAbstractTableModel(parent), m_table(&table), m_fieldNames(fieldNames), m_titles(fieldNames)
 {
     connect(&table, &Table::dataSetChanged, this, &TableModel::reset);
-    connect(&table, &Table::stateChanged, this, &TableModel::reset);
-    connect(&table, &Table::recordChanged, this, [this] {
+    // Starting or ending an edit changes what the current row shows, not the rows.
+    const auto showCurrentRow = [this] {
         const int row = currentRow();
         if (row >= 0 && row < rowCount())
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    };
+    connect(&table, &Table::stateChanged, this, showCurrentRow);
+    connect(&table, &Table::recordChanged, this, showCurrentRow);
     connect(&table, &Table::scrolled, this, [this] { Q_EMIT currentRowChanged(currentRow()); });
 }
 

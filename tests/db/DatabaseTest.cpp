@@ -29,7 +29,7 @@ protected:
     {
         QStringList rows;
         QSqlQuery query(db.connection());
-        EXPECT_TRUE(query.exec(pragma)) << pragma;
+        EXPECT_TRUE(query.exec(pragma)) << pragma.toStdString();
         while (query.next()) {
             QStringList parts;
             for (int column : columns)

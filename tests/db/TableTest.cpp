@@ -303,6 +303,16 @@ TEST_F(TableTest, FieldsChangeOnlyWhileEditing)
     EXPECT_EQ(TableState::Insert, empty.state()) << "editing an empty table starts a new record";
 }
 
+TEST_F(TableTest, FieldsFoundBeforeAreStillGoodAfterReopening)
+{
+    Field& name = f("Name");
+    table.close();
+    EXPECT_TRUE(name.isNull()) << "a closed table shows no record";
+    table.open();
+    EXPECT_EQ(QStringLiteral("IX_NAME"), table.indexName()) << "the order outlives the close";
+    EXPECT_EQ(QStringLiteral("Alpha"), name.asString());
+}
+
 TEST_F(TableTest, CountersRiseAfterTheLastIsDeleted)
 {
     table.setIndexName(QStringLiteral("IX_DEFAULT"));

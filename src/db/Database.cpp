@@ -57,6 +57,8 @@ Database::Database() = default;
 Database::~Database()
 {
     close();
+    for (Query* query : std::vector<Query*>(m_queries))
+        query->databaseGone();
 }
 
 void Database::open(const QString& filePath, const DatabaseOptions& options)
@@ -129,10 +131,10 @@ void Database::close()
         return;
     for (Table* table : std::vector<Table*>(m_tables))
         table->close();
-    for (Query* query : std::vector<Query*>(m_queries))
-        query->release();
+    // Queries stay with the database: prepared again, they run on the next connection.
+    for (Query* query : m_queries)
+        query->connectionClosing();
     m_tables.clear();
-    m_queries.clear();
     if (m_inTransaction) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         m_inTransaction = false;

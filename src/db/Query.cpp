@@ -26,7 +26,12 @@ Query::~Query()
         m_db->detach(this);
 }
 
-void Query::release()
+void Query::connectionClosing()
+{
+    m_query.reset();
+}
+
+void Query::databaseGone()
 {
     m_query.reset();
     m_db = nullptr;

@@ -40,8 +40,10 @@ public:
     int numRowsAffected() const;
     // Ends the reading of the result; the statement stays prepared.
     void close();
-    // For the database: its connection is going away.
-    void release();
+    // For the database: its connection closes (the statement goes; the query may be prepared
+    // again once it is open), or the database object itself goes.
+    void connectionClosing();
+    void databaseGone();
 
 private:
     QSqlQuery& query() const;

@@ -112,6 +112,22 @@ TEST_F(QueryTest, AmountsStayExactThroughStorage)
     EXPECT_EQ(Money::fromCents(1150).raw(), sum.value(0).toLongLong());
 }
 
+TEST_F(QueryTest, AWorkQueryOutlivesAReconnection)
+{
+    Database file;
+    const QString path = env.path(QStringLiteral("work.abs"));
+    file.open(path, station(QStringLiteral("{A}"), true));
+    file.createTable(sampleDef());
+    Query work(file);
+    work.prepare(QStringLiteral("SELECT COUNT(*) FROM Sample"));
+    file.close(); // a backup closes the databases
+    EXPECT_THROW(work.exec(), EDBEngineError);
+    file.open(path, station(QStringLiteral("{A}")));
+    work.prepare(QStringLiteral("DELETE FROM Sample"));
+    work.exec();
+    EXPECT_EQ(0, work.numRowsAffected());
+}
+
 TEST_F(QueryTest, WorkInsideATransactionRollsBack)
 {
     db.startTransaction();

@@ -662,6 +662,8 @@ EmfReadResult EmfReader::read(const QByteArray& bytes)
         sawEof = type == EmfType::Eof;
         offset += size;
     }
+    // The header's record count is not held against the records: exporters get it wrong
+    // (LibreOffice counts one short), and the sizes already bound every read.
     if (!sawEof) {
         result.error = QStringLiteral("no end-of-file record");
         return result;

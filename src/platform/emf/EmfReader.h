@@ -22,7 +22,7 @@ class EmfReader
 public:
     static EmfReadResult read(const QByteArray& bytes);
 
-    // A device-independent bitmap (BITMAPINFO followed by its bits) as an image; null when the
-    // bitmap cannot be decoded. Shared with the writer's tests.
+    // A device-independent bitmap (BITMAPINFO and its bits, as blits and pattern brushes carry
+    // them) as an image; null when it cannot be decoded.
     static QImage decodeDib(const QByteArray& info, const QByteArray& bits);
 };

@@ -683,6 +683,32 @@ void EmfWriter::selectClipPath(EmfRegionMode mode)
     value(EmfType::SelectClipPath, quint32(mode));
 }
 
+void EmfWriter::selectClipRegion(EmfRegionMode mode, const QList<EmfRectL>& deviceRects)
+{
+    constexpr quint32 kRegionHeader = 32, kRectangles = 1;
+    const auto rectBytes = quint32(deviceRects.size()) * 16;
+    begin(EmfType::ExtSelectClipRgn);
+    u32(deviceRects.isEmpty() ? 0 : kRegionHeader + rectBytes);
+    u32(quint32(mode));
+    if (!deviceRects.isEmpty()) {
+        EmfRectL bounds = deviceRects.first();
+        for (const EmfRectL& r : deviceRects) {
+            bounds.left = qMin(bounds.left, r.left);
+            bounds.top = qMin(bounds.top, r.top);
+            bounds.right = qMax(bounds.right, r.right);
+            bounds.bottom = qMax(bounds.bottom, r.bottom);
+        }
+        u32(kRegionHeader);
+        u32(kRectangles);
+        u32(quint32(deviceRects.size()));
+        u32(rectBytes);
+        rectL(bounds);
+        for (const EmfRectL& r : deviceRects)
+            rectL(r);
+    }
+    end();
+}
+
 void EmfWriter::textOut(const QPoint& reference, const QString& text, const QList<qint32>& dx)
 {
     const QList<qint32> advances = dx.size() == text.size() ? dx : textAdvances(text, m_state.font);

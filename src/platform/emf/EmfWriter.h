@@ -83,6 +83,8 @@ public:
     void strokeAndFillPath();
     void intersectClipRect(const EmfRectL& rect);
     void selectClipPath(EmfRegionMode mode);
+    // A clip region of rectangles in device pixels; Copy with none removes the clip.
+    void selectClipRegion(EmfRegionMode mode, const QList<EmfRectL>& deviceRects);
 
     // A wide-text record (EMR_EXTTEXTOUTW) at its reference point, in the font, colour and
     // alignment selected. dx holds one advance per character in logical units; without it the

@@ -588,6 +588,25 @@ TEST(EmfPlayerTest, ClipRectangleHoldsUntilRestored)
     EXPECT_TRUE(inkNear(image, QPoint(300, 160))) << "the clip is gone with the restore";
 }
 
+TEST(EmfPlayerTest, ClipRegionHoldsUntilCopiedAway)
+{
+    EmfWriter writer(kFrame);
+    writer.selectObject(writer.createPen(EmfPenStyle::Solid, 100, Qt::black));
+    writer.setWorldTransform(QTransform::fromScale(0.5, 0.5)); // regions stay in device pixels
+    writer.selectClipRegion(EmfRegionMode::Copy, {{0, 0, 2500, 5000}, {7500, 0, 10000, 5000}});
+    writer.moveTo({1000, 5000});
+    writer.lineTo({19000, 5000});
+    writer.selectClipRegion(EmfRegionMode::Copy, {});
+    writer.moveTo({1000, 8000});
+    writer.lineTo({19000, 8000});
+    EmfPlayer player(readOrFail(writer.finish()));
+    const QImage image = render(player, QSize(400, 200), QRectF(0, 0, 400, 200));
+    EXPECT_TRUE(inkNear(image, QPoint(60, 100)));
+    EXPECT_FALSE(inkNear(image, QPoint(200, 100), 3)) << "between the two rectangles";
+    EXPECT_TRUE(inkNear(image, QPoint(340, 100)));
+    EXPECT_TRUE(inkNear(image, QPoint(200, 160))) << "no clip after an empty copy";
+}
+
 TEST(EmfPlayerTest, ClipPathCutsLaterDrawing)
 {
     EmfWriter writer(kFrame);

@@ -243,6 +243,8 @@ TEST(EmfReaderTest, ReadsTheLibreOfficeDrawing)
     EXPECT_EQ(QSize(718, 1047), doc.header.device);
     EXPECT_EQ(QSize(190, 277), doc.header.millimeters);
     EXPECT_EQ(EmfType::Eof, doc.records.last().type);
+    EXPECT_EQ(doc.header.records + 1, quint32(doc.records.size()))
+        << "LibreOffice counts one record short; the file is read all the same";
 
     const auto texts = recordsOf(doc, EmfType::ExtTextOutW);
     ASSERT_EQ(1, texts.size());

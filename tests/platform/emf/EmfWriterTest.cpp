@@ -229,6 +229,16 @@ const RoundTripCase kRoundTrips[] = {
      [](const EmfRecord& r) {
          EXPECT_EQ((EmfRectL{5, 6, 7, 8}), r.as<EmfRectParams>()->rect);
      }},
+    {"clip region of rectangles",
+     [](EmfWriter& w) {
+         w.selectClipRegion(EmfRegionMode::Or, {{0, 0, 10, 10}, {20, 20, 30, 40}});
+     },
+     EmfType::ExtSelectClipRgn,
+     [](const EmfRecord& r) {
+         EXPECT_EQ(quint32(EmfRegionMode::Or), r.as<EmfRegionParams>()->mode);
+         EXPECT_EQ((QList<EmfRectL>{{0, 0, 10, 10}, {20, 20, 30, 40}}),
+                   r.as<EmfRegionParams>()->rects);
+     }},
     {"wide text with its reference point",
      [](EmfWriter& w) {
          w.textOut({1200, 4500}, "~R.1");

@@ -36,7 +36,22 @@ public:
     virtual void stopTimer() {}
     virtual void showBalloon(const QString& title, const QString& text) {}
     virtual void setMessage(const QString& text) {}
+    virtual void clearMessage() {}
+    // A fill colour for the Messages pane (red for warnings), given as 0xRRGGBB.
+    virtual void setMessageColor(unsigned rgb) {}
     virtual void saveSettings(const QString& group) {}
+};
+
+// The postage-indicia lines printed on the forms, and the Intelligent Mail barcode identifiers.
+struct TIndiciaRecord
+{
+    QString Line1, Line2, Line3, Line4, Line5;
+};
+struct TIndiciaIMBIds
+{
+    QString BarcodeId;
+    QString ServiceTypeId;
+    QString MailerId;
 };
 
 // What the shell asks of the data module; absent until the data module is connected.
@@ -72,6 +87,8 @@ public:
     // Not owned; nullptr while no data module is connected.
     DataModuleServices* dataModule = nullptr;
     bool BackupDoneThisRun = false;
+    TIndiciaRecord IndiciaLines;
+    TIndiciaIMBIds IndiciaIMBIds;
     // The laser soft fonts are still to be sent to the printer.
     bool SoftFontsPending = true;
 

@@ -82,6 +82,8 @@ const Setting kSettings[] = {
     {"ClientBackup", "QY2010", &Preferences::ClientBackupDirectory, Group::Import},
     {"ZORVPDF", "QY2010", &Preferences::PDFOutputFolder, Group::Import},
     {"Internet", "MakerWebSite", &Preferences::MakerWebSite, Group::Never},
+    {"Internet", "SupportTelephone", &Preferences::SupportTelephone, Group::Never},
+    {"Security", "DatabasePassword", &Preferences::DatabasePassword, Group::Never},
 };
 
 struct PrinterSetting

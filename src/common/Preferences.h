@@ -87,6 +87,11 @@ struct Preferences
     QString PDFOutputFolder;
     // The maker's web site (update check, downloads, ordering pages).
     QString MakerWebSite = QStringLiteral("https://www.quillary.com/");
+    // The maker's support line, quoted in the messages that send the user to support.
+    QString SupportTelephone = QStringLiteral("1-800-555-0199");
+    // The password of archives mailed to the outsourcing services, and the one password that is
+    // never asked for.
+    QString DatabasePassword = QStringLiteral("KX7354KX7354");
     // The session GUID of the station's last run.
     QString LastSessionGuid;
     // Internet Explorer's download folder, kept to restore it at exit.

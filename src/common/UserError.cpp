@@ -95,6 +95,11 @@ QString ErrorBoxText(const QString& text)
     return text + QLatin1Char('.');
 }
 
+void ShowErrorDialog(const QString& text)
+{
+    showDialog(PromptKind::Error, text, {IDOK}, false);
+}
+
 void ShowError(const QString& text)
 {
     Sound::play(Sound::Kind::Error);

@@ -13,6 +13,9 @@
 [[noreturn]] void ShowErrorFmtRes(int id, const QVariantList& args);
 [[noreturn]] void ShowErrorFmt(const QString& format, const QVariantList& args);
 
+// An error box with OK that does not end the command.
+void ShowErrorDialog(const QString& text);
+
 // The error text as ShowError shows it: "." appended unless it ends in "!" or ".".
 QString ErrorBoxText(const QString& text);
 

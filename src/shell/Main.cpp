@@ -6,6 +6,7 @@
 #include "common/DialogRunner.h"
 #include "common/CommandGuard.h"
 #include "common/FormTypeTable.h"
+#include "common/IMBarcode.h"
 #include "common/StringTable.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
@@ -684,6 +685,14 @@ void TqyMain::ResetPDFDriverSettings()
 void TqyMain::CopyTextToClipboard(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
+}
+
+QString TqyMain::ComposeIMBarcode(const QString& zip, const QString& zipExt, const QString& deliveryPoint,
+                                  bool foreign) const
+{
+    const TIndiciaIMBIds& ids = ctx().IndiciaIMBIds;
+    return ::ComposeIMBarcode(ids.BarcodeId, ids.ServiceTypeId, ids.MailerId, zip, zipExt, deliveryPoint,
+                              foreign);
 }
 
 QString TqyMain::GetPlatformName() const

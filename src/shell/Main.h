@@ -93,12 +93,18 @@ public:
     QString GetPlatformName() const;
     int GetWindowsMajorVersion() const;
     QStringList& ExportFields() { return m_exportFields; }
+    // The Intelligent Mail barcode of an address, from the indicia's identifiers; empty when the
+    // address or the identifiers do not make one.
+    QString ComposeIMBarcode(const QString& zip, const QString& zipExt, const QString& deliveryPoint,
+                             bool foreign) const;
 
     // ShellServices
     void startTimer() override;
     void stopTimer() override;
     void showBalloon(const QString& title, const QString& text) override { ShowBalloon(title, text); }
     void setMessage(const QString& text) override { SetMessage(text); }
+    void clearMessage() override { ClearMessage(); }
+    void setMessageColor(unsigned rgb) override { SetMessageColor(QColor(QRgb(rgb))); }
     void saveSettings(const QString& group) override { SaveSettings(group); }
 
     // Timer and shell state.

@@ -23,6 +23,14 @@ protected:
     TestEnvironment env;
 };
 
+// GoogleTest would print a QString as a list of characters; found by argument-dependent lookup,
+// this shows it as one quoted text, also inside lists.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// For the messages that tests stream after an assertion.
 inline std::ostream& operator<<(std::ostream& out, const QString& text)
 {
     return out << '"' << text.toStdString() << '"';

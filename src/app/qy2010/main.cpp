@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/About.h"
 #include "shell/Main.h"
+#include "datastore/QYDMod.h"
 
 #include <QApplication>
 
@@ -32,8 +33,8 @@ int main(int argc, char* argv[])
         mainWindow.raise();
         mainWindow.activateWindow();
     });
-    // The data module starts the timer once it is ready; until it exists the shell runs alone.
-    mainWindow.startTimer();
+    // The data module connects the databases and then starts the main window's timer.
+    TQYDM dataModule;
     mainWindow.showMaximized();
 
     splash->hide();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <array>
+
+// The rows the data module seeds into a new database's reference tables.
+extern const std::array<const char*, 263> CountrySeedList;
+
+struct StateSeedRow
+{
+    const char* id;
+    const char* name;
+    const char* cfsp;     // the state's code in the combined federal/state program, or empty
+    const char* fipsCode; // or empty
+};
+extern const std::array<StateSeedRow, 62> StatesSeedTable;

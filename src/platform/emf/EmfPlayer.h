@@ -23,13 +23,16 @@ class QPainter;
 // lines, rectangles, rounded rectangles, ellipses, arcs, chords, pies, polylines, polygons,
 // poly-polygons, Béziers (16- and 32-bit points), paths (fill, stroke, both, clip), clip
 // rectangles and regions, ExtTextOutA/W and device-independent bitmaps.
-// Skipped: palettes, raster operations other than copy, colour adjustment, flood fill,
-// PolyDraw, region painting, masked and parallelogram blits, comments (EMF+ included).
+// Skipped: palettes, mix modes (SetROP2) and raster operations other than copy, colour
+// adjustment, SetPixelV, flood fill, PolyDraw, PolyTextOut, region painting, masked and
+// parallelogram blits, comments (EMF+ records included; their GDI twins are drawn).
 class EmfPlayer
 {
 public:
     // Given each wide-text record, returns the text to draw in its place: the record's own
-    // text unchanged, a replacement, or an empty text to draw nothing.
+    // text unchanged, a replacement, or an empty text to draw nothing. The player draws what
+    // it is given; narrowing a text to the ANSI code page, as the printing windows do, is
+    // the callback's.
     using TextCallback = std::function<QString(const EmfTextItem&)>;
 
     explicit EmfPlayer(EmfDocument document);

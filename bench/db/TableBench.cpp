@@ -129,9 +129,9 @@ void BM_InsertQtSql(benchmark::State& state)
         const double start = now();
         c.db.startTransaction();
         QSqlQuery insert(c.db.connection());
-        insert.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                           .arg(def.name, columns.join(QLatin1Char(',')),
-                                marks.join(QLatin1Char(','))));
+        insert.prepare(
+            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                .arg(def.name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         for (int row = 0; row < Rows; ++row) {
             for (int column = 0; column < int(def.fields.size()); ++column) {
                 const FieldDef& field = def.fields[std::size_t(column)];
@@ -207,10 +207,10 @@ void BM_InsertSqliteC(benchmark::State& state)
             columns << QLatin1Char('"') + field.name + QLatin1Char('"');
             marks << QStringLiteral("?");
         }
-        const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                   .arg(def.name, columns.join(QLatin1Char(',')),
-                                        marks.join(QLatin1Char(',')))
-                                   .toUtf8();
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                .arg(def.name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                .toUtf8();
         const double start = now();
         sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;

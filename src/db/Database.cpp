@@ -46,8 +46,8 @@ const FieldDef* autoIncField(const TableDef& def)
 bool isRowIdIndex(const TableDef& def, const IndexDef& index)
 {
     const FieldDef* counter = autoIncField(def);
-    return counter && index.primary && index.fields.size() == 1 && !index.fields[0].descending
-           && index.fields[0].name.compare(counter->name, Qt::CaseInsensitive) == 0;
+    return counter && index.primary && index.fields.size() == 1 && !index.fields[0].descending &&
+           index.fields[0].name.compare(counter->name, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -76,7 +76,10 @@ void Database::open(const QString& filePath, const DatabaseOptions& options)
     m_db.setConnectOptions(connectOptions);
     m_filePath = filePath;
     m_inMemory = false;
-    m_readOnly = options.readOnly || (QFileInfo::exists(filePath) && !QFileInfo(filePath).isWritable());
+    // SQLite writes its journal beside the file: a folder that cannot be written is read only too.
+    const QFileInfo info(filePath);
+    m_readOnly = options.readOnly || (info.exists() && !info.isWritable()) ||
+                 !QFileInfo(info.absolutePath()).isWritable();
     try {
         setUp(options);
     } catch (...) {
@@ -105,9 +108,9 @@ void Database::openInMemory()
 void Database::setUp(const DatabaseOptions& options)
 {
     if (!m_db.open())
-        throw EDBEngineError(DbErrorCode::CannotOpen,
-                             QStringLiteral("Cannot open %1: %2")
-                                 .arg(m_filePath, m_db.lastError().text()));
+        throw EDBEngineError(
+            DbErrorCode::CannotOpen,
+            QStringLiteral("Cannot open %1: %2").arg(m_filePath, m_db.lastError().text()));
     m_open = true;
     m_sessionGuid = options.sessionGuid.isEmpty()
                         ? QUuid::createUuid().toString(QUuid::WithBraces).toUpper()
@@ -198,9 +201,9 @@ void Database::createTable(const TableDef& def)
 {
     dbsql::requireValidDefinition(def);
     if (m_readOnly)
-        throw EDBEngineError(DbErrorCode::ReadOnly,
-                             QStringLiteral("Cannot create table %1 in a read-only database")
-                                 .arg(def.name));
+        throw EDBEngineError(
+            DbErrorCode::ReadOnly,
+            QStringLiteral("Cannot create table %1 in a read-only database").arg(def.name));
     if (tableExists(def.name))
         throw EDBEngineError(DbErrorCode::General,
                              QStringLiteral("Table %1 already exists").arg(def.name));
@@ -213,10 +216,11 @@ void Database::createTable(const TableDef& def)
             column += QLatin1String(" PRIMARY KEY AUTOINCREMENT");
         columns << column;
     }
-    columns << dbsql::quoted(QString::fromLatin1(dbsql::VersionColumn))
-                   + QLatin1String(" INTEGER NOT NULL DEFAULT 1");
+    columns << dbsql::quoted(QString::fromLatin1(dbsql::VersionColumn)) +
+                   QLatin1String(" INTEGER NOT NULL DEFAULT 1");
     QStringList statements;
-    statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QLatin1String(", ")));
+    statements
+        << QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QLatin1String(", ")));
     for (const IndexDef& index : def.indexes) {
         if (isRowIdIndex(def, index))
             continue;
@@ -231,7 +235,8 @@ void Database::createTable(const TableDef& def)
             parts << part;
         }
         statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(index.primary || index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                          .arg(index.primary || index.unique ? QStringLiteral("UNIQUE ")
+                                                             : QString(),
                                dbsql::quoted(dbsql::storedIndexName(def.name, index.name)), table,
                                parts.join(QLatin1String(", ")));
     }
@@ -395,10 +400,13 @@ void Database::detach(Query* query)
 
 void Database::dataChanged(const QString& tableName, const Table* except)
 {
-    for (Table* table : m_tables)
-        if (table != except
-            && (tableName.isEmpty()
-                || table->tableName().compare(tableName, Qt::CaseInsensitive) == 0))
+    // A cursor's listeners may close cursors while they hear of it.
+    const std::vector<Table*> tables = m_tables;
+    for (Table* table : tables)
+        if (std::find(m_tables.begin(), m_tables.end(), table) != m_tables.end() &&
+            table != except &&
+            (tableName.isEmpty() ||
+             table->tableName().compare(tableName, Qt::CaseInsensitive) == 0))
             table->dropReadRows(true);
 }
 

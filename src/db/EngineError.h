@@ -41,7 +41,9 @@ class EDBEngineError : public EQyError
 {
 public:
     EDBEngineError(DbErrorCode code, const QString& engineText)
-        : EQyError(engineText), m_code(code), m_engineText(engineText) {}
+        : EQyError(engineText), m_code(code), m_engineText(engineText)
+    {
+    }
 
     DbErrorCode code() const { return m_code; }
     int errorCode() const { return static_cast<int>(m_code); }

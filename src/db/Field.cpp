@@ -67,8 +67,8 @@ qint64 Field::asInteger() const
         bool ok = false;
         const qint64 number = value.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
-                                    .arg(value.toString()));
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
         return number;
     }
     default:
@@ -98,8 +98,8 @@ Money Field::asMoney() const
     default: {
         Money amount;
         if (!Money::parse(value.toString(), amount))
-            throw EConvertError(QStringLiteral("'%1' is not a valid currency value")
-                                    .arg(value.toString()));
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid currency value").arg(value.toString()));
         return amount;
     }
     }

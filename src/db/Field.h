@@ -50,7 +50,9 @@ public:
 private:
     friend class Table;
     Field(Table* table, int index, FieldDef def, bool calculated)
-        : m_table(table), m_index(index), m_def(std::move(def)), m_calculated(calculated) {}
+        : m_table(table), m_index(index), m_def(std::move(def)), m_calculated(calculated)
+    {
+    }
     const QVariant& stored() const;
 
     Table* m_table;

@@ -46,8 +46,8 @@ qint64 booleanOf(const QVariant& value, const FieldDef& field)
         const QString text = value.toString().trimmed().toUpper();
         if (text == u"TRUE" || text == u"T" || text == u"YES" || text == u"Y" || text == u"1")
             return 1;
-        if (text == u"FALSE" || text == u"F" || text == u"NO" || text == u"N" || text == u"0"
-            || text.isEmpty())
+        if (text == u"FALSE" || text == u"F" || text == u"NO" || text == u"N" || text == u"0" ||
+            text.isEmpty())
             return 0;
         notA(QStringLiteral("Boolean"), value, field);
     }
@@ -144,9 +144,9 @@ QVariant toStorage(const FieldDef& field, const QVariant& value)
     if (value.isNull() || !value.isValid())
         return QVariant();
     // A blank text given to a field of another type empties it.
-    if (value.metaType().id() == QMetaType::QString && field.type != FieldType::Text
-        && field.type != FieldType::Memo && field.type != FieldType::Blob
-        && value.toString().trimmed().isEmpty())
+    if (value.metaType().id() == QMetaType::QString && field.type != FieldType::Text &&
+        field.type != FieldType::Memo && field.type != FieldType::Blob &&
+        value.toString().trimmed().isEmpty())
         return QVariant();
     switch (field.type) {
     case FieldType::Text: {

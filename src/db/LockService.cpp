@@ -44,8 +44,7 @@ int serial = 0;
 
 } // namespace
 
-LockService::LockService(const QString& databaseFile, const QString& sessionGuid,
-                         int busyTimeoutMs)
+LockService::LockService(const QString& databaseFile, const QString& sessionGuid, int busyTimeoutMs)
     : m_sessionGuid(sessionGuid)
 {
     const QString inUseFile = databaseFile + QLatin1String(".inuse");
@@ -153,7 +152,8 @@ bool LockService::acquireRecord(const QString& table, qint64 recordId, const QSt
         return true;
 
     QSqlQuery& select = statement(
-        m_select, "SELECT SessionGuid, Holder FROM RecordLocks WHERE TableName = ? AND RecordId = ?");
+        m_select,
+        "SELECT SessionGuid, Holder FROM RecordLocks WHERE TableName = ? AND RecordId = ?");
     select.bindValue(0, table);
     select.bindValue(1, recordId);
     dbsql::exec(select, QStringLiteral("Record lock"));
@@ -170,9 +170,9 @@ bool LockService::acquireRecord(const QString& table, qint64 recordId, const QSt
         return false;
 
     // The holder's program has ended without releasing the lock.
-    QSqlQuery& takeOver = statement(
-        m_takeOver, "UPDATE RecordLocks SET SessionGuid = ?, Holder = ?, Taken = ? "
-                    "WHERE TableName = ? AND RecordId = ? AND Holder = ?");
+    QSqlQuery& takeOver =
+        statement(m_takeOver, "UPDATE RecordLocks SET SessionGuid = ?, Holder = ?, Taken = ? "
+                              "WHERE TableName = ? AND RecordId = ? AND Holder = ?");
     takeOver.bindValue(0, m_sessionGuid);
     takeOver.bindValue(1, holder);
     takeOver.bindValue(2, now);

@@ -96,8 +96,9 @@ QVariant Query::value(const QString& column) const
     const QSqlRecord record = query().record();
     const int index = record.indexOf(column);
     if (index < 0)
-        throw EDBEngineError(DbErrorCode::UnknownName,
-                             QStringLiteral("Column %1 not found in the query's result").arg(column));
+        throw EDBEngineError(
+            DbErrorCode::UnknownName,
+            QStringLiteral("Column %1 not found in the query's result").arg(column));
     return query().value(index);
 }
 

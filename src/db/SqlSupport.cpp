@@ -42,13 +42,13 @@ std::optional<FieldType> typeOfName(const QString& name)
 
 bool isValidName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char('_'))
-        || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+    if (name.isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char('_')) ||
+        name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
         return false;
     for (QChar c : name) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')
-                        || (u >= u'0' && u <= u'9') || u == u'_';
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+                        (u >= u'0' && u <= u'9') || u == u'_';
         if (!ok)
             return false;
     }
@@ -80,9 +80,9 @@ void requireValidDefinition(const TableDef& def)
             ++autoIncs;
     }
     if (autoIncs > 1)
-        throw EDBEngineError(DbErrorCode::InvalidOperation,
-                             QStringLiteral("Table %1 has more than one auto-increment field")
-                                 .arg(def.name));
+        throw EDBEngineError(
+            DbErrorCode::InvalidOperation,
+            QStringLiteral("Table %1 has more than one auto-increment field").arg(def.name));
     for (const IndexDef& index : def.indexes) {
         requireValidName(index.name, "index");
         if (index.fields.empty())
@@ -90,9 +90,9 @@ void requireValidDefinition(const TableDef& def)
                                  QStringLiteral("Index %1 has no fields").arg(index.name));
         for (const IndexField& field : index.fields)
             if (!def.field(field.name))
-                throw EDBEngineError(DbErrorCode::UnknownName,
-                                     QStringLiteral("Index %1 names unknown field %2")
-                                         .arg(index.name, field.name));
+                throw EDBEngineError(
+                    DbErrorCode::UnknownName,
+                    QStringLiteral("Index %1 names unknown field %2").arg(index.name, field.name));
     }
 }
 

@@ -74,9 +74,9 @@ void Table::open()
     if (isActive())
         return;
     if (!m_db->isOpen())
-        throw EDBEngineError(DbErrorCode::CannotOpen,
-                             QStringLiteral("The database of table %1 is not connected")
-                                 .arg(m_tableName));
+        throw EDBEngineError(
+            DbErrorCode::CannotOpen,
+            QStringLiteral("The database of table %1 is not connected").arg(m_tableName));
     dbsql::requireValidName(m_tableName, "table");
     if (beforeOpen)
         beforeOpen(*this);
@@ -89,9 +89,9 @@ void Table::open()
     // Fields found before a close stay valid when the table opens again unchanged.
     bool sameFields = m_fields.size() == m_def.fields.size() + m_calculatedDefs.size();
     for (std::size_t i = 0; sameFields && i < m_def.fields.size(); ++i)
-        sameFields = m_fields[i]->m_def.name == m_def.fields[i].name
-                     && m_fields[i]->m_def.type == m_def.fields[i].type
-                     && m_fields[i]->m_def.size == m_def.fields[i].size;
+        sameFields = m_fields[i]->m_def.name == m_def.fields[i].name &&
+                     m_fields[i]->m_def.type == m_def.fields[i].type &&
+                     m_fields[i]->m_def.size == m_def.fields[i].size;
     if (!sameFields) {
         m_fields.clear();
         m_fieldIndex.clear();
@@ -191,8 +191,8 @@ void Table::prepareStatements()
         assignments << dbsql::quoted(field.name) + QLatin1String(" = ?");
         marks << QStringLiteral("?");
     }
-    const QString selected = QLatin1String("rowid, ") + version + QLatin1String(", ")
-                             + columns.join(QLatin1String(", "));
+    const QString selected = QLatin1String("rowid, ") + version + QLatin1String(", ") +
+                             columns.join(QLatin1String(", "));
     QStringList pageMarks;
     for (int i = 0; i < PageSize; ++i)
         pageMarks << QStringLiteral("?");
@@ -207,9 +207,9 @@ void Table::prepareStatements()
                          .arg(selected, table, pageMarks.join(QLatin1String(", "))));
     make(m_readRange,
          QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(selected, table));
-    make(m_insert, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(table, columns.join(QLatin1String(", ")),
-                            marks.join(QLatin1String(", "))));
+    make(m_insert,
+         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     make(m_update, QStringLiteral("UPDATE %1 SET %2, %3 = %3 + 1 WHERE rowid = ? AND %3 = ?")
                        .arg(table, assignments.join(QLatin1String(", ")), version));
     make(m_delete, QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2 = ?").arg(table, version));
@@ -279,9 +279,9 @@ QString Table::fieldSql(const QString& fieldName, bool caseInsensitive) const
 {
     const FieldDef* field = m_def.field(fieldName);
     if (!field)
-        throw EDBEngineError(DbErrorCode::UnknownName,
-                             QStringLiteral("Field %1 not found in table %2")
-                                 .arg(fieldName, m_tableName));
+        throw EDBEngineError(
+            DbErrorCode::UnknownName,
+            QStringLiteral("Field %1 not found in table %2").arg(fieldName, m_tableName));
     QString sql = dbsql::quoted(field->name);
     if (caseInsensitive && dbvalue::isTextual(field->type))
         sql += QLatin1String(" COLLATE NOCASE");
@@ -290,10 +290,10 @@ QString Table::fieldSql(const QString& fieldName, bool caseInsensitive) const
 
 bool Table::orderIsRowId() const
 {
-    return !m_index
-           || (m_autoIncIndex >= 0 && m_index->fields.size() == 1 && !m_index->fields[0].descending
-               && m_index->fields[0].name.compare(m_def.fields[std::size_t(m_autoIncIndex)].name,
-                                                  Qt::CaseInsensitive) == 0);
+    return !m_index ||
+           (m_autoIncIndex >= 0 && m_index->fields.size() == 1 && !m_index->fields[0].descending &&
+            m_index->fields[0].name.compare(m_def.fields[std::size_t(m_autoIncIndex)].name,
+                                            Qt::CaseInsensitive) == 0);
 }
 
 QString Table::orderSql(bool reverse) const
@@ -304,8 +304,8 @@ QString Table::orderSql(bool reverse) const
         return QLatin1String("rowid") + ascending;
     QStringList parts;
     for (const IndexField& field : m_index->fields)
-        parts << fieldSql(field.name, m_index->caseInsensitive)
-                     + (field.descending ? descending : ascending);
+        parts << fieldSql(field.name, m_index->caseInsensitive) +
+                     (field.descending ? descending : ascending);
     if (!orderIsRowId())
         parts << QLatin1String("rowid") + ascending;
     return parts.join(QLatin1String(", "));
@@ -315,9 +315,9 @@ QVariant Table::storageOf(const QString& fieldName, const QVariant& value) const
 {
     const FieldDef* field = m_def.field(fieldName);
     if (!field)
-        throw EDBEngineError(DbErrorCode::UnknownName,
-                             QStringLiteral("Field %1 not found in table %2")
-                                 .arg(fieldName, m_tableName));
+        throw EDBEngineError(
+            DbErrorCode::UnknownName,
+            QStringLiteral("Field %1 not found in table %2").arg(fieldName, m_tableName));
     return dbvalue::toStorage(*field, value);
 }
 
@@ -337,9 +337,9 @@ QString Table::keyCompareSql(int count, bool atOrAfter, QVariantList& binds,
             return column + (upward ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"));
         }
         binds << value << value;
-        const QString inner = QStringLiteral("(%1%2 OR (%1 = ? AND ")
-                                  .arg(column, upward ? QStringLiteral(" > ?")
-                                                      : QStringLiteral(" < ?"));
+        const QString inner =
+            QStringLiteral("(%1%2 OR (%1 = ? AND ")
+                .arg(column, upward ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
         return inner + build(i + 1) + QLatin1String("))");
     };
     return build(0);
@@ -386,9 +386,8 @@ Table::Where Table::baseWhere() const
         static const char* const operators[] = {" = ?", " <> ?", " < ?", " <= ?", " > ?", " >= ?"};
         const int op = static_cast<int>(condition.op);
         if (value.isNull()) {
-            parts << plain
-                         + (condition.op == FilterOp::NotEqual ? QStringLiteral(" IS NOT NULL")
-                                                                : QStringLiteral(" IS NULL"));
+            parts << plain + (condition.op == FilterOp::NotEqual ? QStringLiteral(" IS NOT NULL")
+                                                                 : QStringLiteral(" IS NULL"));
             continue;
         }
         if (condition.op == FilterOp::NotEqual)
@@ -437,9 +436,9 @@ void Table::setFilter(const std::vector<FilterCondition>& conditions, bool caseI
     for (const FilterCondition& condition : conditions) {
         const FieldDef* field = m_def.field(condition.field);
         if (!field)
-            throw EDBEngineError(DbErrorCode::UnknownName,
-                                 QStringLiteral("Field %1 not found in table %2")
-                                     .arg(condition.field, m_tableName));
+            throw EDBEngineError(
+                DbErrorCode::UnknownName,
+                QStringLiteral("Field %1 not found in table %2").arg(condition.field, m_tableName));
         if (condition.op == FilterOp::StartsWith && !dbvalue::isTextual(field->type))
             invalid(QStringLiteral("Field %1 is no text").arg(field->name));
     }
@@ -466,16 +465,17 @@ std::optional<qint64> Table::firstRowId(const Where& extra, bool last)
 {
     Where where = baseWhere();
     if (!extra.sql.isEmpty()) {
-        where.sql = where.sql.isEmpty() ? extra.sql : where.sql + QLatin1String(" AND ") + extra.sql;
+        where.sql =
+            where.sql.isEmpty() ? extra.sql : where.sql + QLatin1String(" AND ") + extra.sql;
         where.binds << extra.binds;
     }
     QSqlQuery query(m_db->connection());
     query.setForwardOnly(true);
-    dbsql::prepare(query, QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
-                              .arg(dbsql::quoted(m_tableName),
-                                   where.sql.isEmpty() ? QString()
-                                                       : QLatin1String(" WHERE ") + where.sql,
-                                   orderSql(last)));
+    dbsql::prepare(query,
+                   QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
+                       .arg(dbsql::quoted(m_tableName),
+                            where.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + where.sql,
+                            orderSql(last)));
     for (int i = 0; i < where.binds.size(); ++i)
         query.bindValue(i, where.binds.at(i));
     dbsql::exec(query, m_tableName);
@@ -517,11 +517,11 @@ void Table::loadList()
     const Where where = baseWhere();
     QSqlQuery query(m_db->connection());
     query.setForwardOnly(true);
-    dbsql::prepare(query, QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
-                              .arg(dbsql::quoted(m_tableName),
-                                   where.sql.isEmpty() ? QString()
-                                                       : QLatin1String(" WHERE ") + where.sql,
-                                   orderSql(false)));
+    dbsql::prepare(query,
+                   QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
+                       .arg(dbsql::quoted(m_tableName),
+                            where.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + where.sql,
+                            orderSql(false)));
     for (int i = 0; i < where.binds.size(); ++i)
         query.bindValue(i, where.binds.at(i));
     dbsql::exec(query, m_tableName);
@@ -564,8 +564,8 @@ void Table::ensureOrder()
         loadList();
         return;
     }
-    if (!m_hasCurrent || (m_pos >= 0 && m_pos < int(m_rowIds.size())
-                          && m_rowIds[std::size_t(m_pos)] == m_currentRowId))
+    if (!m_hasCurrent || (m_pos >= 0 && m_pos < int(m_rowIds.size()) &&
+                          m_rowIds[std::size_t(m_pos)] == m_currentRowId))
         return;
     const auto found = std::find(m_rowIds.begin(), m_rowIds.end(), m_currentRowId);
     if (found != m_rowIds.end()) {
@@ -938,8 +938,7 @@ void Table::findNearest(const QVariantList& keyValues)
     afterMove();
 }
 
-bool Table::locate(const QStringList& fieldNames, const QVariantList& values,
-                   LocateOptions options)
+bool Table::locate(const QStringList& fieldNames, const QVariantList& values, LocateOptions options)
 {
     requireActive();
     checkBrowseMode();
@@ -961,7 +960,8 @@ bool Table::locate(const QStringList& fieldNames, const QVariantList& values,
             parts << dbsql::quoted(field->name) + QLatin1String(" IS NULL");
         } else if (options.partialKey && dbvalue::isTextual(field->type)) {
             const QString prefix = value.toString();
-            parts << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(dbsql::quoted(field->name), collate);
+            parts << QStringLiteral("substr(%1, 1, ?) = ?%2")
+                         .arg(dbsql::quoted(field->name), collate);
             extra.binds << prefix.size() << prefix;
         } else {
             parts << dbsql::quoted(field->name) + collate + QLatin1String(" = ?");
@@ -1161,10 +1161,11 @@ QString keyViolationText(const TableDef& def, const QString& detail)
             continue;
         bool same = true;
         for (std::size_t i = 0; i < index.fields.size(); ++i)
-            same = same
-                   && index.fields[i].name.compare(columns.at(int(i)), Qt::CaseInsensitive) == 0;
+            same =
+                same && index.fields[i].name.compare(columns.at(int(i)), Qt::CaseInsensitive) == 0;
         if (same)
-            return QStringLiteral("Key violation in index %1 of table %2").arg(index.name, def.name);
+            return QStringLiteral("Key violation in index %1 of table %2")
+                .arg(index.name, def.name);
     }
     return QStringLiteral("Key violation in table %1").arg(def.name);
 }
@@ -1195,8 +1196,8 @@ void Table::internalPost()
             if (m_listLoaded) {
                 if (isMember(rowId)) {
                     // Rows appended in the order of an ascending row id keep the order valid.
-                    const bool inOrder = !m_orderStale && orderIsRowId()
-                                         && (m_rowIds.empty() || rowId > m_rowIds.back());
+                    const bool inOrder = !m_orderStale && orderIsRowId() &&
+                                         (m_rowIds.empty() || rowId > m_rowIds.back());
                     m_rowIds.push_back(rowId);
                     m_pos = int(m_rowIds.size()) - 1;
                     if (!inOrder)
@@ -1219,11 +1220,10 @@ void Table::internalPost()
                 dbsql::exec(*m_version, m_tableName);
                 const bool exists = m_version->next();
                 m_version->finish();
-                throw EDBEngineError(exists ? DbErrorCode::RecordModified
-                                            : DbErrorCode::RecordDeletedOnPost,
-                                     EDBEngineError::defaultText(
-                                         exists ? DbErrorCode::RecordModified
-                                                : DbErrorCode::RecordDeletedOnPost));
+                throw EDBEngineError(
+                    exists ? DbErrorCode::RecordModified : DbErrorCode::RecordDeletedOnPost,
+                    EDBEngineError::defaultText(exists ? DbErrorCode::RecordModified
+                                                       : DbErrorCode::RecordDeletedOnPost));
             }
             ++m_bufferVersion;
             const RowPtr row = makeRow(m_bufferVersion, m_buffer);
@@ -1236,8 +1236,8 @@ void Table::internalPost()
             if (m_index)
                 for (const IndexField& field : m_index->fields) {
                     const int index = m_fieldIndex.value(field.name.toUpper(), -1);
-                    if (index >= 0 && m_buffer[std::size_t(index)]
-                                          != m_editOriginal[std::size_t(index)])
+                    if (index >= 0 &&
+                        m_buffer[std::size_t(index)] != m_editOriginal[std::size_t(index)])
                         orderChanged = true;
                 }
             if (orderChanged)

@@ -28,7 +28,7 @@ enum class FilterOp {
     LessOrEqual,
     Greater,
     GreaterOrEqual,
-    IsEmpty,    // null, or an empty text
+    IsEmpty, // null, or an empty text
     IsNotEmpty,
     StartsWith, // text only
 };
@@ -188,7 +188,8 @@ private:
     {
     public:
         RowPtr() = default;
-        RowPtr(std::shared_ptr<const Page> page, int index) : m_page(std::move(page)), m_index(index)
+        RowPtr(std::shared_ptr<const Page> page, int index)
+            : m_page(std::move(page)), m_index(index)
         {
         }
         explicit operator bool() const { return m_page != nullptr; }

@@ -36,7 +36,7 @@ struct IndexDef
 {
     QString name; // as the code asks for it: "IX_TIN", "IX_DEFAULT", "CLIENT" ...
     std::vector<IndexField> fields;
-    bool primary = false;         // always together with unique
+    bool primary = false; // always together with unique
     bool unique = false;
     bool caseInsensitive = false; // text comparison ignores letter case on every field
 };

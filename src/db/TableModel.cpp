@@ -78,9 +78,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::CheckStateRole && type == FieldType::Boolean)
         return m_table->valueAt(index.row(), field).toLongLong() != 0 ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::TextAlignmentRole)
-        return type == FieldType::Currency || type == FieldType::Integer
-                       || type == FieldType::SmallInt || type == FieldType::AutoInc
-                       || type == FieldType::Float
+        return type == FieldType::Currency || type == FieldType::Integer ||
+                       type == FieldType::SmallInt || type == FieldType::AutoInc ||
+                       type == FieldType::Float
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole || type == FieldType::Boolean)

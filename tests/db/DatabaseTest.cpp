@@ -48,16 +48,15 @@ TEST_F(DatabaseTest, CreatedTableIsWhatSqliteHolds)
     db.createTable(sampleDef());
 
     // name | declared type | part of the primary key
-    EXPECT_EQ(names({"Counter|INTEGER|1", "Id|TEXT|0", "Name|TEXT|0", "Amount|INTEGER|0",
-                     "Flag|INTEGER|0", "Count|INTEGER|0", "Small|INTEGER|0", "Rate|REAL|0",
-                     "Day|TEXT|0", "Stamp|TEXT|0", "Note|TEXT|0", "Data|BLOB|0",
-                     "_Version|INTEGER|0"}),
-              pragmaRows(QStringLiteral("PRAGMA table_info(\"Sample\")"), {1, 2, 5}));
+    EXPECT_EQ(
+        names({"Counter|INTEGER|1", "Id|TEXT|0", "Name|TEXT|0", "Amount|INTEGER|0",
+               "Flag|INTEGER|0", "Count|INTEGER|0", "Small|INTEGER|0", "Rate|REAL|0", "Day|TEXT|0",
+               "Stamp|TEXT|0", "Note|TEXT|0", "Data|BLOB|0", "_Version|INTEGER|0"}),
+        pragmaRows(QStringLiteral("PRAGMA table_info(\"Sample\")"), {1, 2, 5}));
 
     // The primary index on the counter is the row id: only the other three are SQLite indexes,
     // named after their table. name | unique
-    QStringList indexes =
-        pragmaRows(QStringLiteral("PRAGMA index_list(\"Sample\")"), {1, 2});
+    QStringList indexes = pragmaRows(QStringLiteral("PRAGMA index_list(\"Sample\")"), {1, 2});
     indexes.sort();
     EXPECT_EQ(names({"Sample__IX_AMOUNT|0", "Sample__IX_ID|1", "Sample__IX_NAME|0"}), indexes);
 
@@ -245,9 +244,8 @@ TEST(DatabaseNames, ClientIds)
         const char* id;
         bool valid;
     };
-    const Case cases[] = {{"12345", true},    {"ACME0001", true}, {"", false},
-                          {"ACME00012", false}, {"acme", false},  {"A-1", false},
-                          {"A'1", false}};
+    const Case cases[] = {{"12345", true}, {"ACME0001", true}, {"", false},   {"ACME00012", false},
+                          {"acme", false}, {"A-1", false},     {"A'1", false}};
     for (const Case& c : cases)
         EXPECT_EQ(c.valid, Database::isValidClientId(QString::fromLatin1(c.id))) << c.id;
     EXPECT_EQ(QStringLiteral("T00AACME__IX_TIN"),

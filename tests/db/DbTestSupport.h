@@ -32,10 +32,16 @@ inline TableDef sampleDef(const QString& name = QStringLiteral("Sample"))
     def.indexes = {
         {QStringLiteral("IX_DEFAULT"), {{QStringLiteral("Counter"), false}}, true, true, false},
         {QStringLiteral("IX_NAME"),
-         {{QStringLiteral("Name"), false}, {QStringLiteral("Counter"), false}}, false, false, true},
+         {{QStringLiteral("Name"), false}, {QStringLiteral("Counter"), false}},
+         false,
+         false,
+         true},
         {QStringLiteral("IX_ID"), {{QStringLiteral("Id"), false}}, false, true, false},
         {QStringLiteral("IX_AMOUNT"),
-         {{QStringLiteral("Amount"), true}, {QStringLiteral("Name"), false}}, false, false, true},
+         {{QStringLiteral("Amount"), true}, {QStringLiteral("Name"), false}},
+         false,
+         false,
+         true},
     };
     return def;
 }

@@ -107,8 +107,11 @@ TEST_F(FieldTest, TextsThatAreNoValueAreRefused)
         const char* field;
         const char* text;
     };
-    const Case cases[] = {{"Count", "12x"}, {"Amount", "1,000"}, {"Flag", "maybe"},
-                          {"Day", "31/01/2010"}, {"Rate", "fast"}};
+    const Case cases[] = {{"Count", "12x"},
+                          {"Amount", "1,000"},
+                          {"Flag", "maybe"},
+                          {"Day", "31/01/2010"},
+                          {"Rate", "fast"}};
     for (const Case& c : cases) {
         EXPECT_THROW(f(c.field).setAsString(QString::fromLatin1(c.text)), EConvertError) << c.field;
         EXPECT_TRUE(f(c.field).isNull()) << c.field;

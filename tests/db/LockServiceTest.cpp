@@ -99,8 +99,8 @@ TEST_F(LockServiceTest, ChangesMadeWithoutTheLockAreDetected)
     struct Case
     {
         const char* name;
-        std::function<void(Table&)> before;   // station A's own step first
-        std::function<void()> other;          // then station B
+        std::function<void(Table&)> before;    // station A's own step first
+        std::function<void()> other;           // then station B
         std::function<void(Table&)> operation; // then A again
         DbErrorCode expected;
     };
@@ -170,7 +170,8 @@ TEST_F(LockServiceTest, ExclusiveUseLocksTheTable)
         EXPECT_EQ(-13, error.errorCode());
         EXPECT_EQ(QStringLiteral("Table is locked!"), error.message());
     }
-    EXPECT_EQ(DbErrorCode::TableLocked, codeOf([this] { dbB.dropTable(QStringLiteral("Sample")); }));
+    EXPECT_EQ(DbErrorCode::TableLocked,
+              codeOf([this] { dbB.dropTable(QStringLiteral("Sample")); }));
 
     Table second(dbA, QStringLiteral("Sample"));
     second.open(); // the same station may look at its own table
@@ -248,8 +249,8 @@ TEST_F(LockServiceTest, LockOfAProgramThatEndedIsTakenOver)
     ASSERT_EQ(0, child.exitCode()) << child.readAllStandardOutput().toStdString();
 
     {
-        QSqlDatabase locks = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                       QStringLiteral("peek"));
+        QSqlDatabase locks =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
         locks.setDatabaseName(file + QStringLiteral(".locks"));
         ASSERT_TRUE(locks.open());
         QSqlQuery query(locks);

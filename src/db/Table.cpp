@@ -597,12 +597,13 @@ void appendRecord(QSqlQuery& query, std::vector<qint64>& versions, std::vector<Q
 
 } // namespace
 
-Table::RowPtr Table::makeRow(qint64 version, const std::vector<QVariant>& values) const
+Table::RowPtr Table::takeBuffer(qint64 version)
 {
     auto page = std::make_shared<Page>();
     page->width = m_storedCount;
     page->versions.push_back(version);
-    page->values.assign(values.begin(), values.begin() + m_storedCount);
+    page->values.assign(std::make_move_iterator(m_buffer.begin()),
+                        std::make_move_iterator(m_buffer.begin() + m_storedCount));
     return RowPtr(std::move(page), 0);
 }
 
@@ -1185,9 +1186,8 @@ void Table::internalPost()
             m_insert->finish();
             if (m_autoIncIndex >= 0)
                 m_buffer[std::size_t(m_autoIncIndex)] = rowId;
-            const RowPtr row = makeRow(1, m_buffer);
-            cache(rowId, row);
-            m_current = row;
+            // The posted record stays current; pages read it again when the cursor comes back.
+            m_current = takeBuffer(1);
             m_bufferVersion = 1;
             m_state = TableState::Browse;
             m_modified = false;
@@ -1226,12 +1226,6 @@ void Table::internalPost()
                                                        : DbErrorCode::RecordDeletedOnPost));
             }
             ++m_bufferVersion;
-            const RowPtr row = makeRow(m_bufferVersion, m_buffer);
-            cache(m_currentRowId, row);
-            m_current = row;
-            releaseLock();
-            m_state = TableState::Browse;
-            m_modified = false;
             bool orderChanged = false;
             if (m_index)
                 for (const IndexField& field : m_index->fields) {
@@ -1242,6 +1236,11 @@ void Table::internalPost()
                 }
             if (orderChanged)
                 m_orderStale = true;
+            m_cache.remove(m_currentRowId);
+            m_current = takeBuffer(m_bufferVersion);
+            releaseLock();
+            m_state = TableState::Browse;
+            m_modified = false;
             if ((m_rangeActive || !m_filter.empty()) && m_listLoaded && !isMember(m_currentRowId))
                 std::erase(m_rowIds, m_currentRowId);
         }

@@ -203,7 +203,8 @@ private:
         std::shared_ptr<const Page> m_page;
         int m_index = 0;
     };
-    RowPtr makeRow(qint64 version, const std::vector<QVariant>& values) const;
+    // The stored values of the buffer, moved into a record of their own.
+    RowPtr takeBuffer(qint64 version);
     struct Where
     {
         QString sql; // empty, or conditions joined by AND

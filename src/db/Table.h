@@ -54,6 +54,8 @@ struct LocateOptions
 // needed, and reads records by pages of row ids, so walking a large table runs one statement
 // per page rather than one per record. A record posted through this cursor joins the list at
 // once; rows that other stations add show after refresh(), rows they delete are skipped.
+// Records read are trusted for a quarter of a second; after another station has committed a
+// change they are read again. Editing always starts from the record as stored.
 class Table : public QObject
 {
     Q_OBJECT

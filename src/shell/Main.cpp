@@ -542,6 +542,8 @@ void TqyMain::SaveSettings(const QString& group)
     WindowsSettings windows;
     const QList<QMdiSubWindow*> forms = taxFormWindows();
     windows.lastForm = forms.isEmpty() ? -1 : forms.last()->widget()->property("Tag").toInt();
+    if (windowsSettings)
+        windowsSettings(windows);
     struct Apply
     {
         TqyMain* main;

@@ -161,6 +161,8 @@ public:
     std::function<void()> refreshClientManagement;
     std::function<void()> clientManagementClosing;
     std::function<void()> openBackupWindow;
+    // Fills what the windows that exist contribute to the "Windows" settings group.
+    std::function<void(WindowsSettings&)> windowsSettings;
     // Opens the entry window of a form-type index for the active client.
     std::function<void(int formType)> formOpener;
 

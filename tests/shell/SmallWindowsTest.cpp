@@ -2,7 +2,7 @@
 #include "common/Prompter.h"
 #include "shell/StateInf.h"
 #include "shell/qyProg.h"
-#include "shell/uErrorLog.h"
+#include "common/uErrorLog.h"
 #include "shell/uStateError.h"
 #include "shell/uUserInfo.h"
 #include "support/TestEnvironment.h"

@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/About.h"
 #include "shell/Main.h"
+#include "shell/AppWindows.h"
 #include "datastore/QYDMod.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     });
     // The data module connects the databases and then starts the main window's timer.
     TQYDM dataModule;
+    CreateLongLivedWindows(mainWindow, dataModule);
     mainWindow.showMaximized();
 
     splash->hide();

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+// The IRS types of return: the code of the payer record, the form name that lists of payers
+// show, and the amount codes the payer record declares (14 characters, blank-filled).
+struct AmountCodeRow
+{
+    const char* typeOfReturn;
+    const char* formName;
+    const char* amountCodes;
+};
+extern const std::array<AmountCodeRow, 28> AmountCodeTable;
+
+// The 14-character amount codes of a type of return; blanks for an unknown type.
+QString AmountCodesOf(const QString& typeOfReturn);
+// The form name of a type of return ("A" gives "1099-MISC"); empty for an unknown type.
+QString FormNameOfTypeOfReturn(const QString& typeOfReturn);
+
+// How a return field lands in the type's own part of the payee record (positions 544-748).
+enum class MagPut {
+    Text,             // the text, cut to the width when one is given
+    TextRight,        // the trimmed text right-aligned in the width with leading blanks
+    Flag,             // mark when the Boolean is set, else nothing
+    FlagElse,         // mark when set, else otherMark
+    Date,             // YYYYMMDD, nothing for an empty date
+    Count,            // the integer zero-filled to the width
+    CountInRange,     // as Count, but only for 1 to 99
+    Joined,           // the fields trimmed, joined by one blank, trimmed, cut to the width
+    JoinedRaw,        // the fields joined by one blank, trimmed, cut to the width
+    Shares,           // shortest decimal text zero-filled to the width; nothing for zero
+    DistributionCode, // two-character code with the letter "A" last and a digit after a letter
+};
+
+// Which payees a field applies to (the 1099-LTC insured's address follows the payee's).
+enum class MagWhen { Always, PayeeForeign, PayeeDomestic };
+
+struct MagField
+{
+    int position;
+    MagPut put;
+    const char* source; // the return field; Joined: the fields separated by '|'
+    int width = 0;
+    char mark = '1';
+    char otherMark = ' ';
+    MagWhen when = MagWhen::Always;
+};
+
+struct MagAmount
+{
+    char code;          // '1'-'9', 'A'-'G'
+    const char* source; // the return field
+    const char* box;    // the box of the paper form, named in messages
+    bool negativeBecomesZero = false;
+    const char* onlyWhen = nullptr; // a Boolean of the return; the amount is 0 while it is clear
+};
+
+// The descriptor of one return type's IRS payee record, as data: the type of return, where
+// its amounts come from, and the type's own positions. The writer and the reporting run read
+// it; an entry window hands it over with its table.
+struct TMagLayout
+{
+    int formType; // the row of FormTypeTable
+    const char* typeOfReturn;
+    const char* writerClass; // the name the type's writer is known by ("TMag1099MISC")
+    std::vector<MagAmount> amounts;
+    std::vector<MagField> fields;
+    // Amounts keep their sign (1099-B, 1099-Q); for every other type a negative amount stops
+    // the file.
+    bool signedAmounts = false;
+    // Takes part in the combined federal/state program: the return's CFSP state gives its code.
+    bool combinedFederalState = false;
+    // Writes state and local income tax withheld at 723-734 and 735-746.
+    bool stateLocalTax = false;
+    const char* stateTax = nullptr; // fields added together, separated by '+'
+    const char* localTax = nullptr;
+    // The account number: the field, or the first of several ('|') that is not blank, trimmed.
+    const char* account = "Account";
+    // A Boolean of the client that leaves the apartment off the payee's street (1098).
+    const char* clientDropsApartment = nullptr;
+
+    QString formName() const;
+    QString tableCode() const;
+};
+
+// The 26 types of return that the file carries, in the order of FormTypeTable.
+const std::vector<TMagLayout>& MagLayouts();
+// nullptr for a form type without an IRS payee record (W-2, W-2c, the transmittals).
+const TMagLayout* MagLayoutOfFormType(int formType);
+const TMagLayout* MagLayoutOfTypeOfReturn(const QString& typeOfReturn);

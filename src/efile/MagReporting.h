@@ -1,0 +1,80 @@
+#pragma once
+
+#include "MagBase.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Table;
+class TQYDM;
+
+// The three kinds of IRSTAX run that the options dialog offers.
+enum class TypeOfFile { Originals, CorrectionG, CorrectionC };
+
+struct ReportableCounts
+{
+    int originals = 0;
+    int correctedG = 0;
+    int correctedC = 0;
+    int total() const { return originals + correctedG + correctedC; }
+};
+
+// The returns that can be reported, with Mag set and Void clear: for a correction client
+// (correctedMode) those flagged G or C, counted per flag; for any other client those with
+// neither flag. A return flagged both G and C is in both correction counts but is one return:
+// the originals are the returns less those flagged G or C. One aggregate statement.
+ReportableCounts CountReportable(Table& returns, bool correctedMode);
+
+// What the options dialog hands to a run.
+struct TMagFileOptions
+{
+    QString folder;
+    QString reportingYear; // the T record's payment year
+    bool testFile = false;
+    TypeOfFile typeOfFile = TypeOfFile::Originals;
+    QStringList excludedStates; // two-letter codes checked in the dialog's state list
+    bool excludeForeign = false;
+
+    // The reporting year is not the system's tax year.
+    bool isPriorYear() const;
+    // A foreign return is excluded only by excludeForeign; another by its state.
+    bool isExcluded(const QString& state, bool foreign) const;
+    // The return's correction flags fit the type of file.
+    bool fits(bool correctedG, bool correctedC) const;
+};
+
+struct TMagFileResult
+{
+    QString fileName;
+    int payees = 0;
+    bool appended = false;
+};
+
+struct TMagFileEvents
+{
+    // The file is open (new, or an existing one the user chose to append to).
+    std::function<void(const QString& fileName)> opened;
+    // After each row of the table: rows done, rows in the table.
+    std::function<void(int done, int total)> progress;
+};
+
+// Writes one client's returns of one type to IRSTAX in the options' folder: the T record from
+// the transmitter row (new file), the client's payer record(s), a B record for every row of
+// the table that is marked for e-filing, not void, not excluded and of the type of file, in
+// the table's current order, then C, K, F and the T record again. The table's record and order
+// stay as they were. The data module's client table stands on the client.
+TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                            const TMagFileOptions& options, const TMagFileEvents& events = {});
+
+// The entry windows' "Electronic Reporting..." after the options dialog closed with OK: refuses
+// a client without TIN, writes the file, and tells the user by balloon and by message 554 with
+// the window's caption.
+TMagFileResult
+RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                       const TMagFileOptions& options, const QString& windowCaption,
+                       const std::function<void(int done, int total)>& progress = {});
+
+// The main window's "View a Transmittal's Filers": lists the payers of folder/IRSTAX; closing
+// the list ends the command silently.
+void ViewTransmittalFilers(const QString& folder);

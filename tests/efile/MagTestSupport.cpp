@@ -1,0 +1,67 @@
+#include "MagTestSupport.h"
+
+#include <QFile>
+
+ExpectedRecord::ExpectedRecord(char kind)
+    : m_text(QString(748, QLatin1Char(' ')) + QStringLiteral("\r\n"))
+{
+    m_text[0] = QLatin1Char(kind);
+}
+
+ExpectedRecord& ExpectedRecord::at(int position, const QString& field)
+{
+    EXPECT_LE(position + field.size() - 1, 748) << "field at " << position << " runs too far";
+    m_text.replace(position - 1, field.size(), field);
+    return *this;
+}
+
+QString Left(const QString& text, int width)
+{
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+QString Zeros(qint64 number, int width)
+{
+    return QString::number(number).rightJustified(width, QLatin1Char('0'));
+}
+
+QString Cents(qint64 cents, int width)
+{
+    if (cents < 0)
+        return QLatin1Char('-') + Zeros(-cents, width - 1);
+    return Zeros(cents, width);
+}
+
+QByteArray BytesOf(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QStringList RecordsOf(const QString& fileName)
+{
+    const QByteArray bytes = BytesOf(fileName);
+    EXPECT_EQ(0, bytes.size() % 750) << "file length " << bytes.size();
+    QStringList records;
+    for (qsizetype at = 0; at + 750 <= bytes.size(); at += 750)
+        records << QString::fromLatin1(bytes.mid(at, 750));
+    return records;
+}
+
+::testing::AssertionResult SameRecords(const QList<ExpectedRecord>& expected,
+                                       const QStringList& actual)
+{
+    for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+        const ::testing::AssertionResult same = SameText(expected[i].text(), actual[i]);
+        if (!same)
+            return ::testing::AssertionFailure()
+                   << "record " << (i + 1) << " (" << actual[i].left(1).toStdString()
+                   << "): " << same.message();
+    }
+    if (expected.size() != actual.size())
+        return ::testing::AssertionFailure()
+               << "expected " << expected.size() << " records, got " << actual.size();
+    return ::testing::AssertionSuccess();
+}

@@ -102,6 +102,7 @@ public:
         m_officeCode = client.fieldByName(QStringLiteral("OfficeCode")).asString();
         m_dropApartment = layout.clientDropsApartment &&
                           client.fieldByName(QLatin1String(layout.clientDropsApartment)).asBool();
+        m_correctionClient = client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
         m_coded = layout.combinedFederalState && m_cfsp &&
                   client.fieldByName(QStringLiteral("CFSP")).asBool();
         if (m_coded) {
@@ -119,7 +120,11 @@ public:
             return false;
         if (options.isExcluded(m_state.asString(), m_foreign.asBool()))
             return false;
-        return options.fits(m_correctedG.asBool(), m_correctedC.asBool());
+        const bool correctedG = m_correctedG.asBool();
+        const bool correctedC = m_correctedC.asBool();
+        if (m_correctionClient != (correctedG || correctedC))
+            return false;
+        return options.fits(correctedG, correctedC);
     }
 
     void fill(TMagPayee& payee)
@@ -289,6 +294,7 @@ private:
     QString m_taxYear;
     QString m_officeCode;
     bool m_dropApartment = false;
+    bool m_correctionClient = false;
     bool m_coded = false;
     QHash<QString, int> m_codes;
 };
@@ -406,6 +412,17 @@ bool TMagFileOptions::fits(bool correctedG, bool correctedC) const
     return false;
 }
 
+std::optional<TypeOfFile> PreselectedTypeOfFile(const ReportableCounts& counts)
+{
+    if (counts.originals > 0)
+        return TypeOfFile::Originals;
+    if (counts.correctedG > 0 && counts.correctedC == 0)
+        return TypeOfFile::CorrectionG;
+    if (counts.correctedC > 0 && counts.correctedG == 0)
+        return TypeOfFile::CorrectionC;
+    return std::nullopt;
+}
+
 ReportableCounts CountReportable(Table& returns, bool correctedMode)
 {
     const QString table = returns.tableName();
@@ -468,7 +485,16 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
             reader.fill(writer.Payee);
             writer.WritePayee();
             ++result.payees;
+            for (std::size_t i = 0; i < result.totals.size(); ++i)
+                result.totals[i] += writer.Payee.Amounts[i];
+            result.tinHash += writer.Payee.TIN.trimmed().toLongLong();
         }
+    }
+    if (result.payees == 0) {
+        writer.CloseFile();
+        ShowError(QStringLiteral("None of the returns is to be filed in this run (marked for "
+                                 "e-filing, not void, not excluded, of the type of file); "
+                                 "nothing was written"));
     }
     writer.EndPayer();
     writer.FinishFile();

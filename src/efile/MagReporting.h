@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <optional>
 
 class Table;
 class TQYDM;
@@ -25,6 +27,10 @@ struct ReportableCounts
 // neither flag. A return flagged both G and C is in both correction counts but is one return:
 // the originals are the returns less those flagged G or C. One aggregate statement.
 ReportableCounts CountReportable(Table& returns, bool correctedMode);
+
+// The type of file the options dialog offers first: originals when there are any, else the
+// one kind of correction there is; none when there are both kinds.
+std::optional<TypeOfFile> PreselectedTypeOfFile(const ReportableCounts& counts);
 
 // What the options dialog hands to a run.
 struct TMagFileOptions
@@ -49,6 +55,10 @@ struct TMagFileResult
     QString fileName;
     int payees = 0;
     bool appended = false;
+    // The payment amounts 1-9 and A-G of the payees written, and the sum of their TINs read as
+    // numbers, for the window's totals.
+    std::array<Money, 16> totals{};
+    qint64 tinHash = 0;
 };
 
 struct TMagFileEvents
@@ -62,8 +72,10 @@ struct TMagFileEvents
 // Writes one client's returns of one type to IRSTAX in the options' folder: the T record from
 // the transmitter row (new file), the client's payer record(s), a B record for every row of
 // the table that is marked for e-filing, not void, not excluded and of the type of file, in
-// the table's current order, then C, K, F and the T record again. The table's record and order
-// stay as they were. The data module's client table stands on the client.
+// the table's current order, then C, K, F and the T record again. As CountReportable counts,
+// a correction client files corrections only and any other client originals only. A run that
+// selects no return writes nothing and says so. The table's record and order stay as they
+// were. The data module's client table stands on the client.
 TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
                             const TMagFileOptions& options, const TMagFileEvents& events = {});
 

@@ -225,6 +225,7 @@ TEST_F(MagReportingTest, MiscReturnByteForByte)
 struct SelectionCase
 {
     const char* name;
+    bool correctionClient;
     TypeOfFile typeOfFile;
     QStringList excludedStates;
     bool excludeForeign;
@@ -239,6 +240,7 @@ class Selection : public MagReportingTest, public ::testing::WithParamInterface<
 TEST_P(Selection, WritesTheReturnsOfTheRun)
 {
     const SelectionCase& c = GetParam();
+    setClient([&c](Table& t) { set(t, "CorrectedReturns", c.correctionClient); });
     openReturns(ftMISC);
     addReturn("ORIG OH");
     addReturn("NOT MARKED", [](Table& t) { set(t, "Mag", false); });
@@ -277,6 +279,7 @@ TEST_P(Selection, WritesTheReturnsOfTheRun)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Selection,
                          ::testing::Values(SelectionCase{"Originals",
+                                                         false,
                                                          TypeOfFile::Originals,
                                                          {},
                                                          false,
@@ -284,24 +287,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, Selection,
                                                           " ORIG NO STATE"},
                                                          1},
                                            SelectionCase{"ExcludedStatesLeaveForeignAndStateless",
+                                                         false,
                                                          TypeOfFile::Originals,
                                                          {"OH", "NY"},
                                                          false,
                                                          {" ORIG FOREIGN", " ORIG NO STATE"},
                                                          1},
                                            SelectionCase{"ExcludedForeign",
+                                                         false,
                                                          TypeOfFile::Originals,
                                                          {},
                                                          true,
                                                          {" ORIG OH", " ORIG NY", " ORIG NO STATE"},
                                                          1},
                                            SelectionCase{"OneTransactionCorrections",
+                                                         true,
                                                          TypeOfFile::CorrectionG,
                                                          {},
                                                          false,
                                                          {"GG ONLY", "GG AND C"},
                                                          1},
                                            SelectionCase{"TwoTransactionCorrectionsKeepTheGApart",
+                                                         true,
                                                          TypeOfFile::CorrectionC,
                                                          {},
                                                          false,
@@ -517,6 +524,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{547, Left("CANADA", 40)}, {587, "          ABC"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PreselectedTypeOfFile, FollowsTheCounts)
+{
+    EXPECT_EQ(TypeOfFile::Originals, PreselectedTypeOfFile({3, 1, 1}));
+    EXPECT_EQ(TypeOfFile::CorrectionG, PreselectedTypeOfFile({0, 2, 0}));
+    EXPECT_EQ(TypeOfFile::CorrectionC, PreselectedTypeOfFile({0, 0, 2}));
+    EXPECT_EQ(std::nullopt, PreselectedTypeOfFile({0, 1, 1})) << "the user chooses";
+}
+
 struct CountCase
 {
     const char* name;
@@ -578,6 +593,8 @@ TEST_F(MagReportingTest, RunTellsWhereTheFileWent)
                                });
     EXPECT_EQ(fileName, result.fileName);
     EXPECT_EQ(1, result.payees);
+    EXPECT_EQ(dollars("12.00"), result.totals[0]);
+    EXPECT_EQ(111223333, result.tinHash);
     EXPECT_FALSE(result.appended);
     EXPECT_EQ(1, lastDone);
     EXPECT_EQ(1, lastTotal);
@@ -601,6 +618,41 @@ TEST_F(MagReportingTest, ClientWithoutTinWritesNothing)
         EAbort);
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
+
+struct EmptyRun
+{
+    const char* name;
+    bool correctionClient;
+    TypeOfFile typeOfFile;
+};
+
+class EmptyRuns : public MagReportingTest, public ::testing::WithParamInterface<EmptyRun>
+{
+};
+
+TEST_P(EmptyRuns, WriteNothing)
+{
+    const EmptyRun& c = GetParam();
+    setClient([&c](Table& t) { set(t, "CorrectedReturns", c.correctionClient); });
+    openReturns(ftMISC);
+    addReturn("ORIGINAL");
+    addReturn("CORRECTED", [](Table& t) { set(t, "CorrectedG", true); });
+    addReturn("VOIDED C", [](Table& t) {
+        set(t, "CorrectedC", true);
+        set(t, "Void", true);
+    });
+    options.typeOfFile = c.typeOfFile;
+    prompts.expectContaining("Error", "nothing was written", IDOK);
+    EXPECT_THROW(write(ftMISC), EAbort);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyRuns,
+    ::testing::Values(EmptyRun{"CorrectionClientFilesNoOriginals", true, TypeOfFile::Originals},
+                      EmptyRun{"OrdinaryClientFilesNoCorrections", false, TypeOfFile::CorrectionG},
+                      EmptyRun{"VoidCorrectionIsNotFiled", true, TypeOfFile::CorrectionC}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MagReportingTest, NegativeAmountNamesTheReturn)
 {

@@ -289,6 +289,7 @@ void TMagBase::BeginPayer()
 {
     if (!m_out)
         ShowError(QStringLiteral("The IRSTAX file is not open"));
+    EndPayer();
     if (m_appending)
         checkYear(m_fileYear);
     if (m_out->pos() == 0) {
@@ -367,7 +368,7 @@ void TMagBase::WritePayee()
     }
 }
 
-void TMagBase::checkAmounts() const
+void TMagBase::checkAmounts()
 {
     auto refuse = [this](const QString& box, Money amount) {
         const QString form = m_layout ? m_layout->formName() : QStringLiteral("IRS");
@@ -382,7 +383,7 @@ void TMagBase::checkAmounts() const
                            "The IRS file cannot carry a negative amount there. The file was not "
                            "written; correct the return and write the file again")
                 .arg(form, who, identity, box, amount.toDisplayText());
-        const_cast<TMagBase*>(this)->CloseFile();
+        CloseFile();
         ShowError(text);
     };
     if (!m_layout || !m_layout->signedAmounts) {
@@ -490,10 +491,10 @@ void TMagBase::patchByte(qint64 offset, char ch)
         failWrite();
 }
 
-void TMagBase::failWrite() const
+void TMagBase::failWrite()
 {
     // The temporary file goes; the previous file was never touched.
-    const_cast<TMagBase*>(this)->CloseFile();
+    CloseFile();
     ShowError(QStringLiteral("Failed to write to ") + m_fileName);
 }
 

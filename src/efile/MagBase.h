@@ -193,9 +193,9 @@ private:
     void patchByte(qint64 offset, char ch);
     void endBlock(PayerBlock& block);
     PayerBlock& blockFor(const QString& indicator);
-    void checkAmounts() const;
+    void checkAmounts();
     void checkYear(const QString& fileYear) const;
-    [[noreturn]] void failWrite() const;
+    [[noreturn]] void failWrite();
     bool combinedFederalState() const;
     void ListPayer(TfrmAppend& list, const TMagRecord& aRecord, int bCount, int gCount,
                    int cCount) const;

@@ -10,7 +10,7 @@
 #include "db/Query.h"
 #include "db/Table.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QHash>
 
@@ -379,6 +379,27 @@ private:
     QString m_bookmark;
 };
 
+// The hourglass while the rows are written; the messages after it show the normal pointer.
+class WaitCursor
+{
+public:
+    WaitCursor() : m_shown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown;
+};
+
 } // namespace
 
 bool TMagFileOptions::isPriorYear() const
@@ -516,19 +537,23 @@ TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayou
 
     ShellServices& shell = ctx().shell();
     const QString title = QStringLiteral("Electronic Reporting: ") + layout.formName();
+    std::optional<WaitCursor> hourglass;
     TMagFileEvents events;
     events.progress = progress;
-    events.opened = [&shell, &title](const QString& fileName) {
+    events.opened = [&shell, &title, &hourglass](const QString& fileName) {
         shell.showBalloon(title, QStringLiteral("Appending ") + fileName);
         QCoreApplication::processEvents();
+        hourglass.emplace();
     };
     TMagFileResult result;
     try {
         result = WriteMagFile(dm, returns, layout, options, events);
     } catch (...) {
+        hourglass.reset();
         shell.showBalloon(QString(), QString());
         throw;
     }
+    hourglass.reset();
     shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
     ShowInfoAt(FormatText(LoadStr(554), {windowCaption, result.fileName}), -1, -1);
     shell.showBalloon(QString(), QString());

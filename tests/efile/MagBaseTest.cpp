@@ -547,6 +547,34 @@ TEST_F(MagBaseTest, FailureWhileAppendingLeavesThePreviousFile)
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }
 
+// The process may write no file beyond the size while it lives, as on a disk that is full.
+class DiskFullAt
+{
+public:
+    explicit DiskFullAt(rlim_t bytes)
+    {
+        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+            return;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~DiskFullAt()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+        if (m_handler != SIG_ERR)
+            std::signal(SIGXFSZ, m_handler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    struct rlimit m_saved = {};
+    void (*m_handler)(int) = SIG_ERR;
+    bool m_active = false;
+};
+
 TEST_F(MagBaseTest, FullDiskLeavesThePreviousFile)
 {
     writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
@@ -555,26 +583,18 @@ TEST_F(MagBaseTest, FullDiskLeavesThePreviousFile)
     for (int i = 0; i < 200; ++i)
         many.push_back(payee("Payee", QString::number(100000000 + i), 100));
 
-    // The disk fills when the new file reaches 20 records.
-    struct rlimit saved
-    {
-    };
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 20 * 750;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     ScopedDialogHook hook("TfrmAppend", appendAnswer(QDialog::Accepted));
     prompts.expect("Error", "Failed to write to " + fileName() + ".", {IDOK}, IDOK);
     bool aborted = false;
-    try {
-        writePayer(layoutOf(ftMISC), payer("Other", "900000009"), many);
-    } catch (const EAbort&) {
-        aborted = true;
+    {
+        const DiskFullAt full(20 * 750);
+        ASSERT_TRUE(full.active());
+        try {
+            writePayer(layoutOf(ftMISC), payer("Other", "900000009"), many);
+        } catch (const EAbort&) {
+            aborted = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
     EXPECT_TRUE(aborted);
     EXPECT_EQ(before, BytesOf(fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());

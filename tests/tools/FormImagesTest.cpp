@@ -1,0 +1,425 @@
+#include "FormImageBuilder.h"
+#include "FormLayout.h"
+
+#include "db/Database.h"
+#include "db/Table.h"
+#include "platform/emf/EmfFacePainter.h"
+#include "platform/emf/EmfPlayer.h"
+#include "platform/emf/EmfReader.h"
+#include "platform/emf/EmfTexts.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kLayouts = QStringLiteral(QY_FORM_LAYOUTS);
+
+// What every plain-paper copy of 1099-MISC carries: the payer and recipient blocks, the TINs,
+// the account and every box the return fills.
+QStringList miscBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2",    "~3",
+            "~4",   "~5",   "~6",   "~7",   "~8",   "~9",   "~10",   "~13",   "~14",
+            "~15A", "~15B", "~16A", "~17A", "~18A", "~16B", "~17B",  "~18B"};
+}
+
+QStringList form1096Types()
+{
+    return {"~W", "~3", "~X", "~2", "~8", "~4", "~B", "~5", "~P", "~1", "~F", "~J", "~6",
+            "~T", "~A", "~D", "~7", "~Q", "~9", "~S", "~M", "~N", "~Z", "~L", "~V", "~K"};
+}
+
+struct ImageCase
+{
+    const char* formId;
+    double widthInches; // the rectangle the printing windows play the image into
+    double heightInches;
+    QStringList tokens;
+    QStringList checkBoxes; // tokens that have to be drawn in the tax font
+};
+
+std::vector<ImageCase> imageCases()
+{
+    return {
+        {"MISB", 7.3, 4.7, miscBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~9"}},
+        {"MIS1", 7.3, 4.7, miscBoxes() + QStringList{"~C"}, {"~C", "~9"}},
+        {"MIS2", 7.3, 4.7, miscBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~9"}},
+        {"MISC", 7.3, 4.7, miscBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~9", "~2TIN"}},
+        {"MISI", 7.3, 4.7, {}, {}},
+        {"LEGPSEAL",
+         7.3,
+         2.75,
+         {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~IND.1", "~IND.2", "~IND.3", "~IND.4", "~IND.5",
+          "~ADFT", "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6"},
+         {}},
+        {"1096", 7.3437, 10.2429,
+         QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
+                     "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +
+             form1096Types(),
+         form1096Types() + QStringList{"~7F"}},
+    };
+}
+
+QStringList sorted(QStringList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The images as a program reads them: from the database file, by FORMID.
+std::map<QString, QByteArray> readDatabase(const QString& file)
+{
+    std::map<QString, QByteArray> images;
+    Database database;
+    DatabaseOptions options;
+    options.readOnly = true;
+    database.open(file, options);
+    Table forms(database, QStringLiteral("Forms"));
+    forms.setReadOnly(true);
+    forms.open();
+    forms.setIndexName(QStringLiteral("IX_FORMID"));
+    for (forms.first(); !forms.eof(); forms.next())
+        images[forms.fieldByName(QStringLiteral("FormID")).asString()] =
+            forms.fieldByName(QStringLiteral("EMF")).asBytes();
+    return images;
+}
+
+class FormImageDatabaseTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_dir->isValid());
+        const QString file = s_dir->filePath(QStringLiteral("FORMS/2010/GDIFORMS.ABS"));
+        writeFormImageDatabase(file, drawFormImages(kLayouts));
+        s_images = readDatabase(file);
+    }
+    static void TearDownTestSuite()
+    {
+        s_images.clear();
+        s_dir.reset();
+    }
+
+    static EmfDocument image(const char* formId)
+    {
+        const auto found = s_images.find(QString::fromLatin1(formId));
+        if (found == s_images.end()) {
+            ADD_FAILURE() << "no image " << formId;
+            return {};
+        }
+        const EmfReadResult read = EmfReader::read(found->second);
+        EXPECT_TRUE(read.ok()) << formId << ": " << read.error;
+        return read.document;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::map<QString, QByteArray> s_images;
+};
+
+TEST_F(FormImageDatabaseTest, HoldsExactlyTheCopiesOfTheCatalogue)
+{
+    QStringList expected;
+    for (const ImageCase& c : imageCases())
+        expected.append(QString::fromLatin1(c.formId));
+    QStringList stored;
+    for (const auto& [formId, bytes] : s_images)
+        stored.append(formId);
+    EXPECT_EQ(sorted(expected), sorted(stored));
+}
+
+TEST_F(FormImageDatabaseTest, EachCopyHoldsItsTokens)
+{
+    for (const ImageCase& c : imageCases()) {
+        SCOPED_TRACE(c.formId);
+        EXPECT_EQ(sorted(c.tokens), sorted(emfTokens(image(c.formId))));
+    }
+}
+
+// A check box prints "+" or ","; only the tax font turns those into boxes, and a value in the
+// tax font would print as boxes too.
+TEST_F(FormImageDatabaseTest, CheckBoxesAndOnlyThemUseTheTaxFont)
+{
+    for (const ImageCase& c : imageCases()) {
+        SCOPED_TRACE(c.formId);
+        for (const EmfTextItem& item : emfTextItems(image(c.formId))) {
+            const bool taxFont = item.font.faceName == QLatin1String(TaxFontPainter::faceName);
+            EXPECT_EQ(c.checkBoxes.contains(item.token()), taxFont) << item.text;
+        }
+    }
+}
+
+TEST_F(FormImageDatabaseTest, FrameIsThePrintRectangle)
+{
+    for (const ImageCase& c : imageCases()) {
+        SCOPED_TRACE(c.formId);
+        const EmfRectL frame = image(c.formId).header.frame;
+        EXPECT_EQ(0, frame.left);
+        EXPECT_EQ(0, frame.top);
+        EXPECT_NEAR(c.widthInches * 2540, frame.right + 1, 1);
+        EXPECT_NEAR(c.heightInches * 2540, frame.bottom + 1, 1);
+    }
+}
+
+// Played into a rectangle inside a larger picture, an image has ink in the rectangle and
+// none around it: nothing of the form falls off the paper.
+TEST_F(FormImageDatabaseTest, PlaysWithinItsPage)
+{
+    constexpr int dpi = 40, margin = 30;
+    for (const ImageCase& c : imageCases()) {
+        SCOPED_TRACE(c.formId);
+        const QRect page(margin, margin, qRound(c.widthInches * dpi), qRound(c.heightInches * dpi));
+        QImage picture(page.size() + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        EmfPlayer(image(c.formId)).play(painter, page);
+        painter.end();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 160)
+                    ++(page.contains(x, y) ? inside : outside);
+            }
+        }
+        EXPECT_GT(inside, page.width() * page.height() / 100);
+        EXPECT_EQ(0, outside);
+    }
+}
+
+// An independent reader: emf2svg has to read our image and find its captions and tokens.
+TEST_F(FormImageDatabaseTest, IndependentReaderFindsTheCaptions)
+{
+    const QString converter = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
+    if (converter.isEmpty())
+        GTEST_SKIP() << "emf2svg-conv is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile emf(dir.filePath(QStringLiteral("MISB.emf")));
+    ASSERT_TRUE(emf.open(QIODevice::WriteOnly));
+    emf.write(s_images.at(QStringLiteral("MISB")));
+    emf.close();
+    QProcess process;
+    process.start(converter, {QStringLiteral("-i"), emf.fileName(), QStringLiteral("-o"),
+                              dir.filePath(QStringLiteral("MISB.svg"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(0, process.exitCode()) << process.readAllStandardError().toStdString();
+    QFile svgFile(dir.filePath(QStringLiteral("MISB.svg")));
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(svgFile.readAll());
+    for (const char* caption : {"Miscellaneous", "Rents", "Copy B", "For Recipient",
+                                "RECIPIENT'S identification number", "~RTIN", "~15A"})
+        EXPECT_TRUE(svg.contains(QLatin1String(caption))) << caption;
+}
+
+// The build writes the database into the program folder, beside the executables.
+TEST(FormImageBuild, DatabaseStandsInTheProgramFolder)
+{
+    const QString file =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/FORMS/2010/GDIFORMS.ABS");
+    ASSERT_TRUE(QFile::exists(file)) << file;
+    QStringList stored;
+    for (const auto& [formId, bytes] : readDatabase(file))
+        stored.append(formId);
+    QStringList expected;
+    for (const ImageCase& c : imageCases())
+        expected.append(QString::fromLatin1(c.formId));
+    EXPECT_EQ(sorted(expected), sorted(stored));
+}
+
+TEST(FormImageBuild, RebuildReplacesTheWholeDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("GDIFORMS.ABS"));
+    FormLayout layout = parseFormLayout(QStringLiteral("form OLD\npage 1 1\nhline 0.5 0 1\n"),
+                                        QStringLiteral("old.form"), dir.path());
+    writeFormImageDatabase(file, {{layout.formId, drawFormImage(layout)}});
+    layout.formId = QStringLiteral("NEW");
+    writeFormImageDatabase(file, {{layout.formId, drawFormImage(layout)}});
+
+    const std::map<QString, QByteArray> images = readDatabase(file);
+    ASSERT_EQ(1u, images.size());
+    EXPECT_EQ(QStringLiteral("NEW"), images.begin()->first);
+    // The lock files of the connection that built it stay in its own work folder.
+    EXPECT_EQ(QStringList{QStringLiteral("GDIFORMS.ABS")},
+              QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST(FormImageBuild, TwoLayoutsClaimingOneFormIdAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.form", "b.form"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("form MISB\npage 7.3 4.7\n");
+    }
+    try {
+        drawFormImages(dir.path());
+        FAIL() << "no error";
+    } catch (const FormLayoutError& error) {
+        EXPECT_EQ(QStringLiteral("b.form: form id MISB is taken by a.form"), error.message());
+    }
+}
+
+struct BadLayoutCase
+{
+    const char* name;
+    const char* text;
+    const char* message; // how the message starts: file and line first
+};
+
+class BadLayoutTest : public ::testing::TestWithParam<BadLayoutCase>
+{
+};
+
+TEST_P(BadLayoutTest, IsRefusedWithFileAndLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile part(dir.filePath(QStringLiteral("body.part")));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("# a shared part\ncircle 1 1 1\n");
+    part.close();
+    QFile loop(dir.filePath(QStringLiteral("loop.part")));
+    ASSERT_TRUE(loop.open(QIODevice::WriteOnly));
+    loop.write("include loop.part\n");
+    loop.close();
+    try {
+        parseFormLayout(QString::fromUtf8(GetParam().text), QStringLiteral("x.form"), dir.path());
+        FAIL() << "accepted";
+    } catch (const FormLayoutError& error) {
+        const QString expected = QString::fromUtf8(GetParam().message);
+        EXPECT_TRUE(error.message().startsWith(expected)) << error.message();
+    }
+}
+
+const BadLayoutCase kBadLayouts[] = {
+    {"UnknownDirective", "form X\npage 1 1\ncircle 1 1 1\n",
+     "x.form:3: unknown directive \"circle\""},
+    {"ErrorInsideAnIncludedFile", "form X\npage 4 4\ninclude body.part\n",
+     "body.part:2: unknown directive \"circle\""},
+    {"MissingInclude", "form X\npage 4 4\ninclude none.part\n",
+     "x.form:3: cannot read layout file "},
+    {"IncludeLoop", "form X\npage 4 4\ninclude loop.part\n",
+     "loop.part:1: includes nest deeper than 8 files"},
+    {"TokenWithoutTilde", "form X\npage 4 4\ntoken 1 1 R.1\n",
+     "x.form:3: \"R.1\" is no token: \"~\" and capitals, digits or dots"},
+    {"LowerCaseToken", "form X\npage 4 4\ntoken 1 1 ~r.1\n",
+     "x.form:3: \"~r.1\" is no token: \"~\" and capitals, digits or dots"},
+    {"CaptionThatWouldBeAToken", "form X\npage 4 4\ntext 1 1 ~1 Rents\n",
+     "x.form:3: a caption starting with \"~\" would print as a token"},
+    {"CharacterTheAnsiPrinterLoses", "form X\npage 4 4\ntext 1 1 for resale \u25B6\n",
+     "x.form:3: \"for resale \u25B6\" holds a character outside the printers' character set"},
+    {"TextRunningOffTheRightEdge", "form X\npage 2 1\ntext 1.5 0.5 Department of the Treasury\n",
+     "x.form:3: this reaches beyond the page"},
+    {"RightAlignedTextOffTheLeftEdge", "form X\npage 2 1\nalign right\ntoken 0.1 0.5 ~ADFT\n",
+     "x.form:4: this reaches beyond the page"},
+    {"BoxPastTheFoot", "form X\npage 7.3 4.7\nbox 0.1 4.5 1 0.3\n",
+     "x.form:3: this reaches beyond the page"},
+    {"DrawingBeforeThePageSize", "form X\nhline 1 0 1\npage 1 1\n",
+     "x.form:2: the page size has to come before anything is drawn"},
+    {"NoFormId", "page 1 1\n", "x.form: the form id is missing"},
+    {"FormIdLongerThanTheField", "form LEGPSEALBL1\npage 1 1\n",
+     "x.form:1: a form id has 1 to 10 characters"},
+    {"WordWhereANumberBelongs", "form X\npage 4 4\nbox 1 one 1 1\n",
+     "x.form:3: y: \"one\" is not a number"},
+    {"MissingNumber", "form X\npage 4 4\nhline 1 0\n", "x.form:3: x2 is missing"},
+    {"ExtraWords", "form X\npage 4 4\nhline 1 0 1 thick\n",
+     "x.form:3: unexpected \"thick\" at the end of the line"},
+    {"UnclosedBoldRun", "form X\npage 4 4\ntext 1 1 *1 Rents\n",
+     "x.form:3: a bold run is not closed with \"*\""},
+    {"ContinuedLineCountsFromItsFirstLine",
+     "form X\npage 4 4\ncolumn 0.1 0.5 3\npara first words \\\n  and \u00A4 \u20AC\n",
+     "x.form:4: \"first words and \u00A4 \u20AC\" holds a character outside the printers' "
+     "character set"},
+    {"ParagraphWithoutColumn", "form X\npage 4 4\npara Words.\n",
+     "x.form:3: a paragraph needs a column first"},
+    {"GreyAboveBlack", "form X\npage 4 4\nshade 0 0 1 1 120\n",
+     "x.form:3: the grey percentage runs from 0 to 100"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BadLayoutTest, ::testing::ValuesIn(kBadLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<LayoutItem> textsOf(const FormLayout& layout)
+{
+    std::vector<LayoutItem> texts;
+    for (const LayoutItem& item : layout.items)
+        if (item.kind == LayoutItem::Kind::Text)
+            texts.push_back(item);
+    return texts;
+}
+
+TEST(FormLayoutTest, ParagraphWrapsWithinItsColumn)
+{
+    const FormLayout layout = parseFormLayout(
+        QStringLiteral("form X\npage 4 4\nfont Arial 8\ncolumn 0.5 1.0 1.2 10\n"
+                       "para *Box 9.* If checked, consumer products worth $5,000 or more were "
+                       "sold to you for resale.\ngap 0.1\npara Next.\n"),
+        QStringLiteral("x.form"), QString());
+    const std::vector<LayoutItem> texts = textsOf(layout);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(QStringLiteral("Box 9."), texts.front().text);
+    EXPECT_TRUE(texts.front().font.bold);
+    EXPECT_FALSE(texts.at(1).font.bold);
+    EXPECT_DOUBLE_EQ(texts.at(1).at.y(), texts.front().at.y()) << "the lead-in shares its line";
+    double lastBaseline = 0;
+    for (const LayoutItem& text : texts) {
+        EXPECT_LE(text.at.x() + layoutTextWidth(text.font, text.text), 0.5 + 1.2 + 1e-9)
+            << text.text;
+        lastBaseline = text.at.y();
+    }
+    const double leading = 10.0 / 72;
+    const double paragraphLines = (texts.at(texts.size() - 2).at.y() - 1.0) / leading + 1;
+    EXPECT_GE(paragraphLines, 2.0 - 1e-9) << "wrapped";
+    EXPECT_EQ(QStringLiteral("Next."), texts.back().text);
+    EXPECT_NEAR(texts.at(texts.size() - 2).at.y() + leading + 0.1, lastBaseline, 1e-9);
+}
+
+TEST(FormLayoutTest, BoldRunsKeepTheCaptionsAlignment)
+{
+    const FormLayout layout =
+        parseFormLayout(QStringLiteral("form X\npage 4 1\nfont Arial 7\nalign right\n"
+                                       "text 3.9 0.5 Form *1096* (2010)\n"),
+                        QStringLiteral("x.form"), QString());
+    const std::vector<LayoutItem> texts = textsOf(layout);
+    ASSERT_EQ(3u, texts.size());
+    EXPECT_EQ(QStringList({"Form", "1096", "(2010)"}),
+              QStringList({texts[0].text, texts[1].text, texts[2].text}));
+    EXPECT_TRUE(texts[1].font.bold);
+    EXPECT_FALSE(texts[2].font.bold);
+    EXPECT_NEAR(3.9, texts[2].at.x() + layoutTextWidth(texts[2].font, texts[2].text), 1e-9);
+    EXPECT_GT(texts[1].at.x(), texts[0].at.x() + layoutTextWidth(texts[0].font, "Form"));
+}
+
+TEST(FormLayoutTest, CheckBoxTakesTheTaxFontAtTheSizeInForce)
+{
+    const FormLayout layout = parseFormLayout(
+        QStringLiteral("form X\npage 4 1\nfont \"Courier New\" 9 bold\ncheck 1 0.5 ~2TIN\n"
+                       "token 2 0.5 ~OA\n"),
+        QStringLiteral("x.form"), QString());
+    const std::vector<LayoutItem> texts = textsOf(layout);
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(QLatin1String(TaxFontPainter::faceName), texts[0].font.face);
+    EXPECT_EQ(9, texts[0].font.points);
+    EXPECT_EQ(QStringLiteral("Courier New"), texts[1].font.face);
+    EXPECT_TRUE(texts[1].font.bold);
+}
+
+} // namespace

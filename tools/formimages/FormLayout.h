@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+// Layout files: one directive a line, "#" starts a comment line, a line ending in "\" goes on
+// in the next. Positions and sizes are inches from the top left corner, y downwards; a text's
+// y is its baseline; font sizes and pen widths are points.
+//   form ID                 the FORMID the image is stored under (1-10 characters)
+//   page W H                the image's size: the rectangle the printing windows play it into
+//   include FILE            the lines of a shared part, relative to this file
+//   font FACE SIZE [bold] [italic]   (a face with blanks in double quotes)
+//   align left|center|right
+//   pen WIDTH [solid|dotted|dashed]
+//   line X1 Y1 X2 Y2 / hline Y X1 X2 / vline X Y1 Y2 / box X Y W H
+//   shade X Y W H GREY      a filled rectangle without outline, GREY percent of black
+//   text X Y CAPTION        "*" marks switch bold on and off: "*1* Rents"
+//   token X Y ~NAME         where a value prints, in the font and alignment in force
+//   check X Y ~NAME         a check box: the token in the tax font at the size in force
+//   column X Y W [LEADING]  starts a flow of paragraphs at baseline Y, W wide
+//   para TEXT               a paragraph wrapped into the column, "*" marks as in text
+//   gap H                   extra space before the next paragraph
+
+struct LayoutFont
+{
+    QString face = QStringLiteral("Arial");
+    double points = 6;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const LayoutFont&) const = default;
+};
+
+enum class LayoutAlign { Left, Center, Right };
+enum class LayoutStroke { Solid, Dotted, Dashed };
+
+struct LayoutItem
+{
+    enum class Kind { Line, Box, Shade, Text };
+
+    Kind kind = Kind::Line;
+    QLineF line;            // Line
+    QRectF rect;            // Box, Shade
+    double penPoints = 0.5; // Line, Box
+    LayoutStroke stroke = LayoutStroke::Solid;
+    int greyPercent = 0; // Shade: 0 white .. 100 black
+    QPointF at;          // Text: reference point on the baseline
+    QString text;        // Text: caption or "~" token
+    LayoutFont font;     // Text
+    LayoutAlign align = LayoutAlign::Left;
+};
+
+// A form copy as its layout file describes it, reduced to drawing primitives.
+struct FormLayout
+{
+    QString formId;
+    QSizeF pageInches;
+    std::vector<LayoutItem> items;
+};
+
+// A layout file that cannot be drawn: the message names the file and line.
+class FormLayoutError : public std::runtime_error
+{
+public:
+    explicit FormLayoutError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Reads a layout file (with the files it includes) and checks it: a form id and page size,
+// every item on the page, captions and tokens in the printers' 8-bit character set. Throws
+// FormLayoutError. Paragraphs are wrapped with the metrics of the substituted fonts, so a
+// GUI application has to exist.
+FormLayout readFormLayout(const QString& path);
+
+// The same for layout text held in memory; includes are looked up in baseDir.
+FormLayout parseFormLayout(const QString& text, const QString& sourceName, const QString& baseDir);
+
+// The width of a text in inches, as the player will draw it.
+double layoutTextWidth(const LayoutFont& font, const QString& text);

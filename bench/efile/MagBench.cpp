@@ -168,6 +168,47 @@ void BM_ReadCursor(benchmark::State& state)
     }
 }
 
+// The fields a 1099-MISC payee record is made of, read by their typed accessors.
+void BM_ReadWriterFields(benchmark::State& state)
+{
+    Context& c = context();
+    const TMagLayout& layout = *MagLayoutOfFormType(ftMISC);
+    QStringList texts = {"NameControl", "TINType", "TIN",  "Account", "Name1", "Name2",  "Street",
+                         "Apartment",   "Street3", "City", "State",   "Zip",   "ZipExt", "CFSP"};
+    QStringList flags = {"Mag", "Void", "CorrectedG", "CorrectedC", "Foreign"};
+    QStringList amounts = {"State1IncomeTax", "State2IncomeTax"};
+    for (const MagAmount& amount : layout.amounts)
+        amounts << QLatin1String(amount.source);
+    for (const MagField& field : layout.fields)
+        flags << QLatin1String(field.source);
+    for (auto _ : state) {
+        const double start = now();
+        Table table(c.dm->CurrentYear(), c.tableName);
+        table.setIndexName(QStringLiteral("IX_DEFAULT"));
+        table.open();
+        std::vector<Field*> textFields, flagFields, amountFields;
+        for (const QString& name : texts)
+            textFields.push_back(&table.fieldByName(name));
+        for (const QString& name : flags)
+            flagFields.push_back(&table.fieldByName(name));
+        for (const QString& name : amounts)
+            amountFields.push_back(&table.fieldByName(name));
+        qint64 checksum = 0;
+        for (table.first(); !table.eof(); table.next()) {
+            for (Field* field : textFields)
+                checksum += field->asString().size();
+            for (Field* field : flagFields)
+                checksum += field->asBool() ? 1 : 0;
+            for (Field* field : amountFields)
+                checksum += field->asMoney().raw();
+        }
+        const double elapsed = now() - start;
+        benchmark::DoNotOptimize(checksum);
+        state.SetIterationTime(elapsed);
+        record("read fields", elapsed);
+    }
+}
+
 void BM_WriteIrstax(benchmark::State& state)
 {
     Context& c = context();
@@ -192,8 +233,9 @@ void BM_WriteIrstax(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ReadCursor)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteIrstax)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCursor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWriterFields)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteIrstax)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -206,9 +248,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    if (c.seconds.count("read") && c.seconds.count("write") && c.seconds["read"] > 0)
-        std::printf("\n%d 1099-MISC returns: write IRSTAX / read through the cursor = %.2f\n", Rows,
-                    c.seconds["write"] / c.seconds["read"]);
+    // Best times: the writer against the cursor reading every field, and against the cursor
+    // reading just the fields a payee record is made of.
+    auto ratio = [&c](const char* what, const char* against) {
+        if (c.seconds.count(what) && c.seconds.count(against) && c.seconds[against] > 0)
+            std::printf("%-6s / %-12s = %.2f\n", what, against,
+                        c.seconds[what] / c.seconds[against]);
+    };
+    std::printf("\n%d 1099-MISC returns:\n", Rows);
+    ratio("write", "read");
+    ratio("write", "read fields");
     c.dm.reset(); // before the application goes
     return 0;
 }

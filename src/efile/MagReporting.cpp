@@ -118,13 +118,15 @@ public:
     {
         if (!m_mag.asBool() || m_void.asBool())
             return false;
-        if (options.isExcluded(m_state.asString(), m_foreign.asBool()))
-            return false;
         const bool correctedG = m_correctedG.asBool();
         const bool correctedC = m_correctedC.asBool();
-        if (m_correctionClient != (correctedG || correctedC))
+        if (m_correctionClient != (correctedG || correctedC) ||
+            !options.fits(correctedG, correctedC))
             return false;
-        return options.fits(correctedG, correctedC);
+        const bool foreign = m_foreign.asBool();
+        if (!foreign && options.excludedStates.isEmpty())
+            return true;
+        return !options.isExcluded(m_state.asString(), foreign);
     }
 
     void fill(TMagPayee& payee)
@@ -411,7 +413,7 @@ bool TMagFileOptions::isExcluded(const QString& state, bool foreign) const
 {
     if (foreign)
         return excludeForeign;
-    const QString code = state.trimmed().toUpper();
+    const QString code = state.trimmed();
     if (code.isEmpty())
         return false;
     for (const QString& excluded : excludedStates)

@@ -4,6 +4,7 @@
 #include "controls/MemoDialog.h"
 #include "common/CommandGuard.h"
 #include "datastore/LocCli.h"
+#include "datastore/QYCli.h"
 #include "datastore/QYDMod.h"
 #include "db/Table.h"
 
@@ -65,6 +66,27 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         dialog.setRegIniFile(QStringLiteral("QUILLARY"));
         dialog.setReadOnly(readOnly);
         return dialog.execute(TqyLocateClient::instance());
+    };
+
+    TClientEditorLinks links;
+    links.activeTaxForm = [&main] {
+        QWidget* form = main.activeTaxForm();
+        return form ? form->property("FormName").toString() : QString();
+    };
+    links.takePageRequest = [&main](ClientPageRequest request) {
+        switch (request) {
+        case ClientPageRequest::RoutingTransit: return main.TakeShowClientRTN();
+        case ClientPageRequest::Customize: return main.TakeShowClientCustomize();
+        case ClientPageRequest::Instructions1098T: return main.TakeShowClient1098TInstructions();
+        case ClientPageRequest::Setup1098: return main.TakeShowClient1098Setup();
+        }
+        return false;
+    };
+    links.editNotes = [locate](Table& client, const QString& caption, bool readOnly) {
+        locate->editNotes(client, caption, readOnly);
+    };
+    locate->runEditor = [&dataModule, locate, links](int mode, Table& registerClient) {
+        RunClientEditor(dataModule, TClientMode(mode), registerClient, links, locate);
     };
 
     main.setReleaseButton = [locate](bool enabled, const QString& hint) { locate->setReleaseEnabled(enabled, hint); };

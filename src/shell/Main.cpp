@@ -3,6 +3,9 @@
 #include "Hints.h"
 #include "MainMenu.h"
 #include "uFormsDivision.h"
+#include "controls/FocusColor.h"
+#include "controls/TipsUnit.h"
+#include "controls/TopMostDialogs.h"
 #include "common/DialogRunner.h"
 #include "common/CommandGuard.h"
 #include "common/FormTypeTable.h"
@@ -149,7 +152,17 @@ TqyMain::TqyMain(QWidget* parent)
     trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     httpGet = [](const QUrl& url) { return HttpGet(url); };
     splashShowing = [] { return false; };
-    tipsShowAtStart = [] { return false; };
+    m_tips = new TTips(this);
+    SetupQuillaryTips(*m_tips);
+    m_tips->setHeader(TrimText(m_tips->header()) + QLatin1Char(' ') + AppContext::taxYear());
+    tipsShowAtStart = [this] { return m_tips->readSettings(); };
+    showTipOfTheDay = [this] { m_tips->execute(this); };
+    m_focusColor = new TFocusColor(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        // Back in the program, a top-most file or print dialog comes up again above the rest.
+        if (state == Qt::ApplicationActive && !RaiseOpenCommonDialog() && isVisible())
+            activateWindow();
+    });
     showFormsDivision = [this] {
         TfmFormsDivision window(this);
         runDialog(window);
@@ -270,6 +283,10 @@ void TqyMain::buildMenus()
     setCommand(QStringLiteral("muMainWindowCascadeClick"), [this] { muMainWindowCascadeClick(); });
     setCommand(QStringLiteral("muMainWindowStackClick"), [this] { muMainWindowStackClick(); });
     setCommand(QStringLiteral("muMainModuleExitClick"), [this] { close(); });
+    setCommand(QStringLiteral("muMainHelpTipoftheDayClick"), [this] {
+        m_tips->readSettings();
+        m_tips->execute(this);
+    });
 }
 
 void TqyMain::notAvailableYet(const QString& caption)
@@ -555,6 +572,14 @@ void TqyMain::SaveSettings(const QString& group)
 void TqyMain::ApplySettings()
 {
     const Preferences& p = ctx().prefs;
+    if (m_focusColor) {
+        const auto colour = [](qint64 bgr) {
+            return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+        };
+        m_focusColor->setBackgroundColor(colour(p.FocusBGColor));
+        m_focusColor->setForegroundColor(colour(p.FocusFGColor));
+        m_focusColor->setActive(p.FocusActive);
+    }
     m_recordButtons[sbDeleteRecipient]->setText(p.ConfirmDeletes ? QStringLiteral("Delete")
                                                                   : QStringLiteral("Delete!"));
     m_recordButtons[sbNewRecipient]->setText(p.AutoInsert ? QStringLiteral("New+")

@@ -23,6 +23,8 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QAction;
+class TTips;
+class TFocusColor;
 
 // Posted to the active tax-form window after the settings were loaded or saved, and after bulk
 // TIN-matching results were posted.
@@ -208,6 +210,8 @@ private:
     QHash<QString, QAction*> m_actions;
     QHash<QString, std::function<void()>> m_commands;
 
+    TTips* m_tips = nullptr;
+    TFocusColor* m_focusColor = nullptr;
     QSet<QPair<QString, int>> m_acceptedPasswords;
     QStringList m_exportFields;
     QString m_exploreFolder;

@@ -49,6 +49,7 @@ protected:
         main->trayAvailable = [] { return false; };
         main->screenSize = [] { return QSize(1024, 768); };
         main->showFormsDivision = nullptr;
+        main->tipsShowAtStart = [] { return false; };
         main->httpGet = [this](const QUrl& url) -> std::optional<QByteArray> {
             requests << url;
             return answer;

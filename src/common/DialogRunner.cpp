@@ -12,20 +12,32 @@ QHash<QString, DialogHook>& hooks()
 }
 } // namespace
 
+DialogHook& fallbackHook()
+{
+    static DialogHook fallback;
+    return fallback;
+}
+
 int runDialog(QDialog& dialog)
 {
     const auto found = hooks().constFind(QString::fromLatin1(dialog.metaObject()->className()));
-    if (found == hooks().constEnd() || !*found)
+    const bool hooked = found != hooks().constEnd() && *found;
+    if (!hooked && !fallbackHook())
         return dialog.exec();
 
     // Copied, since the hook may replace itself while it runs.
-    const DialogHook hook = *found;
+    const DialogHook hook = hooked ? *found : fallbackHook();
     dialog.setResult(QDialog::Rejected);
     dialog.show(); // the dialog's show-time work runs as under exec()
     const int result = hook(dialog);
     if (dialog.isVisible())
         dialog.done(result);
     return dialog.result();
+}
+
+void setFallbackDialogHook(DialogHook hook)
+{
+    fallbackHook() = std::move(hook);
 }
 
 DialogHook setDialogHook(const QString& className, DialogHook hook)

@@ -21,6 +21,10 @@ int runDialog(QDialog& dialog);
 // removes it. Returns the hook it replaces.
 DialogHook setDialogHook(const QString& className, DialogHook hook);
 
+// The hook of every dialog class without one of its own; tests install one that fails, so that
+// a dialog nobody scripted ends the test instead of waiting for a user.
+void setFallbackDialogHook(DialogHook hook);
+
 // Installs a hook for the lifetime of the object and puts the previous one back.
 class ScopedDialogHook
 {

@@ -512,49 +512,36 @@ void TqyLocateClient::GridDoubleClick()
     SelectExecute();
 }
 
-void TqyLocateClient::ActionNewClientExecute()
+void TqyLocateClient::runEditorIn(int mode, const QString& caption)
 {
+    // The register shows what the editor left, also when it failed.
     struct Refresh
     {
         TqyLocateClient* self;
         ~Refresh() { self->refreshRegister(); }
     } refresh{this};
     if (runEditor)
-        runEditor(0, m_client);
+        runEditor(mode, m_client);
     else
-        notAvailable(QStringLiteral("New"));
+        notAvailable(caption);
+}
+
+void TqyLocateClient::ActionNewClientExecute()
+{
+    runEditorIn(0, QStringLiteral("New"));
 }
 
 void TqyLocateClient::ActionEditClientExecute()
 {
-    if (currentId().isEmpty())
-        return;
-    struct Refresh
-    {
-        TqyLocateClient* self;
-        ~Refresh() { self->refreshRegister(); }
-    } refresh{this};
-    if (runEditor)
-        runEditor(1, m_client);
-    else
-        notAvailable(QStringLiteral("Edit"));
+    if (!currentId().isEmpty())
+        runEditorIn(1, QStringLiteral("Edit"));
 }
 
 void TqyLocateClient::ActionCopyClientExecute()
 {
     if (currentId().isEmpty())
         return;
-    {
-        struct Refresh
-        {
-            TqyLocateClient* self;
-            ~Refresh() { self->refreshRegister(); }
-        } refresh{this};
-        if (runEditor)
-            runEditor(2, m_client);
-        else
-            notAvailable(QStringLiteral("Copy"));
-    }
+    runEditorIn(2, QStringLiteral("Copy"));
     UpdateActions();
 }
 

@@ -88,6 +88,7 @@ private:
     QString currentId();
     void refreshRegister();
     void notAvailable(const QString& caption);
+    void runEditorIn(int mode, const QString& caption);
 
     TQYDM& m_dm;
     Table m_client;

@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "DataFolderFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,27 +16,11 @@
 
 namespace {
 
-class SilentShell : public ShellServices
-{
-public:
-    QStringList balloons;
-    void showBalloon(const QString& title, const QString& text) override { balloons << title + "|" + text; }
-};
-
-class ClientRegisterTest : public QyTest
+class ClientRegisterTest : public DataFolderTest
 {
 protected:
     ClientRegisterTest()
     {
-        ctx().setShell(&shell);
-        QDir().mkpath(ctx().folders.DataFolder);
-        ctx().CurrentDatabaseFile = ctx().folders.DataFolder + "/QY2010.abs";
-        ctx().SessionGuid = "{00000000-0000-0000-0000-00000000000A}";
-        Database create;
-        DatabaseOptions options;
-        options.createIfMissing = true;
-        create.open(ctx().CurrentDatabaseFile, options);
-        create.close();
         dm = std::make_unique<TQYDM>();
         reg = std::make_unique<TqyLocateClient>(*dm);
         reg->taxFormWindowCount = [this] { return openWindows; };
@@ -45,7 +30,6 @@ protected:
     {
         reg.reset();
         dm.reset();
-        ctx().setShell(nullptr);
     }
 
     void addClient(const QString& id, const QString& name, const QString& year = "2010",
@@ -94,7 +78,6 @@ protected:
         return q.value(0).toInt();
     }
 
-    SilentShell shell;
     std::unique_ptr<TQYDM> dm;
     std::unique_ptr<TqyLocateClient> reg;
     int openWindows = 0;

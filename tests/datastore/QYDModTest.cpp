@@ -9,48 +9,16 @@
 #include "db/Query.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "DataFolderFixture.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-class RecordingShell : public ShellServices
-{
-public:
-    int timerStarts = 0;
-    QStringList savedGroups;
-    QStringList balloons;
-    QString message;
-    unsigned colour = 0;
-    void startTimer() override { ++timerStarts; }
-    void saveSettings(const QString& group) override { savedGroups << group; }
-    void showBalloon(const QString& title, const QString& text) override { balloons << title + "|" + text; }
-    void setMessage(const QString& text) override { message = text; }
-    void clearMessage() override
-    {
-        message.clear();
-        colour = 0;
-    }
-    void setMessageColor(unsigned rgb) override { colour = rgb; }
-};
-
-class DataModuleTest : public QyTest
+class DataModuleTest : public DataFolderTest
 {
 protected:
-    DataModuleTest()
-    {
-        ctx().setShell(&shell);
-        QDir().mkpath(ctx().folders.DataFolder);
-        ctx().CurrentDatabaseFile = ctx().folders.DataFolder + "/QY2010.abs";
-        ctx().SessionGuid = "{00000000-0000-0000-0000-00000000000A}";
-        Database create;
-        DatabaseOptions options;
-        options.createIfMissing = true;
-        create.open(ctx().CurrentDatabaseFile, options);
-    }
-    ~DataModuleTest() override { ctx().setShell(nullptr); }
-
     static int count(TQYDM& dm, const QString& table)
     {
         Query query(dm.CurrentYear(), "SELECT COUNT(*) FROM " + table);
@@ -93,8 +61,6 @@ protected:
         prior.commit();
         return file;
     }
-
-    RecordingShell shell;
 };
 
 TEST_F(DataModuleTest, NewDatabaseIsCreatedAndSeeded)

@@ -1,0 +1,258 @@
+#include "DbControls.h"
+
+#include "PictureMask.h"
+#include "common/CommandGuard.h"
+#include "common/TextFields.h"
+#include "db/Table.h"
+
+#include <QRegularExpressionValidator>
+
+TFieldLink::TFieldLink(TDataSource* source, const QString& fieldName)
+    : m_source(source), m_fieldName(fieldName)
+{
+    if (source)
+        source->addLink(this);
+}
+
+TFieldLink::~TFieldLink()
+{
+    if (m_source)
+        m_source->removeLink(this);
+}
+
+Field* TFieldLink::field() const
+{
+    Table* table = m_source ? m_source->DataSet() : nullptr;
+    if (!table || !table->isActive())
+        return nullptr;
+    return table->findField(m_fieldName);
+}
+
+bool TFieldLink::editing() const
+{
+    Table* table = m_source ? m_source->DataSet() : nullptr;
+    return table && (table->state() == TableState::Edit || table->state() == TableState::Insert);
+}
+
+// --- TDBEdit -------------------------------------------------------------------------------
+
+TDBEdit::TDBEdit(TDataSource* source, const QString& fieldName, QWidget* parent)
+    : QLineEdit(parent), TFieldLink(source, fieldName)
+{
+    connect(this, &QLineEdit::textEdited, this, &TDBEdit::typed);
+    if (source) {
+        connect(source, &TDataSource::dataChange, this, [this] {
+            if (!m_dirty)
+                reload();
+        });
+        // A post or a cancel ends the edit: what the record holds is shown again.
+        connect(source, &TDataSource::stateChange, this, [this] {
+            if (!editing())
+                m_dirty = false;
+            if (!m_dirty)
+                reload();
+        });
+    }
+    reload();
+}
+
+void TDBEdit::setPictureMask(const QString& mask)
+{
+    m_mask = mask;
+    const QString pattern = PictureMaskPattern(mask);
+    setValidator(pattern.isEmpty()
+                     ? nullptr
+                     : new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+QString TDBEdit::displayText() const
+{
+    Field* f = field();
+    if (!f || f->isNull())
+        return QString();
+    switch (f->type()) {
+    case FieldType::Currency:
+        return f->asMoney().toPlainText();
+    case FieldType::Date:
+        return f->asDate().toString(QStringLiteral("MM/dd/yyyy"));
+    default:
+        return f->asString();
+    }
+}
+
+void TDBEdit::reload()
+{
+    m_dirty = false;
+    setText(displayText());
+    setModified(false);
+}
+
+void TDBEdit::typed(const QString& text)
+{
+    int cursor = cursorPosition();
+    QString shown = text;
+    if (m_upperCase)
+        shown = shown.toUpper();
+    else if (m_capitalizeFirst)
+        shown = CapitalizeWords(shown, true);
+    if (!m_dirty) {
+        // Starting the edit shows the record afresh; what was typed goes on top of it.
+        if (!m_source || !m_source->autoEdit()) {
+            reload();
+            return;
+        }
+        m_dirty = true;
+    }
+    if (shown != QLineEdit::text())
+        setText(shown);
+    setCursorPosition(cursor);
+    setModified(true);
+}
+
+void TDBEdit::commit()
+{
+    if (!m_dirty)
+        return;
+    Field* f = field();
+    if (!f || !editing()) {
+        reload();
+        return;
+    }
+    m_dirty = false;
+    try {
+        m_source->setFieldText(*f, text());
+    } catch (...) {
+        m_dirty = true;
+        throw;
+    }
+    reload();
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!runCommand([this] { commit(); }))
+        reload();
+}
+
+// --- TDBCheckBox ---------------------------------------------------------------------------
+
+TDBCheckBox::TDBCheckBox(TDataSource* source, const QString& fieldName, QWidget* parent)
+    : QCheckBox(parent), TFieldLink(source, fieldName)
+{
+    connect(this, &QCheckBox::clicked, this, &TDBCheckBox::toggledByUser);
+    if (source) {
+        connect(source, &TDataSource::dataChange, this, &TDBCheckBox::reload);
+        connect(source, &TDataSource::stateChange, this, &TDBCheckBox::reload);
+    }
+    reload();
+}
+
+void TDBCheckBox::reload()
+{
+    Field* f = field();
+    const QSignalBlocker block(this);
+    setChecked(f && !f->isNull() && f->asBool());
+}
+
+void TDBCheckBox::toggledByUser(bool checked)
+{
+    if (!m_source || !m_source->autoEdit()) {
+        reload();
+        return;
+    }
+    if (Field* f = field())
+        runCommand([f, checked] { f->setAsBool(checked); });
+    reload();
+}
+
+// --- TDBComboBox ---------------------------------------------------------------------------
+
+TDBComboBox::TDBComboBox(TDataSource* source, const QString& fieldName, bool editable,
+                         QWidget* parent)
+    : QComboBox(parent), TFieldLink(source, fieldName)
+{
+    setEditable(editable);
+    connect(this, &QComboBox::activated, this, &TDBComboBox::chosen);
+    if (QLineEdit* edit = lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &TDBComboBox::typed);
+    if (source) {
+        connect(source, &TDataSource::dataChange, this, [this] {
+            if (!m_dirty)
+                reload();
+        });
+        connect(source, &TDataSource::stateChange, this, [this] {
+            if (!editing())
+                m_dirty = false;
+            if (!m_dirty)
+                reload();
+        });
+    }
+    reload();
+}
+
+void TDBComboBox::setMaxLength(int length)
+{
+    if (QLineEdit* edit = lineEdit())
+        edit->setMaxLength(length);
+}
+
+void TDBComboBox::reload()
+{
+    m_dirty = false;
+    Field* f = field();
+    const QString value = f ? f->asString().trimmed() : QString();
+    const QSignalBlocker block(this);
+    if (isEditable())
+        setEditText(value);
+    else
+        setCurrentIndex(findText(value));
+}
+
+void TDBComboBox::typed(const QString& text)
+{
+    QLineEdit* edit = lineEdit();
+    const int cursor = edit->cursorPosition();
+    if (!m_dirty) {
+        if (!m_source || !m_source->autoEdit()) {
+            reload();
+            return;
+        }
+        m_dirty = true;
+    }
+    const QString shown = m_upperCase ? text.toUpper() : text;
+    edit->setText(shown);
+    edit->setCursorPosition(cursor);
+}
+
+void TDBComboBox::chosen(int)
+{
+    if (!m_dirty && (!m_source || !m_source->autoEdit())) {
+        reload();
+        return;
+    }
+    m_dirty = true;
+    if (!runCommand([this] { commit(); }))
+        reload();
+}
+
+void TDBComboBox::commit()
+{
+    if (!m_dirty)
+        return;
+    Field* f = field();
+    if (!f || !editing()) {
+        reload();
+        return;
+    }
+    m_dirty = false;
+    m_source->setFieldText(*f, currentText());
+    reload();
+}
+
+void TDBComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    if (!runCommand([this] { commit(); }))
+        reload();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "DataSource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+class Field;
+
+// Shared by the data-aware controls: the field they show and the source they show it from.
+class TFieldLink : public TDataLink
+{
+public:
+    TFieldLink(TDataSource* source, const QString& fieldName);
+    ~TFieldLink() override;
+    TDataSource* dataSource() const { return m_source; }
+    QString fieldName() const { return m_fieldName; }
+    // The field of the current record; nullptr while the table is closed or has no such field.
+    Field* field() const;
+    bool editing() const;
+
+protected:
+    QPointer<TDataSource> m_source;
+    QString m_fieldName;
+};
+
+// A data-aware edit. Typing into a browsed record starts editing it; the text is written into
+// the record when the edit is left, and before a post.
+class TDBEdit : public QLineEdit, public TFieldLink
+{
+    Q_OBJECT
+public:
+    TDBEdit(TDataSource* source, const QString& fieldName, QWidget* parent = nullptr);
+
+    // A capitalising edit: its text is upper-cased, or, with normal case, its words may be
+    // capitalised while typed.
+    bool isUCEdit() const { return m_ucEdit; }
+    void setUCEdit(bool on) { m_ucEdit = on; }
+    bool upperCase() const { return m_upperCase; }
+    void setUpperCase(bool on) { m_upperCase = on; }
+    bool capitalizeFirst() const { return m_capitalizeFirst; }
+    void setCapitalizeFirst(bool on) { m_capitalizeFirst = on; }
+    QString pictureMask() const { return m_mask; }
+    void setPictureMask(const QString& mask);
+
+    void reload();
+    void commit() override;
+    bool dirty() const { return m_dirty; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void typed(const QString& text);
+    QString displayText() const;
+
+    bool m_ucEdit = false;
+    bool m_upperCase = false;
+    bool m_capitalizeFirst = false;
+    bool m_dirty = false;
+    QString m_mask;
+};
+
+// A data-aware check box of a Boolean field, written as it is clicked.
+class TDBCheckBox : public QCheckBox, public TFieldLink
+{
+    Q_OBJECT
+public:
+    TDBCheckBox(TDataSource* source, const QString& fieldName, QWidget* parent = nullptr);
+    void reload();
+    void commit() override {}
+
+private:
+    void toggledByUser(bool checked);
+};
+
+// A data-aware list: a drop-down list of fixed items, or an editable list of look-up ids.
+class TDBComboBox : public QComboBox, public TFieldLink
+{
+    Q_OBJECT
+public:
+    TDBComboBox(TDataSource* source, const QString& fieldName, bool editable,
+                QWidget* parent = nullptr);
+    void setUpperCase(bool on) { m_upperCase = on; }
+    void setMaxLength(int length);
+    void reload();
+    void commit() override;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void chosen(int index);
+    void typed(const QString& text);
+    bool m_upperCase = false;
+    bool m_dirty = false;
+};

@@ -1,0 +1,218 @@
+#pragma once
+
+#include "DataSource.h"
+#include "FormDescriptor.h"
+#include "common/Money.h"
+#include "db/EngineError.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class Field;
+class QMdiSubWindow;
+class TTaxPanel;
+class TfmErrorLog;
+class TqyMain;
+class TQYDM;
+class Table;
+
+// The base of every entry window: one return type of the active client, shown as an image of
+// the paper form inside the main window's MDI area. It keeps the window-level state that the
+// entry windows and the main window read, binds the main tool bar to the active window, reacts
+// to the engine's lock and conflict errors, converts typed amounts and keeps the user's tab
+// stops. The entry window connects its table through the navigator's data source; the base
+// reaches the table only through it.
+class TTaxChild : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TTaxChild(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
+    ~TTaxChild() override;
+
+    const TFormDescriptor& Descriptor() const { return *m_descriptor; }
+    // The form-type index kept in the widget property "Tag" (the main window counts its
+    // tax-form windows by it); setting it makes the window the instance of its type.
+    int Tag() const;
+    void SetTag(int formType);
+    // The open window of a form type; nullptr when there is none.
+    static TTaxChild* Instance(int formType);
+
+    // --- window-level state (read and written by the entry windows) ----------------------
+    QString FormName;
+    QString RecordNoun;
+    int DataState = 0; // 0 closed, 1 browse, 2 edit, 3 insert
+    int KnownRecordCount = 0;
+    bool Importing = false;
+    bool RunningBatch = false;
+    bool Printing = false;
+    bool ComputingTotals = false;
+    bool Posting = false;
+    bool Creating = false;
+    bool TotalsFor1096 = false;
+    int FormCount = 0;
+    Money FederalTotal;
+    Money AmountTotal;
+    int SavedCityEditWidth = 0;
+    int SavedCityPanelWidth = 0;
+    QString LastCity, LastState, LastZip, LastZipExt, LastStreet3, LastTINType;
+    using Handler = std::function<void()>;
+    Handler NewHandler, SaveHandler, CancelHandler, LocateHandler, DeleteHandler, TotalsHandler,
+        ControlReportHandler, PrintFormsHandler, EfileHandler;
+    bool PasswordProtected = false;
+    bool Locating = false;
+    int LogPixelsY = 0, LogPixelsX = 0, PhysicalOffsetX = 0, PhysicalOffsetY = 0;
+    float VerticalAdjust = 0, HorizontalAdjust = 0, FormIndex = 0;
+    double FormPitch = 0;
+    QString LocateIndexName;
+    int SelectedCounter = 0;
+    QString ClientId;
+    QString Sql;
+    int CorrectedGCount = 0, OriginalCount = 0, CorrectedCCount = 0;
+    QString SelectedBookmark;
+    QByteArray Form1096Image; // the Form 1096 image, an enhanced metafile
+    QString ReturnTypeCode;
+    QDate LastClosingDate;
+    QString RecordKey;
+    bool BulkTinApplies = false;
+    QDate LastExerciseDate, LastGrantDate, LastTransferDate;
+    TfmErrorLog* WarningLog = nullptr;
+    TDBNavigator* Navigator = nullptr;
+
+    // --- setters --------------------------------------------------------------------------
+    void SetRecordCount(int count);
+    void SetDataState(int state);
+    void SetPasswordProtected(bool on) { PasswordProtected = on; }
+    void SetLocating(bool on) { Locating = on; }
+    void SetLocateIndex(const QString& indexName) { LocateIndexName = indexName; }
+    void SetSelectedCounter(int counter) { SelectedCounter = counter; }
+    void SetSelectedBookmark(const QString& bookmark) { SelectedBookmark = bookmark; }
+    void SetClientId(const QString& id) { ClientId = id; }
+    void SetSql(const QString& sql) { Sql = sql; }
+    void SetReturnType(const QString& code) { ReturnTypeCode = code; }
+    void SetBulkTinApplies(bool on) { BulkTinApplies = on; }
+    void SetRecordKey(const QString& key) { RecordKey = key; }
+    void SetLastClosingDate(const QDate& date) { LastClosingDate = date; }
+    void SetLastExerciseDate(const QDate& date) { LastExerciseDate = date; }
+    void SetLastGrantDate(const QDate& date) { LastGrantDate = date; }
+    void SetLastTransferDate(const QDate& date) { LastTransferDate = date; }
+    void SetVerticalAdjust(float value) { VerticalAdjust = value; }
+    void SetHorizontalAdjust(float value) { HorizontalAdjust = value; }
+    void SetFormIndex(float value) { FormIndex = value; }
+    void SetFormPitch(double value) { FormPitch = value; }
+    void SetLogPixelsX(int value) { LogPixelsX = value; }
+    void SetLogPixelsY(int value) { LogPixelsY = value; }
+    void SetPhysicalOffsetX(int value) { PhysicalOffsetX = value; }
+    void SetPhysicalOffsetY(int value) { PhysicalOffsetY = value; }
+    void SetOriginalCount(int count) { OriginalCount = count; }
+    void SetCorrectedGCount(int count) { CorrectedGCount = count; }
+    void SetCorrectedCCount(int count) { CorrectedCCount = count; }
+    void IncFormCount() { ++FormCount; }
+
+    // --- queries --------------------------------------------------------------------------
+    // The navigator's data source's table; nullptr before the entry window connects one.
+    Table* DataSet() const;
+    int RecordCount() const;
+    bool CanModify() const;
+    // Any of the flags during which the tool bar is left as it is.
+    bool Busy() const;
+
+    // --- the main tool bar ----------------------------------------------------------------
+    // Slot 0 New, 1 Locate, 2 Delete, 3 Totals, 4 Control report, 5 Print forms,
+    // 6 Electronic reporting, 7 Save, 8 Cancel; any other index does nothing.
+    void SetToolbarHandler(int index, Handler handler);
+    // Every entry window overrides it, sets its nine handlers and then calls the base.
+    virtual void BindToolbar();
+    void UnbindToolbar();
+    void UpdateToolbar();
+    void UpdateNavButtons();
+    void UpdateNewHint();
+    void UpdateDeleteHint();
+    void GoFirst();
+    void GoPrior();
+    void GoNext();
+    void GoLast();
+    // The window whose handlers the record buttons run; nullptr when none.
+    static TTaxChild* BoundWindow();
+
+    // --- services -------------------------------------------------------------------------
+    // Opens the editor of the active client, or client management when the client is not in
+    // its register.
+    virtual void EditClient();
+    // Shows n in the return-count pane when n is a multiple of step (never for step 0).
+    void ProgressTick(int step, int n);
+    // The edit, post and delete error handler of the window's table.
+    DbErrorAction DataSetEditError(Table& table, const EDBEngineError& error);
+    // The text-to-value routine of every currency field: implied decimals as the preference
+    // says.
+    void CurrencyFieldSetText(Field& field, const QString& text);
+    // A right click on a box or a label inside it: the "Designate Tab Stop" dialog.
+    void SetReleaseTabStop(QWidget* sender, Qt::MouseButton button);
+    // Box right clicks go to SetReleaseTabStop; a click beside its controls focuses them.
+    void HookBox(TTaxPanel* box, bool releasable);
+    void ApplyEditStyle();
+    void ShowBulkTinStatus();
+    // The registry subsection of the window's tab stops: "Forms\QY2010\" + form name.
+    QString TabStopSection() const;
+
+    // --- life -----------------------------------------------------------------------------
+    // Run by the window on its first show, on each activation, and once before it goes.
+    virtual void FormShow();
+    virtual void FormActivate();
+    virtual void FormDestroy();
+    void WMSettingsChanged();
+    void WMTinResultsPosted();
+    // Runs FormDestroy once, while the window is still whole: closing the window runs it, and
+    // so does the end of the program before the data module goes.
+    void DestroyOnce();
+
+protected:
+    // The creation steps every entry window shares over its descriptor and its own table:
+    // table name, error and state handlers, opening, the per-form password flag, the orders
+    // kept in the registry, the window and warning-log captions.
+    void OpenFormTable(Table& table, TDataSource& source);
+    // The destruction steps: the orders written to the registry, the table closed.
+    void CloseFormTable(Table& table);
+    // The boxes of the descriptor as panels with data-aware controls inside the container.
+    void BuildFormBody(QWidget* container, TDataSource& source);
+    // The destruction steps of a window deleted without being closed (its MDI area went):
+    // they run without the main window's services, which would let events run meanwhile.
+    // Each entry window calls it from its own destructor.
+    void DestroyFromDestructor();
+
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the window may close now; entry windows refine it.
+    virtual bool FormCloseQuery();
+
+    TqyMain* mainWindow() const;
+    TQYDM* dataModule() const;
+    QMdiSubWindow* subWindow() const;
+
+private:
+    void NavigatorClick();
+    void applyTabStopsFromRegistry();
+    void showFirstUseNotice();
+    void connectActivation();
+    Handler& handlerSlot(int index);
+
+    const TFormDescriptor* m_descriptor;
+    bool m_shown = false;
+    bool m_destroyed = false;
+    bool m_quiet = false;
+    QPointer<QMdiSubWindow> m_activationSource;
+};
+
+// Switches the Tab key's visits of a control; a box's caption colour shows the state: red or
+// black for a tab stop, maroon or grey when not.
+bool IsTabStop(const QWidget* control);
+// The data state of a table as the entry windows report it: 0 closed, 1 browse, 2 edit, 3 insert.
+int DataStateOf(const Table& table);
+void SetTabStop(QWidget* control, bool tabStop);
+void ShowBoxTabStop(TTaxPanel* box, bool tabStop);

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "common/AppContext.h"
+#include "common/CommandGuard.h"
+#include "common/StringTable.h"
+#include "datastore/PasswordHash.h"
+#include "datastore/QYDMod.h"
+#include "db/Query.h"
+#include "db/Table.h"
+#include "shell/Main.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+#include "taxform/FormOpeners.h"
+#include "taxform/fmTxChild.h"
+#include "taxform/fmTxGeneric.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
+
+// A scripted prompter that lets the test act (another station releasing a lock) when a prompt
+// comes up, before it is answered.
+class ActingPrompter : public ScriptedPrompter
+{
+public:
+    std::function<void(const Prompt&)> onShow;
+    int show(const Prompt& prompt) override
+    {
+        if (onShow)
+            onShow(prompt);
+        return ScriptedPrompter::show(prompt);
+    }
+};
+
+// Another station on the same database: its own connection and session.
+struct OtherStation
+{
+    Database db;
+    std::unique_ptr<Table> table;
+
+    explicit OtherStation(const QString& tableName)
+    {
+        DatabaseOptions options;
+        options.sessionGuid = QStringLiteral("{00000000-0000-0000-0000-0000000000B2}");
+        db.open(ctx().CurrentDatabaseFile, options);
+        table = std::make_unique<Table>(db, tableName);
+        table->open();
+    }
+    void exec(const QString& sql, const QVariantList& values)
+    {
+        Query query(db);
+        query.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        query.exec();
+    }
+};
+
+// The main window and the data module on a fresh program folder, with the openers installed and
+// one client, 1001, active on this station.
+class TaxFormTest : public QyTest
+{
+protected:
+    static inline const QString kWelcome =
+        QStringLiteral("Welcome to \r\n\r\nQUILLARY - Tax Form Preparation for 2010\r\n\r\n"
+                       "User manuals are available in PDF format on the \"Help\" menu.");
+
+    TaxFormTest()
+    {
+        {
+            ScriptedPrompter welcome;
+            welcome.expect("Information", kWelcome, {IDOK}, IDOK);
+            main = std::make_unique<TqyMain>();
+        }
+        main->trayAvailable = [] { return false; };
+        main->screenSize = [] { return QSize(1024, 768); };
+        main->showFormsDivision = nullptr;
+        main->resize(1000, 700);
+        main->show();
+        dm = std::make_unique<TQYDM>();
+        main->stopTimer();
+        main->setCommand(QStringLiteral("muMainModuleClientManagementClick"),
+                         [this] { ++clientManagementShown; });
+        InstallFormOpeners(*main);
+        addClient(QStringLiteral("1001"));
+        ctx().CurrentClientId = QStringLiteral("1001");
+    }
+
+    ~TaxFormTest() override
+    {
+        closeAll();
+        dm.reset();
+        main.reset();
+        SetEntryWindowFactory(ftW2C, nullptr);
+        SetEntryWindowFactory(ftDIV, nullptr);
+    }
+
+    void closeAll()
+    {
+        if (!main)
+            return;
+        for (QMdiSubWindow* window : main->taxFormWindows()) {
+            if (auto* form = qobject_cast<TTaxChild*>(window->widget()))
+                form->DestroyOnce();
+            delete window;
+        }
+    }
+
+    void addClient(const QString& id, bool corrected = false)
+    {
+        dm->Client.append();
+        dm->Client.fieldByName("Id").setAsString(id);
+        dm->Client.fieldByName("Name1").setAsString("CLIENT " + id);
+        dm->Client.fieldByName("TaxYear").setAsString("2010");
+        dm->Client.fieldByName("CorrectedReturns").setAsBool(corrected);
+        dm->Client.post();
+    }
+
+    // Stores a per-form password of the client (as a hash, quick to check in tests).
+    void setPassword(const QString& id, const QString& field, const QString& password)
+    {
+        dm->Client.setIndexName("CLIENT");
+        ASSERT_TRUE(dm->Client.findKey({id}));
+        dm->Client.edit();
+        dm->Client.fieldByName(field).setAsString(PasswordHash::hash(password, 1000));
+        dm->Client.post();
+    }
+
+    // Returns of the client's 1099-MISC table, made before the window opens.
+    void addMiscReturns(int count, const QString& id = QStringLiteral("1001"))
+    {
+        dm->EnsureFormTable("T00A", QString());
+        dm->EnsureFormTable("T00A", id);
+        Table returns(dm->CurrentYear(), "T00A" + id);
+        returns.open();
+        for (int i = 0; i < count; ++i) {
+            returns.append();
+            returns.fieldByName("Id").setAsString(id);
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(QString::number(123456780 + i));
+            returns.fieldByName("Name1").setAsString(QString("RECIPIENT %1").arg(i));
+            returns.post();
+        }
+    }
+
+    // Opens a form type as the Forms menu does; false when the command ended early.
+    bool open(int formType)
+    {
+        return runCommand([&] { main->formOpener(formType); });
+    }
+
+    TTaxGenericChild* misc() const
+    {
+        return static_cast<TTaxGenericChild*>(TTaxChild::Instance(ftMISC));
+    }
+
+    static QString notice(const QString& form, const QString& clientId)
+    {
+        return QStringLiteral("Selected Client ID - ") + clientId +
+               QStringLiteral("\r\nSelected Returns - ") + form +
+               QStringLiteral("  (Depress ALT+F1 for IRS Instructions)");
+    }
+
+    std::unique_ptr<TqyMain> main;
+    std::unique_ptr<TQYDM> dm;
+    int clientManagementShown = 0;
+};

@@ -5,6 +5,7 @@
 #include "shell/About.h"
 #include "shell/Main.h"
 #include "shell/AppWindows.h"
+#include "taxform/FormOpeners.h"
 #include "datastore/QYDMod.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
     // The data module connects the databases and then starts the main window's timer.
     TQYDM dataModule;
     CreateLongLivedWindows(mainWindow, dataModule);
+    // The entry windows sit above the shell; the program wires their openers in.
+    InstallFormOpeners(mainWindow);
     mainWindow.showMaximized();
 
     splash->hide();

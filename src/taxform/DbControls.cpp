@@ -1,5 +1,7 @@
 #include "DbControls.h"
 
+#include "common/Exceptions.h"
+
 #include "PictureMask.h"
 #include "common/CommandGuard.h"
 #include "common/TextFields.h"
@@ -111,6 +113,8 @@ void TDBEdit::typed(const QString& text)
 
 void TDBEdit::commit()
 {
+    if (m_reporting)
+        throw EAbort();
     if (!m_dirty)
         return;
     Field* f = field();
@@ -121,9 +125,21 @@ void TDBEdit::commit()
     m_dirty = false;
     try {
         m_source->setFieldText(*f, text());
-    } catch (...) {
-        m_dirty = true;
+    } catch (const EAbort&) {
+        reload();
         throw;
+    } catch (const std::exception&) {
+        // The bad text goes and the field shows its value again; the error is reported here, once,
+        // and the command that wanted the value (leaving the edit, posting) ends.
+        reload();
+        m_reporting = true;
+        struct Reset
+        {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{m_reporting};
+        runCommand([] { throw; });
+        throw EAbort();
     }
     reload();
 }
@@ -131,6 +147,8 @@ void TDBEdit::commit()
 void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (m_reporting)
+        return;
     if (!runCommand([this] { commit(); }))
         reload();
 }

@@ -60,6 +60,9 @@ private:
     bool m_upperCase = false;
     bool m_capitalizeFirst = false;
     bool m_dirty = false;
+    // Set while the error of a typed value shows: a command that runs from the error box's event
+    // loop (a click on OK, say) ends instead of posting the record without the value.
+    bool m_reporting = false;
     QString m_mask;
 };
 

@@ -1,0 +1,64 @@
+#include "common/Exceptions.h"
+#include "common/TextFields.h"
+#include "db/Database.h"
+#include "db/Table.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+#include "taxform/DbControls.h"
+
+#include <QFocusEvent>
+#include <QtTest/QTest>
+
+namespace {
+
+// The error of a typed amount shows once, and a post asked for while it shows ends instead of
+// storing the record without the amount.
+TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
+{
+    TestEnvironment env;
+    Database db;
+    db.openInMemory();
+    TableDef def;
+    def.name = "Amounts";
+    def.fields = {{"Counter", FieldType::AutoInc, 0}, {"Rents", FieldType::Currency, 0}};
+    def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
+    db.createTable(def);
+    Table table(db, "Amounts");
+    table.open();
+    TDataSource source;
+    source.setDataSet(&table);
+    source.setSetText("Rents", [](Field& f, const QString& text) { f.setAsMoney(TextToMoney(text, false)); });
+    TDBEdit edit(&source, "Rents");
+    table.append();
+    QTest::keyClicks(&edit, "12x");
+
+    struct Prompts : ScriptedPrompter
+    {
+        std::function<void()> whileShown;
+        int show(const Prompt& prompt) override
+        {
+            if (whileShown)
+                std::exchange(whileShown, nullptr)();
+            return ScriptedPrompter::show(prompt);
+        }
+    } prompts;
+    prompts.expectContaining("Error", "is not a valid floating point value", IDOK);
+    bool postEnded = false;
+    prompts.whileShown = [&] {
+        try {
+            source.updateRecord();
+            table.post();
+        } catch (const EAbort&) {
+            postEnded = true;
+        }
+    };
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &out);
+    EXPECT_TRUE(postEnded);
+    EXPECT_EQ(TableState::Insert, table.state());
+    EXPECT_EQ(1, prompts.shown.size());
+    EXPECT_FALSE(edit.text().contains(QLatin1Char('x'))) << "the bad text is dropped";
+    table.cancel();
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "common/TextFields.h"
 #include "common/UserError.h"
 #include "common/Version.h"
+#include "db/Database.h"
 #include "platform/Http.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -36,9 +37,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -457,17 +455,16 @@ void TqyMain::FormCreate()
     // The default database file exists before the data module looks for it.
     const QString defaultFile = context.folders.DataFolder + QStringLiteral("/QY2010.abs");
     if (!QFileInfo::exists(defaultFile)) {
-        const QString connection = QStringLiteral("qyMainCreate");
-        bool created = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            db.setDatabaseName(defaultFile);
-            created = db.open() && db.exec(QStringLiteral("PRAGMA user_version = 2010")).lastError().type()
-                                       == QSqlError::NoError;
-            db.close();
+        QString failure;
+        try {
+            Database create;
+            DatabaseOptions options;
+            options.createIfMissing = true;
+            create.open(defaultFile, options);
+        } catch (const std::exception& error) {
+            failure = QString::fromLocal8Bit(error.what());
         }
-        QSqlDatabase::removeDatabase(connection);
-        if (!created || !QFileInfo::exists(defaultFile)) {
+        if (!failure.isEmpty() || !QFileInfo::exists(defaultFile)) {
             runCommand([&] { ShowError(QStringLiteral("Unable to create database ") + defaultFile); });
             m_startFailed = true;
             return;

@@ -8,6 +8,7 @@
 #include "controls/TopMostDialogs.h"
 #include "common/DialogRunner.h"
 #include "common/CommandGuard.h"
+#include "common/Exceptions.h"
 #include "common/FormTypeTable.h"
 #include "common/IMBarcode.h"
 #include "common/StringTable.h"
@@ -46,6 +47,7 @@
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QUuid>
+#include <QVersionNumber>
 
 namespace {
 
@@ -940,6 +942,10 @@ void TqyMain::runUpdateCheck()
     }
     if (ownVersion.isEmpty() || response.isEmpty() || response == QLatin1String("?") || response == ownVersion)
         return;
+    // Only a strictly newer version is offered; an answer that is no version number is none.
+    const QVersionNumber offered = QVersionNumber::fromString(response);
+    if (offered.isNull() || QVersionNumber::compare(offered, QVersionNumber::fromString(ownVersion)) <= 0)
+        return;
     // The offer of a download follows the about box's check, which compares the versions.
     Sound::play(Sound::Kind::Information);
     ShowBalloon(QStringLiteral("A new version (") + response + QStringLiteral(") is available!"),
@@ -1003,6 +1009,13 @@ bool TqyMain::FormCloseQuery()
         show();
         return false;
     }
+    // Each tax-form window has its say first: unsaved changes, or a long command still running.
+    for (QMdiSubWindow* window : taxFormWindows()) {
+        if (!window->close()) {
+            show();
+            return false;
+        }
+    }
     SaveSettings(QStringLiteral("Windows"));
     SaveSettings(QStringLiteral("Import"));
     DataModuleServices* data = ctx().dataModule;
@@ -1011,26 +1024,33 @@ bool TqyMain::FormCloseQuery()
     if (clientManagementClosing)
         clientManagementClosing();
     m_timer->stop();
-    if (!ctx().BackupDoneThisRun && ctx().prefs.BackupReminder && data->countLoggedUsers() == 1
-        && taxFormWindows().size() <= 1) {
-        const QString question = QStringLiteral("BACKUP REMINDER!\r\n\r\nDo you want to backup your ")
-                                 + AppContext::taxYear() + QStringLiteral(" database?");
-        if (MessageBoxTopmost(question, promptKindCaption(PromptKind::Confirmation), 4, 0, 4) == IDYES) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            struct RestoreCursor
-            {
-                ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-            } restore;
-            const QString backupFolder = ctx().prefs.BackupDirectory;
-            data->endSession();
-            data->closeYearDatabases();
-            if (openBackupWindow)
-                openBackupWindow();
-            else
-                notAvailableYet(QStringLiteral("Backup/Restore"));
-            if (ctx().prefs.BackupDirectory != backupFolder)
-                SaveSettings(QStringLiteral("Import"));
+    // From here the program closes: a failure in the backup reminder does not keep it up without
+    // its timer or, once the databases are closed, without data.
+    try {
+        if (!ctx().BackupDoneThisRun && ctx().prefs.BackupReminder && data->countLoggedUsers() == 1
+            && taxFormWindows().size() <= 1) {
+            const QString question = QStringLiteral("BACKUP REMINDER!\r\n\r\nDo you want to backup your ")
+                                     + AppContext::taxYear() + QStringLiteral(" database?");
+            if (MessageBoxTopmost(question, promptKindCaption(PromptKind::Confirmation), 4, 0, 4) == IDYES) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                struct RestoreCursor
+                {
+                    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+                } restore;
+                const QString backupFolder = ctx().prefs.BackupDirectory;
+                data->endSession();
+                data->closeYearDatabases();
+                if (openBackupWindow)
+                    openBackupWindow();
+                else
+                    notAvailableYet(QStringLiteral("Backup/Restore"));
+                if (ctx().prefs.BackupDirectory != backupFolder)
+                    SaveSettings(QStringLiteral("Import"));
+            }
         }
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        ShowErrorDialog(QString::fromLocal8Bit(error.what()));
     }
     return true;
 }

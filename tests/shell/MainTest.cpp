@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QToolButton>
+#include <QCloseEvent>
 
 namespace {
 
@@ -194,7 +195,8 @@ TEST_F(MainWindowTest, UpdateCheckRunsOnceOnTheFifthTick)
         {"empty answer", true, QByteArray(), false},
         {"question mark", true, QByteArray("?"), false},
         {"server down", true, std::nullopt, false},
-        {"older version is offered too", true, QByteArray("2009.5"), true},
+        {"older version is not offered", true, QByteArray("2009.5"), false},
+        {"no version number", true, QByteArray("<html>"), false},
         {"newer version", true, QByteArray("2010.2"), true},
     };
     bool first = true;
@@ -387,6 +389,27 @@ TEST_F(MainWindowTest, ExitQuestion)
         EXPECT_EQ(QStringLiteral("-1"), Registry("QUILLARY").readString("LocateClient\\LastForm", "QY2010", {}));
         EXPECT_TRUE(Registry("QUILLARY").valueExists("Import", "DOSDirectory"));
     }
+}
+
+// A tax-form window that is busy (or holds changes the user keeps) keeps the program open.
+class RefusingForm : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+TEST_F(MainWindowTest, OpenFormsAreAskedBeforeTheProgramCloses)
+{
+    auto main = makeMain();
+    main->show();
+    auto* form = new RefusingForm;
+    form->setProperty("Tag", int(ftMISC));
+    main->ShowChildCentered(form);
+    ScriptedPrompter prompts;
+    prompts.expect("Confirm", "Okay to exit Quillary?", {IDYES, IDNO}, IDYES);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(1, main->taxFormWindows().size());
+    EXPECT_FALSE(Registry("QUILLARY").keyExists("LocateClient")) << "nothing saved when the exit stops";
 }
 
 TEST_F(MainWindowTest, BackupReminder)

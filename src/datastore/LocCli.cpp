@@ -117,15 +117,19 @@ TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
             for (int i = 0; i < 4; ++i)
                 m_grid->setColumnWidth(i, fontMetrics().averageCharWidth() * (widths[i] + 2));
             connect(m_model, &TableModel::currentRowChanged, this, [this](int row) {
-                if (row >= 0)
-                    m_grid->selectRow(row);
-                UpdateHints();
-                UpdateActions();
+                runCommand([this, row] {
+                    if (row >= 0)
+                        m_grid->selectRow(row);
+                    UpdateHints();
+                    UpdateActions();
+                });
             });
             connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                     [this](const QModelIndex& index) {
-                        if (index.isValid() && m_model->currentRow() != index.row())
-                            m_model->setCurrentRow(index.row());
+                        runCommand([this, index] {
+                            if (index.isValid() && m_model->currentRow() != index.row())
+                                m_model->setCurrentRow(index.row());
+                        });
                     });
         } catch (const std::exception& error) {
             Sound::play(Sound::Kind::Default);
@@ -277,8 +281,10 @@ void TqyLocateClient::buildWindow()
             m_search->setText(upper);
             m_search->setCursorPosition(cursor);
         }
-        if (!upper.isEmpty() && m_client.isActive() && !m_client.isEmpty())
-            runCommand([this, upper] { m_client.findNearest({upper}); });
+        runCommand([this, upper] {
+            if (!upper.isEmpty() && m_client.isActive() && !m_client.isEmpty())
+                m_client.findNearest({upper});
+        });
     });
     bottom->addWidget(m_search, 1);
     m_select = new QPushButton(QStringLiteral("&Select"), this);
@@ -371,10 +377,17 @@ void TqyLocateClient::findOrCreateSessionRow()
 
 void TqyLocateClient::ReleaseClient()
 {
-    findOrCreateSessionRow();
-    m_dm.ActiveUsers.fieldByName(QStringLiteral("ClientID")).setAsString(QString());
-    m_dm.ActiveUsers.post();
-    m_dm.ActiveUsers.refresh();
+    Table& users = m_dm.ActiveUsers;
+    try {
+        findOrCreateSessionRow();
+        users.fieldByName(QStringLiteral("ClientID")).setAsString(QString());
+        users.post();
+    } catch (...) {
+        if (users.state() == TableState::Edit || users.state() == TableState::Insert)
+            users.cancel();
+        throw;
+    }
+    users.refresh();
     ctx().CurrentClientId.clear();
 }
 
@@ -569,7 +582,11 @@ void TqyLocateClient::ActionDeleteClientExecute()
     if (!ConfirmDelete(subject, true))
         throw EAbort();
 
-    // The record lock tells whether another station holds the client in its editor.
+    // The register may have moved while the questions were up; the lock tells whether another
+    // station holds the client in its editor.
+    m_client.setIndexName(QStringLiteral("CLIENT"));
+    if (!m_client.findKey({id}))
+        throw EAbort();
     m_client.edit();
     ctx().shell().showBalloon(QStringLiteral("Client Management"), QStringLiteral("Deleting ") + subject);
     bool deleted = false;
@@ -612,6 +629,14 @@ void TqyLocateClient::ActionDeleteClientExecute()
         m_client.cancel();
         m_dm.Client.refresh();
         m_dm.Client.setIndexName(QStringLiteral("CLIENT"));
+        // No Retry box while the transaction holds the database: a failure rolls back at once.
+        auto handler = std::exchange(m_dm.Client.onDeleteError, nullptr);
+        struct RestoreHandler
+        {
+            Table& table;
+            std::function<DbErrorAction(Table&, const EDBEngineError&)> handler;
+            ~RestoreHandler() { table.onDeleteError = std::move(handler); }
+        } restoreHandler{m_dm.Client, std::move(handler)};
         if (m_dm.Client.findKey({id}))
             m_dm.Client.deleteRecord();
         m_dm.Commit();
@@ -764,9 +789,11 @@ void TqyLocateClient::RestoreLastSession()
 void TqyLocateClient::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    runCommand([this] {
+    bool empty = false;
+    runCommand([this, &empty] {
         refreshRegister();
         UpdateActions();
+        empty = m_client.isActive() && m_client.isEmpty();
     });
     if (!m_client.isActive())
         return;
@@ -774,7 +801,7 @@ void TqyLocateClient::showEvent(QShowEvent* event)
     m_search->setFocus();
     if (!m_firstShowDone) {
         m_firstShowDone = true;
-        if (m_client.isEmpty()) {
+        if (empty) {
             Sound::play(Sound::Kind::Default);
             ShowInfoAt(QStringLiteral("IMPORTANT (PLEASE READ)\r\rIf you used Quillary last year and desire to roll "
                                       "forward the ")

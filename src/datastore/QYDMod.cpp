@@ -292,11 +292,16 @@ void TQYDM::writeSessionRow()
     }
     if (!takenOver)
         ActiveUsers.append();
-    ActiveUsers.fieldByName(QStringLiteral("UserID")).setAsString(user);
-    ActiveUsers.fieldByName(QStringLiteral("ClientID")).setAsString(QString());
-    ActiveUsers.fieldByName(QStringLiteral("LogonDate")).setAsDateTime(QDateTime::currentDateTime());
-    ActiveUsers.fieldByName(QStringLiteral("MyGuid")).setAsString(context.SessionGuid);
-    ActiveUsers.post();
+    try {
+        ActiveUsers.fieldByName(QStringLiteral("UserID")).setAsString(user);
+        ActiveUsers.fieldByName(QStringLiteral("ClientID")).setAsString(QString());
+        ActiveUsers.fieldByName(QStringLiteral("LogonDate")).setAsDateTime(QDateTime::currentDateTime());
+        ActiveUsers.fieldByName(QStringLiteral("MyGuid")).setAsString(context.SessionGuid);
+        ActiveUsers.post();
+    } catch (...) {
+        ActiveUsers.cancel();
+        throw;
+    }
     // What the run that did not end cleanly left locked is free again.
     if (takenOver && context.LastSessionGuid != context.SessionGuid)
         m_current.clearSessionLocks(context.LastSessionGuid);
@@ -451,6 +456,32 @@ void TQYDM::rebuildCfspStates()
     m_cfspStates.sort(Qt::CaseInsensitive);
 }
 
+void TQYDM::copyFirstPriorRow(Table& table)
+{
+    // The prior year's row is a convenience: its failures are passed over; the row is posted with
+    // its defaults, and nothing stays in insert or open on any path.
+    struct CleanUp
+    {
+        TQYDM* self;
+        Table& table;
+        ~CleanUp()
+        {
+            if (table.state() == TableState::Insert || table.state() == TableState::Edit)
+                table.cancel();
+            self->ClosePriorYear();
+        }
+    } cleanUp{this, table};
+    if (OpenRollForwardTable(table.tableName())) {
+        try {
+            RollForwardTable.first();
+            if (!RollForwardTable.eof())
+                copyRow(RollForwardTable, table);
+        } catch (const std::exception&) {
+        }
+    }
+    table.post();
+}
+
 void TQYDM::seedIndicia()
 {
     if (Indicia.isEmpty()) {
@@ -462,16 +493,7 @@ void TQYDM::seedIndicia()
         for (int i = 0; i < 5; ++i)
             Indicia.fieldByName(QStringLiteral("Line%1").arg(i + 1)).setAsString(QLatin1String(lines[i]));
         Indicia.fieldByName(QStringLiteral("SerialNumber")).setAsInteger(1);
-        if (OpenRollForwardTable(QStringLiteral("Indicia"))) {
-            try {
-                RollForwardTable.first();
-                if (!RollForwardTable.eof())
-                    copyRow(RollForwardTable, Indicia);
-            } catch (const std::exception&) {
-            }
-        }
-        Indicia.post();
-        ClosePriorYear();
+        copyFirstPriorRow(Indicia);
     }
     refillWhenBlank(Indicia);
 }
@@ -480,16 +502,7 @@ void TQYDM::seedTransmitter()
 {
     if (Transmitter.isEmpty()) {
         Transmitter.append();
-        if (OpenRollForwardTable(QStringLiteral("Transmitter"))) {
-            try {
-                RollForwardTable.first();
-                if (!RollForwardTable.eof())
-                    copyRow(RollForwardTable, Transmitter);
-            } catch (const std::exception&) {
-            }
-        }
-        Transmitter.post();
-        ClosePriorYear();
+        copyFirstPriorRow(Transmitter);
     }
     refillWhenBlank(Transmitter);
 }

@@ -133,6 +133,7 @@ private:
     void seedTransmitter();
     void copyAddressBook(Table& book, const QString& notice);
     void refillWhenBlank(Table& table);
+    void copyFirstPriorRow(Table& table);
     void installErrorHandlers();
     void removeSessionRow();
     static void copyRow(Table& from, Table& to);

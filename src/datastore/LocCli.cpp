@@ -360,17 +360,12 @@ void TqyLocateClient::setReleaseEnabled(bool enabled, const QString& hint)
 void TqyLocateClient::findOrCreateSessionRow()
 {
     Table& users = m_dm.ActiveUsers;
-    const QString user = GetWindowsUserName();
-    users.refresh();
-    for (users.first(); !users.eof(); users.next()) {
-        if (TrimText(users.fieldByName(QStringLiteral("UserID")).asString()) == user
-            && TrimText(users.fieldByName(QStringLiteral("MyGuid")).asString()) == ctx().SessionGuid) {
-            users.edit();
-            return;
-        }
+    if (m_dm.LocateSessionRow(ctx().SessionGuid)) {
+        users.edit();
+        return;
     }
     users.append();
-    users.fieldByName(QStringLiteral("UserID")).setAsString(user);
+    users.fieldByName(QStringLiteral("UserID")).setAsString(GetWindowsUserName());
     users.fieldByName(QStringLiteral("LogonDate")).setAsDateTime(QDateTime::currentDateTime());
     users.fieldByName(QStringLiteral("MyGuid")).setAsString(ctx().SessionGuid);
 }
@@ -480,13 +475,8 @@ bool TqyLocateClient::IsSelectedHere(const QString& clientId)
     Table& users = m_dm.ActiveUsers;
     if (!users.isActive())
         return false;
-    users.refresh();
-    const QString user = GetWindowsUserName();
-    for (users.first(); !users.eof(); users.next())
-        if (TrimText(users.fieldByName(QStringLiteral("UserID")).asString()) == user
-            && TrimText(users.fieldByName(QStringLiteral("MyGuid")).asString()) == ctx().SessionGuid)
-            return TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) == TrimText(clientId);
-    return false;
+    return m_dm.LocateSessionRow(ctx().SessionGuid)
+           && TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) == TrimText(clientId);
 }
 
 void TqyLocateClient::SelectExecute()

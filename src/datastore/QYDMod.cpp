@@ -280,17 +280,10 @@ void TQYDM::writeSessionRow()
     AppContext& context = ctx();
     if (context.LastSessionGuid.isEmpty())
         context.LastSessionGuid = context.SessionGuid;
-    ActiveUsers.refresh();
-    bool takenOver = false;
-    for (ActiveUsers.first(); !ActiveUsers.eof(); ActiveUsers.next()) {
-        if (TrimText(ActiveUsers.fieldByName(QStringLiteral("UserID")).asString()) == user
-            && TrimText(ActiveUsers.fieldByName(QStringLiteral("MyGuid")).asString()) == context.LastSessionGuid) {
-            ActiveUsers.edit();
-            takenOver = true;
-            break;
-        }
-    }
-    if (!takenOver)
+    const bool takenOver = LocateSessionRow(context.LastSessionGuid);
+    if (takenOver)
+        ActiveUsers.edit();
+    else
         ActiveUsers.append();
     try {
         ActiveUsers.fieldByName(QStringLiteral("UserID")).setAsString(user);
@@ -314,19 +307,23 @@ void TQYDM::removeSessionRow()
     if (!ActiveUsers.isActive())
         return;
     try {
-        const QString user = GetWindowsUserName();
-        ActiveUsers.refresh();
-        for (ActiveUsers.first(); !ActiveUsers.eof(); ActiveUsers.next()) {
-            if (TrimText(ActiveUsers.fieldByName(QStringLiteral("UserID")).asString()) == user
-                && TrimText(ActiveUsers.fieldByName(QStringLiteral("MyGuid")).asString()) == ctx().SessionGuid) {
-                ActiveUsers.deleteRecord();
-                break;
-            }
-        }
+        if (LocateSessionRow(ctx().SessionGuid))
+            ActiveUsers.deleteRecord();
         m_current.clearSessionLocks(ctx().SessionGuid);
     } catch (...) {
         // The row of a station that is going away cannot be reported on.
     }
+}
+
+bool TQYDM::LocateSessionRow(const QString& sessionGuid)
+{
+    const QString user = GetWindowsUserName();
+    ActiveUsers.refresh();
+    for (ActiveUsers.first(); !ActiveUsers.eof(); ActiveUsers.next())
+        if (TrimText(ActiveUsers.fieldByName(QStringLiteral("UserID")).asString()) == user
+            && TrimText(ActiveUsers.fieldByName(QStringLiteral("MyGuid")).asString()) == sessionGuid)
+            return true;
+    return false;
 }
 
 void TQYDM::CloseYearDatabases()

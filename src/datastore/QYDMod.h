@@ -41,6 +41,9 @@ public:
     void CloseYearDatabases() ;
     void EndSession(bool keepRow);
     int CountLoggedUsers() const;
+    // Moves ActiveUsers, read afresh, onto the row of this station's user with the session GUID;
+    // false when there is none.
+    bool LocateSessionRow(const QString& sessionGuid);
     bool ConnectionFailed = false;
     bool SessionRowWritten = false;
 

@@ -510,14 +510,19 @@ QWidget* TqyClient::buildGeneralPage()
     grid->addWidget(m_address, 7, 0, 1, 4);
     grid->setRowStretch(8, 1);
 
-    onExit(m_name2, [this] {
-        if (TrimText(m_name2->text()).isEmpty() &&
-            m_dm.Client.fieldByName(QStringLiteral("TransferAgent")).asBool()) {
+    clearTransferAgentWhenBlank(m_name2, QStringLiteral("TransferAgent"));
+    return page;
+}
+
+void TqyClient::clearTransferAgentWhenBlank(QLineEdit* name2, const QString& flagField)
+{
+    // A transfer agent is named on line 2: a blank line 2 names none.
+    onExit(name2, [this, name2, flagField] {
+        if (TrimText(name2->text()).isEmpty() && m_dm.Client.fieldByName(flagField).asBool()) {
             ensureEditing();
-            setField(QStringLiteral("TransferAgent"), false);
+            setField(flagField, false);
         }
     });
-    return page;
 }
 
 QWidget* TqyClient::buildCorporatePage()
@@ -593,13 +598,7 @@ QWidget* TqyClient::buildCorporatePage()
     grid->addWidget(box, 5, 0, 1, 4);
     grid->setRowStretch(6, 1);
 
-    onExit(m_corporateName2, [this] {
-        if (TrimText(m_corporateName2->text()).isEmpty() &&
-            m_dm.Client.fieldByName(QStringLiteral("CorporateTransferAgent")).asBool()) {
-            ensureEditing();
-            setField(QStringLiteral("CorporateTransferAgent"), false);
-        }
-    });
+    clearTransferAgentWhenBlank(m_corporateName2, QStringLiteral("CorporateTransferAgent"));
     return page;
 }
 

@@ -147,6 +147,7 @@ private:
     void bind(QWidget* widget, const QString& field, Kind kind, QStringList values = {});
     Binding* bindingOf(QWidget* widget);
     void onExit(QWidget* widget, std::function<void()> handler);
+    void clearTransferAgentWhenBlank(QLineEdit* name2, const QString& flagField);
     void onEnter(QWidget* widget, std::function<void()> handler);
 
     void loadControls();

@@ -159,6 +159,23 @@ public:
     // The registry subsection of the window's tab stops: "Forms\QY2010\" + form name.
     QString TabStopSection() const;
 
+    // --- locate state, filers, passwords -------------------------------------------------
+    // Security > Set Password: the client's password for this return type, stored as a hash.
+    void SetPassword();
+    // Security > Clear Password: asks for the client's deletion password when it has one.
+    void ClearPassword();
+    // Lists the returns that every client issued (not void) to the TIN; a client whose password
+    // for that form has not been given in this run is only counted.
+    void LocateFilers(const QString& tin);
+    // Opens the postal service's ZIP+4 look-up page for the address; its help page when that
+    // fails.
+    void VerifyAddressUsps(QObject* sender, const QString& street, const QString& street2,
+                           const QString& apartment, const QString& city, const QString& state,
+                           const QString& zip);
+    // Opens a web address (fully encoded); false when it could not. Empty: the desktop's
+    // browser.
+    std::function<bool(const QString& address)> OpenWebPage;
+
     // --- life -----------------------------------------------------------------------------
     // Run by the window on its first show, on each activation, and once before it goes.
     virtual void FormShow();

@@ -10,6 +10,7 @@
 #include "datastore/dialogs/uAddressLookup.h"
 #include "datastore/tables/TableCatalog.h"
 #include "datastore/tables/W3C_f.h"
+#include "db/Query.h"
 #include "platform/Sound.h"
 
 #include <QApplication>
@@ -767,4 +768,16 @@ void TQYDM::LoadIndicia()
                           &context.IndiciaLines.Line4, &context.IndiciaLines.Line5};
     for (int i = 0; i < lines.size(); ++i)
         *targets[i] = lines.at(i);
+}
+
+QString TQYDM::PayerStateId(const QString& clientId, const QString& state)
+{
+    if (!m_current.isOpen() || !m_current.tableExists(QStringLiteral("CSID")))
+        return QString();
+    Query query(m_current);
+    query.prepare(QStringLiteral("SELECT StateID FROM CSID WHERE ClientID = ? AND State = ?"));
+    query.bindValue(0, clientId);
+    query.bindValue(1, state);
+    query.exec();
+    return query.next() ? query.value(0).toString() : QString();
 }

@@ -74,6 +74,8 @@ public:
 
     void SetCsidClientFilter(const QString& clientId);
     QString CsidClientId() const { return m_csidClientId; }
+    // The client's state identification number for a state; empty when none is recorded.
+    QString PayerStateId(const QString& clientId, const QString& state);
     bool IsCFSPState(const QString& stateCode) const;
     QString CountryNameOfCode(const QString& code);
     // The form image of one printed form copy; false when it is not there and the user chose to

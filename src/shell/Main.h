@@ -108,6 +108,7 @@ public:
     void clearMessage() override { ClearMessage(); }
     void setMessageColor(unsigned rgb) override { SetMessageColor(QColor(QRgb(rgb))); }
     void saveSettings(const QString& group) override { SaveSettings(group); }
+    void setExploreFolder(const QString& folder) override { SetExploreFolder(folder); }
 
     // Timer and shell state.
     void Timer1Timer();
@@ -139,6 +140,7 @@ public:
     // Menu commands by handler name (the menus are built from data).
     QAction* menuAction(const QString& handlerName) const;
     QMenu* formsMenu() const { return m_formsMenu; }
+    QMenu* windowMenu() const { return m_windowMenu; }
     void setCommand(const QString& handlerName, std::function<void()> command);
 
     // Panes, for the tests and the tool windows.

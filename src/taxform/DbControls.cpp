@@ -7,6 +7,7 @@
 #include "common/TextFields.h"
 #include "db/Table.h"
 
+#include <QEvent>
 #include <QRegularExpressionValidator>
 
 TFieldLink::TFieldLink(TDataSource* source, const QString& fieldName)
@@ -28,6 +29,14 @@ Field* TFieldLink::field() const
     if (!table || !table->isActive())
         return nullptr;
     return table->findField(m_fieldName);
+}
+
+void TFieldLink::setFieldName(const QString& fieldName)
+{
+    if (m_fieldName == fieldName)
+        return;
+    m_fieldName = fieldName;
+    fieldRebound();
 }
 
 bool TFieldLink::editing() const
@@ -192,8 +201,11 @@ TDBComboBox::TDBComboBox(TDataSource* source, const QString& fieldName, bool edi
 {
     setEditable(editable);
     connect(this, &QComboBox::activated, this, &TDBComboBox::chosen);
-    if (QLineEdit* edit = lineEdit())
+    if (QLineEdit* edit = lineEdit()) {
         connect(edit, &QLineEdit::textEdited, this, &TDBComboBox::typed);
+        // A double click drops the list down, as it does on the look-up boxes of the forms.
+        edit->installEventFilter(this);
+    }
     if (source) {
         connect(source, &TDataSource::dataChange, this, [this] {
             if (!m_dirty)
@@ -263,9 +275,21 @@ void TDBComboBox::commit()
         reload();
         return;
     }
+    const QString text = currentText().trimmed();
+    if (onNotInList && isEditable() && !text.isEmpty() && findText(text) < 0)
+        onNotInList(*this, text); // ends the edit when the code is refused
     m_dirty = false;
     m_source->setFieldText(*f, currentText());
     reload();
+}
+
+bool TDBComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        showPopup();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TDBComboBox::focusOutEvent(QFocusEvent* event)

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <functional>
 
 class Field;
 
@@ -20,8 +21,12 @@ public:
     // The field of the current record; nullptr while the table is closed or has no such field.
     Field* field() const;
     bool editing() const;
+    // Binds the control to another field of the same source (the city box of a foreign address
+    // shows the foreign address line); the control shows the new field at once.
+    void setFieldName(const QString& fieldName);
 
 protected:
+    virtual void fieldRebound() {}
     QPointer<TDataSource> m_source;
     QString m_fieldName;
 };
@@ -51,6 +56,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void fieldRebound() override { reload(); }
 
 private:
     void typed(const QString& text);
@@ -90,9 +96,14 @@ public:
     void setMaxLength(int length);
     void reload();
     void commit() override;
+    // A look-up list's answer to a typed code that is not among its items: it returns to let
+    // the code stand, or ends the edit (a silent abort). Without one any code is taken.
+    std::function<void(TDBComboBox& box, const QString& code)> onNotInList;
+    bool dirty() const { return m_dirty; }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chosen(int index);

@@ -6,6 +6,7 @@
 #include "shell/Main.h"
 #include "shell/AppWindows.h"
 #include "taxform/FormOpeners.h"
+#include "forms/1099/fmMISC.h"
 #include "datastore/QYDMod.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ int main(int argc, char* argv[])
     CreateLongLivedWindows(mainWindow, dataModule);
     // The entry windows sit above the shell; the program wires their openers in.
     InstallFormOpeners(mainWindow);
+    SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new TqyMISC(descriptor);
+    });
     mainWindow.showMaximized();
 
     splash->hide();

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "Tx1099Member.h"
+#include "Tx1099Rules.h"
+#include "db/Table.h"
+#include "taxform/DataSource.h"
+#include "taxform/fmTxChild.h"
+
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class TDBCheckBox;
+class TDBComboBox;
+class TDBEdit;
+class TTaxPanel;
+
+// The entry window of the 1099 family: the paper form's boxes over one client's return table,
+// the payer block, the record label and mode icon, the File, Order By, Security and Tools menus,
+// editing with its defaults and acceptance rules, the address and correction controls and the
+// totals with the figures of Form 1096. What the members of the family do differently comes
+// from their member tables (T1099Member); a member's own class adds only its own behaviour.
+class T1099Window : public TTaxChild
+{
+    Q_OBJECT
+public:
+    T1099Window(const TFormDescriptor& descriptor, const T1099Member& member,
+                QWidget* parent = nullptr);
+    ~T1099Window() override;
+
+    Table& txForm() { return m_table; }
+    TDataSource& DataSource() { return m_source; }
+    const T1099Member& Member() const { return m_member; }
+    // A control of the form by its component name; nullptr when the form has none.
+    template <typename T> T* Control(const QString& name) const
+    {
+        return findChild<T*>(name);
+    }
+    QWidget* ControlWidget(const QString& name) const;
+    QAction* MenuItem(const QString& name) const;
+    QList<QMenu*> Menus() const { return m_menus; }
+    QLabel* RecordLabel() const { return m_lbRecNo; }
+    // The mode icon shown now: 14-17, or 30-33 with the key of a protected form.
+    int ModeIcon() const;
+    const TTally& LastTally() const { return m_lastTally; }
+
+    void BindToolbar() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormDestroy() override;
+
+    // --- payer block, record label, menu states ------------------------------------------
+    void RefreshPayerBlock();
+    void ShowRecordNumber();
+    void UpdateLocator();
+    void muMainFileClick();
+    void muMainToolsClick();
+    void muMainSecurityClick();
+    void muMainFileClientClick();
+    void muMainSecuritySetPasswordClick();
+    void muMainSecurityClearPasswordClick();
+
+    // --- editing ---------------------------------------------------------------------------
+    void muMainFileNewClick();
+    void muMainFileSaveChangesClick();
+    void muMainFileCancelChangesClick() { CancelChanges(); }
+    void CancelChanges();
+    void muMainFileDeleteClick();
+    void muMainFileExitClick();
+    void RememberLastAddress();
+    // Refuses the save (a silent abort after the message) while the control is empty, for a
+    // client that files originals.
+    void RequireInput(QWidget* control, const QString& label);
+    // The keys of the window's key preview; true when the key was used up.
+    bool FormKeyDown(int key);
+
+    // --- address, state, TIN and correction controls ---------------------------------------
+    void chForeignClick();
+    void ToggleForeign(QWidget* cityBox);
+    void coStateNotInList(TDBComboBox& box, const QString& code);
+    void coStateChange(const QString& text);
+    void PayerStateMouseMove(const TPayerStateHint& state);
+    void edTINDblClick();
+    void CorrectionClick(bool correctedG);
+
+    // --- totals ----------------------------------------------------------------------------
+    // The tally of File > Totals, or, with TotalsFor1096 set, the figures of Form 1096.
+    void muMainFileTotalsClick();
+
+    // The tokens of the current return on a plain-paper copy.
+    QHash<QString, QString> FormTokens(const TTokenSources& sources);
+
+protected:
+    bool FormCloseQuery() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The client row where RefreshPayerBlock put it.
+    Table& ClientRow() const;
+    bool ClientCorrected() const;
+
+private:
+    void buildScreen();
+    void buildTopStrip();
+    void buildPayerBlock();
+    void buildMenus();
+    void hookControls();
+    void txFormAfterInsert(Table& table);
+    void txFormBeforePost(Table& table);
+    void txFormAfterPost(Table& table);
+    void txFormCalcFields(Table& table);
+    void DataSourceStateChange();
+    void DataSourceDataChange();
+    void applyForeignLayout();
+    void postRecord();
+    void focusControl(const QString& name);
+    void notAvailable(const QString& caption);
+    void mergeMenus(bool merge);
+    void printWindowImage();
+
+    const T1099Member& m_member;
+    Table m_table;
+    TDataSource m_source;
+    QWidget* m_container = nullptr;
+    QLabel* m_lbRecNo = nullptr;
+    QToolButton* m_bLocateFilers = nullptr;
+    QWidget* m_paintBox = nullptr;
+    QLabel* m_locator = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
+    QLabel* m_lbTelephone = nullptr;
+    QLabel* m_lbPayerFederalId = nullptr;
+    QLabel* m_lbTaxYear = nullptr;
+    QLabel* m_lbFormType = nullptr;
+    QList<QMenu*> m_menus;
+    QHash<QString, QAction*> m_items;
+    int m_savedCityEditWidth = 0, m_savedCityPanelWidth = 0;
+    bool m_menusMerged = false;
+    bool m_foreignShown = false;
+    TTally m_lastTally;
+};
+
+// Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).
+void PaintModeIcon(class QPainter& painter, const QRect& rect, int icon);

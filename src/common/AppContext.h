@@ -40,6 +40,8 @@ public:
     // A fill colour for the Messages pane (red for warnings), given as 0xRRGGBB.
     virtual void setMessageColor(unsigned rgb) {}
     virtual void saveSettings(const QString& group) {}
+    // The folder that the main window's Explore command opens next.
+    virtual void setExploreFolder(const QString& folder) {}
 };
 
 // The postage-indicia lines printed on the forms, and the Intelligent Mail barcode identifiers.

@@ -12,8 +12,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class Field;
+class GdiPrintJob;
+class QPaintDevice;
+class QRectF;
+struct EmfTextItem;
 class QMdiSubWindow;
 class TTaxPanel;
 class TfmErrorLog;
@@ -175,6 +180,74 @@ public:
     // Opens a web address (fully encoded); false when it could not. Empty: the desktop's
     // browser.
     std::function<bool(const QString& address)> OpenWebPage;
+
+    // --- printing services ---
+    // The GDI job of the window's print command: made by SetupPrinter (or SetupDevice) and
+    // kept until the next one. The print loops begin and end its documents and learn from it
+    // whether the job ended well.
+    struct PrintJobDeleter
+    {
+        void operator()(GdiPrintJob* job) const;
+    };
+    std::unique_ptr<GdiPrintJob, PrintJobDeleter> PrintJob;
+    // Selects the form printer of the printer kind, shows the printer set-up (Cancel ends the
+    // command silently), sets portrait and Courier New 12, takes the printer's metrics and sets
+    // both adjustments to 0.
+    void SetupPrinter();
+    // The same for drawing on the caller's device (a preview), without the set-up dialog.
+    void SetupDevice(QPaintDevice* device);
+    // The canvas font: Courier New, black, that size in points, no style.
+    void SetPrinterFont(int size);
+    // Text at a form column (1/10 inch, column 1 at the paper's left edge) and line (1/6 inch),
+    // its bottom on the line; text below the printable area is moved up (AdjustClipping) or
+    // left to be cut, and either is reported in the Messages pane.
+    void PrintText(const QString& text, float column, float line);
+    void PrintAmount(const QString& picture, Money amount, float column, float line);
+    void PrintAmountIf(const QString& picture, bool force, Money amount, float column,
+                       float line);
+    void FormatAmount(const QString& picture, QString& text, Money amount) const;
+    void FormatAmountIf(const QString& picture, bool force, QString& text, Money amount) const;
+    void FormatAmountPair(const QString& picture, QString& text, Money amount,
+                          Money other) const;
+    // Fills RecipientAddress() from the current return.
+    void BuildRecipientAddress(bool noApartment, bool apartmentOnStreet);
+    // The PDF naming of the job's next documents: per recipient (the running document ends and
+    // one for the recipient's file begins) or, without separate files, a save dialog per file.
+    // Nothing unless the job prints to the PDF printer.
+    void ConfigurePdfOutput(bool isPdfPrinter, bool separate, const QString& name,
+                            const QString& folder, bool combine);
+    // The report destination questions: true print now, false preview; Cancel ends the
+    // command silently.
+    bool AskDestinationControlReport();
+    bool AskDestinationRegister();
+    bool AskDestinationMissingTin();
+    bool AskDestinationTinError();
+    // File > Print Forms for Selected Record: true when only the current return is to print.
+    bool AskPrintSelected();
+    // Form 1096 on the job's current page: the information copy from its form image when the
+    // GDI print dialog's "Info Copy" is checked, else text on the preprinted form. False when
+    // the form image is missing and the user went on without it (nothing was drawn).
+    bool Print1096(int formCount, float typeColumn, Money total, Money federal);
+    // The window whose Form 1096 is being played; nullptr when none.
+    static TTaxChild* Current1096Window();
+    // The text callback of the Form 1096 image.
+    static QString Fill1096Text(const EmfTextItem& item);
+    // The token scheme of the form images: the record's text narrowed to the ANSI code page;
+    // a text beginning with "~" is a token, its whole text upper-cased, replaced by what value
+    // gives for it (no value: the text stays as it is, tilde included).
+    static QString FormImageText(const EmfTextItem& item,
+                                 const std::function<bool(const QString& token,
+                                                          QString& value)>& value);
+    // The tokens every return's form image shares: "~C", "~IND.1"-"~IND.5", "~F.1"-"~F.6",
+    // "~FTIN", "~RTIN", "~R.1"-"~R.6", "~ADFT" and "~OA", from the current return, the filer
+    // address block, the indicia and RecipientAddress(). False for any other token.
+    bool CommonFormToken(const QString& token, QString& value);
+    // Plays a form image onto the job's current page in the rectangle (printer dots) with the
+    // text callback. False when the image cannot be read (nothing is drawn).
+    bool PlayFormImage(const QByteArray& image, const QRectF& target,
+                       const std::function<QString(const EmfTextItem&)>& text);
+    // The job's resolution and margins become the window's metrics; adjustments 0, font 12.
+    void takeJobMetrics();
 
     // --- life -----------------------------------------------------------------------------
     // Run by the window on its first show, on each activation, and once before it goes.

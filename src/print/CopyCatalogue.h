@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The copies a return type prints through the GDI printer kind: the caption of each copy box
+// and the FORMIDs of the form images it plays, in drawing order. An empty caption stands for a
+// box the type does not have (it reads "N/A" and stays disabled); an empty list prints data
+// only (the preprinted Copy A and transmittal).
+enum class CopyBox { A, B, BInstructions, C, CInstructions, D, One, Two, FourUp, PressureSeal,
+                     Summary };
+inline constexpr int CopyBoxCount = 11;
+
+struct CopyCatalogueRow
+{
+    QString code;
+    // Indexed by CopyBox.
+    QString captions[CopyBoxCount];
+    QString formIds[CopyBoxCount];
+    // The copy that may go to one PDF per recipient.
+    CopyBox pdfBox = CopyBox::B;
+    bool bInstructions = false;
+    bool cInstructions = false;
+};
+
+// The catalogue row of a return-type code ("1099-MISC", "W2", "W2C", "W2G" ...), with the
+// variants that hang on the code alone applied: 1099-MISC's Copy 2 beside Copy B when the
+// client suppresses the instructions, and the images of the W-2's Copy A and W-3 on blank paper
+// when "SSA Approved" is on. Copy A is captioned "Preprinted <code>" unless the type prints its
+// own Copy A. An unknown code gives a row whose copies are all absent but Copy A and Summary.
+CopyCatalogueRow CopyCatalogue(const QString& code, bool suppressInstructions = false,
+                               bool ssaApproved = false);
+
+// The FORMIDs of a catalogue list ("MISI,MISB,LEGPSEAL").
+QStringList FormIdList(const QString& list);
+
+// The pressure-seal list of the 1099-LTC by the addressee of its mail stub: 0 the policyholder,
+// 1 the insured.
+QString LtcPressureSealList(int addressee);
+
+// All codes of the catalogue, in its order.
+QStringList CopyCatalogueCodes();

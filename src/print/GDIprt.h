@@ -1,0 +1,151 @@
+#pragma once
+
+#include "CopyCatalogue.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <array>
+
+class QCheckBox;
+class QDial;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The name of the PDF entry of the printer list, as the print dialogs recognise it.
+inline constexpr char PdfPrinterName[] = "ZORVPDF";
+
+// "GDI Print Options": the print dialog of the GDI printer kind. It offers the copies of one
+// return type (the copy catalogue), shows the client, the target printer, the offsets and the
+// batching settings, and carries the state of the running job that the entry window's print
+// loop reads: the copy being printed and its form images, the meter, the message line, the
+// abort flag and the PDF choices. It prints nothing itself: the window points the Print button
+// at its own print loop.
+class TGDIDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TGDIDlg(QWidget* parent = nullptr);
+    ~TGDIDlg() override;
+    // The dialog of the running print command; nullptr when none is open.
+    static TGDIDlg* instance();
+
+    // --- what the print loops read ----------------------------------------------------------
+    int CountdownFrame = 0;
+    QString FormType;
+    bool Aborted = false;
+    bool Busy = false;
+    float CopyARowOffset = 0, CopyAColOffset = 0, SummaryRowOffset = 0, SummaryColOffset = 0;
+    QString CopyLabel;
+    bool FourUpActive = false;
+    bool CanModify = false;
+    bool BInstructionsAvailable = false, CInstructionsAvailable = false;
+    int Countdown = 0;
+    int SingleRecord = 0;
+    bool SuppressInstructions = false;
+    bool PerRecipientPdf = false;
+    QString PdfNamingField;
+    bool CombinePdfs = false;
+    QStringList FormIds;
+    // The folder of the per-recipient PDFs of the current job.
+    QString PdfOutputFolder;
+
+    // --- operations the entry windows call ----------------------------------------------
+    void SetFormType(const QString& code);
+    void SetSingleRecord(int counter);
+    bool IsRecordSelected(int counter) const;
+    void SetCanModify(bool flag) { CanModify = flag; }
+    // To be called before SetFormType.
+    void SetSuppressInstructions(bool flag) { SuppressInstructions = flag; }
+    void SetCopyARowOffset(float value);
+    void SetCopyAColOffset(float value);
+    void SetSummaryRowOffset(float value);
+    void SetSummaryColOffset(float value);
+    int CopiesSelected() const;
+    void NextCopy();
+    void CopyDone();
+    void SetMeterTotal(int total);
+    void StepMeter();
+    void SetMessage(const QString& text);
+    void ClearMessage();
+    void SetBusy(bool flag);
+    void WaitBetweenBatches();
+    bool IsFedCopyA() const;
+    bool IsPDFPrinter() const;
+    bool TruncateTIN() const;
+    // The PDF choice for a copy that may (capable) go to one PDF per recipient.
+    void ChoosePdfOutput(bool capable);
+
+    // The seconds of one pause step of NextCopy and of one countdown tick (1000).
+    int TickMs = 1000;
+
+    // --- controls -----------------------------------------------------------------------
+    QCheckBox* box(CopyBox which) const { return m_boxes[std::size_t(which)]; }
+    QGroupBox* gbDesignatedForms = nullptr;
+    QCheckBox* chFedCopyA = nullptr;
+    QCheckBox* chTruncate = nullptr;
+    QCheckBox* chSSAApproved = nullptr;
+    QCheckBox* chInfoCopy = nullptr;
+    QCheckBox* chMarkPrinted = nullptr;
+    QLabel* lbClientID = nullptr;
+    QLabel* lbClientName = nullptr;
+    QLabel* lbContact = nullptr;
+    QLabel* lbTelephone = nullptr;
+    QLabel* lbPrinter = nullptr;
+    QLabel* lbServer = nullptr;
+    QLabel* lbLocation = nullptr;
+    QLabel* lbPort = nullptr;
+    QLabel* lbMessage = nullptr;
+    QLabel* lbPdfArrow = nullptr;
+    QLabel* lbSingleRecord = nullptr;
+    QLabel* lbVReg = nullptr;
+    QLabel* lbClipping = nullptr;
+    QLabel* lbBatch = nullptr;
+    QLabel* lbSeconds = nullptr;
+    QLabel* imgCountdown = nullptr;
+    QLabel* lbCopyARowOffset = nullptr;
+    QLabel* lbCopyAColOffset = nullptr;
+    QLabel* lbSummaryRowOffset = nullptr;
+    QLabel* lbSummaryColOffset = nullptr;
+    QProgressBar* Meter = nullptr;
+    QDial* knTimeDelay = nullptr;
+    QPushButton* bPrint = nullptr;
+    QPushButton* bCancel = nullptr;
+
+    // The FORMID list a copy box carries.
+    QString FormIdsOf(CopyBox which) const { return m_row.formIds[std::size_t(which)]; }
+
+public Q_SLOTS:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void boxClicked(CopyBox which, bool checked);
+    void refreshButtons();
+    void refreshInstructions();
+    void applyCatalogue();
+    void setCaptionColour(QCheckBox* check, bool red);
+    bool goesToDistinctPdfs(CopyBox which) const;
+    bool hoverDistinctPdfs(QObject* watched) const;
+    void stopCountdown();
+    void countdownTick();
+    void cancelClicked();
+    void showFormIdMenu(CopyBox which, const QPoint& at);
+    void refreshFedCopyA();
+    void ssaApprovedClicked(bool checked);
+    int timeDelay() const;
+    void cancelJob();
+
+    std::array<QCheckBox*, CopyBoxCount> m_boxes{};
+    CopyCatalogueRow m_row;
+    QTimer* m_countdownTimer = nullptr;
+    QTimer* m_blinkTimer = nullptr;
+};
+
+// Shows an offset with the picture "##0.0000;(##0.0000);0.00".
+QString FormatOffset(float value);

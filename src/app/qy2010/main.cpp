@@ -8,6 +8,7 @@
 #include "taxform/FormOpeners.h"
 #include "forms/1099/fmMISC.h"
 #include "datastore/QYDMod.h"
+#include "efile/uTransmitter.h"
 
 #include <QApplication>
 
@@ -41,6 +42,8 @@ int main(int argc, char* argv[])
     CreateLongLivedWindows(mainWindow, dataModule);
     // The entry windows sit above the shell; the program wires their openers in.
     InstallFormOpeners(mainWindow);
+    mainWindow.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
+                          [&mainWindow] { RunTransmitterCommand(mainWindow); });
     SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
         return new TqyMISC(descriptor);
     });

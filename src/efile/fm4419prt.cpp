@@ -1,0 +1,295 @@
+#include "fm4419prt.h"
+
+#include "GdiPrintTarget.h"
+#include "common/Ansi.h"
+#include "common/AppContext.h"
+#include "common/CommandGuard.h"
+#include "common/DialogRunner.h"
+#include "common/TextFields.h"
+#include "common/TinFormat.h"
+#include "common/UserError.h"
+#include "datastore/QYDMod.h"
+#include "platform/Sound.h"
+#include "platform/emf/EmfPlayer.h"
+#include "platform/emf/EmfReader.h"
+#include "shell/Hints.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+const QString Tfm4419Options::JobTitle = QStringLiteral("Form 4419 Application for TCC");
+
+namespace {
+
+Tfm4419Options* g_options = nullptr;
+
+// Where the IRS takes Form 4419 by fax.
+const QString IrsFaxNumber = QStringLiteral("1-877-477-0572");
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString transmitterText(Table& row, const char* name)
+{
+    if (!row.isActive() || row.eof())
+        return QString();
+    return row.fieldByName(QLatin1String(name)).asString();
+}
+
+QString formattedTIN(const QString& tin)
+{
+    return FormatTIN(QStringLiteral("EIN"), tin, ctx().prefs.SuppressDashes);
+}
+
+QString formsPrinterName()
+{
+    const Preferences& prefs = ctx().prefs;
+    switch (prefs.PrinterKind().unicode()) {
+    case 'D': return prefs.DotForm;
+    case 'L': return prefs.LaserForm;
+    default: return prefs.GDIForm;
+    }
+}
+
+} // namespace
+
+QString Form4419Text(const QString& text, const T4419Values& values)
+{
+    if (!text.startsWith(QLatin1Char('~')))
+        return text;
+    if (!values.Include)
+        return QString();
+    const QString token = text.toUpper();
+    if (token == QLatin1String("~2.C"))
+        return values.ContactEmail;
+    QString value;
+    if (token == QLatin1String("~1.A"))
+        value = values.Name1;
+    else if (token == QLatin1String("~1.B"))
+        value = values.Name2;
+    else if (token == QLatin1String("~1.C"))
+        value = values.Address;
+    else if (token == QLatin1String("~1.D"))
+        value = values.City;
+    else if (token == QLatin1String("~1.E"))
+        value = values.State;
+    else if (token == QLatin1String("~1.F"))
+        value = values.Zip;
+    else if (token == QLatin1String("~2.A"))
+        value = values.ContactName;
+    else if (token == QLatin1String("~2.B"))
+        value = values.Title;
+    else if (token == QLatin1String("~2.D"))
+        value = FormatPhoneDigits(TrimText(values.ContactTelephone));
+    else if (token == QLatin1String("~3"))
+        value = formattedTIN(values.TIN);
+    else if (token == QLatin1String("~5"))
+        value = QString::number(values.Year);
+    else
+        value = token;
+    return value.toUpper();
+}
+
+Tfm4419Options::Tfm4419Options(TQYDM& dm, TGdiPrintTarget& target, QWidget* parent)
+    : TGDIBaseDlg(parent), m_dm(dm), m_target(target)
+{
+    g_options = this;
+    setObjectName(QStringLiteral("fm4419Options"));
+    setWindowTitle(QStringLiteral("Form 4419 Print Options"));
+    setHelpContext(612);
+    designatedForms()->setTitle(QStringLiteral(" Designated Forms, etc.  "));
+    chForm()->setText(QStringLiteral("&Form 4419"));
+    chInstructions()->setText(QStringLiteral("&General Instructions"));
+    chGeneral()->setText(QStringLiteral("&Include Transmitter Information"));
+    chGeneral()->setChecked(true);
+
+    const int first = AppContext::taxYear().toInt();
+    m_year = new QSpinBox(designatedForms());
+    m_year->setObjectName(QStringLiteral("seYear"));
+    m_year->setRange(first, first + 5);
+    m_year->setValue(first);
+    SetHint(m_year, QStringLiteral("Valid range: %1 - %2|").arg(first).arg(first + 5));
+    m_title = new QLineEdit(designatedForms());
+    m_title->setObjectName(QStringLiteral("edTitle"));
+    m_title->setMaxLength(30);
+    auto* picture = new QLabel(QStringLiteral("4419"), designatedForms());
+    picture->setObjectName(QStringLiteral("pn4419"));
+    picture->setFrameShape(QFrame::Box);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setMinimumSize(48, 60);
+    SetHint(picture, QStringLiteral("IRS Form 4419~Application for Filing Information Returns "
+                                    "Electronically/Magnetically|"));
+
+    auto* year = new QFormLayout;
+    year->addRow(QStringLiteral("Tax &year to begin filing:"), m_year);
+    designatedLayout()->insertLayout(0, year);
+    auto* title = new QFormLayout;
+    title->addRow(QStringLiteral("&Title:"), m_title);
+    designatedLayout()->addLayout(title);
+    designatedLayout()->addWidget(picture, 0, Qt::AlignRight);
+    // Enter in the title moves on rather than pressing Print.
+    connect(m_title, &QLineEdit::returnPressed, this,
+            [this] { focusNextPrevChild(true); });
+    connect(this, &TGDIBaseDlg::printClicked, this, guarded([this] { Print(); }));
+    applyFormRules();
+}
+
+Tfm4419Options::~Tfm4419Options()
+{
+    if (g_options == this)
+        g_options = nullptr;
+}
+
+Tfm4419Options* Tfm4419Options::instance()
+{
+    return g_options;
+}
+
+void Tfm4419Options::showEvent(QShowEvent* event)
+{
+    TGDIBaseDlg::showEvent(event);
+    raise();
+    activateWindow();
+}
+
+void Tfm4419Options::applyFormRules()
+{
+    chGeneral()->setEnabled(chForm()->isChecked() && !Busy());
+}
+
+T4419Values Tfm4419Options::Values() const
+{
+    Table& row = m_dm.Transmitter;
+    T4419Values values;
+    values.Name1 = transmitterText(row, "Name1");
+    values.Name2 = transmitterText(row, "Name2");
+    values.Address = transmitterText(row, "Address");
+    values.City = transmitterText(row, "City");
+    values.State = transmitterText(row, "State");
+    values.Zip = transmitterText(row, "Zip");
+    values.ContactName = transmitterText(row, "ContactName");
+    values.Title = m_title->text();
+    values.ContactEmail = transmitterText(row, "ContactEmail");
+    values.ContactTelephone = transmitterText(row, "ContactTelephone");
+    values.TIN = transmitterText(row, "TIN");
+    values.Year = m_year->value();
+    values.Include = chGeneral()->isChecked();
+    return values;
+}
+
+bool Tfm4419Options::playImage(const QString& formId, double left, double top, double width,
+                               double height, const T4419Values& values)
+{
+    QByteArray metafile;
+    if (!m_dm.LoadFormImage(formId, metafile))
+        return false;
+    const EmfReadResult read = EmfReader::read(metafile);
+    if (!read.ok())
+        ShowError(QStringLiteral("Form image ") + formId + QStringLiteral(" cannot be read: ") +
+                  read.error);
+
+    const int dpiX = m_target.resolutionX();
+    const int dpiY = m_target.resolutionY();
+    const QPoint offset = m_target.physicalOffset();
+    const QRect clip = m_target.clipRect();
+    QRectF rect(left * dpiX - offset.x(), top * dpiY - offset.y(), width * dpiX, height * dpiY);
+    // What the printer cannot reach is cut, not pushed onto the next sheet.
+    rect.setRight(std::min(rect.right(), qreal(clip.right())));
+    rect.setBottom(std::min(rect.bottom(), qreal(clip.bottom())));
+
+    EmfPlayer player(read.document);
+    player.setTextCallback([&values](const EmfTextItem& item) {
+        return fromAnsi(toAnsi(Form4419Text(item.text, values)));
+    });
+    QPainter& painter = m_target.painter();
+    painter.save();
+    painter.setClipRect(clip);
+    player.play(painter, rect);
+    painter.restore();
+    return true;
+}
+
+void Tfm4419Options::Print()
+{
+    std::optional<WaitCursor> hourglass(std::in_place);
+    const T4419Values values = Values();
+    SetBusy(true);
+    QStringList missing;
+    bool ended = true;
+    // The closing steps run however the job ends.
+    bool finished = false;
+    const auto finish = [&] {
+        if (std::exchange(finished, true))
+            return;
+        if (m_target.documentActive())
+            ended = m_target.endDocument() && ended;
+        const bool aborted = Aborted();
+        SetBusy(false);
+        UpdatePrint();
+        if (!aborted)
+            SetMessage(QStringLiteral("The Form 4419 now printing can be faxed to the IRS at ") +
+                       IrsFaxNumber + QStringLiteral(" (toll free)."));
+        cancelButton()->setFocus();
+        hourglass.reset();
+        Sound::play(Sound::Kind::Default);
+    };
+    auto closing = qScopeGuard(finish);
+    SetMessage(QStringLiteral("Printing ") + JobTitle);
+    m_target.beginDocument(JobTitle);
+
+    bool formPrinted = false;
+    if (chForm()->isChecked()) {
+        formPrinted = playImage(QStringLiteral("F4419"), 0.5, 0.5, 7.5, 9.5, values);
+        if (!formPrinted)
+            missing << QStringLiteral("F4419");
+    }
+    if (chInstructions()->isChecked() && !Aborted()) {
+        if (formPrinted)
+            m_target.newPage();
+        if (!playImage(QStringLiteral("F4419I"), 0.49265, 0.401, 7.5346, 10.1736, values))
+            missing << QStringLiteral("F4419I");
+    }
+    ended = m_target.endDocument();
+    finish();
+
+    if (!ended)
+        ShowError(QStringLiteral("The printer reported an error: ") + JobTitle +
+                  QStringLiteral(" may not have printed completely"));
+    if (!missing.isEmpty())
+        ShowInfoAt(QStringLiteral("Form image ") + missing.join(QStringLiteral(", ")) +
+                   QStringLiteral(" is missing and was not printed."));
+}
+
+void PrintForm4419(TQYDM& dm, QWidget* parent)
+{
+    std::unique_ptr<TGdiPrintTarget> target = TGdiPrintTarget::choose(formsPrinterName(), parent);
+    if (!target)
+        return;
+    Table& row = dm.Transmitter;
+    if (row.state() == TableState::Edit || row.state() == TableState::Insert)
+        row.post();
+
+    Tfm4419Options options(dm, *target, parent);
+    options.ShowPrinterInfo(target->printerName());
+    options.SetTransmitterInfo(formattedTIN(transmitterText(row, "TIN")),
+                               transmitterText(row, "Name1"),
+                               transmitterText(row, "ContactName"),
+                               FormatPhoneDigits(TrimText(transmitterText(row, "ContactTelephone"))));
+    runDialog(options);
+}

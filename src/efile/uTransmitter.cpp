@@ -1,0 +1,1009 @@
+#include "uTransmitter.h"
+
+#include "fm4419prt.h"
+#include "common/AppContext.h"
+#include "common/CommandGuard.h"
+#include "common/DialogRunner.h"
+#include "common/Exceptions.h"
+#include "common/StringTable.h"
+#include "common/SystemHelpers.h"
+#include "common/TextFields.h"
+#include "common/UserError.h"
+#include "datastore/QYDMod.h"
+#include "platform/Sound.h"
+#include "shell/Hints.h"
+#include "shell/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+TfmTransmitterInformation* g_editor = nullptr;
+
+constexpr int HelpIrs = 772;
+constexpr int HelpSsa = 774;
+
+// A digits-only picture: typing stops at anything but a digit or past the longest form, and a
+// text is complete when it has one of the allowed lengths.
+struct DigitsPicture
+{
+    int maxDigits;
+    QList<int> lengths; // complete lengths; a range is listed in full
+    const char* rule;   // what the refusal says the edit takes
+};
+
+const DigitsPicture NineDigits{9, {9}, "nine digits"};
+const DigitsPicture TenDigits{10, {10}, "ten digits"};
+const DigitsPicture Telephone{
+    15, {7, 10, 11, 12, 13, 14, 15},
+    "seven digits, or ten digits followed by up to five digits of extension"};
+
+class DigitsValidator : public QValidator
+{
+public:
+    DigitsValidator(const DigitsPicture& picture, QObject* parent)
+        : QValidator(parent), m_picture(picture)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return Acceptable;
+        if (input.size() > m_picture.maxDigits)
+            return Invalid;
+        for (QChar ch : input)
+            if (!ch.isDigit() || ch.unicode() > '9')
+                return Invalid;
+        return m_picture.lengths.contains(int(input.size())) ? Acceptable : Intermediate;
+    }
+
+    const DigitsPicture& picture() const { return m_picture; }
+
+private:
+    DigitsPicture m_picture;
+};
+
+// Upper-case edits convert as typed.
+class UpperValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// The TCC labels beside the Form 4419 button.
+const char* const TccLines[3] = {"Do you need a TCC?", "Click on the printer to",
+                                 "apply for one today!"};
+
+const QString TelephoneMessage = QStringLiteral("Telephone + extension (unformatted)");
+
+} // namespace
+
+TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_row(dm.Transmitter)
+{
+    g_editor = this;
+    setObjectName(QStringLiteral("fmTransmitterInformation"));
+    setWindowTitle(QStringLiteral("Transmitter / Submitter Information"));
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    printForm4419 = [this] { PrintForm4419(m_dm, this); };
+
+    // The row is read afresh: another station may have changed it.
+    m_row.close();
+    m_row.open();
+    m_row.first();
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pcTransmitter"));
+    m_pages->addTab(buildIrsPage(), QStringLiteral("Transmitter (IRS)"));
+    m_pages->addTab(buildSsaPage(), QStringLiteral("Submitter (SSA)"));
+
+    auto* prior = new QPushButton(QStringLiteral("<"), this);
+    prior->setObjectName(QStringLiteral("sbPriorTab"));
+    prior->setAutoDefault(false);
+    SetHint(prior, QStringLiteral("Prior tab~(Page Up)|"));
+    auto* next = new QPushButton(QStringLiteral(">"), this);
+    next->setObjectName(QStringLiteral("sbNextTab"));
+    next->setAutoDefault(false);
+    SetHint(next, QStringLiteral("Next tab~(Page Down)|"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lbStatus"));
+    SetHint(m_status, QStringLiteral("Transmitter table status|"));
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("btOK"));
+    m_ok->setAutoDefault(false);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("btCancel"));
+    m_cancel->setAutoDefault(false);
+    m_apply = new QPushButton(QStringLiteral("&Apply"), this);
+    m_apply->setObjectName(QStringLiteral("btApply"));
+    m_apply->setAutoDefault(false);
+    m_rollForward = new QPushButton(QStringLiteral("&Roll Forward"), this);
+    m_rollForward->setObjectName(QStringLiteral("btRollForward"));
+    m_rollForward->setAutoDefault(false);
+    m_help = new QPushButton(QStringLiteral("Help"), this);
+    m_help->setObjectName(QStringLiteral("btHelp"));
+    m_help->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(prior);
+    buttons->addWidget(next);
+    buttons->addWidget(m_status, 1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_apply);
+    buttons->addWidget(m_rollForward);
+    buttons->addWidget(m_help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(buttons);
+
+    connect(prior, &QPushButton::clicked, this, guarded([this] { PriorPage(); }));
+    connect(next, &QPushButton::clicked, this, guarded([this] { NextPage(); }));
+    connect(m_ok, &QPushButton::clicked, this, guarded([this] { OKClick(); }));
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, guarded([this] { ApplyClick(); }));
+    connect(m_rollForward, &QPushButton::clicked, this, guarded([this] { RollForwardClick(); }));
+    connect(m_help, &QPushButton::clicked, this, guarded([this] { HelpClick(); }));
+
+    m_stateConnection = connect(&m_row, &Table::stateChanged, this, [this] { stateChanged(); });
+    m_recordConnection = connect(&m_row, &Table::recordChanged, this, [this] { loadControls(); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+    new EntryKeyFilter(
+        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+
+    // Keys, clicks on captions and the leaving of edits are seen for the whole window.
+    qApp->installEventFilter(this);
+    loadControls();
+    stateChanged();
+    updateRollForward();
+}
+
+TfmTransmitterInformation::~TfmTransmitterInformation()
+{
+    qApp->removeEventFilter(this);
+    disconnect(m_stateConnection);
+    // However the editor ended, it leaves no edit open on the shared row.
+    if (editing()) {
+        try {
+            m_row.cancel();
+        } catch (const std::exception&) {
+        }
+    }
+    disconnect(m_recordConnection);
+    disconnect(m_focusConnection);
+    if (g_editor == this)
+        g_editor = nullptr;
+}
+
+TfmTransmitterInformation* TfmTransmitterInformation::instance()
+{
+    return g_editor;
+}
+
+// --- building -------------------------------------------------------------------------------
+
+QLineEdit* TfmTransmitterInformation::textEdit(const QString& field, int maxLength, bool upper,
+                                               bool capitalize)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("ed") + field);
+    edit->setMaxLength(maxLength);
+    if (upper)
+        edit->setValidator(new UpperValidator(edit));
+    edit->setProperty("capitalize", capitalize && ctx().prefs.CapitalizeFirst);
+    bindEdit(edit, field);
+    return edit;
+}
+
+QLabel* TfmTransmitterInformation::caption(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, this);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void TfmTransmitterInformation::bindEdit(QLineEdit* edit, const QString& field)
+{
+    m_bindings.push_back({edit, field, nullptr, {}});
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+        if (edit->property("capitalize").toBool()) {
+            const QString capitalized = CapitalizeWords(text, true);
+            if (capitalized != text) {
+                const int cursor = edit->cursorPosition();
+                edit->setText(capitalized);
+                edit->setCursorPosition(cursor);
+            }
+        }
+        runCommand([this, edit] {
+            try {
+                userChanged(edit);
+            } catch (...) {
+                loadControls();
+                throw;
+            }
+        });
+    });
+}
+
+QGroupBox* TfmTransmitterInformation::choiceGroup(
+    const QString& title, const QString& field,
+    const std::vector<std::pair<QString, QString>>& choices, int columns)
+{
+    auto* group = new QGroupBox(title, this);
+    group->setObjectName(QStringLiteral("rg") + field);
+    auto* grid = new QGridLayout(group);
+    auto* buttons = new QButtonGroup(group);
+    Binding binding{group, field, buttons, {}};
+    const int rows = int(choices.size() + columns - 1) / columns;
+    for (int i = 0; i < int(choices.size()); ++i) {
+        auto* button = new QRadioButton(choices[std::size_t(i)].second, group);
+        button->setObjectName(QStringLiteral("rb") + field + choices[std::size_t(i)].first);
+        buttons->addButton(button, i);
+        grid->addWidget(button, i % rows, i / rows);
+        binding.codes << choices[std::size_t(i)].first;
+    }
+    m_bindings.push_back(binding);
+    connect(buttons, &QButtonGroup::idClicked, this, [this, group] {
+        runCommand([this, group] {
+            try {
+                userChanged(group);
+            } catch (...) {
+                loadControls();
+                throw;
+            }
+        });
+    });
+    return group;
+}
+
+void TfmTransmitterInformation::linkLabel(QWidget* widget, int stringId)
+{
+    m_links.insert(widget, stringId);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, widget] { clickLink(widget->objectName()); });
+    } else {
+        widget->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+QWidget* TfmTransmitterInformation::buildIrsPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tsIRS"));
+    auto* layout = new QVBoxLayout(page);
+
+    QLineEdit* tin = textEdit(QStringLiteral("TIN"), 9);
+    tin->setValidator(new DigitsValidator(NineDigits, tin));
+    tin->setAccessibleName(QStringLiteral("TIN"));
+    QLineEdit* tcc = textEdit(QStringLiteral("TCC"), 5, true);
+    auto* foreign = new QCheckBox(QStringLiteral("&Foreign"), page);
+    foreign->setObjectName(QStringLiteral("chForeignEntity"));
+    m_bindings.push_back({foreign, QStringLiteral("ForeignEntity"), nullptr, {}});
+    connect(foreign, &QCheckBox::clicked, this, [this, foreign] {
+        runCommand([this, foreign] {
+            try {
+                userChanged(foreign);
+            } catch (...) {
+                loadControls();
+                throw;
+            }
+        });
+    });
+    auto* idRow = new QHBoxLayout;
+    idRow->addWidget(caption(QStringLiteral("T&IN:"), tin));
+    idRow->addWidget(tin);
+    idRow->addWidget(caption(QStringLiteral("&TCC:"), tcc));
+    idRow->addWidget(tcc);
+    idRow->addWidget(foreign);
+    idRow->addStretch();
+    auto* irsSite = new QLabel(QStringLiteral("<u>IRS</u>"), page);
+    irsSite->setObjectName(QStringLiteral("imIRS"));
+    SetHint(irsSite, QStringLiteral("Internal Revenue Service website|"));
+    linkLabel(irsSite, 130);
+    auto* efileSite = new QLabel(QStringLiteral("<u>IRS e-file</u>"), page);
+    efileSite->setObjectName(QStringLiteral("imIRSEfile"));
+    SetHint(efileSite, QStringLiteral("IRS e-file website|"));
+    linkLabel(efileSite, 133);
+    idRow->addWidget(irsSite);
+    idRow->addWidget(efileSite);
+    layout->addLayout(idRow);
+
+    const auto addressGroup = [this](const QString& title, const QString& prefix,
+                                     const QString& zipField) {
+        auto* group = new QGroupBox(title, this);
+        auto* grid = new QGridLayout(group);
+        QLineEdit* name1 = textEdit(prefix + QStringLiteral("Name1"), 35, false, true);
+        QLineEdit* name2 = textEdit(prefix + QStringLiteral("Name2"), 35, false, true);
+        QLineEdit* address = textEdit(prefix + QStringLiteral("Address"), 35, false, true);
+        QLineEdit* city = textEdit(prefix + QStringLiteral("City"), 22, false, true);
+        QLineEdit* state = textEdit(prefix + QStringLiteral("State"), 2, true);
+        QLineEdit* zip = textEdit(zipField, 9, true);
+        grid->addWidget(caption(QStringLiteral("Name:"), name1), 0, 0);
+        grid->addWidget(name1, 0, 1, 1, 5);
+        grid->addWidget(name2, 1, 1, 1, 5);
+        grid->addWidget(caption(QStringLiteral("Address:"), address), 2, 0);
+        grid->addWidget(address, 2, 1, 1, 5);
+        grid->addWidget(caption(QStringLiteral("City:"), city), 3, 0);
+        grid->addWidget(city, 3, 1);
+        grid->addWidget(caption(QStringLiteral("State:"), state), 3, 2);
+        grid->addWidget(state, 3, 3);
+        grid->addWidget(caption(QStringLiteral("ZIP:"), zip), 3, 4);
+        grid->addWidget(zip, 3, 5);
+        return group;
+    };
+    layout->addWidget(addressGroup(
+        QStringLiteral(" &Name, street address, city, state, and ZIP code "), QString(),
+        QStringLiteral("Zip")));
+    m_company = addressGroup(
+        QStringLiteral(" &Company associated with problem media or electronic files "),
+        QStringLiteral("Company"), QStringLiteral("CompanyZip"));
+    m_company->setObjectName(QStringLiteral("gbCompany"));
+    m_copy = new QPushButton(QStringLiteral("Co&py name and address above"), m_company);
+    m_copy->setObjectName(QStringLiteral("btCopyNameAndAddress"));
+    m_copy->setAutoDefault(false);
+    SetHint(m_copy, QStringLiteral("The company associated with problem media is the "
+                                   "transmitter|"));
+    m_copy->setVisible(false);
+    static_cast<QGridLayout*>(m_company->layout())->addWidget(m_copy, 4, 1, 1, 5, Qt::AlignRight);
+    connect(m_copy, &QPushButton::clicked, this, guarded([this] { CopyNameAndAddressClick(); }));
+    layout->addWidget(m_company);
+
+    auto* contact = new QGroupBox(
+        QStringLiteral(" C&ontact name, 10-digit telephone with extension, and e-mail "), page);
+    auto* contactGrid = new QGridLayout(contact);
+    QLineEdit* name = textEdit(QStringLiteral("ContactName"), 20, false, true);
+    QLineEdit* telephone = textEdit(QStringLiteral("ContactTelephone"), 15);
+    telephone->setValidator(new DigitsValidator(Telephone, telephone));
+    telephone->setAccessibleName(QStringLiteral("Contact telephone"));
+    QLineEdit* email = textEdit(QStringLiteral("ContactEmail"), 35);
+    contactGrid->addWidget(caption(QStringLiteral("Name:"), name), 0, 0);
+    contactGrid->addWidget(name, 0, 1);
+    contactGrid->addWidget(caption(QStringLiteral("Telephone:"), telephone), 0, 2);
+    contactGrid->addWidget(telephone, 0, 3);
+    contactGrid->addWidget(caption(QStringLiteral("E-mail:"), email), 1, 0);
+    contactGrid->addWidget(email, 1, 1, 1, 3);
+    layout->addWidget(contact);
+
+    m_form4419 = new QPushButton(QStringLiteral("Form 4419..."), page);
+    m_form4419->setObjectName(QStringLiteral("sbForm4419"));
+    m_form4419->setAutoDefault(false);
+    SetHint(m_form4419, QStringLiteral("Need a TCC?~Click here to Print Form 4419|"));
+    connect(m_form4419, &QPushButton::clicked, this, guarded([this] { Form4419Click(); }));
+    auto* tccRow = new QHBoxLayout;
+    tccRow->addWidget(m_form4419);
+    auto* tccText = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_tccLabels[i] = new QLabel(QLatin1String(TccLines[i]), page);
+        m_tccLabels[i]->setObjectName(QStringLiteral("lbTCC%1").arg(i + 1));
+        m_tccLabels[i]->setVisible(false);
+        tccText->addWidget(m_tccLabels[i]);
+    }
+    tccRow->addLayout(tccText);
+    tccRow->addStretch();
+    layout->addLayout(tccRow);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfmTransmitterInformation::buildSsaPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tsSSA"));
+    auto* layout = new QVBoxLayout(page);
+
+    QLineEdit* ein = textEdit(QStringLiteral("EIN"), 9);
+    ein->setValidator(new DigitsValidator(NineDigits, ein));
+    ein->setAccessibleName(QStringLiteral("EIN"));
+    QLineEdit* pin = textEdit(QStringLiteral("PIN"), 8, true);
+    const QString pinHint = QStringLiteral("Submitter's User Id for the SSA's online services|");
+    SetHint(pin, pinHint);
+    QLabel* pinCaption = caption(QStringLiteral("&User Id:"), pin);
+    SetHint(pinCaption, pinHint);
+    auto* apply = new QPushButton(QStringLiteral("Apply"), page);
+    apply->setObjectName(QStringLiteral("btApplyUserId"));
+    SetHint(apply, QStringLiteral("Need a User Id?~Click here to register online|"));
+    linkLabel(apply, 137);
+    auto* idRow = new QHBoxLayout;
+    idRow->addWidget(caption(QStringLiteral("E&IN:"), ein));
+    idRow->addWidget(ein);
+    idRow->addWidget(pinCaption);
+    idRow->addWidget(pin);
+    idRow->addWidget(apply);
+    idRow->addStretch();
+    auto* ssaSite = new QLabel(QStringLiteral("<u>SSA</u>"), page);
+    ssaSite->setObjectName(QStringLiteral("imSSA"));
+    SetHint(ssaSite, QStringLiteral("Employer W-2 Filing Instructions & Information website|"));
+    linkLabel(ssaSite, 129);
+    auto* employer = new QLabel(QStringLiteral("Employer Information"), page);
+    employer->setObjectName(QStringLiteral("lbEmployerInformation"));
+    SetHint(employer, QStringLiteral("Employer W-2 Filing Instructions & Information website|"));
+    employer->setAttribute(Qt::WA_Hover);
+    linkLabel(employer, 129);
+    idRow->addWidget(ssaSite);
+    idRow->addWidget(employer);
+    layout->addLayout(idRow);
+
+    auto* submitter = new QGroupBox(
+        QStringLiteral(" Submitter's &name, street address, city, state, and ZIP code "), page);
+    auto* grid = new QGridLayout(submitter);
+    QLineEdit* name = textEdit(QStringLiteral("SubmitterName"), 51, false, true);
+    QLineEdit* street = textEdit(QStringLiteral("SubmitterDeliveryAddress"), 22, false, true);
+    QLineEdit* location = textEdit(QStringLiteral("SubmitterLocationAddress"), 21, false, true);
+    QLineEdit* city = textEdit(QStringLiteral("SubmitterCity"), 22, false, true);
+    QLineEdit* state = textEdit(QStringLiteral("SubmitterState"), 2, true);
+    QLineEdit* zip = textEdit(QStringLiteral("SubmitterZip"), 9, true);
+    grid->addWidget(caption(QStringLiteral("Name:"), name), 0, 0);
+    grid->addWidget(name, 0, 1, 1, 5);
+    grid->addWidget(caption(QStringLiteral("Street:"), street), 1, 0);
+    grid->addWidget(street, 1, 1, 1, 5);
+    grid->addWidget(caption(QStringLiteral("Location:"), location), 2, 0);
+    grid->addWidget(location, 2, 1, 1, 5);
+    grid->addWidget(caption(QStringLiteral("City:"), city), 3, 0);
+    grid->addWidget(city, 3, 1);
+    grid->addWidget(caption(QStringLiteral("State:"), state), 3, 2);
+    grid->addWidget(state, 3, 3);
+    grid->addWidget(caption(QStringLiteral("ZIP:"), zip), 3, 4);
+    grid->addWidget(zip, 3, 5);
+    layout->addWidget(submitter);
+
+    auto* person = new QGroupBox(
+        QStringLiteral(" P&erson associated with problem media or electronic files "), page);
+    auto* personGrid = new QGridLayout(person);
+    QLineEdit* contact = textEdit(QStringLiteral("SubmitterContact"), 27, false, true);
+    QLineEdit* telephone = textEdit(QStringLiteral("SubmitterTelephone"), 15);
+    telephone->setValidator(new DigitsValidator(Telephone, telephone));
+    telephone->setAccessibleName(QStringLiteral("Submitter telephone"));
+    QLineEdit* fax = textEdit(QStringLiteral("SubmitterFax"), 10);
+    fax->setValidator(new DigitsValidator(TenDigits, fax));
+    fax->setAccessibleName(QStringLiteral("Fax"));
+    QLineEdit* email = textEdit(QStringLiteral("SubmitterEmail"), 40);
+    personGrid->addWidget(caption(QStringLiteral("Name:"), contact), 0, 0);
+    personGrid->addWidget(contact, 0, 1, 1, 3);
+    personGrid->addWidget(caption(QStringLiteral("Telephone:"), telephone), 1, 0);
+    personGrid->addWidget(telephone, 1, 1);
+    personGrid->addWidget(caption(QStringLiteral("Fax:"), fax), 1, 2);
+    personGrid->addWidget(fax, 1, 3);
+    personGrid->addWidget(caption(QStringLiteral("E-mail:"), email), 2, 0);
+    personGrid->addWidget(email, 2, 1, 1, 3);
+    layout->addWidget(person);
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(choiceGroup(QStringLiteral(" Preparer &code "),
+                                   QStringLiteral("PreparerCode"),
+                                   {{"A", "Accounting Firm"},
+                                    {"L", "Self-Prepared"},
+                                    {"S", "Service Bureau"},
+                                    {"P", "Parent Company"},
+                                    {"O", "Other"}},
+                                   2));
+    choices->addWidget(choiceGroup(QStringLiteral(" Preferred &method of notification "),
+                                   QStringLiteral("PreferredMethod"),
+                                   {{"1", "Internet E-Mail"}, {"2", "Postal Service"}}, 1));
+    layout->addLayout(choices);
+    layout->addStretch();
+    return page;
+}
+
+// --- record and controls --------------------------------------------------------------------
+
+TfmTransmitterInformation::Binding* TfmTransmitterInformation::bindingOf(QWidget* widget)
+{
+    for (Binding& binding : m_bindings)
+        if (binding.widget == widget)
+            return &binding;
+    return nullptr;
+}
+
+QLineEdit* TfmTransmitterInformation::edit(const QString& field) const
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.field == field)
+            return qobject_cast<QLineEdit*>(binding.widget);
+    return nullptr;
+}
+
+QAbstractButton* TfmTransmitterInformation::choice(const QString& field,
+                                                   const QString& value) const
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.field == field && binding.group)
+            return binding.group->button(int(binding.codes.indexOf(value)));
+    return nullptr;
+}
+
+bool TfmTransmitterInformation::editing() const
+{
+    const TableState state = m_row.state();
+    return state == TableState::Edit || state == TableState::Insert;
+}
+
+void TfmTransmitterInformation::ensureEditing()
+{
+    if (editing())
+        return;
+    if (m_row.eof())
+        m_row.append();
+    else
+        m_row.edit();
+}
+
+void TfmTransmitterInformation::userChanged(QWidget* widget)
+{
+    if (m_loading)
+        return;
+    Binding* binding = bindingOf(widget);
+    if (!binding)
+        return;
+    const bool started = !editing();
+    {
+        // Starting the edit reads the row afresh; the control being typed in keeps its text.
+        m_typing = widget;
+        auto typed = qScopeGuard([this] { m_typing = nullptr; });
+        ensureEditing();
+        Field& field = m_row.fieldByName(binding->field);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            field.setAsString(edit->text());
+        else if (auto* box = qobject_cast<QCheckBox*>(widget))
+            field.setAsBool(box->isChecked());
+        else if (binding->group)
+            field.setAsString(binding->codes.value(binding->group->checkedId()));
+        if (started)
+            loadControls();
+    }
+    updateRollForward();
+}
+
+void TfmTransmitterInformation::loadControls()
+{
+    if (m_loading || !m_row.isActive())
+        return;
+    m_loading = true;
+    auto done = qScopeGuard([this] { m_loading = false; });
+    const bool hasRow = !m_row.eof() || editing();
+    for (Binding& binding : m_bindings) {
+        if (binding.widget == m_typing)
+            continue;
+        const QSignalBlocker blocker(binding.widget);
+        const QString text = hasRow ? m_row.fieldByName(binding.field).asString() : QString();
+        if (auto* edit = qobject_cast<QLineEdit*>(binding.widget)) {
+            if (edit->text() != text)
+                edit->setText(text);
+        } else if (auto* box = qobject_cast<QCheckBox*>(binding.widget)) {
+            box->setChecked(hasRow && m_row.fieldByName(binding.field).asBool());
+        } else if (binding.group) {
+            const int index = int(binding.codes.indexOf(TrimText(text)));
+            binding.group->setExclusive(false);
+            for (QAbstractButton* button : binding.group->buttons())
+                button->setChecked(binding.group->id(button) == index);
+            binding.group->setExclusive(true);
+        }
+    }
+}
+
+void TfmTransmitterInformation::stateChanged()
+{
+    m_apply->setEnabled(editing());
+    switch (m_row.state()) {
+    case TableState::Inactive: m_status->setText(QStringLiteral("Inactive")); break;
+    case TableState::Browse: m_status->setText(QStringLiteral("Browse")); break;
+    case TableState::Edit: m_status->setText(QStringLiteral("Edit")); break;
+    case TableState::Insert: m_status->setText(QStringLiteral("Insert")); break;
+    }
+    if (!editing())
+        loadControls();
+}
+
+bool TfmTransmitterInformation::applyEnabled() const
+{
+    return m_apply->isEnabled();
+}
+
+QString TfmTransmitterInformation::statusText() const
+{
+    return m_status->text();
+}
+
+void TfmTransmitterInformation::updateRollForward()
+{
+    // Only a row that was never filled in takes the prior year's.
+    bool blank = true;
+    if (m_row.isActive() && (!m_row.eof() || editing())) {
+        for (int i = 0; i < m_row.fieldCount() && blank; ++i) {
+            Field& field = m_row.field(i);
+            const bool text = field.type() == FieldType::Text || field.type() == FieldType::Memo;
+            if (text && !field.isCalculated() && field.size() > 1 &&
+                !TrimText(field.asString()).isEmpty())
+                blank = false;
+        }
+    }
+    m_rollForward->setEnabled(blank);
+    SetHint(m_rollForward,
+            blank ? QStringLiteral("Roll forward prior year transmitter and submitter information|")
+                  : QString());
+}
+
+bool TfmTransmitterInformation::rollForwardEnabled() const
+{
+    return m_rollForward->isEnabled();
+}
+
+// --- pictures ---------------------------------------------------------------------------------
+
+void TfmTransmitterInformation::checkPicture(QLineEdit* edit)
+{
+    const auto* validator = dynamic_cast<const DigitsValidator*>(edit->validator());
+    if (!validator)
+        return;
+    QString text = edit->text();
+    int position = 0;
+    if (validator->validate(text, position) == QValidator::Acceptable)
+        return;
+    showPage(m_pages->widget(pgSSA)->isAncestorOf(edit) ? pgSSA : pgIRS);
+    edit->setFocus();
+    ShowError(edit->accessibleName() + QStringLiteral(" takes ") +
+              QLatin1String(validator->picture().rule));
+}
+
+void TfmTransmitterInformation::checkPictures()
+{
+    for (const Binding& binding : m_bindings)
+        if (auto* edit = qobject_cast<QLineEdit*>(binding.widget))
+            checkPicture(edit);
+}
+
+// --- commands ---------------------------------------------------------------------------------
+
+void TfmTransmitterInformation::post()
+{
+    if (!editing())
+        return;
+    checkPictures();
+    m_row.post();
+}
+
+void TfmTransmitterInformation::OKClick()
+{
+    post();
+    accept();
+}
+
+void TfmTransmitterInformation::ApplyClick()
+{
+    post();
+    if (m_row.state() == TableState::Browse)
+        m_ok->setFocus();
+    updateRollForward();
+}
+
+bool TfmTransmitterInformation::CanClose()
+{
+    if (!editing())
+        return true;
+    if (!ConfirmCancelChanges())
+        return false;
+    m_row.cancel();
+    return true;
+}
+
+void TfmTransmitterInformation::reject()
+{
+    bool close = false;
+    runCommand([&] { close = CanClose(); });
+    if (close)
+        QDialog::reject();
+}
+
+void TfmTransmitterInformation::closeEvent(QCloseEvent* event)
+{
+    // The close box runs the rules of Cancel.
+    event->ignore();
+    reject();
+}
+
+void TfmTransmitterInformation::CopyNameAndAddressClick()
+{
+    ensureEditing();
+    const char* pairs[][2] = {{"Name1", "CompanyName1"},     {"Name2", "CompanyName2"},
+                              {"Address", "CompanyAddress"}, {"City", "CompanyCity"},
+                              {"State", "CompanyState"},     {"Zip", "CompanyZip"}};
+    for (const auto& pair : pairs)
+        m_row.fieldByName(QLatin1String(pair[1]))
+            .setAsString(m_row.fieldByName(QLatin1String(pair[0])).asString());
+    loadControls();
+    edit(QStringLiteral("CompanyName1"))->setFocus();
+    updateRollForward();
+}
+
+void TfmTransmitterInformation::copyTinToEin()
+{
+    if (!editing())
+        return;
+    Field& ein = m_row.fieldByName(QStringLiteral("EIN"));
+    if (!TrimText(ein.asString()).isEmpty())
+        return;
+    ein.setAsString(m_row.fieldByName(QStringLiteral("TIN")).asString());
+    loadControls();
+}
+
+void TfmTransmitterInformation::RollForwardClick()
+{
+    if (!rollForwardEnabled())
+        return;
+    m_dm.ClosePriorYear();
+    if (!m_dm.OpenRollForwardTable(m_row.tableName())) {
+        m_dm.ClosePriorYear();
+        ShowError(QStringLiteral("Failed to open prior year transmitter information.\r\n") +
+                  LoadStr(140));
+    }
+    auto closePrior = qScopeGuard([this] { m_dm.ClosePriorYear(); });
+    if (editing()) {
+        Sound::play(Sound::Kind::Default);
+        if (ConfirmImport(QStringLiteral("Any changes you have already made will be lost!")) !=
+            IDYES)
+            return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    try {
+        Table& prior = m_dm.RollForwardTable;
+        prior.first();
+        ensureEditing();
+        if (!prior.eof()) {
+            for (int i = 0; i < prior.fieldCount(); ++i) {
+                Field& source = prior.field(i);
+                Field* target = m_row.findField(source.name());
+                if (source.isCalculated() || !target || target->isCalculated())
+                    continue;
+                try {
+                    target->setValue(source.value());
+                } catch (const std::exception&) {
+                    // A value this year's row refuses is left as it is.
+                }
+            }
+        }
+        m_row.post();
+    } catch (...) {
+        if (editing())
+            m_row.cancel();
+        throw;
+    }
+    loadControls();
+    updateRollForward();
+}
+
+void TfmTransmitterInformation::Form4419Click()
+{
+    if (printForm4419)
+        printForm4419();
+    loadControls();
+}
+
+void TfmTransmitterInformation::HelpClick()
+{
+    if (showHelp)
+        showHelp(m_pages->currentIndex() == pgSSA ? HelpSsa : HelpIrs);
+}
+
+void TfmTransmitterInformation::showPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+}
+
+void TfmTransmitterInformation::NextPage()
+{
+    showPage((m_pages->currentIndex() + 1) % m_pages->count());
+}
+
+void TfmTransmitterInformation::PriorPage()
+{
+    showPage((m_pages->currentIndex() + m_pages->count() - 1) % m_pages->count());
+}
+
+void TfmTransmitterInformation::clickLink(const QString& objectName)
+{
+    for (auto link = m_links.cbegin(); link != m_links.cend(); ++link) {
+        if (link.key()->objectName() != objectName)
+            continue;
+        QUrl url;
+        url.setScheme(QStringLiteral("https"));
+        const QString address = LoadStr(link.value());
+        const qsizetype slash = address.indexOf(QLatin1Char('/'));
+        url.setHost(slash < 0 ? address : address.left(slash));
+        if (slash >= 0)
+            url.setPath(address.mid(slash));
+        if (openUrl)
+            openUrl(url);
+        return;
+    }
+}
+
+// --- showing, focus and keys ------------------------------------------------------------------
+
+void TfmTransmitterInformation::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    raise();
+    activateWindow();
+    SetEditsAutoSelect(this, ctx().prefs.AutoSelect);
+    QString field = QStringLiteral("Name1");
+    int page = pgIRS;
+    if (m_focusTCC) {
+        field = QStringLiteral("TCC");
+    } else if (m_focusCompany) {
+        field = QStringLiteral("CompanyName1");
+    } else if (m_focusSubmitter) {
+        field = QStringLiteral("SubmitterName");
+        page = pgSSA;
+    } else if (m_focusSubmitterContact) {
+        field = QStringLiteral("SubmitterContact");
+        page = pgSSA;
+    }
+    showPage(page);
+    if (QLineEdit* target = edit(field))
+        target->setFocus(Qt::OtherFocusReason);
+    // The focus event may not arrive before the window is active; the labels follow now.
+    focusChanged(nullptr, QApplication::focusWidget() ? QApplication::focusWidget() : edit(field));
+}
+
+bool TfmTransmitterInformation::copyButtonShown() const
+{
+    return m_copy->isVisible();
+}
+
+bool TfmTransmitterInformation::tccLabelsShown() const
+{
+    return m_tccLabels[0]->isVisibleTo(this);
+}
+
+void TfmTransmitterInformation::focusChanged(QWidget* old, QWidget* now)
+{
+    if (now && now->window() != this)
+        return;
+    const bool inCompany = now && m_company->isAncestorOf(now);
+    m_copy->setVisible(inCompany);
+    m_copy->setEnabled(m_row.isActive());
+    const bool onTcc = now && now == edit(QStringLiteral("TCC"));
+    for (QLabel* label : m_tccLabels)
+        label->setVisible(onTcc);
+
+    const auto isTelephone = [this](QWidget* widget) {
+        return widget && (widget == edit(QStringLiteral("ContactTelephone")) ||
+                          widget == edit(QStringLiteral("SubmitterTelephone")));
+    };
+    if (isTelephone(now))
+        ctx().shell().setMessage(TelephoneMessage);
+    else if (isTelephone(old))
+        ctx().shell().clearMessage();
+
+    if (old && (old == edit(QStringLiteral("TIN")) || old == edit(QStringLiteral("PIN"))))
+        runCommand([this] { copyTinToEin(); });
+}
+
+bool TfmTransmitterInformation::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (m_links.contains(watched)) {
+            clickLink(watched->objectName());
+            return true;
+        }
+        if (auto* label = qobject_cast<QLabel*>(watched); label && label->buddy()) {
+            label->buddy()->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+        if (auto* label = qobject_cast<QLabel*>(watched); label && m_links.contains(watched)) {
+            QFont font = label->font();
+            font.setUnderline(event->type() == QEvent::HoverEnter);
+            label->setFont(font);
+        }
+        break;
+    case QEvent::FocusOut: {
+        // An edit whose picture is not complete refuses to be left.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            edit->validator() && !edit->hasAcceptableInput() && isVisible())
+            QTimer::singleShot(0, this, [this, edit] { runCommand([=, this] { checkPicture(edit); }); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            break;
+        if (key->key() == Qt::Key_PageDown) {
+            runCommand([this] { NextPage(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_PageUp) {
+            runCommand([this] { PriorPage(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_F8) {
+            if (m_ok->isEnabled())
+                runCommand([this] { OKClick(); });
+            return true;
+        }
+        if (widget == QApplication::focusWidget())
+            QTimer::singleShot(0, this, [widget = QPointer<QWidget>(widget)] {
+                if (widget)
+                    MovePointerOffEdit(widget);
+            });
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+// --- the commands of the windows above ----------------------------------------------------------
+
+void ShowTransmitterInformation(TransmitterFocus focus, QWidget* parent)
+{
+    TQYDM* dm = TQYDM::instance();
+    if (!dm || !dm->isConnected())
+        ShowError(QStringLiteral("The database is not connected"));
+    TfmTransmitterInformation editor(*dm, parent);
+    editor.SetFocusTCC(focus == TransmitterFocus::TCC);
+    editor.SetFocusCompany(focus == TransmitterFocus::Company);
+    editor.SetFocusSubmitter(focus == TransmitterFocus::Submitter);
+    editor.SetFocusSubmitterContact(focus == TransmitterFocus::SubmitterContact);
+    runDialog(editor);
+}
+
+void RunTransmitterCommand(QWidget* mainWindow, const std::function<bool()>& entryWindowOpen,
+                           const std::function<void()>& openClientManagement)
+{
+    ShowTransmitterInformation(TransmitterFocus::None, mainWindow);
+    if (!(entryWindowOpen && entryWindowOpen()) && openClientManagement)
+        openClientManagement();
+}
+
+void RunTransmitterCommand(TqyMain& mainWindow)
+{
+    RunTransmitterCommand(
+        &mainWindow, [&mainWindow] { return !mainWindow.taxFormWindows().isEmpty(); },
+        [&mainWindow] {
+            if (QAction* clients =
+                    mainWindow.menuAction(QStringLiteral("muMainModuleClientManagementClick")))
+                clients->trigger();
+        });
+}

@@ -18,6 +18,7 @@ class Field;
 class GdiPrintJob;
 class QPaintDevice;
 class QRectF;
+class TPrintWindowDialog;
 struct EmfTextItem;
 class QMdiSubWindow;
 class TTaxPanel;
@@ -216,6 +217,10 @@ public:
     // Nothing unless the job prints to the PDF printer.
     void ConfigurePdfOutput(bool isPdfPrinter, bool separate, const QString& name,
                             const QString& folder, bool combine);
+    // The screen print of the window on the report printer of the printer kind; true when it
+    // printed.
+    bool PrintWindow();
+    TPrintWindowDialog* PrintWindowDialog1 = nullptr;
     // The report destination questions: true print now, false preview; Cancel ends the
     // command silently.
     bool AskDestinationControlReport();

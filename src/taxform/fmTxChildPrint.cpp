@@ -19,6 +19,7 @@
 #include "platform/emf/EmfReader.h"
 #include "print/GDIprt.h"
 #include "print/GdiPrintJob.h"
+#include "print/PrtWin.h"
 #include "print/RecipientAddress.h"
 #include "print/uCtrlRpt.h"
 #include "shell/controls/TopMostDialogs.h"
@@ -265,6 +266,23 @@ void TTaxChild::ConfigurePdfOutput(bool isPdfPrinter, bool separate, const QStri
         PrintJob->endDocument();
     PrintJob->setRecipientNaming(folder, name, combine);
     PrintJob->beginDocument(title);
+}
+
+// --- screen print ---------------------------------------------------------------------------
+
+bool TTaxChild::PrintWindow()
+{
+    if (!PrintWindowDialog1)
+        PrintWindowDialog1 = new TPrintWindowDialog(this);
+    const Preferences& prefs = ctx().prefs;
+    const QChar kind = prefs.PrinterKind();
+    if (kind == QLatin1Char('L'))
+        PrintWindowDialog1->Printer = prefs.LaserReport;
+    else if (kind == QLatin1Char('G'))
+        PrintWindowDialog1->Printer = prefs.GDIReport;
+    else if (kind == QLatin1Char('D'))
+        PrintWindowDialog1->Printer = prefs.DotReport;
+    return PrintWindowDialog1->Execute();
 }
 
 // --- questions --------------------------------------------------------------------------------

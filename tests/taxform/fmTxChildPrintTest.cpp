@@ -7,6 +7,7 @@
 #include "print/GDIprt.h"
 #include "print/GdiPrintJob.h"
 #include "print/PdfText.h"
+#include "print/PrtWin.h"
 #include "print/RecipientAddress.h"
 #include "print/uCtrlRpt.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -421,6 +423,20 @@ TEST_F(PrintServicesTest, TokenScheme)
         EXPECT_EQ(QString("XXX-XX-6789"), value);
     }
     window->DataSet()->cancel();
+}
+
+TEST_F(PrintServicesTest, ScreenPrintUsesTheReportPrinterOfThePrinterKind)
+{
+    ctx().prefs.ConfigLGD = "G";
+    ctx().prefs.GDIReport = "ZORVPDF";
+    QString printer;
+    ScopedDialogHook cancel("TPrintWindow", [&](QDialog& dlg) {
+        printer = static_cast<TPrintWindow&>(dlg).lbPrinter->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(window->PrintWindow());
+    EXPECT_EQ(QString("ZORVPDF"), printer);
+    EXPECT_EQ(window, window->PrintWindowDialog1->Window.data());
 }
 
 } // namespace

@@ -132,8 +132,7 @@ void TfmSelectDrive::buildWindow()
     correspondenceGrid->addWidget(m_companyLines, 0, 0, 1, 4);
     correspondenceGrid->addWidget(new QLabel(QStringLiteral("Contact:"), m_correspondence), 1, 0);
     correspondenceGrid->addWidget(m_contact, 1, 1, Qt::AlignRight);
-    correspondenceGrid->addWidget(new QLabel(QStringLiteral("Telephone:"), m_correspondence), 1,
-                                  2);
+    correspondenceGrid->addWidget(new QLabel(QStringLiteral("Telephone:"), m_correspondence), 1, 2);
     correspondenceGrid->addWidget(m_telephone, 1, 3, Qt::AlignRight);
     correspondenceGrid->addWidget(editCorrespondence, 2, 3, Qt::AlignRight);
 
@@ -287,9 +286,8 @@ void TfmSelectDrive::buildWindow()
     connect(editCorrespondence, &QPushButton::clicked, this,
             guarded([this] { EditTransmitterClick(true); }));
     connect(m_folderButton, &QToolButton::clicked, this, guarded([this] { ChooseFolder(); }));
-    connect(m_exploreButton, &QToolButton::clicked, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder));
-    });
+    connect(m_exploreButton, &QToolButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); });
     connect(m_refresh, &QToolButton::clicked, this, guarded([this] { ReadExistingHeader(); }));
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, guarded([this] { ReadExistingHeader(); }));
@@ -760,7 +758,8 @@ bool TfmSelectDrive::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut && m_types->id(qobject_cast<QAbstractButton*>(watched)) >= 0) {
+    if (event->type() == QEvent::FocusOut &&
+        m_types->id(qobject_cast<QAbstractButton*>(watched)) >= 0) {
         // Another window taking the focus (a message box) is no leaving of the group.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
@@ -787,9 +786,8 @@ std::optional<TMagFileOptions> ShowEfileOptions(const QString& formName,
     TfmSelectDrive dialog(*dm, parent);
     dialog.Prepare(windowCaption, formName, taxYear, counts);
     dialog.editTransmitter = [&dialog](bool correspondence) {
-        ShowTransmitterInformation(correspondence ? TransmitterFocus::Company
-                                                  : TransmitterFocus::None,
-                                   &dialog);
+        ShowTransmitterInformation(
+            correspondence ? TransmitterFocus::Company : TransmitterFocus::None, &dialog);
     };
     if (runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;

@@ -151,8 +151,6 @@ private:
 // The entry windows' electronic-reporting options for the IRS types: prepares the dialog with
 // the form name, the window's caption, the tax year and the counts of returns, runs it, and
 // gives its choices, or nothing when the user cancels.
-std::optional<TMagFileOptions> ShowEfileOptions(const QString& formName,
-                                                const QString& windowCaption,
-                                                const QString& taxYear,
-                                                const ReportableCounts& counts,
-                                                QWidget* parent = nullptr);
+std::optional<TMagFileOptions>
+ShowEfileOptions(const QString& formName, const QString& windowCaption, const QString& taxYear,
+                 const ReportableCounts& counts, QWidget* parent = nullptr);

@@ -1,17 +1,19 @@
 #include "fm4419prt.h"
 
-#include "GdiPrintTarget.h"
 #include "common/Ansi.h"
 #include "common/AppContext.h"
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
+#include "common/SystemHelpers.h"
 #include "common/TextFields.h"
 #include "common/TinFormat.h"
 #include "common/UserError.h"
 #include "datastore/QYDMod.h"
+#include "platform/PrinterList.h"
 #include "platform/Sound.h"
 #include "platform/emf/EmfPlayer.h"
 #include "platform/emf/EmfReader.h"
+#include "print/GdiPrintJob.h"
 #include "shell/Hints.h"
 
 #include <QApplication>
@@ -22,6 +24,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -61,9 +66,12 @@ QString formsPrinterName()
 {
     const Preferences& prefs = ctx().prefs;
     switch (prefs.PrinterKind().unicode()) {
-    case 'D': return prefs.DotForm;
-    case 'L': return prefs.LaserForm;
-    default: return prefs.GDIForm;
+    case 'D':
+        return prefs.DotForm;
+    case 'L':
+        return prefs.LaserForm;
+    default:
+        return prefs.GDIForm;
     }
 }
 
@@ -106,8 +114,8 @@ QString Form4419Text(const QString& text, const T4419Values& values)
     return value.toUpper();
 }
 
-Tfm4419Options::Tfm4419Options(TQYDM& dm, TGdiPrintTarget& target, QWidget* parent)
-    : TGDIBaseDlg(parent), m_dm(dm), m_target(target)
+Tfm4419Options::Tfm4419Options(TQYDM& dm, GdiPrintJob& job, QWidget* parent)
+    : TGDIBaseDlg(parent), m_dm(dm), m_job(job)
 {
     g_options = this;
     setObjectName(QStringLiteral("fm4419Options"));
@@ -144,8 +152,7 @@ Tfm4419Options::Tfm4419Options(TQYDM& dm, TGdiPrintTarget& target, QWidget* pare
     designatedLayout()->addLayout(title);
     designatedLayout()->addWidget(picture, 0, Qt::AlignRight);
     // Enter in the title moves on rather than pressing Print.
-    connect(m_title, &QLineEdit::returnPressed, this,
-            [this] { focusNextPrevChild(true); });
+    connect(m_title, &QLineEdit::returnPressed, this, [this] { focusNextPrevChild(true); });
     connect(this, &TGDIBaseDlg::printClicked, this, guarded([this] { Print(); }));
     applyFormRules();
 }
@@ -204,11 +211,11 @@ bool Tfm4419Options::playImage(const QString& formId, double left, double top, d
         ShowError(QStringLiteral("Form image ") + formId + QStringLiteral(" cannot be read: ") +
                   read.error);
 
-    const int dpiX = m_target.resolutionX();
-    const int dpiY = m_target.resolutionY();
-    const QPoint offset = m_target.physicalOffset();
-    const QRect clip = m_target.clipRect();
-    QRectF rect(left * dpiX - offset.x(), top * dpiY - offset.y(), width * dpiX, height * dpiY);
+    const int dpiX = m_job.logPixelsX();
+    const int dpiY = m_job.logPixelsY();
+    const QRect clip = m_job.clipRect();
+    QRectF rect(left * dpiX - m_job.physicalOffsetX(), top * dpiY - m_job.physicalOffsetY(),
+                width * dpiX, height * dpiY);
     // What the printer cannot reach is cut, not pushed onto the next sheet.
     rect.setRight(std::min(rect.right(), qreal(clip.right())));
     rect.setBottom(std::min(rect.bottom(), qreal(clip.bottom())));
@@ -217,11 +224,13 @@ bool Tfm4419Options::playImage(const QString& formId, double left, double top, d
     player.setTextCallback([&values](const EmfTextItem& item) {
         return fromAnsi(toAnsi(Form4419Text(item.text, values)));
     });
-    QPainter& painter = m_target.painter();
-    painter.save();
-    painter.setClipRect(clip);
-    player.play(painter, rect);
-    painter.restore();
+    QPainter* painter = m_job.painter();
+    if (!painter)
+        return true;
+    painter->save();
+    painter->setClipRect(clip);
+    player.play(*painter, rect);
+    painter->restore();
     return true;
 }
 
@@ -232,26 +241,34 @@ void Tfm4419Options::Print()
     SetBusy(true);
     QStringList missing;
     bool ended = true;
+    const int errorsBefore = int(m_job.errors().size());
     // The closing steps run however the job ends.
     bool finished = false;
     const auto finish = [&] {
         if (std::exchange(finished, true))
             return;
-        if (m_target.documentActive())
-            ended = m_target.endDocument() && ended;
+        // The PDF printer asks for its file when the document ends.
+        hourglass.reset();
         const bool aborted = Aborted();
+        // An aborted job leaves nothing half printed.
+        if (m_job.printing() && aborted)
+            m_job.abortDocument();
+        else if (m_job.printing())
+            ended = m_job.endDocument() && ended;
         SetBusy(false);
         UpdatePrint();
-        if (!aborted)
+        if (!aborted && ended)
             SetMessage(QStringLiteral("The Form 4419 now printing can be faxed to the IRS at ") +
                        IrsFaxNumber + QStringLiteral(" (toll free)."));
         cancelButton()->setFocus();
-        hourglass.reset();
         Sound::play(Sound::Kind::Default);
     };
     auto closing = qScopeGuard(finish);
     SetMessage(QStringLiteral("Printing ") + JobTitle);
-    m_target.beginDocument(JobTitle);
+    if (!m_job.beginDocument(JobTitle)) {
+        finish();
+        ShowError(m_job.errors().mid(errorsBefore).join(QStringLiteral("\r\n")));
+    }
 
     bool formPrinted = false;
     if (chForm()->isChecked()) {
@@ -261,16 +278,14 @@ void Tfm4419Options::Print()
     }
     if (chInstructions()->isChecked() && !Aborted()) {
         if (formPrinted)
-            m_target.newPage();
+            m_job.newPage();
         if (!playImage(QStringLiteral("F4419I"), 0.49265, 0.401, 7.5346, 10.1736, values))
             missing << QStringLiteral("F4419I");
     }
-    ended = m_target.endDocument();
     finish();
 
     if (!ended)
-        ShowError(QStringLiteral("The printer reported an error: ") + JobTitle +
-                  QStringLiteral(" may not have printed completely"));
+        ShowError(m_job.errors().mid(errorsBefore).join(QStringLiteral("\r\n")));
     if (!missing.isEmpty())
         ShowInfoAt(QStringLiteral("Form image ") + missing.join(QStringLiteral(", ")) +
                    QStringLiteral(" is missing and was not printed."));
@@ -278,18 +293,28 @@ void Tfm4419Options::Print()
 
 void PrintForm4419(TQYDM& dm, QWidget* parent)
 {
-    std::unique_ptr<TGdiPrintTarget> target = TGdiPrintTarget::choose(formsPrinterName(), parent);
-    if (!target)
-        return;
+    // Form 4419 always prints through the graphics path, whatever the printer kind.
+    TPrinterInfo info;
+    GetPrinterInfo(formsPrinterName(), info);
+    GdiPrintJob job(info.PrinterIndex);
+    job.setSaveFolder(ctx().prefs.PDFOutputFolder.isEmpty() ? ctx().folders.PdfFolder
+                                                            : ctx().prefs.PDFOutputFolder);
+    if (PrinterList::instance().entry(info.PrinterIndex).kind == PrinterEntry::Kind::System) {
+        QPrintDialog dialog(job.printer(), parent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (runDialog(dialog) != QDialog::Accepted)
+            return;
+    }
     Table& row = dm.Transmitter;
     if (row.state() == TableState::Edit || row.state() == TableState::Insert)
         row.post();
 
-    Tfm4419Options options(dm, *target, parent);
-    options.ShowPrinterInfo(target->printerName());
-    options.SetTransmitterInfo(formattedTIN(transmitterText(row, "TIN")),
-                               transmitterText(row, "Name1"),
-                               transmitterText(row, "ContactName"),
-                               FormatPhoneDigits(TrimText(transmitterText(row, "ContactTelephone"))));
+    Tfm4419Options options(dm, job, parent);
+    options.ShowPrinterInfo(job.printerName());
+    options.SetTransmitterInfo(
+        formattedTIN(transmitterText(row, "TIN")), transmitterText(row, "Name1"),
+        transmitterText(row, "ContactName"),
+        FormatPhoneDigits(TrimText(transmitterText(row, "ContactTelephone"))));
     runDialog(options);
+    job.finish();
 }

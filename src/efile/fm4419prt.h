@@ -6,7 +6,7 @@
 
 class QLineEdit;
 class QSpinBox;
-class TGdiPrintTarget;
+class GdiPrintJob;
 class TQYDM;
 
 // What Form 4419 prints in place of its "~" tokens: the transmitter row and the dialog's title
@@ -40,7 +40,7 @@ class Tfm4419Options : public TGDIBaseDlg
 {
     Q_OBJECT
 public:
-    Tfm4419Options(TQYDM& dm, TGdiPrintTarget& target, QWidget* parent = nullptr);
+    Tfm4419Options(TQYDM& dm, GdiPrintJob& job, QWidget* parent = nullptr);
     ~Tfm4419Options() override;
     static Tfm4419Options* instance();
 
@@ -65,7 +65,7 @@ private:
                    const T4419Values& values);
 
     TQYDM& m_dm;
-    TGdiPrintTarget& m_target;
+    GdiPrintJob& m_job;
     QSpinBox* m_year;
     QLineEdit* m_title;
 };

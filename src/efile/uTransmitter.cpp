@@ -1,6 +1,5 @@
 #include "uTransmitter.h"
 
-#include "fm4419prt.h"
 #include "common/AppContext.h"
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
@@ -10,6 +9,7 @@
 #include "common/TextFields.h"
 #include "common/UserError.h"
 #include "datastore/QYDMod.h"
+#include "fm4419prt.h"
 #include "platform/Sound.h"
 #include "shell/Hints.h"
 #include "shell/Main.h"
@@ -34,8 +34,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -56,7 +56,8 @@ struct DigitsPicture
 const DigitsPicture NineDigits{9, {9}, "nine digits"};
 const DigitsPicture TenDigits{10, {10}, "ten digits"};
 const DigitsPicture Telephone{
-    15, {7, 10, 11, 12, 13, 14, 15},
+    15,
+    {7, 10, 11, 12, 13, 14, 15},
     "seven digits, or ten digits followed by up to five digits of extension"};
 
 class DigitsValidator : public QValidator
@@ -253,9 +254,10 @@ void TfmTransmitterInformation::bindEdit(QLineEdit* edit, const QString& field)
     });
 }
 
-QGroupBox* TfmTransmitterInformation::choiceGroup(
-    const QString& title, const QString& field,
-    const std::vector<std::pair<QString, QString>>& choices, int columns)
+QGroupBox*
+TfmTransmitterInformation::choiceGroup(const QString& title, const QString& field,
+                                       const std::vector<std::pair<QString, QString>>& choices,
+                                       int columns)
 {
     auto* group = new QGroupBox(title, this);
     group->setObjectName(QStringLiteral("rg") + field);
@@ -361,12 +363,12 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
         grid->addWidget(zip, 3, 5);
         return group;
     };
-    layout->addWidget(addressGroup(
-        QStringLiteral(" &Name, street address, city, state, and ZIP code "), QString(),
-        QStringLiteral("Zip")));
-    m_company = addressGroup(
-        QStringLiteral(" &Company associated with problem media or electronic files "),
-        QStringLiteral("Company"), QStringLiteral("CompanyZip"));
+    layout->addWidget(
+        addressGroup(QStringLiteral(" &Name, street address, city, state, and ZIP code "),
+                     QString(), QStringLiteral("Zip")));
+    m_company =
+        addressGroup(QStringLiteral(" &Company associated with problem media or electronic files "),
+                     QStringLiteral("Company"), QStringLiteral("CompanyZip"));
     m_company->setObjectName(QStringLiteral("gbCompany"));
     m_copy = new QPushButton(QStringLiteral("Co&py name and address above"), m_company);
     m_copy->setObjectName(QStringLiteral("btCopyNameAndAddress"));
@@ -532,8 +534,7 @@ QLineEdit* TfmTransmitterInformation::edit(const QString& field) const
     return nullptr;
 }
 
-QAbstractButton* TfmTransmitterInformation::choice(const QString& field,
-                                                   const QString& value) const
+QAbstractButton* TfmTransmitterInformation::choice(const QString& field, const QString& value) const
 {
     for (const Binding& binding : m_bindings)
         if (binding.field == field && binding.group)
@@ -614,10 +615,18 @@ void TfmTransmitterInformation::stateChanged()
 {
     m_apply->setEnabled(editing());
     switch (m_row.state()) {
-    case TableState::Inactive: m_status->setText(QStringLiteral("Inactive")); break;
-    case TableState::Browse: m_status->setText(QStringLiteral("Browse")); break;
-    case TableState::Edit: m_status->setText(QStringLiteral("Edit")); break;
-    case TableState::Insert: m_status->setText(QStringLiteral("Insert")); break;
+    case TableState::Inactive:
+        m_status->setText(QStringLiteral("Inactive"));
+        break;
+    case TableState::Browse:
+        m_status->setText(QStringLiteral("Browse"));
+        break;
+    case TableState::Edit:
+        m_status->setText(QStringLiteral("Edit"));
+        break;
+    case TableState::Insert:
+        m_status->setText(QStringLiteral("Insert"));
+        break;
     }
     if (!editing())
         loadControls();
@@ -941,7 +950,8 @@ bool TfmTransmitterInformation::eventFilter(QObject* watched, QEvent* event)
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             edit->validator() && !edit->hasAcceptableInput() && isVisible())
-            QTimer::singleShot(0, this, [this, edit] { runCommand([=, this] { checkPicture(edit); }); });
+            QTimer::singleShot(0, this,
+                               [this, edit] { runCommand([=, this] { checkPicture(edit); }); });
         break;
     }
     case QEvent::KeyPress: {

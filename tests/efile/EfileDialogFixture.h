@@ -48,13 +48,20 @@ protected:
         t.first();
         t.edit();
         const char* values[][2] = {
-            {"TIN", "123456789"},          {"TCC", "12A34"},
-            {"Name1", "Acme Filing Services"}, {"Address", "1 Main St"},
-            {"City", "Dayton"},            {"State", "OH"},
-            {"Zip", "454021234"},          {"CompanyName1", "Acme Filing Services"},
-            {"CompanyAddress", "1 Main St"}, {"CompanyCity", "Dayton"},
-            {"CompanyState", "OH"},        {"CompanyZip", "45402"},
-            {"ContactName", "Pat Doe"},    {"ContactTelephone", "9375550100"},
+            {"TIN", "123456789"},
+            {"TCC", "12A34"},
+            {"Name1", "Acme Filing Services"},
+            {"Address", "1 Main St"},
+            {"City", "Dayton"},
+            {"State", "OH"},
+            {"Zip", "454021234"},
+            {"CompanyName1", "Acme Filing Services"},
+            {"CompanyAddress", "1 Main St"},
+            {"CompanyCity", "Dayton"},
+            {"CompanyState", "OH"},
+            {"CompanyZip", "45402"},
+            {"ContactName", "Pat Doe"},
+            {"ContactTelephone", "9375550100"},
             {"ContactEmail", "Pat@Acme.example"},
         };
         for (const auto& value : values)

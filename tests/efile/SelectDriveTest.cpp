@@ -72,7 +72,6 @@ void PrintTo(const PreselectionCase& c, std::ostream* out)
     *out << c.name;
 }
 
-
 class PreselectionTest : public SelectDriveTest,
                          public ::testing::WithParamInterface<PreselectionCase>
 {
@@ -163,9 +162,7 @@ void PrintTo(const HeaderCase& c, std::ostream* out)
     *out << c.name;
 }
 
-
-class ExistingHeaderTest : public SelectDriveTest,
-                           public ::testing::WithParamInterface<HeaderCase>
+class ExistingHeaderTest : public SelectDriveTest, public ::testing::WithParamInterface<HeaderCase>
 {
 };
 
@@ -197,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ExistingHeaderTest, ::testing::ValuesIn(kHeaders
 
 TEST_F(SelectDriveTest, PriorYearClientWithoutFileReportsAPriorYearFile)
 {
-    const auto options = run([](TfmSelectDrive& dialog) { return clickOK(dialog); }, {5, 0, 0},
-                             "2009");
+    const auto options =
+        run([](TfmSelectDrive& dialog) { return clickOK(dialog); }, {5, 0, 0}, "2009");
     ASSERT_TRUE(options.has_value());
     EXPECT_EQ("2009", options->reportingYear);
     EXPECT_TRUE(options->isPriorYear());
@@ -300,7 +297,6 @@ void PrintTo(const ExclusionCase& c, std::ostream* out)
 {
     *out << c.name;
 }
-
 
 class IsExcludedTest : public SelectDriveTest, public ::testing::WithParamInterface<ExclusionCase>
 {
@@ -408,7 +404,6 @@ void PrintTo(const SuggestionCase& c, std::ostream* out)
 {
     *out << c.name;
 }
-
 
 class SuggestionTest : public SelectDriveTest, public ::testing::WithParamInterface<SuggestionCase>
 {

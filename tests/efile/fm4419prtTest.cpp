@@ -111,8 +111,7 @@ protected:
     Form4419PrintTest()
     {
         // The program folder holds the form images the build drew.
-        const QString images =
-            QCoreApplication::applicationDirPath() + "/FORMS/2010/GDIFORMS.ABS";
+        const QString images = QCoreApplication::applicationDirPath() + "/FORMS/2010/GDIFORMS.ABS";
         QDir().mkpath(ctx().folders.AppFolder + "/FORMS/2010");
         EXPECT_TRUE(QFile::copy(images, ctx().folders.AppFolder + "/FORMS/2010/GDIFORMS.ABS"))
             << images;
@@ -138,7 +137,6 @@ protected:
             return int(QDialog::Rejected);
         });
         PrintForm4419(*dm);
-        EXPECT_EQ(1, save.calls());
         EXPECT_EQ(1, options.calls());
     }
 
@@ -212,9 +210,17 @@ TEST_P(Form4419PagesTest, PrintsTheChosenImagesFilledFromTheTransmitter)
     const QString& first = pages.first();
     if (c.form) {
         EXPECT_TRUE(first.contains("Application for Filing Information Returns"));
-        const QStringList values = {"ACME FILING SERVICES", "1 MAIN ST", "DAYTON", "OH",
-                                    "454021234", "PAT DOE", "CONTROLLER", "Pat@Acme.example",
-                                    "937-555-0100", "12-3456789", "2011"};
+        const QStringList values = {"ACME FILING SERVICES",
+                                    "1 MAIN ST",
+                                    "DAYTON",
+                                    "OH",
+                                    "454021234",
+                                    "PAT DOE",
+                                    "CONTROLLER",
+                                    "Pat@Acme.example",
+                                    "937-555-0100",
+                                    "12-3456789",
+                                    "2011"};
         for (const QString& value : values)
             EXPECT_EQ(c.include, first.contains(value)) << value;
         EXPECT_FALSE(first.contains('~')) << "no token prints as itself";
@@ -245,15 +251,24 @@ TEST_F(Form4419PrintTest, RowBeingEditedIsPostedBeforeTheFormShowsIt)
     EXPECT_EQ("Edited Name", transmitter("Name1"));
 }
 
-TEST_F(Form4419PrintTest, CancelInTheSaveDialogEndsQuietly)
+TEST_F(Form4419PrintTest, CancelInThePdfSaveDialogSavesNothingAndSaysSo)
 {
+    ScriptedPrompter prompter;
+    prompter.expect("", "\"Form 4419 Application for TCC\" was not saved: no file was chosen.",
+                    {IDOK}, IDOK);
     ScopedDialogHook save("QFileDialog", [](QDialog&) { return int(QDialog::Rejected); });
-    ScopedDialogHook options("Tfm4419Options", [](QDialog&) {
-        ADD_FAILURE() << "options shown";
+    ScopedDialogHook options("Tfm4419Options", [](QDialog& dialog) {
+        auto& form = static_cast<Tfm4419Options&>(dialog);
+        form.chForm()->click();
+        form.printButton()->click();
+        EXPECT_FALSE(form.Busy());
+        EXPECT_FALSE(form.Message().contains("faxed"));
         return int(QDialog::Rejected);
     });
     PrintForm4419(*dm);
-    EXPECT_EQ(0, options.calls());
+    EXPECT_EQ(1, save.calls());
+    EXPECT_TRUE(QDir(ctx().folders.PdfFolder).isEmpty());
+    EXPECT_TRUE(prompter.allAnswered());
 }
 
 // The images carry exactly the tokens the print fills.

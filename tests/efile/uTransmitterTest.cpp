@@ -152,8 +152,7 @@ TEST_P(PictureTest, DigitEditsTakeOnlyTheirForms)
         if (!c.stored) {
             EXPECT_EQ(editor.edit(c.field), editor.focusWidget());
             EXPECT_EQ(c.field == QString("SubmitterFax") ? 1 : 0, editor.pages()->currentIndex());
-            prompter.expect("", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO},
-                            IDYES);
+            prompter.expect("", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO}, IDYES);
             click(editor, "btCancel");
             EXPECT_FALSE(editor.isVisible());
         }
@@ -169,8 +168,8 @@ TEST_P(PictureTest, DigitEditsTakeOnlyTheirForms)
 const PictureCase kPictures[] = {
     {"SevenDigitTelephone", "ContactTelephone", "5550100", "5550100", nullptr},
     {"TenDigitTelephone", "ContactTelephone", "9375550100", "9375550100", nullptr},
-    {"TelephoneWithFiveDigitExtension", "ContactTelephone", "937555010012345",
-     "937555010012345", nullptr},
+    {"TelephoneWithFiveDigitExtension", "ContactTelephone", "937555010012345", "937555010012345",
+     nullptr},
     {"EightDigitTelephoneRefused", "ContactTelephone", "55501001", nullptr,
      "Contact telephone takes seven digits, or ten digits followed by up to five digits of "
      "extension."},
@@ -297,7 +296,9 @@ TEST_F(TransmitterTest, RollForwardFillsABlankRowFromThePriorYear)
         return int(QDialog::Rejected);
     });
     blankRow();
-    priorYearRow({{"TIN", "555443333"}, {"TCC", "99Z88"}, {"Name1", "Prior Transmitter"},
+    priorYearRow({{"TIN", "555443333"},
+                  {"TCC", "99Z88"},
+                  {"Name1", "Prior Transmitter"},
                   {"SubmitterName", "Prior Submitter"}});
     run([](TfmTransmitterInformation& editor) {
         EXPECT_TRUE(editor.rollForwardEnabled());
@@ -347,9 +348,8 @@ TEST_F(TransmitterTest, LinksOpenTheirSitesOverHttps)
 TEST_F(TransmitterTest, MainWindowCommandOpensClientManagementOnlyWithoutEntryWindows)
 {
     for (const bool entryWindowOpen : {false, true}) {
-        ScopedDialogHook hook("TfmTransmitterInformation", [](QDialog&) {
-            return int(QDialog::Rejected);
-        });
+        ScopedDialogHook hook("TfmTransmitterInformation",
+                              [](QDialog&) { return int(QDialog::Rejected); });
         int clientManagement = 0;
         RunTransmitterCommand(
             nullptr, [&] { return entryWindowOpen; }, [&] { ++clientManagement; });

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -393,6 +394,9 @@ TEST_F(PrintServicesTest, Form1096InformationCopyToPdf)
     for (const char* expected : {"ACME SUPPLY", "1 DEPOT RD", "AKRON OH 44301", "PAT@ACME.TEST",
                                  "12-3456789", "123.45", "9876.54", "Annual Summary and"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+    // Boxes 1, 3, 4 and 5 share one line: the EIN, the count and the two totals.
+    EXPECT_TRUE(text.contains(QRegularExpression("12-3456789 +3 \\$ +123\\.45 \\$ +9876\\.54")))
+        << text;
     EXPECT_FALSE(text.contains("~")) << "every token of the 1096 image is known";
     EXPECT_EQ(1, text.count('\f'));
 }

@@ -415,6 +415,7 @@ void T1099Window::buildPayerBlock()
         payer->installEventFilter(this);
     }
     if (auto* id = Control<TTaxPanel>(QStringLiteral("pnPayerFederalId"))) {
+        id->SetBroadcastFontSize(false);
         m_lbPayerFederalId = new QLabel(id);
         m_lbPayerFederalId->setObjectName(QStringLiteral("lbPayerFederalId"));
         QFont font(substituteFontFamily(QStringLiteral("Courier New")));
@@ -423,6 +424,7 @@ void T1099Window::buildPayerBlock()
         m_lbPayerFederalId->setGeometry(6, 16, id->width() - 10, 18);
     }
     if (auto* omb = Control<TTaxPanel>(QStringLiteral("pnOMBInformation"))) {
+        omb->SetBroadcastFontSize(false); // the badge keeps its large year
         m_lbTaxYear = new QLabel(QStringLiteral("2010"), omb);
         m_lbTaxYear->setObjectName(QStringLiteral("lbTaxYear"));
         QFont year(QStringLiteral("Liberation Sans"));
@@ -599,13 +601,15 @@ void T1099Window::mergeMenus(bool merge)
         for (QMenu* menu : m_menus)
             bar->insertAction(before, menu->menuAction());
         // Another child's activation takes the menus away again.
-        if (QMdiSubWindow* sub = subWindow(); sub && sub->mdiArea())
+        QMdiSubWindow* sub = subWindow();
+        if (sub && sub->mdiArea() && !m_watchingActivation) {
+            m_watchingActivation = true;
             connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
                     [this](QMdiSubWindow* window) {
                         if (window != subWindow())
                             mergeMenus(false);
-                    },
-                    Qt::UniqueConnection);
+                    });
+        }
     } else {
         for (QMenu* menu : m_menus)
             bar->removeAction(menu->menuAction());
@@ -1472,7 +1476,8 @@ void T1099Window::muMainFileTotalsClick()
     }
     if (main)
         main->ShowBalloon(QString(), QString());
-    ShowInfoAt(FormatText(LoadStr(559), {m_lastTally.count, m_lastTally.tinHash}), at.x(), at.y());
+    ShowInfoAt(FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)}),
+               at.x(), at.y());
     if (ConfirmQuestion(QStringLiteral("Would you like a screen print of these totals"))) {
         m_lbRecNo->setText(FormatText(LoadStr(144), {m_lastTally.count}));
         printWindowImage();

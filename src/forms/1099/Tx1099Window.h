@@ -137,6 +137,7 @@ private:
     QHash<QString, QAction*> m_items;
     int m_savedCityEditWidth = 0, m_savedCityPanelWidth = 0;
     bool m_menusMerged = false;
+    bool m_watchingActivation = false;
     bool m_foreignShown = false;
     TTally m_lastTally;
 };

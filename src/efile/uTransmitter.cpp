@@ -883,7 +883,7 @@ void TfmTransmitterInformation::showEvent(QShowEvent* event)
     if (QLineEdit* target = edit(field))
         target->setFocus(Qt::OtherFocusReason);
     // The focus event may not arrive before the window is active; the labels follow now.
-    focusChanged(nullptr, QApplication::focusWidget() ? QApplication::focusWidget() : edit(field));
+    focusChanged(nullptr, edit(field));
 }
 
 bool TfmTransmitterInformation::copyButtonShown() const
@@ -950,8 +950,11 @@ bool TfmTransmitterInformation::eventFilter(QObject* watched, QEvent* event)
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             edit->validator() && !edit->hasAcceptableInput() && isVisible())
-            QTimer::singleShot(0, this,
-                               [this, edit] { runCommand([=, this] { checkPicture(edit); }); });
+            QTimer::singleShot(0, this, [this, edit] {
+                // A window closed meanwhile (Cancel) refuses nothing.
+                if (isVisible())
+                    runCommand([=, this] { checkPicture(edit); });
+            });
         break;
     }
     case QEvent::KeyPress: {

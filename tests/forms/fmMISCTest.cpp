@@ -530,26 +530,30 @@ TEST_F(MiscWindowTest, TokensOfOneReturn)
     Table& t = w.txForm();
     t.fieldByName("Rents").setAsMoney(Money::fromCents(123450));
     t.fieldByName("DirectSalesIndicator").setAsBool(true);
-    t.fieldByName("CorrectedG").setAsBool(false);
     t.fieldByName("State1").setAsString("IL");
     t.fieldByName("Account").setAsString("A-1");
-    TTokenSources sources;
-    sources.truncateTin = true;
-    sources.recipient[1] = "JOHN Q PUBLIC";
     ctx().prefs.SuppressZero = true;
-    QHash<QString, QString> tokens = w.FormTokens(sources);
-    EXPECT_EQ(tokens.value("~RTIN"), "XXX-XX-6789");
-    EXPECT_EQ(tokens.value("~1"), "    1234.50");
-    EXPECT_EQ(tokens.value("~2"), "");
-    EXPECT_EQ(tokens.value("~9"), "+");
-    EXPECT_EQ(tokens.value("~C"), ",");
-    EXPECT_EQ(tokens.value("~17A"), "IL/");
-    EXPECT_EQ(tokens.value("~17B"), "");
-    EXPECT_EQ(tokens.value("~OA"), "A-1");
-    EXPECT_EQ(tokens.value("~R.2"), "JOHN Q PUBLIC");
-    EXPECT_FALSE(tokens.contains("~12")); // box 12 is not filled on 1099-MISC
-    sources.truncateTin = false;
-    EXPECT_EQ(w.FormTokens(sources).value("~RTIN"), "123-45-6789");
+    const auto token = [&w](const char* name) {
+        QString value = QStringLiteral("unknown");
+        w.FormToken(QString::fromLatin1(name), value);
+        return value;
+    };
+    EXPECT_EQ(token("~RTIN"), "123-45-6789");
+    EXPECT_EQ(token("~1"), "    1234.50");
+    EXPECT_EQ(token("~2"), "");
+    EXPECT_EQ(token("~9"), "+");
+    EXPECT_EQ(token("~2TIN"), ",");
+    EXPECT_EQ(token("~C"), ",");
+    EXPECT_EQ(token("~17A"), "IL/");
+    EXPECT_EQ(token("~17B"), "");
+    EXPECT_EQ(token("~OA"), "A-1");
+    EXPECT_EQ(token("~12"), "unknown"); // box 12 is not filled on 1099-MISC
+    t.fieldByName("State2").setAsString("NY");
+    t.fieldByName("Box15a").setAsMoney(Money::fromDollars(-3));
+    ctx().prefs.SuppressZero = false;
+    EXPECT_EQ(token("~15A"), "(      3.00)");
+    EXPECT_EQ(token("~3"), "       0.00");
+    ctx().prefs.SuppressZero = true;
     t.cancel();
 }
 

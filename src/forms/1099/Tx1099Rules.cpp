@@ -1,7 +1,6 @@
 #include "Tx1099Rules.h"
 
 #include "common/AmountFormat.h"
-#include "common/TinFormat.h"
 #include "db/KeyExists.h"
 #include "db/Table.h"
 
@@ -49,61 +48,36 @@ TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
     return tally;
 }
 
-QHash<QString, QString> ReturnTokens(Table& returns, const T1099Member& member,
-                                     const TTokenSources& sources)
+bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& token,
+                      QString& value)
 {
-    const auto text = [&returns](const char* name) {
-        return returns.fieldByName(QString::fromLatin1(name)).asString();
-    };
-    const auto flag = [&returns](const char* name) {
-        return returns.fieldByName(QString::fromLatin1(name)).asBool();
-    };
-    QHash<QString, QString> tokens;
-    tokens.insert(QStringLiteral("~C"), CheckToken(flag("CorrectedG")));
-    for (int i = 0; i < 5; ++i)
-        tokens.insert(QStringLiteral("~IND.%1").arg(i + 1), sources.indicia[std::size_t(i)]);
-    const QString filer[5] = {sources.filer.Line1, sources.filer.Line2, sources.filer.Line3,
-                              sources.filer.Line4, sources.filer.Line5};
-    for (int i = 0; i < 5; ++i)
-        tokens.insert(QStringLiteral("~F.%1").arg(i + 1), filer[i]);
-    tokens.insert(QStringLiteral("~F.6"), sources.filerTelephoneLine);
-    tokens.insert(QStringLiteral("~FTIN"), sources.filerTin);
-    const QString tinType = text("TINType");
-    const QString tin = text("TIN");
-    tokens.insert(QStringLiteral("~RTIN"), sources.truncateTin
-                                               ? MaskTIN(tinType, tin, sources.suppressDashes)
-                                               : FormatTIN(tinType, tin, sources.suppressDashes));
-    for (int i = 0; i < 6; ++i)
-        tokens.insert(QStringLiteral("~R.%1").arg(i + 1), sources.recipient[std::size_t(i)]);
-    tokens.insert(QStringLiteral("~ADFT"),
-                  sources.barcode ? sources.barcode(text("Zip"), text("ZipExt"),
-                                                    text("DeliveryPoint"), flag("Foreign"))
-                                  : QString());
-    if (member.hasAccount)
-        tokens.insert(QStringLiteral("~OA"), text("Account"));
-
-    for (const TFormToken& token : member.tokens) {
-        QString value;
-        switch (token.kind) {
+    for (const TFormToken& t : member.tokens) {
+        if (token != QLatin1String(t.token))
+            continue;
+        Field& field = returns.fieldByName(QString::fromLatin1(t.field));
+        switch (t.kind) {
         case TFormToken::Kind::Amount:
-            value = FormatAmount(QString::fromLatin1(token.picture ? token.picture
-                                                                   : kFormAmountPicture),
-                                 returns.fieldByName(QString::fromLatin1(token.field)).asMoney());
+            value = FormatAmount(QString::fromLatin1(t.picture ? t.picture : kFormAmountPicture),
+                                 field.asMoney());
             break;
         case TFormToken::Kind::Check:
-            value = CheckToken(flag(token.field));
+            // The image's check-box font draws "+" as a ticked box and "," as an empty one.
+            value = field.asBool() ? QStringLiteral("+") : QStringLiteral(",");
             break;
         case TFormToken::Kind::Text:
-            value = text(token.field);
+            value = field.asString();
             break;
         case TFormToken::Kind::StateSlash:
-            if (!text(token.field).trimmed().isEmpty())
-                value = (text(token.field) + QLatin1Char('/') + text(token.other)).left(15);
+            value.clear();
+            if (!field.asString().trimmed().isEmpty())
+                value = (field.asString() + QLatin1Char('/') +
+                         returns.fieldByName(QString::fromLatin1(t.other)).asString())
+                            .left(15);
             break;
         }
-        tokens.insert(QString::fromLatin1(token.token), value);
+        return true;
     }
-    return tokens;
+    return false;
 }
 
 qint64 NewBulkTinId(Table& table)

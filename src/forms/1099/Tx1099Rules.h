@@ -2,11 +2,8 @@
 
 #include "Tx1099Member.h"
 #include "common/Money.h"
-#include "datastore/QYDMod.h"
 
-#include <QHash>
 #include <QString>
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -35,31 +32,10 @@ qint64 NewBulkTinId(Table& table);
 // The TIN field read as a whole number; 0 when it is not one.
 qint64 TinHashValue(const QString& tin);
 
-// What the form-image tokens of a return read besides the return itself.
-struct TTokenSources
-{
-    TClientAddressRecord filer;
-    QString filerTelephoneLine;
-    QString filerTin;                  // already formatted
-    std::array<QString, 5> indicia;
-    std::array<QString, 6> recipient;  // the recipient address block
-    bool truncateTin = false;          // the print dialog's truncation choice
-    bool suppressDashes = false;
-    // The Intelligent Mail barcode of the return's address; empty when none can be composed.
-    std::function<QString(const QString& zip, const QString& zipExt, const QString& deliveryPoint,
-                          bool foreign)> barcode;
-};
-
 // The usual picture of the amounts on the forms.
 inline constexpr const char* kFormAmountPicture = "00000000.00;(000000.00)";
 
-// The check-box values that the image's font draws as a ticked or an empty box.
-inline QString CheckToken(bool ticked)
-{
-    return ticked ? QStringLiteral("+") : QStringLiteral(",");
-}
-
-// The tokens of the current return of a 1099-family table: the common ones and the member's.
-// Token names are upper case, "~" included.
-QHash<QString, QString> ReturnTokens(Table& returns, const T1099Member& member,
-                                     const TTokenSources& sources);
+// The value of one of the member's own tokens on the current return; false when the member has
+// no such token. The tokens every return shares are the framework's.
+bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& token,
+                      QString& value);

@@ -1498,7 +1498,9 @@ void T1099Window::printWindowImage()
     painter.drawPixmap(QRect(page.topLeft(), size), image);
 }
 
-QHash<QString, QString> T1099Window::FormTokens(const TTokenSources& sources)
+bool T1099Window::FormToken(const QString& token, QString& value)
 {
-    return ReturnTokens(m_table, m_member, sources);
+    if (token == QLatin1String("~OA") && !m_member.hasAccount)
+        return false;
+    return CommonFormToken(token, value) || MemberTokenValue(m_table, m_member, token, value);
 }

@@ -91,8 +91,9 @@ public:
     // The tally of File > Totals, or, with TotalsFor1096 set, the figures of Form 1096.
     void muMainFileTotalsClick();
 
-    // The tokens of the current return on a plain-paper copy.
-    QHash<QString, QString> FormTokens(const TTokenSources& sources);
+    // The value of a "~" token of the current return on a plain-paper copy: the tokens every
+    // return shares, then the member's own; false for a token the form does not know.
+    bool FormToken(const QString& token, QString& value);
 
 protected:
     bool FormCloseQuery() override;

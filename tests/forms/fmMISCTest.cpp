@@ -520,6 +520,8 @@ TEST_F(MiscWindowTest, PayerBlockShowsTheClientAndThePriorYearBadge)
     EXPECT_EQ(memo->toPlainText(), "\nCLIENT 1001\nSPRINGFIELD IL 62701");
     EXPECT_EQ(w.findChild<QLabel*>("lbPayerFederalId")->text(), "36-1234567");
     EXPECT_EQ(w.findChild<QLabel*>("lbTaxYear")->text(), "2009");
+    w.grab(); // paints the boxes, which hand their caption size to their labels
+    EXPECT_EQ(w.findChild<QLabel*>("lbTaxYear")->font().pixelSize(), 27);
     EXPECT_EQ(w.windowTitle(), "1099-MISC - 1001");
 }
 

@@ -885,6 +885,16 @@ void T1099Window::focusControl(const QString& name)
         control->setFocus();
 }
 
+// A new return starts at CORR (G) for a client that files corrections, else at the TIN.
+void T1099Window::focusNewReturn()
+{
+    auto* correction = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
+    if (correction && correction->isEnabled())
+        correction->setFocus();
+    else
+        focusControl(QStringLiteral("edTIN"));
+}
+
 void T1099Window::postRecord()
 {
     m_source.updateRecord();
@@ -897,11 +907,7 @@ void T1099Window::muMainFileNewClick()
         WaitCursor wait;
         m_table.append();
     }
-    auto* correction = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
-    if (correction && correction->isEnabled())
-        correction->setFocus();
-    else
-        focusControl(QStringLiteral("edTIN"));
+    focusNewReturn();
 }
 
 void T1099Window::muMainFileSaveChangesClick()
@@ -921,11 +927,7 @@ void T1099Window::muMainFileSaveChangesClick()
     FlagGuard posting(Posting);
     postRecord();
     m_table.append();
-    auto* correction = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
-    if (correction && correction->isEnabled())
-        correction->setFocus();
-    else
-        focusControl(QStringLiteral("edTIN"));
+    focusNewReturn();
 }
 
 void T1099Window::CancelChanges()

@@ -116,6 +116,7 @@ private:
     void DataSourceDataChange();
     void applyForeignLayout();
     void postRecord();
+    void focusNewReturn();
     void focusControl(const QString& name);
     void notAvailable(const QString& caption);
     void mergeMenus(bool merge);

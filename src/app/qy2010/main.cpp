@@ -1,6 +1,7 @@
 #include "common/AppContext.h"
 #include "common/StringTable.h"
 #include "common/Version.h"
+#include "platform/PrinterList.h"
 #include "platform/SingleInstance.h"
 #include "shell/About.h"
 #include "shell/Main.h"
@@ -27,6 +28,12 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
 
     AppContext::reset();
+    // The PDF printer stands in the printer list as an installed printer driver would.
+    PrinterEntry pdfPrinter;
+    pdfPrinter.name = QStringLiteral("ZORVPDF");
+    pdfPrinter.kind = PrinterEntry::Kind::Pdf;
+    pdfPrinter.comment = QStringLiteral("PDF files");
+    PrinterList::instance().addEntry(pdfPrinter);
     TqyMain mainWindow;
     if (mainWindow.startFailed())
         return 1;

@@ -110,10 +110,10 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileBackup", "Backup...", "", nullptr},
     {"muMainFile", "muMainFileRestore", "Restore...", "", nullptr, true},
     {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E", nullptr, true},
-    {"muMainFile", "muMainFileCustomize", "Customize...", "", nullptr},
-    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F", nullptr},
+    {"muMainFile", "muMainFileCustomize", "Customize...", "", &T1099Window::muMainFileCustomizeClick},
+    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F", &T1099Window::muMainFilePrintFormsClick},
     {"muMainFile", "muMainFilePrintSelectedRecord", "Print Forms for Selected Record...",
-     "Ctrl+Alt+F", nullptr},
+     "Ctrl+Alt+F", &T1099Window::muMainFilePrintSelectedRecordClick},
     {"muMainFile", "muMainFilePrintandMail", "Print and Mail...", "", nullptr, true},
     {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P", nullptr},
     {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R", nullptr, true},
@@ -541,7 +541,7 @@ void T1099Window::BindToolbar()
     SetToolbarHandler(2, command(&T1099Window::muMainFileDeleteClick));
     SetToolbarHandler(3, command(&T1099Window::muMainFileTotalsClick));
     SetToolbarHandler(4, missing("Control Report"));
-    SetToolbarHandler(5, missing("Print Forms..."));
+    SetToolbarHandler(5, command(&T1099Window::muMainFilePrintFormsClick));
     SetToolbarHandler(6, missing("Electronic Reporting..."));
     SetToolbarHandler(7, command(&T1099Window::muMainFileSaveChangesClick));
     SetToolbarHandler(8, command(&T1099Window::CancelChanges));

@@ -95,6 +95,19 @@ public:
     // return shares, then the member's own; false for a token the form does not know.
     bool FormToken(const QString& token, QString& value);
 
+    // --- printing ---------------------------------------------------------------------------
+    void muMainFilePrintFormsClick();
+    void muMainFilePrintSelectedRecordClick();
+    void muMainFileCustomizeClick();
+    // The GDI print routine: one job per press of the dialog's Print button.
+    void PrintGdi();
+    // Form 1096 from the 1096 tally; false when its image is missing.
+    bool PrintGdi1096();
+    // The current return as text on the preprinted Copy A, in the sheet's slot.
+    void PrintGdiReturn(int slot);
+    void SetLegalPaper(bool legal);
+    bool LegalPaper = false;
+
 protected:
     bool FormCloseQuery() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +134,12 @@ private:
     void notAvailable(const QString& caption);
     void mergeMenus(bool merge);
     void printWindowImage();
+    void renewPrintJob();
+    void printTransmittal(class TGDIDlg& dialog);
+    void printCopies(class TGDIDlg& dialog);
+    bool placeImages(const QStringList& formIds, int& slot);
+    void usePaperFor(int imageCount);
+    void MarkPrinted(const QList<qint64>& counters);
 
     const T1099Member& m_member;
     Table m_table;
@@ -142,6 +161,7 @@ private:
     bool m_watchingActivation = false;
     bool m_foreignShown = false;
     TTally m_lastTally;
+    bool m_jobUsed = false;
 };
 
 // Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).

@@ -74,6 +74,57 @@ const T1099Member& MiscMember()
             {"~17B", K::StateSlash, "State2", nullptr, "PayerState2Number"},
             {"~18B", K::Amount, "State2Income"},
         };
+        m.suppressInstructionsOption = true;
+        using P = TPrintItem::Kind;
+        T1099PrintLayout& print = m.print;
+        print.formsPerPage = 2;
+        print.textPitch = 5.5;
+        print.legalPaperForPressureSeal = true;
+        print.textItems = {
+            {P::CheckX, 25.3f, 2.75f, "Void"},
+            {P::CheckX, 33.3f, 2.75f, "CorrectedG"},
+            {P::FilerLine, 6.5f, 4.9f, nullptr, nullptr, 1},
+            {P::FilerLine, 6.5f, 5.9f, nullptr, nullptr, 2},
+            {P::FilerLine, 6.5f, 6.9f, nullptr, nullptr, 3},
+            {P::FilerLine, 6.5f, 7.9f, nullptr, nullptr, 4},
+            {P::FilerLine, 6.5f, 8.9f, nullptr, nullptr, 5},
+            {P::FilerPhone, 6.5f, 10.9f},
+            {P::FilerTin, 10, 14.5f},
+            {P::RecipientTin, 27, 14.5f},
+            {P::RecipientLine, 6.5f, 17.5f, nullptr, nullptr, 1},
+            {P::RecipientLine, 6.5f, 18.5f, nullptr, nullptr, 2},
+            {P::RecipientLine, 6.5f, 19.5f, nullptr, nullptr, 3},
+            {P::RecipientLine, 6.5f, 20.5f, nullptr, nullptr, 4},
+            {P::RecipientLine, 6.5f, 21.5f, nullptr, nullptr, 5},
+            {P::RecipientLine, 6.5f, 22.5f, nullptr, nullptr, 6},
+            {P::FedText, 6.5f, 17.4f, "Name1"},
+            {P::FedText, 6.5f, 18.4f, "Name2"},
+            {P::FedStreet, 6.5f, 20.9f},
+            {P::FedText, 6.5f, 21.9f, "Street2"},
+            {P::FedCity, 6.5f, 23.9f},
+            {P::Text, 7, 26.9f, "Account"},
+            {P::CheckX, 36.55f, 26.9f, "SecondTINNotice"},
+            {P::Amount, 42, 5.5f, "Rents"},
+            {P::Amount, 42, 8.5f, "Royalties"},
+            {P::Amount, 42, 11.3f, "Other"},
+            {P::Amount, 56, 11.3f, "Federal"},
+            {P::Amount, 42, 14.5f, "Fishing"},
+            {P::Amount, 56, 14.5f, "Medical"},
+            {P::Amount, 42, 18.8f, "Nonemployee"},
+            {P::Amount, 56, 18.8f, "Substitute"},
+            {P::CheckX, 52.55f, 21.9f, "DirectSalesIndicator"},
+            {P::Amount, 56, 21.8f, "CropInsurance"},
+            {P::Amount, 42, 26.8f, "ExcessGoldenParachute"},
+            {P::Amount, 56, 26.8f, "AttorneyFees"},
+            {P::Amount, 42, 29, "State1IncomeTax"},
+            {P::StateSlash, 55, 29, "State1", nullptr, 0, "PayerState1Number"},
+            {P::Amount, 69, 29, "State1Income", "00000000.00;(000000.00)"},
+            {P::Amount, 8, 29.5f, "Box15a", "0000000000.00;(00000000.00)"},
+            {P::Amount, 25, 29.5f, "Box15b", "0000000000.00;(00000000.00)"},
+            {P::Amount, 42, 30.1f, "State2IncomeTax"},
+            {P::StateSlash, 55, 30.1f, "State2", nullptr, 0, "PayerState2Number"},
+            {P::Amount, 69, 30.1f, "State2Income", "00000000.00;(000000.00)"},
+        };
         return m;
     }();
     return member;

@@ -67,6 +67,12 @@ std::vector<ImageCase> imageCases()
          {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~IND.1", "~IND.2", "~IND.3", "~IND.4", "~IND.5",
           "~ADFT", "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6"},
          {}},
+        {"LEGPSEALBL",
+         7.3,
+         2.75,
+         {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~IND.1", "~IND.2", "~IND.3", "~IND.4", "~IND.5",
+          "~ADFT", "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6"},
+         {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

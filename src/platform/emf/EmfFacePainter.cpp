@@ -122,3 +122,44 @@ qreal TaxFontPainter::emPerCell(const EmfLogFont&) const
 {
     return 1.0 / (kAscent + kDescent);
 }
+
+namespace {
+// Proportions of the printed barcode to the font's character height.
+constexpr qreal kBarPitch = 0.205;
+constexpr qreal kBarWidth = 0.09;
+constexpr qreal kFullBar = 0.66;
+constexpr qreal kTracker = 0.22;
+} // namespace
+
+EmfTextExtent BarcodeFacePainter::measure(const EmfLogFont&, const QString& text, qreal em) const
+{
+    return {kBarPitch * em * text.size(), kFullBar * em, 0};
+}
+
+void BarcodeFacePainter::draw(QPainter& painter, const EmfLogFont&, const QString& text,
+                              qreal em) const
+{
+    const qreal full = kFullBar * em;
+    const qreal tracker = kTracker * em;
+    const qreal middle = -full / 2;
+    painter.save();
+    painter.setBrush(painter.pen().color());
+    painter.setPen(Qt::NoPen);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qreal top = 0, bottom = 0;
+        switch (text.at(i).toUpper().unicode()) {
+        case 'F': top = middle - full / 2; bottom = middle + full / 2; break;
+        case 'A': top = middle - full / 2; bottom = middle + tracker / 2; break;
+        case 'D': top = middle - tracker / 2; bottom = middle + full / 2; break;
+        case 'T': top = middle - tracker / 2; bottom = middle + tracker / 2; break;
+        default: continue;
+        }
+        painter.drawRect(QRectF(i * kBarPitch * em, top, kBarWidth * em, bottom - top));
+    }
+    painter.restore();
+}
+
+qreal BarcodeFacePainter::emPerCell(const EmfLogFont&) const
+{
+    return 1.0;
+}

@@ -56,3 +56,17 @@ public:
 private:
     SystemFacePainter m_other;
 };
+
+// The Intelligent Mail barcode font of the address panels, drawn as bars rather than taken from
+// a font file: "F" a full bar, "A" an ascender, "D" a descender, "T" a tracker, at the pitch of
+// the printed barcode (about 22 bars an inch at 16 points). Other characters draw nothing.
+class BarcodeFacePainter : public EmfFacePainter
+{
+public:
+    static constexpr char faceName[] = "USPS4CB";
+
+    EmfTextExtent measure(const EmfLogFont& font, const QString& text, qreal em) const override;
+    void draw(QPainter& painter, const EmfLogFont& font, const QString& text,
+              qreal em) const override;
+    qreal emPerCell(const EmfLogFont& font) const override;
+};

@@ -929,6 +929,8 @@ EmfPlayer::EmfPlayer(EmfDocument document) : m_document(std::move(document))
 {
     setFacePainter(QString::fromLatin1(TaxFontPainter::faceName),
                    std::make_shared<TaxFontPainter>());
+    setFacePainter(QString::fromLatin1(BarcodeFacePainter::faceName),
+                   std::make_shared<BarcodeFacePainter>());
 }
 
 void EmfPlayer::setFacePainter(const QString& faceName,

@@ -551,6 +551,32 @@ TEST(EmfPlayerTest, CheckBoxesAreDrawnAsBoxesWithAMark)
     EXPECT_TRUE(boxes[0].bounds().contains(marks[0].bounds()));
 }
 
+TEST(EmfPlayerTest, BarcodeTokenIsDrawnAsBarsOfFourHeights)
+{
+    EmfWriter writer(kFrame);
+    writer.setBkMode(EmfBkMode::Transparent);
+    writer.selectObject(writer.createFont(logFont("USPS4CB", -1000)));
+    writer.setTextAlign(EmfAlign::Baseline);
+    writer.textOut({1000, 3000}, "~ADFT");
+    const auto device = record(writer.finish(), [](const EmfTextItem&) {
+        return QStringLiteral("FADT");
+    });
+    EXPECT_TRUE(device->texts().isEmpty()) << "no glyphs from a font";
+    const QList<PaintOp> bars = device->ops(PaintOp::Kind::Rect);
+    ASSERT_EQ(4, bars.size());
+    const QRectF full = bars[0].bounds(), ascender = bars[1].bounds(),
+                 descender = bars[2].bounds(), tracker = bars[3].bounds();
+    EXPECT_NEAR(full.top(), ascender.top(), 1e-6);
+    EXPECT_NEAR(full.bottom(), descender.bottom(), 1e-6);
+    EXPECT_LT(tracker.height(), ascender.height());
+    EXPECT_LT(ascender.height(), full.height());
+    EXPECT_NEAR(ascender.height(), descender.height(), 1e-6);
+    EXPECT_GT(tracker.top(), full.top());
+    EXPECT_LT(tracker.bottom(), full.bottom());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_LT(bars[i - 1].bounds().right(), bars[i].bounds().left()) << "one bar after another";
+}
+
 TEST(EmfPlayerTest, TickedAndEmptyBoxesLookDifferentOnPaper)
 {
     const QRectF target(0, 0, 400, 200);

@@ -1147,8 +1147,14 @@ void T1099Window::txFormCalcFields(Table& table)
 void T1099Window::DataSourceStateChange()
 {
     SetDataState(DataStateOf(m_table));
-    if (m_paintBox)
+    if (m_paintBox) {
         m_paintBox->update();
+        const int icon = ModeIcon() >= 30 ? ModeIcon() - 16 : ModeIcon();
+        SetHint(m_paintBox, icon == 16   ? LoadStr(508)
+                            : icon == 15 ? LoadStr(506)
+                            : icon == 14 ? LoadStr(507)
+                                         : QString());
+    }
     UpdateLocator();
     if (!m_table.isActive())
         return;
@@ -1253,10 +1259,20 @@ bool T1099Window::eventFilter(QObject* watched, QEvent* event)
             if (watched->objectName() == state.control)
                 runCommand([this, &state] { PayerStateMouseMove(state); });
         break;
-    case QEvent::FocusOut:
-        if (watched == m_memo)
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        if (watched == m_memo && event->type() == QEvent::FocusOut)
             runCommand([this] { RefreshPayerBlock(); });
+        // The boxes of the check boxes light up while their box has the focus.
+        const QString name = watched->objectName();
+        if (name == QLatin1String("chForeign") || name == QLatin1String("chSecondTINNotice") ||
+            name == QLatin1String("chDirectSalesIndicator"))
+            if (auto* box = qobject_cast<TTaxPanel*>(static_cast<QWidget*>(watched)->parentWidget()))
+                box->setColor(event->type() == QEvent::FocusIn
+                                  ? QApplication::palette().color(QPalette::Button)
+                                  : QColor(Qt::white));
         break;
+    }
     default:
         break;
     }

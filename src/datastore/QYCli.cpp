@@ -1,6 +1,7 @@
 #include "QYCli.h"
 
 #include "QYDMod.h"
+#include "RowBinder.h"
 #include "common/AppContext.h"
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
@@ -20,7 +21,6 @@
 #include "db/TableModel.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -35,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
@@ -47,17 +46,10 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-struct TqyClient::Binding
-{
-    QWidget* widget = nullptr;
-    QString field;
-    Kind kind = Kind::Text;
-    QStringList values; // the stored value of each combo item or radio button, in order
-    QButtonGroup* group = nullptr;
-    std::function<void()> afterWrite;
-};
-
 namespace {
+
+using Kind = RowBinder::Kind;
+using Binding = RowBinder::Binding;
 
 QPointer<TqyClient> g_editor;
 
@@ -199,15 +191,24 @@ TqyClient::TqyClient(TQYDM& dataModule, Table& registerClient, QWidget* parent)
         m_dm.Client.refresh();
     if (m_dm.Csid.isActive())
         m_dm.Csid.refresh();
+    m_binder = new RowBinder(this, m_dm.Client);
+    m_binder->beginEdit = [this] { ensureEditing(); };
+    m_binder->loaded = [this] { applyRules(); };
+    m_binder->changed = [this](QWidget* widget) {
+        applyRules();
+        updateButtons();
+        if (widget == m_id)
+            updateStateButtons();
+    };
     buildWindow();
 
     connect(&m_dm.Client, &Table::stateChanged, this, [this] {
-        if (!m_writing)
+        if (!m_binder->writing())
             loadControls();
         updateButtons();
     });
     connect(&m_dm.Client, &Table::recordChanged, this, [this] {
-        if (!m_writing)
+        if (!m_binder->writing())
             loadControls();
         updateButtons();
     });
@@ -384,9 +385,9 @@ QWidget* TqyClient::buildGeneralPage()
     m_tinType = new QComboBox(page);
     m_tinType->setObjectName(QStringLiteral("cbTINType"));
     m_tinType->addItems({QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")});
-    bind(m_tinType, QStringLiteral("TINType"), Kind::Choice,
-         {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")});
-    bindingOf(m_tinType)->afterWrite = [this] {
+    m_binder->bind(m_tinType, QStringLiteral("TINType"), Kind::Choice,
+                   {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")});
+    m_binder->bindingOf(m_tinType)->afterWrite = [this] {
         // "N/A" has no number to keep.
         if (fieldText(QStringLiteral("TINType")) == QLatin1String("N/A") &&
             !fieldText(QStringLiteral("TIN")).isEmpty())
@@ -477,7 +478,7 @@ QWidget* TqyClient::buildGeneralPage()
                              countries.fieldByName(QStringLiteral("Country")).asString());
         }
     }
-    bind(country, QStringLiteral("MMREFCountryCode"), Kind::Choice, codes);
+    m_binder->bind(country, QStringLiteral("MMREFCountryCode"), Kind::Choice, codes);
     QLabel* foreignStateLabel = label(QStringLiteral("Foreign State or Province"), foreignState);
     QLabel* postalLabel = label(QStringLiteral("Postal Code"), postalCode);
     QLabel* countryLabel = label(QStringLiteral("CC"), country);
@@ -785,32 +786,32 @@ QWidget* TqyClient::buildW2SetupPage()
                              QStringLiteral("W2SuppressFullName")),
                     4, 0, 1, 2);
     grid->addLayout(left, 0, 0);
-    grid->addWidget(radioGroup(QStringLiteral(" &Kind of Employer "),
-                               QStringLiteral("W2TypeOfEmployer"),
-                               {{QStringLiteral("Agriculture (943)"), QStringLiteral("A")},
-                                {QStringLiteral("Household (Sch H)"), QStringLiteral("H")},
-                                {QStringLiteral("Military"), QStringLiteral("M")},
-                                {QStringLiteral("MQGE"), QStringLiteral("Q")},
-                                {QStringLiteral("Railroad (CT-1)"), QStringLiteral("X")},
-                                {QStringLiteral("Regular (941)"), QStringLiteral("R")},
-                                {QStringLiteral("Regular (944)"), QStringLiteral("F")}}),
+    grid->addWidget(m_binder->radioGroup(
+                        QStringLiteral(" &Kind of Employer "), QStringLiteral("W2TypeOfEmployer"),
+                        {{QStringLiteral("Agriculture (943)"), QStringLiteral("A")},
+                         {QStringLiteral("Household (Sch H)"), QStringLiteral("H")},
+                         {QStringLiteral("Military"), QStringLiteral("M")},
+                         {QStringLiteral("MQGE"), QStringLiteral("Q")},
+                         {QStringLiteral("Railroad (CT-1)"), QStringLiteral("X")},
+                         {QStringLiteral("Regular (941)"), QStringLiteral("R")},
+                         {QStringLiteral("Regular (944)"), QStringLiteral("F")}}),
                     0, 1);
-    grid->addWidget(radioGroup(QStringLiteral(" Tax &Jurisdiction "),
-                               QStringLiteral("MMREFTaxCode"),
-                               {{QStringLiteral("Virgin Islands"), QStringLiteral("V")},
-                                {QStringLiteral("Guam"), QStringLiteral("G")},
-                                {QStringLiteral("American Samoa"), QStringLiteral("S")},
-                                {QStringLiteral("N. Mariana Islands"), QStringLiteral("N")},
-                                {QStringLiteral("Puerto Rico"), QStringLiteral("P")},
-                                {QStringLiteral("None of the above"), QStringLiteral("?")}}),
-                    0, 2);
+    grid->addWidget(
+        m_binder->radioGroup(QStringLiteral(" Tax &Jurisdiction "), QStringLiteral("MMREFTaxCode"),
+                             {{QStringLiteral("Virgin Islands"), QStringLiteral("V")},
+                              {QStringLiteral("Guam"), QStringLiteral("G")},
+                              {QStringLiteral("American Samoa"), QStringLiteral("S")},
+                              {QStringLiteral("N. Mariana Islands"), QStringLiteral("N")},
+                              {QStringLiteral("Puerto Rico"), QStringLiteral("P")},
+                              {QStringLiteral("None of the above"), QStringLiteral("?")}}),
+        0, 2);
 
-    QGroupBox* agent =
-        radioGroup(QStringLiteral(" A&gent Information "), QStringLiteral("MMREFAgentIndicator"),
-                   {{QStringLiteral("2678 Agent"), QStringLiteral("1")},
-                    {QStringLiteral("Common Paymaster"), QStringLiteral("2")},
-                    {QStringLiteral("3504 Agent"), QStringLiteral("3")},
-                    {QStringLiteral("Does not apply"), QStringLiteral("?")}});
+    QGroupBox* agent = m_binder->radioGroup(
+        QStringLiteral(" A&gent Information "), QStringLiteral("MMREFAgentIndicator"),
+        {{QStringLiteral("2678 Agent"), QStringLiteral("1")},
+         {QStringLiteral("Common Paymaster"), QStringLiteral("2")},
+         {QStringLiteral("3504 Agent"), QStringLiteral("3")},
+         {QStringLiteral("Does not apply"), QStringLiteral("?")}});
     m_agentGroup = new QGroupBox(QStringLiteral("Agent"), page);
     m_agentGroup->setObjectName(QStringLiteral("gbAgent"));
     auto* agentGrid = new QGridLayout(m_agentGroup);
@@ -831,7 +832,7 @@ QWidget* TqyClient::buildW2SetupPage()
     QLineEdit* withheld =
         textEdit(QStringLiteral("edSickPayWH"), QStringLiteral("W3ThirdPartySickPayWH"), 20);
     withheld->setValidator(new PictureValidator(MoneyPattern, false, withheld));
-    bindingOf(withheld)->kind = Kind::Money;
+    m_binder->bindingOf(withheld)->kind = Kind::Money;
     sickPay->addWidget(checkBox(QStringLiteral("Filer is a third-party sick pay payer"),
                                 QStringLiteral("W3ThirdPartySickPayPayer")),
                        0, 0, 1, 2);
@@ -856,7 +857,7 @@ QWidget* TqyClient::build1098SetupPage()
     m_totalShares = textEdit(QStringLiteral("edTotalShares"), QStringLiteral("T98TotalShares"), 20);
     m_totalShares->setValidator(
         new PictureValidator(QStringLiteral("\\d{0,12}(?:\\.\\d{0,6})?"), false, m_totalShares));
-    bindingOf(m_totalShares)->kind = Kind::Float;
+    m_binder->bindingOf(m_totalShares)->kind = Kind::Float;
     grid->addWidget(label(QStringLiteral("Total shares:"), m_totalShares), 1, 0);
     grid->addWidget(m_totalShares, 1, 1);
     int row = 2;
@@ -867,7 +868,7 @@ QWidget* TqyClient::build1098SetupPage()
         QLineEdit* amount =
             textEdit(QStringLiteral("ed") + QLatin1String(field), QLatin1String(field), 20);
         amount->setValidator(new PictureValidator(MoneyPattern, false, amount));
-        bindingOf(amount)->kind = Kind::Money;
+        m_binder->bindingOf(amount)->kind = Kind::Money;
         grid->addWidget(label(QLatin1String(caption), amount), row, 0);
         grid->addWidget(amount, row, 1);
         ++row;
@@ -888,7 +889,7 @@ QWidget* TqyClient::build1098TPage()
     auto* layout = new QVBoxLayout(page);
     m_instructions = new QPlainTextEdit(page);
     m_instructions->setObjectName(QStringLiteral("meInstructions"));
-    bind(m_instructions, QStringLiteral("1098TInstructions"), Kind::Memo);
+    m_binder->bind(m_instructions, QStringLiteral("1098TInstructions"), Kind::Memo);
     layout->addWidget(m_instructions);
     layout->addWidget(new QLabel(QStringLiteral("NOTE: Instructions print on Copy B of Form "
                                                 "1098-T, provided the GDI interface is used."),
@@ -934,7 +935,14 @@ QLineEdit* TqyClient::textEdit(const QString& objectName, const QString& field, 
     edit->setMaxLength(maxLength);
     if (!hint.isEmpty())
         setHint(edit, hint);
-    bind(edit, field, Kind::Text);
+    m_binder->bind(edit, field, Kind::Text);
+    // A picture completed when the edit is left (a telephone number) arrives here.
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        const Binding* binding = m_binder->bindingOf(edit);
+        if (binding && binding->kind == Kind::Text && !m_binder->loading() &&
+            edit->text() != fieldText(binding->field))
+            m_binder->userChangedGuarded(edit);
+    });
     return edit;
 }
 
@@ -944,39 +952,7 @@ QCheckBox* TqyClient::checkBox(const QString& caption, const QString& field, con
     box->setObjectName(QStringLiteral("ck") + field);
     if (!hint.isEmpty())
         setHint(box, hint);
-    bind(box, field, Kind::Check);
-    return box;
-}
-
-QGroupBox* TqyClient::radioGroup(const QString& caption, const QString& field,
-                                 const std::vector<std::pair<QString, QString>>& choices)
-{
-    auto* box = new QGroupBox(caption, this);
-    box->setObjectName(QStringLiteral("rg") + field);
-    auto* group = new QButtonGroup(box);
-    auto* layout = new QVBoxLayout(box);
-    QStringList values;
-    int id = 0;
-    for (const auto& [text, value] : choices) {
-        auto* button = new QRadioButton(text, box);
-        button->setObjectName(QStringLiteral("rb") + field + QLatin1Char('_') +
-                              QString::number(id));
-        group->addButton(button, id++);
-        layout->addWidget(button);
-        values << value;
-    }
-    bind(box, field, Kind::Radio, values);
-    bindingOf(box)->group = group;
-    connect(group, &QButtonGroup::idClicked, this, [this, box] {
-        runCommand([this, box] {
-            try {
-                userChanged(box);
-            } catch (...) {
-                loadControls();
-                throw;
-            }
-        });
-    });
+    m_binder->bind(box, field, Kind::Check);
     return box;
 }
 
@@ -986,66 +962,6 @@ QLabel* TqyClient::label(const QString& caption, QWidget* buddy)
     text->setBuddy(buddy);
     text->setProperty(ClickFocusProperty, true);
     return text;
-}
-
-void TqyClient::bind(QWidget* widget, const QString& field, Kind kind, QStringList values)
-{
-    Binding binding;
-    binding.widget = widget;
-    binding.field = field;
-    binding.kind = kind;
-    binding.values = std::move(values);
-    m_bindings.push_back(std::move(binding));
-
-    // Each user change goes to the record; a record that cannot be put into edit (locked by
-    // another station) shows what it holds again.
-    const auto changed = [this, widget] {
-        runCommand([this, widget] {
-            try {
-                userChanged(widget);
-            } catch (...) {
-                loadControls();
-                throw;
-            }
-        });
-    };
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        connect(edit, &QLineEdit::textEdited, this, [this, edit, changed](const QString& text) {
-            if (edit->property("capitalize").toBool()) {
-                const QString capitalized = CapitalizeWords(text, true);
-                if (capitalized != text) {
-                    const int cursor = edit->cursorPosition();
-                    edit->setText(capitalized);
-                    edit->setCursorPosition(cursor);
-                }
-            }
-            changed();
-        });
-        // A picture completed when the edit is left (a telephone number) arrives here.
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, changed] {
-            const Binding* binding = bindingOf(edit);
-            if (binding && binding->kind == Kind::Text && !m_loading &&
-                edit->text() != fieldText(binding->field))
-                changed();
-        });
-    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-        connect(box, &QCheckBox::clicked, this, changed);
-    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        connect(combo, &QComboBox::activated, this, changed);
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
-        connect(memo, &QPlainTextEdit::textChanged, this, [this, changed] {
-            if (!m_loading)
-                changed();
-        });
-    }
-}
-
-TqyClient::Binding* TqyClient::bindingOf(QWidget* widget)
-{
-    for (Binding& binding : m_bindings)
-        if (binding.widget == widget)
-            return &binding;
-    return nullptr;
 }
 
 void TqyClient::onExit(QWidget* widget, std::function<void()> handler)
@@ -1062,8 +978,7 @@ void TqyClient::onEnter(QWidget* widget, std::function<void()> handler)
 
 bool TqyClient::editing() const
 {
-    const TableState state = m_dm.Client.state();
-    return state == TableState::Edit || state == TableState::Insert;
+    return m_binder->editing();
 }
 
 void TqyClient::ensureEditing()
@@ -1094,136 +1009,7 @@ QString TqyClient::typedId() const
 
 void TqyClient::loadControls()
 {
-    if (m_loading || !m_dm.Client.isActive())
-        return;
-    m_loading = true;
-    auto done = qScopeGuard([this] { m_loading = false; });
-    for (Binding& binding : m_bindings)
-        if (binding.widget != m_typing)
-            loadControl(binding);
-    done.dismiss();
-    m_loading = false;
-    applyRules();
-}
-
-void TqyClient::loadControl(Binding& binding)
-{
-    const QSignalBlocker blocker(binding.widget);
-    Field& field = m_dm.Client.fieldByName(binding.field);
-    switch (binding.kind) {
-    case Kind::Text: {
-        auto* edit = static_cast<QLineEdit*>(binding.widget);
-        const QString text = field.asString();
-        if (edit->text() != text)
-            edit->setText(text);
-        break;
-    }
-    case Kind::Money: {
-        auto* edit = static_cast<QLineEdit*>(binding.widget);
-        Money shown;
-        if (field.isNull())
-            edit->clear();
-        else if (!Money::parse(edit->text(), shown) || shown != field.asMoney())
-            edit->setText(field.asMoney().toPlainText());
-        break;
-    }
-    case Kind::Float: {
-        auto* edit = static_cast<QLineEdit*>(binding.widget);
-        if (field.isNull())
-            edit->clear();
-        else if (edit->text().isEmpty() || edit->text().toDouble() != field.asFloat())
-            edit->setText(QString::number(field.asFloat(), 'g', 15));
-        break;
-    }
-    case Kind::Check:
-        static_cast<QCheckBox*>(binding.widget)->setChecked(field.asBool());
-        break;
-    case Kind::Choice:
-        static_cast<QComboBox*>(binding.widget)
-            ->setCurrentIndex(int(binding.values.indexOf(TrimText(field.asString()))));
-        break;
-    case Kind::Radio: {
-        const int index = int(binding.values.indexOf(TrimText(field.asString())));
-        if (index >= 0) {
-            binding.group->button(index)->setChecked(true);
-        } else if (QAbstractButton* checked = binding.group->checkedButton()) {
-            binding.group->setExclusive(false);
-            checked->setChecked(false);
-            binding.group->setExclusive(true);
-        }
-        break;
-    }
-    case Kind::Memo: {
-        auto* memo = static_cast<QPlainTextEdit*>(binding.widget);
-        if (memo->toPlainText() != field.asString())
-            memo->setPlainText(field.asString());
-        break;
-    }
-    }
-}
-
-void TqyClient::writeControl(Binding& binding)
-{
-    Field& field = m_dm.Client.fieldByName(binding.field);
-    switch (binding.kind) {
-    case Kind::Text:
-        field.setAsString(static_cast<QLineEdit*>(binding.widget)->text());
-        break;
-    case Kind::Money: {
-        Money amount;
-        if (!Money::parse(static_cast<QLineEdit*>(binding.widget)->text(), amount))
-            amount = Money();
-        field.setAsMoney(amount);
-        break;
-    }
-    case Kind::Float:
-        field.setAsFloat(static_cast<QLineEdit*>(binding.widget)->text().toDouble());
-        break;
-    case Kind::Check:
-        field.setAsBool(static_cast<QCheckBox*>(binding.widget)->isChecked());
-        break;
-    case Kind::Choice: {
-        const int index = static_cast<QComboBox*>(binding.widget)->currentIndex();
-        field.setAsString(binding.values.value(index));
-        break;
-    }
-    case Kind::Radio:
-        field.setAsString(binding.values.value(binding.group->checkedId()));
-        break;
-    case Kind::Memo:
-        field.setAsString(static_cast<QPlainTextEdit*>(binding.widget)->toPlainText());
-        break;
-    }
-}
-
-void TqyClient::userChanged(QWidget* widget)
-{
-    if (m_loading)
-        return;
-    Binding* binding = bindingOf(widget);
-    if (!binding)
-        return;
-    {
-        // Starting the edit reads the record afresh; the control being typed in keeps what
-        // was typed, the others show the fresh values.
-        m_writing = true;
-        auto reset = qScopeGuard([this] { m_writing = false; });
-        const bool started = !editing();
-        ensureEditing();
-        writeControl(*binding);
-        if (started) {
-            m_typing = widget;
-            auto noSkip = qScopeGuard([this] { m_typing = nullptr; });
-            m_writing = false;
-            loadControls();
-        }
-    }
-    if (binding->afterWrite)
-        binding->afterWrite();
-    applyRules();
-    updateButtons();
-    if (widget == m_id)
-        updateStateButtons();
+    m_binder->loadControls();
 }
 
 void TqyClient::applyRules()
@@ -1252,7 +1038,7 @@ void TqyClient::setAddressLayout(bool corporate, bool foreign)
 {
     QLineEdit* city = corporate ? m_corporateCity : m_city;
     QLabel* cityLabel = corporate ? m_corporateCityLabel : m_cityLabel;
-    Binding* binding = bindingOf(city);
+    Binding* binding = m_binder->bindingOf(city);
     const QString wanted =
         corporate ? (foreign ? QStringLiteral("CorporateStreet3") : QStringLiteral("CorporateCity"))
                   : (foreign ? QStringLiteral("Street3") : QStringLiteral("City"));
@@ -1274,10 +1060,7 @@ void TqyClient::setAddressLayout(bool corporate, bool foreign)
     cityLabel->setText(foreign ? LoadStr(ForeignCityCaption) : QStringLiteral("City"));
     cityLabel->setAlignment(foreign ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     city->setProperty("capitalize", ctx().prefs.CapitalizeFirst);
-    const bool wasLoading = m_loading;
-    m_loading = true;
-    loadControl(*binding);
-    m_loading = wasLoading;
+    m_binder->loadControl(*binding);
 }
 
 void TqyClient::setIdLocked(bool locked)
@@ -1704,7 +1487,7 @@ void TqyClient::SaveClient(bool apply)
     m_apply = apply;
     Table& client = m_dm.Client;
     // A picture left half-typed in the edit that has the focus is completed first.
-    for (Binding& binding : m_bindings)
+    for (const Binding& binding : m_binder->bindings())
         if (auto* edit = qobject_cast<QLineEdit*>(binding.widget);
             edit && binding.kind == Kind::Text && edit->validator()) {
             QString text = edit->text();
@@ -1714,7 +1497,7 @@ void TqyClient::SaveClient(bool apply)
                 if (text != edit->text() &&
                     edit->validator()->validate(text, position) == QValidator::Acceptable) {
                     edit->setText(text);
-                    userChanged(edit);
+                    m_binder->userChanged(edit);
                 }
             }
         }

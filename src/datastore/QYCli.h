@@ -21,6 +21,7 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class QUrl;
+class RowBinder;
 class Table;
 class TableModel;
 class TQYDM;
@@ -124,9 +125,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Binding;
-    enum class Kind { Text, Check, Choice, Radio, Money, Float, Memo };
-
     void buildWindow();
     QWidget* buildGeneralPage();
     QWidget* buildCorporatePage();
@@ -141,19 +139,12 @@ private:
                         const QString& hint = QString());
     QCheckBox* checkBox(const QString& caption, const QString& field,
                         const QString& hint = QString());
-    QGroupBox* radioGroup(const QString& caption, const QString& field,
-                          const std::vector<std::pair<QString, QString>>& choices);
     QLabel* label(const QString& caption, QWidget* buddy);
-    void bind(QWidget* widget, const QString& field, Kind kind, QStringList values = {});
-    Binding* bindingOf(QWidget* widget);
     void onExit(QWidget* widget, std::function<void()> handler);
     void clearTransferAgentWhenBlank(QLineEdit* name2, const QString& flagField);
     void onEnter(QWidget* widget, std::function<void()> handler);
 
     void loadControls();
-    void loadControl(Binding& binding);
-    void writeControl(Binding& binding);
-    void userChanged(QWidget* widget);
     void ensureEditing();
     bool editing() const;
     QString fieldText(const QString& field) const;
@@ -189,9 +180,6 @@ private:
     bool m_apply = false;
     bool m_idLocked = false;
     bool m_shown = false;
-    bool m_loading = false;
-    bool m_writing = false;
-    QWidget* m_typing = nullptr;
     bool m_stateListOpen = false;
     bool m_copyIdAccepted = false;
     QString m_sourceId;
@@ -208,7 +196,7 @@ private:
     // Cancel removes exactly these, never rows that an existing client already had.
     std::vector<std::pair<QString, QString>> m_addedStateIds;
 
-    std::vector<Binding> m_bindings;
+    RowBinder* m_binder = nullptr;
     QHash<QObject*, std::function<void()>> m_exitHandlers;
     QHash<QObject*, std::function<void()>> m_enterHandlers;
 

@@ -9,6 +9,7 @@
 #include "common/TextFields.h"
 #include "common/UserError.h"
 #include "datastore/QYDMod.h"
+#include "datastore/RowBinder.h"
 #include "fm4419prt.h"
 #include "platform/Sound.h"
 #include "shell/Hints.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -104,6 +104,23 @@ const char* const TccLines[3] = {"Do you need a TCC?", "Click on the printer to"
 
 const QString TelephoneMessage = QStringLiteral("Telephone + extension (unformatted)");
 
+// Gives an edit its digits-only picture and the name its refusal uses.
+QLineEdit* withPicture(QLineEdit* edit, const DigitsPicture& picture, const QString& name)
+{
+    edit->setValidator(new DigitsValidator(picture, edit));
+    edit->setAccessibleName(name);
+    return edit;
+}
+
+// A button of the editor; Enter presses it only when it has the focus.
+QPushButton* pushButton(const QString& text, const char* objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
 } // namespace
 
 TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
@@ -120,37 +137,28 @@ TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
     m_row.open();
     m_row.first();
 
+    m_binder = new RowBinder(this, m_row);
+    m_binder->beginEdit = [this] { ensureEditing(); };
+    m_binder->hasRow = [this] { return !m_row.eof() || editing(); };
+    m_binder->changed = [this](QWidget*) { updateRollForward(); };
+
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pcTransmitter"));
     m_pages->addTab(buildIrsPage(), QStringLiteral("Transmitter (IRS)"));
     m_pages->addTab(buildSsaPage(), QStringLiteral("Submitter (SSA)"));
 
-    auto* prior = new QPushButton(QStringLiteral("<"), this);
-    prior->setObjectName(QStringLiteral("sbPriorTab"));
-    prior->setAutoDefault(false);
+    auto* prior = pushButton(QStringLiteral("<"), "sbPriorTab", this);
     SetHint(prior, QStringLiteral("Prior tab~(Page Up)|"));
-    auto* next = new QPushButton(QStringLiteral(">"), this);
-    next->setObjectName(QStringLiteral("sbNextTab"));
-    next->setAutoDefault(false);
+    auto* next = pushButton(QStringLiteral(">"), "sbNextTab", this);
     SetHint(next, QStringLiteral("Next tab~(Page Down)|"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lbStatus"));
     SetHint(m_status, QStringLiteral("Transmitter table status|"));
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("btOK"));
-    m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("btCancel"));
-    m_cancel->setAutoDefault(false);
-    m_apply = new QPushButton(QStringLiteral("&Apply"), this);
-    m_apply->setObjectName(QStringLiteral("btApply"));
-    m_apply->setAutoDefault(false);
-    m_rollForward = new QPushButton(QStringLiteral("&Roll Forward"), this);
-    m_rollForward->setObjectName(QStringLiteral("btRollForward"));
-    m_rollForward->setAutoDefault(false);
-    m_help = new QPushButton(QStringLiteral("Help"), this);
-    m_help->setObjectName(QStringLiteral("btHelp"));
-    m_help->setAutoDefault(false);
+    m_ok = pushButton(QStringLiteral("OK"), "btOK", this);
+    m_cancel = pushButton(QStringLiteral("Cancel"), "btCancel", this);
+    m_apply = pushButton(QStringLiteral("&Apply"), "btApply", this);
+    m_rollForward = pushButton(QStringLiteral("&Roll Forward"), "btRollForward", this);
+    m_help = pushButton(QStringLiteral("Help"), "btHelp", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(prior);
@@ -220,7 +228,7 @@ QLineEdit* TfmTransmitterInformation::textEdit(const QString& field, int maxLeng
     if (upper)
         edit->setValidator(new UpperValidator(edit));
     edit->setProperty("capitalize", capitalize && ctx().prefs.CapitalizeFirst);
-    bindEdit(edit, field);
+    m_binder->bind(edit, field, RowBinder::Kind::Text);
     return edit;
 }
 
@@ -231,59 +239,32 @@ QLabel* TfmTransmitterInformation::caption(const QString& text, QWidget* buddy)
     return label;
 }
 
-void TfmTransmitterInformation::bindEdit(QLineEdit* edit, const QString& field)
+void TfmTransmitterInformation::addressLines(
+    QGridLayout* grid, const std::vector<std::pair<QString, QLineEdit*>>& lines, QLineEdit* city,
+    QLineEdit* state, QLineEdit* zip)
 {
-    m_bindings.push_back({edit, field, nullptr, {}});
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-        if (edit->property("capitalize").toBool()) {
-            const QString capitalized = CapitalizeWords(text, true);
-            if (capitalized != text) {
-                const int cursor = edit->cursorPosition();
-                edit->setText(capitalized);
-                edit->setCursorPosition(cursor);
-            }
-        }
-        runCommand([this, edit] {
-            try {
-                userChanged(edit);
-            } catch (...) {
-                loadControls();
-                throw;
-            }
-        });
-    });
+    int row = 0;
+    for (const auto& [text, edit] : lines) {
+        if (!text.isEmpty())
+            grid->addWidget(caption(text, edit), row, 0);
+        grid->addWidget(edit, row++, 1, 1, 5);
+    }
+    grid->addWidget(caption(QStringLiteral("City:"), city), row, 0);
+    grid->addWidget(city, row, 1);
+    grid->addWidget(caption(QStringLiteral("State:"), state), row, 2);
+    grid->addWidget(state, row, 3);
+    grid->addWidget(caption(QStringLiteral("ZIP:"), zip), row, 4);
+    grid->addWidget(zip, row, 5);
 }
 
-QGroupBox*
-TfmTransmitterInformation::choiceGroup(const QString& title, const QString& field,
-                                       const std::vector<std::pair<QString, QString>>& choices,
-                                       int columns)
+QLabel* TfmTransmitterInformation::siteLink(const QString& text, const char* objectName,
+                                            const QString& hint, int stringId, QWidget* parent)
 {
-    auto* group = new QGroupBox(title, this);
-    group->setObjectName(QStringLiteral("rg") + field);
-    auto* grid = new QGridLayout(group);
-    auto* buttons = new QButtonGroup(group);
-    Binding binding{group, field, buttons, {}};
-    const int rows = int(choices.size() + columns - 1) / columns;
-    for (int i = 0; i < int(choices.size()); ++i) {
-        auto* button = new QRadioButton(choices[std::size_t(i)].second, group);
-        button->setObjectName(QStringLiteral("rb") + field + choices[std::size_t(i)].first);
-        buttons->addButton(button, i);
-        grid->addWidget(button, i % rows, i / rows);
-        binding.codes << choices[std::size_t(i)].first;
-    }
-    m_bindings.push_back(binding);
-    connect(buttons, &QButtonGroup::idClicked, this, [this, group] {
-        runCommand([this, group] {
-            try {
-                userChanged(group);
-            } catch (...) {
-                loadControls();
-                throw;
-            }
-        });
-    });
-    return group;
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(objectName));
+    SetHint(label, hint);
+    linkLabel(label, stringId);
+    return label;
 }
 
 void TfmTransmitterInformation::linkLabel(QWidget* widget, int stringId)
@@ -304,23 +285,12 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
     page->setObjectName(QStringLiteral("tsIRS"));
     auto* layout = new QVBoxLayout(page);
 
-    QLineEdit* tin = textEdit(QStringLiteral("TIN"), 9);
-    tin->setValidator(new DigitsValidator(NineDigits, tin));
-    tin->setAccessibleName(QStringLiteral("TIN"));
+    QLineEdit* tin =
+        withPicture(textEdit(QStringLiteral("TIN"), 9), NineDigits, QStringLiteral("TIN"));
     QLineEdit* tcc = textEdit(QStringLiteral("TCC"), 5, true);
     auto* foreign = new QCheckBox(QStringLiteral("&Foreign"), page);
     foreign->setObjectName(QStringLiteral("chForeignEntity"));
-    m_bindings.push_back({foreign, QStringLiteral("ForeignEntity"), nullptr, {}});
-    connect(foreign, &QCheckBox::clicked, this, [this, foreign] {
-        runCommand([this, foreign] {
-            try {
-                userChanged(foreign);
-            } catch (...) {
-                loadControls();
-                throw;
-            }
-        });
-    });
+    m_binder->bind(foreign, QStringLiteral("ForeignEntity"), RowBinder::Kind::Check);
     auto* idRow = new QHBoxLayout;
     idRow->addWidget(caption(QStringLiteral("T&IN:"), tin));
     idRow->addWidget(tin);
@@ -328,16 +298,10 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
     idRow->addWidget(tcc);
     idRow->addWidget(foreign);
     idRow->addStretch();
-    auto* irsSite = new QLabel(QStringLiteral("<u>IRS</u>"), page);
-    irsSite->setObjectName(QStringLiteral("imIRS"));
-    SetHint(irsSite, QStringLiteral("Internal Revenue Service website|"));
-    linkLabel(irsSite, 130);
-    auto* efileSite = new QLabel(QStringLiteral("<u>IRS e-file</u>"), page);
-    efileSite->setObjectName(QStringLiteral("imIRSEfile"));
-    SetHint(efileSite, QStringLiteral("IRS e-file website|"));
-    linkLabel(efileSite, 133);
-    idRow->addWidget(irsSite);
-    idRow->addWidget(efileSite);
+    idRow->addWidget(siteLink(QStringLiteral("<u>IRS</u>"), "imIRS",
+                              QStringLiteral("Internal Revenue Service website|"), 130, page));
+    idRow->addWidget(siteLink(QStringLiteral("<u>IRS e-file</u>"), "imIRSEfile",
+                              QStringLiteral("IRS e-file website|"), 133, page));
     layout->addLayout(idRow);
 
     const auto addressGroup = [this](const QString& title, const QString& prefix,
@@ -350,17 +314,11 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
         QLineEdit* city = textEdit(prefix + QStringLiteral("City"), 22, false, true);
         QLineEdit* state = textEdit(prefix + QStringLiteral("State"), 2, true);
         QLineEdit* zip = textEdit(zipField, 9, true);
-        grid->addWidget(caption(QStringLiteral("Name:"), name1), 0, 0);
-        grid->addWidget(name1, 0, 1, 1, 5);
-        grid->addWidget(name2, 1, 1, 1, 5);
-        grid->addWidget(caption(QStringLiteral("Address:"), address), 2, 0);
-        grid->addWidget(address, 2, 1, 1, 5);
-        grid->addWidget(caption(QStringLiteral("City:"), city), 3, 0);
-        grid->addWidget(city, 3, 1);
-        grid->addWidget(caption(QStringLiteral("State:"), state), 3, 2);
-        grid->addWidget(state, 3, 3);
-        grid->addWidget(caption(QStringLiteral("ZIP:"), zip), 3, 4);
-        grid->addWidget(zip, 3, 5);
+        addressLines(grid,
+                     {{QStringLiteral("Name:"), name1},
+                      {QString(), name2},
+                      {QStringLiteral("Address:"), address}},
+                     city, state, zip);
         return group;
     };
     layout->addWidget(
@@ -370,9 +328,8 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
         addressGroup(QStringLiteral(" &Company associated with problem media or electronic files "),
                      QStringLiteral("Company"), QStringLiteral("CompanyZip"));
     m_company->setObjectName(QStringLiteral("gbCompany"));
-    m_copy = new QPushButton(QStringLiteral("Co&py name and address above"), m_company);
-    m_copy->setObjectName(QStringLiteral("btCopyNameAndAddress"));
-    m_copy->setAutoDefault(false);
+    m_copy = pushButton(QStringLiteral("Co&py name and address above"), "btCopyNameAndAddress",
+                        m_company);
     SetHint(m_copy, QStringLiteral("The company associated with problem media is the "
                                    "transmitter|"));
     m_copy->setVisible(false);
@@ -384,9 +341,8 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
         QStringLiteral(" C&ontact name, 10-digit telephone with extension, and e-mail "), page);
     auto* contactGrid = new QGridLayout(contact);
     QLineEdit* name = textEdit(QStringLiteral("ContactName"), 20, false, true);
-    QLineEdit* telephone = textEdit(QStringLiteral("ContactTelephone"), 15);
-    telephone->setValidator(new DigitsValidator(Telephone, telephone));
-    telephone->setAccessibleName(QStringLiteral("Contact telephone"));
+    QLineEdit* telephone = withPicture(textEdit(QStringLiteral("ContactTelephone"), 15), Telephone,
+                                       QStringLiteral("Contact telephone"));
     QLineEdit* email = textEdit(QStringLiteral("ContactEmail"), 35);
     contactGrid->addWidget(caption(QStringLiteral("Name:"), name), 0, 0);
     contactGrid->addWidget(name, 0, 1);
@@ -396,9 +352,7 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
     contactGrid->addWidget(email, 1, 1, 1, 3);
     layout->addWidget(contact);
 
-    m_form4419 = new QPushButton(QStringLiteral("Form 4419..."), page);
-    m_form4419->setObjectName(QStringLiteral("sbForm4419"));
-    m_form4419->setAutoDefault(false);
+    m_form4419 = pushButton(QStringLiteral("Form 4419..."), "sbForm4419", page);
     SetHint(m_form4419, QStringLiteral("Need a TCC?~Click here to Print Form 4419|"));
     connect(m_form4419, &QPushButton::clicked, this, guarded([this] { Form4419Click(); }));
     auto* tccRow = new QHBoxLayout;
@@ -423,9 +377,8 @@ QWidget* TfmTransmitterInformation::buildSsaPage()
     page->setObjectName(QStringLiteral("tsSSA"));
     auto* layout = new QVBoxLayout(page);
 
-    QLineEdit* ein = textEdit(QStringLiteral("EIN"), 9);
-    ein->setValidator(new DigitsValidator(NineDigits, ein));
-    ein->setAccessibleName(QStringLiteral("EIN"));
+    QLineEdit* ein =
+        withPicture(textEdit(QStringLiteral("EIN"), 9), NineDigits, QStringLiteral("EIN"));
     QLineEdit* pin = textEdit(QStringLiteral("PIN"), 8, true);
     const QString pinHint = QStringLiteral("Submitter's User Id for the SSA's online services|");
     SetHint(pin, pinHint);
@@ -442,16 +395,12 @@ QWidget* TfmTransmitterInformation::buildSsaPage()
     idRow->addWidget(pin);
     idRow->addWidget(apply);
     idRow->addStretch();
-    auto* ssaSite = new QLabel(QStringLiteral("<u>SSA</u>"), page);
-    ssaSite->setObjectName(QStringLiteral("imSSA"));
-    SetHint(ssaSite, QStringLiteral("Employer W-2 Filing Instructions & Information website|"));
-    linkLabel(ssaSite, 129);
-    auto* employer = new QLabel(QStringLiteral("Employer Information"), page);
-    employer->setObjectName(QStringLiteral("lbEmployerInformation"));
-    SetHint(employer, QStringLiteral("Employer W-2 Filing Instructions & Information website|"));
+    const QString ssaHint =
+        QStringLiteral("Employer W-2 Filing Instructions & Information website|");
+    idRow->addWidget(siteLink(QStringLiteral("<u>SSA</u>"), "imSSA", ssaHint, 129, page));
+    QLabel* employer = siteLink(QStringLiteral("Employer Information"), "lbEmployerInformation",
+                                ssaHint, 129, page);
     employer->setAttribute(Qt::WA_Hover);
-    linkLabel(employer, 129);
-    idRow->addWidget(ssaSite);
     idRow->addWidget(employer);
     layout->addLayout(idRow);
 
@@ -464,30 +413,21 @@ QWidget* TfmTransmitterInformation::buildSsaPage()
     QLineEdit* city = textEdit(QStringLiteral("SubmitterCity"), 22, false, true);
     QLineEdit* state = textEdit(QStringLiteral("SubmitterState"), 2, true);
     QLineEdit* zip = textEdit(QStringLiteral("SubmitterZip"), 9, true);
-    grid->addWidget(caption(QStringLiteral("Name:"), name), 0, 0);
-    grid->addWidget(name, 0, 1, 1, 5);
-    grid->addWidget(caption(QStringLiteral("Street:"), street), 1, 0);
-    grid->addWidget(street, 1, 1, 1, 5);
-    grid->addWidget(caption(QStringLiteral("Location:"), location), 2, 0);
-    grid->addWidget(location, 2, 1, 1, 5);
-    grid->addWidget(caption(QStringLiteral("City:"), city), 3, 0);
-    grid->addWidget(city, 3, 1);
-    grid->addWidget(caption(QStringLiteral("State:"), state), 3, 2);
-    grid->addWidget(state, 3, 3);
-    grid->addWidget(caption(QStringLiteral("ZIP:"), zip), 3, 4);
-    grid->addWidget(zip, 3, 5);
+    addressLines(grid,
+                 {{QStringLiteral("Name:"), name},
+                  {QStringLiteral("Street:"), street},
+                  {QStringLiteral("Location:"), location}},
+                 city, state, zip);
     layout->addWidget(submitter);
 
     auto* person = new QGroupBox(
         QStringLiteral(" P&erson associated with problem media or electronic files "), page);
     auto* personGrid = new QGridLayout(person);
     QLineEdit* contact = textEdit(QStringLiteral("SubmitterContact"), 27, false, true);
-    QLineEdit* telephone = textEdit(QStringLiteral("SubmitterTelephone"), 15);
-    telephone->setValidator(new DigitsValidator(Telephone, telephone));
-    telephone->setAccessibleName(QStringLiteral("Submitter telephone"));
-    QLineEdit* fax = textEdit(QStringLiteral("SubmitterFax"), 10);
-    fax->setValidator(new DigitsValidator(TenDigits, fax));
-    fax->setAccessibleName(QStringLiteral("Fax"));
+    QLineEdit* telephone = withPicture(textEdit(QStringLiteral("SubmitterTelephone"), 15),
+                                       Telephone, QStringLiteral("Submitter telephone"));
+    QLineEdit* fax =
+        withPicture(textEdit(QStringLiteral("SubmitterFax"), 10), TenDigits, QStringLiteral("Fax"));
     QLineEdit* email = textEdit(QStringLiteral("SubmitterEmail"), 40);
     personGrid->addWidget(caption(QStringLiteral("Name:"), contact), 0, 0);
     personGrid->addWidget(contact, 0, 1, 1, 3);
@@ -500,17 +440,17 @@ QWidget* TfmTransmitterInformation::buildSsaPage()
     layout->addWidget(person);
 
     auto* choices = new QHBoxLayout;
-    choices->addWidget(choiceGroup(QStringLiteral(" Preparer &code "),
-                                   QStringLiteral("PreparerCode"),
-                                   {{"A", "Accounting Firm"},
-                                    {"L", "Self-Prepared"},
-                                    {"S", "Service Bureau"},
-                                    {"P", "Parent Company"},
-                                    {"O", "Other"}},
-                                   2));
-    choices->addWidget(choiceGroup(QStringLiteral(" Preferred &method of notification "),
-                                   QStringLiteral("PreferredMethod"),
-                                   {{"1", "Internet E-Mail"}, {"2", "Postal Service"}}, 1));
+    choices->addWidget(m_binder->radioGroup(QStringLiteral(" Preparer &code "),
+                                            QStringLiteral("PreparerCode"),
+                                            {{"Accounting Firm", "A"},
+                                             {"Self-Prepared", "L"},
+                                             {"Service Bureau", "S"},
+                                             {"Parent Company", "P"},
+                                             {"Other", "O"}},
+                                            2));
+    choices->addWidget(m_binder->radioGroup(QStringLiteral(" Preferred &method of notification "),
+                                            QStringLiteral("PreferredMethod"),
+                                            {{"Internet E-Mail", "1"}, {"Postal Service", "2"}}));
     layout->addLayout(choices);
     layout->addStretch();
     return page;
@@ -518,34 +458,23 @@ QWidget* TfmTransmitterInformation::buildSsaPage()
 
 // --- record and controls --------------------------------------------------------------------
 
-TfmTransmitterInformation::Binding* TfmTransmitterInformation::bindingOf(QWidget* widget)
-{
-    for (Binding& binding : m_bindings)
-        if (binding.widget == widget)
-            return &binding;
-    return nullptr;
-}
-
 QLineEdit* TfmTransmitterInformation::edit(const QString& field) const
 {
-    for (const Binding& binding : m_bindings)
-        if (binding.field == field)
-            return qobject_cast<QLineEdit*>(binding.widget);
-    return nullptr;
+    const RowBinder::Binding* binding = m_binder->bindingOf(field);
+    return binding ? qobject_cast<QLineEdit*>(binding->widget) : nullptr;
 }
 
 QAbstractButton* TfmTransmitterInformation::choice(const QString& field, const QString& value) const
 {
-    for (const Binding& binding : m_bindings)
-        if (binding.field == field && binding.group)
-            return binding.group->button(int(binding.codes.indexOf(value)));
-    return nullptr;
+    const RowBinder::Binding* binding = m_binder->bindingOf(field);
+    if (!binding || !binding->group)
+        return nullptr;
+    return binding->group->button(int(binding->values.indexOf(value)));
 }
 
 bool TfmTransmitterInformation::editing() const
 {
-    const TableState state = m_row.state();
-    return state == TableState::Edit || state == TableState::Insert;
+    return m_binder->editing();
 }
 
 void TfmTransmitterInformation::ensureEditing()
@@ -558,57 +487,9 @@ void TfmTransmitterInformation::ensureEditing()
         m_row.edit();
 }
 
-void TfmTransmitterInformation::userChanged(QWidget* widget)
-{
-    if (m_loading)
-        return;
-    Binding* binding = bindingOf(widget);
-    if (!binding)
-        return;
-    const bool started = !editing();
-    {
-        // Starting the edit reads the row afresh; the control being typed in keeps its text.
-        m_typing = widget;
-        auto typed = qScopeGuard([this] { m_typing = nullptr; });
-        ensureEditing();
-        Field& field = m_row.fieldByName(binding->field);
-        if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            field.setAsString(edit->text());
-        else if (auto* box = qobject_cast<QCheckBox*>(widget))
-            field.setAsBool(box->isChecked());
-        else if (binding->group)
-            field.setAsString(binding->codes.value(binding->group->checkedId()));
-        if (started)
-            loadControls();
-    }
-    updateRollForward();
-}
-
 void TfmTransmitterInformation::loadControls()
 {
-    if (m_loading || !m_row.isActive())
-        return;
-    m_loading = true;
-    auto done = qScopeGuard([this] { m_loading = false; });
-    const bool hasRow = !m_row.eof() || editing();
-    for (Binding& binding : m_bindings) {
-        if (binding.widget == m_typing)
-            continue;
-        const QSignalBlocker blocker(binding.widget);
-        const QString text = hasRow ? m_row.fieldByName(binding.field).asString() : QString();
-        if (auto* edit = qobject_cast<QLineEdit*>(binding.widget)) {
-            if (edit->text() != text)
-                edit->setText(text);
-        } else if (auto* box = qobject_cast<QCheckBox*>(binding.widget)) {
-            box->setChecked(hasRow && m_row.fieldByName(binding.field).asBool());
-        } else if (binding.group) {
-            const int index = int(binding.codes.indexOf(TrimText(text)));
-            binding.group->setExclusive(false);
-            for (QAbstractButton* button : binding.group->buttons())
-                button->setChecked(binding.group->id(button) == index);
-            binding.group->setExclusive(true);
-        }
-    }
+    m_binder->loadControls();
 }
 
 void TfmTransmitterInformation::stateChanged()
@@ -685,7 +566,7 @@ void TfmTransmitterInformation::checkPicture(QLineEdit* edit)
 
 void TfmTransmitterInformation::checkPictures()
 {
-    for (const Binding& binding : m_bindings)
+    for (const RowBinder::Binding& binding : m_binder->bindings())
         if (auto* edit = qobject_cast<QLineEdit*>(binding.widget))
             checkPicture(edit);
 }

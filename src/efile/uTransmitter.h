@@ -9,13 +9,14 @@
 
 class QAbstractButton;
 class QButtonGroup;
-class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QUrl;
+class RowBinder;
 class Table;
 class TQYDM;
 class TqyMain;
@@ -77,28 +78,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Binding
-    {
-        QWidget* widget = nullptr;
-        QString field;
-        QButtonGroup* group = nullptr; // a choice of codes
-        QStringList codes;
-    };
-
     QWidget* buildIrsPage();
     QWidget* buildSsaPage();
     QLineEdit* textEdit(const QString& field, int maxLength, bool upper = false,
                         bool capitalize = false);
     QLabel* caption(const QString& text, QWidget* buddy);
-    QGroupBox* choiceGroup(const QString& title, const QString& field,
-                           const std::vector<std::pair<QString, QString>>& choices, int columns);
-    void bindEdit(QLineEdit* edit, const QString& field);
+    // The name and address lines (a line without caption continues the one above), then city,
+    // state and ZIP on one line.
+    void addressLines(QGridLayout* grid, const std::vector<std::pair<QString, QLineEdit*>>& lines,
+                      QLineEdit* city, QLineEdit* state, QLineEdit* zip);
+    // A label that opens the web address of a string-table entry when clicked.
+    QLabel* siteLink(const QString& text, const char* objectName, const QString& hint, int stringId,
+                     QWidget* parent);
     void linkLabel(QWidget* widget, int stringId);
 
-    Binding* bindingOf(QWidget* widget);
     bool editing() const;
     void ensureEditing();
-    void userChanged(QWidget* widget);
     void loadControls();
     void stateChanged();
     void updateRollForward();
@@ -116,9 +111,7 @@ private:
     bool m_focusCompany = false;
     bool m_focusSubmitter = false;
     bool m_focusSubmitterContact = false;
-    bool m_loading = false;
-    QWidget* m_typing = nullptr;
-    std::vector<Binding> m_bindings;
+    RowBinder* m_binder = nullptr;
     QHash<QObject*, int> m_links;
 
     QTabWidget* m_pages = nullptr;

@@ -3,6 +3,7 @@
 #include "common/CommandGuard.h"
 #include "common/SystemHelpers.h"
 #include "common/UserError.h"
+#include "print/DialogParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,12 +17,23 @@
 
 namespace {
 
-QLabel* valueLabel(QWidget* parent, const char* objectName)
+struct ValueLine
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    const char* caption;
+    const char* objectName;
+    QLabel** label;
+};
+
+// A group of "caption  value" lines; the value labels go where the lines say.
+QGroupBox* valueGroup(QWidget* parent, const QString& title, std::initializer_list<ValueLine> lines)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* form = new QFormLayout(group);
+    for (const ValueLine& line : lines) {
+        *line.label = DialogParts::valueLabel(group, line.objectName);
+        form->addRow(QLatin1String(line.caption), *line.label);
+    }
+    return group;
 }
 
 } // namespace
@@ -32,12 +44,8 @@ TGDIBaseDlg::TGDIBaseDlg(QWidget* parent) : QDialog(parent)
     m_print->setObjectName(QStringLiteral("btPrint"));
     m_print->setEnabled(false);
     m_print->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("btCancel"));
-    m_cancel->setAutoDefault(false);
-    m_help = new QPushButton(QStringLiteral("&Help"), this);
-    m_help->setObjectName(QStringLiteral("btHelp"));
-    m_help->setAutoDefault(false);
+    m_cancel = DialogParts::plainButton(QStringLiteral("Cancel"), "btCancel", this);
+    m_help = DialogParts::plainButton(QStringLiteral("&Help"), "btHelp", this);
 
     m_designated = new QGroupBox(QStringLiteral(" Designated Forms "), this);
     m_designatedLayout = new QVBoxLayout(m_designated);
@@ -52,31 +60,20 @@ TGDIBaseDlg::TGDIBaseDlg(QWidget* parent) : QDialog(parent)
     m_designatedLayout->addWidget(m_chInstructions);
     m_designatedLayout->addWidget(m_chGeneral);
 
-    auto* transmitter = new QGroupBox(QStringLiteral(" Transmitter Information "), this);
-    auto* transmitterForm = new QFormLayout(transmitter);
-    m_tin = valueLabel(transmitter, "lbTIN");
-    m_name = valueLabel(transmitter, "lbName");
-    m_contact = valueLabel(transmitter, "lbContact");
-    m_telephone = valueLabel(transmitter, "lbTelephone");
-    transmitterForm->addRow(QStringLiteral("TIN:"), m_tin);
-    transmitterForm->addRow(QStringLiteral("Name:"), m_name);
-    transmitterForm->addRow(QStringLiteral("Contact:"), m_contact);
-    transmitterForm->addRow(QStringLiteral("Telephone:"), m_telephone);
-
-    auto* printer = new QGroupBox(QStringLiteral(" Target Printer "), this);
-    auto* printerForm = new QFormLayout(printer);
-    m_printer = valueLabel(printer, "lbPrinter");
-    m_server = valueLabel(printer, "lbServer");
-    m_location = valueLabel(printer, "lbLocation");
-    m_port = valueLabel(printer, "lbPort");
-    printerForm->addRow(QStringLiteral("Printer:"), m_printer);
-    printerForm->addRow(QStringLiteral("Server:"), m_server);
-    printerForm->addRow(QStringLiteral("Location:"), m_location);
-    printerForm->addRow(QStringLiteral("Port:"), m_port);
+    QGroupBox* transmitter = valueGroup(this, QStringLiteral(" Transmitter Information "),
+                                        {{"TIN:", "lbTIN", &m_tin},
+                                         {"Name:", "lbName", &m_name},
+                                         {"Contact:", "lbContact", &m_contact},
+                                         {"Telephone:", "lbTelephone", &m_telephone}});
+    QGroupBox* printer = valueGroup(this, QStringLiteral(" Target Printer "),
+                                    {{"Printer:", "lbPrinter", &m_printer},
+                                     {"Server:", "lbServer", &m_server},
+                                     {"Location:", "lbLocation", &m_location},
+                                     {"Port:", "lbPort", &m_port}});
 
     auto* messages = new QGroupBox(QStringLiteral(" Messages "), this);
     auto* messageLayout = new QVBoxLayout(messages);
-    m_message = valueLabel(messages, "lbMessage");
+    m_message = DialogParts::valueLabel(messages, "lbMessage");
     m_message->setWordWrap(true);
     messageLayout->addWidget(m_message);
 

@@ -11,6 +11,7 @@
 #include "datastore/QYDMod.h"
 #include "datastore/SeedData.h"
 #include "platform/Registry.h"
+#include "print/DialogParts.h"
 #include "shell/Hints.h"
 #include "uTransmitter.h"
 
@@ -36,6 +37,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using DialogParts::plainButton;
+using DialogParts::valueLabel;
+using DialogParts::WaitCursor;
+
 namespace {
 
 const QString RegistryRoot = QStringLiteral("QUILLARY");
@@ -55,15 +60,6 @@ QString folderSection()
     return QStringLiteral("Efile\\") + AppContext::yearName();
 }
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // Disables a window while a question about it is open.
 class Disabled
 {
@@ -80,14 +76,6 @@ private:
 QString irstaxHead(const QString& folder)
 {
     return ReadFileHead(QDir(folder).filePath(QStringLiteral("IRSTAX")), RecordLength);
-}
-
-QLabel* textLabel(QWidget* parent, const char* objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
@@ -107,12 +95,11 @@ void TfmSelectDrive::buildWindow()
 {
     // Transmitter and correspondence information, as the transmitter row holds them.
     m_transmitter = new QGroupBox(QStringLiteral(" Transmitter Information "), this);
-    m_transmitterLines = textLabel(m_transmitter, "lbTransmitter");
-    m_transmitterTin = textLabel(m_transmitter, "lbTransmitterTIN");
-    m_transmitterTcc = textLabel(m_transmitter, "lbTransmitterTCC");
-    auto* editTransmitter = new QPushButton(QStringLiteral("Edit"), m_transmitter);
-    editTransmitter->setObjectName(QStringLiteral("bEditTransmitterInformation"));
-    editTransmitter->setAutoDefault(false);
+    m_transmitterLines = valueLabel(m_transmitter, "lbTransmitter");
+    m_transmitterTin = valueLabel(m_transmitter, "lbTransmitterTIN");
+    m_transmitterTcc = valueLabel(m_transmitter, "lbTransmitterTCC");
+    auto* editTransmitter =
+        plainButton(QStringLiteral("Edit"), "bEditTransmitterInformation", m_transmitter);
     SetHint(editTransmitter, QStringLiteral("Edit transmitter information|"));
     auto* transmitterGrid = new QGridLayout(m_transmitter);
     transmitterGrid->addWidget(m_transmitterLines, 0, 0, 1, 4);
@@ -123,12 +110,11 @@ void TfmSelectDrive::buildWindow()
     transmitterGrid->addWidget(editTransmitter, 2, 3, Qt::AlignRight);
 
     m_correspondence = new QGroupBox(QStringLiteral(" Correspondence Information "), this);
-    m_companyLines = textLabel(m_correspondence, "lbCompany");
-    m_contact = textLabel(m_correspondence, "lbContact");
-    m_telephone = textLabel(m_correspondence, "lbTelephone");
-    auto* editCorrespondence = new QPushButton(QStringLiteral("Edit"), m_correspondence);
-    editCorrespondence->setObjectName(QStringLiteral("bEditCorrespondenceInformation"));
-    editCorrespondence->setAutoDefault(false);
+    m_companyLines = valueLabel(m_correspondence, "lbCompany");
+    m_contact = valueLabel(m_correspondence, "lbContact");
+    m_telephone = valueLabel(m_correspondence, "lbTelephone");
+    auto* editCorrespondence =
+        plainButton(QStringLiteral("Edit"), "bEditCorrespondenceInformation", m_correspondence);
     SetHint(editCorrespondence, QStringLiteral("Edit correspondence information|"));
     auto* correspondenceGrid = new QGridLayout(m_correspondence);
     correspondenceGrid->addWidget(m_companyLines, 0, 0, 1, 4);
@@ -170,7 +156,7 @@ void TfmSelectDrive::buildWindow()
     SetHint(m_format, QStringLiteral("Format floppy diskette|"));
     // No drive here is a diskette drive.
     m_format->setEnabled(false);
-    m_cfsp = textLabel(m_destination, "lbCFSP");
+    m_cfsp = valueLabel(m_destination, "lbCFSP");
     m_cfsp->setText(QStringLiteral("[ COMBINED FED/STATE FILER ]"));
     m_cfsp->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     m_cfsp->setVisible(false);
@@ -194,7 +180,7 @@ void TfmSelectDrive::buildWindow()
                                  "Corrected (G) returns available for reporting|",
                                  "Corrected (C) returns available for reporting|"};
     for (int i = 0; i < 3; ++i) {
-        m_counts[i] = textLabel(counts, countNames[i]);
+        m_counts[i] = valueLabel(counts, countNames[i]);
         m_counts[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SetHint(m_counts[i], QLatin1String(countHints[i]));
         countGrid->addWidget(new QLabel(QLatin1String(countCaptions[i]), counts), i, 0);
@@ -249,13 +235,9 @@ void TfmSelectDrive::buildWindow()
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("btOK"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("btCancel"));
-    m_cancel->setAutoDefault(false);
-    m_help = new QPushButton(QStringLiteral("&Help"), this);
-    m_help->setObjectName(QStringLiteral("btHelp"));
-    m_help->setAutoDefault(false);
-    m_status = textLabel(this, "lbStatus");
+    m_cancel = plainButton(QStringLiteral("Cancel"), "btCancel", this);
+    m_help = plainButton(QStringLiteral("&Help"), "btHelp", this);
+    m_status = valueLabel(this, "lbStatus");
     SetHint(m_status, QStringLiteral("Destination folder for IRSTAX|"));
 
     auto* left = new QVBoxLayout;

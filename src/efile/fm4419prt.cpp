@@ -13,10 +13,10 @@
 #include "platform/Sound.h"
 #include "platform/emf/EmfPlayer.h"
 #include "platform/emf/EmfReader.h"
+#include "print/DialogParts.h"
 #include "print/GdiPrintJob.h"
 #include "shell/Hints.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -40,15 +40,6 @@ Tfm4419Options* g_options = nullptr;
 
 // Where the IRS takes Form 4419 by fax.
 const QString IrsFaxNumber = QStringLiteral("1-877-477-0572");
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString transmitterText(Table& row, const char* name)
 {
@@ -236,7 +227,7 @@ bool Tfm4419Options::playImage(const QString& formId, double left, double top, d
 
 void Tfm4419Options::Print()
 {
-    std::optional<WaitCursor> hourglass(std::in_place);
+    std::optional<DialogParts::WaitCursor> hourglass(std::in_place);
     const T4419Values values = Values();
     SetBusy(true);
     QStringList missing;

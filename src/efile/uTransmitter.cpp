@@ -12,6 +12,7 @@
 #include "datastore/RowBinder.h"
 #include "fm4419prt.h"
 #include "platform/Sound.h"
+#include "print/DialogParts.h"
 #include "shell/Hints.h"
 #include "shell/Main.h"
 
@@ -36,6 +37,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QValidator>
+
+using DialogParts::plainButton;
 
 namespace {
 
@@ -112,15 +115,6 @@ QLineEdit* withPicture(QLineEdit* edit, const DigitsPicture& picture, const QStr
     return edit;
 }
 
-// A button of the editor; Enter presses it only when it has the focus.
-QPushButton* pushButton(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(objectName));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
@@ -147,18 +141,18 @@ TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
     m_pages->addTab(buildIrsPage(), QStringLiteral("Transmitter (IRS)"));
     m_pages->addTab(buildSsaPage(), QStringLiteral("Submitter (SSA)"));
 
-    auto* prior = pushButton(QStringLiteral("<"), "sbPriorTab", this);
+    auto* prior = plainButton(QStringLiteral("<"), "sbPriorTab", this);
     SetHint(prior, QStringLiteral("Prior tab~(Page Up)|"));
-    auto* next = pushButton(QStringLiteral(">"), "sbNextTab", this);
+    auto* next = plainButton(QStringLiteral(">"), "sbNextTab", this);
     SetHint(next, QStringLiteral("Next tab~(Page Down)|"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lbStatus"));
     SetHint(m_status, QStringLiteral("Transmitter table status|"));
-    m_ok = pushButton(QStringLiteral("OK"), "btOK", this);
-    m_cancel = pushButton(QStringLiteral("Cancel"), "btCancel", this);
-    m_apply = pushButton(QStringLiteral("&Apply"), "btApply", this);
-    m_rollForward = pushButton(QStringLiteral("&Roll Forward"), "btRollForward", this);
-    m_help = pushButton(QStringLiteral("Help"), "btHelp", this);
+    m_ok = plainButton(QStringLiteral("OK"), "btOK", this);
+    m_cancel = plainButton(QStringLiteral("Cancel"), "btCancel", this);
+    m_apply = plainButton(QStringLiteral("&Apply"), "btApply", this);
+    m_rollForward = plainButton(QStringLiteral("&Roll Forward"), "btRollForward", this);
+    m_help = plainButton(QStringLiteral("Help"), "btHelp", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(prior);
@@ -328,8 +322,8 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
         addressGroup(QStringLiteral(" &Company associated with problem media or electronic files "),
                      QStringLiteral("Company"), QStringLiteral("CompanyZip"));
     m_company->setObjectName(QStringLiteral("gbCompany"));
-    m_copy = pushButton(QStringLiteral("Co&py name and address above"), "btCopyNameAndAddress",
-                        m_company);
+    m_copy = plainButton(QStringLiteral("Co&py name and address above"), "btCopyNameAndAddress",
+                         m_company);
     SetHint(m_copy, QStringLiteral("The company associated with problem media is the "
                                    "transmitter|"));
     m_copy->setVisible(false);
@@ -352,7 +346,7 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
     contactGrid->addWidget(email, 1, 1, 1, 3);
     layout->addWidget(contact);
 
-    m_form4419 = pushButton(QStringLiteral("Form 4419..."), "sbForm4419", page);
+    m_form4419 = plainButton(QStringLiteral("Form 4419..."), "sbForm4419", page);
     SetHint(m_form4419, QStringLiteral("Need a TCC?~Click here to Print Form 4419|"));
     connect(m_form4419, &QPushButton::clicked, this, guarded([this] { Form4419Click(); }));
     auto* tccRow = new QHBoxLayout;

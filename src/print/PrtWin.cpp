@@ -1,5 +1,6 @@
 #include "PrtWin.h"
 
+#include "DialogParts.h"
 #include "GdiPrintJob.h"
 
 #include "common/DialogRunner.h"
@@ -7,7 +8,6 @@
 #include "platform/PrinterList.h"
 #include "platform/Sound.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,20 +17,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The hourglass for the lifetime of the object.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 TPrintWindow::TPrintWindow(QWidget* parent) : QDialog(parent)
 {
@@ -57,17 +43,8 @@ TPrintWindow::TPrintWindow(QWidget* parent) : QDialog(parent)
     printerLayout->addWidget(lbPrinter, 1);
     printerLayout->addWidget(sbSetup);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bOK->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    QHBoxLayout* buttons = DialogParts::okCancelRow(this, bOK, bCancel);
     connect(bOK, &QPushButton::clicked, this, &TPrintWindow::printClicked);
-    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOK);
-    buttons->addWidget(bCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbWindow);
@@ -163,7 +140,7 @@ void TPrintWindow::printClicked()
     bCancel->setEnabled(false);
     bool printed = false;
     {
-        WaitCursor wait;
+        DialogParts::WaitCursor wait;
         printed = printImage();
     }
     if (!printed)
@@ -183,7 +160,7 @@ bool TPrintWindowDialog::Execute()
 {
     TPrintWindow window;
     {
-        WaitCursor wait;
+        DialogParts::WaitCursor wait;
         window.SetWindow(Window);
         window.SetPrinter(Printer);
     }

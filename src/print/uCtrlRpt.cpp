@@ -1,5 +1,6 @@
 #include "uCtrlRpt.h"
 
+#include "DialogParts.h"
 #include "common/DialogRunner.h"
 #include "platform/Sound.h"
 
@@ -30,18 +31,8 @@ TfmControlReportDlg::TfmControlReportDlg(QWidget* parent) : QDialog(parent)
     groupLayout->addWidget(rbPreview);
     groupLayout->addWidget(rbPrintNow);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bOK->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    QHBoxLayout* buttons = DialogParts::okCancelRow(this, bOK, bCancel);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOK);
-    buttons->addWidget(bCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

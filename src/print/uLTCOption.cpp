@@ -1,5 +1,6 @@
 #include "uLTCOption.h"
 
+#include "DialogParts.h"
 #include "platform/Sound.h"
 
 #include <QButtonGroup>
@@ -25,21 +26,14 @@ TfmLTCOption::TfmLTCOption(QWidget* parent) : QDialog(parent)
     groupLayout->addWidget(rbPolicyholder);
     groupLayout->addWidget(rbInsured);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    // No default button: Enter chooses no addressee.
+    QHBoxLayout* buttons = DialogParts::okCancelRow(this, bOK, bCancel, false);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(choices, &QButtonGroup::idToggled, this, [this](int, bool) {
         const bool chosen = ItemIndex() >= 0;
         bOK->setEnabled(chosen);
         bCancel->setEnabled(chosen);
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOK);
-    buttons->addWidget(bCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "uPDFOptions.h"
 
+#include "DialogParts.h"
 #include "platform/Sound.h"
 
 #include <QButtonGroup>
@@ -39,17 +40,8 @@ TfmPDFOptions::TfmPDFOptions(QWidget* parent) : QDialog(parent)
     for (QRadioButton* choice : {rbTIN, rbAccount, rbControl})
         connect(choice, &QRadioButton::toggled, this, &TfmPDFOptions::refreshOk);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bOK->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    QHBoxLayout* buttons = DialogParts::okCancelRow(this, bOK, bCancel);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bOK);
-    buttons->addWidget(bCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chSingleFile);

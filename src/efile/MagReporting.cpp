@@ -501,8 +501,10 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
             ++done;
             if (events.progress)
                 events.progress(done, total);
+            // Painting and timers only: a command the user started now would move the
+            // cursor under the walk; clicks and keys wait until the file is written.
             if (done % PumpEvery == 0)
-                QCoreApplication::processEvents();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (!reader.selected(options))
                 continue;
             reader.fill(writer.Payee);
@@ -528,7 +530,7 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
 
 TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
                                       const TMagFileOptions& options, const QString& windowCaption,
-                                      const std::function<void(int done, int total)>& progress)
+                                      const TMagFileEvents& events)
 {
     Table& client = dm.Client;
     if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
@@ -539,27 +541,54 @@ TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayou
 
     ShellServices& shell = ctx().shell();
     const QString title = QStringLiteral("Electronic Reporting: ") + layout.formName();
+    // The last word of every run, whichever way it ends.
+    struct BalloonClearer
+    {
+        ShellServices& shell;
+        ~BalloonClearer()
+        {
+            try {
+                shell.showBalloon(QString(), QString());
+            } catch (const std::exception&) {
+                // A balloon left up is no reason to lose the run's own outcome.
+            }
+        }
+    } clearer{shell};
+
     std::optional<WaitCursor> hourglass;
-    TMagFileEvents events;
-    events.progress = progress;
-    events.opened = [&shell, &title, &hourglass](const QString& fileName) {
+    TMagFileEvents writing = events;
+    writing.opened = [&shell, &title, &hourglass, &events](const QString& fileName) {
         shell.showBalloon(title, QStringLiteral("Appending ") + fileName);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         hourglass.emplace();
+        if (events.opened)
+            events.opened(fileName);
+    };
+    const auto close = [&hourglass, &events] {
+        hourglass.reset();
+        if (events.closed)
+            events.closed();
     };
     TMagFileResult result;
     try {
-        result = WriteMagFile(dm, returns, layout, options, events);
+        result = WriteMagFile(dm, returns, layout, options, writing);
     } catch (...) {
-        hourglass.reset();
-        shell.showBalloon(QString(), QString());
+        close();
         throw;
     }
-    hourglass.reset();
+    close();
     shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
     ShowInfoAt(FormatText(LoadStr(554), {windowCaption, result.fileName}), -1, -1);
-    shell.showBalloon(QString(), QString());
     return result;
+}
+
+TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                                      const TMagFileOptions& options, const QString& windowCaption,
+                                      const std::function<void(int done, int total)>& progress)
+{
+    TMagFileEvents events;
+    events.progress = progress;
+    return RunElectronicReporting(dm, returns, layout, options, windowCaption, events);
 }
 
 void ViewTransmittalFilers(const QString& folder)

@@ -67,6 +67,9 @@ struct TMagFileEvents
     std::function<void(const QString& fileName)> opened;
     // After each row of the table: rows done, rows in the table.
     std::function<void(int done, int total)> progress;
+    // RunElectronicReporting only: the run is over, well or not, and nothing is shown yet; what
+    // the caller set up for it goes now.
+    std::function<void()> closed;
 };
 
 // Writes one client's returns of one type to IRSTAX in the options' folder: the T record from
@@ -81,7 +84,10 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
 
 // The entry windows' "Electronic Reporting..." after the options dialog closed with OK: refuses
 // a client without TIN, writes the file, and tells the user by balloon and by message 554 with
-// the window's caption.
+// the window's caption. The balloon is cleared on every path.
+TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                                      const TMagFileOptions& options,
+                                      const QString& windowCaption, const TMagFileEvents& events);
 TMagFileResult
 RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
                        const TMagFileOptions& options, const QString& windowCaption,

@@ -109,7 +109,8 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X", nullptr, true},
     {"muMainFile", "muMainFileBackup", "Backup...", "", nullptr},
     {"muMainFile", "muMainFileRestore", "Restore...", "", nullptr, true},
-    {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E", nullptr, true},
+    {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E",
+     &T1099Window::muMainFileMagMediaClick, true},
     {"muMainFile", "muMainFileCustomize", "Customize...", "", &T1099Window::muMainFileCustomizeClick},
     {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F", &T1099Window::muMainFilePrintFormsClick},
     {"muMainFile", "muMainFilePrintSelectedRecord", "Print Forms for Selected Record...",
@@ -542,7 +543,7 @@ void T1099Window::BindToolbar()
     SetToolbarHandler(3, command(&T1099Window::muMainFileTotalsClick));
     SetToolbarHandler(4, missing("Control Report"));
     SetToolbarHandler(5, command(&T1099Window::muMainFilePrintFormsClick));
-    SetToolbarHandler(6, missing("Electronic Reporting..."));
+    SetToolbarHandler(6, command(&T1099Window::muMainFileMagMediaClick));
     SetToolbarHandler(7, command(&T1099Window::muMainFileSaveChangesClick));
     SetToolbarHandler(8, command(&T1099Window::CancelChanges));
     TTaxChild::BindToolbar();

@@ -87,6 +87,18 @@ public:
     void edTINDblClick();
     void CorrectionClick(bool correctedG);
 
+    // --- electronic reporting ---
+    // File > "Electronic Reporting..." (Ctrl+E, tool-bar slot 6): the client's reportable
+    // returns of the window's type into IRSTAX in the folder that the options dialog gives,
+    // as a payer of its own (appended to a file already there when the user agrees).
+    void muMainFileMagMediaClick();
+    // Counts the returns to report (Efile set, not void; for a correction client those flagged
+    // G or C, else those flagged neither) into OriginalCount, CorrectedGCount and
+    // CorrectedCCount; with none, the no-returns message ends the command.
+    bool CountReportable(bool correctedMode);
+    // The options dialog with the counts and the tax year; false when it was cancelled.
+    bool ShowEfileOptions(const QString& taxYear, struct TMagFileOptions& options);
+
     // --- totals ----------------------------------------------------------------------------
     // The tally of File > Totals, or, with TotalsFor1096 set, the figures of Form 1096.
     void muMainFileTotalsClick();

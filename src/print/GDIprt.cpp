@@ -470,28 +470,35 @@ bool TGDIDlg::IsRecordSelected(int counter) const
     return SingleRecord <= 0 || SingleRecord == counter;
 }
 
+namespace {
+
+// An offset is shown beside the copies as soon as it is set.
+void setOffset(float& offset, QLabel* label, float value)
+{
+    offset = value;
+    label->setText(FormatOffset(value));
+}
+
+} // namespace
+
 void TGDIDlg::SetCopyARowOffset(float value)
 {
-    CopyARowOffset = value;
-    lbCopyARowOffset->setText(FormatOffset(value));
+    setOffset(CopyARowOffset, lbCopyARowOffset, value);
 }
 
 void TGDIDlg::SetCopyAColOffset(float value)
 {
-    CopyAColOffset = value;
-    lbCopyAColOffset->setText(FormatOffset(value));
+    setOffset(CopyAColOffset, lbCopyAColOffset, value);
 }
 
 void TGDIDlg::SetSummaryRowOffset(float value)
 {
-    SummaryRowOffset = value;
-    lbSummaryRowOffset->setText(FormatOffset(value));
+    setOffset(SummaryRowOffset, lbSummaryRowOffset, value);
 }
 
 void TGDIDlg::SetSummaryColOffset(float value)
 {
-    SummaryColOffset = value;
-    lbSummaryColOffset->setText(FormatOffset(value));
+    setOffset(SummaryColOffset, lbSummaryColOffset, value);
 }
 
 int TGDIDlg::CopiesSelected() const

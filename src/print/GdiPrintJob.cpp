@@ -131,7 +131,7 @@ QPageLayout GdiPrintJob::documentLayout() const
     return layout;
 }
 
-int GdiPrintJob::logPixelsX() const
+int GdiPrintJob::logPixels(Qt::Orientation axis) const
 {
     switch (m_output) {
     case Output::Printer:
@@ -139,22 +139,19 @@ int GdiPrintJob::logPixelsX() const
     case Output::Pdf:
         return PdfResolution;
     case Output::Device:
-        return m_device->logicalDpiX();
+        return axis == Qt::Horizontal ? m_device->logicalDpiX() : m_device->logicalDpiY();
     }
     return 0;
 }
 
+int GdiPrintJob::logPixelsX() const
+{
+    return logPixels(Qt::Horizontal);
+}
+
 int GdiPrintJob::logPixelsY() const
 {
-    switch (m_output) {
-    case Output::Printer:
-        return m_printer->resolution();
-    case Output::Pdf:
-        return PdfResolution;
-    case Output::Device:
-        return m_device->logicalDpiY();
-    }
-    return 0;
+    return logPixels(Qt::Vertical);
 }
 
 int GdiPrintJob::physicalOffsetX() const

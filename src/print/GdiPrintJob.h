@@ -112,6 +112,7 @@ private:
     bool writePdfFile(PdfFile& file, const QString& target, bool replaceExisting);
     void fail(const QString& text);
     QPageLayout documentLayout() const;
+    int logPixels(Qt::Orientation axis) const;
 
     Output m_output;
     int m_printerIndex = -1;

@@ -1,4 +1,5 @@
 #include "efile/MagReporting.h"
+#include "EfileFixture.h"
 #include "MagTestSupport.h"
 #include "efile/frmAppend.h"
 
@@ -29,75 +30,27 @@ Money dollars(const char* text)
     return money;
 }
 
-class RecordingShell : public ShellServices
-{
-public:
-    QStringList balloons;
-    void showBalloon(const QString& title, const QString& text) override
-    {
-        balloons << title + "|" + text;
-    }
-};
-
-class MagReportingTest : public QyTest
+class MagReportingTest : public EfileTest
 {
 protected:
     MagReportingTest()
     {
-        ctx().setShell(&shell);
-        QDir().mkpath(ctx().folders.DataFolder);
-        ctx().CurrentDatabaseFile = ctx().folders.DataFolder + "/QY2010.abs";
-        ctx().SessionGuid = "{00000000-0000-0000-0000-0000000000EF}";
-        ctx().CurrentClientId = "ACME";
-        {
-            Database create;
-            DatabaseOptions options;
-            options.createIfMissing = true;
-            create.open(ctx().CurrentDatabaseFile, options);
-        }
-        dm = std::make_unique<TQYDM>();
-        Table& t = dm->Transmitter;
-        t.first();
-        t.edit();
-        set(t, "TIN", "123456789");
-        set(t, "TCC", "12A34");
-        set(t, "Name1", "Acme Filing Services");
-        set(t, "CompanyName1", "Acme Filing Services");
-        set(t, "CompanyAddress", "1 Main St");
-        set(t, "CompanyCity", "Dayton");
-        set(t, "CompanyState", "OH");
-        set(t, "CompanyZip", "45402");
-        set(t, "ContactName", "Pat Doe");
-        set(t, "ContactTelephone", "9375550100");
-        set(t, "ContactEmail", "pat@acme.example");
-        t.post();
-
-        Table& c = dm->Client;
-        c.append();
-        set(c, "Id", "ACME");
-        set(c, "TaxYear", "2010");
-        set(c, "Name1", "Bright Widgets Inc");
-        set(c, "Street1", "200 Elm Street");
-        set(c, "City", "Columbus");
-        set(c, "State", "OH");
-        set(c, "Zip", "43215");
-        set(c, "ZipExt", "0001");
-        set(c, "TINType", "EIN");
-        set(c, "TIN", "987654321");
-        set(c, "NameControl", "BRIG");
-        set(c, "OfficeCode", "OF1");
-        set(c, "TelephoneForQuestions", "(614) 555-0142");
-        c.post();
+        setClient([](Table& c) {
+            set(c, "Street1", "200 Elm Street");
+            set(c, "City", "Columbus");
+            set(c, "State", "OH");
+            set(c, "Zip", "43215");
+            set(c, "ZipExt", "0001");
+            set(c, "TINType", "EIN");
+            set(c, "NameControl", "BRIG");
+            set(c, "OfficeCode", "OF1");
+            set(c, "TelephoneForQuestions", "(614) 555-0142");
+        });
         QDir().mkpath(folder);
         options.folder = folder;
         options.reportingYear = "2010";
     }
-    ~MagReportingTest() override
-    {
-        returns.reset();
-        dm.reset();
-        ctx().setShell(nullptr);
-    }
+    ~MagReportingTest() override { returns.reset(); }
 
     void setClient(const Setter& setter)
     {
@@ -147,8 +100,6 @@ protected:
         return RecordsOf(folder + "/IRSTAX");
     }
 
-    RecordingShell shell;
-    std::unique_ptr<TQYDM> dm;
     std::unique_ptr<Table> returns;
     QString folder = env.path("irs");
     TMagFileOptions options;

@@ -1,5 +1,5 @@
 #include "efile/SelectDrive.h"
-#include "EfileDialogFixture.h"
+#include "EfileFixture.h"
 
 #include "common/DialogRunner.h"
 #include "common/StringTable.h"
@@ -36,7 +36,7 @@ void writeFile(const QString& name, const QByteArray& bytes)
     file.write(bytes);
 }
 
-class SelectDriveTest : public EfileDialogTest
+class SelectDriveTest : public EfileTest
 {
 protected:
     SelectDriveTest() { QDir().mkpath(irsFolder()); }

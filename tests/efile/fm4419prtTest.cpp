@@ -1,5 +1,5 @@
 #include "efile/fm4419prt.h"
-#include "EfileDialogFixture.h"
+#include "EfileFixture.h"
 
 #include "common/DialogRunner.h"
 #include "platform/PrinterList.h"
@@ -105,7 +105,7 @@ QStringList pdfPages(const QString& file)
     return pages;
 }
 
-class Form4419PrintTest : public EfileDialogTest
+class Form4419PrintTest : public EfileTest
 {
 protected:
     Form4419PrintTest()

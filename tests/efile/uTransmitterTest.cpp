@@ -1,5 +1,5 @@
 #include "efile/uTransmitter.h"
-#include "EfileDialogFixture.h"
+#include "EfileFixture.h"
 
 #include "common/DialogRunner.h"
 #include "datastore/tables/Transmitter_f.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class TransmitterTest : public EfileDialogTest
+class TransmitterTest : public EfileTest
 {
 protected:
     // Runs the editor with a focus request; the hook works the shown editor.

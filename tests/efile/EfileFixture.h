@@ -11,26 +11,31 @@
 
 #include <memory>
 
-// The main window's services as the dialogs call them, recorded.
-class DialogShell : public ShellServices
+// The main window's services as the dialogs and writers call them, recorded.
+class RecordingShell : public ShellServices
 {
 public:
     QString message;
     QStringList messages;
+    QStringList balloons;
     void setMessage(const QString& text) override
     {
         message = text;
         messages << text;
     }
     void clearMessage() override { message.clear(); }
+    void showBalloon(const QString& title, const QString& text) override
+    {
+        balloons << title + "|" + text;
+    }
 };
 
 // A fresh data folder with a connected data module, a filled-in transmitter row and the active
 // client "ACME".
-class EfileDialogTest : public QyTest
+class EfileTest : public QyTest
 {
 protected:
-    EfileDialogTest()
+    EfileTest()
     {
         ctx().setShell(&shell);
         QDir().mkpath(ctx().folders.DataFolder);
@@ -76,7 +81,7 @@ protected:
         c.fieldByName("TIN").setAsString("987654321");
         c.post();
     }
-    ~EfileDialogTest() override
+    ~EfileTest() override
     {
         dm.reset();
         ctx().setShell(nullptr);
@@ -104,6 +109,6 @@ protected:
         dm->Client.post();
     }
 
-    DialogShell shell;
+    RecordingShell shell;
     std::unique_ptr<TQYDM> dm;
 };

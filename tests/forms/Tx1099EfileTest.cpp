@@ -280,6 +280,7 @@ TEST_F(MiscEfileTest, WritesTheChosenReturnsInTheWindowsOrderUnderTheClientAsPay
     ScriptedPrompter prompts;
     prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
     ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) {
+        EXPECT_EQ("Electronic Reporting Options (1099-MISC - 1001)", dialog.windowTitle());
         // An ordinary client's corrections are neither counted nor offered.
         EXPECT_EQ("3", dialog.countText(0));
         EXPECT_EQ("0", dialog.countText(1));

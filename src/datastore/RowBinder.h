@@ -39,12 +39,13 @@ public:
     std::function<void(QWidget* widget)> changed;
     // After the controls showed the row.
     std::function<void()> loaded;
-    // Whether the row has values to show; the controls show blanks when not. Always when empty.
+    // Whether the row has values to show (unset: always); the controls show blanks when not.
     std::function<bool()> hasRow;
 
     // Binds a control: a line edit (Text, Money, Float), check box, combo box (Choice, values
     // by item) or plain-text edit (Memo). Line edits whose "capitalize" property is set
-    // capitalise the words as typed.
+    // capitalise the words as typed. The editors bind while they build; a binding found or
+    // returned stays valid until the next bind.
     Binding& bind(QWidget* widget, const QString& field, Kind kind, QStringList values = {});
     // A titled group of radio buttons bound to a field; choices are (caption, stored value),
     // laid out top to bottom in the given number of columns.

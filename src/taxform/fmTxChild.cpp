@@ -90,6 +90,14 @@ struct ArrowCursor
 
 } // namespace
 
+Database& CurrentYearDatabase()
+{
+    TQYDM* dm = TQYDM::instance();
+    if (!dm)
+        throw EQyError(QStringLiteral("The current-year database is not connected"));
+    return dm->CurrentYear();
+}
+
 int DataStateOf(const Table& table)
 {
     switch (table.state()) {

@@ -304,6 +304,9 @@ private:
     QPointer<QMdiSubWindow> m_activationSource;
 };
 
+// The current-year database of the entry windows' tables; throws when it is not connected.
+class Database& CurrentYearDatabase();
+
 // Switches the Tab key's visits of a control; a box's caption colour shows the state: red or
 // black for a tab stop, maroon or grey when not.
 bool IsTabStop(const QWidget* control);

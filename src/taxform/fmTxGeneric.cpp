@@ -5,18 +5,8 @@
 #include "datastore/QYDMod.h"
 #include "shell/Main.h"
 
-namespace {
-Database& currentYear()
-{
-    TQYDM* dm = TQYDM::instance();
-    if (!dm)
-        throw EQyError(QStringLiteral("The current-year database is not connected"));
-    return dm->CurrentYear();
-}
-} // namespace
-
 TTaxGenericChild::TTaxGenericChild(const TFormDescriptor& descriptor, QWidget* parent)
-    : TTaxChild(descriptor, parent), m_table(currentYear())
+    : TTaxChild(descriptor, parent), m_table(CurrentYearDatabase())
 {
     m_table.onNewRecord = [this](Table& table) { newRecordDefaults(table); };
     OpenFormTable(m_table, m_source);

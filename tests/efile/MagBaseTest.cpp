@@ -106,23 +106,7 @@ ExpectedRecord expectedT(int payees, bool test = false)
 ExpectedRecord expectedA(int sequence, const QString& name = "BRIGHT WIDGETS INC",
                          const QString& tin = "987654321", bool coded = false)
 {
-    ExpectedRecord r('A');
-    r.at(2, "2010");
-    if (coded)
-        r.at(6, '1');
-    r.at(12, tin)
-        .at(21, "BRIG")
-        .at(26, "A ")
-        .at(28, "12345678ABCDE ")
-        .at(53, Left(name, 40))
-        .at(133, '0')
-        .at(134, Left("200 ELM STREET", 40))
-        .at(174, Left("COLUMBUS", 40))
-        .at(214, "OH")
-        .at(216, "432150001")
-        .at(225, Left("6145550142", 15))
-        .at(500, Zeros(sequence, 8));
-    return r;
+    return ExpectedMiscPayer(tin, "BRIG", name, coded, sequence);
 }
 
 // A 1099-MISC payee of payee() with its rents, nothing in the type's own positions.

@@ -65,3 +65,25 @@ QStringList RecordsOf(const QString& fileName)
                << "expected " << expected.size() << " records, got " << actual.size();
     return ::testing::AssertionSuccess();
 }
+
+ExpectedRecord ExpectedMiscPayer(const QString& tin, const QString& nameControl,
+                                 const QString& name, bool coded, int sequence)
+{
+    ExpectedRecord r('A');
+    r.at(2, "2010");
+    if (coded)
+        r.at(6, '1');
+    r.at(12, tin)
+        .at(21, Left(nameControl, 4))
+        .at(26, "A ")
+        .at(28, "12345678ABCDE ")
+        .at(53, Left(name, 40))
+        .at(133, '0')
+        .at(134, Left("200 ELM STREET", 40))
+        .at(174, Left("COLUMBUS", 40))
+        .at(214, "OH")
+        .at(216, "432150001")
+        .at(225, Left("6145550142", 15))
+        .at(500, Zeros(sequence, 8));
+    return r;
+}

@@ -28,6 +28,11 @@ QString Zeros(qint64 number, int width);
 // The amount in cents as the file carries it: zero-filled, "-" first when negative.
 QString Cents(qint64 cents, int width);
 
+// The payer (A) record of a 1099-MISC payer at 200 Elm Street, Columbus OH, as the tests' clients
+// are set up: its TIN, name control, name, the combined federal/state mark and its sequence.
+ExpectedRecord ExpectedMiscPayer(const QString& tin, const QString& nameControl,
+                                 const QString& name, bool coded, int sequence);
+
 // The file's records, 750 characters each (the file's length must be a multiple of 750).
 QStringList RecordsOf(const QString& fileName);
 QByteArray BytesOf(const QString& fileName);

@@ -209,21 +209,7 @@ ExpectedRecord transmitterRecord(int payees)
 // The client of the fixture as payer; its type of return, amount codes and sequence number.
 ExpectedRecord payerRecord(const QString& name, int sequence)
 {
-    ExpectedRecord a('A');
-    a.at(2, "2010")
-        .at(12, "987654321")
-        .at(21, "CLIE")
-        .at(26, "A ")
-        .at(28, "12345678ABCDE ")
-        .at(53, Left(name, 40))
-        .at(133, '0')
-        .at(134, Left("200 ELM STREET", 40))
-        .at(174, Left("COLUMBUS", 40))
-        .at(214, "OH")
-        .at(216, "432150001")
-        .at(225, Left("6145550142", 15))
-        .at(500, Zeros(sequence, 8));
-    return a;
+    return ExpectedMiscPayer("987654321", "CLIE", name, false, sequence);
 }
 
 // Fourteen amounts of the given width from the position: the (code index, cents) pairs set,

@@ -41,14 +41,6 @@
 
 namespace {
 
-Database& currentYear()
-{
-    TQYDM* dm = TQYDM::instance();
-    if (!dm)
-        throw EQyError(QStringLiteral("The current-year database is not connected"));
-    return dm->CurrentYear();
-}
-
 // The hourglass for the life of a command step; restored on every path.
 struct WaitCursor
 {
@@ -242,7 +234,7 @@ void PaintModeIcon(QPainter& painter, const QRect& rect, int icon)
 
 T1099Window::T1099Window(const TFormDescriptor& descriptor, const T1099Member& member,
                          QWidget* parent)
-    : TTaxChild(descriptor, parent), m_member(member), m_table(currentYear())
+    : TTaxChild(descriptor, parent), m_member(member), m_table(CurrentYearDatabase())
 {
     Creating = true;
     FormName = descriptor.formName;

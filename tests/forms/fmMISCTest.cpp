@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -557,6 +558,20 @@ TEST_F(MiscWindowTest, TokensOfOneReturn)
     EXPECT_EQ(token("~3"), "       0.00");
     ctx().prefs.SuppressZero = true;
     t.cancel();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MiscWindowTest, FindFilersOfABlankTinSaysSoInTheBalloon)
+{
+    TqyMISC& w = openWindow();
+    auto* button = w.findChild<QToolButton*>("bLocateFilers");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(main->lastBalloonTitle(), "Search Error");
+    EXPECT_EQ(main->lastBalloonText(), "A TIN has not been specified");
 }
 
 } // namespace

@@ -347,7 +347,11 @@ void T1099Window::buildTopStrip()
     m_bLocateFilers->setText(QStringLiteral("?"));
     SetHint(m_bLocateFilers, QStringLiteral("Find all filers who issued a return to this recipient|"));
     connect(m_bLocateFilers, &QToolButton::clicked, this, [this] {
-        runCommand([this] { notAvailable(QStringLiteral("Find all filers")); });
+        runCommand([this] {
+            LocateFilers(m_table.isActive()
+                             ? m_table.fieldByName(QStringLiteral("TIN")).asString()
+                             : QString());
+        });
     });
 
     m_lbRecNo = new QLabel(QStringLiteral("(FILE IS CLOSED)"), m_container);

@@ -231,7 +231,7 @@ TEST_F(MiscPrintTest, MissingFormImageSkipsTheCopyAndSaysSo)
     });
     EXPECT_TRUE(QFile::exists(env.path("PDF/B.pdf")));
     EXPECT_FALSE(QFile::exists(env.path("PDF/C.pdf")));
-    EXPECT_EQ(printedCount(), 0) << "the last copy printed nothing";
+    EXPECT_EQ(printedCount(), 2) << "the returns of Copy B, the last copy that printed";
 }
 
 TEST_F(MiscPrintTest, CopyAPrintsTextAtTheFormPositions)

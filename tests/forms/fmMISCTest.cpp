@@ -575,3 +575,28 @@ TEST_F(MiscWindowTest, FindFilersOfABlankTinSaysSoInTheBalloon)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MiscWindowTest, PageDownMovesOneReturnAndShortcutsFollowTheMenuRules)
+{
+    TqyMISC& w = openWindow(4);
+    QApplication::setActiveWindow(main.get());
+    auto* tin = w.Control<TDBEdit>("edTIN");
+    tin->setFocus();
+    w.txForm().first();
+    const qint64 first = w.txForm().fieldByName("Counter").asInteger();
+    QTest::keyClick(tin, Qt::Key_PageDown);
+    EXPECT_EQ(w.txForm().fieldByName("Counter").asInteger(), first + 1);
+
+    // While a return is typed, Totals and Print Forms stay shut, whatever key calls them.
+    w.txForm().edit();
+    w.txForm().fieldByName("Street").setAsString("");
+    w.MenuItem("muMainFileTotals")->trigger();
+    w.MenuItem("muMainFilePrintForms")->trigger(); // no printer set-up may come up
+    EXPECT_EQ(w.txForm().state(), TableState::Edit);
+    EXPECT_FALSE(w.ComputingTotals);
+    w.txForm().cancel();
+}
+
+} // namespace

@@ -60,8 +60,13 @@ QString fieldText(Table& table, const char* name)
 
 void T1099Window::muMainFilePrintFormsClick()
 {
+    // The selection of Print Selected serves this command only, whatever ends it.
+    const int selected = SelectedCounter;
+    SetSelectedCounter(0);
+    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+        return;
     SetSelectedBookmark(QString());
-    if (SelectedCounter != 0)
+    if (selected != 0)
         SetSelectedBookmark(m_table.bookmark());
     const QString saved = m_table.bookmark();
     struct Restore
@@ -81,7 +86,6 @@ void T1099Window::muMainFilePrintFormsClick()
 
     const QChar kind = ctx().prefs.PrinterKind();
     if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
-        SetSelectedCounter(0);
         notAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
                                               : QStringLiteral("Dot-matrix printing"));
         return;
@@ -102,8 +106,7 @@ void T1099Window::muMainFilePrintFormsClick()
     if (m_member.suppressInstructionsOption)
         dialog.SetSuppressInstructions(
             client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool());
-    dialog.SetSingleRecord(SelectedCounter);
-    SetSelectedCounter(0);
+    dialog.SetSingleRecord(selected);
     dialog.SetFormType(FormName);
     dialog.SetCanModify(m_table.canModify());
     dialog.lbPrinter->setText(info.PrinterName);
@@ -267,7 +270,6 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         const QStringList formIds = dialog.FormIds;
         dialog.SetMessage(QStringLiteral("Printing copy ") + label);
         usePaperFor(int(formIds.size()));
-        const bool lastCopy = remaining == 1;
         if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") + label +
                                      QStringLiteral(")")))
             ShowError(QStringLiteral("The printer could not start copy ") + label + QLatin1Char('.'));
@@ -281,7 +283,10 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                     w.PrintJob->abortDocument();
                 while (w.m_table.controlsDisabled())
                     w.m_table.enableControls();
-                w.m_table.cancel();
+                try {
+                    w.m_table.cancel();
+                } catch (const std::exception&) {
+                }
             }
         } cleanup{*this};
         m_table.disableControls();
@@ -323,8 +328,10 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                             usePaperFor(int(formIds.size()));
                             if (dialog.Aborted)
                                 throw EAbort();
-                            PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") + label +
-                                                    QStringLiteral(")"));
+                            if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") +
+                                                         label + QStringLiteral(")")))
+                                ShowError(QStringLiteral("The printer could not start copy ") +
+                                          label + QLatin1Char('.'));
                         } else {
                             PrintJob->newPage();
                         }
@@ -354,8 +361,8 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         } else if (PrintJob->printing()) {
             PrintJob->abortDocument();
         }
-        if (lastCopy)
-            toMark = copyReturns;
+        if (!imageMissing && printed > 0)
+            toMark = copyReturns; // the last copy that printed marks its returns
         remaining = imageMissing ? dialog.CopiesSelected() : printed > 0 ? dialog.CopiesSelected()
                                                                           : 0;
     }
@@ -373,8 +380,19 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                                    : QStringLiteral("Total returns printed for each designated "
                                                     "form: %1")
                                          .arg(printed));
-    if (dialog.chMarkPrinted->isChecked() && !toMark.isEmpty())
-        MarkPrinted(toMark);
+    if (dialog.chMarkPrinted->isChecked() && !toMark.isEmpty()) {
+        try {
+            MarkPrinted(toMark);
+        } catch (const EAbort&) {
+            dialog.SetMessage(QStringLiteral("No return was marked as printed"));
+            throw;
+        } catch (const std::exception& error) {
+            dialog.SetMessage(QStringLiteral("No return was marked as printed"));
+            ShowError(QStringLiteral("The returns were printed, but none was marked as printed:"
+                                     "\r\n\r\n") +
+                      QString::fromUtf8(error.what()));
+        }
+    }
     if (!skipped.isEmpty())
         ShowInfoAt(QStringLiteral("Copy ") + skipped.join(QStringLiteral(", ")) +
                    QStringLiteral(" was not printed: its form image is missing."));
@@ -396,13 +414,13 @@ bool T1099Window::placeImages(const QStringList& formIds, int& slot)
         const QRect clip = PrintJob->clipRect();
         const int right = std::min(left + width, clip.x() + clip.width());
         const int bottom = std::min(y + height, clip.y() + clip.height());
-        PlayFormImage(image, QRectF(left, y, right - left, bottom - y),
-                      [this](const EmfTextItem& item) {
-                          return FormImageText(item, [this](const QString& token, QString& value) {
-                              return FormToken(token, value);
-                          });
-                      });
-        return true;
+        return PlayFormImage(image, QRectF(left, y, right - left, bottom - y),
+                             [this](const EmfTextItem& item) {
+                                 return FormImageText(
+                                     item, [this](const QString& token, QString& value) {
+                                         return FormToken(token, value);
+                                     });
+                             });
     };
     if (formIds.size() == 3) {
         for (int i = 0; i < 3; ++i)
@@ -539,15 +557,21 @@ void T1099Window::MarkPrinted(const QList<qint64>& counters)
         T1099Window& w;
         TQYDM& dm;
         bool wasPrinting;
+        QString order;
+        QString bookmark;
         ~Done()
         {
-            w.m_table.cancel();
-            dm.Rollback();
+            try {
+                w.m_table.cancel();
+                dm.Rollback();
+                w.m_table.setIndexName(order);
+                w.m_table.gotoBookmark(bookmark);
+            } catch (const std::exception&) {
+                // The window shows the table in its order again at the next refresh.
+            }
             w.Printing = wasPrinting;
         }
-    } done{*this, *dm, wasPrinting};
-    const QString order = m_table.indexName();
-    const QString bookmark = m_table.bookmark();
+    } done{*this, *dm, wasPrinting, m_table.indexName(), m_table.bookmark()};
     dm->StartTransaction();
     m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
     for (qint64 counter : counters) {
@@ -558,6 +582,4 @@ void T1099Window::MarkPrinted(const QList<qint64>& counters)
         m_table.post();
     }
     dm->Commit();
-    m_table.setIndexName(order);
-    m_table.gotoBookmark(bookmark);
 }

@@ -458,8 +458,13 @@ void T1099Window::buildMenus()
             action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         m_items.insert(name, action);
         const Command command = spec.command;
-        connect(action, &QAction::triggered, this, [this, command, caption] {
-            runCommand([this, command, caption] {
+        connect(action, &QAction::triggered, this, [this, action, command, caption] {
+            runCommand([this, action, command, caption] {
+                // A shortcut reaches the command without the menu opening: the menu's rules
+                // decide first.
+                updateMenuStates();
+                if (!action->isEnabled() || !action->isVisible())
+                    return;
                 if (command)
                     (this->*command)();
                 else
@@ -572,7 +577,6 @@ bool T1099Window::FormCloseQuery()
 
 void T1099Window::FormDestroy()
 {
-    TTaxChild::FormDestroy();
     struct Finish
     {
         T1099Window* window;
@@ -584,7 +588,19 @@ void T1099Window::FormDestroy()
                 main->SetReturnCount(0);
         }
     } finish{this};
-    CloseFormTable(m_table);
+    struct CloseTable
+    {
+        T1099Window* window;
+        ~CloseTable()
+        {
+            try {
+                window->CloseFormTable(window->m_table);
+            } catch (const std::exception&) {
+                // The window goes all the same; its orders are written again next time.
+            }
+        }
+    } closeTable{this};
+    TTaxChild::FormDestroy();
 }
 
 void T1099Window::mergeMenus(bool merge)
@@ -759,6 +775,13 @@ int T1099Window::ModeIcon() const
     return PasswordProtected ? icon + 16 : icon;
 }
 
+void T1099Window::updateMenuStates()
+{
+    muMainFileClick();
+    muMainToolsClick();
+    muMainSecurityClick();
+}
+
 void T1099Window::muMainFileClick()
 {
     const TableState state = m_table.state();
@@ -843,11 +866,15 @@ void T1099Window::muMainSecuritySetPasswordClick()
         T1099Window* window;
         ~Finish()
         {
-            if (window->m_table.isActive())
-                window->SetPasswordProtected(PasswordHash::isProtected(
-                    window->ClientRow()
-                        .fieldByName(window->Descriptor().passwordField)
-                        .asString()));
+            try {
+                if (window->m_table.isActive())
+                    window->SetPasswordProtected(PasswordHash::isProtected(
+                        window->ClientRow()
+                            .fieldByName(window->Descriptor().passwordField)
+                            .asString()));
+            } catch (const std::exception&) {
+                // The key of the mode icon follows at the next activation.
+            }
             window->m_paintBox->update();
         }
     } finish{this};
@@ -900,6 +927,8 @@ void T1099Window::postRecord()
 
 void T1099Window::muMainFileNewClick()
 {
+    if (m_table.isActive() && m_table.state() != TableState::Browse)
+        return;
     if (m_table.isActive()) {
         WaitCursor wait;
         m_table.append();
@@ -950,7 +979,7 @@ void T1099Window::CancelChanges()
 
 void T1099Window::muMainFileDeleteClick()
 {
-    if (!m_table.isActive() || m_table.isEmpty())
+    if (!m_table.isActive() || m_table.state() != TableState::Browse || m_table.isEmpty())
         return;
     if (!ConfirmDelete(QStringLiteral("this ") + RecordNoun, ctx().prefs.ConfirmDeletes))
         return;
@@ -1213,6 +1242,9 @@ bool T1099Window::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // A key the control does not take travels up its parents; the window acts on it once.
+        if (watched != QApplication::focusWidget())
+            break;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F6 && watched->objectName() == QLatin1String("edCity")) {
             runCommand([this, watched] { ToggleForeign(qobject_cast<QWidget*>(watched)); });
@@ -1415,6 +1447,8 @@ void T1099Window::CorrectionClick(bool correctedG)
 
 void T1099Window::muMainFileTotalsClick()
 {
+    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+        return; // a return being edited would be lost with the scratch record
     FormCount = 0;
     const QString bookmark = m_table.bookmark();
     TqyMain* main = mainWindow();
@@ -1429,7 +1463,10 @@ void T1099Window::muMainFileTotalsClick()
         {
             if (TqyMain* main = w->mainWindow())
                 main->ShowBalloon(QString(), QString());
-            w->m_table.cancel();
+            try {
+                w->m_table.cancel(); // drops the scratch record
+            } catch (const std::exception&) {
+            }
             while (w->m_table.controlsDisabled())
                 w->m_table.enableControls();
             if (cursor)
@@ -1445,8 +1482,12 @@ void T1099Window::muMainFileTotalsClick()
             if (meter)
                 meter->hide();
             w->focusControl(QStringLiteral("edTIN"));
-            w->DataSourceStateChange();
-            w->ShowRecordNumber();
+            try {
+                w->DataSourceStateChange();
+                w->ShowRecordNumber();
+            } catch (const std::exception&) {
+                // The next record change shows the state again.
+            }
         }
     } finish{this, bookmark, meter};
     ComputingTotals = true;
@@ -1495,22 +1536,8 @@ void T1099Window::muMainFileTotalsClick()
                at.x(), at.y());
     if (ConfirmQuestion(QStringLiteral("Would you like a screen print of these totals"))) {
         m_lbRecNo->setText(FormatText(LoadStr(144), {m_lastTally.count}));
-        printWindowImage();
+        PrintWindow();
     }
-}
-
-void T1099Window::printWindowImage()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Print Window"));
-    if (runDialog(dialog) != QDialog::Accepted)
-        return;
-    const QPixmap image = grab();
-    QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(page.topLeft(), size), image);
 }
 
 bool T1099Window::FormToken(const QString& token, QString& value)

@@ -58,6 +58,8 @@ public:
     void ShowRecordNumber();
     void UpdateLocator();
     void muMainFileClick();
+    // Evaluates the File, Tools and Security rules as if the menus opened.
+    void updateMenuStates();
     void muMainToolsClick();
     void muMainSecurityClick();
     void muMainFileClientClick();
@@ -145,7 +147,6 @@ private:
     void focusControl(const QString& name);
     void notAvailable(const QString& caption);
     void mergeMenus(bool merge);
-    void printWindowImage();
     void renewPrintJob();
     void printTransmittal(class TGDIDlg& dialog);
     void printCopies(class TGDIDlg& dialog);

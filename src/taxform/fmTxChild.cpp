@@ -736,6 +736,10 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
             case TBoxKind::Combo: {
                 auto* combo = new TDBComboBox(&source, c.field, !c.lookupTable.isEmpty(), panel);
                 combo->setFrame(false);
+                // A two-letter box keeps its code readable beside a narrow arrow.
+                if (spec->bounds.width() < 60)
+                    combo->setStyleSheet(QStringLiteral("QComboBox { padding-left: 1px; }"
+                                                        "QComboBox::drop-down { width: 11px; }"));
                 QStringList items = c.items;
                 if (!c.lookupTable.isEmpty() && dm && Database::isValidName(c.lookupTable) &&
                     dm->CurrentYear().isOpen() && dm->CurrentYear().tableExists(c.lookupTable)) {

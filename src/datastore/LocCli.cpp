@@ -4,6 +4,7 @@
 #include "common/CommandGuard.h"
 #include "common/Format.h"
 #include "common/FormTypeTable.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
@@ -77,11 +78,6 @@ QString quoteName(const QString& name)
 }
 
 // Restores the cursor on every path.
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -390,7 +386,7 @@ void TqyLocateClient::SelectClient(const QString& clientId)
 {
     if (clientId.isEmpty())
         return;
-    Hourglass busy;
+    ScopedCursor busy;
     Table& dmClient = m_dm.Client;
     const QString registerOrder = m_client.indexName();
     const QString moduleOrder = dmClient.indexName();
@@ -581,7 +577,7 @@ void TqyLocateClient::ActionDeleteClientExecute()
     ctx().shell().showBalloon(QStringLiteral("Client Management"), QStringLiteral("Deleting ") + subject);
     bool deleted = false;
     {
-        Hourglass busy;
+        ScopedCursor busy;
         struct CleanUp
         {
             TqyLocateClient* self;

@@ -2,6 +2,7 @@
 
 #include "SeedData.h"
 #include "common/CommandGuard.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
@@ -24,11 +25,6 @@ namespace {
 TQYDM* g_dataModule = nullptr;
 
 // The hourglass for the length of a step, restored on every path.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString supportSentence()
 {
@@ -195,7 +191,7 @@ bool TQYDM::isConnected() const
 
 bool TQYDM::OpenCurrentYearDatabase()
 {
-    std::optional<BusyCursor> busy(std::in_place);
+    ScopedCursor busy;
     ConnectionFailed = false;
     const QString file = ctx().CurrentDatabaseFile;
     if (m_current.isOpen())
@@ -206,7 +202,7 @@ bool TQYDM::OpenCurrentYearDatabase()
         m_current.open(file, options);
     } catch (const std::exception& error) {
         ConnectionFailed = true;
-        busy.reset();
+        busy.restore();
         const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
         MessageBoxTopmost(QStringLiteral("Failed to connect to ") + file + QStringLiteral("\r\n\r\n")
                               + (engine ? engine->engineText() : QString::fromLocal8Bit(error.what()))
@@ -215,7 +211,7 @@ bool TQYDM::OpenCurrentYearDatabase()
         return false;
     }
     if (m_current.isReadOnly()) {
-        busy.reset();
+        busy.restore();
         MessageBoxTopmost(QStringLiteral("You must have administrative rights to database\r\n\r\n") + file,
                           QStringLiteral("DATABASE IS READ ONLY"), 1, 0, 0);
         m_current.close();

@@ -3,6 +3,7 @@
 #include "common/AppContext.h"
 #include "common/Exceptions.h"
 #include "common/Format.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/TextFields.h"
 #include "common/UserError.h"
@@ -381,26 +382,6 @@ private:
     QString m_bookmark;
 };
 
-// The hourglass while the rows are written; the messages after it show the normal pointer.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_shown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 } // namespace
 
@@ -555,7 +536,7 @@ TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayou
         }
     } clearer{shell};
 
-    std::optional<WaitCursor> hourglass;
+    std::optional<ScopedCursor> hourglass; // while the rows are written
     TMagFileEvents writing = events;
     writing.opened = [&shell, &title, &hourglass, &events](const QString& fileName) {
         shell.showBalloon(title, QStringLiteral("Appending ") + fileName);

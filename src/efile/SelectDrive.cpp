@@ -4,6 +4,7 @@
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
 #include "common/Format.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
@@ -39,7 +40,6 @@
 
 using DialogParts::plainButton;
 using DialogParts::valueLabel;
-using DialogParts::WaitCursor;
 
 namespace {
 
@@ -462,7 +462,7 @@ QString TfmSelectDrive::GetFolder() const
 
 void TfmSelectDrive::ReadExistingHeader()
 {
-    WaitCursor hourglass;
+    ScopedCursor hourglass;
     const QString head = irstaxHead(m_folder);
     if (head.size() == RecordLength) {
         SetReportingYear(head.mid(1, 4));
@@ -643,7 +643,7 @@ void TfmSelectDrive::OKClick()
         ShowErrorRes(1037);
     }
 
-    std::optional<WaitCursor> hourglass(std::in_place);
+    std::optional<ScopedCursor> hourglass(std::in_place);
     Table& transmitter = m_dm.Transmitter;
     if (transmitter.isActive()) {
         transmitter.refresh();

@@ -4,6 +4,7 @@
 #include "common/AppContext.h"
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
+#include "common/ScopedCursor.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
 #include "common/TinFormat.h"
@@ -227,7 +228,7 @@ bool Tfm4419Options::playImage(const QString& formId, double left, double top, d
 
 void Tfm4419Options::Print()
 {
-    std::optional<DialogParts::WaitCursor> hourglass(std::in_place);
+    std::optional<ScopedCursor> hourglass(std::in_place);
     const T4419Values values = Values();
     SetBusy(true);
     QStringList missing;

@@ -4,6 +4,7 @@
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
 #include "common/Exceptions.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
@@ -656,8 +657,7 @@ void TfmTransmitterInformation::RollForwardClick()
             IDYES)
             return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    ScopedCursor hourglass;
     try {
         Table& prior = m_dm.RollForwardTable;
         prior.first();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QApplication>
-
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -23,14 +21,5 @@ QPushButton* plainButton(const QString& text, const char* objectName, QWidget* p
 // A label that shows a value as plain text, so that record data never reads as markup.
 QLabel* valueLabel(QWidget* parent, const char* objectName);
 
-// The hourglass for the lifetime of the object.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace DialogParts

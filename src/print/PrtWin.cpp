@@ -4,6 +4,7 @@
 #include "GdiPrintJob.h"
 
 #include "common/DialogRunner.h"
+#include "common/ScopedCursor.h"
 #include "common/UserError.h"
 #include "platform/PrinterList.h"
 #include "platform/Sound.h"
@@ -140,7 +141,7 @@ void TPrintWindow::printClicked()
     bCancel->setEnabled(false);
     bool printed = false;
     {
-        DialogParts::WaitCursor wait;
+        ScopedCursor wait;
         printed = printImage();
     }
     if (!printed)
@@ -160,7 +161,7 @@ bool TPrintWindowDialog::Execute()
 {
     TPrintWindow window;
     {
-        DialogParts::WaitCursor wait;
+        ScopedCursor wait;
         window.SetWindow(Window);
         window.SetPrinter(Printer);
     }

@@ -2,6 +2,7 @@
 
 #include "FormDescriptor.h"
 #include "common/AppContext.h"
+#include "common/ScopedCursor.h"
 #include "common/UserError.h"
 #include "datastore/PasswordHash.h"
 #include "datastore/QYDMod.h"
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <array>
 #include <memory>
+#include <optional>
 
 QString ClientFilePrefix;
 QString PrintMailCustomerKey;
@@ -34,29 +36,6 @@ std::array<EntryWindowFactory, ReturnTypeCount>& factories()
     }();
     return list;
 }
-
-// The default pointer comes back however the opening ends.
-class CursorGuard
-{
-public:
-    CursorGuard() = default;
-    ~CursorGuard()
-    {
-        if (m_set)
-            QApplication::restoreOverrideCursor();
-    }
-    CursorGuard(const CursorGuard&) = delete;
-    CursorGuard& operator=(const CursorGuard&) = delete;
-    void hourglass()
-    {
-        if (!m_set)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_set = true;
-    }
-
-private:
-    bool m_set = false;
-};
 
 void bringToFront(TqyMain& main, TTaxChild& window)
 {
@@ -183,11 +162,11 @@ void OpenTaxForm(int formType)
         return;
     }
 
-    CursorGuard cursor;
+    std::optional<ScopedCursor> hourglass; // the password prompts show the arrow
     CheckClientPassword(formType, storedPassword(*dm, *descriptor), id);
     if (const TFormDescriptor* also = FormDescriptorOf(descriptor->alsoPasswordOf))
         CheckClientPassword(also->formType, storedPassword(*dm, *also), id);
-    cursor.hourglass();
+    hourglass.emplace();
     std::unique_ptr<TTaxChild> window(factory(*descriptor));
     window->SetTag(formType);
     main->ShowChildCentered(window.get());

@@ -6,6 +6,7 @@
 #include "common/AppContext.h"
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
+#include "common/ScopedCursor.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
 #include "common/UserError.h"
@@ -80,13 +81,6 @@ QString knownIndex(const Table& table, const QString& name, const QString& fallb
 }
 
 // The normal pointer while a message about a conflict is up, whatever the caller shows.
-struct ArrowCursor
-{
-    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
 
 } // namespace
 
@@ -447,7 +441,7 @@ void TTaxChild::ProgressTick(int step, int n)
 
 DbErrorAction TTaxChild::DataSetEditError(Table& table, const EDBEngineError& error)
 {
-    ArrowCursor arrow;
+    ScopedCursor arrow(Qt::ArrowCursor);
     const QString caption = windowTitle();
     switch (error.code()) {
     case DbErrorCode::TableLocked:

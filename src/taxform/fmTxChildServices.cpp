@@ -6,6 +6,7 @@
 #include "common/DialogRunner.h"
 #include "common/Exceptions.h"
 #include "common/FormTypeTable.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/TinFormat.h"
 #include "common/UserError.h"
@@ -38,14 +39,6 @@ namespace {
 constexpr int UspsLookupAddress = 141;
 
 // The pointer shape of a command, put back however the command ends.
-class CursorShape
-{
-public:
-    explicit CursorShape(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~CursorShape() { QApplication::restoreOverrideCursor(); }
-    CursorShape(const CursorShape&) = delete;
-    CursorShape& operator=(const CursorShape&) = delete;
-};
 
 // A client row left in edit by a failed post is cancelled, so the data module's cursor stays
 // usable.
@@ -221,7 +214,7 @@ void TTaxChild::SetPassword()
         AskNewPasswordHash(QStringLiteral("Enter Password for ") + FormName);
     if (!stored)
         return;
-    CursorShape hourglass(Qt::WaitCursor);
+    ScopedCursor hourglass;
     Table& client = locateClient(dataModule(), ClientId);
     writeClientField(client, Descriptor().passwordField, *stored);
     SetPasswordProtected(PasswordHash::isProtected(*stored));
@@ -242,7 +235,7 @@ void TTaxChild::ClearPassword()
     if (!ConfirmQuestion(QStringLiteral("Okay to clear this client's ") + FormName +
                          QStringLiteral(" password")))
         return;
-    CursorShape hourglass(Qt::WaitCursor);
+    ScopedCursor hourglass;
     // The prompts let events run: the client cursor is found again before it is written.
     Table& client = locateClient(dataModule(), ClientId);
     writeClientField(client, Descriptor().passwordField, QString());
@@ -272,7 +265,7 @@ void TTaxChild::LocateFilers(const QString& tin)
     filers.SetTIN(tin);
     Database& db = dm->CurrentYear();
     {
-        CursorShape hourglass(Qt::WaitCursor);
+        ScopedCursor hourglass;
         QStringList tables = db.tableNames();
         tables.sort(Qt::CaseInsensitive);
         FilerAccess access(db, dm->Client.tableName(), main);
@@ -308,7 +301,7 @@ void TTaxChild::VerifyAddressUsps(QObject* sender, const QString& street, const 
                                   const QString& state, const QString& zip)
 {
     Q_UNUSED(sender);
-    CursorShape starting(Qt::BusyCursor);
+    ScopedCursor starting(Qt::BusyCursor);
     QString address1 = street2.trimmed();
     if (address1.isEmpty() && !apartment.trimmed().isEmpty())
         address1 = QStringLiteral("APT ") + apartment.trimmed();

@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "common/Exceptions.h"
+#include "common/ScopedCursor.h"
 #include "common/UserError.h"
 #include "datastore/QYDMod.h"
 #include "efile/MagLayouts.h"
@@ -20,23 +21,6 @@ const QString NoReturns = QStringLiteral(
     "There are no returns to report?\r\n\r\nRecall that a return is not reported if it has "
     "been\r\nmarked \"Void\" or if its \"Efile\" indicator is NOT checked.");
 
-// The hourglass while the returns are counted, gone on every path.
-struct CountingCursor
-{
-    const bool shown = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    CountingCursor()
-    {
-        if (shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CountingCursor()
-    {
-        if (shown)
-            QApplication::restoreOverrideCursor();
-    }
-    CountingCursor(const CountingCursor&) = delete;
-    CountingCursor& operator=(const CountingCursor&) = delete;
-};
 
 QString clientText(Table& client, const char* field)
 {
@@ -49,7 +33,7 @@ bool T1099Window::CountReportable(bool correctedMode)
 {
     ReportableCounts counts;
     {
-        CountingCursor hourglass;
+        ScopedCursor hourglass;
         ShellServices& shell = ctx().shell();
         const bool notice = RecordCount() > PreparingNoticeAbove;
         if (notice)

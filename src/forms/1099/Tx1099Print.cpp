@@ -7,6 +7,7 @@
 #include "common/CommandGuard.h"
 #include "common/DialogRunner.h"
 #include "common/Exceptions.h"
+#include "common/ScopedCursor.h"
 #include "common/SystemHelpers.h"
 #include "common/TinFormat.h"
 #include "common/UserError.h"
@@ -253,11 +254,7 @@ void T1099Window::printCopies(TGDIDlg& dialog)
     SetHorizontalAdjust(dialog.CopyAColOffset);
     SetVerticalAdjust(dialog.CopyARowOffset);
     int remaining = dialog.CopiesSelected();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    struct CursorBack
-    {
-        ~CursorBack() { QApplication::restoreOverrideCursor(); }
-    } cursorBack;
+    ScopedCursor working(Qt::BusyCursor);
     PrintingGuard busy(*this, dialog);
     QList<qint64> toMark;    // the returns of the last copy, marked when the job has ended
     QStringList skipped;     // copies left out for a missing form image

@@ -5,6 +5,7 @@
 #include "common/DialogRunner.h"
 #include "common/Exceptions.h"
 #include "common/Format.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
@@ -41,12 +42,6 @@
 
 namespace {
 
-// The hourglass for the life of a command step; restored on every path.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Restores a flag of the window on every path.
 struct FlagGuard
@@ -930,7 +925,7 @@ void T1099Window::muMainFileNewClick()
     if (m_table.isActive() && m_table.state() != TableState::Browse)
         return;
     if (m_table.isActive()) {
-        WaitCursor wait;
+        ScopedCursor wait;
         m_table.append();
     }
     focusNewReturn();
@@ -1458,7 +1453,7 @@ void T1099Window::muMainFileTotalsClick()
         T1099Window* w;
         QString bookmark;
         QProgressBar* meter;
-        bool cursor = false;
+        ScopedCursor* cursor = nullptr;
         ~Finish()
         {
             if (TqyMain* main = w->mainWindow())
@@ -1470,7 +1465,7 @@ void T1099Window::muMainFileTotalsClick()
             while (w->m_table.controlsDisabled())
                 w->m_table.enableControls();
             if (cursor)
-                QApplication::restoreOverrideCursor();
+                cursor->restore();
             w->ComputingTotals = false;
             w->TotalsFor1096 = false;
             try {
@@ -1493,8 +1488,8 @@ void T1099Window::muMainFileTotalsClick()
     ComputingTotals = true;
     focusControl(QStringLiteral("edTIN"));
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    finish.cursor = true;
+    ScopedCursor hourglass;
+    finish.cursor = &hourglass;
     const int count = m_table.recordCount();
     if (meter) {
         meter->setRange(0, std::max(1, count));
@@ -1518,8 +1513,7 @@ void T1099Window::muMainFileTotalsClick()
     for (qsizetype i = 0; i < m_member.summedFields.size(); ++i)
         m_table.fieldByName(m_member.summedFields.at(i)).setAsMoney(m_lastTally.sums[std::size_t(i)]);
     m_table.enableControls();
-    QApplication::restoreOverrideCursor();
-    finish.cursor = false;
+    hourglass.restore();
     if (m_paintBox)
         m_paintBox->update();
 

@@ -11,6 +11,7 @@
 #include "common/Exceptions.h"
 #include "common/FormTypeTable.h"
 #include "common/IMBarcode.h"
+#include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/SystemHelpers.h"
 #include "common/TextFields.h"
@@ -925,11 +926,10 @@ void TqyMain::runUpdateCheck()
                 main->m_updateCheckDone = true;
                 if (restart)
                     main->m_timer->start();
-                QApplication::restoreOverrideCursor();
                 main->ClearMessage();
             }
         } finish{this, wasActive};
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        ScopedCursor busy(Qt::BusyCursor);
         SetMessage(QStringLiteral("Checking for updates..."));
         QUrl url(ctx().prefs.MakerWebSite);
         url.setPath(url.path().endsWith(QLatin1Char('/')) ? url.path() + QStringLiteral("CheckVersion.php")
@@ -1032,11 +1032,7 @@ bool TqyMain::FormCloseQuery()
             const QString question = QStringLiteral("BACKUP REMINDER!\r\n\r\nDo you want to backup your ")
                                      + AppContext::taxYear() + QStringLiteral(" database?");
             if (MessageBoxTopmost(question, promptKindCaption(PromptKind::Confirmation), 4, 0, 4) == IDYES) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                struct RestoreCursor
-                {
-                    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-                } restore;
+                ScopedCursor hourglass;
                 const QString backupFolder = ctx().prefs.BackupDirectory;
                 data->endSession();
                 data->closeYearDatabases();

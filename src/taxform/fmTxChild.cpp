@@ -84,6 +84,16 @@ QString knownIndex(const Table& table, const QString& name, const QString& fallb
 
 } // namespace
 
+QString RecordKeyOf(Table& table)
+{
+    Field* tinType = table.isActive() ? table.findField(QStringLiteral("TINType")) : nullptr;
+    Field* tin = table.isActive() ? table.findField(QStringLiteral("TIN")) : nullptr;
+    Field* name = table.isActive() ? table.findField(QStringLiteral("Name1")) : nullptr;
+    if (!tinType || !tin || !name)
+        return QString();
+    return tinType->asString().trimmed() + tin->asString().trimmed() + name->asString().trimmed();
+}
+
 Database& CurrentYearDatabase()
 {
     TQYDM* dm = TQYDM::instance();
@@ -614,13 +624,7 @@ void TTaxChild::OpenFormTable(Table& table, TDataSource& source)
     table.onDeleteError = onError;
     table.afterOpen = [this, clientId](Table&) { SetClientId(clientId); };
     connect(&table, &Table::stateChanged, this, [this, &table] {
-        // The W-2 tables keep their employees under other names and have no record key.
-        Field* tinType = table.isActive() ? table.findField(QStringLiteral("TINType")) : nullptr;
-        Field* tin = table.isActive() ? table.findField(QStringLiteral("TIN")) : nullptr;
-        Field* name = table.isActive() ? table.findField(QStringLiteral("Name1")) : nullptr;
-        if (tinType && tin && name)
-            SetRecordKey(tinType->asString().trimmed() + tin->asString().trimmed() +
-                         name->asString().trimmed());
+        SetRecordKey(RecordKeyOf(table));
         SetDataState(DataStateOf(table));
     });
     connect(&table, &Table::dataSetChanged, this,

@@ -304,6 +304,11 @@ private:
     QPointer<QMdiSubWindow> m_activationSource;
 };
 
+// The record key of a return: its TIN type, TIN and first name line, each trimmed, joined; a
+// save that changes it drops the return's TIN-matching result. Empty for a table without those
+// fields (the W-2 tables keep their employees under other names).
+QString RecordKeyOf(Table& table);
+
 // The current-year database of the entry windows' tables; throws when it is not connected.
 class Database& CurrentYearDatabase();
 

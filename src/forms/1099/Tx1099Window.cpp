@@ -163,11 +163,6 @@ private:
     T1099Window* m_window;
 };
 
-QString trimmedOf(Table& table, const char* field)
-{
-    return table.fieldByName(QString::fromLatin1(field)).asString().trimmed();
-}
-
 } // namespace
 
 void PaintModeIcon(QPainter& painter, const QRect& rect, int icon)
@@ -1099,9 +1094,7 @@ void T1099Window::txFormBeforePost(Table& table)
     if (m_member.ownRule)
         m_member.ownRule(*this);
 
-    const QString key = trimmedOf(table, "TINType") + trimmedOf(table, "TIN") +
-                        trimmedOf(table, "Name1");
-    if (key != RecordKey)
+    if (RecordKeyOf(table) != RecordKey)
         table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
 
     if (ctx().prefs.DupTINAlert && !table.fieldByName(QStringLiteral("CorrectedC")).asBool() &&
@@ -1181,8 +1174,7 @@ void T1099Window::DataSourceStateChange()
         return;
     if (auto* voidBox = Control<TDBCheckBox>(QStringLiteral("chVoid")))
         voidBox->setEnabled(m_table.state() != TableState::Insert && m_table.recordCount() > 0);
-    SetRecordKey(trimmedOf(m_table, "TINType") + trimmedOf(m_table, "TIN") +
-                 trimmedOf(m_table, "Name1"));
+    SetRecordKey(RecordKeyOf(m_table));
 }
 
 void T1099Window::DataSourceDataChange()
@@ -1421,8 +1413,7 @@ void T1099Window::edTINDblClick()
     if (!dm->FillFromRecipient(m_table))
         return;
     if (m_table.state() == TableState::Insert)
-        SetRecordKey(trimmedOf(m_table, "TINType") + trimmedOf(m_table, "TIN") +
-                     trimmedOf(m_table, "Name1"));
+        SetRecordKey(RecordKeyOf(m_table));
 }
 
 void T1099Window::CorrectionClick(bool correctedG)

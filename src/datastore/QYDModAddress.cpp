@@ -8,11 +8,6 @@
 
 namespace {
 
-QString clientText(Table& client, const char* name)
-{
-    return client.fieldByName(QLatin1String(name)).asString();
-}
-
 // The client's own field, or its corporate twin when the client reports its corporate identity.
 Field& filerField(Table& client, const char* name, const char* corporate)
 {
@@ -96,16 +91,16 @@ QString TQYDM::FilerZipExt()
 
 void TQYDM::addressBlock(TClientAddressRecord& r, bool keepFiveLines, int width)
 {
-    r.Line1 = TrimText(clientText(Client, "Name1"));
-    r.Line2 = TrimText(clientText(Client, "Name2"));
-    r.Line3 = TrimText(clientText(Client, "Street1"));
-    r.Line4 = TrimText(clientText(Client, "Street2"));
-    const QString city = clientText(Client, "City");
-    const QString state = clientText(Client, "State");
-    const QString zip = clientText(Client, "Zip");
-    const QString ext = clientText(Client, "ZipExt");
+    r.Line1 = TrimText(FieldText(&Client, "Name1"));
+    r.Line2 = TrimText(FieldText(&Client, "Name2"));
+    r.Line3 = TrimText(FieldText(&Client, "Street1"));
+    r.Line4 = TrimText(FieldText(&Client, "Street2"));
+    const QString city = FieldText(&Client, "City");
+    const QString state = FieldText(&Client, "State");
+    const QString zip = FieldText(&Client, "Zip");
+    const QString ext = FieldText(&Client, "ZipExt");
     r.Line5 = TrimText(Client.fieldByName(QStringLiteral("Foreign")).asBool()
-                           ? clientText(Client, "Street3")
+                           ? FieldText(&Client, "Street3")
                            : (width == 32 ? CityStateZip32(city, state, zip, ext)
                                           : CityStateZip40(city, state, zip, ext)));
     closeUp(r);
@@ -129,14 +124,14 @@ void TQYDM::FilerAddressBlock40(TClientAddressRecord& record, bool keepFiveLines
 
 void TQYDM::shortAddress(TClientAddressRecord& r, int width)
 {
-    r.Line1 = TrimText(clientText(Client, "Name1"));
-    r.Line2 = TrimText(clientText(Client, "Street1"));
-    const QString city = clientText(Client, "City");
-    const QString state = clientText(Client, "State");
-    const QString zip = clientText(Client, "Zip");
-    const QString ext = clientText(Client, "ZipExt");
+    r.Line1 = TrimText(FieldText(&Client, "Name1"));
+    r.Line2 = TrimText(FieldText(&Client, "Street1"));
+    const QString city = FieldText(&Client, "City");
+    const QString state = FieldText(&Client, "State");
+    const QString zip = FieldText(&Client, "Zip");
+    const QString ext = FieldText(&Client, "ZipExt");
     r.Line3 = TrimText(Client.fieldByName(QStringLiteral("Foreign")).asBool()
-                           ? clientText(Client, "Street3")
+                           ? FieldText(&Client, "Street3")
                            : (width == 32 ? CityStateZip32(city, state, zip, ext)
                                           : CityStateZip40(city, state, zip, ext)));
 }
@@ -155,8 +150,8 @@ QString TQYDM::FilerTelephoneLine(bool enabled)
 {
     if (!enabled)
         return QString();
-    const QString telephone = clientText(Client, "TelephoneForQuestions");
-    const QString contact = TrimText(clientText(Client, "ContactForQuestions"));
+    const QString telephone = FieldText(&Client, "TelephoneForQuestions");
+    const QString contact = TrimText(FieldText(&Client, "ContactForQuestions"));
     if (Client.fieldByName(QStringLiteral("PrintContact")).asBool() && !contact.isEmpty())
         return (telephone + QLatin1Char('/') + contact).left(40);
     return QStringLiteral("Telephone: ") + telephone;

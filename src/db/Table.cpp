@@ -1480,3 +1480,15 @@ void Table::notifyState()
     else
         Q_EMIT stateChanged();
 }
+
+QString FieldText(Table* table, const QString& name)
+{
+    Field* field = table && table->isActive() ? table->findField(name) : nullptr;
+    return field ? field->asString() : QString();
+}
+
+bool FieldFlag(Table* table, const QString& name)
+{
+    Field* field = table && table->isActive() ? table->findField(name) : nullptr;
+    return field && field->asBool();
+}

@@ -305,3 +305,9 @@ private:
     std::unique_ptr<QSqlQuery> m_readOne, m_readPage, m_readRange, m_insert, m_update, m_delete,
         m_version;
 };
+
+// The text of a field of the table's current record; empty without a table, an open table or
+// such a field (layouts and token tables name fields that some return types lack).
+QString FieldText(Table* table, const QString& name);
+// The same for a Boolean field; false when there is none.
+bool FieldFlag(Table* table, const QString& name);

@@ -304,6 +304,12 @@ private:
     QPointer<QMdiSubWindow> m_activationSource;
 };
 
+// A check box of the form images: "+" ticked, "," empty, as the images' tax font draws them.
+inline QString CheckBoxText(bool ticked)
+{
+    return ticked ? QStringLiteral("+") : QStringLiteral(",");
+}
+
 // The record key of a return: its TIN type, TIN and first name line, each trimmed, joined; a
 // save that changes it drops the return's TIN-matching result. Empty for a table without those
 // fields (the W-2 tables keep their employees under other names).

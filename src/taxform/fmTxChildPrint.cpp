@@ -35,28 +35,6 @@ namespace {
 
 QPointer<TTaxChild> g_current1096Window;
 
-// Check boxes of the forms' tax font.
-QString checkBox(bool ticked)
-{
-    return ticked ? QStringLiteral("+") : QStringLiteral(",");
-}
-
-QString fieldText(Table* table, const char* name)
-{
-    if (!table)
-        return QString();
-    Field* field = table->findField(QString::fromLatin1(name));
-    return field ? field->asString() : QString();
-}
-
-bool fieldBool(Table* table, const char* name)
-{
-    if (!table)
-        return false;
-    Field* field = table->findField(QString::fromLatin1(name));
-    return field && field->asBool();
-}
-
 // Conversions to printer dots truncate towards zero.
 int dots(double value)
 {
@@ -219,20 +197,20 @@ void TTaxChild::FormatAmountPair(const QString& picture, QString& text, Money am
 void TTaxChild::BuildRecipientAddress(bool noApartment, bool apartmentOnStreet)
 {
     Table* table = DataSet();
-    QString lines[6] = {fieldText(table, "Name1").trimmed(), fieldText(table, "Name2").trimmed(),
-                        QString(), fieldText(table, "Street").trimmed(),
-                        fieldText(table, "Street2").trimmed(), QString()};
-    const QString apartment = fieldText(table, "Apartment").trimmed();
+    QString lines[6] = {FieldText(table, "Name1").trimmed(), FieldText(table, "Name2").trimmed(),
+                        QString(), FieldText(table, "Street").trimmed(),
+                        FieldText(table, "Street2").trimmed(), QString()};
+    const QString apartment = FieldText(table, "Apartment").trimmed();
     if (!noApartment && !apartment.isEmpty()) {
         if (apartmentOnStreet)
             lines[3] += QStringLiteral(" APT ") + apartment;
         else
             lines[2] = QStringLiteral("APT ") + apartment;
     }
-    lines[5] = fieldBool(table, "Foreign")
-                   ? fieldText(table, "Street3").trimmed()
-                   : CityStateZip40(fieldText(table, "City"), fieldText(table, "State"),
-                                    fieldText(table, "Zip"), fieldText(table, "ZipExt"))
+    lines[5] = FieldFlag(table, "Foreign")
+                   ? FieldText(table, "Street3").trimmed()
+                   : CityStateZip40(FieldText(table, "City"), FieldText(table, "State"),
+                                    FieldText(table, "Zip"), FieldText(table, "ZipExt"))
                          .trimmed();
     QStringList filled;
     for (const QString& l : lines)
@@ -320,10 +298,10 @@ bool TTaxChild::AskDestinationTinError()
 bool TTaxChild::AskPrintSelected()
 {
     Table* table = DataSet();
-    if (fieldBool(table, "Void"))
+    if (FieldFlag(table, "Void"))
         ShowError(QStringLiteral("The selected record has been marked \"VOID\"\r\n\r\nYou must "
                                  "reset the \"VOID\" indicator and try again"));
-    if (fieldBool(table, "Printed"))
+    if (FieldFlag(table, "Printed"))
         ShowError(QStringLiteral("The selected record has been marked \"Printed\"\r\n\r\nYou "
                                  "must reset the \"Printed\" indicator and try again"));
     const bool only = ConfirmProceed(QStringLiteral("You are requesting to print forms for the "
@@ -360,7 +338,7 @@ bool TTaxChild::CommonFormToken(const QString& token, QString& value)
         return n;
     };
     if (token == QLatin1String("~C")) {
-        value = checkBox(fieldBool(table, "CorrectedG"));
+        value = CheckBoxText(FieldFlag(table, "CorrectedG"));
         return true;
     }
     if (const int n = lineOf(QStringLiteral("~IND."), token); n >= 1 && n <= 5) {
@@ -389,15 +367,15 @@ bool TTaxChild::CommonFormToken(const QString& token, QString& value)
         return true;
     }
     if (token == QLatin1String("~FTIN")) {
-        value = dm ? FormatTIN(fieldText(&dm->Client, "TINType"), fieldText(&dm->Client, "TIN"),
+        value = dm ? FormatTIN(FieldText(&dm->Client, "TINType"), FieldText(&dm->Client, "TIN"),
                                prefs.SuppressDashes)
                    : QString();
         return true;
     }
     if (token == QLatin1String("~RTIN")) {
         const TGDIDlg* dialog = TGDIDlg::instance();
-        const QString type = fieldText(table, "TINType");
-        const QString tin = fieldText(table, "TIN");
+        const QString type = FieldText(table, "TINType");
+        const QString tin = FieldText(table, "TIN");
         value = dialog && dialog->TruncateTIN() ? MaskTIN(type, tin, prefs.SuppressDashes)
                                                 : FormatTIN(type, tin, prefs.SuppressDashes);
         return true;
@@ -405,12 +383,12 @@ bool TTaxChild::CommonFormToken(const QString& token, QString& value)
     if (token == QLatin1String("~ADFT")) {
         const TIndiciaIMBIds& ids = ctx().IndiciaIMBIds;
         value = ComposeIMBarcode(ids.BarcodeId, ids.ServiceTypeId, ids.MailerId,
-                                 fieldText(table, "Zip"), fieldText(table, "ZipExt"),
-                                 fieldText(table, "DeliveryPoint"), fieldBool(table, "Foreign"));
+                                 FieldText(table, "Zip"), FieldText(table, "ZipExt"),
+                                 FieldText(table, "DeliveryPoint"), FieldFlag(table, "Foreign"));
         return true;
     }
     if (token == QLatin1String("~OA")) {
-        value = fieldText(table, "Account");
+        value = FieldText(table, "Account");
         return true;
     }
     return false;
@@ -450,17 +428,17 @@ QString TTaxChild::Fill1096Text(const EmfTextItem& item)
         Table& client = dm->Client;
         const Preferences& prefs = ctx().prefs;
         const TClientAddressRecord& filer = dm->FilerAddress;
-        const QString tinType = fieldText(&client, "TINType");
-        const QString tin = FormatTIN(tinType, fieldText(&client, "TIN"), prefs.SuppressDashes);
+        const QString tinType = FieldText(&client, "TINType");
+        const QString tin = FormatTIN(tinType, FieldText(&client, "TIN"), prefs.SuppressDashes);
         if (token == QLatin1String("~F.1")) value = filer.Line1;
         else if (token == QLatin1String("~F.2")) value = filer.Line2;
         else if (token == QLatin1String("~F.3")) value = filer.Line3;
         else if (token == QLatin1String("~F.4")) value = filer.Line4;
         else if (token == QLatin1String("~F.5")) value = filer.Line5;
-        else if (token == QLatin1String("~CONTACT")) value = fieldText(&client, "ContactForQuestions");
-        else if (token == QLatin1String("~PHONE")) value = fieldText(&client, "TelephoneForQuestions");
-        else if (token == QLatin1String("~EMAIL")) value = fieldText(&client, "EMail");
-        else if (token == QLatin1String("~FAX")) value = fieldText(&client, "Fax");
+        else if (token == QLatin1String("~CONTACT")) value = FieldText(&client, "ContactForQuestions");
+        else if (token == QLatin1String("~PHONE")) value = FieldText(&client, "TelephoneForQuestions");
+        else if (token == QLatin1String("~EMAIL")) value = FieldText(&client, "EMail");
+        else if (token == QLatin1String("~FAX")) value = FieldText(&client, "Fax");
         else if (token == QLatin1String("~EIN")) value = tinType == QLatin1String("EIN") ? tin : QString();
         else if (token == QLatin1String("~SSN")) value = tinType == QLatin1String("SSN") ? tin : QString();
         else if (token == QLatin1String("~FORMS")) value = QString::number(window->FormCount);
@@ -468,10 +446,10 @@ QString TTaxChild::Fill1096Text(const EmfTextItem& item)
             window->FormatAmount(amountPicture1096, value, window->FederalTotal);
         else if (token == QLatin1String("~TOTAL"))
             window->FormatAmount(amountPicture1096, value, window->AmountTotal);
-        else if (token == QLatin1String("~7F")) value = checkBox(fieldBool(&client, "FinalReturn"));
+        else if (token == QLatin1String("~7F")) value = CheckBoxText(FieldFlag(&client, "FinalReturn"));
         else if (token.size() == 2
                  && QStringLiteral("W3X28B4P5F1JT6DA7Q9SMNZLVK").contains(token.at(1)))
-            value = checkBox(window->ReturnTypeCode == token.mid(1));
+            value = CheckBoxText(window->ReturnTypeCode == token.mid(1));
         else
             return false;
         return true;
@@ -511,28 +489,28 @@ bool TTaxChild::Print1096(int formCount, float typeColumn, Money total, Money fe
     SetFormIndex(0);
     TQYDM* dm = dataModule();
     Table* client = dm ? &dm->Client : nullptr;
-    auto field = [client](const char* name) { return fieldText(client, name).trimmed(); };
+    auto field = [client](const char* name) { return FieldText(client, name).trimmed(); };
     PrintText(field("Name1"), 10, 9);
     PrintText(field("Name2"), 10, 10);
     PrintText(field("Street1"), 10, 12);
     PrintText(field("Street2"), 10, 13);
-    PrintText(fieldBool(client, "Foreign")
+    PrintText(FieldFlag(client, "Foreign")
                   ? field("Street3")
                   : CityStateZip40(field("City"), field("State"), field("Zip"), field("ZipExt")),
               10, 14.9f);
     PrintText(field("ContactForQuestions"), 10, 16.9f);
-    PrintText(FormatPhoneForPrint(fieldText(client, "TelephoneForQuestions")), 35, 16.9f);
+    PrintText(FormatPhoneForPrint(FieldText(client, "TelephoneForQuestions")), 35, 16.9f);
     PrintText(field("EMail"), 8, 18.9f);
-    PrintText(FormatPhoneForPrint(fieldText(client, "Fax")), 35, 18.9f);
-    const QString tinType = fieldText(client, "TINType");
-    PrintText(FormatTIN(tinType, fieldText(client, "TIN"), ctx().prefs.SuppressDashes),
+    PrintText(FormatPhoneForPrint(FieldText(client, "Fax")), 35, 18.9f);
+    const QString tinType = FieldText(client, "TINType");
+    PrintText(FormatTIN(tinType, FieldText(client, "TIN"), ctx().prefs.SuppressDashes),
               tinType == QLatin1String("SSN") ? 22 : 8, 20.9f);
     PrintText(QString::number(formCount), 40, 20.9f);
     if (federal != Money())
         PrintAmount(QStringLiteral("0000000000.00;(00000000.00)"), federal, 47, 20.9f);
     if (total != Money())
         PrintAmount(QStringLiteral("000000000000.00;(0000000000.00)"), total, 64, 20.9f);
-    if (fieldBool(client, "FinalReturn"))
+    if (FieldFlag(client, "FinalReturn"))
         PrintText(QStringLiteral("X"), 75.1f, 21.9f);
     PrintText(QStringLiteral("X"), typeColumn, secondTypeRow(FormName) ? 29 : 25);
     return true;

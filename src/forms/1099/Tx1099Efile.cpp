@@ -22,11 +22,6 @@ const QString NoReturns = QStringLiteral(
     "been\r\nmarked \"Void\" or if its \"Efile\" indicator is NOT checked.");
 
 
-QString clientText(Table& client, const char* field)
-{
-    return client.fieldByName(QLatin1String(field)).asString();
-}
-
 } // namespace
 
 bool T1099Window::CountReportable(bool correctedMode)
@@ -97,14 +92,14 @@ void T1099Window::muMainFileMagMediaClick()
     if (!client.findKey({ctx().CurrentClientId}))
         ShowError(QStringLiteral("Client \"") + ctx().CurrentClientId +
                   QStringLiteral("\" is not in the client register"));
-    if (clientText(client, "TIN").trimmed().isEmpty())
+    if (FieldText(&client, "TIN").trimmed().isEmpty())
         ShowErrorFmt(QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
                                     "Filer \"%s\" on the 'File' menu"),
-                     {clientText(client, "Name1"), ctx().CurrentClientId});
+                     {FieldText(&client, "Name1"), ctx().CurrentClientId});
 
     CountReportable(client.fieldByName(QStringLiteral("CorrectedReturns")).asBool());
     TMagFileOptions options;
-    if (!ShowEfileOptions(clientText(client, "TaxYear"), options)) {
+    if (!ShowEfileOptions(FieldText(&client, "TaxYear"), options)) {
         focusControl(QStringLiteral("edTIN"));
         throw EAbort();
     }

@@ -47,14 +47,6 @@ struct PrintingGuard
     }
 };
 
-QString fieldText(Table& table, const char* name)
-{
-    if (!name)
-        return QString();
-    Field* field = table.findField(QString::fromLatin1(name));
-    return field ? field->asString() : QString();
-}
-
 } // namespace
 
 // --- the command ------------------------------------------------------------------------------
@@ -470,7 +462,7 @@ void T1099Window::PrintGdiReturn(int slot)
                 PrintText(QStringLiteral("X"), item.column, item.line);
             break;
         case K::Text:
-            PrintText(fieldText(m_table, item.field), item.column, item.line);
+            PrintText(FieldText(&m_table, item.field), item.column, item.line);
             break;
         case K::Amount:
             PrintAmount(QString::fromLatin1(item.picture ? item.picture : layout.amountPicture),
@@ -492,8 +484,8 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         }
         case K::RecipientTin: {
-            const QString type = fieldText(m_table, "TINType");
-            const QString tin = fieldText(m_table, "TIN");
+            const QString type = FieldText(&m_table, "TINType");
+            const QString tin = FieldText(&m_table, "TIN");
             PrintText(truncate ? MaskTIN(type, tin, raw) : FormatTIN(type, tin, raw), item.column,
                       item.line);
             break;
@@ -504,12 +496,12 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         case K::FedText:
             if (fedCopyA)
-                PrintText(fieldText(m_table, item.field), item.column, item.line);
+                PrintText(FieldText(&m_table, item.field), item.column, item.line);
             break;
         case K::FedStreet:
             if (fedCopyA) {
-                const QString apartment = fieldText(m_table, "Apartment").trimmed();
-                const QString street = fieldText(m_table, "Street");
+                const QString apartment = FieldText(&m_table, "Apartment").trimmed();
+                const QString street = FieldText(&m_table, "Street");
                 PrintText(apartment.isEmpty()
                               ? street
                               : (street.trimmed() + QStringLiteral(" #") + apartment).left(40),
@@ -519,18 +511,18 @@ void T1099Window::PrintGdiReturn(int slot)
         case K::FedCity:
             if (fedCopyA)
                 PrintText(m_table.fieldByName(QStringLiteral("Foreign")).asBool()
-                              ? fieldText(m_table, "Street3")
-                              : CityStateZip40(fieldText(m_table, "City"),
-                                               fieldText(m_table, "State"),
-                                               fieldText(m_table, "Zip"),
-                                               fieldText(m_table, "ZipExt")),
+                              ? FieldText(&m_table, "Street3")
+                              : CityStateZip40(FieldText(&m_table, "City"),
+                                               FieldText(&m_table, "State"),
+                                               FieldText(&m_table, "Zip"),
+                                               FieldText(&m_table, "ZipExt")),
                           item.column, item.line);
             break;
         case K::StateSlash: {
-            const QString state = fieldText(m_table, item.field);
+            const QString state = FieldText(&m_table, item.field);
             if (state.trimmed().isEmpty())
                 break;
-            const QString number = fieldText(m_table, item.other);
+            const QString number = FieldText(&m_table, item.other);
             SetPrinterFont(9);
             PrintText(state + QLatin1Char('/') + number,
                       number.size() == 15 ? item.column - 0.5f : item.column, item.line);

@@ -3,6 +3,7 @@
 #include "common/AmountFormat.h"
 #include "db/KeyExists.h"
 #include "db/Table.h"
+#include "taxform/fmTxChild.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -61,8 +62,7 @@ bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& 
                                  field.asMoney());
             break;
         case TFormToken::Kind::Check:
-            // The image's check-box font draws "+" as a ticked box and "," as an empty one.
-            value = field.asBool() ? QStringLiteral("+") : QStringLiteral(",");
+            value = CheckBoxText(field.asBool());
             break;
         case TFormToken::Kind::Text:
             value = field.asString();

@@ -318,12 +318,10 @@ void T1099Window::buildScreen()
     buildMenus();
     hookControls();
     if (auto* city = Control<TDBEdit>(QStringLiteral("edCity"))) {
-        m_savedCityEditWidth = city->width();
-        SavedCityEditWidth = m_savedCityEditWidth;
+        SavedCityEditWidth = city->width();
     }
     if (auto* panel = Control<TTaxPanel>(QStringLiteral("pnCity"))) {
-        m_savedCityPanelWidth = panel->width();
-        SavedCityPanelWidth = m_savedCityPanelWidth;
+        SavedCityPanelWidth = panel->width();
     }
     if (auto* tin = Control<TDBEdit>(QStringLiteral("edTIN")))
         tin->setFocus();
@@ -1302,8 +1300,8 @@ void T1099Window::applyForeignLayout()
     const bool foreign = m_table.isActive() && m_table.fieldByName(QStringLiteral("Foreign")).asBool();
     auto* city = Control<TDBEdit>(QStringLiteral("edCity"));
     auto* cityPanel = Control<TTaxPanel>(QStringLiteral("pnCity"));
-    if (!city || !cityPanel)
-        return;
+    if (!city || !cityPanel || m_foreignShown == foreign)
+        return; // every change of the record comes here; the layout changes only with the flag
     const auto show = [this](const char* name, bool visible) {
         if (QWidget* widget = ControlWidget(QString::fromLatin1(name)))
             widget->setVisible(visible);
@@ -1327,8 +1325,8 @@ void T1099Window::applyForeignLayout()
             dpPanel->setEnabled(false);
         }
     } else {
-        cityPanel->resize(m_savedCityPanelWidth, cityPanel->height());
-        city->resize(m_savedCityEditWidth, city->height());
+        cityPanel->resize(SavedCityPanelWidth, cityPanel->height());
+        city->resize(SavedCityEditWidth, city->height());
         city->setFieldName(QStringLiteral("City"));
         SetHint(city, QString());
         city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);

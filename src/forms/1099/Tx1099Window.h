@@ -7,6 +7,7 @@
 #include "taxform/fmTxChild.h"
 
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -169,10 +170,9 @@ private:
     QLabel* m_lbFormType = nullptr;
     QList<QMenu*> m_menus;
     QHash<QString, QAction*> m_items;
-    int m_savedCityEditWidth = 0, m_savedCityPanelWidth = 0;
     bool m_menusMerged = false;
     bool m_watchingActivation = false;
-    bool m_foreignShown = false;
+    std::optional<bool> m_foreignShown; // the address layout shown now
     TTally m_lastTally;
     bool m_jobUsed = false;
 };

@@ -282,3 +282,9 @@ QString SystemErrorText()
                                "page has been spooled.\r\n\r\n");
     return text;
 }
+
+void ShowNotAvailable(const QString& caption)
+{
+    ShowInfoAt(QStringLiteral("\"") + QString(caption).remove(QLatin1Char('&')).trimmed() +
+               QStringLiteral("\" is not available yet."));
+}

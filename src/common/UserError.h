@@ -38,6 +38,8 @@ bool ConfirmOperatorAbort();
 
 // An information box with its top left corner at (x, y); x = y = -1 centres it.
 void ShowInfoAt(const QString& text, int x = -1, int y = -1);
+// Tells that a command (its menu caption, accelerator marks dropped) is not available yet.
+void ShowNotAvailable(const QString& caption);
 
 // Message boxes from small indexes: button set 0-5 (Abort/Retry/Ignore, OK, OK/Cancel,
 // Retry/Cancel, Yes/No, Yes/No/Cancel), default button 0-4 (0 and 1 the first, k the k-th),

@@ -169,11 +169,6 @@ QAction* TqyLocateClient::action(const QString& name) const
     return m_actions.value(name);
 }
 
-void TqyLocateClient::notAvailable(const QString& caption)
-{
-    ShowInfoAt(QStringLiteral("\"") + caption + QStringLiteral("\" is not available yet."));
-}
-
 void TqyLocateClient::buildWindow()
 {
     const auto other = [this](const QString& command, const QString& caption) {
@@ -181,7 +176,7 @@ void TqyLocateClient::buildWindow()
             if (runOtherCommand)
                 runOtherCommand(command);
             else
-                notAvailable(caption);
+                ShowNotAvailable(caption);
         };
     };
     addAction(QStringLiteral("ActionNew"), QStringLiteral("New..."), QKeySequence(Qt::Key_Insert),
@@ -289,7 +284,7 @@ void TqyLocateClient::buildWindow()
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     connect(m_select, &QPushButton::clicked, this, [this] { runCommand([this] { SelectExecute(); }); });
     connect(m_release, &QPushButton::clicked, this, [this] { runCommand([this] { ReleaseClient(); }); });
-    connect(help, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Help")); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowNotAvailable(QStringLiteral("Help")); });
     m_select->setAutoDefault(false);
     m_release->setAutoDefault(false);
     help->setAutoDefault(false);
@@ -522,7 +517,7 @@ void TqyLocateClient::runEditorIn(int mode, const QString& caption)
     if (runEditor)
         runEditor(mode, m_client);
     else
-        notAvailable(caption);
+        ShowNotAvailable(caption);
 }
 
 void TqyLocateClient::ActionNewClientExecute()
@@ -642,7 +637,7 @@ void TqyLocateClient::ActionNotesExecute()
     if (currentId().isEmpty())
         return;
     if (!editNotes) {
-        notAvailable(QStringLiteral("Notes"));
+        ShowNotAvailable(QStringLiteral("Notes"));
         return;
     }
     editNotes(m_client, m_client.fieldByName(QStringLiteral("Name1")).asString(), !m_client.canModify());

@@ -87,7 +87,6 @@ private:
     void findOrCreateSessionRow();
     QString currentId();
     void refreshRegister();
-    void notAvailable(const QString& caption);
     void runEditorIn(int mode, const QString& caption);
 
     TQYDM& m_dm;

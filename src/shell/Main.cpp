@@ -265,7 +265,7 @@ void TqyMain::buildMenus()
                 if (command != m_commands.constEnd() && *command)
                     (*command)();
                 else
-                    notAvailableYet(QString(caption).remove(QLatin1Char('&')).trimmed());
+                    ShowNotAvailable(caption);
             });
         });
     }
@@ -288,11 +288,6 @@ void TqyMain::buildMenus()
         m_tips->readSettings();
         m_tips->execute(this);
     });
-}
-
-void TqyMain::notAvailableYet(const QString& caption)
-{
-    ShowInfoAt(QStringLiteral("\"") + caption + QStringLiteral("\" is not available yet."));
 }
 
 void TqyMain::setCommand(const QString& handlerName, std::function<void()> command)
@@ -1039,7 +1034,7 @@ bool TqyMain::FormCloseQuery()
                 if (openBackupWindow)
                     openBackupWindow();
                 else
-                    notAvailableYet(QStringLiteral("Backup/Restore"));
+                    ShowNotAvailable(QStringLiteral("Backup/Restore"));
                 if (ctx().prefs.BackupDirectory != backupFolder)
                     SaveSettings(QStringLiteral("Import"));
             }

@@ -189,7 +189,6 @@ private:
     void buildTray();
     void resolveDatabaseFiles();
     void runUpdateCheck();
-    void notAvailableYet(const QString& caption);
     void muMainFormsClick();
     void setClientPane(const QString& text, const QString& hint);
 

@@ -79,7 +79,7 @@ void T1099Window::muMainFilePrintFormsClick()
 
     const QChar kind = ctx().prefs.PrinterKind();
     if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
-        notAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
+        ShowNotAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
                                               : QStringLiteral("Dot-matrix printing"));
         return;
     }

@@ -456,7 +456,7 @@ void T1099Window::buildMenus()
                 if (command)
                     (this->*command)();
                 else
-                    notAvailable(caption);
+                    ShowNotAvailable(caption);
             });
         });
         if (spec.separatorAfter)
@@ -520,11 +520,8 @@ void T1099Window::BindToolbar()
                 (self.data()->*member)();
         };
     };
-    const auto missing = [self](const char* caption) {
-        return [self, caption] {
-            if (self)
-                self->notAvailable(QString::fromLatin1(caption));
-        };
+    const auto missing = [](const char* caption) {
+        return [caption] { ShowNotAvailable(QString::fromLatin1(caption)); };
     };
     SetToolbarHandler(0, command(&T1099Window::muMainFileNewClick));
     SetToolbarHandler(1, missing("Locate..."));
@@ -616,14 +613,6 @@ void T1099Window::mergeMenus(bool merge)
             bar->removeAction(menu->menuAction());
     }
     m_menusMerged = merge;
-}
-
-void T1099Window::notAvailable(const QString& caption)
-{
-    QString shown = caption;
-    shown.remove(QLatin1Char('&'));
-    ShowInfoAt(QStringLiteral("\"") + shown.trimmed() +
-               QStringLiteral("\" is not available yet."));
 }
 
 // --- payer block, record label, menu states ----------------------------------------------------
@@ -1252,7 +1241,7 @@ bool T1099Window::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == m_locator) {
-            runCommand([this] { notAvailable(QStringLiteral("Locate the return to be corrected")); });
+            runCommand([this] { ShowNotAvailable(QStringLiteral("Locate the return to be corrected")); });
             return true;
         }
         break;

@@ -146,7 +146,6 @@ private:
     void postRecord();
     void focusNewReturn();
     void focusControl(const QString& name);
-    void notAvailable(const QString& caption);
     void mergeMenus(bool merge);
     void renewPrintJob();
     void printTransmittal(class TGDIDlg& dialog);

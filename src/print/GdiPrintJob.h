@@ -97,6 +97,8 @@ public:
     // every document and every write of the job succeeded.
     bool finish();
     bool failed() const { return !m_errors.isEmpty(); }
+    // finish() has run: the job takes no more documents.
+    bool finished() const { return m_finished; }
     QStringList errors() const { return m_errors; }
     // The PDF files written, in the order they were written.
     QStringList filesWritten() const { return m_written; }

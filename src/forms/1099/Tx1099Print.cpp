@@ -181,19 +181,20 @@ void T1099Window::PrintGdi()
 
 void T1099Window::renewPrintJob()
 {
-    if (!PrintJob || (!PrintJob->failed() && PrintJob->documentPages() == 0 && !m_jobUsed)) {
-        m_jobUsed = true;
+    // A job that ended, or failed, takes no more documents.
+    if (!PrintJob || (!PrintJob->finished() && !PrintJob->failed()))
         return;
-    }
     const int index = PrinterList::instance().indexOf(PrintJob->printerName());
     if (index < 0 || PrintJob->output() == GdiPrintJob::Output::Device)
         return;
     QPageLayout layout;
     if (PrintJob->printer())
         layout = PrintJob->printer()->pageLayout();
+    auto askFileName = PrintJob->askFileName;
     PrintJob.reset(new GdiPrintJob(index));
     if (PrintJob->printer())
         PrintJob->printer()->setPageLayout(layout);
+    PrintJob->askFileName = askFileName;
 }
 
 void T1099Window::printTransmittal(TGDIDlg& dialog)

@@ -173,7 +173,6 @@ private:
     bool m_watchingActivation = false;
     std::optional<bool> m_foreignShown; // the address layout shown now
     TTally m_lastTally;
-    bool m_jobUsed = false;
 };
 
 // Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).

@@ -143,3 +143,10 @@ QString FormatPhoneDigits(const QString& digits)
     }
     return digits;
 }
+
+qint64 TinHashValue(const QString& tin)
+{
+    bool ok = false;
+    const qint64 value = tin.trimmed().toLongLong(&ok);
+    return ok ? value : 0;
+}

@@ -22,3 +22,7 @@ QString CityStateZipFull(const QString& city, const QString& state, const QStrin
 
 QString FormatPhoneForPrint(const QString& phone);
 QString FormatPhoneDigits(const QString& digits);
+
+// A TIN read as a whole number for the hash of TINs that totals and files report; 0 when it is
+// not one (letters, blank).
+qint64 TinHashValue(const QString& tin);

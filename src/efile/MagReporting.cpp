@@ -6,6 +6,7 @@
 #include "common/ScopedCursor.h"
 #include "common/StringTable.h"
 #include "common/TextFields.h"
+#include "common/TinFormat.h"
 #include "common/UserError.h"
 #include "datastore/QYDMod.h"
 #include "db/Query.h"
@@ -493,7 +494,7 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
             ++result.payees;
             for (std::size_t i = 0; i < result.totals.size(); ++i)
                 result.totals[i] += writer.Payee.Amounts[i];
-            result.tinHash += writer.Payee.TIN.trimmed().toLongLong();
+            result.tinHash += TinHashValue(writer.Payee.TIN);
         }
     }
     if (result.payees == 0) {

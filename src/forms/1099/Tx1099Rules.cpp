@@ -1,19 +1,13 @@
 #include "Tx1099Rules.h"
 
 #include "common/AmountFormat.h"
+#include "common/TinFormat.h"
 #include "db/KeyExists.h"
 #include "db/Table.h"
 #include "taxform/fmTxChild.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
-
-qint64 TinHashValue(const QString& tin)
-{
-    bool ok = false;
-    const qint64 value = tin.trimmed().toLongLong(&ok);
-    return ok ? value : 0;
-}
 
 TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
                     const std::function<void()>& step)

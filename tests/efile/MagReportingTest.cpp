@@ -16,13 +16,6 @@
 
 namespace {
 
-using Setter = std::function<void(Table&)>;
-
-void set(Table& table, const char* field, const QVariant& value)
-{
-    table.fieldByName(QLatin1String(field)).setValue(value);
-}
-
 Money dollars(const char* text)
 {
     Money money;
@@ -73,25 +66,7 @@ protected:
     // A return marked for e-filing with a domestic payee, then the case's own values.
     void addReturn(const QString& name, const Setter& setter = {})
     {
-        Table& t = *returns;
-        t.append();
-        set(t, "Id", "ACME");
-        set(t, "Mag", true);
-        set(t, "Void", false);
-        set(t, "CorrectedG", false);
-        set(t, "CorrectedC", false);
-        set(t, "Foreign", false);
-        set(t, "TINType", "SSN");
-        set(t, "TIN", "111223333");
-        set(t, "NameControl", "SMIT");
-        set(t, "Name1", name);
-        set(t, "Street", "12 Oak Ave");
-        set(t, "City", "Akron");
-        set(t, "State", "OH");
-        set(t, "Zip", "44308");
-        if (setter)
-            setter(t);
-        t.post();
+        AppendReturn(*returns, "ACME", name, "SMIT", setter);
     }
 
     QStringList write(int formType)

@@ -1,5 +1,7 @@
 #include "MagTestSupport.h"
 
+#include "db/Table.h"
+
 #include <QFile>
 
 ExpectedRecord::ExpectedRecord(char kind)
@@ -86,4 +88,33 @@ ExpectedRecord ExpectedMiscPayer(const QString& tin, const QString& nameControl,
         .at(225, Left("6145550142", 15))
         .at(500, Zeros(sequence, 8));
     return r;
+}
+
+void set(Table& table, const char* field, const QVariant& value)
+{
+    table.fieldByName(QLatin1String(field)).setValue(value);
+}
+
+void AppendReturn(Table& t, const QString& clientId, const QString& name,
+                      const QString& nameControl, const Setter& setter)
+{
+    t.append();
+    set(t, "Id", clientId);
+    set(t, "Mag", true);
+    set(t, "Summary", true);
+    set(t, "Void", false);
+    set(t, "CorrectedG", false);
+    set(t, "CorrectedC", false);
+    set(t, "Foreign", false);
+    set(t, "TINType", "SSN");
+    set(t, "TIN", "111223333");
+    set(t, "NameControl", nameControl);
+    set(t, "Name1", name);
+    set(t, "Street", "12 Oak Ave");
+    set(t, "City", "Akron");
+    set(t, "State", "OH");
+    set(t, "Zip", "44308");
+    if (setter)
+        setter(t);
+    t.post();
 }

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class Table;
 
 // A record of the IRS file as the layout describes it, built by hand: 750 positions, blank
 // unless a field is placed, CR LF at 749-750. Each field is given at its first position with
@@ -40,3 +44,12 @@ QByteArray BytesOf(const QString& fileName);
 // Compares the records one by one, naming the record and its first differing position.
 ::testing::AssertionResult SameRecords(const QList<ExpectedRecord>& expected,
                                        const QStringList& actual);
+
+// The case's own values of a return, set before it is posted.
+using Setter = std::function<void(Table&)>;
+void set(Table& table, const char* field, const QVariant& value);
+// Appends a return of the client to the open return table: marked for e-filing and the 1096,
+// neither void nor corrected, with a domestic payee at 12 Oak Ave, Akron OH 44308, TIN
+// 111-22-3333; then the case's own values; and posts it.
+void AppendReturn(Table& returns, const QString& clientId, const QString& name,
+                      const QString& nameControl, const Setter& setter = {});

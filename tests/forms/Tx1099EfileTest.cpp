@@ -14,13 +14,6 @@
 
 namespace {
 
-using Setter = std::function<void(Table&)>;
-
-void set(Table& table, const char* field, const QVariant& value)
-{
-    table.fieldByName(QLatin1String(field)).setValue(value);
-}
-
 void setMoney(Table& table, const char* field, const char* dollars)
 {
     Money money;
@@ -119,21 +112,7 @@ protected:
         dm->EnsureFormTable("T00A", id);
         Table t(dm->CurrentYear(), "T00A" + id);
         t.open();
-        t.append();
-        set(t, "Id", id);
-        set(t, "Mag", true);
-        set(t, "Summary", true);
-        set(t, "TINType", "SSN");
-        set(t, "TIN", "111223333");
-        set(t, "NameControl", name.left(4));
-        set(t, "Name1", name);
-        set(t, "Street", "12 Oak Ave");
-        set(t, "City", "Akron");
-        set(t, "State", "OH");
-        set(t, "Zip", "44308");
-        if (setter)
-            setter(t);
-        t.post();
+        AppendReturn(t, id, name, name.left(4), setter);
     }
 
     TqyMISC& openWindow(const QString& id = QStringLiteral("1001"))

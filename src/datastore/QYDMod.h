@@ -142,6 +142,7 @@ private:
     void installErrorHandlers();
     void removeSessionRow();
     static void copyRow(Table& from, Table& to);
+    QString clientCityLine(int width);
     void addressBlock(TClientAddressRecord& record, bool keepFiveLines, int width);
     void shortAddress(TClientAddressRecord& record, int width);
     void saveToBook(Table& returns, Table& book, const QString& indexName, const QStringList& columns,

@@ -89,20 +89,26 @@ QString TQYDM::FilerZipExt()
     return filerField(Client, "ZipExt", "CorporateZipExt").asString();
 }
 
+// The last line of the client's own address: Street3 abroad, else the city line of the width.
+QString TQYDM::clientCityLine(int width)
+{
+    if (Client.fieldByName(QStringLiteral("Foreign")).asBool())
+        return TrimText(FieldText(&Client, "Street3"));
+    const QString city = FieldText(&Client, "City");
+    const QString state = FieldText(&Client, "State");
+    const QString zip = FieldText(&Client, "Zip");
+    const QString ext = FieldText(&Client, "ZipExt");
+    return TrimText(width == 32 ? CityStateZip32(city, state, zip, ext)
+                                : CityStateZip40(city, state, zip, ext));
+}
+
 void TQYDM::addressBlock(TClientAddressRecord& r, bool keepFiveLines, int width)
 {
     r.Line1 = TrimText(FieldText(&Client, "Name1"));
     r.Line2 = TrimText(FieldText(&Client, "Name2"));
     r.Line3 = TrimText(FieldText(&Client, "Street1"));
     r.Line4 = TrimText(FieldText(&Client, "Street2"));
-    const QString city = FieldText(&Client, "City");
-    const QString state = FieldText(&Client, "State");
-    const QString zip = FieldText(&Client, "Zip");
-    const QString ext = FieldText(&Client, "ZipExt");
-    r.Line5 = TrimText(Client.fieldByName(QStringLiteral("Foreign")).asBool()
-                           ? FieldText(&Client, "Street3")
-                           : (width == 32 ? CityStateZip32(city, state, zip, ext)
-                                          : CityStateZip40(city, state, zip, ext)));
+    r.Line5 = clientCityLine(width);
     closeUp(r);
     if (!keepFiveLines && !r.Line5.isEmpty()) {
         r.Line2 = r.Line3;
@@ -126,14 +132,7 @@ void TQYDM::shortAddress(TClientAddressRecord& r, int width)
 {
     r.Line1 = TrimText(FieldText(&Client, "Name1"));
     r.Line2 = TrimText(FieldText(&Client, "Street1"));
-    const QString city = FieldText(&Client, "City");
-    const QString state = FieldText(&Client, "State");
-    const QString zip = FieldText(&Client, "Zip");
-    const QString ext = FieldText(&Client, "ZipExt");
-    r.Line3 = TrimText(Client.fieldByName(QStringLiteral("Foreign")).asBool()
-                           ? FieldText(&Client, "Street3")
-                           : (width == 32 ? CityStateZip32(city, state, zip, ext)
-                                          : CityStateZip40(city, state, zip, ext)));
+    r.Line3 = clientCityLine(width);
 }
 
 void TQYDM::FilerShortAddress(TClientAddressRecord& record)

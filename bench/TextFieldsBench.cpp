@@ -1,4 +1,4 @@
-#include "common/TextFields.h"
+#include "core/TextFields.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "common/Money.h"
-#include "datastore/tables/Misc_f.h"
+#include "core/Money.h"
+#include "datastore/tables/Form1099MiscTable.h"
 #include "db/Database.h"
 #include "db/FieldValue.h"
 #include "db/Table.h"

@@ -1,7 +1,7 @@
 #include "PasswordHash.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -44,10 +44,33 @@ bool parse(const QString& stored, Parsed& parsed)
     return true;
 }
 
+// PBKDF2 with HMAC-SHA256 (RFC 8018), on Qt Core's HMAC so that the engine needs no network
+// module for it.
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.trimmed().toUtf8(), salt, iterations, HashSize);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.trimmed().toUtf8());
+    QByteArray key;
+    for (quint32 block = 1; key.size() < HashSize; ++block) {
+        QByteArray index(4, '\0');
+        index[0] = char(block >> 24);
+        index[1] = char(block >> 16);
+        index[2] = char(block >> 8);
+        index[3] = char(block);
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = char(t[k] ^ u[k]);
+        }
+        key += t;
+    }
+    return key.left(HashSize);
 }
 
 bool constantTimeEquals(const QByteArray& a, const QByteArray& b)

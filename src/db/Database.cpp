@@ -1,11 +1,11 @@
-#include "db/Database.h"
+#include "Database.h"
 
-#include "db/EngineError.h"
-#include "db/FieldValue.h"
-#include "db/LockService.h"
-#include "db/Query.h"
-#include "db/SqlSupport.h"
-#include "db/Table.h"
+#include "EngineError.h"
+#include "FieldValue.h"
+#include "LockService.h"
+#include "Query.h"
+#include "SqlSupport.h"
+#include "Table.h"
 
 #include <QDateTime>
 #include <QFileInfo>

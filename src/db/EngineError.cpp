@@ -1,4 +1,4 @@
-#include "db/EngineError.h"
+#include "EngineError.h"
 
 QString EDBEngineError::defaultText(DbErrorCode code)
 {

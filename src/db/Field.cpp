@@ -1,9 +1,9 @@
-#include "db/Field.h"
+#include "Field.h"
 
-#include "common/Exceptions.h"
-#include "common/Money.h"
-#include "db/FieldValue.h"
-#include "db/Table.h"
+#include "core/Exceptions.h"
+#include "core/Money.h"
+#include "FieldValue.h"
+#include "Table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "db/FieldValue.h"
+#include "FieldValue.h"
 
-#include "common/Exceptions.h"
-#include "common/Money.h"
+#include "core/Exceptions.h"
+#include "core/Money.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/TableDef.h"
+#include "TableDef.h"
 
 #include <QString>
 #include <QVariant>

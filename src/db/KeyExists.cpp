@@ -1,6 +1,6 @@
-#include "db/KeyExists.h"
+#include "KeyExists.h"
 
-#include "db/Table.h"
+#include "Table.h"
 
 bool KeyExists(const QVariantList& keyValues, const Table& table, const QString& indexName,
                const QString& clientId)

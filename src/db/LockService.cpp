@@ -1,7 +1,7 @@
-#include "db/LockService.h"
+#include "LockService.h"
 
-#include "db/EngineError.h"
-#include "db/SqlSupport.h"
+#include "EngineError.h"
+#include "SqlSupport.h"
 
 #include <QDateTime>
 #include <QFile>

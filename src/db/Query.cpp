@@ -1,10 +1,10 @@
-#include "db/Query.h"
+#include "Query.h"
 
-#include "common/Money.h"
-#include "db/Database.h"
-#include "db/EngineError.h"
-#include "db/FieldValue.h"
-#include "db/SqlSupport.h"
+#include "core/Money.h"
+#include "Database.h"
+#include "EngineError.h"
+#include "FieldValue.h"
+#include "SqlSupport.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "db/SqlSupport.h"
+#include "SqlSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

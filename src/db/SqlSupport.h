@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/EngineError.h"
-#include "db/TableDef.h"
+#include "EngineError.h"
+#include "TableDef.h"
 
 #include <QSqlError>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "db/Table.h"
+#include "Table.h"
 
-#include "db/Database.h"
-#include "db/FieldValue.h"
-#include "db/LockService.h"
-#include "db/SqlSupport.h"
+#include "Database.h"
+#include "FieldValue.h"
+#include "LockService.h"
+#include "SqlSupport.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

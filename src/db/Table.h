@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/EngineError.h"
-#include "db/Field.h"
-#include "db/TableDef.h"
+#include "EngineError.h"
+#include "Field.h"
+#include "TableDef.h"
 
 #include <QHash>
 #include <QObject>

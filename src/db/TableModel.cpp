@@ -1,8 +1,8 @@
-#include "db/TableModel.h"
+#include "TableModel.h"
 
-#include "common/Money.h"
-#include "db/FieldValue.h"
-#include "db/Table.h"
+#include "core/Money.h"
+#include "FieldValue.h"
+#include "Table.h"
 
 TableModel::TableModel(Table& table, const QStringList& fieldNames, QObject* parent)
     : QAbstractTableModel(parent), m_table(&table), m_fieldNames(fieldNames), m_titles(fieldNames)

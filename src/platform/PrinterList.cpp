@@ -1,7 +1,5 @@
 #include "PrinterList.h"
 
-#include <QGuiApplication>
-#include <QPrinterInfo>
 #include <stdexcept>
 
 PrinterList& PrinterList::instance()
@@ -19,21 +17,15 @@ void PrinterList::refresh()
 {
     const QString current = currentName();
     m_system.clear();
-    if (m_systemEnabled && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QString defaultName = QPrinterInfo::defaultPrinterName();
-        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-            PrinterEntry entry;
-            entry.name = info.printerName();
-            entry.driver = info.makeAndModel();
-            entry.port = info.printerName();
-            entry.location = info.location();
-            entry.comment = info.description();
-            entry.isDefault = info.printerName() == defaultName;
-            entry.isQueued = true;
-            m_system.push_back(entry);
-        }
-    }
+    if (m_systemEnabled && m_source)
+        m_system = m_source();
     m_index = current.isEmpty() ? -1 : indexOf(current);
+}
+
+void PrinterList::setSystemSource(SystemSource source)
+{
+    m_source = std::move(source);
+    refresh();
 }
 
 void PrinterList::setSystemPrintersEnabled(bool enabled)

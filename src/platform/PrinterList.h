@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // The list of printers the program can choose from, with the one currently selected, as the
@@ -24,7 +24,7 @@ struct PrinterEntry
     bool isDirect = false;
     Kind kind = Kind::System;
     QString filePath; // FILE: printers: where the job's bytes go
-    QPageSize::PageSizeId paperSize = QPageSize::Letter;
+    int paperSizeId = 0; // a QPageSize::PageSizeId (Letter, 0, by default)
 };
 
 class PrinterList
@@ -36,6 +36,9 @@ public:
     void refresh();
     // Tests run without the machine's printers.
     void setSystemPrintersEnabled(bool enabled);
+    // Where the installed printers come from (the desktop's print system); reads them at once.
+    using SystemSource = std::function<std::vector<PrinterEntry>()>;
+    void setSystemSource(SystemSource source);
     void addEntry(const PrinterEntry& entry);
     void removeEntry(const QString& name);
     void clearEntries();
@@ -57,6 +60,7 @@ private:
     PrinterList();
     std::vector<PrinterEntry> m_system;
     std::vector<PrinterEntry> m_own;
+    SystemSource m_source;
     bool m_systemEnabled = true;
     int m_index = -1;
     const std::vector<PrinterEntry>* listFor(int& index) const;

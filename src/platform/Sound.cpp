@@ -1,9 +1,12 @@
 #include "Sound.h"
 
-#include <QApplication>
-
 namespace {
 std::function<void(Sound::Kind)>& sink()
+{
+    static std::function<void(Sound::Kind)> s;
+    return s;
+}
+std::function<void(Sound::Kind)>& speaker()
 {
     static std::function<void(Sound::Kind)> s;
     return s;
@@ -14,17 +17,20 @@ namespace Sound {
 
 void play(Kind kind)
 {
-    if (sink()) {
+    if (sink())
         sink()(kind);
-        return;
-    }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::beep();
+    else if (speaker())
+        speaker()(kind);
 }
 
 void setSink(std::function<void(Kind)> s)
 {
     sink() = std::move(s);
+}
+
+void setSpeaker(std::function<void(Kind)> s)
+{
+    speaker() = std::move(s);
 }
 
 } // namespace Sound

@@ -1,7 +1,7 @@
 #include "GdiPrintJob.h"
 
 #include "common/DialogRunner.h"
-#include "common/SystemHelpers.h"
+#include "core/FileHelpers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -103,7 +103,7 @@ GdiPrintJob::GdiPrintJob(int printerIndex) : m_printerIndex(printerIndex)
         m_printer->setFullPage(true);
         break;
     }
-    m_printer->setPageSize(QPageSize(entry.paperSize));
+    m_printer->setPageSize(QPageSize(QPageSize::PageSizeId(entry.paperSizeId)));
     askFileName = defaultAskFileName;
 }
 
@@ -125,7 +125,7 @@ QPageLayout GdiPrintJob::documentLayout() const
 {
     QPageLayout layout = m_printer ? m_printer->pageLayout() : QPageLayout();
     if (m_printerIndex >= 0 && m_printerIndex < PrinterList::instance().count())
-        layout.setPageSize(QPageSize(PrinterList::instance().entry(m_printerIndex).paperSize));
+        layout.setPageSize(QPageSize(QPageSize::PageSizeId(PrinterList::instance().entry(m_printerIndex).paperSizeId)));
     if (m_output == Output::Pdf)
         layout.setMargins(QMarginsF());
     return layout;

@@ -1,6 +1,6 @@
 #include "DataSource.h"
 
-#include "common/CommandGuard.h"
+#include "core/CommandGuard.h"
 #include "db/Table.h"
 
 TDataSource::TDataSource(QObject* parent) : QObject(parent) {}

@@ -1,10 +1,10 @@
 #include "DbControls.h"
 
-#include "common/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include "PictureMask.h"
-#include "common/CommandGuard.h"
-#include "common/TextFields.h"
+#include "core/CommandGuard.h"
+#include "core/TextFields.h"
 #include "db/Table.h"
 
 #include <QEvent>

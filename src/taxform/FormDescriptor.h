@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/FormTypeTable.h"
+#include "core/FormTypeTable.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "FormDescriptor.h"
 
 #include "FormBoxes.h"
-#include "common/StringTable.h"
+#include "core/StringTable.h"
 
 namespace {
 

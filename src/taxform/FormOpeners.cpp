@@ -1,15 +1,15 @@
 #include "FormOpeners.h"
 
 #include "FormDescriptor.h"
-#include "common/AppContext.h"
-#include "common/ScopedCursor.h"
-#include "common/UserError.h"
+#include "core/AppContext.h"
+#include "core/ScopedCursor.h"
+#include "core/UserError.h"
 #include "datastore/PasswordHash.h"
-#include "datastore/QYDMod.h"
-#include "datastore/dialogs/uGetPasswordDlg.h"
-#include "fmTxChild.h"
-#include "fmTxGeneric.h"
-#include "shell/Main.h"
+#include "datastore/DataModule.h"
+#include "datastore/ui/PasswordPromptDialog.h"
+#include "TaxFormWindow.h"
+#include "GenericTaxFormWindow.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "datastore/PasswordHash.h"
-#include "QStringPrinting.h"
-#include "datastore/tables/Client_f.h"
+#include "support/QStringPrinting.h"
+#include "datastore/tables/ClientTable.h"
 #include "support/TestEnvironment.h"
 
 namespace {

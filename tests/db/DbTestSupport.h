@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Money.h"
+#include "core/Money.h"
 #include "db/Database.h"
 #include "db/Table.h"
 #include "db/TableDef.h"

@@ -1,7 +1,7 @@
 #include "db/Field.h"
 
 #include "DbTestSupport.h"
-#include "common/Exceptions.h"
+#include "core/Exceptions.h"
 #include "support/TestEnvironment.h"
 
 using namespace dbtest;

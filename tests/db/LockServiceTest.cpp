@@ -1,7 +1,7 @@
 #include "db/LockService.h"
 
 #include "DbTestSupport.h"
-#include "common/Exceptions.h"
+#include "core/Exceptions.h"
 #include "db/EngineError.h"
 #include "db/Query.h"
 #include "support/TestEnvironment.h"

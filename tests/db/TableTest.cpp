@@ -1,7 +1,7 @@
 #include "db/Table.h"
 
 #include "DbTestSupport.h"
-#include "common/Exceptions.h"
+#include "core/Exceptions.h"
 #include "db/Query.h"
 #include "support/TestEnvironment.h"
 

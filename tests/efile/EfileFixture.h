@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/AppContext.h"
-#include "datastore/QYDMod.h"
+#include "core/AppContext.h"
+#include "datastore/DataModule.h"
 #include "db/Database.h"
 #include "support/TestEnvironment.h"
 

@@ -1,5 +1,5 @@
 #include "print/CopyCatalogue.h"
-#include "print/GDIprt.h"
+#include "print/PrintFormsDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>

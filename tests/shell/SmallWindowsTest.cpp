@@ -1,10 +1,10 @@
 #include "common/DialogRunner.h"
-#include "common/Prompter.h"
-#include "shell/StateInf.h"
-#include "shell/qyProg.h"
-#include "common/uErrorLog.h"
-#include "shell/uStateError.h"
-#include "shell/uUserInfo.h"
+#include "core/Prompter.h"
+#include "shell/CodeListWindow.h"
+#include "shell/ProgressWindow.h"
+#include "common/WarningLogDialog.h"
+#include "shell/StateErrorDialog.h"
+#include "shell/UserInfoDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QPushButton>

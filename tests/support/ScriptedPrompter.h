@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Prompter.h"
+#include "core/Prompter.h"
 #include "platform/Sound.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
-#include "support/TestEnvironment.h"
+#include "TestEnvironment.h"
 
-#include "common/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/PrinterList.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"

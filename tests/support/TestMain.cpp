@@ -1,8 +1,13 @@
+#include "core/Prompter.h"
+
+#ifdef QY_TEST_WIDGETS
 #include "common/DialogRunner.h"
-#include "common/Prompter.h"
 
 #include <QApplication>
 #include <QDialog>
+#else
+#include <QCoreApplication>
+#endif
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +20,9 @@ public:
     {
         ADD_FAILURE() << "unscripted prompt [" << prompt.caption.toStdString() << "] "
                       << prompt.text.toStdString();
-        return prompt.buttons.contains(IDCANCEL) ? IDCANCEL : prompt.buttons.contains(IDNO) ? IDNO : IDOK;
+        return prompt.buttons.contains(IDCANCEL) ? IDCANCEL
+               : prompt.buttons.contains(IDNO)   ? IDNO
+                                                 : IDOK;
     }
     bool input(const InputPrompt& prompt, QString&) override
     {
@@ -30,16 +37,22 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef QY_TEST_WIDGETS
     QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    UnscriptedPrompter unscripted;
-    setPrompter(&unscripted);
     setFallbackDialogHook([](QDialog& dialog) {
         ADD_FAILURE() << "unscripted dialog " << dialog.metaObject()->className();
         return int(QDialog::Rejected);
     });
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    UnscriptedPrompter unscripted;
+    setPrompter(&unscripted);
     const int result = RUN_ALL_TESTS();
+#ifdef QY_TEST_WIDGETS
     setFallbackDialogHook({});
+#endif
     setPrompter(nullptr);
     return result;
 }

@@ -1,5 +1,5 @@
-#include "common/Exceptions.h"
-#include "common/TextFields.h"
+#include "core/Exceptions.h"
+#include "core/TextFields.h"
 #include "db/Database.h"
 #include "db/Table.h"
 #include "support/ScriptedPrompter.h"

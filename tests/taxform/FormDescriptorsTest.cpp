@@ -1,5 +1,5 @@
-#include "datastore/tables/Client_f.h"
-#include "datastore/tables/Misc_f.h"
+#include "datastore/tables/ClientTable.h"
+#include "datastore/tables/Form1099MiscTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "support/TestEnvironment.h"
 #include "taxform/FormBoxes.h"

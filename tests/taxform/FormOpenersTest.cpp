@@ -1,7 +1,7 @@
 #include "TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
-#include "common/uErrorLog.h"
+#include "common/WarningLogDialog.h"
 
 #include <QCoreApplication>
 #include <QDialog>

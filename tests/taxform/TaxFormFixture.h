@@ -1,18 +1,18 @@
 #pragma once
 
-#include "common/AppContext.h"
-#include "common/CommandGuard.h"
-#include "common/StringTable.h"
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/StringTable.h"
 #include "datastore/PasswordHash.h"
-#include "datastore/QYDMod.h"
+#include "datastore/DataModule.h"
 #include "db/Query.h"
 #include "db/Table.h"
-#include "shell/Main.h"
+#include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "taxform/FormOpeners.h"
-#include "taxform/fmTxChild.h"
-#include "taxform/fmTxGeneric.h"
+#include "taxform/TaxFormWindow.h"
+#include "taxform/GenericTaxFormWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

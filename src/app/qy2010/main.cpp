@@ -1,15 +1,17 @@
-#include "common/AppContext.h"
-#include "common/StringTable.h"
-#include "common/Version.h"
+#include "common/DesktopServices.h"
+#include "core/AppContext.h"
+#include "core/StringTable.h"
+#include "core/Version.h"
 #include "platform/PrinterList.h"
 #include "platform/SingleInstance.h"
-#include "shell/About.h"
-#include "shell/Main.h"
-#include "shell/AppWindows.h"
+#include "shell/AboutDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/LongLivedWindows.h"
 #include "taxform/FormOpeners.h"
-#include "forms/1099/fmMISC.h"
-#include "datastore/QYDMod.h"
-#include "efile/uTransmitter.h"
+#include "forms/1099/Form1099Misc.h"
+#include "datastore/DataModule.h"
+#include "efile/ui/DesktopFileQuestions.h"
+#include "efile/ui/TransmitterEditorDialog.h"
 
 #include <QApplication>
 
@@ -18,6 +20,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QY2010"));
     QApplication::setApplicationVersion(QString::fromLatin1(ProductVersion));
+    InstallDesktopServices();
+    TDesktopMagQuestions::install();
 
     SingleInstance instance(QStringLiteral("QUILLARY - Taxform Preparation for 2010"));
     if (instance.otherInstanceRunning())

@@ -1,12 +1,12 @@
 #include "TableSupport.h"
 
-#include "common/FormTypeTable.h"
-#include "datastore/tables/CFSP_f.h"
-#include "datastore/tables/Client_f.h"
-#include "datastore/tables/Employee_f.h"
-#include "datastore/tables/States_f.h"
+#include "core/FormTypeTable.h"
+#include "datastore/tables/CfspTable.h"
+#include "datastore/tables/ClientTable.h"
+#include "datastore/tables/EmployeeTable.h"
+#include "datastore/tables/StatesTable.h"
 #include "datastore/tables/TableCatalog.h"
-#include "datastore/tables/W2_f.h"
+#include "datastore/tables/FormW2Table.h"
 #include "support/TestEnvironment.h"
 
 #include <QSet>

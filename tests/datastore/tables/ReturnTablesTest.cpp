@@ -1,8 +1,8 @@
 #include "TableSupport.h"
 
-#include "common/FormTypeTable.h"
+#include "core/FormTypeTable.h"
 #include "datastore/tables/TableCatalog.h"
-#include "datastore/tables/W3C_f.h"
+#include "datastore/tables/FormW3cTable.h"
 #include "support/TestEnvironment.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QStringPrinting.h"
+#include "support/QStringPrinting.h"
 #include "db/TableDef.h"
 
 #include <QString>

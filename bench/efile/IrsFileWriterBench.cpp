@@ -1,0 +1,263 @@
+#include "core/AppContext.h"
+#include "core/FormTypeTable.h"
+#include "datastore/DataModule.h"
+#include "datastore/tables/Form1099MiscTable.h"
+#include "db/FieldValue.h"
+#include "efile/IrsElectronicReporting.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+// One run writes IRSTAX for 100,000 1099-MISC returns and reads the same rows through the
+// cursor alone, so that the ratio of the two compares like with like.
+namespace {
+
+constexpr int Rows = 100000;
+const QString ClientId = QStringLiteral("BENCH");
+
+struct Context
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TQYDM> dm;
+    QString tableName;
+    QString folder;
+    std::map<std::string, double> seconds;
+};
+
+Context& context()
+{
+    static Context c;
+    return c;
+}
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void record(const char* name, double elapsed)
+{
+    auto& best = context().seconds[name];
+    if (best == 0 || elapsed < best)
+        best = elapsed;
+}
+
+// A return as the entry window leaves it: marked for e-filing, a domestic payee, a few boxes.
+QVariant valueOf(const FieldDef& field, int row)
+{
+    const QString& name = field.name;
+    switch (field.type) {
+    case FieldType::AutoInc:
+        return QVariant();
+    case FieldType::Boolean:
+        return name == u"Mag" || (name == u"SecondTINNotice" && row % 50 == 0);
+    case FieldType::Currency:
+        if (name.startsWith(u"State2"))
+            return QVariant::fromValue(Money());
+        return QVariant::fromValue(Money::fromCents(qint64(row % 977) * 1000 + name.size()));
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        return row % 9999999 + 1;
+    case FieldType::DateTime:
+        return QDateTime(QDate(2010, 1 + row % 12, 1 + row % 28), QTime(12, 0), Qt::UTC);
+    case FieldType::Date:
+        return QDate(2010, 1 + row % 12, 1 + row % 28);
+    case FieldType::Float:
+        return row * 0.5;
+    default:
+        break;
+    }
+    if (name == u"Id")
+        return ClientId;
+    if (name == u"TIN")
+        return QString::number(100000000 + row * 7);
+    if (name == u"TINType")
+        return row % 3 ? QStringLiteral("SSN") : QStringLiteral("EIN");
+    if (name == u"State" || name == u"State1")
+        return QStringLiteral("OH");
+    if (name == u"Zip")
+        return QStringLiteral("44308");
+    if (name == u"CFSP" || name == u"State2" || name == u"Street3" || name == u"BulkTinResult")
+        return QString();
+    return QStringLiteral("Recipient %1 %2").arg(row).arg(name).left(field.size);
+}
+
+void setUp(Context& c)
+{
+    ProgramFolder::setPath(c.dir.path());
+    Registry::setFilePath(c.dir.filePath(QStringLiteral("registry.ini")));
+    AppContext::reset(c.dir.path());
+    QDir().mkpath(ctx().folders.DataFolder);
+    ctx().CurrentDatabaseFile = ctx().folders.DataFolder + QStringLiteral("/QY2010.abs");
+    {
+        Database create;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        create.open(ctx().CurrentDatabaseFile, options);
+    }
+    c.dm = std::make_unique<TQYDM>();
+    TQYDM& dm = *c.dm;
+    dm.Transmitter.first();
+    dm.Transmitter.edit();
+    dm.Transmitter.fieldByName(QStringLiteral("TIN")).setAsString(QStringLiteral("123456789"));
+    dm.Transmitter.fieldByName(QStringLiteral("TCC")).setAsString(QStringLiteral("12A34"));
+    dm.Transmitter.fieldByName(QStringLiteral("Name1")).setAsString(QStringLiteral("Transmitter"));
+    dm.Transmitter.post();
+    dm.Client.append();
+    dm.Client.fieldByName(QStringLiteral("Id")).setAsString(ClientId);
+    dm.Client.fieldByName(QStringLiteral("Name1")).setAsString(QStringLiteral("Bench Payer"));
+    dm.Client.fieldByName(QStringLiteral("TIN")).setAsString(QStringLiteral("987654321"));
+    dm.Client.post();
+
+    dm.EnsureFormTable(QString::fromLatin1(Misc_f::TableCode), ClientId);
+    const TableDef def = Misc_f::DefineTable(ClientId);
+    c.tableName = def.name;
+    QStringList columns, marks;
+    for (const FieldDef& field : def.fields) {
+        columns << QLatin1Char('"') + field.name + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    dm.CurrentYear().startTransaction();
+    QSqlQuery insert(dm.CurrentYear().connection());
+    insert.prepare(
+        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(def.name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < int(def.fields.size()); ++column) {
+            const FieldDef& field = def.fields[std::size_t(column)];
+            insert.bindValue(column, dbvalue::toStorage(field, valueOf(field, row)));
+        }
+        insert.exec();
+    }
+    insert.finish();
+    dm.CurrentYear().commit();
+    c.folder = c.dir.filePath(QStringLiteral("IRS"));
+    QDir().mkpath(c.folder);
+}
+
+void BM_ReadCursor(benchmark::State& state)
+{
+    Context& c = context();
+    for (auto _ : state) {
+        const double start = now();
+        Table table(c.dm->CurrentYear(), c.tableName);
+        table.setIndexName(QStringLiteral("IX_DEFAULT"));
+        table.open();
+        qint64 checksum = 0;
+        const int fields = table.fieldCount();
+        for (table.first(); !table.eof(); table.next())
+            for (int i = 0; i < fields; ++i)
+                checksum += table.field(i).value().isNull() ? 0 : 1;
+        const double elapsed = now() - start;
+        benchmark::DoNotOptimize(checksum);
+        state.SetIterationTime(elapsed);
+        record("read", elapsed);
+    }
+}
+
+// The fields a 1099-MISC payee record is made of, read by their typed accessors.
+void BM_ReadWriterFields(benchmark::State& state)
+{
+    Context& c = context();
+    const TMagLayout& layout = *MagLayoutOfFormType(ftMISC);
+    QStringList texts = {"NameControl", "TINType", "TIN",  "Account", "Name1", "Name2",  "Street",
+                         "Apartment",   "Street3", "City", "State",   "Zip",   "ZipExt", "CFSP"};
+    QStringList flags = {"Mag", "Void", "CorrectedG", "CorrectedC", "Foreign"};
+    QStringList amounts = {"State1IncomeTax", "State2IncomeTax"};
+    for (const MagAmount& amount : layout.amounts)
+        amounts << QLatin1String(amount.source);
+    for (const MagField& field : layout.fields)
+        flags << QLatin1String(field.source);
+    for (auto _ : state) {
+        const double start = now();
+        Table table(c.dm->CurrentYear(), c.tableName);
+        table.setIndexName(QStringLiteral("IX_DEFAULT"));
+        table.open();
+        std::vector<Field*> textFields, flagFields, amountFields;
+        for (const QString& name : texts)
+            textFields.push_back(&table.fieldByName(name));
+        for (const QString& name : flags)
+            flagFields.push_back(&table.fieldByName(name));
+        for (const QString& name : amounts)
+            amountFields.push_back(&table.fieldByName(name));
+        qint64 checksum = 0;
+        for (table.first(); !table.eof(); table.next()) {
+            for (Field* field : textFields)
+                checksum += field->asString().size();
+            for (Field* field : flagFields)
+                checksum += field->asBool() ? 1 : 0;
+            for (Field* field : amountFields)
+                checksum += field->asMoney().raw();
+        }
+        const double elapsed = now() - start;
+        benchmark::DoNotOptimize(checksum);
+        state.SetIterationTime(elapsed);
+        record("read fields", elapsed);
+    }
+}
+
+void BM_WriteIrstax(benchmark::State& state)
+{
+    Context& c = context();
+    TMagFileOptions options;
+    options.folder = c.folder;
+    options.reportingYear = QStringLiteral("2010");
+    for (auto _ : state) {
+        QFile::remove(c.folder + QStringLiteral("/IRSTAX"));
+        const double start = now();
+        Table table(c.dm->CurrentYear(), c.tableName);
+        table.setIndexName(QStringLiteral("IX_DEFAULT"));
+        table.open();
+        const TMagFileResult result =
+            WriteMagFile(*c.dm, table, *MagLayoutOfFormType(ftMISC), options);
+        const double elapsed = now() - start;
+        if (result.payees != Rows)
+            state.SkipWithError("not every return was written");
+        state.SetIterationTime(elapsed);
+        record("write", elapsed);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadCursor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWriterFields)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteIrstax)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    Context& c = context();
+    setUp(c);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // Best times: the writer against the cursor reading every field, and against the cursor
+    // reading just the fields a payee record is made of.
+    auto ratio = [&c](const char* what, const char* against) {
+        if (c.seconds.count(what) && c.seconds.count(against) && c.seconds[against] > 0)
+            std::printf("%-6s / %-12s = %.2f\n", what, against,
+                        c.seconds[what] / c.seconds[against]);
+    };
+    std::printf("\n%d 1099-MISC returns:\n", Rows);
+    ratio("write", "read");
+    ratio("write", "read fields");
+    c.dm.reset(); // before the application goes
+    return 0;
+}

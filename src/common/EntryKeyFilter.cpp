@@ -1,0 +1,169 @@
+#include "EntryKeyFilter.h"
+
+#include "core/TextFields.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+void SetControlsLocked(QWidget* parent, bool locked)
+{
+    if (!parent)
+        return;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->setEnabled(!locked);
+        SetControlsLocked(child, locked);
+    }
+}
+
+namespace {
+bool isMemo(QWidget* widget)
+{
+    return qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget);
+}
+
+int lineEditMaxLength(const QLineEdit* edit)
+{
+    // Qt's "unlimited" is 32767; an edit without a set limit never advances.
+    return edit->maxLength() >= 32767 ? 0 : edit->maxLength();
+}
+
+void moveToNext(QWidget* form)
+{
+    QWidget* focused = form->focusWidget();
+    if (!focused)
+        return;
+    // The next widget of the tab order that takes keyboard focus.
+    for (QWidget* next = focused->nextInFocusChain(); next && next != focused;
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(form) && next->isEnabled()
+            && (next == form || form->isAncestorOf(next))) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+} // namespace
+
+EntryKeyAction HandleEnterAndAutoTab(QWidget* form, QChar& key, bool enterAsTab, bool autoAdvance)
+{
+    QWidget* active = form ? form->focusWidget() : nullptr;
+    if (!active || isMemo(active))
+        return EntryKeyAction::None;
+    if (enterAsTab && key == QChar(13)) {
+        key = QChar(0);
+        return EntryKeyAction::EatAndMoveNext;
+    }
+    if (autoAdvance && key != QChar(8)) {
+        const auto* edit = qobject_cast<QLineEdit*>(active);
+        if (edit && edit->property("Tag").toInt() == AutoAdvanceTag) {
+            const int maxLength = lineEditMaxLength(edit);
+            if (maxLength > 0 && TrimText(edit->text()).size() == maxLength - 1)
+                return EntryKeyAction::MoveNextAfterKey;
+        }
+    }
+    return EntryKeyAction::None;
+}
+
+void SetEditsAutoSelect(QWidget* form, bool value)
+{
+    if (!form)
+        return;
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+        edit->setProperty("autoSelect", value);
+        edit->deselect();
+    }
+}
+
+EntryKeyFilter::EntryKeyFilter(QWidget* form, std::function<bool()> enterAsTab,
+                               std::function<bool()> autoAdvance)
+    : QObject(form), m_form(form), m_enterAsTab(std::move(enterAsTab)),
+      m_autoAdvance(std::move(autoAdvance))
+{
+    qApp->installEventFilter(this);
+}
+
+EntryKeyFilter::~EntryKeyFilter()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool EntryKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != m_form && !m_form->isAncestorOf(widget)))
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (edit && edit->property("autoSelect").isValid()) {
+            const bool select = edit->property("autoSelect").toBool();
+            QTimer::singleShot(0, edit, [edit, select] {
+                if (select)
+                    edit->selectAll();
+                else
+                    edit->deselect();
+            });
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    QChar key;
+    if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
+        key = QChar(13);
+    else if (keyEvent->key() == Qt::Key_Backspace)
+        key = QChar(8);
+    else if (!keyEvent->text().isEmpty())
+        key = keyEvent->text().at(0);
+    else
+        return false;
+    switch (HandleEnterAndAutoTab(m_form, key, m_enterAsTab(), m_autoAdvance())) {
+    case EntryKeyAction::EatAndMoveNext:
+        moveToNext(m_form);
+        return true;
+    case EntryKeyAction::MoveNextAfterKey:
+        QTimer::singleShot(0, m_form, [form = m_form] { moveToNext(form); });
+        return false;
+    case EntryKeyAction::None:
+        return false;
+    }
+    return false;
+}
+
+std::optional<QPoint> PointerOffEditTarget(const QRect& edit, const QPoint& pointer)
+{
+    const QPoint target(edit.left() + edit.width(), edit.top() + edit.height() / 2);
+    const bool inside = pointer.x() > edit.left() && pointer.x() < edit.left() + edit.width();
+    const bool near = pointer.y() >= target.y() - edit.height()
+                      && pointer.y() <= target.y() + edit.height();
+    if (inside && near)
+        return target;
+    return std::nullopt;
+}
+
+void MovePointerOffEdit(QWidget* control)
+{
+    const bool isEdit = qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control)
+                        || (qobject_cast<QComboBox*>(control)
+                            && static_cast<QComboBox*>(control)->isEditable());
+    if (!isEdit)
+        return;
+    const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+    if (const auto target = PointerOffEditTarget(onScreen, QCursor::pos()))
+        QCursor::setPos(*target);
+}
+
+void MovePointerTo(QWidget* control, int x, int y)
+{
+    if (control)
+        QCursor::setPos(control->mapToGlobal(QPoint(x, y)));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+void SetControlsLocked(QWidget* parent, bool locked);
+
+// The keyboard conveniences of the entry windows. The decision is a plain function; the filter
+// below applies it to a window's key presses.
+enum class EntryKeyAction { None, EatAndMoveNext, MoveNextAfterKey };
+// Tag 65535 (the widget property "Tag") marks the edits that advance when full.
+EntryKeyAction HandleEnterAndAutoTab(QWidget* form, QChar& key, bool enterAsTab, bool autoAdvance);
+void SetEditsAutoSelect(QWidget* form, bool value);
+
+class EntryKeyFilter : public QObject
+{
+    Q_OBJECT
+public:
+    // The settings are read at each key press, so that a change of preferences applies at once.
+    EntryKeyFilter(QWidget* form, std::function<bool()> enterAsTab,
+                   std::function<bool()> autoAdvance);
+    ~EntryKeyFilter() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_form;
+    std::function<bool()> m_enterAsTab;
+    std::function<bool()> m_autoAdvance;
+};
+
+// Where the pointer goes when it lies over an edit being typed in: the right edge of the edit at
+// half its height; nothing when the pointer is elsewhere.
+std::optional<QPoint> PointerOffEditTarget(const QRect& editOnScreen, const QPoint& pointer);
+void MovePointerOffEdit(QWidget* control);
+void MovePointerTo(QWidget* control, int x, int y);
+
+constexpr int AutoAdvanceTag = 65535;

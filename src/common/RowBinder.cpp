@@ -1,0 +1,258 @@
+#include "RowBinder.h"
+
+#include "core/CommandGuard.h"
+#include "core/Money.h"
+#include "core/TextFields.h"
+#include "db/Table.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+RowBinder::RowBinder(QWidget* editor, Table& row) : QObject(editor), m_editor(editor), m_row(row) {}
+
+RowBinder::Binding& RowBinder::bind(QWidget* widget, const QString& field, Kind kind,
+                                    QStringList values)
+{
+    Binding binding;
+    binding.widget = widget;
+    binding.field = field;
+    binding.kind = kind;
+    binding.values = std::move(values);
+    m_bindings.push_back(std::move(binding));
+
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+            if (edit->property("capitalize").toBool()) {
+                const QString capitalized = CapitalizeWords(text, true);
+                if (capitalized != text) {
+                    const int cursor = edit->cursorPosition();
+                    edit->setText(capitalized);
+                    edit->setCursorPosition(cursor);
+                }
+            }
+            userChangedGuarded(edit);
+        });
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { userChangedGuarded(box); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        connect(combo, &QComboBox::activated, this, [this, combo] { userChangedGuarded(combo); });
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+            if (!m_loading)
+                userChangedGuarded(memo);
+        });
+    }
+    return m_bindings.back();
+}
+
+QGroupBox* RowBinder::radioGroup(const QString& title, const QString& field,
+                                 const std::vector<std::pair<QString, QString>>& choices,
+                                 int columns)
+{
+    auto* box = new QGroupBox(title, m_editor);
+    box->setObjectName(QStringLiteral("rg") + field);
+    auto* grid = new QGridLayout(box);
+    auto* group = new QButtonGroup(box);
+    QStringList values;
+    const int count = int(choices.size());
+    const int rows = (count + columns - 1) / columns;
+    for (int id = 0; id < count; ++id) {
+        const auto& [caption, value] = choices[std::size_t(id)];
+        auto* button = new QRadioButton(caption, box);
+        button->setObjectName(QStringLiteral("rb") + field + QLatin1Char('_') +
+                              QString::number(id));
+        group->addButton(button, id);
+        grid->addWidget(button, id % rows, id / rows);
+        values << value;
+    }
+    bind(box, field, Kind::Radio, values).group = group;
+    connect(group, &QButtonGroup::idClicked, this, [this, box] { userChangedGuarded(box); });
+    return box;
+}
+
+RowBinder::Binding* RowBinder::bindingOf(const QWidget* widget)
+{
+    for (Binding& binding : m_bindings)
+        if (binding.widget == widget)
+            return &binding;
+    return nullptr;
+}
+
+const RowBinder::Binding* RowBinder::bindingOf(const QString& field) const
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.field == field)
+            return &binding;
+    return nullptr;
+}
+
+bool RowBinder::editing() const
+{
+    const TableState state = m_row.state();
+    return state == TableState::Edit || state == TableState::Insert;
+}
+
+void RowBinder::userChangedGuarded(QWidget* widget)
+{
+    // A row that cannot be put into edit (locked by another station) shows what it holds again.
+    runCommand([this, widget] {
+        try {
+            userChanged(widget);
+        } catch (...) {
+            loadControls();
+            throw;
+        }
+    });
+}
+
+void RowBinder::loadControls()
+{
+    if (m_loading || !m_row.isActive())
+        return;
+    {
+        m_loading = true;
+        auto done = qScopeGuard([this] { m_loading = false; });
+        for (Binding& binding : m_bindings)
+            if (binding.widget != m_typing)
+                showValue(binding);
+    }
+    if (loaded)
+        loaded();
+}
+
+void RowBinder::loadControl(Binding& binding)
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    auto restore = qScopeGuard([this, wasLoading] { m_loading = wasLoading; });
+    showValue(binding);
+}
+
+void RowBinder::showValue(Binding& binding)
+{
+    const QSignalBlocker blocker(binding.widget);
+    const bool shown = !hasRow || hasRow();
+    Field& field = m_row.fieldByName(binding.field);
+    const QString text = shown ? field.asString() : QString();
+    switch (binding.kind) {
+    case Kind::Text: {
+        auto* edit = static_cast<QLineEdit*>(binding.widget);
+        if (edit->text() != text)
+            edit->setText(text);
+        break;
+    }
+    case Kind::Money: {
+        auto* edit = static_cast<QLineEdit*>(binding.widget);
+        Money amount;
+        if (!shown || field.isNull())
+            edit->clear();
+        else if (!Money::parse(edit->text(), amount) || amount != field.asMoney())
+            edit->setText(field.asMoney().toPlainText());
+        break;
+    }
+    case Kind::Float: {
+        auto* edit = static_cast<QLineEdit*>(binding.widget);
+        if (!shown || field.isNull())
+            edit->clear();
+        else if (edit->text().isEmpty() || edit->text().toDouble() != field.asFloat())
+            edit->setText(QString::number(field.asFloat(), 'g', 15));
+        break;
+    }
+    case Kind::Check:
+        static_cast<QCheckBox*>(binding.widget)->setChecked(shown && field.asBool());
+        break;
+    case Kind::Choice:
+        static_cast<QComboBox*>(binding.widget)
+            ->setCurrentIndex(int(binding.values.indexOf(TrimText(text))));
+        break;
+    case Kind::Radio: {
+        // A radio button of an exclusive group cannot be unchecked while the group is exclusive.
+        const int index = int(binding.values.indexOf(TrimText(text)));
+        binding.group->setExclusive(false);
+        for (QAbstractButton* button : binding.group->buttons())
+            button->setChecked(binding.group->id(button) == index);
+        binding.group->setExclusive(true);
+        break;
+    }
+    case Kind::Memo: {
+        auto* memo = static_cast<QPlainTextEdit*>(binding.widget);
+        if (memo->toPlainText() != text)
+            memo->setPlainText(text);
+        break;
+    }
+    }
+}
+
+void RowBinder::writeValue(const Binding& binding)
+{
+    Field& field = m_row.fieldByName(binding.field);
+    switch (binding.kind) {
+    case Kind::Text:
+        field.setAsString(static_cast<QLineEdit*>(binding.widget)->text());
+        break;
+    case Kind::Money: {
+        Money amount;
+        if (!Money::parse(static_cast<QLineEdit*>(binding.widget)->text(), amount))
+            amount = Money();
+        field.setAsMoney(amount);
+        break;
+    }
+    case Kind::Float:
+        field.setAsFloat(static_cast<QLineEdit*>(binding.widget)->text().toDouble());
+        break;
+    case Kind::Check:
+        field.setAsBool(static_cast<QCheckBox*>(binding.widget)->isChecked());
+        break;
+    case Kind::Choice:
+        field.setAsString(
+            binding.values.value(static_cast<QComboBox*>(binding.widget)->currentIndex()));
+        break;
+    case Kind::Radio:
+        field.setAsString(binding.values.value(binding.group->checkedId()));
+        break;
+    case Kind::Memo:
+        field.setAsString(static_cast<QPlainTextEdit*>(binding.widget)->toPlainText());
+        break;
+    }
+}
+
+void RowBinder::userChanged(QWidget* widget)
+{
+    if (m_loading)
+        return;
+    Binding* binding = bindingOf(widget);
+    if (!binding)
+        return;
+    {
+        // Starting the edit reads the row afresh; the control being typed in keeps what was
+        // typed, the others show the fresh values.
+        m_writing = true;
+        m_typing = widget;
+        auto reset = qScopeGuard([this] {
+            m_writing = false;
+            m_typing = nullptr;
+        });
+        const bool started = !editing();
+        if (beginEdit)
+            beginEdit();
+        else if (!editing())
+            m_row.edit();
+        writeValue(*binding);
+        if (started) {
+            m_writing = false;
+            loadControls();
+        }
+    }
+    if (binding->afterWrite)
+        binding->afterWrite();
+    if (changed)
+        changed(widget);
+}

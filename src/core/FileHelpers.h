@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The name of the operating platform the printing code asks about ("WINNT" family here).
+QString GetPlatformName();
+
+QString GetWindowsUserName();
+bool IsValidFileName(const QString& name);
+bool EnsureFolder(const QString& folder);
+QString ReadFileHead(const QString& fileName, int n);

@@ -1,0 +1,583 @@
+#include "IrsElectronicReporting.h"
+
+#include "core/AppContext.h"
+#include "core/Exceptions.h"
+#include "core/MessageFormat.h"
+#include "core/ScopedCursor.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "core/TinFormat.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "db/Query.h"
+#include "db/Table.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QHash>
+
+namespace {
+
+// Rows between two turns of the event loop while a file is written.
+constexpr int PumpEvery = 256;
+
+Field& requiredField(Table& table, const QString& name)
+{
+    Field* field = table.findField(name);
+    if (!field)
+        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
+    return *field;
+}
+
+std::vector<Field*> fieldList(Table& table, const char* names, char separator)
+{
+    std::vector<Field*> fields;
+    if (!names)
+        return fields;
+    for (const QString& name : QString::fromLatin1(names).split(QLatin1Char(separator)))
+        fields.push_back(&requiredField(table, name));
+    return fields;
+}
+
+Money sumOf(const std::vector<Field*>& fields)
+{
+    Money sum;
+    for (Field* field : fields)
+        sum += field->asMoney();
+    return sum;
+}
+
+// A two-character distribution code is filed with the letter "A" last and a digit after a
+// letter ("A7" as "7A", "4G" as "G4", "81" as "18").
+QString filedDistributionCode(const QString& stored)
+{
+    QString code = stored.trimmed().toUpper();
+    if (code.size() != 2)
+        return stored;
+    if (code.at(0) == u'A')
+        std::swap(code[0], code[1]);
+    if (code.at(0) != u'A' && code.at(1) != u'A' && code.at(0) >= u'1' && code.at(0) <= u'9')
+        std::swap(code[0], code[1]);
+    return code;
+}
+
+// Reads the payee values of a return row, with the fields of the layout found once.
+class PayeeReader
+{
+public:
+    PayeeReader(TQYDM& dm, Table& table, const TMagLayout& layout)
+        : m_layout(layout), m_mag(requiredField(table, QStringLiteral("Mag"))),
+          m_void(requiredField(table, QStringLiteral("Void"))),
+          m_correctedG(requiredField(table, QStringLiteral("CorrectedG"))),
+          m_correctedC(requiredField(table, QStringLiteral("CorrectedC"))),
+          m_foreign(requiredField(table, QStringLiteral("Foreign"))),
+          m_state(requiredField(table, QStringLiteral("State"))),
+          m_counter(requiredField(table, QStringLiteral("Counter"))),
+          m_nameControl(requiredField(table, QStringLiteral("NameControl"))),
+          m_tinType(requiredField(table, QStringLiteral("TINType"))),
+          m_tin(requiredField(table, QStringLiteral("TIN"))),
+          m_name1(requiredField(table, QStringLiteral("Name1"))),
+          m_name2(requiredField(table, QStringLiteral("Name2"))),
+          m_street(requiredField(table, QStringLiteral("Street"))),
+          m_apartment(requiredField(table, QStringLiteral("Apartment"))),
+          m_street3(requiredField(table, QStringLiteral("Street3"))),
+          m_city(requiredField(table, QStringLiteral("City"))),
+          m_zip(requiredField(table, QStringLiteral("Zip"))),
+          m_zipExt(requiredField(table, QStringLiteral("ZipExt"))),
+          m_cfsp(table.findField(QStringLiteral("CFSP"))),
+          m_account(fieldList(table, layout.account, '|')),
+          m_stateTax(fieldList(table, layout.stateTax, '+')),
+          m_localTax(fieldList(table, layout.localTax, '+'))
+    {
+        for (const MagAmount& amount : layout.amounts) {
+            m_amounts.push_back({AmountIndex(amount.code), &amount,
+                                 &requiredField(table, QLatin1String(amount.source)),
+                                 amount.onlyWhen
+                                     ? &requiredField(table, QLatin1String(amount.onlyWhen))
+                                     : nullptr});
+        }
+        for (const MagField& spec : layout.fields)
+            m_typeFields.push_back({&spec, fieldList(table, spec.source, '|')});
+
+        Table& client = dm.Client;
+        m_taxYear = client.fieldByName(QStringLiteral("TaxYear")).asString();
+        m_officeCode = client.fieldByName(QStringLiteral("OfficeCode")).asString();
+        m_dropApartment = layout.clientDropsApartment &&
+                          client.fieldByName(QLatin1String(layout.clientDropsApartment)).asBool();
+        m_correctionClient = client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
+        m_coded = layout.combinedFederalState && m_cfsp &&
+                  client.fieldByName(QStringLiteral("CFSP")).asBool();
+        if (m_coded) {
+            Query codes(dm.CurrentYear(), QStringLiteral("SELECT Id, CFSP FROM CFSPPS"));
+            codes.exec();
+            while (codes.next())
+                m_codes.insert(codes.value(0).toString().trimmed().toUpper(),
+                               codes.value(1).toString().trimmed().toInt());
+        }
+    }
+
+    bool selected(const TMagFileOptions& options)
+    {
+        if (!m_mag.asBool() || m_void.asBool())
+            return false;
+        const bool correctedG = m_correctedG.asBool();
+        const bool correctedC = m_correctedC.asBool();
+        if (m_correctionClient != (correctedG || correctedC) ||
+            !options.fits(correctedG, correctedC))
+            return false;
+        const bool foreign = m_foreign.asBool();
+        if (!foreign && options.excludedStates.isEmpty())
+            return true;
+        return !options.isExcluded(m_state.asString(), foreign);
+    }
+
+    void fill(TMagPayee& payee)
+    {
+        payee.PaymentYear = m_taxYear;
+        payee.OfficeCode = m_officeCode;
+        payee.RecordNumber = m_counter.asInteger();
+        payee.CorrectedIndicator = m_correctedG.asBool()   ? QStringLiteral("G")
+                                   : m_correctedC.asBool() ? QStringLiteral("C")
+                                                           : QString();
+        payee.NameControl = m_nameControl.asString();
+        payee.TINType = m_tinType.asString();
+        payee.TIN = m_tin.asString();
+        payee.Account = account();
+        payee.Foreign = m_foreign.asBool();
+        payee.Name1 = m_name1.asString();
+        payee.Name2 = m_name2.asString();
+        payee.ForeignLine = m_street3.asString();
+        payee.Address = m_dropApartment
+                            ? m_street.asString()
+                            : m_street.asString() + QLatin1Char(' ') + m_apartment.asString();
+        payee.City = m_city.asString();
+        payee.State = m_state.asString();
+        payee.Zip = m_zip.asString() + m_zipExt.asString();
+        payee.StateTaxWithheld = sumOf(m_stateTax);
+        payee.LocalTaxWithheld = sumOf(m_localTax);
+        payee.StateCode = stateCode(payee.Foreign);
+
+        payee.Amounts.fill(Money());
+        for (const Amount& amount : m_amounts) {
+            Money value = amount.field->asMoney();
+            if (amount.spec->negativeBecomesZero && value.isNegative())
+                value = Money();
+            if (amount.onlyWhen && !amount.onlyWhen->asBool())
+                value = Money();
+            payee.Amounts[std::size_t(amount.index)] = value;
+        }
+
+        payee.TypePart.clear();
+        for (const TypeField& field : m_typeFields)
+            place(payee.TypePart, field, payee.Foreign);
+    }
+
+private:
+    struct Amount
+    {
+        int index;
+        const MagAmount* spec;
+        Field* field;
+        Field* onlyWhen;
+    };
+    struct TypeField
+    {
+        const MagField* spec;
+        std::vector<Field*> fields;
+    };
+
+    QString account() const
+    {
+        if (m_account.empty())
+            return QString();
+        if (m_account.size() == 1)
+            return m_account.front()->asString();
+        for (Field* field : m_account) {
+            const QString text = field->asString().trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+        return QString();
+    }
+
+    int stateCode(bool foreign) const
+    {
+        if (!m_coded || foreign)
+            return 0;
+        const QString state = m_cfsp->asString().trimmed().toUpper();
+        if (state.isEmpty())
+            return 0;
+        return m_codes.value(state, 0);
+    }
+
+    static void place(TMagRecord& record, const TypeField& field, bool payeeForeign)
+    {
+        const MagField& spec = *field.spec;
+        if ((spec.when == MagWhen::PayeeForeign && !payeeForeign) ||
+            (spec.when == MagWhen::PayeeDomestic && payeeForeign))
+            return;
+        Field& source = *field.fields.front();
+        const int width = spec.width > 0 ? spec.width : TMagRecord::LastDataPosition;
+        switch (spec.put) {
+        case MagPut::Text:
+            record.putFitted(spec.position, width, source.asString());
+            break;
+        case MagPut::TextRight:
+            record.putFitted(spec.position, width,
+                             BlankPadLeft(width, source.asString().trimmed()));
+            break;
+        case MagPut::Flag:
+            if (source.asBool())
+                record.putChar(spec.position, spec.mark);
+            break;
+        case MagPut::FlagElse:
+            record.putChar(spec.position, source.asBool() ? spec.mark : spec.otherMark);
+            break;
+        case MagPut::Date: {
+            const QDate date = source.asDate();
+            if (date.isValid())
+                record.putFitted(spec.position, 8, date.toString(QStringLiteral("yyyyMMdd")));
+            break;
+        }
+        case MagPut::Count:
+            record.putCount(spec.position, width, source.asInteger());
+            break;
+        case MagPut::CountInRange: {
+            const qint64 number = source.asInteger();
+            if (number >= 1 && number <= 99)
+                record.putCount(spec.position, width, number);
+            break;
+        }
+        case MagPut::Joined:
+        case MagPut::JoinedRaw: {
+            QStringList parts;
+            for (Field* part : field.fields)
+                parts << (spec.put == MagPut::Joined ? part->asString().trimmed()
+                                                     : part->asString());
+            record.putFitted(spec.position, width, parts.join(QLatin1Char(' ')).trimmed());
+            break;
+        }
+        case MagPut::Shares: {
+            const double shares = source.asFloat();
+            if (shares != 0)
+                record.putFitted(spec.position, width,
+                                 ZeroPadLeft(width, QString::number(shares, 'g', 15)));
+            break;
+        }
+        case MagPut::DistributionCode:
+            record.putFitted(spec.position, width, filedDistributionCode(source.asString()));
+            break;
+        }
+    }
+
+    const TMagLayout& m_layout;
+    Field& m_mag;
+    Field& m_void;
+    Field& m_correctedG;
+    Field& m_correctedC;
+    Field& m_foreign;
+    Field& m_state;
+    Field& m_counter;
+    Field& m_nameControl;
+    Field& m_tinType;
+    Field& m_tin;
+    Field& m_name1;
+    Field& m_name2;
+    Field& m_street;
+    Field& m_apartment;
+    Field& m_street3;
+    Field& m_city;
+    Field& m_zip;
+    Field& m_zipExt;
+    Field* m_cfsp;
+    std::vector<Field*> m_account;
+    std::vector<Field*> m_stateTax;
+    std::vector<Field*> m_localTax;
+    std::vector<Amount> m_amounts;
+    std::vector<TypeField> m_typeFields;
+    QString m_taxYear;
+    QString m_officeCode;
+    bool m_dropApartment = false;
+    bool m_correctionClient = false;
+    bool m_coded = false;
+    QHash<QString, int> m_codes;
+};
+
+TMagTransmitter transmitterOf(TQYDM& dm, const TMagFileOptions& options)
+{
+    Table& row = dm.Transmitter;
+    row.refresh();
+    row.first();
+    auto text = [&row](const char* name) {
+        return row.fieldByName(QLatin1String(name)).asString();
+    };
+    TMagTransmitter t;
+    t.PaymentYear = options.reportingYear;
+    t.PriorYearData = options.isPriorYear();
+    t.TestFile = options.testFile;
+    if (row.eof())
+        return t;
+    t.TIN = text("TIN");
+    t.ControlCode = text("TCC");
+    t.Foreign = row.fieldByName(QStringLiteral("ForeignEntity")).asBool();
+    t.Name = text("Name1");
+    t.Name2 = text("Name2");
+    t.CompanyName = text("CompanyName1");
+    t.CompanyName2 = text("CompanyName2");
+    t.CompanyAddress = text("CompanyAddress");
+    t.CompanyCity = text("CompanyCity");
+    t.CompanyState = text("CompanyState");
+    t.CompanyZip = text("CompanyZip");
+    t.ContactName = text("ContactName");
+    t.ContactTelephone = text("ContactTelephone");
+    t.ContactEmail = text("ContactEmail");
+    return t;
+}
+
+TMagPayer payerOf(TQYDM& dm)
+{
+    Table& client = dm.Client;
+    TMagPayer p;
+    p.PaymentYear = client.fieldByName(QStringLiteral("TaxYear")).asString();
+    p.TIN = client.fieldByName(QStringLiteral("TIN")).asString();
+    p.NameControl = client.fieldByName(QStringLiteral("NameControl")).asString();
+    p.LastFiling = client.fieldByName(QStringLiteral("FinalReturn")).asBool();
+    p.CombinedFederalState = client.fieldByName(QStringLiteral("CFSP")).asBool();
+    p.Foreign = dm.FilerForeign();
+    p.Name1 = dm.FilerName1();
+    p.Name2 = dm.FilerName2();
+    p.TransferAgent = dm.FilerTransferAgent();
+    p.Address = dm.FilerStreet1();
+    p.ForeignLine = dm.FilerStreet3();
+    p.City = dm.FilerCity();
+    p.State = dm.FilerState();
+    p.Zip = dm.FilerZip() + dm.FilerZipExt();
+    p.Telephone = client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString();
+    return p;
+}
+
+// The window's table is walked by the writer: its controls rest meanwhile, and its record is
+// current again afterwards.
+class CursorKeeper
+{
+public:
+    explicit CursorKeeper(Table& table) : m_table(table), m_bookmark(table.bookmark())
+    {
+        m_table.disableControls();
+    }
+    ~CursorKeeper()
+    {
+        try {
+            if (m_bookmark.isEmpty() || !m_table.gotoBookmark(m_bookmark))
+                m_table.refresh();
+        } catch (const std::exception&) {
+            // The table stays where the walk left it; nothing is lost.
+        }
+        m_table.enableControls();
+    }
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+private:
+    Table& m_table;
+    QString m_bookmark;
+};
+
+
+} // namespace
+
+bool TMagFileOptions::isPriorYear() const
+{
+    return reportingYear != AppContext::taxYear();
+}
+
+bool TMagFileOptions::isExcluded(const QString& state, bool foreign) const
+{
+    if (foreign)
+        return excludeForeign;
+    const QString code = state.trimmed();
+    if (code.isEmpty())
+        return false;
+    for (const QString& excluded : excludedStates)
+        if (excluded.trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool TMagFileOptions::fits(bool correctedG, bool correctedC) const
+{
+    switch (typeOfFile) {
+    case TypeOfFile::Originals:
+        return !correctedG && !correctedC;
+    case TypeOfFile::CorrectionG:
+        return correctedG;
+    case TypeOfFile::CorrectionC:
+        return correctedC;
+    }
+    return false;
+}
+
+std::optional<TypeOfFile> PreselectedTypeOfFile(const ReportableCounts& counts)
+{
+    if (counts.originals > 0)
+        return TypeOfFile::Originals;
+    if (counts.correctedG > 0 && counts.correctedC == 0)
+        return TypeOfFile::CorrectionG;
+    if (counts.correctedC > 0 && counts.correctedG == 0)
+        return TypeOfFile::CorrectionC;
+    return std::nullopt;
+}
+
+ReportableCounts CountReportable(Table& returns, bool correctedMode)
+{
+    const QString table = returns.tableName();
+    if (!Database::isValidName(table))
+        throw EQyError(QStringLiteral("Not a table name: ") + table);
+    const QString corrected =
+        QStringLiteral("(COALESCE(CorrectedG, :no) <> :no OR COALESCE(CorrectedC, :no) <> :no)");
+    QString sql =
+        QStringLiteral("SELECT COUNT(*),"
+                       " SUM(CASE WHEN COALESCE(CorrectedG, :no) <> :no THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN COALESCE(CorrectedC, :no) <> :no THEN 1 ELSE 0 END),"
+                       " SUM(CASE WHEN %1 THEN 1 ELSE 0 END)"
+                       " FROM \"%2\" WHERE COALESCE(Mag, :no) <> :no AND COALESCE(Void, :no) = :no")
+            .arg(corrected, table);
+    sql += correctedMode ? QStringLiteral(" AND ") + corrected
+                         : QStringLiteral(" AND NOT ") + corrected;
+    Query query(returns.database(), sql);
+    query.bindValue(QStringLiteral(":no"), 0);
+    query.exec();
+    ReportableCounts counts;
+    if (!query.next())
+        return counts;
+    const int returnsCounted = query.value(0).toInt();
+    if (correctedMode) {
+        counts.correctedG = query.value(1).toInt();
+        counts.correctedC = query.value(2).toInt();
+        counts.originals = returnsCounted - query.value(3).toInt();
+    } else {
+        counts.originals = returnsCounted;
+    }
+    return counts;
+}
+
+TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                            const TMagFileOptions& options, const TMagFileEvents& events)
+{
+    TMagBase writer(&layout);
+    writer.Transmitter = transmitterOf(dm, options);
+    writer.Payer = payerOf(dm);
+    writer.SetFolder(options.folder);
+    writer.Open();
+    if (events.opened)
+        events.opened(writer.FileName());
+
+    TMagFileResult result;
+    {
+        CursorKeeper keeper(returns);
+        PayeeReader reader(dm, returns, layout);
+        writer.BeginPayer();
+        const int total = returns.recordCount();
+        int done = 0;
+        for (returns.first(); !returns.eof(); returns.next()) {
+            ++done;
+            if (events.progress)
+                events.progress(done, total);
+            // Painting and timers only: a command the user started now would move the
+            // cursor under the walk; clicks and keys wait until the file is written.
+            if (done % PumpEvery == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!reader.selected(options))
+                continue;
+            reader.fill(writer.Payee);
+            writer.WritePayee();
+            ++result.payees;
+            for (std::size_t i = 0; i < result.totals.size(); ++i)
+                result.totals[i] += writer.Payee.Amounts[i];
+            result.tinHash += TinHashValue(writer.Payee.TIN);
+        }
+    }
+    if (result.payees == 0) {
+        writer.CloseFile();
+        ShowError(QStringLiteral("None of the returns is to be filed in this run (marked for "
+                                 "e-filing, not void, not excluded, of the type of file); "
+                                 "nothing was written"));
+    }
+    writer.EndPayer();
+    writer.FinishFile();
+    result.fileName = writer.FileName();
+    result.appended = writer.IsAppending();
+    return result;
+}
+
+TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                                      const TMagFileOptions& options, const QString& windowCaption,
+                                      const TMagFileEvents& events)
+{
+    Table& client = dm.Client;
+    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
+        ShowErrorFmt(
+            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
+                           "Filer \"%s\" on the 'File' menu"),
+            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
+
+    ShellServices& shell = ctx().shell();
+    const QString title = QStringLiteral("Electronic Reporting: ") + layout.formName();
+    // The last word of every run, whichever way it ends.
+    struct BalloonClearer
+    {
+        ShellServices& shell;
+        ~BalloonClearer()
+        {
+            try {
+                shell.showBalloon(QString(), QString());
+            } catch (const std::exception&) {
+                // A balloon left up is no reason to lose the run's own outcome.
+            }
+        }
+    } clearer{shell};
+
+    std::optional<ScopedCursor> hourglass; // while the rows are written
+    TMagFileEvents writing = events;
+    writing.opened = [&shell, &title, &hourglass, &events](const QString& fileName) {
+        shell.showBalloon(title, QStringLiteral("Appending ") + fileName);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        hourglass.emplace();
+        if (events.opened)
+            events.opened(fileName);
+    };
+    const auto close = [&hourglass, &events] {
+        hourglass.reset();
+        if (events.closed)
+            events.closed();
+    };
+    TMagFileResult result;
+    try {
+        result = WriteMagFile(dm, returns, layout, options, writing);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+    shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
+    ShowInfoAt(FormatText(LoadStr(554), {windowCaption, result.fileName}), -1, -1);
+    return result;
+}
+
+TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                                      const TMagFileOptions& options, const QString& windowCaption,
+                                      const std::function<void(int done, int total)>& progress)
+{
+    TMagFileEvents events;
+    events.progress = progress;
+    return RunElectronicReporting(dm, returns, layout, options, windowCaption, events);
+}
+
+void ViewTransmittalFilers(const QString& folder)
+{
+    TMagBase viewer;
+    viewer.SetFolder(folder);
+    viewer.SetViewOnly(true);
+    viewer.Open();
+    viewer.CloseFile();
+}

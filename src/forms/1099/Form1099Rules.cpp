@@ -1,0 +1,85 @@
+#include "Form1099Rules.h"
+
+#include "core/AmountFormat.h"
+#include "core/TinFormat.h"
+#include "db/KeyExists.h"
+#include "db/Table.h"
+#include "taxform/TaxFormWindow.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
+                    const std::function<void()>& step)
+{
+    TTally tally;
+    tally.sums.assign(std::size_t(member.summedFields.size()), Money());
+    std::vector<Field*> summed;
+    for (const QString& name : member.summedFields)
+        summed.push_back(&returns.fieldByName(name));
+    Field& voidField = returns.fieldByName(QStringLiteral("Void"));
+    Field& summary = returns.fieldByName(QStringLiteral("Summary"));
+    Field& tin = returns.fieldByName(QStringLiteral("TIN"));
+
+    returns.first();
+    while (!returns.eof()) {
+        if (step)
+            step();
+        if (!voidField.asBool() && (!for1096 || summary.asBool())) {
+            tally.tinHash += TinHashValue(tin.asString());
+            for (std::size_t i = 0; i < summed.size(); ++i)
+                tally.sums[i] += summed[i]->asMoney();
+            ++tally.count;
+        }
+        returns.next();
+    }
+    for (qsizetype i = 0; i < member.summedFields.size(); ++i) {
+        const QString& name = member.summedFields.at(i);
+        if (name == member.federalField)
+            tally.federal += tally.sums[std::size_t(i)];
+        if (member.amountTotalFields.contains(name))
+            tally.amountTotal += tally.sums[std::size_t(i)];
+    }
+    return tally;
+}
+
+bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& token,
+                      QString& value)
+{
+    for (const TFormToken& t : member.tokens) {
+        if (token != QLatin1String(t.token))
+            continue;
+        Field& field = returns.fieldByName(QString::fromLatin1(t.field));
+        switch (t.kind) {
+        case TFormToken::Kind::Amount:
+            value = FormatAmount(QString::fromLatin1(t.picture ? t.picture : kFormAmountPicture),
+                                 field.asMoney());
+            break;
+        case TFormToken::Kind::Check:
+            value = CheckBoxText(field.asBool());
+            break;
+        case TFormToken::Kind::Text:
+            value = field.asString();
+            break;
+        case TFormToken::Kind::StateSlash:
+            value.clear();
+            if (!field.asString().trimmed().isEmpty())
+                value = (field.asString() + QLatin1Char('/') +
+                         returns.fieldByName(QString::fromLatin1(t.other)).asString())
+                            .left(15);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+qint64 NewBulkTinId(Table& table)
+{
+    static QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    for (;;) {
+        const qint64 id = qint64(generator.bounded(9999999)) + 1;
+        if (!KeyExists({id}, table, QStringLiteral("IX_BULKTINID"), QString()))
+            return id;
+    }
+}

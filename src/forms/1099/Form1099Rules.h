@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Form1099Member.h"
+#include "core/Money.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Table;
+
+// One pass over a window's returns: the count, the hash of the TINs and the sums.
+struct TTally
+{
+    int count = 0;
+    qint64 tinHash = 0;
+    std::vector<Money> sums; // one per summed field, in the member's order
+    Money federal;           // 1096 box 4
+    Money amountTotal;       // 1096 box 5
+};
+
+// Counts the returns that are not void (in 1096 mode only those with Summary set), adds the TINs
+// read as whole numbers (a TIN that is not one adds nothing) and sums the member's fields.
+// Walks the table from its first record; step runs once per record read.
+TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
+                    const std::function<void()>& step = {});
+
+// A TIN-matching id for a new return: from 1 to 9,999,999, drawn from one generator seeded once
+// per run, and unique within the table so that a matching answer names exactly one return.
+qint64 NewBulkTinId(Table& table);
+
+
+// The usual picture of the amounts on the forms.
+inline constexpr const char* kFormAmountPicture = "00000000.00;(000000.00)";
+
+// The value of one of the member's own tokens on the current return; false when the member has
+// no such token. The tokens every return shares are the framework's.
+bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& token,
+                      QString& value);

@@ -1,0 +1,1521 @@
+#include "Form1099Window.h"
+
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "common/DialogRunner.h"
+#include "core/Exceptions.h"
+#include "core/MessageFormat.h"
+#include "core/ScopedCursor.h"
+#include "core/StringTable.h"
+#include "core/FileHelpers.h"
+#include "common/EntryKeyFilter.h"
+#include "core/TextFields.h"
+#include "core/TinFormat.h"
+#include "core/UserError.h"
+#include "datastore/PasswordHash.h"
+#include "datastore/DataModule.h"
+#include "db/KeyExists.h"
+#include "platform/Sound.h"
+#include "shell/Hints.h"
+#include "shell/MainWindow.h"
+#include "taxform/DbControls.h"
+#include "taxform/TaxPanel.h"
+#include "platform/emf/EmfFonts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+
+
+// Restores a flag of the window on every path.
+struct FlagGuard
+{
+    bool& flag;
+    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+    ~FlagGuard() { flag = false; }
+};
+
+// The six check boxes along the top edge of every 1099 form.
+struct TopCheck
+{
+    const char* name;
+    const char* caption;
+    int left;
+    const char* field;
+    int help;
+};
+const TopCheck kTopChecks[] = {
+    {"chVoid", "&VOID", 188, "Void", 189},
+    {"chCorrectedG", "CORR (&G)", 250, "CorrectedG", 211},
+    {"chCorrectedC", "CORR (&C)", 340, "CorrectedC", 212},
+    {"chMag", "&Efile", 431, "Mag", 618},
+    {"chSummary", "&1096", 488, "Summary", 619},
+    {"chPrinted", "&Printed", 549, "Printed", 191},
+};
+
+using Command = void (T1099Window::*)();
+
+struct MenuItemSpec
+{
+    const char* menu; // the top-level menu's component name; an item with no name opens one
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    Command command; // nullptr: a command of its own that this window does not offer yet
+    bool separatorAfter = false;
+};
+
+const MenuItemSpec kMenuItems[] = {
+    {"", "muMainFile", "&File", "", nullptr},
+    {"muMainFile", "muMainFileClient", "Client ID + Form", "", &T1099Window::muMainFileClientClick},
+    {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U", nullptr, true},
+    {"muMainFile", "muMainFileNew", "New", "Ins", &T1099Window::muMainFileNewClick},
+    {"muMainFile", "muMainFileLocate", "Locate...", "F5", nullptr},
+    {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del", &T1099Window::muMainFileDeleteClick},
+    {"muMainFile", "muMainFileTotals", "Totals", "F9", &T1099Window::muMainFileTotalsClick, true},
+    {"muMainFile", "muMainFileSaveChanges", "Save", "F8", &T1099Window::muMainFileSaveChangesClick},
+    {"muMainFile", "muMainFileCancelChanges", "Cancel ", "Ctrl+F8",
+     &T1099Window::muMainFileCancelChangesClick, true},
+    {"muMainFile", "muMainFileImport", "Import", "", nullptr},
+    {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X", nullptr, true},
+    {"muMainFile", "muMainFileBackup", "Backup...", "", nullptr},
+    {"muMainFile", "muMainFileRestore", "Restore...", "", nullptr, true},
+    {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E",
+     &T1099Window::muMainFileMagMediaClick, true},
+    {"muMainFile", "muMainFileCustomize", "Customize...", "", &T1099Window::muMainFileCustomizeClick},
+    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F", &T1099Window::muMainFilePrintFormsClick},
+    {"muMainFile", "muMainFilePrintSelectedRecord", "Print Forms for Selected Record...",
+     "Ctrl+Alt+F", &T1099Window::muMainFilePrintSelectedRecordClick},
+    {"muMainFile", "muMainFilePrintandMail", "Print and Mail...", "", nullptr, true},
+    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P", nullptr},
+    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R", nullptr, true},
+    {"muMainFile", "muMainFileMissingTINReport", "Missing TIN Register", "Ctrl+T", nullptr},
+    {"muMainFile", "muMainFileTINErrorReport", "TIN Matching Error Register", "Ctrl+Alt+T", nullptr,
+     true},
+    {"muMainFile", "muMainFileExit", "Exit this Form", "F10", &T1099Window::muMainFileExitClick},
+    {"", "muMainOrderBy", "&Order By", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByAccount", "Account", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByApartment", "Apartment", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByNameControl", "Name Control", "", nullptr},
+    {"muMainOrderBy", "muMainOrderBySequence", "Natural Order", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByRecipientName", "Recipient Name", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByTaxpayerID", "Taxpayer ID", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByZip", "Zip Code", "", nullptr},
+    {"", "muMainSecurity", "&Security", "", nullptr},
+    {"muMainSecurity", "muMainSecuritySetPassword", "Set Password...", "",
+     &T1099Window::muMainSecuritySetPasswordClick},
+    {"muMainSecurity", "muMainSecurityClearPassword", "Clear Password...", "",
+     &T1099Window::muMainSecurityClearPasswordClick},
+    {"", "muMainTools", "&Tools", "", nullptr},
+    {"muMainTools", "muMainToolsReprintAll", "Clear Print Indicators...", "", nullptr},
+    {"muMainTools", "muMainToolsReprintNone", "Set Print Indicators...", "", nullptr, true},
+    {"muMainTools", "muMainToolsClear1096Indicators", "Clear 1096 Indicators...", "", nullptr},
+    {"muMainTools", "muMainToolsSet1096Indicators", "Set 1096 Indicators...", "", nullptr, true},
+    {"muMainTools", "muMainToolsClearMagIndicators", "Clear Efile Indicators...", "", nullptr},
+    {"muMainTools", "muMainToolsSetMagIndicators", "Set Efile Indicators...", "", nullptr, true},
+    {"muMainTools", "muMainToolsClearCorrectedIndicators", "Clear Corrected Indicators...", "",
+     nullptr},
+    {"muMainTools", "muMainToolsSetCorrectedGIndicator", "Set Corrected (G) Indicators...", "",
+     nullptr},
+    {"muMainTools", "muMainToolsSetCorrectedCIndicator", "Set Corrected (C) Indicators...", "",
+     nullptr, true},
+    {"muMainTools", "muMainToolsPrintWindow", "Print Window...", "", nullptr},
+    {"muMainTools", "muMainToolsKillThisFile", "Kill This File...", "", nullptr},
+    {"muMainTools", "muMainToolsFilterRecords", "Filtering...", "", nullptr, true},
+    {"muMainTools", "muMainToolsVerify", "Verify...", "Ctrl+V", nullptr},
+    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V",
+     nullptr, true},
+    {"muMainTools", "muMainToolsAssign", "Assign Account Numbers...", "", nullptr},
+    {"muMainTools", "muMainToolsUpdateTaxpayerDatabase", "Update Taxpayer Database...", "",
+     nullptr},
+};
+
+// Paints the window's mode icon.
+class TModePaintBox : public QWidget
+{
+public:
+    TModePaintBox(T1099Window* window, QWidget* parent) : QWidget(parent), m_window(window) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PaintModeIcon(painter, rect(), m_window->ModeIcon());
+    }
+
+private:
+    T1099Window* m_window;
+};
+
+} // namespace
+
+void PaintModeIcon(QPainter& painter, const QRect& rect, int icon)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect).adjusted(2, 2, -2, -2);
+    const int base = icon >= 30 ? icon - 16 : icon;
+    switch (base) {
+    case 15: { // add: a green plus
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 160, 0));
+        const qreal t = r.width() / 4;
+        painter.drawRect(QRectF(r.center().x() - t / 2, r.top() + 2, t, r.height() - 4));
+        painter.drawRect(QRectF(r.left() + 2, r.center().y() - t / 2, r.width() - 4, t));
+        break;
+    }
+    case 16: { // edit: a pencil
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(255, 200, 0));
+        QPainterPath pencil;
+        pencil.moveTo(r.left() + 4, r.bottom() - 4);
+        pencil.lineTo(r.right() - 8, r.top() + 2);
+        pencil.lineTo(r.right() - 2, r.top() + 8);
+        pencil.lineTo(r.left() + 10, r.bottom() - 2);
+        pencil.closeSubpath();
+        painter.drawPath(pencil);
+        break;
+    }
+    case 17: { // totals: a sigma
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(int(r.height()));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 160));
+        painter.drawText(r, Qt::AlignCenter, QString(QChar(0x03A3)));
+        break;
+    }
+    default: { // browse: a magnifying glass
+        painter.setPen(QPen(QColor(60, 60, 60), 3));
+        painter.setBrush(QColor(200, 230, 255));
+        const QRectF lens(r.left() + 2, r.top() + 2, r.width() * 0.6, r.height() * 0.6);
+        painter.drawEllipse(lens);
+        painter.drawLine(lens.center() + QPointF(lens.width() / 2.8, lens.height() / 2.8),
+                         QPointF(r.right() - 2, r.bottom() - 2));
+        break;
+    }
+    }
+    if (icon >= 30) { // the key of a protected form
+        painter.setPen(QPen(QColor(150, 110, 0), 2));
+        painter.setBrush(QColor(230, 190, 40));
+        const QRectF bow(r.right() - 12, r.bottom() - 12, 7, 7);
+        painter.drawEllipse(bow);
+        painter.drawLine(QPointF(bow.left(), bow.center().y()),
+                         QPointF(r.right() - 22, bow.center().y()));
+    }
+    painter.restore();
+}
+
+T1099Window::T1099Window(const TFormDescriptor& descriptor, const T1099Member& member,
+                         QWidget* parent)
+    : TTaxChild(descriptor, parent), m_member(member), m_table(CurrentYearDatabase())
+{
+    Creating = true;
+    FormName = descriptor.formName;
+    SetReturnType(descriptor.returnTypeCode);
+    SetBulkTinApplies(descriptor.bulkTinApplies);
+    RecordNoun = descriptor.recordNoun();
+
+    m_table.addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
+    m_table.addCalculatedField(QStringLiteral("ZipCode"), FieldType::Text, 9);
+    for (const TPayerStateHint& state : m_member.payerStates)
+        m_table.addCalculatedField(state.calcField, FieldType::Text, 15);
+    m_table.onCalcFields = [this](Table& table) { txFormCalcFields(table); };
+    m_table.onNewRecord = [this](Table& table) { txFormAfterInsert(table); };
+    m_table.beforeInsert = [this](Table&) {
+        if (Locating)
+            throw EAbort();
+    };
+    m_table.beforePost = [this](Table& table) { txFormBeforePost(table); };
+    m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
+
+    OpenFormTable(m_table, m_source);
+    buildScreen();
+    if (!m_table.isEmpty()) {
+        // The next new return starts from the address of the last one entered.
+        const QString order = m_table.indexName();
+        m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+        m_table.last();
+        RememberLastAddress();
+        m_table.setIndexName(order);
+    }
+    RefreshPayerBlock();
+    m_table.first();
+    connect(&m_source, &TDataSource::stateChange, this,
+            [this] { runCommand([this] { DataSourceStateChange(); }); });
+    connect(&m_source, &TDataSource::dataChange, this,
+            [this] { runCommand([this] { DataSourceDataChange(); }); });
+    DataSourceStateChange();
+    DataSourceDataChange();
+}
+
+T1099Window::~T1099Window()
+{
+    mergeMenus(false);
+    DestroyFromDestructor();
+    qDeleteAll(m_menus);
+}
+
+QWidget* T1099Window::ControlWidget(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+QAction* T1099Window::MenuItem(const QString& name) const
+{
+    return m_items.value(name);
+}
+
+Table& T1099Window::ClientRow() const
+{
+    TQYDM* dm = dataModule();
+    if (!dm)
+        throw EQyError(QStringLiteral("The data module is not open"));
+    return dm->Client;
+}
+
+bool T1099Window::ClientCorrected() const
+{
+    Table& client = ClientRow();
+    return client.isActive() && !client.isEmpty() &&
+           client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
+}
+
+// --- the screen --------------------------------------------------------------------------------
+
+void T1099Window::buildScreen()
+{
+    m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("pnMasterContainer"));
+    m_container->setAutoFillBackground(true);
+    QPalette white = m_container->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_container->setPalette(white);
+    m_container->setGeometry(4, 0, 653, 465);
+    BuildFormBody(m_container, m_source);
+    setAutoFillBackground(true);
+    setPalette(white);
+    setFixedSize(Descriptor().clientSize.isValid() ? Descriptor().clientSize : QSize(651, 460));
+
+    buildTopStrip();
+    buildPayerBlock();
+    buildMenus();
+    hookControls();
+    if (auto* city = Control<TDBEdit>(QStringLiteral("edCity"))) {
+        SavedCityEditWidth = city->width();
+    }
+    if (auto* panel = Control<TTaxPanel>(QStringLiteral("pnCity"))) {
+        SavedCityPanelWidth = panel->width();
+    }
+    if (auto* tin = Control<TDBEdit>(QStringLiteral("edTIN")))
+        tin->setFocus();
+}
+
+void T1099Window::buildTopStrip()
+{
+    m_bLocateFilers = new QToolButton(m_container);
+    m_bLocateFilers->setObjectName(QStringLiteral("bLocateFilers"));
+    m_bLocateFilers->setGeometry(3, 4, 17, 17);
+    m_bLocateFilers->setText(QStringLiteral("?"));
+    SetHint(m_bLocateFilers, QStringLiteral("Find all filers who issued a return to this recipient|"));
+    connect(m_bLocateFilers, &QToolButton::clicked, this, [this] {
+        runCommand([this] {
+            LocateFilers(m_table.isActive()
+                             ? m_table.fieldByName(QStringLiteral("TIN")).asString()
+                             : QString());
+        });
+    });
+
+    m_lbRecNo = new QLabel(QStringLiteral("(FILE IS CLOSED)"), m_container);
+    m_lbRecNo->setObjectName(QStringLiteral("lbRecNo"));
+    QFont labelFont(QStringLiteral("Liberation Sans"));
+    labelFont.setPixelSize(12);
+    m_lbRecNo->setFont(labelFont);
+    m_lbRecNo->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    m_lbRecNo->setGeometry(25, 4, 160, 17);
+
+    QFont checkFont(QStringLiteral("Liberation Sans"));
+    checkFont.setPixelSize(11);
+    for (const TopCheck& spec : kTopChecks) {
+        auto* box = new TDBCheckBox(&m_source, QString::fromLatin1(spec.field), m_container);
+        box->setObjectName(QString::fromLatin1(spec.name));
+        box->setText(QString::fromLatin1(spec.caption));
+        box->setFont(checkFont);
+        box->setFocusPolicy(Qt::ClickFocus); // not a tab stop; a click gives it the focus
+        box->setProperty("HelpContext", spec.help);
+        box->setGeometry(spec.left, 4, 88, 17);
+        box->reload();
+    }
+    auto* payerCorrection = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
+    connect(payerCorrection, &QCheckBox::clicked, this,
+            [this] { runCommand([this] { CorrectionClick(true); }); });
+    connect(Control<TDBCheckBox>(QStringLiteral("chCorrectedC")), &QCheckBox::clicked, this,
+            [this] { runCommand([this] { CorrectionClick(false); }); });
+
+    m_paintBox = new TModePaintBox(this, m_container);
+    m_paintBox->setObjectName(QStringLiteral("PaintBox"));
+    m_paintBox->setGeometry(609, 85, 32, 32);
+
+    m_locator = new QLabel(m_container);
+    m_locator->setObjectName(QStringLiteral("Locator"));
+    m_locator->setGeometry(218, 165, 16, 16);
+    m_locator->setCursor(Qt::PointingHandCursor);
+    m_locator->setText(QStringLiteral("\u261E"));
+    m_locator->hide();
+}
+
+void T1099Window::buildPayerBlock()
+{
+    if (auto* payer = Control<TTaxPanel>(QStringLiteral("pnPayerInformation"))) {
+        m_memo = new QPlainTextEdit(payer);
+        m_memo->setObjectName(QStringLiteral("memoClientInformation"));
+        m_memo->setReadOnly(true);
+        m_memo->setFrameShape(QFrame::NoFrame);
+        m_memo->setFocusPolicy(Qt::ClickFocus);
+        m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_memo->setGeometry(3, 24, payer->width() - 6, payer->height() - 44);
+        m_memo->viewport()->installEventFilter(this);
+        m_memo->installEventFilter(this);
+        m_lbTelephone = new QLabel(payer);
+        m_lbTelephone->setObjectName(QStringLiteral("lbTelephone"));
+        m_lbTelephone->setGeometry(6, payer->height() - 20, payer->width() - 12, 16);
+        m_lbTelephone->installEventFilter(this);
+        payer->installEventFilter(this);
+    }
+    if (auto* id = Control<TTaxPanel>(QStringLiteral("pnPayerFederalId"))) {
+        id->SetBroadcastFontSize(false);
+        m_lbPayerFederalId = new QLabel(id);
+        m_lbPayerFederalId->setObjectName(QStringLiteral("lbPayerFederalId"));
+        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
+        font.setPixelSize(13);
+        m_lbPayerFederalId->setFont(font);
+        m_lbPayerFederalId->setGeometry(6, 16, id->width() - 10, 18);
+    }
+    if (auto* omb = Control<TTaxPanel>(QStringLiteral("pnOMBInformation"))) {
+        omb->SetBroadcastFontSize(false); // the badge keeps its large year
+        m_lbTaxYear = new QLabel(QStringLiteral("2010"), omb);
+        m_lbTaxYear->setObjectName(QStringLiteral("lbTaxYear"));
+        QFont year(QStringLiteral("Liberation Sans"));
+        year.setPixelSize(27);
+        year.setBold(true);
+        m_lbTaxYear->setFont(year);
+        m_lbTaxYear->setGeometry(8, 18, omb->width() - 12, 34);
+        m_lbFormType = new QLabel(Descriptor().typeName(), omb);
+        m_lbFormType->setObjectName(QStringLiteral("lbFormType"));
+        QFont type(QStringLiteral("Liberation Sans"));
+        type.setPixelSize(13);
+        type.setBold(true);
+        m_lbFormType->setFont(type);
+        m_lbFormType->setGeometry(8, 56, omb->width() - 12, 18);
+    }
+}
+
+void T1099Window::buildMenus()
+{
+    QMenu* current = nullptr;
+    for (const MenuItemSpec& spec : kMenuItems) {
+        const QString name = QString::fromLatin1(spec.name);
+        const QString caption = QString::fromLatin1(spec.caption);
+        if (!*spec.menu) {
+            current = new QMenu(caption);
+            current->setObjectName(name);
+            m_menus << current;
+            m_items.insert(name, current->menuAction());
+            continue;
+        }
+        QAction* action = current->addAction(caption);
+        action->setObjectName(name);
+        if (*spec.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        m_items.insert(name, action);
+        const Command command = spec.command;
+        connect(action, &QAction::triggered, this, [this, action, command, caption] {
+            runCommand([this, action, command, caption] {
+                // A shortcut reaches the command without the menu opening: the menu's rules
+                // decide first.
+                updateMenuStates();
+                if (!action->isEnabled() || !action->isVisible())
+                    return;
+                if (command)
+                    (this->*command)();
+                else
+                    ShowNotAvailable(caption);
+            });
+        });
+        if (spec.separatorAfter)
+            current->addSeparator();
+    }
+    m_items.value(QStringLiteral("muMainFileExit"))->setFont([] {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }());
+    connect(m_menus.at(0), &QMenu::aboutToShow, this, [this] { runCommand([this] { muMainFileClick(); }); });
+    for (QMenu* menu : m_menus) {
+        if (menu->objectName() == QLatin1String("muMainTools"))
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { runCommand([this] { muMainToolsClick(); }); });
+        else if (menu->objectName() == QLatin1String("muMainSecurity"))
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { runCommand([this] { muMainSecurityClick(); }); });
+    }
+}
+
+void T1099Window::hookControls()
+{
+    // Key preview: the window sees the keys of its controls first.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    new EntryKeyFilter(
+        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+
+    if (auto* foreign = Control<TDBCheckBox>(QStringLiteral("chForeign"))) {
+        connect(foreign, &QCheckBox::clicked, this, [this] {
+            runCommand([this] { chForeignClick(); });
+        });
+    }
+    for (const QString& name : m_member.stateBoxes + QStringList{QStringLiteral("coCFSP")}) {
+        if (auto* box = Control<TDBComboBox>(name))
+            box->onNotInList = [this](TDBComboBox& b, const QString& code) {
+                coStateNotInList(b, code);
+            };
+    }
+    if (m_member.cfsp)
+        if (auto* state = Control<TDBComboBox>(QStringLiteral("coState")))
+            connect(state, &QComboBox::editTextChanged, this, [this](const QString& text) {
+                runCommand([this, text] { coStateChange(text); });
+            });
+    for (const TPayerStateHint& state : m_member.payerStates)
+        if (QWidget* box = ControlWidget(state.control))
+            box->setMouseTracking(true);
+    if (QWidget* panel = ControlWidget(QStringLiteral("pnTINType")))
+        panel->setMouseTracking(true);
+}
+
+// --- life ----------------------------------------------------------------------------------
+
+void T1099Window::BindToolbar()
+{
+    QPointer<T1099Window> self(this);
+    const auto command = [self](Command member) {
+        return [self, member] {
+            if (self)
+                (self.data()->*member)();
+        };
+    };
+    const auto missing = [](const char* caption) {
+        return [caption] { ShowNotAvailable(QString::fromLatin1(caption)); };
+    };
+    SetToolbarHandler(0, command(&T1099Window::muMainFileNewClick));
+    SetToolbarHandler(1, missing("Locate..."));
+    SetToolbarHandler(2, command(&T1099Window::muMainFileDeleteClick));
+    SetToolbarHandler(3, command(&T1099Window::muMainFileTotalsClick));
+    SetToolbarHandler(4, missing("Control Report"));
+    SetToolbarHandler(5, command(&T1099Window::muMainFilePrintFormsClick));
+    SetToolbarHandler(6, command(&T1099Window::muMainFileMagMediaClick));
+    SetToolbarHandler(7, command(&T1099Window::muMainFileSaveChangesClick));
+    SetToolbarHandler(8, command(&T1099Window::CancelChanges));
+    TTaxChild::BindToolbar();
+}
+
+void T1099Window::FormShow()
+{
+    TTaxChild::FormShow();
+}
+
+void T1099Window::FormActivate()
+{
+    TTaxChild::FormActivate();
+    BindToolbar();
+    mergeMenus(true);
+    DataSourceStateChange();
+    RefreshPayerBlock();
+    SetEditsAutoSelect(this, ctx().prefs.AutoSelect);
+    ShowRecordNumber();
+    if (m_table.isActive() && m_table.state() == TableState::Browse)
+        m_table.refresh();
+}
+
+bool T1099Window::FormCloseQuery()
+{
+    if (Importing || RunningBatch || Printing || ComputingTotals)
+        return false;
+    return TTaxChild::FormCloseQuery();
+}
+
+void T1099Window::FormDestroy()
+{
+    struct Finish
+    {
+        T1099Window* window;
+        ~Finish()
+        {
+            window->mergeMenus(false);
+            window->UnbindToolbar();
+            if (TqyMain* main = window->mainWindow())
+                main->SetReturnCount(0);
+        }
+    } finish{this};
+    struct CloseTable
+    {
+        T1099Window* window;
+        ~CloseTable()
+        {
+            try {
+                window->CloseFormTable(window->m_table);
+            } catch (const std::exception&) {
+                // The window goes all the same; its orders are written again next time.
+            }
+        }
+    } closeTable{this};
+    TTaxChild::FormDestroy();
+}
+
+void T1099Window::mergeMenus(bool merge)
+{
+    TqyMain* main = mainWindow();
+    if (!main || merge == m_menusMerged)
+        return;
+    QMenuBar* bar = main->menuBar();
+    if (merge) {
+        QAction* before = main->windowMenu() ? main->windowMenu()->menuAction() : nullptr;
+        for (QMenu* menu : m_menus)
+            bar->insertAction(before, menu->menuAction());
+        // Another child's activation takes the menus away again.
+        QMdiSubWindow* sub = subWindow();
+        if (sub && sub->mdiArea() && !m_watchingActivation) {
+            m_watchingActivation = true;
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+                    [this](QMdiSubWindow* window) {
+                        if (window != subWindow())
+                            mergeMenus(false);
+                    });
+        }
+    } else {
+        for (QMenu* menu : m_menus)
+            bar->removeAction(menu->menuAction());
+    }
+    m_menusMerged = merge;
+}
+
+// --- payer block, record label, menu states ----------------------------------------------------
+
+void T1099Window::RefreshPayerBlock()
+{
+    Table& client = ClientRow();
+    if (!client.isActive())
+        return;
+    client.setIndexName(QStringLiteral("CLIENT"));
+    client.findKey({ctx().CurrentClientId});
+    const auto text = [&client](const char* name) {
+        return client.fieldByName(QString::fromLatin1(name)).asString();
+    };
+    const auto flag = [&client](const char* name) {
+        return client.fieldByName(QString::fromLatin1(name)).asBool();
+    };
+    setWindowTitle(Descriptor().typeName() + QStringLiteral(" - ") + text("Id"));
+    if (m_lbPayerFederalId)
+        m_lbPayerFederalId->setText(
+            FormatTIN(text("TINType"), text("TIN"), ctx().prefs.SuppressDashes));
+
+    const QString year = AppContext::yearName().right(4);
+    auto* omb = Control<TTaxPanel>(QStringLiteral("pnOMBInformation"));
+    if (m_lbTaxYear && omb) {
+        if (text("TaxYear") != year) {
+            m_lbTaxYear->setText(text("TaxYear"));
+            omb->setColor(Qt::yellow);
+            SetHint(omb, LoadStr(113));
+        } else {
+            m_lbTaxYear->setText(year);
+            omb->setColor(Qt::white);
+            SetHint(omb, QString());
+        }
+    }
+
+    if (m_memo) {
+        QStringList lines{QString()};
+        for (const char* name : {"Name1", "Name2", "Street1", "Street2"})
+            if (IsNotBlank(text(name)))
+                lines << text(name);
+        if (flag("Foreign"))
+            lines << text("Street3");
+        else
+            lines << CityStateZip40(text("City"), text("State"), text("Zip"), text("ZipExt"));
+        if (lines.size() > 4)
+            lines.removeFirst();
+        m_memo->setPlainText(lines.join(QLatin1Char('\n')));
+        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
+        font.setPointSize(10);
+        m_memo->setFont(font);
+        if (m_lbTelephone) {
+            if (TQYDM* dm = dataModule())
+                m_lbTelephone->setText(dm->FilerTelephoneLine(true));
+            m_lbTelephone->setFont(font);
+        }
+    }
+
+    const bool corrected = flag("CorrectedReturns");
+    for (const char* name : {"chCorrectedG", "chCorrectedC"})
+        if (auto* box = Control<TDBCheckBox>(QString::fromLatin1(name))) {
+            box->setEnabled(corrected);
+            box->setFocusPolicy(corrected ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    if (auto* cfsp = Control<TDBComboBox>(QStringLiteral("coCFSP")))
+        SetTabStop(cfsp, flag("CFSP"));
+
+    SetHint(m_locator, LoadStr(1047) + QLatin1Char('|'));
+    UpdateLocator();
+
+    if (m_lbPayerFederalId) {
+        QFont font = m_lbPayerFederalId->font();
+        if (flag("CorporateApplies")) {
+            font.setBold(true);
+            m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+            SetHint(m_lbPayerFederalId, QStringLiteral("PAYER'S Federal ID Number is owned by \r\n") +
+                                            text("CorporateName1") + QLatin1Char('|'));
+        } else {
+            font.setBold(false);
+            m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+            SetHint(m_lbPayerFederalId, QString());
+        }
+        m_lbPayerFederalId->setFont(font);
+    }
+}
+
+void T1099Window::UpdateLocator()
+{
+    if (!m_locator)
+        return;
+    bool visible = m_table.isActive() && m_table.state() == TableState::Insert;
+    if (visible) {
+        Table& client = ClientRow();
+        visible = client.isActive() && !client.isEmpty() &&
+                  IsNotBlank(client.fieldByName(QStringLiteral("SourceId")).asString()) &&
+                  client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
+    }
+    m_locator->setVisible(visible);
+}
+
+void T1099Window::ShowRecordNumber()
+{
+    const int count = m_table.isActive() ? m_table.recordCount() : 0;
+    SetRecordCount(count);
+    SetHint(m_lbRecNo, QString());
+    TqyMain* main = mainWindow();
+    if (count > 0) {
+        const qint64 counter = m_table.fieldByName(QStringLiteral("Counter")).asInteger();
+        if (counter != 0)
+            m_lbRecNo->setText(FormatText(LoadStr(143), {counter}));
+        else
+            m_lbRecNo->setText(ComputingTotals ? QString() : LoadStr(590));
+        SetHint(m_lbRecNo, QStringLiteral("System assigned ID~(Natural Order)|See \"Natural "
+                                          "Order\" on the \"Order By\" menu"));
+        if (main && m_table.state() != TableState::Insert && !m_table.controlsDisabled())
+            main->SetReturnCount(count);
+    } else {
+        m_lbRecNo->setText(m_table.state() == TableState::Insert ? LoadStr(590) : LoadStr(515));
+        if (main)
+            main->SetReturnCount(0);
+    }
+}
+
+int T1099Window::ModeIcon() const
+{
+    int icon = 14;
+    switch (m_table.state()) {
+    case TableState::Edit:
+        icon = 16;
+        break;
+    case TableState::Insert:
+        icon = ComputingTotals ? 17 : 15;
+        break;
+    default:
+        break;
+    }
+    return PasswordProtected ? icon + 16 : icon;
+}
+
+void T1099Window::updateMenuStates()
+{
+    muMainFileClick();
+    muMainToolsClick();
+    muMainSecurityClick();
+}
+
+void T1099Window::muMainFileClick()
+{
+    const TableState state = m_table.state();
+    const bool browsing = state == TableState::Browse;
+    const bool idle = !Importing && !RunningBatch && !Printing;
+    const bool modifiable = m_table.isActive() && m_table.canModify();
+    const bool hasReturns = RecordCount() > 0;
+    const bool open = m_table.isActive();
+    const auto set = [this](const char* name, bool enabled) {
+        if (QAction* action = MenuItem(QString::fromLatin1(name)))
+            action->setEnabled(enabled);
+    };
+    MenuItem(QStringLiteral("muMainFileCustomize"))
+        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+    QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
+    client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId +
+                    QStringLiteral("\""));
+    SetHint(client, LoadStr(533));
+    MenuItem(QStringLiteral("muMainFileUserInformation"))->setVisible(hasReturns);
+    const bool canNew = browsing && idle && modifiable;
+    set("muMainFileNew", canNew);
+    const bool canSave = (state == TableState::Edit || state == TableState::Insert) && idle;
+    set("muMainFileSaveChanges", canSave);
+    set("muMainFileCancelChanges", canSave);
+    set("muMainFileLocate", browsing && hasReturns);
+    set("muMainFileDelete", canNew && hasReturns && modifiable);
+    SetHint(MenuItem(QStringLiteral("muMainFileDelete")),
+            ctx().prefs.ConfirmDeletes ? QStringLiteral("(with confirmation)")
+                                       : QStringLiteral("(without confirmation)"));
+    set("muMainFileImport", browsing && modifiable);
+    set("muMainFileExport", browsing && hasReturns);
+    set("muMainFilePrintForms", browsing && hasReturns);
+    set("muMainFilePrintSelectedRecord", browsing && hasReturns);
+    set("muMainFileTotals", browsing && hasReturns && modifiable);
+    set("muMainFileMagMedia", browsing && hasReturns);
+    set("muMainFilePrintControl", open);
+    set("muMainFileRegisterListing", open);
+    set("muMainFilePrintandMail", browsing && hasReturns);
+    set("muMainFileBackup", browsing && hasReturns);
+    set("muMainFileRestore", browsing);
+}
+
+void T1099Window::muMainToolsClick()
+{
+    const bool ready = m_table.state() == TableState::Browse && !Importing && !RunningBatch &&
+                       !Printing && m_table.canModify();
+    const bool hasReturns = RecordCount() > 0;
+    const bool corrected = ClientCorrected();
+    for (const char* name :
+         {"muMainToolsReprintAll", "muMainToolsReprintNone", "muMainToolsKillThisFile",
+          "muMainToolsVerify", "muMainToolsUpdateTaxpayerDatabase", "muMainToolsSetMagIndicators",
+          "muMainToolsClearMagIndicators", "muMainToolsSet1096Indicators",
+          "muMainToolsClear1096Indicators"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns);
+    for (const char* name : {"muMainToolsFilterRecords", "muMainToolsClearCorrectedIndicators",
+                             "muMainToolsAssign"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && !corrected);
+    for (const char* name : {"muMainToolsSetCorrectedGIndicator",
+                             "muMainToolsSetCorrectedCIndicator"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && corrected);
+}
+
+void T1099Window::muMainSecurityClick()
+{
+    QAction* set = MenuItem(QStringLiteral("muMainSecuritySetPassword"));
+    QAction* clear = MenuItem(QStringLiteral("muMainSecurityClearPassword"));
+    set->setEnabled(false);
+    clear->setEnabled(false);
+    if (m_table.isActive() && m_table.canModify() && m_table.state() == TableState::Browse) {
+        const bool blank = !IsNotBlank(
+            ClientRow().fieldByName(Descriptor().passwordField).asString());
+        set->setEnabled(blank);
+        clear->setEnabled(!blank);
+    }
+}
+
+void T1099Window::muMainSecuritySetPasswordClick()
+{
+    RefreshPayerBlock();
+    struct Finish
+    {
+        T1099Window* window;
+        ~Finish()
+        {
+            try {
+                if (window->m_table.isActive())
+                    window->SetPasswordProtected(PasswordHash::isProtected(
+                        window->ClientRow()
+                            .fieldByName(window->Descriptor().passwordField)
+                            .asString()));
+            } catch (const std::exception&) {
+                // The key of the mode icon follows at the next activation.
+            }
+            window->m_paintBox->update();
+        }
+    } finish{this};
+    SetPassword();
+}
+
+void T1099Window::muMainSecurityClearPasswordClick()
+{
+    RefreshPayerBlock();
+    ClearPassword();
+    if (m_table.isActive())
+        SetPasswordProtected(
+            PasswordHash::isProtected(ClientRow().fieldByName(Descriptor().passwordField).asString()));
+    m_paintBox->update();
+}
+
+void T1099Window::muMainFileClientClick()
+{
+    EditClient();
+    if (m_table.state() == TableState::Browse)
+        m_table.refresh();
+    else if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+        txFormCalcFields(m_table);
+    RefreshPayerBlock();
+}
+
+// --- editing ---------------------------------------------------------------------------------
+
+void T1099Window::focusControl(const QString& name)
+{
+    if (QWidget* control = ControlWidget(name))
+        control->setFocus();
+}
+
+// A new return starts at CORR (G) for a client that files corrections, else at the TIN.
+void T1099Window::focusNewReturn()
+{
+    auto* correction = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
+    if (correction && correction->isEnabled())
+        correction->setFocus();
+    else
+        focusControl(QStringLiteral("edTIN"));
+}
+
+void T1099Window::postRecord()
+{
+    m_source.updateRecord();
+    m_table.post();
+}
+
+void T1099Window::muMainFileNewClick()
+{
+    if (m_table.isActive() && m_table.state() != TableState::Browse)
+        return;
+    if (m_table.isActive()) {
+        ScopedCursor wait;
+        m_table.append();
+    }
+    focusNewReturn();
+}
+
+void T1099Window::muMainFileSaveChangesClick()
+{
+    const TableState state = m_table.state();
+    if (!ctx().prefs.AutoInsert && state == TableState::Insert) {
+        postRecord();
+        focusControl(QStringLiteral("edTIN"));
+        return;
+    }
+    if (state == TableState::Edit) {
+        postRecord();
+        return;
+    }
+    if (state != TableState::Insert)
+        return;
+    FlagGuard posting(Posting);
+    postRecord();
+    m_table.append();
+    focusNewReturn();
+}
+
+void T1099Window::CancelChanges()
+{
+    const TableState state = m_table.state();
+    auto* tin = Control<TDBEdit>(QStringLiteral("edTIN"));
+    auto* tinType = Control<TDBComboBox>(QStringLiteral("coTINType"));
+    if (state == TableState::Insert && tin && tin->text().isEmpty() &&
+        (!tinType || tinType->currentText() != QLatin1String("N/A"))) {
+        m_table.cancel();
+        focusControl(QStringLiteral("edTIN"));
+        return;
+    }
+    if (state == TableState::Edit || state == TableState::Insert) {
+        if (ConfirmCancelChanges()) {
+            m_table.cancel();
+            focusControl(QStringLiteral("edTIN"));
+        }
+        return;
+    }
+    focusControl(QStringLiteral("edTIN"));
+}
+
+void T1099Window::muMainFileDeleteClick()
+{
+    if (!m_table.isActive() || m_table.state() != TableState::Browse || m_table.isEmpty())
+        return;
+    if (!ConfirmDelete(QStringLiteral("this ") + RecordNoun, ctx().prefs.ConfirmDeletes))
+        return;
+    m_table.deleteRecord();
+}
+
+void T1099Window::muMainFileExitClick()
+{
+    if (QMdiSubWindow* sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+void T1099Window::RememberLastAddress()
+{
+    LastTINType = m_table.fieldByName(QStringLiteral("TINType")).asString();
+    if (m_table.fieldByName(QStringLiteral("Foreign")).asBool()) {
+        LastStreet3 = m_table.fieldByName(QStringLiteral("Street3")).asString();
+        return;
+    }
+    LastCity = m_table.fieldByName(QStringLiteral("City")).asString();
+    LastState = m_table.fieldByName(QStringLiteral("State")).asString();
+    LastZip = m_table.fieldByName(QStringLiteral("Zip")).asString();
+    LastZipExt = m_table.fieldByName(QStringLiteral("ZipExt")).asString();
+}
+
+void T1099Window::txFormAfterInsert(Table& table)
+{
+    table.fieldByName(QStringLiteral("Id")).setAsString(ClientId);
+    table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
+    table.fieldByName(QStringLiteral("BulkTinId"))
+        .setAsInteger(NewBulkTinId(table));
+    if (TqyMain* main = mainWindow())
+        main->ShowTINStatus(BulkTinApplies, QString(), -1);
+    if (ctx().prefs.RepeatCSZ && !ComputingTotals) {
+        table.fieldByName(QStringLiteral("City")).setAsString(LastCity);
+        table.fieldByName(QStringLiteral("State")).setAsString(LastState);
+        table.fieldByName(QStringLiteral("Zip")).setAsString(LastZip);
+        table.fieldByName(QStringLiteral("ZipExt")).setAsString(LastZipExt);
+        table.fieldByName(QStringLiteral("Street3")).setAsString(LastStreet3);
+    }
+    for (const char* name : {"CorrectedG", "CorrectedC", "Void", "Printed"})
+        table.fieldByName(QString::fromLatin1(name)).setAsBool(false);
+    table.fieldByName(QStringLiteral("Summary")).setAsBool(true);
+    table.fieldByName(QStringLiteral("Mag")).setAsBool(true);
+    table.fieldByName(QStringLiteral("Foreign")).setAsBool(false);
+    const QString lastType = LastTINType.trimmed();
+    table.fieldByName(QStringLiteral("TINType"))
+        .setAsString(lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
+    for (const QString& name : m_member.insertFlags)
+        table.fieldByName(name).setAsBool(false);
+    for (const QString& name : m_member.insertAmounts)
+        table.fieldByName(name).setAsMoney(Money());
+}
+
+void T1099Window::RequireInput(QWidget* control, const QString& label)
+{
+    if (ClientCorrected() || !control)
+        return;
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        text = edit->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        text = combo->currentText();
+    if (!text.trimmed().isEmpty())
+        return;
+    Sound::play(Sound::Kind::Default);
+    control->setFocus();
+    ShowErrorFmtRes(1006, {label});
+}
+
+void T1099Window::txFormBeforePost(Table& table)
+{
+    const bool stamped = !Locating && !RunningBatch;
+    if (stamped) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString user = GetWindowsUserName().left(15);
+        if (table.state() == TableState::Insert) {
+            table.fieldByName(QStringLiteral("CreateDate")).setAsDateTime(now);
+            table.fieldByName(QStringLiteral("CreateUser")).setAsString(user);
+        }
+        table.fieldByName(QStringLiteral("UpdateDate")).setAsDateTime(now);
+        table.fieldByName(QStringLiteral("UpdateUser")).setAsString(user);
+    }
+    if (!stamped || Importing || Printing)
+        return;
+
+    Field& deliveryPoint = table.fieldByName(QStringLiteral("DeliveryPoint"));
+    if (!deliveryPoint.asString().trimmed().isEmpty())
+        deliveryPoint.setAsString(ZeroPadLeft(2, deliveryPoint.asString().trimmed()));
+
+    const bool corrected = ClientCorrected();
+    if (corrected && !table.fieldByName(QStringLiteral("CorrectedG")).asBool() &&
+        !table.fieldByName(QStringLiteral("CorrectedC")).asBool()) {
+        focusControl(QStringLiteral("chCorrectedG"));
+        ShowErrorRes(1046);
+    }
+
+    auto* tinEdit = Control<TDBEdit>(QStringLiteral("edTIN"));
+    auto* tinType = Control<TDBComboBox>(QStringLiteral("coTINType"));
+    const QString tinText = tinEdit ? tinEdit->text().trimmed() : QString();
+    const bool notAvailable = tinType && tinType->currentText() == QLatin1String("N/A");
+    if (tinText.isEmpty() && !notAvailable) {
+        MessageBoxRes(517, 516, 1, 0, 0);
+        focusControl(QStringLiteral("edTIN"));
+        throw EAbort();
+    }
+    if (!tinText.isEmpty() && notAvailable) {
+        MessageBoxRes(518, 516, 1, 0, 0);
+        tinType->setFocus();
+        tinType->showPopup();
+        throw EAbort();
+    }
+
+    const bool foreign = table.fieldByName(QStringLiteral("Foreign")).asBool();
+    for (const TRequiredInput& required : m_member.required) {
+        if (required.domesticOnly && foreign)
+            continue;
+        RequireInput(ControlWidget(required.control), required.label);
+    }
+    if (m_member.ownRule)
+        m_member.ownRule(*this);
+
+    if (RecordKeyOf(table) != RecordKey)
+        table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
+
+    if (ctx().prefs.DupTINAlert && !table.fieldByName(QStringLiteral("CorrectedC")).asBool() &&
+        !tinText.isEmpty() && table.state() == TableState::Insert &&
+        KeyExists({tinText}, table, QStringLiteral("IX_TIN"), ClientId)) {
+        switch (ConfirmPostDuplicateTIN(tinText)) {
+        case IDYES:
+            break;
+        case IDNO:
+            focusControl(QStringLiteral("edTIN"));
+            ShowErrorRes(1055);
+        default:
+            focusControl(QStringLiteral("edTIN"));
+            Posting = false;
+            table.cancel();
+            ShowErrorRes(1056);
+        }
+    }
+}
+
+void T1099Window::txFormAfterPost(Table& table)
+{
+    if (Importing || Printing || RunningBatch || Locating)
+        return;
+    RememberLastAddress();
+    if (table.state() == TableState::Browse) {
+        QWidget* focused = QApplication::focusWidget();
+        for (const QString& name : m_member.refocusAfterSave) {
+            QWidget* box = ControlWidget(name);
+            if (box && focused && (focused == box || box->isAncestorOf(focused))) {
+                focusControl(QStringLiteral("edTIN"));
+                box->setFocus();
+                break;
+            }
+        }
+    }
+    if (TQYDM* dm = dataModule())
+        dm->SaveRecipient(table, table.fieldByName(QStringLiteral("Counter")).asInteger());
+}
+
+void T1099Window::txFormCalcFields(Table& table)
+{
+    if (Importing || Locating)
+        return;
+    table.fieldByName(QStringLiteral("TaxpayerID"))
+        .setAsString(FormatTIN(table.fieldByName(QStringLiteral("TINType")).asString(),
+                               table.fieldByName(QStringLiteral("TIN")).asString(),
+                               ctx().prefs.SuppressDashes));
+    table.fieldByName(QStringLiteral("ZipCode"))
+        .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
+                     table.fieldByName(QStringLiteral("ZipExt")).asString());
+    if (m_member.payerStates.empty())
+        return;
+    TQYDM* dm = dataModule();
+    for (const TPayerStateHint& state : m_member.payerStates) {
+        QString id;
+        const QString code = table.fieldByName(state.stateField).asString().trimmed();
+        if (dm && !code.isEmpty())
+            id = dm->PayerStateId(ctx().CurrentClientId, code);
+        table.fieldByName(state.calcField).setAsString(id);
+    }
+}
+
+void T1099Window::DataSourceStateChange()
+{
+    SetDataState(DataStateOf(m_table));
+    if (m_paintBox) {
+        m_paintBox->update();
+        const int icon = ModeIcon() >= 30 ? ModeIcon() - 16 : ModeIcon();
+        SetHint(m_paintBox, icon == 16   ? LoadStr(508)
+                            : icon == 15 ? LoadStr(506)
+                            : icon == 14 ? LoadStr(507)
+                                         : QString());
+    }
+    UpdateLocator();
+    if (!m_table.isActive())
+        return;
+    if (auto* voidBox = Control<TDBCheckBox>(QStringLiteral("chVoid")))
+        voidBox->setEnabled(m_table.state() != TableState::Insert && m_table.recordCount() > 0);
+    SetRecordKey(RecordKeyOf(m_table));
+}
+
+void T1099Window::DataSourceDataChange()
+{
+    ShowRecordNumber();
+    ShowBulkTinStatus();
+    applyForeignLayout();
+}
+
+bool T1099Window::FormKeyDown(int key)
+{
+    const TableState state = m_table.state();
+    const bool browse = state == TableState::Browse;
+    const bool edit = state == TableState::Edit;
+    const bool insert = state == TableState::Insert;
+    switch (key) {
+    case Qt::Key_Escape:
+        if (browse)
+            muMainFileExitClick();
+        else if (edit || insert)
+            CancelChanges();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (edit)
+            postRecord();
+        if (browse || edit) {
+            if (key == Qt::Key_PageUp)
+                Navigator->BtnClick(TDBNavigator::nbPrior);
+            else
+                Navigator->BtnClick(TDBNavigator::nbNext);
+        }
+        return false;
+    case Qt::Key_Home:
+        if (browse)
+            Navigator->BtnClick(TDBNavigator::nbFirst);
+        return false;
+    case Qt::Key_End:
+        if (browse)
+            Navigator->BtnClick(TDBNavigator::nbLast);
+        return false;
+    case Qt::Key_F8:
+        if (edit || insert)
+            postRecord();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool T1099Window::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key the control does not take travels up its parents; the window acts on it once.
+        if (watched != QApplication::focusWidget())
+            break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F6 && watched->objectName() == QLatin1String("edCity")) {
+            runCommand([this, watched] { ToggleForeign(qobject_cast<QWidget*>(watched)); });
+            return true;
+        }
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            break;
+        bool used = false;
+        if (!runCommand([&] { used = FormKeyDown(key->key()); }))
+            return true;
+        if (used)
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == m_memo || watched == m_lbTelephone ||
+            (m_memo && watched == m_memo->viewport()) ||
+            watched->objectName() == QLatin1String("pnPayerInformation")) {
+            runCommand([this] { muMainFileClientClick(); });
+            return true;
+        }
+        if (watched == m_locator) {
+            runCommand([this] { ShowNotAvailable(QStringLiteral("Locate the return to be corrected")); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched->objectName() == QLatin1String("edTIN")) {
+            runCommand([this] { edTINDblClick(); });
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (watched->objectName() == QLatin1String("pnTINType")) {
+            if (QWidget* type = ControlWidget(QStringLiteral("coTINType")))
+                if (type->isEnabled() && type->isVisible())
+                    type->setFocus();
+            break;
+        }
+        for (const TPayerStateHint& state : m_member.payerStates)
+            if (watched->objectName() == state.control)
+                runCommand([this, &state] { PayerStateMouseMove(state); });
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        if (watched == m_memo && event->type() == QEvent::FocusOut)
+            runCommand([this] { RefreshPayerBlock(); });
+        // The boxes of the check boxes light up while their box has the focus.
+        const QString name = watched->objectName();
+        if (name == QLatin1String("chForeign") || name == QLatin1String("chSecondTINNotice") ||
+            name == QLatin1String("chDirectSalesIndicator"))
+            if (auto* box = qobject_cast<TTaxPanel*>(static_cast<QWidget*>(watched)->parentWidget()))
+                box->setColor(event->type() == QEvent::FocusIn
+                                  ? QApplication::palette().color(QPalette::Button)
+                                  : QColor(Qt::white));
+        break;
+    }
+    default:
+        break;
+    }
+    return TTaxChild::eventFilter(watched, event);
+}
+
+// --- address, state, TIN and correction controls ---------------------------------------------
+
+void T1099Window::applyForeignLayout()
+{
+    const bool foreign = m_table.isActive() && m_table.fieldByName(QStringLiteral("Foreign")).asBool();
+    auto* city = Control<TDBEdit>(QStringLiteral("edCity"));
+    auto* cityPanel = Control<TTaxPanel>(QStringLiteral("pnCity"));
+    if (!city || !cityPanel || m_foreignShown == foreign)
+        return; // every change of the record comes here; the layout changes only with the flag
+    const auto show = [this](const char* name, bool visible) {
+        if (QWidget* widget = ControlWidget(QString::fromLatin1(name)))
+            widget->setVisible(visible);
+    };
+    auto* dpPanel = Control<TTaxPanel>(QStringLiteral("pnDP"));
+    if (foreign) {
+        city->setFieldName(QStringLiteral("Street3"));
+        SetHint(city, LoadStr(509));
+        city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
+        cityPanel->setCaption(LoadStr(510));
+        show("pnState", false);
+        show("pnZipCode", false);
+        show("pnZipExt", false);
+        if (QWidget* street = ControlWidget(QStringLiteral("pnStreetAddress")))
+            cityPanel->resize(street->width(), cityPanel->height());
+        if (QWidget* street = ControlWidget(QStringLiteral("edStreet")))
+            city->resize(street->width(), city->height());
+        show("edDP", false);
+        if (dpPanel) {
+            dpPanel->SetFillMethod(TFillMethod::fmPattern);
+            dpPanel->setEnabled(false);
+        }
+    } else {
+        cityPanel->resize(SavedCityPanelWidth, cityPanel->height());
+        city->resize(SavedCityEditWidth, city->height());
+        city->setFieldName(QStringLiteral("City"));
+        SetHint(city, QString());
+        city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
+        cityPanel->setCaption(QStringLiteral("City"));
+        show("pnState", true);
+        show("pnZipCode", true);
+        show("pnZipExt", true);
+        show("edDP", true);
+        if (dpPanel) {
+            dpPanel->SetFillMethod(TFillMethod::fmNormal);
+            dpPanel->setEnabled(true);
+        }
+    }
+    m_foreignShown = foreign;
+}
+
+void T1099Window::chForeignClick()
+{
+    applyForeignLayout();
+    auto* foreign = Control<TDBCheckBox>(QStringLiteral("chForeign"));
+    if ((m_table.state() == TableState::Edit || m_table.state() == TableState::Insert) &&
+        foreign && foreign->hasFocus())
+        focusControl(QStringLiteral("edCity"));
+}
+
+void T1099Window::ToggleForeign(QWidget* cityBox)
+{
+    if (m_table.state() == TableState::Browse && !m_source.autoEdit())
+        return;
+    if (m_table.state() != TableState::Edit && m_table.state() != TableState::Insert)
+        return;
+    m_source.updateRecord();
+    Field& foreign = m_table.fieldByName(QStringLiteral("Foreign"));
+    foreign.setAsBool(!foreign.asBool());
+    applyForeignLayout();
+    if (auto* edit = qobject_cast<QLineEdit*>(cityBox))
+        edit->selectAll();
+}
+
+void T1099Window::coStateNotInList(TDBComboBox& box, const QString&)
+{
+    if (Importing || Printing || RunningBatch || Locating)
+        return;
+    Sound::play(Sound::Kind::Default);
+    box.setFocus();
+    box.setEditText(QString());
+    box.showPopup();
+    throw EAbort();
+}
+
+void T1099Window::coStateChange(const QString& text)
+{
+    if (ClientCorrected() || Importing || m_table.state() != TableState::Insert)
+        return;
+    const QString code = text.trimmed();
+    if (code.size() != 2)
+        return;
+    auto* cfsp = Control<TDBComboBox>(QStringLiteral("coCFSP"));
+    TQYDM* dm = dataModule();
+    if (!cfsp || !dm)
+        return;
+    const QString proposal = dm->IsCFSPState(code.toUpper()) ? code.toUpper() : QString();
+    m_table.fieldByName(QStringLiteral("CFSP")).setAsString(proposal);
+    cfsp->reload();
+}
+
+void T1099Window::PayerStateMouseMove(const TPayerStateHint& state)
+{
+    QWidget* box = ControlWidget(state.control);
+    if (!box || !m_table.isActive())
+        return;
+    const QString id = m_table.fieldByName(state.calcField).asString().trimmed();
+    SetHint(box, id.isEmpty() ? QString() : QStringLiteral("|State ID: ") + id);
+}
+
+void T1099Window::edTINDblClick()
+{
+    TQYDM* dm = dataModule();
+    if (!dm)
+        return;
+    m_source.updateRecord();
+    if (!dm->FillFromRecipient(m_table))
+        return;
+    if (m_table.state() == TableState::Insert)
+        SetRecordKey(RecordKeyOf(m_table));
+}
+
+void T1099Window::CorrectionClick(bool correctedG)
+{
+    auto* g = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
+    auto* box = Control<TDBCheckBox>(correctedG ? QStringLiteral("chCorrectedG")
+                                                : QStringLiteral("chCorrectedC"));
+    if (!g || !g->isEnabled() || !box || !box->isChecked())
+        return;
+    if (m_table.state() != TableState::Edit && m_table.state() != TableState::Insert)
+        return;
+    m_table.fieldByName(correctedG ? QStringLiteral("CorrectedC") : QStringLiteral("CorrectedG"))
+        .setAsBool(false);
+}
+
+// --- totals ----------------------------------------------------------------------------------
+
+void T1099Window::muMainFileTotalsClick()
+{
+    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+        return; // a return being edited would be lost with the scratch record
+    FormCount = 0;
+    const QString bookmark = m_table.bookmark();
+    TqyMain* main = mainWindow();
+    QProgressBar* meter = main ? main->Meter() : nullptr;
+    struct Finish
+    {
+        T1099Window* w;
+        QString bookmark;
+        QProgressBar* meter;
+        ScopedCursor* cursor = nullptr;
+        ~Finish()
+        {
+            if (TqyMain* main = w->mainWindow())
+                main->ShowBalloon(QString(), QString());
+            try {
+                w->m_table.cancel(); // drops the scratch record
+            } catch (const std::exception&) {
+            }
+            while (w->m_table.controlsDisabled())
+                w->m_table.enableControls();
+            if (cursor)
+                cursor->restore();
+            w->ComputingTotals = false;
+            w->TotalsFor1096 = false;
+            try {
+                if (bookmark.isEmpty() || !w->m_table.gotoBookmark(bookmark))
+                    w->m_table.refresh();
+            } catch (const std::exception&) {
+                // The remembered return went meanwhile; the window shows the table afresh.
+            }
+            if (meter)
+                meter->hide();
+            w->focusControl(QStringLiteral("edTIN"));
+            try {
+                w->DataSourceStateChange();
+                w->ShowRecordNumber();
+            } catch (const std::exception&) {
+                // The next record change shows the state again.
+            }
+        }
+    } finish{this, bookmark, meter};
+    ComputingTotals = true;
+    focusControl(QStringLiteral("edTIN"));
+
+    ScopedCursor hourglass;
+    finish.cursor = &hourglass;
+    const int count = m_table.recordCount();
+    if (meter) {
+        meter->setRange(0, std::max(1, count));
+        meter->setValue(0);
+        meter->show();
+    }
+    if (main)
+        main->ShowProgressBalloon(QStringLiteral("Computing totals..."), windowTitle(), 500, count);
+    m_table.disableControls();
+    m_lastTally = TallyReturns(m_table, m_member, TotalsFor1096, [meter] {
+        if (meter)
+            meter->setValue(meter->value() + 1);
+    });
+    FormCount = m_lastTally.count;
+    FederalTotal = m_lastTally.federal;
+    AmountTotal = m_lastTally.amountTotal;
+    if (TotalsFor1096)
+        return;
+
+    m_table.append();
+    for (qsizetype i = 0; i < m_member.summedFields.size(); ++i)
+        m_table.fieldByName(m_member.summedFields.at(i)).setAsMoney(m_lastTally.sums[std::size_t(i)]);
+    m_table.enableControls();
+    hourglass.restore();
+    if (m_paintBox)
+        m_paintBox->update();
+
+    QPoint at(1, 1);
+    if (QWidget* name = ControlWidget(QStringLiteral("pnRecipientName"))) {
+        const QPoint p = mapToGlobal(name->pos() + QPoint(5, 0));
+        const QSize screen = this->screen() ? this->screen()->size() : QSize(1024, 768);
+        if (p.x() > 0 && p.y() > 0 && p.x() < screen.width() - 100 && p.y() < screen.height() - 100)
+            at = p;
+    }
+    if (main)
+        main->ShowBalloon(QString(), QString());
+    ShowInfoAt(FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)}),
+               at.x(), at.y());
+    if (ConfirmQuestion(QStringLiteral("Would you like a screen print of these totals"))) {
+        m_lbRecNo->setText(FormatText(LoadStr(144), {m_lastTally.count}));
+        PrintWindow();
+    }
+}
+
+bool T1099Window::FormToken(const QString& token, QString& value)
+{
+    if (token == QLatin1String("~OA") && !m_member.hasAccount)
+        return false;
+    return CommonFormToken(token, value) || MemberTokenValue(m_table, m_member, token, value);
+}

@@ -1,0 +1,169 @@
+#include "Form1099Window.h"
+
+#include "core/AppContext.h"
+#include "core/Exceptions.h"
+#include "core/ScopedCursor.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "efile/IrsRecordLayouts.h"
+#include "efile/IrsElectronicReporting.h"
+#include "efile/ui/FileDestinationDialog.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+namespace {
+
+constexpr int PreparingNoticeAbove = 5000;
+
+const QString NoReturns = QStringLiteral(
+    "There are no returns to report?\r\n\r\nRecall that a return is not reported if it has "
+    "been\r\nmarked \"Void\" or if its \"Efile\" indicator is NOT checked.");
+
+
+} // namespace
+
+bool T1099Window::CountReportable(bool correctedMode)
+{
+    ReportableCounts counts;
+    {
+        ScopedCursor hourglass;
+        ShellServices& shell = ctx().shell();
+        const bool notice = RecordCount() > PreparingNoticeAbove;
+        if (notice)
+            shell.showBalloon(QStringLiteral("Preparing ") + windowTitle(),
+                              QStringLiteral("Please wait..."));
+        struct HideNotice
+        {
+            ShellServices& shell;
+            bool shown;
+            ~HideNotice()
+            {
+                if (shown)
+                    shell.showBalloon(QString(), QString());
+            }
+        } hide{shell, notice};
+        counts = ::CountReportable(m_table, correctedMode);
+    }
+    SetOriginalCount(counts.originals);
+    SetCorrectedGCount(counts.correctedG);
+    SetCorrectedCCount(counts.correctedC);
+    if (counts.total() > 0)
+        return true;
+    if (correctedMode)
+        ShowErrorFmt(NoReturns +
+                         QStringLiteral("\r\n\r\nFurthermore, client \"%s\" is a \"Correction "
+                                        "Client\", so\r\neach return must be marked as either "
+                                        "CORR(G) or CORR(C)."),
+                     {ClientId});
+    ShowErrorFmt(NoReturns + QStringLiteral("\r\n\r\nFurthermore, client \"%s\" is NOT a "
+                                            "\"Correction Client\", so\r\neach return marked as "
+                                            "either CORR(G) or CORR(C) is not reported."),
+                 {ClientId});
+}
+
+bool T1099Window::ShowEfileOptions(const QString& taxYear, TMagFileOptions& options)
+{
+    const std::optional<TMagFileOptions> chosen = ::ShowEfileOptions(
+        FormName, windowTitle(), taxYear, {OriginalCount, CorrectedGCount, CorrectedCCount}, this);
+    if (!chosen)
+        return false;
+    options = *chosen;
+    return true;
+}
+
+void T1099Window::muMainFileMagMediaClick()
+{
+    // The run walks the table's cursor: it starts only from a window at rest, as the menu item
+    // is offered (a shortcut can come while a return is being edited or another command runs).
+    if (Busy() || !m_table.isActive() || m_table.state() != TableState::Browse)
+        return;
+    TQYDM* dm = dataModule();
+    if (!dm)
+        throw EQyError(QStringLiteral("The data module is not open"));
+    const TMagLayout* layout = MagLayoutOfFormType(Descriptor().formType);
+    if (!layout)
+        throw EQyError(FormName + QStringLiteral(" has no IRS file layout"));
+
+    // The payer record is the active client's: never another row the cursor was left on.
+    Table& client = ClientRow();
+    client.setIndexName(QStringLiteral("CLIENT"));
+    if (!client.findKey({ctx().CurrentClientId}))
+        ShowError(QStringLiteral("Client \"") + ctx().CurrentClientId +
+                  QStringLiteral("\" is not in the client register"));
+    if (FieldText(&client, "TIN").trimmed().isEmpty())
+        ShowErrorFmt(QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
+                                    "Filer \"%s\" on the 'File' menu"),
+                     {FieldText(&client, "Name1"), ctx().CurrentClientId});
+
+    CountReportable(client.fieldByName(QStringLiteral("CorrectedReturns")).asBool());
+    TMagFileOptions options;
+    if (!ShowEfileOptions(FieldText(&client, "TaxYear"), options)) {
+        focusControl(QStringLiteral("edTIN"));
+        throw EAbort();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // What the run sets up for itself goes again on every path: the busy flag that keeps the
+    // window open, the meter, an edit that slipped in; then the focus returns to the TIN.
+    struct Frame
+    {
+        T1099Window& window;
+        QProgressBar* meter;
+        bool restored = false;
+
+        explicit Frame(T1099Window& w)
+            : window(w), meter(w.mainWindow() ? w.mainWindow()->Meter() : nullptr)
+        {
+            window.RunningBatch = true;
+        }
+        ~Frame()
+        {
+            try {
+                restore();
+            } catch (const std::exception&) {
+                // The flag and the meter are back; the table keeps whatever state it has.
+            }
+            window.focusControl(QStringLiteral("edTIN"));
+        }
+        Frame(const Frame&) = delete;
+        Frame& operator=(const Frame&) = delete;
+
+        void showMeter()
+        {
+            if (!meter)
+                return;
+            meter->setRange(0, window.RecordCount());
+            meter->setValue(0);
+            meter->show();
+        }
+        void step(int done, int total)
+        {
+            if (!meter)
+                return;
+            if (meter->maximum() != total)
+                meter->setMaximum(total);
+            meter->setValue(done);
+        }
+        void restore()
+        {
+            if (restored)
+                return;
+            restored = true;
+            window.RunningBatch = false;
+            if (meter)
+                meter->hide();
+            Table& table = window.m_table;
+            if (table.state() == TableState::Edit || table.state() == TableState::Insert)
+                table.cancel();
+            window.UpdateToolbar();
+        }
+    } frame(*this);
+
+    TMagFileEvents events;
+    events.opened = [&frame](const QString&) { frame.showMeter(); };
+    events.progress = [&frame](int done, int total) { frame.step(done, total); };
+    events.closed = [&frame] { frame.restore(); };
+    RunElectronicReporting(*dm, m_table, *layout, options, windowTitle(), events);
+}

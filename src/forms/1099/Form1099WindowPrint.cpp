@@ -1,0 +1,575 @@
+// The Print Forms command of the 1099 windows and their GDI print routine: the plain-paper
+// copies from the form images with the return's values in place of the tokens, Copy A as text
+// on preprinted stock, and Form 1096.
+#include "Form1099Window.h"
+
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "common/DialogRunner.h"
+#include "core/Exceptions.h"
+#include "core/ScopedCursor.h"
+#include "common/PrinterInfo.h"
+#include "core/TinFormat.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "platform/PrinterList.h"
+#include "platform/Sound.h"
+#include "platform/emf/EmfTypes.h"
+#include "print/PrintFormsDialog.h"
+#include "print/GdiPrintJob.h"
+#include "print/RecipientAddress.h"
+#include "shell/MainWindow.h"
+#include "taxform/DbControls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+// The busy state of one print job; restored on every path.
+struct PrintingGuard
+{
+    T1099Window& window;
+    TGDIDlg& dialog;
+    PrintingGuard(T1099Window& w, TGDIDlg& d) : window(w), dialog(d)
+    {
+        dialog.SetBusy(true);
+        window.Printing = true;
+    }
+    ~PrintingGuard()
+    {
+        dialog.SetBusy(false);
+        window.Printing = false;
+    }
+};
+
+} // namespace
+
+// --- the command ------------------------------------------------------------------------------
+
+void T1099Window::muMainFilePrintFormsClick()
+{
+    // The selection of Print Selected serves this command only, whatever ends it.
+    const int selected = SelectedCounter;
+    SetSelectedCounter(0);
+    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+        return;
+    SetSelectedBookmark(QString());
+    if (selected != 0)
+        SetSelectedBookmark(m_table.bookmark());
+    const QString saved = m_table.bookmark();
+    struct Restore
+    {
+        T1099Window& w;
+        QString bookmark;
+        ~Restore() noexcept(false)
+        {
+            if (std::uncaught_exceptions() > 0 || bookmark.isEmpty())
+                return;
+            if (!w.m_table.gotoBookmark(bookmark)) {
+                w.m_table.refresh();
+                throw EAbort();
+            }
+        }
+    } restore{*this, saved};
+
+    const QChar kind = ctx().prefs.PrinterKind();
+    if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
+        ShowNotAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
+                                              : QStringLiteral("Dot-matrix printing"));
+        return;
+    }
+    if (kind != QLatin1Char('G'))
+        return;
+
+    TQYDM* dm = dataModule();
+    if (!dm)
+        return;
+    dm->FilerAddressBlock40(dm->FilerAddress, true);
+    SetupPrinter();
+    TPrinterInfo info;
+    GetPrinterInfo(PrintJob->printerName(), info);
+
+    TGDIDlg dialog(this);
+    Table& client = ClientRow();
+    if (m_member.suppressInstructionsOption)
+        dialog.SetSuppressInstructions(
+            client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool());
+    dialog.SetSingleRecord(selected);
+    dialog.SetFormType(FormName);
+    dialog.SetCanModify(m_table.canModify());
+    dialog.lbPrinter->setText(info.PrinterName);
+    dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL")
+                                                       : info.ServerName);
+    dialog.lbLocation->setText(info.Location);
+    dialog.lbPort->setText(info.PortName);
+    dialog.lbClientID->setText(client.fieldByName(QStringLiteral("Id")).asString());
+    dialog.lbClientName->setText(client.fieldByName(QStringLiteral("Name1")).asString());
+    dialog.lbContact->setText(client.fieldByName(QStringLiteral("ContactForQuestions")).asString());
+    dialog.lbTelephone->setText(
+        client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString());
+    const Preferences& prefs = ctx().prefs;
+    const auto row = std::size_t(Descriptor().formType);
+    dialog.SetCopyARowOffset(float(prefs.GDIRowOffset[row]));
+    dialog.SetCopyAColOffset(float(prefs.GDIColOffset[row]));
+    dialog.SetSummaryRowOffset(float(prefs.GDIRowOffset[29]));
+    dialog.SetSummaryColOffset(float(prefs.GDIColOffset[29]));
+    connect(dialog.bPrint, &QPushButton::clicked, this, [this] { runCommand([this] { PrintGdi(); }); });
+    runDialog(dialog);
+}
+
+void T1099Window::muMainFilePrintSelectedRecordClick()
+{
+    if (!AskPrintSelected())
+        return;
+    muMainFilePrintFormsClick();
+}
+
+void T1099Window::muMainFileCustomizeClick()
+{
+    if (TqyMain* main = mainWindow())
+        main->SetShowClientCustomize(true);
+    EditClient();
+    RefreshPayerBlock();
+}
+
+// --- the GDI print routine ------------------------------------------------------------------
+
+void T1099Window::SetLegalPaper(bool legal)
+{
+    LegalPaper = legal;
+}
+
+void T1099Window::usePaperFor(int imageCount)
+{
+    if (!m_member.print.legalPaperForPressureSeal)
+        return;
+    try {
+        if (imageCount == 3 && !ctx().prefs.SuppressPrintSet) {
+            SetPrinterPaperSize(0);
+            SetLegalPaper(true);
+        } else if (imageCount != 3 && LegalPaper) {
+            SetPrinterPaperSize(1);
+            SetLegalPaper(false);
+        }
+    } catch (const std::exception&) {
+        // The copy prints on the paper that is in.
+    }
+}
+
+void T1099Window::PrintGdi()
+{
+    TGDIDlg* dialog = TGDIDlg::instance();
+    if (!dialog || !PrintJob)
+        return;
+    if (TqyMain* main = mainWindow())
+        main->ClearMessage();
+    dialog->ClearMessage();
+    // Each press of Print is a job of its own on the printer chosen in the set-up.
+    renewPrintJob();
+    ConfigurePdfOutput(dialog->IsPDFPrinter(), false, QString(), QString(), false);
+    if (dialog->box(CopyBox::Summary)->isChecked()) {
+        printTransmittal(*dialog);
+        return;
+    }
+    printCopies(*dialog);
+}
+
+void T1099Window::renewPrintJob()
+{
+    // A job that ended, or failed, takes no more documents.
+    if (!PrintJob || (!PrintJob->finished() && !PrintJob->failed()))
+        return;
+    const int index = PrinterList::instance().indexOf(PrintJob->printerName());
+    if (index < 0 || PrintJob->output() == GdiPrintJob::Output::Device)
+        return;
+    QPageLayout layout;
+    if (PrintJob->printer())
+        layout = PrintJob->printer()->pageLayout();
+    auto askFileName = PrintJob->askFileName;
+    PrintJob.reset(new GdiPrintJob(index));
+    if (PrintJob->printer())
+        PrintJob->printer()->setPageLayout(layout);
+    PrintJob->askFileName = askFileName;
+}
+
+void T1099Window::printTransmittal(TGDIDlg& dialog)
+{
+    dialog.SetMessage(QStringLiteral("Preparing Transmittal 1096"));
+    SetHorizontalAdjust(dialog.SummaryColOffset);
+    SetVerticalAdjust(dialog.SummaryRowOffset);
+    if (LegalPaper) {
+        SetPrinterPaperSize(1);
+        SetLegalPaper(false);
+    }
+    bool drawn = false;
+    {
+        if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" 1096")))
+            ShowError(QStringLiteral("The printer could not start Form 1096"));
+        PrintingGuard busy(*this, dialog);
+        struct AbortOnFailure
+        {
+            GdiPrintJob& job;
+            ~AbortOnFailure()
+            {
+                if (std::uncaught_exceptions() > 0 && job.printing())
+                    job.abortDocument();
+            }
+        } abortOnFailure{*PrintJob};
+        drawn = PrintGdi1096();
+    }
+    if (!drawn) {
+        PrintJob->abortDocument();
+        dialog.SetMessage(QStringLiteral("Form 1096 was not printed: its form image is missing"));
+        return;
+    }
+    if (!PrintJob->finish()) {
+        ShowError(QStringLiteral("Form 1096 did not print:\r\n") + PrintJob->errors().join(
+                                                                         QStringLiteral("\r\n")));
+    }
+    dialog.SetMessage(QStringLiteral("Transmittal 1096 is complete and is now printing"));
+}
+
+bool T1099Window::PrintGdi1096()
+{
+    TotalsFor1096 = true;
+    muMainFileTotalsClick();
+    return Print1096(FormCount, float(m_member.typeColumn), AmountTotal, FederalTotal);
+}
+
+void T1099Window::printCopies(TGDIDlg& dialog)
+{
+    const T1099PrintLayout& layout = m_member.print;
+    SetHorizontalAdjust(dialog.CopyAColOffset);
+    SetVerticalAdjust(dialog.CopyARowOffset);
+    int remaining = dialog.CopiesSelected();
+    ScopedCursor working(Qt::BusyCursor);
+    PrintingGuard busy(*this, dialog);
+    QList<qint64> toMark;    // the returns of the last copy, marked when the job has ended
+    QStringList skipped;     // copies left out for a missing form image
+    int printed = 0;
+    while (remaining > 0) {
+        dialog.NextCopy();
+        if (dialog.Aborted)
+            throw EAbort();
+        const QString label = dialog.CopyLabel;
+        const QStringList formIds = dialog.FormIds;
+        dialog.SetMessage(QStringLiteral("Printing copy ") + label);
+        usePaperFor(int(formIds.size()));
+        if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") + label +
+                                     QStringLiteral(")")))
+            ShowError(QStringLiteral("The printer could not start copy ") + label + QLatin1Char('.'));
+
+        struct CopyCleanup
+        {
+            T1099Window& w;
+            ~CopyCleanup()
+            {
+                if (std::uncaught_exceptions() > 0 && w.PrintJob && w.PrintJob->printing())
+                    w.PrintJob->abortDocument();
+                while (w.m_table.controlsDisabled())
+                    w.m_table.enableControls();
+                try {
+                    w.m_table.cancel();
+                } catch (const std::exception&) {
+                }
+            }
+        } cleanup{*this};
+        m_table.disableControls();
+        int slot = 0;
+        int batch = 0;
+        printed = 0;
+        bool imageMissing = false;
+        dialog.SetMeterTotal(SelectedBookmark.isEmpty() ? m_table.recordCount() : 1);
+        if (SelectedBookmark.isEmpty() || !m_table.gotoBookmark(SelectedBookmark))
+            m_table.first();
+        QList<qint64> copyReturns;
+        while (!m_table.eof() && !imageMissing) {
+            QApplication::processEvents();
+            if (dialog.Aborted)
+                throw EAbort();
+            dialog.StepMeter();
+            const qint64 counter = m_table.fieldByName(QStringLiteral("Counter")).asInteger();
+            if (dialog.IsRecordSelected(int(counter)) &&
+                !m_table.fieldByName(QStringLiteral("Printed")).asBool() &&
+                !m_table.fieldByName(QStringLiteral("Void")).asBool()) {
+                BuildRecipientAddress(false, false);
+                if (formIds.isEmpty()) {
+                    if (printed > 0 && slot == 0)
+                        PrintJob->newPage();
+                    PrintGdiReturn(slot);
+                    slot = (slot + 1) % layout.formsPerPage;
+                    ++printed;
+                } else {
+                    if (!dialog.PdfNamingField.isEmpty())
+                        ConfigurePdfOutput(dialog.IsPDFPrinter(), dialog.PerRecipientPdf,
+                                           m_table.fieldByName(dialog.PdfNamingField).asString(),
+                                           dialog.PdfOutputFolder, dialog.CombinePdfs);
+                    if (printed > 0 && slot == 0 && !dialog.PerRecipientPdf) {
+                        if (ctx().prefs.NewJobPerPage &&
+                            ++batch >= std::max<qint64>(1, ctx().prefs.BatchSize)) {
+                            PrintJob->endDocument();
+                            batch = 0;
+                            dialog.WaitBetweenBatches();
+                            usePaperFor(int(formIds.size()));
+                            if (dialog.Aborted)
+                                throw EAbort();
+                            if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") +
+                                                         label + QStringLiteral(")")))
+                                ShowError(QStringLiteral("The printer could not start copy ") +
+                                          label + QLatin1Char('.'));
+                        } else {
+                            PrintJob->newPage();
+                        }
+                    }
+                    if (!placeImages(formIds, slot)) {
+                        imageMissing = true;
+                        break;
+                    }
+                    ++printed;
+                    slot %= layout.formsPerPage;
+                }
+                copyReturns << counter;
+            }
+            if (!SelectedBookmark.isEmpty())
+                break;
+            m_table.next();
+        }
+        dialog.CopyDone();
+        if (imageMissing) {
+            // A missing image never prints the one loaded before: the copy is left out.
+            PrintJob->abortDocument();
+            skipped << label;
+            printed = 0;
+            copyReturns.clear();
+        } else if (printed > 0) {
+            PrintJob->endDocument();
+        } else if (PrintJob->printing()) {
+            PrintJob->abortDocument();
+        }
+        if (!imageMissing && printed > 0)
+            toMark = copyReturns; // the last copy that printed marks its returns
+        remaining = imageMissing ? dialog.CopiesSelected() : printed > 0 ? dialog.CopiesSelected()
+                                                                          : 0;
+    }
+
+    const bool ended = PrintJob->finish();
+    Sound::play(Sound::Kind::Default);
+    if (!ended) {
+        dialog.SetMessage(QStringLiteral("The job did not print"));
+        ShowErrorDialog(QStringLiteral("The print job did not end well; no return was marked "
+                                       "as printed.\r\n\r\n") +
+                        PrintJob->errors().join(QStringLiteral("\r\n")));
+        return;
+    }
+    dialog.SetMessage(printed == 0 ? QStringLiteral("Nothing to print?")
+                                   : QStringLiteral("Total returns printed for each designated "
+                                                    "form: %1")
+                                         .arg(printed));
+    if (dialog.chMarkPrinted->isChecked() && !toMark.isEmpty()) {
+        try {
+            MarkPrinted(toMark);
+        } catch (const EAbort&) {
+            dialog.SetMessage(QStringLiteral("No return was marked as printed"));
+            throw;
+        } catch (const std::exception& error) {
+            dialog.SetMessage(QStringLiteral("No return was marked as printed"));
+            ShowError(QStringLiteral("The returns were printed, but none was marked as printed:"
+                                     "\r\n\r\n") +
+                      QString::fromUtf8(error.what()));
+        }
+    }
+    if (!skipped.isEmpty())
+        ShowInfoAt(QStringLiteral("Copy ") + skipped.join(QStringLiteral(", ")) +
+                   QStringLiteral(" was not printed: its form image is missing."));
+}
+
+bool T1099Window::placeImages(const QStringList& formIds, int& slot)
+{
+    const T1099PrintLayout& layout = m_member.print;
+    const double pitch = 11.0 / layout.formsPerPage;
+    TQYDM* dm = dataModule();
+    const auto place = [&](const QString& formId, const TImagePlace& at, double top) {
+        QByteArray image;
+        if (!dm || !dm->LoadFormImage(formId, image))
+            return false;
+        const int width = int(LogPixelsX * at.width);
+        const int height = int(LogPixelsY * at.height);
+        const int left = int(LogPixelsX * at.left) - PhysicalOffsetX;
+        const int y = int(LogPixelsY * top) - PhysicalOffsetY;
+        const QRect clip = PrintJob->clipRect();
+        const int right = std::min(left + width, clip.x() + clip.width());
+        const int bottom = std::min(y + height, clip.y() + clip.height());
+        return PlayFormImage(image, QRectF(left, y, right - left, bottom - y),
+                             [this](const EmfTextItem& item) {
+                                 return FormImageText(
+                                     item, [this](const QString& token, QString& value) {
+                                         return FormToken(token, value);
+                                     });
+                             });
+    };
+    if (formIds.size() == 3) {
+        for (int i = 0; i < 3; ++i)
+            if (!place(formIds.at(i), layout.pressureSeal[i], layout.pressureSeal[i].top))
+                return false;
+        slot = layout.formsPerPage;
+        return true;
+    }
+    if (!place(formIds.at(0), layout.firstImage, pitch * slot + layout.firstImage.top))
+        return false;
+    ++slot;
+    if (formIds.size() > 1) {
+        if (QPainter* painter = PrintJob->painter()) {
+            painter->save();
+            painter->setPen(QPen(Qt::black, std::max(1, LogPixelsY / 150), Qt::DotLine));
+            const int y = int(LogPixelsY * layout.tearLine) - PhysicalOffsetY;
+            const int left = int(LogPixelsX * layout.secondImage.left) - PhysicalOffsetX;
+            painter->drawLine(left, y, left + int(LogPixelsX * layout.secondImage.width), y);
+            painter->restore();
+        }
+        if (!place(formIds.at(1), layout.secondImage, pitch * slot + layout.secondImage.top))
+            return false;
+        slot = layout.formsPerPage;
+    }
+    return true;
+}
+
+void T1099Window::PrintGdiReturn(int slot)
+{
+    const T1099PrintLayout& layout = m_member.print;
+    SetPrinterFont(10);
+    SetFormIndex(float(slot));
+    SetFormPitch(layout.textPitch);
+    TGDIDlg* dialog = TGDIDlg::instance();
+    const bool fedCopyA = dialog && dialog->IsFedCopyA();
+    const bool truncate = dialog && dialog->TruncateTIN();
+    const bool raw = ctx().prefs.SuppressDashes;
+    TQYDM* dm = dataModule();
+    const TRecipientAddressRecord& recipient = RecipientAddress();
+    const QString recipientLines[6] = {recipient.Line1, recipient.Line2, recipient.Line3,
+                                       recipient.Line4, recipient.Line5, recipient.Line6};
+    const TClientAddressRecord filer = dm ? dm->FilerAddress : TClientAddressRecord();
+    const QString filerLines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4,
+                                   filer.Line5};
+    for (const TPrintItem& item : layout.textItems) {
+        using K = TPrintItem::Kind;
+        switch (item.kind) {
+        case K::CheckX:
+            if (m_table.fieldByName(QString::fromLatin1(item.field)).asBool())
+                PrintText(QStringLiteral("X"), item.column, item.line);
+            break;
+        case K::Text:
+            PrintText(FieldText(&m_table, item.field), item.column, item.line);
+            break;
+        case K::Amount:
+            PrintAmount(QString::fromLatin1(item.picture ? item.picture : layout.amountPicture),
+                        m_table.fieldByName(QString::fromLatin1(item.field)).asMoney(),
+                        item.column, item.line);
+            break;
+        case K::FilerLine:
+            PrintText(filerLines[item.index - 1], item.column, item.line);
+            break;
+        case K::FilerPhone:
+            if (dm)
+                PrintText(dm->FilerTelephoneLine(true), item.column, item.line);
+            break;
+        case K::FilerTin: {
+            Table& client = ClientRow();
+            PrintText(FormatTIN(client.fieldByName(QStringLiteral("TINType")).asString(),
+                                client.fieldByName(QStringLiteral("TIN")).asString(), raw),
+                      item.column, item.line);
+            break;
+        }
+        case K::RecipientTin: {
+            const QString type = FieldText(&m_table, "TINType");
+            const QString tin = FieldText(&m_table, "TIN");
+            PrintText(truncate ? MaskTIN(type, tin, raw) : FormatTIN(type, tin, raw), item.column,
+                      item.line);
+            break;
+        }
+        case K::RecipientLine:
+            if (!fedCopyA)
+                PrintText(recipientLines[item.index - 1], item.column, item.line);
+            break;
+        case K::FedText:
+            if (fedCopyA)
+                PrintText(FieldText(&m_table, item.field), item.column, item.line);
+            break;
+        case K::FedStreet:
+            if (fedCopyA) {
+                const QString apartment = FieldText(&m_table, "Apartment").trimmed();
+                const QString street = FieldText(&m_table, "Street");
+                PrintText(apartment.isEmpty()
+                              ? street
+                              : (street.trimmed() + QStringLiteral(" #") + apartment).left(40),
+                          item.column, item.line);
+            }
+            break;
+        case K::FedCity:
+            if (fedCopyA)
+                PrintText(m_table.fieldByName(QStringLiteral("Foreign")).asBool()
+                              ? FieldText(&m_table, "Street3")
+                              : CityStateZip40(FieldText(&m_table, "City"),
+                                               FieldText(&m_table, "State"),
+                                               FieldText(&m_table, "Zip"),
+                                               FieldText(&m_table, "ZipExt")),
+                          item.column, item.line);
+            break;
+        case K::StateSlash: {
+            const QString state = FieldText(&m_table, item.field);
+            if (state.trimmed().isEmpty())
+                break;
+            const QString number = FieldText(&m_table, item.other);
+            SetPrinterFont(9);
+            PrintText(state + QLatin1Char('/') + number,
+                      number.size() == 15 ? item.column - 0.5f : item.column, item.line);
+            SetPrinterFont(10);
+            break;
+        }
+        }
+    }
+}
+
+void T1099Window::MarkPrinted(const QList<qint64>& counters)
+{
+    // Only a job that ended marks its returns, all of them or none (one transaction).
+    TQYDM* dm = dataModule();
+    if (!dm)
+        return;
+    const bool wasPrinting = Printing;
+    Printing = true;
+    struct Done
+    {
+        T1099Window& w;
+        TQYDM& dm;
+        bool wasPrinting;
+        QString order;
+        QString bookmark;
+        ~Done()
+        {
+            try {
+                w.m_table.cancel();
+                dm.Rollback();
+                w.m_table.setIndexName(order);
+                w.m_table.gotoBookmark(bookmark);
+            } catch (const std::exception&) {
+                // The window shows the table in its order again at the next refresh.
+            }
+            w.Printing = wasPrinting;
+        }
+    } done{*this, *dm, wasPrinting, m_table.indexName(), m_table.bookmark()};
+    dm->StartTransaction();
+    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+    for (qint64 counter : counters) {
+        if (!m_table.findKey({counter}))
+            continue;
+        m_table.edit();
+        m_table.fieldByName(QStringLiteral("Printed")).setAsBool(true);
+        m_table.post();
+    }
+    dm->Commit();
+}

@@ -1,0 +1,842 @@
+#include "PrintFormsDialog.h"
+
+#include "LtcOptionsDialog.h"
+#include "PdfOptionsDialog.h"
+
+#include "core/AppContext.h"
+#include "common/DialogRunner.h"
+#include "core/Preferences.h"
+#include "core/FileHelpers.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "platform/PrinterList.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDial>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TGDIDlg> g_instance;
+
+constexpr std::array<CopyBox, 11> allBoxes{CopyBox::A,         CopyBox::B,      CopyBox::BInstructions,
+                                           CopyBox::C,         CopyBox::CInstructions,
+                                           CopyBox::D,         CopyBox::One,    CopyBox::Two,
+                                           CopyBox::FourUp,    CopyBox::PressureSeal,
+                                           CopyBox::Summary};
+// The copies in the order NextCopy takes them.
+constexpr std::array<CopyBox, 9> copyOrder{CopyBox::A,      CopyBox::B,      CopyBox::C,
+                                           CopyBox::D,      CopyBox::One,    CopyBox::Two,
+                                           CopyBox::FourUp, CopyBox::PressureSeal,
+                                           CopyBox::Summary};
+// The boxes that print returns (not the transmittal).
+constexpr std::array<CopyBox, 8> returnCopies{CopyBox::A,   CopyBox::B,      CopyBox::C,
+                                              CopyBox::D,   CopyBox::One,    CopyBox::Two,
+                                              CopyBox::FourUp, CopyBox::PressureSeal};
+
+const char* boxName(CopyBox which)
+{
+    switch (which) {
+    case CopyBox::A: return "chA";
+    case CopyBox::B: return "chB";
+    case CopyBox::BInstructions: return "chBInstructions";
+    case CopyBox::C: return "chC";
+    case CopyBox::CInstructions: return "chCInstructions";
+    case CopyBox::D: return "chD";
+    case CopyBox::One: return "ch1";
+    case CopyBox::Two: return "ch2";
+    case CopyBox::FourUp: return "ch4Up";
+    case CopyBox::PressureSeal: return "chPressureSeal";
+    case CopyBox::Summary: return "chSummary";
+    }
+    return "";
+}
+
+// Hints end in "|" and break their lines at "~", as the dialog's hint texts are written.
+QString hintText(const QString& hint)
+{
+    QString text = hint;
+    if (text.endsWith(QLatin1Char('|')))
+        text.chop(1);
+    return text.replace(QLatin1Char('~'), QLatin1Char('\n'));
+}
+
+void pumpFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (clock.elapsed() < ms)
+            QThread::msleep(std::min<qint64>(10, ms - clock.elapsed()));
+    } while (clock.elapsed() < ms);
+}
+
+const QString preferencesHint =
+    QStringLiteral("\nChange it under \"Printer Preferences\" of the \"Preferences\" menu.");
+
+} // namespace
+
+QString FormatOffset(float value)
+{
+    if (value == 0)
+        return QStringLiteral("0.00");
+    const QString digits = QString::number(double(std::abs(value)), 'f', 4);
+    return value < 0 ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
+}
+
+TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GDIDlg"));
+    setWindowTitle(QStringLiteral("GDI Print Options"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    g_instance = this;
+
+    gbDesignatedForms = new QGroupBox(QStringLiteral(" Designated Forms "), this);
+    auto* copies = new QGridLayout(gbDesignatedForms);
+    int row = 0;
+    for (CopyBox which : allBoxes) {
+        auto* check = new QCheckBox(QStringLiteral("N/A"), gbDesignatedForms);
+        check->setObjectName(QString::fromLatin1(boxName(which)));
+        check->setEnabled(false);
+        check->setContextMenuPolicy(Qt::CustomContextMenu);
+        check->installEventFilter(this);
+        m_boxes[std::size_t(which)] = check;
+        const bool instructions =
+            which == CopyBox::BInstructions || which == CopyBox::CInstructions;
+        copies->addWidget(check, instructions ? row - 1 : row, instructions ? 1 : 0);
+        if (!instructions)
+            ++row;
+        connect(check, &QCheckBox::clicked, this,
+                [this, which](bool checked) { boxClicked(which, checked); });
+        connect(check, &QWidget::customContextMenuRequested, this,
+                [this, which](const QPoint& at) { showFormIdMenu(which, at); });
+    }
+    chFedCopyA = new QCheckBox(QStringLiteral("Fed Copy A"), gbDesignatedForms);
+    chFedCopyA->setObjectName(QStringLiteral("chFedCopyA"));
+    copies->addWidget(chFedCopyA, 0, 1);
+    connect(chFedCopyA, &QCheckBox::toggled, this, [this] { refreshFedCopyA(); });
+
+    chTruncate = new QCheckBox(QStringLiteral("&Truncate social security numbers"), this);
+    chTruncate->setObjectName(QStringLiteral("chTruncate"));
+    chSSAApproved = new QCheckBox(QStringLiteral("SSA Approved"), this);
+    chSSAApproved->setObjectName(QStringLiteral("chSSAApproved"));
+    chSSAApproved->setEnabled(false);
+    connect(chSSAApproved, &QCheckBox::clicked, this, &TGDIDlg::ssaApprovedClicked);
+    chInfoCopy = new QCheckBox(QStringLiteral("Info Copy"), this);
+    chInfoCopy->setObjectName(QStringLiteral("chInfoCopy"));
+    chInfoCopy->setEnabled(false);
+    chMarkPrinted = new QCheckBox(QStringLiteral("&Mark as printed"), this);
+    chMarkPrinted->setObjectName(QStringLiteral("chMarkPrinted"));
+    chMarkPrinted->setEnabled(false);
+
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    lbClientID = label("lbClientID");
+    lbClientName = label("lbClientName");
+    lbContact = label("lbContact");
+    lbTelephone = label("lbTelephone");
+    lbPrinter = label("lbPrinter");
+    lbServer = label("lbServer");
+    lbLocation = label("lbLocation");
+    lbPort = label("lbPort");
+    lbMessage = label("lbMessage");
+    lbPdfArrow = label("lbPdfArrow");
+    lbPdfArrow->setText(QStringLiteral("\u2192"));
+    lbPdfArrow->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lbPdfArrow->hide();
+    lbSingleRecord = label("lbSingleRecord");
+    lbSingleRecord->setText(QStringLiteral("[ SINGLE RECORD ]"));
+    lbSingleRecord->hide();
+    lbVReg = label("lbVReg");
+    lbClipping = label("lbClipping");
+    lbBatch = label("lbBatch");
+    lbSeconds = label("lbSeconds");
+    imgCountdown = label("imgCountdown");
+    imgCountdown->hide();
+    lbSeconds->hide();
+    lbCopyARowOffset = label("lbCopyARowOffset");
+    lbCopyAColOffset = label("lbCopyAColOffset");
+    lbSummaryRowOffset = label("lbSummaryRowOffset");
+    lbSummaryColOffset = label("lbSummaryColOffset");
+    for (QLabel* offset : {lbCopyARowOffset, lbCopyAColOffset, lbSummaryRowOffset,
+                           lbSummaryColOffset})
+        offset->setText(FormatOffset(0));
+
+    Meter = new QProgressBar(this);
+    Meter->setObjectName(QStringLiteral("Meter"));
+    Meter->setRange(0, 1);
+    Meter->setValue(0);
+    knTimeDelay = new QDial(this);
+    knTimeDelay->setObjectName(QStringLiteral("knTimeDelay"));
+    knTimeDelay->setRange(10, 60);
+    knTimeDelay->setToolTip(QStringLiteral("Seconds between batches"));
+    connect(knTimeDelay, &QDial::sliderMoved, this, [this] { knTimeDelay->setToolTip(QString()); });
+
+    bPrint = new QPushButton(QStringLiteral("&Print"), this);
+    bPrint->setObjectName(QStringLiteral("bPrint"));
+    bPrint->installEventFilter(this);
+    bCancel = new QPushButton(QStringLiteral("Close"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    connect(bCancel, &QPushButton::clicked, this, &TGDIDlg::cancelClicked);
+
+    m_countdownTimer = new QTimer(this);
+    connect(m_countdownTimer, &QTimer::timeout, this, &TGDIDlg::countdownTick);
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setInterval(1500);
+    connect(m_blinkTimer, &QTimer::timeout, this,
+            [this] { lbSingleRecord->setVisible(!lbSingleRecord->isVisible()); });
+
+    // Layout: copies on the left; client, printer, offsets and batching on the right.
+    auto* client = new QGroupBox(QStringLiteral(" Client "), this);
+    auto* clientLayout = new QVBoxLayout(client);
+    for (QLabel* l : {lbClientID, lbClientName, lbContact, lbTelephone})
+        clientLayout->addWidget(l);
+    auto* target = new QGroupBox(QStringLiteral(" Target Printer "), this);
+    auto* targetLayout = new QVBoxLayout(target);
+    for (QLabel* l : {lbPrinter, lbServer, lbLocation, lbPort})
+        targetLayout->addWidget(l);
+    auto* offsets = new QGroupBox(QStringLiteral(" Offsets "), this);
+    auto* offsetLayout = new QGridLayout(offsets);
+    offsetLayout->addWidget(new QLabel(QStringLiteral("Copy A row / column"), offsets), 0, 0);
+    offsetLayout->addWidget(lbCopyARowOffset, 0, 1);
+    offsetLayout->addWidget(lbCopyAColOffset, 0, 2);
+    offsetLayout->addWidget(new QLabel(QStringLiteral("Summary row / column"), offsets), 1, 0);
+    offsetLayout->addWidget(lbSummaryRowOffset, 1, 1);
+    offsetLayout->addWidget(lbSummaryColOffset, 1, 2);
+    offsetLayout->addWidget(lbVReg, 2, 0);
+    offsetLayout->addWidget(lbClipping, 2, 1, 1, 2);
+    auto* batch = new QHBoxLayout;
+    batch->addWidget(lbBatch);
+    batch->addWidget(knTimeDelay);
+    batch->addWidget(imgCountdown);
+    batch->addWidget(lbSeconds);
+
+    auto* options = new QVBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(chTruncate), static_cast<QWidget*>(chSSAApproved),
+                       static_cast<QWidget*>(chInfoCopy), static_cast<QWidget*>(chMarkPrinted)})
+        options->addWidget(w);
+    auto* right = new QVBoxLayout;
+    right->addWidget(client);
+    right->addWidget(target);
+    right->addWidget(offsets);
+    right->addLayout(batch);
+    auto* left = new QVBoxLayout;
+    left->addWidget(gbDesignatedForms);
+    left->addLayout(options);
+    left->addWidget(lbSingleRecord);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(right);
+    auto* message = new QHBoxLayout;
+    message->addWidget(lbPdfArrow);
+    message->addWidget(lbMessage, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Meter, 1);
+    buttons->addWidget(bPrint);
+    buttons->addWidget(bCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(message);
+    layout->addLayout(buttons);
+
+    const Preferences& prefs = ctx().prefs;
+    knTimeDelay->setValue(int(prefs.TimeDelay));
+    lbVReg->setText(QStringLiteral("(%1)").arg(prefs.VReg, 2, 10, QLatin1Char('0')));
+    lbVReg->setVisible(prefs.VReg > 0);
+    PdfOutputFolder = prefs.PDFOutputFolder;
+    refreshButtons();
+}
+
+TGDIDlg::~TGDIDlg()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TGDIDlg* TGDIDlg::instance()
+{
+    return g_instance.data();
+}
+
+// --- the catalogue ----------------------------------------------------------------------------
+
+void TGDIDlg::SetFormType(const QString& code)
+{
+    FormType = code;
+    const bool wage = code == QLatin1String("W2") || code == QLatin1String("W2C");
+    chTruncate->setChecked(wage ? false : ctx().prefs.TruncateSSN);
+    chSSAApproved->setEnabled(code == QLatin1String("W2"));
+    chSSAApproved->setChecked(code == QLatin1String("W2") && ctx().prefs.SSAApproved);
+    if (code == QLatin1String("W2"))
+        chSSAApproved->setToolTip(QStringLiteral(
+            "Check to draw Copy A and Summary\nW-3 on blank paper (requires a laser)"));
+    chFedCopyA->setVisible(!wage && code != QLatin1String("W2G"));
+    chInfoCopy->setEnabled(false);
+    applyCatalogue();
+    for (CopyBox which : allBoxes)
+        box(which)->setChecked(false);
+    refreshInstructions();
+    refreshButtons();
+}
+
+void TGDIDlg::applyCatalogue()
+{
+    m_row = CopyCatalogue(FormType, SuppressInstructions,
+                          FormType == QLatin1String("W2") && chSSAApproved->isChecked());
+    BInstructionsAvailable = m_row.bInstructions;
+    CInstructionsAvailable = m_row.cInstructions;
+    for (CopyBox which : allBoxes) {
+        QCheckBox* check = box(which);
+        const QString caption = m_row.captions[std::size_t(which)];
+        check->setText(caption.isEmpty() ? QStringLiteral("N/A") : caption);
+        const bool hasList = !FormIdsOf(which).isEmpty();
+        switch (which) {
+        case CopyBox::A:
+        case CopyBox::Summary:
+            check->setEnabled(true);
+            setCaptionColour(check, !hasList);
+            break;
+        case CopyBox::PressureSeal:
+            check->setVisible(FormType != QLatin1String("W2C"));
+            check->setEnabled(FormType != QLatin1String("W2C"));
+            break;
+        case CopyBox::BInstructions:
+        case CopyBox::CInstructions:
+            break; // follow their copy (refreshInstructions)
+        default:
+            check->setEnabled(hasList && !caption.isEmpty());
+            break;
+        }
+    }
+}
+
+void TGDIDlg::setCaptionColour(QCheckBox* check, bool red)
+{
+    check->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+}
+
+void TGDIDlg::refreshInstructions()
+{
+    auto follow = [this](CopyBox copy, CopyBox instructions, bool available) {
+        QCheckBox* check = box(instructions);
+        const bool enabled =
+            box(copy)->isChecked() && available && !FormIdsOf(instructions).isEmpty();
+        if (!enabled || !check->isEnabled())
+            check->setChecked(false);
+        check->setEnabled(enabled);
+    };
+    follow(CopyBox::B, CopyBox::BInstructions, BInstructionsAvailable);
+    follow(CopyBox::C, CopyBox::CInstructions, CInstructionsAvailable);
+}
+
+void TGDIDlg::showFormIdMenu(CopyBox which, const QPoint& at)
+{
+    const QString list = FormIdsOf(which);
+    if (list.isEmpty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(list + QLatin1Char('|'));
+    menu->popup(box(which)->mapToGlobal(at));
+}
+
+// --- copy selection ---------------------------------------------------------------------------
+
+void TGDIDlg::boxClicked(CopyBox which, bool checked)
+{
+    auto uncheck = [this](std::initializer_list<CopyBox> boxes) {
+        for (CopyBox b : boxes)
+            box(b)->setChecked(false);
+    };
+    const bool preprintedA = FormIdsOf(CopyBox::A).isEmpty();
+    if (checked) {
+        switch (which) {
+        case CopyBox::A:
+            uncheck({CopyBox::Summary, CopyBox::PressureSeal});
+            if (preprintedA)
+                uncheck({CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One, CopyBox::Two,
+                         CopyBox::FourUp});
+            break;
+        case CopyBox::B:
+        case CopyBox::C:
+        case CopyBox::D:
+        case CopyBox::One:
+        case CopyBox::Two:
+            if (preprintedA)
+                uncheck({CopyBox::A});
+            uncheck({CopyBox::FourUp, CopyBox::Summary, CopyBox::PressureSeal});
+            break;
+        case CopyBox::FourUp:
+            uncheck({CopyBox::A, CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One, CopyBox::Two,
+                     CopyBox::Summary});
+            // The 4-UP sheet and the pressure seal never print in one run.
+            uncheck({CopyBox::PressureSeal});
+            break;
+        case CopyBox::PressureSeal:
+            uncheck({CopyBox::A, CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One, CopyBox::Two,
+                     CopyBox::FourUp, CopyBox::Summary});
+            break;
+        case CopyBox::Summary:
+            uncheck({CopyBox::A, CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One, CopyBox::Two,
+                     CopyBox::FourUp, CopyBox::PressureSeal});
+            break;
+        default:
+            break;
+        }
+    }
+    if (which == CopyBox::Summary) {
+        const bool infoCopy = checked && FormType != QLatin1String("W2")
+                              && FormType != QLatin1String("W2C");
+        chInfoCopy->setEnabled(infoCopy);
+        chInfoCopy->setToolTip(
+            infoCopy ? hintText(QStringLiteral("Prints an Information Copy of Form 1096, when "
+                                               "checked.~(Do NOT file this copy with IRS)|"))
+                     : QString());
+    } else if (box(CopyBox::Summary)->isChecked() == false) {
+        chInfoCopy->setEnabled(false);
+    }
+    refreshInstructions();
+    refreshButtons();
+    ClearMessage();
+}
+
+void TGDIDlg::ssaApprovedClicked(bool checked)
+{
+    if (!checked && box(CopyBox::A)->isChecked())
+        for (CopyBox b : {CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One, CopyBox::Two})
+            box(b)->setChecked(false);
+    applyCatalogue();
+    refreshInstructions();
+    refreshButtons();
+}
+
+void TGDIDlg::refreshButtons()
+{
+    bool anyCopy = false;
+    for (CopyBox which : returnCopies)
+        anyCopy = anyCopy || box(which)->isChecked();
+    bPrint->setEnabled(!Busy && (anyCopy || box(CopyBox::Summary)->isChecked()));
+    chMarkPrinted->setEnabled(anyCopy && CanModify);
+    chFedCopyA->setEnabled(box(CopyBox::A)->isChecked());
+    refreshFedCopyA();
+}
+
+void TGDIDlg::refreshFedCopyA()
+{
+    setCaptionColour(chFedCopyA, chFedCopyA->isChecked());
+    QString hint;
+    if (!box(CopyBox::A)->isChecked())
+        hint = QStringLiteral("Preprinted forms have NOT been selected|");
+    else if (chFedCopyA->isChecked())
+        hint = QStringLiteral("Preprinted Federal Copy A has been selected|");
+    else
+        hint = QStringLiteral("Preprinted non-Federal Copy A has been selected|");
+    chFedCopyA->setToolTip(hintText(hint));
+}
+
+// --- what the print loops call ----------------------------------------------------------------
+
+void TGDIDlg::SetSingleRecord(int counter)
+{
+    SingleRecord = counter;
+    lbSingleRecord->setVisible(counter >= 1);
+    if (counter >= 1)
+        m_blinkTimer->start();
+    else
+        m_blinkTimer->stop();
+}
+
+bool TGDIDlg::IsRecordSelected(int counter) const
+{
+    return SingleRecord <= 0 || SingleRecord == counter;
+}
+
+namespace {
+
+// An offset is shown beside the copies as soon as it is set.
+void setOffset(float& offset, QLabel* label, float value)
+{
+    offset = value;
+    label->setText(FormatOffset(value));
+}
+
+} // namespace
+
+void TGDIDlg::SetCopyARowOffset(float value)
+{
+    setOffset(CopyARowOffset, lbCopyARowOffset, value);
+}
+
+void TGDIDlg::SetCopyAColOffset(float value)
+{
+    setOffset(CopyAColOffset, lbCopyAColOffset, value);
+}
+
+void TGDIDlg::SetSummaryRowOffset(float value)
+{
+    setOffset(SummaryRowOffset, lbSummaryRowOffset, value);
+}
+
+void TGDIDlg::SetSummaryColOffset(float value)
+{
+    setOffset(SummaryColOffset, lbSummaryColOffset, value);
+}
+
+int TGDIDlg::CopiesSelected() const
+{
+    int count = 0;
+    for (CopyBox which : {CopyBox::A, CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One,
+                          CopyBox::Two, CopyBox::FourUp})
+        count += box(which)->isChecked() ? 1 : 0;
+    if (box(CopyBox::PressureSeal)->isChecked() && FormType != QLatin1String("W2C"))
+        ++count;
+    return count;
+}
+
+bool TGDIDlg::goesToDistinctPdfs(CopyBox which) const
+{
+    const bool marked = m_row.pdfBox == which;
+    switch (which) {
+    case CopyBox::B:
+        return marked && box(CopyBox::BInstructions)->isChecked();
+    case CopyBox::C:
+        return marked
+               && (!box(CopyBox::CInstructions)->isEnabled()
+                   || box(CopyBox::CInstructions)->isChecked());
+    case CopyBox::FourUp:
+        return marked;
+    default:
+        return false;
+    }
+}
+
+void TGDIDlg::NextCopy()
+{
+    for (int i = 0; i < 5; ++i)
+        pumpFor(TickMs);
+    FormIds.clear();
+    PerRecipientPdf = false;
+    for (CopyBox which : copyOrder) {
+        if (!box(which)->isChecked())
+            continue;
+        ChoosePdfOutput(goesToDistinctPdfs(which));
+        switch (which) {
+        case CopyBox::A:
+            CopyLabel = IsFedCopyA() ? QStringLiteral("A") : QStringLiteral("Preprinted");
+            break;
+        case CopyBox::B: CopyLabel = QStringLiteral("B"); break;
+        case CopyBox::C: CopyLabel = QStringLiteral("C"); break;
+        case CopyBox::D: CopyLabel = QStringLiteral("D"); break;
+        case CopyBox::One: CopyLabel = QStringLiteral("1"); break;
+        case CopyBox::Two: CopyLabel = QStringLiteral("2"); break;
+        case CopyBox::FourUp:
+            CopyLabel = FormType == QLatin1String("W2G") ? QStringLiteral("B-C-2 Combo")
+                                                          : QStringLiteral("4UP");
+            break;
+        case CopyBox::PressureSeal: CopyLabel = QStringLiteral("Pressure Seal"); break;
+        case CopyBox::Summary: CopyLabel = QStringLiteral("Summary"); break;
+        default: break;
+        }
+        FourUpActive = which == CopyBox::FourUp;
+        QString list = FormIdsOf(which);
+        if (which == CopyBox::PressureSeal && FormType == QLatin1String("1099-LTC")) {
+            TfmLTCOption addressee(this);
+            if (runDialog(addressee) != QDialog::Accepted || addressee.ItemIndex() < 0) {
+                cancelJob();
+                return;
+            }
+            list = LtcPressureSealList(addressee.ItemIndex());
+        }
+        FormIds = FormIdList(list);
+        const CopyBox instructions = which == CopyBox::B   ? CopyBox::BInstructions
+                                     : which == CopyBox::C ? CopyBox::CInstructions
+                                                           : which;
+        if (instructions != which && box(instructions)->isEnabled()
+            && box(instructions)->isChecked() && !FormIdsOf(instructions).isEmpty())
+            FormIds.append(FormIdList(FormIdsOf(instructions)));
+        return;
+    }
+}
+
+void TGDIDlg::CopyDone()
+{
+    PerRecipientPdf = false;
+    for (CopyBox which : returnCopies) {
+        if (!box(which)->isChecked())
+            continue;
+        box(which)->setChecked(false);
+        if (which == CopyBox::FourUp)
+            FourUpActive = false;
+        break;
+    }
+    refreshInstructions();
+}
+
+void TGDIDlg::ChoosePdfOutput(bool capable)
+{
+    PerRecipientPdf = capable && IsPDFPrinter();
+    if (!PerRecipientPdf)
+        return;
+    TfmPDFOptions options(this);
+    options.SetFormType(FormType);
+    if (runDialog(options) != QDialog::Accepted) {
+        cancelJob();
+        return;
+    }
+    PdfNamingField = options.NamingField();
+    CombinePdfs = options.chCombine->isChecked();
+    if (options.chSingleFile->isChecked()) {
+        PerRecipientPdf = false;
+        return;
+    }
+    const QString base = ctx().prefs.PDFOutputFolder;
+    const QString folder =
+        QDir(base).filePath(lbClientID->text().trimmed() + QLatin1Char('_') + FormType);
+    EnsureFolder(folder);
+    QFileDialog chooser(this, QStringLiteral("Select the Folder for PDF Files"), folder);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    if (runDialog(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        cancelJob();
+        return;
+    }
+    PdfOutputFolder = chooser.selectedFiles().constFirst();
+    ctx().shell().setExploreFolder(PdfOutputFolder);
+}
+
+void TGDIDlg::cancelJob()
+{
+    PdfOutputFolder = ctx().prefs.PDFOutputFolder;
+    ctx().shell().setExploreFolder(PdfOutputFolder);
+    PerRecipientPdf = false;
+    Aborted = true;
+    stopCountdown();
+    SetMessage(QStringLiteral("Job canceled"));
+    refreshButtons();
+}
+
+void TGDIDlg::SetMeterTotal(int total)
+{
+    Meter->setRange(0, std::max(total, 1));
+    Meter->setValue(0);
+}
+
+void TGDIDlg::StepMeter()
+{
+    Meter->setValue(std::min(Meter->value() + 1, Meter->maximum()));
+}
+
+void TGDIDlg::SetMessage(const QString& text)
+{
+    lbMessage->setText(text);
+    QCoreApplication::processEvents();
+}
+
+void TGDIDlg::ClearMessage()
+{
+    lbMessage->clear();
+    lbPdfArrow->hide();
+    QCoreApplication::processEvents();
+}
+
+void TGDIDlg::SetBusy(bool flag)
+{
+    Busy = flag;
+    Aborted = false;
+    gbDesignatedForms->setEnabled(!flag);
+    refreshButtons();
+    bCancel->setText(flag ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+}
+
+int TGDIDlg::timeDelay() const
+{
+    const int seconds = knTimeDelay->value();
+    return seconds >= 1 && seconds <= 60 ? seconds : 10;
+}
+
+void TGDIDlg::WaitBetweenBatches()
+{
+    Countdown = timeDelay();
+    CountdownFrame = 0;
+    lbSeconds->clear();
+    m_countdownTimer->start(TickMs);
+    imgCountdown->show();
+    lbSeconds->show();
+    imgCountdown->setText(QStringLiteral("|/-\\|/").mid(CountdownFrame, 1));
+    while (Countdown > 0 && !Aborted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+void TGDIDlg::countdownTick()
+{
+    --Countdown;
+    CountdownFrame = (CountdownFrame + 1) % 6;
+    imgCountdown->setText(QStringLiteral("|/-\\|/").mid(CountdownFrame, 1));
+    QString hint = QStringLiteral("Printing each page as a new job.");
+    if (Countdown > 0) {
+        lbSeconds->setText(QStringLiteral("%1 Sec").arg(Countdown));
+        hint += QStringLiteral("~Next job will begin in the number of seconds shown below.");
+    } else {
+        stopCountdown();
+    }
+    imgCountdown->setToolTip(hintText(hint));
+}
+
+void TGDIDlg::stopCountdown()
+{
+    m_countdownTimer->stop();
+    Countdown = 0;
+    imgCountdown->hide();
+    lbSeconds->hide();
+}
+
+bool TGDIDlg::IsFedCopyA() const
+{
+    return chFedCopyA->isChecked();
+}
+
+bool TGDIDlg::IsPDFPrinter() const
+{
+    const QString name = lbPrinter->text().trimmed();
+    if (name == QLatin1String(PdfPrinterName))
+        return true;
+    const PrinterList& printers = PrinterList::instance();
+    const int index = printers.indexOf(name);
+    return !name.isEmpty() && index >= 0
+           && printers.entry(index).kind == PrinterEntry::Kind::Pdf;
+}
+
+bool TGDIDlg::TruncateTIN() const
+{
+    if (box(CopyBox::A)->isChecked() && chFedCopyA->isChecked())
+        return false;
+    return chTruncate->isChecked();
+}
+
+void TGDIDlg::cancelClicked()
+{
+    if (!Busy) {
+        reject();
+        return;
+    }
+    Aborted = ConfirmOperatorAbort();
+    if (Aborted) {
+        stopCountdown();
+        SetMessage(QStringLiteral("Job aborted by operator"));
+        refreshButtons();
+    }
+}
+
+// --- showing and closing ----------------------------------------------------------------------
+
+void TGDIDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    PdfNamingField.clear();
+    if (TQYDM* dm = TQYDM::instance())
+        dm->LoadIndicia();
+    raise();
+    lbPrinter->setToolTip(lbPrinter->text());
+    lbClientName->setToolTip(lbClientName->text());
+    chFedCopyA->setChecked(true);
+    box(CopyBox::A)->setChecked(false);
+    const Preferences& prefs = ctx().prefs;
+    if (prefs.AdjustClipping) {
+        lbClipping->setText(QStringLiteral(" (NO CLIPPING)"));
+        lbClipping->setToolTip(QStringLiteral("Clipped data will be best fit to form.")
+                               + preferencesHint);
+    } else {
+        lbClipping->setText(QStringLiteral("( CLIPPING )"));
+        lbClipping->setToolTip(QStringLiteral("Clipped data will be lost.") + preferencesHint);
+    }
+    if (prefs.NewJobPerPage) {
+        lbBatch->setText(QStringLiteral("BATCH = %1 pg").arg(prefs.BatchSize));
+        lbBatch->setToolTip(QStringLiteral("Each batch of pages is spooled as a job of its own.")
+                            + preferencesHint);
+        knTimeDelay->setVisible(true);
+        knTimeDelay->setToolTip(QStringLiteral("Seconds between batches"));
+    } else {
+        lbBatch->setText(QStringLiteral("NOT BATCHED"));
+        lbBatch->setToolTip(QStringLiteral("All pages (per form) will be spooled as a single job.")
+                            + preferencesHint);
+        knTimeDelay->setVisible(false);
+    }
+    refreshButtons();
+}
+
+void TGDIDlg::done(int result)
+{
+    // A running job must end first: the print loop reads this dialog.
+    if (Busy)
+        return;
+    ctx().shell().clearMessage();
+    Preferences& prefs = ctx().prefs;
+    auto store = [](auto& preference, auto value) {
+        if (preference == value)
+            return;
+        preference = value;
+        ctx().shell().saveSettings(QStringLiteral("Desktop"));
+    };
+    if (FormType != QLatin1String("W2") && FormType != QLatin1String("W2C"))
+        store(prefs.TruncateSSN, TruncateTIN());
+    store(prefs.TimeDelay, qint64(timeDelay()));
+    if (chSSAApproved->isEnabled())
+        store(prefs.SSAApproved, chSSAApproved->isChecked());
+    stopCountdown();
+    m_blinkTimer->stop();
+    QDialog::done(result);
+}
+
+bool TGDIDlg::hoverDistinctPdfs(QObject* watched) const
+{
+    for (CopyBox which : allBoxes) {
+        if (watched != box(which))
+            continue;
+        if (which == CopyBox::BInstructions)
+            return box(which)->isChecked() && m_row.pdfBox == CopyBox::B;
+        if (which == CopyBox::CInstructions)
+            return m_row.pdfBox == CopyBox::C
+                   && (box(which)->isChecked() || !box(which)->isEnabled());
+        return goesToDistinctPdfs(which);
+    }
+    return false;
+}
+
+bool TGDIDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        if (watched == bPrint) {
+            if (lbPdfArrow->isVisible())
+                ClearMessage();
+        } else if (IsPDFPrinter()) {
+            if (hoverDistinctPdfs(watched)) {
+                lbMessage->setText(QStringLiteral("Copies can be written to distinct PDFs"));
+                lbPdfArrow->show();
+            } else {
+                ClearMessage();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,869 @@
+#include "clients/ClientEditorDialog.h"
+
+#include "core/CommandGuard.h"
+#include "common/DialogRunner.h"
+#include "core/StringTable.h"
+#include "datastore/PasswordHash.h"
+#include "datastore/DataModule.h"
+#include "db/Query.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+#include <map>
+
+namespace {
+
+const QString kError = QStringLiteral("Error");
+const QString kConfirm = QStringLiteral("Confirm");
+
+class BalloonShell : public ShellServices
+{
+public:
+    QStringList balloons;
+    void showBalloon(const QString& title, const QString& text) override
+    {
+        balloons << title + QLatin1Char('|') + text;
+    }
+};
+
+class ClientEditorTest : public QyTest
+{
+protected:
+    ClientEditorTest()
+    {
+        ctx().setShell(&shell);
+        QDir().mkpath(ctx().folders.DataFolder);
+        ctx().CurrentDatabaseFile = ctx().folders.DataFolder + QStringLiteral("/QY2010.abs");
+        ctx().SessionGuid = QStringLiteral("{00000000-0000-0000-0000-00000000000C}");
+        {
+            Database create;
+            DatabaseOptions options;
+            options.createIfMissing = true;
+            create.open(ctx().CurrentDatabaseFile, options);
+        }
+        dm = std::make_unique<TQYDM>();
+        registerClient = std::make_unique<Table>(dm->CurrentYear(), QStringLiteral("Client"));
+        registerClient->setIndexName(QStringLiteral("IX_NAME"));
+        registerClient->open();
+    }
+    ~ClientEditorTest() override
+    {
+        registerClient.reset();
+        dm.reset();
+        ctx().setShell(nullptr);
+    }
+
+    // A client on file with a telephone, a delete password, a per-form password and state ids.
+    void addClient(const QString& id, const QString& name,
+                   const std::vector<std::pair<QString, QString>>& stateIds = {},
+                   const QString& passwordHash = QString())
+    {
+        Table& client = dm->Client;
+        client.insert();
+        client.fieldByName(QStringLiteral("Id")).setAsString(id);
+        client.fieldByName(QStringLiteral("Name1")).setAsString(name);
+        client.fieldByName(QStringLiteral("TelephoneForQuestions"))
+            .setAsString(QStringLiteral("(555) 123-4567"));
+        client.fieldByName(QStringLiteral("Password")).setAsString(passwordHash);
+        client.fieldByName(QStringLiteral("PasswordA")).setAsString(passwordHash);
+        client.post();
+        Table csid(dm->CurrentYear(), QStringLiteral("CSID"));
+        csid.open();
+        for (const auto& [state, number] : stateIds) {
+            csid.insert();
+            csid.fieldByName(QStringLiteral("ClientID")).setAsString(id);
+            csid.fieldByName(QStringLiteral("State")).setAsString(state);
+            csid.fieldByName(QStringLiteral("StateID")).setAsString(number);
+            csid.fieldByName(QStringLiteral("StateIndicator")).setAsBool(true);
+            csid.post();
+        }
+    }
+
+    std::unique_ptr<TqyClient> open(TClientMode mode, const QString& registerId = QString())
+    {
+        registerClient->refresh();
+        if (!registerId.isEmpty()) {
+            registerClient->setIndexName(QStringLiteral("CLIENT"));
+            EXPECT_TRUE(registerClient->findKey({registerId}));
+            registerClient->setIndexName(QStringLiteral("IX_NAME"));
+        }
+        auto editor = std::make_unique<TqyClient>(*dm, *registerClient);
+        editor->links = links;
+        editor->SetMode(mode);
+        editor->show();
+        return editor;
+    }
+
+    template <typename T = QLineEdit> static T* control(TqyClient& editor, const char* name)
+    {
+        T* widget = editor.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(nullptr, widget) << name;
+        return widget;
+    }
+
+    static void type(TqyClient& editor, const char* name, const QString& text)
+    {
+        QLineEdit* edit = control(editor, name);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
+    static void click(TqyClient& editor, const char* name)
+    {
+        control<QAbstractButton>(editor, name)->click();
+    }
+
+    static void choose(QComboBox* combo, int index)
+    {
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+
+    // Delivers a focus change to a field as the window system would, and runs what it starts.
+    static void focus(QWidget* widget, QEvent::Type type)
+    {
+        QFocusEvent event(type, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &event);
+        QCoreApplication::processEvents();
+    }
+
+    QString field(const QString& name) { return dm->Client.fieldByName(name).asString(); }
+
+    QString clientValue(const QString& id, const QString& column)
+    {
+        Query query(dm->CurrentYear(), QStringLiteral("SELECT ") + column +
+                                           QStringLiteral(" FROM Client WHERE Id = ?"));
+        query.bindValue(0, id);
+        query.exec();
+        return query.next() ? query.value(0).toString() : QStringLiteral("<missing>");
+    }
+
+    QStringList stateRows(const QString& id)
+    {
+        Query query(dm->CurrentYear(),
+                    QStringLiteral("SELECT State FROM CSID WHERE ClientID = ? ORDER BY State"));
+        query.bindValue(0, id);
+        query.exec();
+        QStringList states;
+        while (query.next())
+            states << query.value(0).toString();
+        return states;
+    }
+
+    // A new client with what saving needs, still on the General page.
+    void fillNewClient(TqyClient& editor, const QString& id)
+    {
+        type(editor, "edId", id);
+        editor.IdExit();
+        type(editor, "edName1", QStringLiteral("Acme Tools"));
+        type(editor, "edTelephoneForQuestions", QStringLiteral("(555) 987-6543"));
+    }
+
+    void saveState(TqyClient& editor, const QString& state, const QString& number)
+    {
+        auto* states = control<QComboBox>(editor, "cbState");
+        choose(states, states->findData(state));
+        control(editor, "edStateID")->setText(number);
+        EXPECT_TRUE(runCommand([&] { editor.StateSaveClick(); })) << state;
+    }
+
+    BalloonShell shell;
+    std::unique_ptr<TQYDM> dm;
+    std::unique_ptr<Table> registerClient;
+    TClientEditorLinks links;
+};
+
+// --- masks ---------------------------------------------------------------------------------
+
+TEST_F(ClientEditorTest, EditsTakeOnlyWhatTheirPictureAllows)
+{
+    struct Case
+    {
+        const char* name;
+        const char* edit;
+        const char* field;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"client id: digits and letters, upper-cased, 8 at most", "edId", "Id", "ab-1 c2345678",
+         "AB1C2345"},
+        {"TIN: nine digits, nothing else", "edTIN", "TIN", "12-3a456789012", "123456789"},
+        {"ZIP: five digits", "edZip", "Zip", "9a02101", "90210"},
+        {"ZIP extension: four digits", "edZipExt", "ZipExt", "12-345", "1234"},
+        {"state: two letters, upper-cased", "edState", "State", "n1y", "NY"},
+        {"reporting year: 2011 is no year of this version", "edTaxYear", "TaxYear", "2011", "201"},
+        {"reporting year: 19xx is", "edTaxYear", "TaxYear", "1999", "1999"},
+        {"reporting year: 2005 is", "edTaxYear", "TaxYear", "2005", "2005"},
+        {"name control: upper-cased", "edNameControl", "NameControl", "acme", "ACME"},
+        {"other EIN: nine digits", "edOtherEIN", "W3OtherEIN", "98-7654321", "987654321"},
+        {"telephone: the picture's punctuation", "edTelephoneForQuestions", "TelephoneForQuestions",
+         "(555) 123-4567x", "(555) 123-4567"},
+    };
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* edit = control(*editor, c.edit);
+        edit->clear();
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        EXPECT_EQ(QLatin1String(c.shown), edit->text());
+        EXPECT_EQ(QLatin1String(c.shown), field(QLatin1String(c.field)));
+    }
+}
+
+TEST_F(ClientEditorTest, TelephoneDigitsAreCompletedOnSave)
+{
+    ScriptedPrompter prompts;
+    prompts.expect(
+        kConfirm, QStringLiteral("Client \"T1\" has been recorded.\r\nDo you want to add another?"),
+        {IDYES, IDNO}, IDNO);
+    auto editor = open(TClientMode::New);
+    type(*editor, "edId", QStringLiteral("T1"));
+    type(*editor, "edName1", QStringLiteral("Acme"));
+    type(*editor, "edTelephoneForQuestions", QStringLiteral("5559876543"));
+    ASSERT_TRUE(runCommand([&] { editor->SaveClient(false); }));
+    EXPECT_EQ(QStringLiteral("(555) 987-6543"), clientValue("T1", "TelephoneForQuestions"));
+}
+
+// --- saving --------------------------------------------------------------------------------
+
+TEST_F(ClientEditorTest, RequiredFieldsAreCheckedInOrderOnTheirPages)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TqyClient&)> fill;
+        const char* message;
+        int page;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"name line 1 comes first", [](TqyClient& e) { click(e, "ckCorporateApplies"); },
+         "Field \"Filer's name line 1\" requires input.", TqyClient::pgGeneral, "edName1"},
+        {"corporate name line 1 when reported to the IRS",
+         [](TqyClient& e) { type(e, "edName1", QStringLiteral("Acme")); },
+         "Field \"Corporate name line 1\" requires input.", TqyClient::pgCorporate,
+         "edCorporateName1"},
+        {"then the telephone of the information returns",
+         [](TqyClient& e) { click(e, "ckCorporateApplies"); },
+         "Field \"Filer's Telephone\" requires input.", TqyClient::pgContacts,
+         "edTelephoneForQuestions"},
+    };
+    ScriptedPrompter prompts;
+    // The editor is in edit mode on a client without its telephone, so that showing the
+    // Corporate page fills nothing in.
+    addClient(QStringLiteral("R1"), QString());
+    Query blank(dm->CurrentYear(), QStringLiteral("UPDATE Client SET TelephoneForQuestions = ?"));
+    blank.bindValue(0, QString());
+    blank.exec();
+    auto editor = open(TClientMode::Edit, QStringLiteral("R1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->pages()->setCurrentIndex(TqyClient::pgW2Setup);
+        c.fill(*editor);
+        prompts.expect(kError, QLatin1String(c.message), {IDOK}, IDOK);
+        EXPECT_FALSE(runCommand([&] { editor->SaveClient(false); }));
+        EXPECT_EQ(c.page, editor->currentPage());
+        EXPECT_EQ(QLatin1String(c.focused), editor->focusWidget()->objectName());
+        EXPECT_EQ(QString(), clientValue("R1", "Name1")) << "nothing is posted";
+    }
+}
+
+TEST_F(ClientEditorTest, NewClientIsRecordedAndAnotherOffered)
+{
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    EXPECT_EQ(QStringLiteral("New Filer"), editor->windowTitle());
+    EXPECT_EQ(QStringLiteral("Add mode"), editor->modeHint());
+    EXPECT_EQ(QStringLiteral("2010"), field("TaxYear"));
+    EXPECT_FALSE(editor->idLocked());
+    EXPECT_FALSE(editor->okEnabled()) << "no client id yet";
+    fillNewClient(*editor, QStringLiteral("N1"));
+    EXPECT_TRUE(editor->okEnabled());
+    EXPECT_FALSE(editor->applyEnabled()) << "Apply is for edit mode";
+
+    prompts.expect(
+        kConfirm, QStringLiteral("Client \"N1\" has been recorded.\r\nDo you want to add another?"),
+        {IDYES, IDNO}, IDYES);
+    ASSERT_TRUE(runCommand([&] { editor->SaveClient(false); }));
+    EXPECT_EQ(QStringLiteral("Acme Tools"), clientValue("N1", "Name1"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(TableState::Insert, dm->Client.state()) << "a fresh record for the next client";
+    EXPECT_EQ(QString(), control(*editor, "edId")->text());
+
+    fillNewClient(*editor, QStringLiteral("N2"));
+    prompts.expect(
+        kConfirm, QStringLiteral("Client \"N2\" has been recorded.\r\nDo you want to add another?"),
+        {IDYES, IDNO}, IDNO);
+    ASSERT_TRUE(runCommand([&] { editor->SaveClient(false); }));
+    EXPECT_EQ(QDialog::Accepted, editor->result());
+    EXPECT_EQ(QStringLiteral("N2"), registerClient->fieldByName("Id").asString())
+        << "the register shows the new client";
+    EXPECT_EQ(QStringLiteral("IX_NAME"), registerClient->indexName()) << "in its own order";
+}
+
+TEST_F(ClientEditorTest, ForeignAddressLayoutAndCityLine)
+{
+    ScriptedPrompter prompts;
+    prompts.expectContaining(kConfirm, QStringLiteral("has been recorded"), IDNO);
+    auto editor = open(TClientMode::New);
+    fillNewClient(*editor, QStringLiteral("F1"));
+    QLineEdit* city = control(*editor, "edCity");
+    EXPECT_EQ(25, city->maxLength());
+    click(*editor, "ckForeign");
+    EXPECT_TRUE(control(*editor, "edState")->isHidden());
+    EXPECT_TRUE(control(*editor, "edZip")->isHidden());
+    EXPECT_FALSE(control(*editor, "edForeignState")->isHidden());
+    EXPECT_EQ(40, city->maxLength()) << "the city edit now holds the foreign city line";
+    EXPECT_EQ(QStringLiteral("City, province or state, postal code, name of country"),
+              city->toolTip());
+    type(*editor, "edForeignState", QStringLiteral("ONTARIO"));
+    type(*editor, "edPostalCode", QStringLiteral("K1A 0B1"));
+
+    ASSERT_TRUE(runCommand([&] { editor->SaveClient(false); }));
+    EXPECT_EQ(QStringLiteral("ONTARIO  K1A 0B1"), clientValue("F1", "Street3"));
+}
+
+TEST_F(ClientEditorTest, TinTypeNotApplicableEmptiesAndLocksTheTin)
+{
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    auto* tinType = control<QComboBox>(*editor, "cbTINType");
+    QLineEdit* tin = control(*editor, "edTIN");
+    type(*editor, "edTIN", QStringLiteral("123456789"));
+    choose(tinType, tinType->findText(QStringLiteral("N/A")));
+    EXPECT_EQ(QStringLiteral("N/A"), field("TINType"));
+    EXPECT_EQ(QString(), field("TIN"));
+    EXPECT_EQ(QString(), tin->text());
+    EXPECT_FALSE(tin->isEnabled());
+    choose(tinType, tinType->findText(QStringLiteral("EIN")));
+    EXPECT_TRUE(tin->isEnabled());
+    EXPECT_EQ(QString(), tin->text());
+}
+
+TEST_F(ClientEditorTest, PageRulesOfANewClient)
+{
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    // Transfer agent only with a second name line, and cleared when that line is left blank.
+    auto* agent = control<QCheckBox>(*editor, "ckTransferAgent");
+    EXPECT_FALSE(agent->isEnabled());
+    type(*editor, "edName2", QStringLiteral("Trust Co"));
+    EXPECT_TRUE(agent->isEnabled());
+    click(*editor, "ckTransferAgent");
+    EXPECT_EQ(QStringLiteral("True"), field("TransferAgent"));
+    type(*editor, "edName2", QString());
+    focus(control(*editor, "edName2"), QEvent::FocusOut);
+    EXPECT_EQ(QStringLiteral("False"), field("TransferAgent"));
+
+    // "Does not apply" disables the agent's EINs.
+    EXPECT_FALSE(control<QWidget>(*editor, "gbAgent")->isEnabled());
+    click(*editor, "rbMMREFAgentIndicator_1");
+    EXPECT_EQ(QStringLiteral("2"), field("MMREFAgentIndicator"));
+    EXPECT_TRUE(control<QWidget>(*editor, "gbAgent")->isEnabled());
+
+    // The contact is printed after the telephone only when there is one.
+    EXPECT_FALSE(control<QCheckBox>(*editor, "ckPrintContact")->isEnabled());
+    type(*editor, "edContactForQuestions", QStringLiteral("pat"));
+    EXPECT_EQ(QStringLiteral("Pat"), field("ContactForQuestions")) << "CapitalizeFirst";
+    EXPECT_TRUE(control<QCheckBox>(*editor, "ckPrintContact")->isEnabled());
+
+    // A new record's blank corporate fields take the General ones when the page is shown.
+    type(*editor, "edName1", QStringLiteral("Acme"));
+    type(*editor, "edTIN", QStringLiteral("123456789"));
+    type(*editor, "edStreet1", QStringLiteral("1 Main St"));
+    editor->pages()->setCurrentIndex(TqyClient::pgCorporate);
+    EXPECT_EQ(QStringLiteral("Acme"), field("CorporateName1"));
+    EXPECT_EQ(QStringLiteral("1 Main St"), control(*editor, "edCorporateStreet1")->text());
+    EXPECT_EQ(QStringLiteral("12-3456789"), control<QLabel>(*editor, "lbCorporateTIN")->text());
+    EXPECT_EQ(QStringLiteral("Acme"), control<QLabel>(*editor, "lbName")->text());
+    EXPECT_TRUE(control<QLabel>(*editor, "lbName")->isVisible()) << "name shown off General";
+}
+
+TEST_F(ClientEditorTest, ButtonsFollowTheRecordInEditMode)
+{
+    ScriptedPrompter prompts;
+    addClient(QStringLiteral("E1"), QStringLiteral("Existing"));
+    auto editor = open(TClientMode::Edit, QStringLiteral("E1"));
+    EXPECT_EQ(QStringLiteral("Edit Filer"), editor->windowTitle());
+    EXPECT_TRUE(editor->idLocked());
+    EXPECT_FALSE(editor->okEnabled());
+    EXPECT_EQ(QStringLiteral("Close"), editor->cancelCaption());
+    EXPECT_EQ(QStringLiteral("Browse mode"), editor->modeHint());
+
+    type(*editor, "edName1", QStringLiteral("Renamed"));
+    EXPECT_TRUE(editor->okEnabled());
+    EXPECT_TRUE(editor->applyEnabled());
+    EXPECT_EQ(QStringLiteral("Cancel"), editor->cancelCaption());
+    EXPECT_EQ(QStringLiteral("Edit mode"), editor->modeHint());
+
+    ASSERT_TRUE(runCommand([&] { editor->SaveClient(true); }));
+    EXPECT_TRUE(editor->isVisible()) << "Apply keeps the editor open";
+    EXPECT_EQ(QStringLiteral("Renamed"), clientValue("E1", "Name1"));
+    EXPECT_EQ(QStringLiteral("Close"), editor->cancelCaption());
+
+    type(*editor, "edName1", QStringLiteral("Again"));
+    prompts.expect(kConfirm, QStringLiteral("Changes have been made!\r\nOkay to cancel?"),
+                   {IDYES, IDNO}, IDNO);
+    editor->reject();
+    EXPECT_TRUE(editor->isVisible());
+    prompts.expect(kConfirm, QStringLiteral("Changes have been made!\r\nOkay to cancel?"),
+                   {IDYES, IDNO}, IDYES);
+    editor->reject();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(QStringLiteral("Renamed"), clientValue("E1", "Name1"));
+}
+
+TEST_F(ClientEditorTest, EditOfAClientGoneMeanwhileClosesTheEditor)
+{
+    ScriptedPrompter prompts;
+    addClient(QStringLiteral("G1"), QStringLiteral("Gone"));
+    registerClient->refresh();
+    registerClient->setIndexName(QStringLiteral("CLIENT"));
+    ASSERT_TRUE(registerClient->findKey({QStringLiteral("G1")}));
+    // Another station deletes the client.
+    Database other;
+    other.open(ctx().CurrentDatabaseFile, DatabaseOptions());
+    Query remove(other, QStringLiteral("DELETE FROM Client WHERE Id = ?"));
+    remove.bindValue(0, QStringLiteral("G1"));
+    remove.exec();
+
+    prompts.expect(kError, QStringLiteral("Client ID \"G1\" no longer found."), {IDOK}, IDOK);
+    TqyClient editor(*dm, *registerClient);
+    editor.SetMode(TClientMode::Edit);
+    EXPECT_TRUE(editor.closeRequested());
+    editor.show();
+    editor.CloseTimerTick();
+    EXPECT_EQ(TqyClient::ResultAbort, editor.result());
+    EXPECT_FALSE(editor.isVisible());
+}
+
+// --- duplicate ids -------------------------------------------------------------------------
+
+TEST_F(ClientEditorTest, DuplicateIdInNewMode)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"Yes starts a fresh client", IDYES, true},
+        {"No closes the editor", IDNO, false},
+    };
+    addClient(QStringLiteral("A1"), QStringLiteral("First"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompts;
+        auto editor = open(TClientMode::New);
+        type(*editor, "edName1", QStringLiteral("Typed"));
+        type(*editor, "edId", QStringLiteral("A1"));
+        prompts.expect(
+            QStringLiteral("Information"),
+            QStringLiteral("Client \"A1\" is already on file!\r\n\r\nDo you want to add another?"),
+            {IDYES, IDNO}, c.answer);
+        editor->IdExit();
+        EXPECT_EQ(c.stillOpen, editor->isVisible());
+        EXPECT_EQ(QStringLiteral("First"), clientValue("A1", "Name1"));
+        if (c.stillOpen) {
+            EXPECT_EQ(TableState::Insert, dm->Client.state());
+            EXPECT_EQ(QString(), control(*editor, "edId")->text());
+            EXPECT_EQ(QString(), control(*editor, "edName1")->text());
+            EXPECT_FALSE(editor->idLocked());
+            EXPECT_EQ(TqyClient::pgGeneral, editor->currentPage());
+        } else {
+            EXPECT_EQ(QDialog::Rejected, editor->result());
+            EXPECT_EQ(TableState::Browse, dm->Client.state());
+        }
+    }
+}
+
+TEST_F(ClientEditorTest, CopyTakesStateIdsAndNoPasswords)
+{
+    const QString hash = PasswordHash::hash(QStringLiteral("secret"), 1000);
+    addClient(QStringLiteral("A1"), QStringLiteral("Source"),
+              {{QStringLiteral("NJ"), QStringLiteral("111")},
+               {QStringLiteral("NY"), QStringLiteral("222")}},
+              hash);
+    ScriptedPrompter prompts;
+    prompts.expect(kConfirm, QStringLiteral("Are you creating a CORRECTION client?"), {IDYES, IDNO},
+                   IDYES);
+    auto editor = open(TClientMode::Copy, QStringLiteral("A1"));
+    EXPECT_EQ(QStringLiteral("Copy Filer (A1)"), editor->windowTitle());
+    EXPECT_EQ(QStringLiteral("Copy filer A1"), editor->modeHint());
+    EXPECT_EQ(QString(), control(*editor, "edId")->text());
+    EXPECT_EQ(QStringLiteral("Source"), control(*editor, "edName1")->text());
+    EXPECT_EQ(QStringLiteral("A1"), control<QLabel>(*editor, "lbSourceId")->text());
+
+    // An id on file is refused and the id stays open for another.
+    type(*editor, "edId", QStringLiteral("A1"));
+    prompts.expect(kError, QStringLiteral("Client ID \"A1\" has already been assigned."), {IDOK},
+                   IDOK);
+    EXPECT_FALSE(runCommand([&] { editor->IdExit(); }));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->idLocked());
+    EXPECT_EQ(QString(), field("Id"));
+    EXPECT_EQ(QStringList({"NJ", "NY"}), stateRows("A1"));
+
+    type(*editor, "edId", QStringLiteral("B2"));
+    ASSERT_TRUE(runCommand([&] { editor->IdExit(); }));
+    EXPECT_TRUE(editor->idLocked());
+    EXPECT_EQ(QStringList({"NJ", "NY"}), stateRows("B2"));
+
+    ASSERT_TRUE(runCommand([&] { editor->SaveClient(false); }));
+    EXPECT_EQ(QDialog::Accepted, editor->result());
+    EXPECT_EQ(QStringLiteral("Source"), clientValue("B2", "Name1"));
+    EXPECT_EQ(QStringLiteral("A1"), clientValue("B2", "SourceId"));
+    EXPECT_EQ(QStringLiteral("1"), clientValue("B2", "CorrectedReturns"));
+    EXPECT_EQ(QString(), clientValue("B2", "Password"));
+    EXPECT_EQ(QString(), clientValue("B2", "PasswordA"));
+    EXPECT_EQ(hash, clientValue("A1", "Password")) << "the source keeps its own";
+    EXPECT_EQ(QStringLiteral("B2"), registerClient->fieldByName("Id").asString());
+}
+
+// --- cancel --------------------------------------------------------------------------------
+
+TEST_F(ClientEditorTest, CancelRemovesOnlyTheStateIdsThisEditorAdded)
+{
+    addClient(QStringLiteral("E1"), QStringLiteral("Existing"),
+              {{QStringLiteral("NY"), QStringLiteral("9")}});
+    const QString changed = QStringLiteral("Changes have been made!\r\nOkay to cancel?");
+    {
+        ScriptedPrompter prompts;
+        auto editor = open(TClientMode::New);
+        fillNewClient(*editor, QStringLiteral("N1"));
+        editor->pages()->setCurrentIndex(TqyClient::pgStateId);
+        saveState(*editor, QStringLiteral("AL"), QStringLiteral("R123456789"));
+        saveState(*editor, QStringLiteral("AR"), QStringLiteral("12345678901"));
+        EXPECT_TRUE(editor->idLocked()) << "the rows depend on the id";
+        EXPECT_EQ(QStringList({"AL", "AR"}), stateRows("N1"));
+        prompts.expect(kConfirm, changed, {IDYES, IDNO}, IDYES);
+        editor->reject();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(QStringList(), stateRows("N1"));
+        EXPECT_EQ(QStringLiteral("<missing>"), clientValue("N1", "Name1"));
+    }
+    {
+        // The id of a client on file typed and never left: its rows are not this editor's.
+        ScriptedPrompter prompts;
+        auto editor = open(TClientMode::New);
+        type(*editor, "edId", QStringLiteral("E1"));
+        prompts.expect(kConfirm, changed, {IDYES, IDNO}, IDYES);
+        editor->reject();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(QStringList({"NY"}), stateRows("E1"));
+    }
+    {
+        // Nor can the rows of a new editor be filed under it.
+        ScriptedPrompter prompts;
+        auto editor = open(TClientMode::New);
+        type(*editor, "edId", QStringLiteral("E1"));
+        editor->pages()->setCurrentIndex(TqyClient::pgStateId);
+        prompts.expectContaining(QStringLiteral("Information"),
+                                 QStringLiteral("is already on file!"), IDNO);
+        auto* states = control<QComboBox>(*editor, "cbState");
+        choose(states, states->findData(QStringLiteral("NJ")));
+        EXPECT_FALSE(runCommand([&] { editor->StateSaveClick(); }));
+        EXPECT_EQ(QStringList({"NY"}), stateRows("E1"));
+    }
+}
+
+TEST_F(ClientEditorTest, CancelOfAnUntouchedNewClientAsksNothing)
+{
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    type(*editor, "edName1", QStringLiteral("No id yet"));
+    editor->reject();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(TableState::Browse, dm->Client.state());
+    EXPECT_TRUE(dm->Client.isEmpty());
+}
+
+// --- state ids -----------------------------------------------------------------------------
+
+TEST_F(ClientEditorTest, StateIdPage)
+{
+    addClient(QStringLiteral("S1"), QStringLiteral("States"));
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::Edit, QStringLiteral("S1"));
+    editor->pages()->setCurrentIndex(TqyClient::pgStateId);
+    auto* save = control<QPushButton>(*editor, "btStateSave");
+    auto* remove = control<QPushButton>(*editor, "btStateDelete");
+    EXPECT_FALSE(save->isEnabled()) << "no state chosen";
+    EXPECT_FALSE(remove->isEnabled()) << "no rows";
+
+    prompts.expect(kError, QStringLiteral("Field \"State\" requires input."), {IDOK}, IDOK);
+    EXPECT_FALSE(runCommand([&] { editor->StateSaveClick(); }));
+
+    saveState(*editor, QStringLiteral("UT"), QStringLiteral("W12345"));
+    EXPECT_EQ(QStringList({"UT"}), stateRows("S1"));
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_EQ(-1, control<QComboBox>(*editor, "cbState")->currentIndex()) << "state cleared";
+
+    // Leaving the list on a state with a row shows that row.
+    auto* states = control<QComboBox>(*editor, "cbState");
+    control(*editor, "edStateID")->clear();
+    choose(states, states->findData(QStringLiteral("UT")));
+    editor->StateListExit();
+    EXPECT_EQ(QStringLiteral("W12345"), control(*editor, "edStateID")->text());
+
+    // Saving the same state again changes its row.
+    saveState(*editor, QStringLiteral("UT"), QStringLiteral("W999"));
+    EXPECT_EQ(QStringList({"UT"}), stateRows("S1"));
+    EXPECT_EQ(QStringLiteral("W999"), dm->Csid.fieldByName("StateID").asString());
+
+    prompts.expect(kConfirm, QStringLiteral("Okay to delete\r\nUT?"), {IDYES, IDNO}, IDYES);
+    ASSERT_TRUE(runCommand([&] { editor->StateDeleteClick(); }));
+    EXPECT_EQ(QStringList(), stateRows("S1"));
+    EXPECT_FALSE(remove->isEnabled());
+
+    ctx().prefs.ConfirmDeletes = false;
+    saveState(*editor, QStringLiteral("GA"), QStringLiteral("123"));
+    ASSERT_TRUE(runCommand([&] { editor->StateDeleteClick(); })) << "asked nothing";
+    EXPECT_EQ(QStringList(), stateRows("S1"));
+}
+
+TEST_F(ClientEditorTest, StateIdBalloons)
+{
+    struct Case
+    {
+        const char* state;
+        const char* balloon;
+    };
+    const Case cases[] = {
+        {"AL",
+         "Alabama Employer Account Number|Numbers 700,000 and above - R followed by 9 digits"},
+        {"AR", "State of Arkansas ID Number|Enter your 11 digit state registration number"},
+        {"IN", "Indiana Taxpayer ID|Enter your TID# (10 digits) followed by the LOC# (3 digits)"},
+        {"NJ", "New Jersey Taxpayer ID|Enter your 9 digit FEIN plus 3 digit suffix"},
+        {"99",
+         "New Jersey Family Leave Insurance|Enter your Family Leave Insurance Plan ID Number"},
+        {"UT",
+         "Utah Withholding Tax License Number|This number is located on the employer's TC-96 form"},
+        {"GA", "Georgia State Control Number|Include digits, alpha characters, NO hyphens"},
+        {"NY", nullptr},
+    };
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    auto* states = control<QComboBox>(*editor, "cbState");
+    QLineEdit* stateId = control(*editor, "edStateID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        choose(states, states->findData(QLatin1String(c.state)));
+        shell.balloons.clear();
+        focus(stateId, QEvent::FocusIn);
+        focus(stateId, QEvent::FocusOut);
+        QStringList expected;
+        if (c.balloon)
+            expected << QLatin1String(c.balloon);
+        expected << QStringLiteral("|");
+        EXPECT_EQ(expected, shell.balloons);
+    }
+}
+
+// --- delete password -----------------------------------------------------------------------
+
+TEST_F(ClientEditorTest, DeletePasswordIsSetCheckedAndErased)
+{
+    addClient(QStringLiteral("P1"), QStringLiteral("Protected"));
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::Edit, QStringLiteral("P1"));
+    std::vector<QString> newTitles;
+    QString newPassword;
+    ScopedDialogHook newHook(QStringLiteral("TfmPasswordDlg"), [&](QDialog& dialog) {
+        newTitles.push_back(dialog.windowTitle());
+        dialog.findChild<QLineEdit*>(QStringLiteral("Password"))->setText(newPassword);
+        dialog.findChild<QLineEdit*>(QStringLiteral("Verify"))->setText(newPassword);
+        return int(QDialog::Accepted);
+    });
+    QString entered;
+    ScopedDialogHook askHook(QStringLiteral("TfmGetPasswordDlg"), [&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Password"))->setText(entered);
+        return int(QDialog::Accepted);
+    });
+    const auto stored = [&] { return clientValue("P1", "Password"); };
+
+    newPassword = QStringLiteral("Secret1");
+    ASSERT_TRUE(runCommand([&] { editor->PasswordClick(); }));
+    EXPECT_EQ(std::vector<QString>{"Enter Delete Password"}, newTitles);
+    EXPECT_NE(QStringLiteral("Secret1"), stored()) << "never the typed text";
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("Secret1"), stored()));
+    EXPECT_EQ(TableState::Browse, dm->Client.state()) << "posted";
+
+    const QString first = stored();
+    entered = QStringLiteral("wrong");
+    prompts.expect(kError, QStringLiteral("Access denied!"), {IDOK}, IDOK);
+    EXPECT_FALSE(runCommand([&] { editor->PasswordClick(); }));
+    EXPECT_EQ(first, stored());
+    EXPECT_EQ(1u, newTitles.size());
+
+    entered = QStringLiteral("Secret1");
+    newPassword = QStringLiteral("Other2");
+    prompts.expect(kConfirm, QStringLiteral("Do you want to erase this filer's password?"),
+                   {IDYES, IDNO}, IDNO);
+    ASSERT_TRUE(runCommand([&] { editor->PasswordClick(); }));
+    EXPECT_EQ(QStringLiteral("Enter New Password"), newTitles.back());
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("Other2"), stored()));
+
+    entered = QStringLiteral("Other2");
+    prompts.expect(kConfirm, QStringLiteral("Do you want to erase this filer's password?"),
+                   {IDYES, IDNO}, IDYES);
+    ASSERT_TRUE(runCommand([&] { editor->PasswordClick(); }));
+    EXPECT_EQ(QString(), stored());
+    EXPECT_EQ(2u, newTitles.size());
+}
+
+TEST_F(ClientEditorTest, DeletePasswordWaitsForTheId)
+{
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    EXPECT_FALSE(control<QPushButton>(*editor, "btPassword")->isEnabled());
+    fillNewClient(*editor, QStringLiteral("W1"));
+    editor->pages()->setCurrentIndex(TqyClient::pgStateId);
+    saveState(*editor, QStringLiteral("NJ"), QStringLiteral("1"));
+    EXPECT_TRUE(control<QPushButton>(*editor, "btPassword")->isEnabled());
+    prompts.expect(kConfirm, QStringLiteral("Okay to delete\r\nNJ?"), {IDYES, IDNO}, IDYES);
+    ASSERT_TRUE(runCommand([&] { editor->StateDeleteClick(); }));
+    EXPECT_FALSE(editor->idLocked()) << "no rows depend on the id any more";
+    EXPECT_FALSE(control<QPushButton>(*editor, "btPassword")->isEnabled());
+}
+
+// --- page requests and keys ----------------------------------------------------------------
+
+TEST_F(ClientEditorTest, PageRequestsAreHonouredOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* activeForm;
+        ClientPageRequest request;
+        int page;
+        const char* focused;
+        bool requestLeft;
+    };
+    const Case cases[] = {
+        {"routing number", "1099-INT", ClientPageRequest::RoutingTransit, TqyClient::pgGeneral,
+         "edRTN", false},
+        {"customize", "1099-MISC", ClientPageRequest::Customize, TqyClient::pgCustomize,
+         "ckSuppressInstructionsA", false},
+        {"1098-T instructions", "1098-T", ClientPageRequest::Instructions1098T,
+         TqyClient::pg1098TInstructions, "meInstructions", false},
+        {"1098 setup", "1098", ClientPageRequest::Setup1098, TqyClient::pg1098Setup,
+         "edTotalShares", false},
+        {"1098 setup asked from another form", "1098-T", ClientPageRequest::Setup1098,
+         TqyClient::pgGeneral, "edName1", true},
+        {"no tax-form window", "", ClientPageRequest::Customize, TqyClient::pgGeneral, "edName1",
+         true},
+    };
+    addClient(QStringLiteral("Q1"), QStringLiteral("Requests"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompts;
+        std::map<ClientPageRequest, bool> flags{{c.request, true}};
+        links.activeTaxForm = [&] { return QLatin1String(c.activeForm); };
+        links.takePageRequest = [&](ClientPageRequest r) { return std::exchange(flags[r], false); };
+        for (int run = 0; run < 2; ++run) {
+            auto editor = open(TClientMode::Edit, QStringLiteral("Q1"));
+            const bool honoured = run == 0 && !c.requestLeft;
+            EXPECT_EQ(honoured ? c.page : int(TqyClient::pgGeneral), editor->currentPage()) << run;
+            EXPECT_EQ(honoured ? QLatin1String(c.focused) : QLatin1String("edName1"),
+                      editor->focusWidget()->objectName());
+            EXPECT_EQ(honoured && c.request == ClientPageRequest::Customize,
+                      editor->pages()->isTabVisible(TqyClient::pgCustomize));
+            EXPECT_EQ(honoured && c.request == ClientPageRequest::Instructions1098T,
+                      editor->pages()->isTabVisible(TqyClient::pg1098TInstructions));
+            EXPECT_EQ(c.requestLeft, flags[c.request]);
+        }
+    }
+}
+
+TEST_F(ClientEditorTest, PageKeysWrapOverVisiblePagesAndF8Saves)
+{
+    addClient(QStringLiteral("K1"), QStringLiteral("Keys"));
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::Edit, QStringLiteral("K1"));
+    QTest::keyClick(editor.get(), Qt::Key_PageUp);
+    EXPECT_EQ(TqyClient::pg1098Setup, editor->currentPage()) << "hidden pages are skipped";
+    QTest::keyClick(editor.get(), Qt::Key_PageDown);
+    EXPECT_EQ(TqyClient::pgGeneral, editor->currentPage());
+    QTest::keyClick(control(*editor, "edName1"), Qt::Key_PageDown);
+    EXPECT_EQ(TqyClient::pgCorporate, editor->currentPage());
+
+    QTest::keyClick(editor.get(), Qt::Key_F8);
+    EXPECT_TRUE(editor->isVisible()) << "F8 does nothing while OK is disabled";
+    type(*editor, "edOfficeCode", QStringLiteral("nyc"));
+    QTest::keyClick(editor.get(), Qt::Key_F8);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(QStringLiteral("NYC"), clientValue("K1", "OfficeCode"));
+}
+
+TEST_F(ClientEditorTest, SmallCommandsOfTheEditor)
+{
+    ScriptedPrompter prompts;
+    QList<int> contexts;
+    QStringList notes;
+    QList<QUrl> pages;
+    links.showHelp = [&](int context) { contexts << context; };
+    links.editNotes = [&](Table&, const QString& caption, bool readOnly) {
+        notes << caption + (readOnly ? QStringLiteral(" (read-only)") : QString());
+    };
+    links.openUrl = [&](const QUrl& url) { pages << url; };
+    auto editor = open(TClientMode::New);
+    type(*editor, "edName1", QStringLiteral("Acme"));
+    type(*editor, "edTelephoneForQuestions", QStringLiteral("(555) 111-2222"));
+    type(*editor, "edContactForQuestions", QStringLiteral("Lee"));
+    ASSERT_TRUE(runCommand([&] { editor->CopyContactClick(); }));
+    EXPECT_EQ(QStringLiteral("Lee"), control(*editor, "edContact")->text());
+    EXPECT_EQ(QStringLiteral("(555) 111-2222"), field("Telephone"));
+
+    click(*editor, "btNotes");
+    EXPECT_EQ(QStringList{"Acme"}, notes);
+
+    for (int page : {TqyClient::pgGeneral, TqyClient::pgStateId, TqyClient::pg1098Setup}) {
+        editor->pages()->setCurrentIndex(page);
+        click(*editor, "btHelp");
+    }
+    EXPECT_EQ(QList<int>({1400, 1430, 1450}), contexts);
+
+    QTest::mouseClick(control<QLabel>(*editor, "imPressureSeal"), Qt::LeftButton);
+    ASSERT_EQ(1, pages.size());
+    EXPECT_EQ(QStringLiteral("stock=QY-PS1099"), pages.front().query());
+}
+
+TEST_F(ClientEditorTest, DuplicateIdReachingThePostLeavesTheRecordInEdit)
+{
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::New);
+    fillNewClient(*editor, QStringLiteral("D1"));
+    // Another station files the same id after the id was checked.
+    Table other(dm->CurrentYear(), QStringLiteral("Client"));
+    other.open();
+    other.insert();
+    other.fieldByName(QStringLiteral("Id")).setAsString(QStringLiteral("D1"));
+    other.fieldByName(QStringLiteral("Name1")).setAsString(QStringLiteral("Elsewhere"));
+    other.post();
+
+    prompts.expectContaining(kError, QStringLiteral(". Modify the record and try again."), IDOK);
+    EXPECT_FALSE(runCommand([&] { editor->SaveClient(false); }));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(TableState::Insert, dm->Client.state());
+    EXPECT_EQ(QStringLiteral("Elsewhere"), clientValue("D1", "Name1"));
+}
+
+} // namespace

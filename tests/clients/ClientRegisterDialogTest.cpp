@@ -1,0 +1,278 @@
+#include "clients/ClientRegisterDialog.h"
+#include "datastore/PasswordHash.h"
+#include "datastore/DataModule.h"
+#include "common/DialogRunner.h"
+#include "db/Query.h"
+#include "platform/Registry.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+#include "support/DataFolderFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBox>
+
+namespace {
+
+class ClientRegisterTest : public DataFolderTest
+{
+protected:
+    ClientRegisterTest()
+    {
+        dm = std::make_unique<TQYDM>();
+        reg = std::make_unique<TqyLocateClient>(*dm);
+        reg->taxFormWindowCount = [this] { return openWindows; };
+        reg->popupFormsMenu = [this] { ++formsMenus; };
+    }
+    ~ClientRegisterTest() override
+    {
+        reg.reset();
+        dm.reset();
+    }
+
+    void addClient(const QString& id, const QString& name, const QString& year = "2010",
+                   const QString& passwordHash = QString())
+    {
+        dm->Client.append();
+        dm->Client.fieldByName("Id").setAsString(id);
+        dm->Client.fieldByName("Name1").setAsString(name);
+        dm->Client.fieldByName("TaxYear").setAsString(year);
+        dm->Client.fieldByName("Password").setAsString(passwordHash);
+        dm->Client.post();
+        reg->registerTable().refresh();
+    }
+
+    // Another station on the same database, with its own session row.
+    struct Station
+    {
+        Database db;
+        std::unique_ptr<Table> users;
+        Station(const QString& user, const QString& guid, const QString& clientId)
+        {
+            DatabaseOptions options;
+            options.sessionGuid = guid;
+            db.open(ctx().CurrentDatabaseFile, options);
+            users = std::make_unique<Table>(db, "ActiveUsers");
+            users->open();
+            users->append();
+            users->fieldByName("UserID").setAsString(user);
+            users->fieldByName("MyGuid").setAsString(guid);
+            users->fieldByName("ClientID").setAsString(clientId);
+            users->post();
+        }
+    };
+
+    void goTo(const QString& id)
+    {
+        reg->registerTable().setIndexName("CLIENT");
+        ASSERT_TRUE(reg->registerTable().findKey({id}));
+    }
+
+    int rows(const QString& sql)
+    {
+        Query q(dm->CurrentYear(), sql);
+        q.exec();
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    std::unique_ptr<TQYDM> dm;
+    std::unique_ptr<TqyLocateClient> reg;
+    int openWindows = 0;
+    int formsMenus = 0;
+};
+
+TEST_F(ClientRegisterTest, SelectAndReleaseKeepTheSessionRowInStep)
+{
+    addClient("ACME", "ACME WIDGETS");
+    goTo("ACME");
+    reg->UpdateActions();
+    reg->SelectExecute();
+    EXPECT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
+    EXPECT_EQ(1, formsMenus) << "the Forms menu pops up after a selection";
+    EXPECT_TRUE(reg->IsSelectedHere("ACME"));
+    EXPECT_EQ(1, reg->CountStationsOnClient("ACME"));
+    EXPECT_EQ(QStringLiteral("tester"), reg->StationsOnClient("ACME"));
+    reg->ReleaseClient();
+    EXPECT_EQ(QString(), ctx().CurrentClientId);
+    EXPECT_EQ(0, reg->CountStationsOnClient("ACME"));
+}
+
+TEST_F(ClientRegisterTest, SelectionRefusals)
+{
+    addClient("NEXT", "NEXT YEAR", "2011");
+    addClient("PRIOR", "PRIOR YEAR", "2009");
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Error", "Cannot open client \"NEXT\" with this version of Quillary.", {IDOK}, IDOK);
+        EXPECT_THROW(reg->SelectClient("NEXT"), EAbort);
+        EXPECT_EQ(QString(), ctx().CurrentClientId);
+    }
+    reg->SelectClient("PRIOR");
+    EXPECT_EQ(QStringLiteral("PRIOR"), ctx().CurrentClientId) << "an earlier year can be selected";
+    EXPECT_THROW(reg->SelectClient("NOBODY"), EAbort) << "a missing client aborts silently";
+    EXPECT_EQ(QString("CLIENT"), reg->registerTable().indexName()) << "the order comes back";
+
+    // A client held in another station's editor cannot be selected.
+    Station other("PAYROLL", "{00000000-0000-0000-0000-0000000000BB}", QString());
+    Table held(other.db, "Client");
+    held.setIndexName("CLIENT");
+    held.open();
+    ASSERT_TRUE(held.findKey({"PRIOR"}));
+    held.edit();
+    reg->ReleaseClient();
+    ScriptedPrompter prompts;
+    prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL}, IDCANCEL);
+    EXPECT_THROW(reg->SelectClient("PRIOR"), EAbort);
+    EXPECT_EQ(QString(), ctx().CurrentClientId);
+    held.cancel();
+}
+
+TEST_F(ClientRegisterTest, DoubleClickWhileFormsAreOpen)
+{
+    addClient("A", "CLIENT A");
+    addClient("B", "CLIENT B");
+    reg->SelectClient("A");
+    goTo("B");
+    struct Case
+    {
+        int windows;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "You cannot select client \"B\" until you have closed the tax form which is currently open for "
+            "client \"A\"."},
+        {3, "You cannot select client \"B\" until you have closed the 3 tax forms which are currently open for "
+            "client \"A\"."},
+    };
+    for (const auto& c : cases) {
+        openWindows = c.windows;
+        ScriptedPrompter prompts;
+        prompts.expect("Error", c.text, {IDOK}, IDOK);
+        EXPECT_THROW(reg->GridDoubleClick(), EAbort);
+    }
+    goTo("A");
+    reg->GridDoubleClick();
+    EXPECT_EQ(1, formsMenus) << "the active client's Forms menu";
+}
+
+TEST_F(ClientRegisterTest, DeletionRefusals)
+{
+    addClient("A", "CLIENT A");
+    addClient("B", "CLIENT B");
+    addClient("C", "CLIENT C");
+    reg->SelectClient("A");
+    Station payroll("PAYROLL", "{00000000-0000-0000-0000-0000000000BB}", "B");
+    Station james("James Sims", "{00000000-0000-0000-0000-0000000000CC}", "C");
+    Station chris("CHRIS", "{00000000-0000-0000-0000-0000000000DD}", "C");
+    struct Case
+    {
+        const char* id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"A", "Client \"A\" is currently active on THIS station."},
+        {"B", "Client \"B\" is currently active on PAYROLL's station."},
+        {"C", "Client \"C\" is currently active on the following stations:\r\rCHRIS,\"James Sims\"."},
+    };
+    for (const auto& c : cases) {
+        goTo(c.id);
+        ScriptedPrompter prompts;
+        prompts.expect("Error", c.text, {IDOK}, IDOK);
+        EXPECT_THROW(reg->ActionDeleteClientExecute(), EAbort) << c.id;
+    }
+    EXPECT_EQ(3, rows("SELECT COUNT(*) FROM Client"));
+}
+
+TEST_F(ClientRegisterTest, DeletionRemovesOnlyTheClientsOwnData)
+{
+    addClient("AB", "CLIENT AB", "2010", PasswordHash::hash("secret", 1000));
+    addClient("ABC", "CLIENT ABC");
+    for (const char* id : {"AB", "ABC"}) {
+        ASSERT_TRUE(dm->EnsureFormTable("T00A", id));
+        ASSERT_TRUE(dm->EnsureFormTable("TW2C", id));
+        Query csid(dm->CurrentYear(), "INSERT INTO CSID (ClientID, State, StateID) VALUES (:id, 'NY', '1')");
+        csid.bindValue(":id", QString::fromLatin1(id));
+        csid.exec();
+        Query w3c(dm->CurrentYear(), "INSERT INTO TW3C (Id) VALUES (:id)");
+        w3c.bindValue(":id", QString::fromLatin1(id));
+        w3c.exec();
+    }
+    goTo("AB");
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Error", "Access denied!", {IDOK}, IDOK);
+        ScopedDialogHook hook("TfmGetPasswordDlg", [](QDialog& d) {
+            d.findChild<QLineEdit*>()->setText("wrong");
+            return int(QDialog::Accepted);
+        });
+        EXPECT_THROW(reg->ActionDeleteClientExecute(), EAbort);
+    }
+    ScopedDialogHook hook("TfmGetPasswordDlg", [](QDialog& d) {
+        d.findChild<QLineEdit*>()->setText("secret");
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expect("Confirm", "Okay to delete\r\nClient AB: CLIENT AB?", {IDYES, IDNO}, IDYES)
+        .expect("Information", "Client AB: CLIENT AB\r\nhas been successfully deleted!", {IDOK}, IDOK);
+    reg->ActionDeleteClientExecute();
+    EXPECT_EQ(1, rows("SELECT COUNT(*) FROM Client"));
+    EXPECT_FALSE(dm->CurrentYear().tableExists("T00AAB"));
+    EXPECT_FALSE(dm->CurrentYear().tableExists("TW2CAB"));
+    EXPECT_TRUE(dm->CurrentYear().tableExists("T00AABC"));
+    EXPECT_TRUE(dm->CurrentYear().tableExists("TW2CABC"));
+    EXPECT_EQ(0, rows("SELECT COUNT(*) FROM CSID WHERE ClientID = 'AB'"));
+    EXPECT_EQ(1, rows("SELECT COUNT(*) FROM CSID WHERE ClientID = 'ABC'"));
+    EXPECT_EQ(1, rows("SELECT COUNT(*) FROM TW3C"));
+}
+
+TEST_F(ClientRegisterTest, EmptyRegister)
+{
+    reg->UpdateActions();
+    EXPECT_EQ(QStringLiteral("Client Tasks"), reg->sideBar()->itemText(0));
+    EXPECT_TRUE(reg->action("ActionNew")->isEnabled());
+    EXPECT_TRUE(reg->action("ActionImport")->isEnabled());
+    EXPECT_TRUE(reg->action("ActionRollForward")->isEnabled());
+    EXPECT_FALSE(reg->action("ActionEdit")->isEnabled());
+    EXPECT_FALSE(reg->action("ActionDelete")->isEnabled());
+    EXPECT_FALSE(reg->selectButton()->isEnabled());
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Information", "\"Roll Forward\" from the \"Import/Export\" sidebar panel.", IDOK);
+    reg->show();
+    EXPECT_EQ(2, reg->sideBar()->currentIndex());
+
+    addClient("ACME", "ACME");
+    reg->UpdateActions();
+    EXPECT_EQ(QStringLiteral("Clients (1)"), reg->sideBar()->itemText(0));
+    EXPECT_TRUE(reg->selectButton()->isEnabled());
+    openWindows = 1;
+    reg->UpdateActions();
+    EXPECT_FALSE(reg->selectButton()->isEnabled()) << "no selection while a tax form is open";
+}
+
+TEST_F(ClientRegisterTest, LastSessionComesBack)
+{
+    addClient("ACME", "ACME");
+    Registry settings("QUILLARY");
+    settings.writeString("LocateClient", "UserName", "tester");
+    settings.writeString("LocateClient", "ClientOnLine", "ACME");
+    settings.writeString("LocateClient", "Index", "ix_name");
+    settings.writeInteger("LocateClient\\LastForm", "QY2010", 2);
+    QList<int> opened;
+    reg->openForm = [&](int form) { opened << form; };
+    reg->RestoreLastSession();
+    EXPECT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
+    EXPECT_EQ(QList<int>{2}, opened);
+    EXPECT_EQ(QStringLiteral("IX_NAME"), reg->registerTable().indexName());
+
+    reg->ReleaseClient();
+    settings.writeString("LocateClient", "UserName", "someone else");
+    opened.clear();
+    reg->RestoreLastSession();
+    EXPECT_EQ(QString(), ctx().CurrentClientId) << "another user starts with no client";
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace

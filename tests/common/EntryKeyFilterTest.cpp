@@ -1,0 +1,106 @@
+#include "common/EntryKeyFilter.h"
+#include "core/Exceptions.h"
+#include "platform/PrinterList.h"
+#include "platform/UserName.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest/QTest>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+class EntryKeys : public QyTest
+{
+};
+
+TEST_F(EntryKeys, EnterAndAutoAdvance)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* full = new QLineEdit(&form);
+    full->setMaxLength(5);
+    full->setProperty("Tag", AutoAdvanceTag);
+    auto* unlimited = new QLineEdit(&form);
+    unlimited->setProperty("Tag", AutoAdvanceTag);
+    auto* memo = new QPlainTextEdit(&form);
+    layout->addWidget(full);
+    layout->addWidget(unlimited);
+    layout->addWidget(memo);
+    form.show();
+
+    QChar enter(13);
+    memo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, enter, true, true)) << "memo keeps Enter";
+    EXPECT_EQ(QChar(13), enter);
+
+    full->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(EntryKeyAction::EatAndMoveNext, HandleEnterAndAutoTab(&form, enter, true, false));
+    EXPECT_EQ(QChar(0), enter);
+
+    full->setText(QStringLiteral("1234"));
+    QChar five('5');
+    EXPECT_EQ(EntryKeyAction::MoveNextAfterKey, HandleEnterAndAutoTab(&form, five, false, true));
+    QChar backspace(8);
+    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, backspace, false, true));
+    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, five, false, false));
+    full->setProperty("Tag", 0);
+    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, five, false, true)) << "unmarked edit";
+
+    unlimited->setFocus();
+    QApplication::processEvents();
+    unlimited->setText(QStringLiteral("1234"));
+    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, five, false, true)) << "no limit";
+}
+
+TEST_F(EntryKeys, FilterMovesFocusWhenEditIsFull)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new QLineEdit(&form);
+    first->setMaxLength(3);
+    first->setProperty("Tag", AutoAdvanceTag);
+    auto* second = new QLineEdit(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    new EntryKeyFilter(&form, [] { return true; }, [] { return true; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    first->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(first, QStringLiteral("abc"));
+    QApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("abc"), first->text());
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(first->hasFocus()) << "Enter moves on like Tab";
+}
+
+TEST_F(EntryKeys, ControlsLockedAndPointer)
+{
+    QWidget form;
+    auto* group = new QWidget(&form);
+    auto* inner = new QLineEdit(group);
+    SetControlsLocked(&form, true);
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_FALSE(inner->isEnabled());
+    SetControlsLocked(&form, false);
+    EXPECT_TRUE(inner->isEnabled());
+
+    const QRect edit(100, 100, 80, 20);
+    EXPECT_EQ(QPoint(180, 110), PointerOffEditTarget(edit, QPoint(120, 105)));
+    EXPECT_EQ(QPoint(180, 110), PointerOffEditTarget(edit, QPoint(120, 130)));
+    EXPECT_FALSE(PointerOffEditTarget(edit, QPoint(120, 131)).has_value());
+    EXPECT_FALSE(PointerOffEditTarget(edit, QPoint(100, 105)).has_value()) << "on the left edge";
+    EXPECT_FALSE(PointerOffEditTarget(edit, QPoint(200, 105)).has_value());
+}
+
+} // namespace

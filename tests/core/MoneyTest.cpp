@@ -1,0 +1,53 @@
+#include "core/Money.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Money, ParseRoundsHalfToEven)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        qint64 raw;
+    };
+    const Case cases[] = {
+        {"12.34", true, 123400},   {"-12.34", true, -123400}, {"0.00005", true, 0},
+        {"0.00015", true, 2},      {"0.000151", true, 2},     {"-0.00015", true, -2},
+        {".5", true, 5000},        {"7", true, 70000},        {"+3", true, 30000},
+        {"", false, 0},            {"-", false, 0},           {"1,000", false, 0},
+        {"1e5", false, 0},         {" 2.5 ", true, 25000},
+    };
+    for (const auto& c : cases) {
+        Money value;
+        EXPECT_EQ(c.ok, Money::parse(QString::fromLatin1(c.text), value)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.raw, value.raw()) << c.text;
+        }
+    }
+}
+
+TEST(Money, TextForms)
+{
+    EXPECT_EQ(QStringLiteral("12.34"), Money::fromRaw(123400).toPlainText());
+    EXPECT_EQ(QStringLiteral("-0.0005"), Money::fromRaw(-5).toPlainText());
+    EXPECT_EQ(QStringLiteral("0.00"), Money().toPlainText());
+    EXPECT_EQ(QStringLiteral("1,234,567.89"), Money::fromCents(123456789).toDisplayText());
+    EXPECT_EQ(QStringLiteral("-1,000.00"), Money::fromDollars(-1000).toDisplayText());
+    EXPECT_EQ(QStringLiteral("0.02"), Money::fromRaw(250).toDisplayText()) << "half to even";
+}
+
+TEST(Money, Arithmetic)
+{
+    EXPECT_EQ(Money::fromRaw(3), Money::fromRaw(7).dividedBy(2) - Money::fromRaw(1));
+    EXPECT_EQ(Money::fromRaw(4), Money::fromRaw(9).dividedBy(2));
+    EXPECT_EQ(Money::fromCents(2), Money::fromRaw(250).roundedToCents());
+    EXPECT_EQ(-Money::fromCents(2), Money::fromRaw(-150).roundedToCents());
+    EXPECT_EQ(12, Money::fromRaw(1299).wholeCents());
+    EXPECT_EQ(-12, Money::fromRaw(-1299).wholeCents());
+    EXPECT_EQ(Money::fromRaw(-12500), Money::fromDouble(-1.25));
+    EXPECT_EQ(Money::fromRaw(2), Money::fromDouble(0.00025)) << "nearest, halves to even";
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "core/Exceptions.h"
+#include "core/TextFields.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+struct PadCase
+{
+    const char* name;
+    QString (*pad)(int, const QString&);
+    int width;
+    const char* text;
+    const char* expected;
+};
+
+TEST(TextFields, PaddingAndCutting)
+{
+    const PadCase cases[] = {
+        {"zero left fills", ZeroPadLeft, 5, "123", "00123"},
+        {"zero left keeps last characters", ZeroPadLeft, 2, "123", "23"},
+        {"zero left width zero", ZeroPadLeft, 0, "123", ""},
+        {"zero right fills", ZeroPadRight, 5, "12", "12000"},
+        {"zero right cuts", ZeroPadRight, 2, "123", "12"},
+        {"blank left fills", BlankPadLeft, 5, "12", "   12"},
+        {"blank left keeps last characters", BlankPadLeft, 3, "12345", "345"},
+        {"blank right cuts long text", BlankPadRight, 5, "ABCDEFG", "ABCDE"},
+        {"blank right fills short text", BlankPadRight, 5, "AB", "AB   "},
+        {"blank right negative width", BlankPadRight, -1, "AB", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.expected), c.pad(c.width, QString::fromLatin1(c.text)))
+            << c.name;
+}
+
+TEST(TextFields, MidTakeAndRepeat)
+{
+    const QString ten = QStringLiteral("ABCDEFGHIJ");
+    EXPECT_EQ(QStringLiteral("    "), MidOrBlanks(ten, 8, 4));
+    EXPECT_EQ(QStringLiteral("GHIJ"), MidOrBlanks(ten, 7, 4));
+    EXPECT_EQ(QStringLiteral("A"), MidOrBlanks(ten, 1, 1));
+    EXPECT_EQ(QString(), MidOrBlanks(ten, 1, 0));
+    EXPECT_EQ(QStringLiteral("ABC"), TakeLeft(ten, 3));
+    EXPECT_EQ(ten, TakeLeft(ten, 30));
+    EXPECT_EQ(QStringLiteral("IJ"), TakeRight(ten, 2));
+    EXPECT_EQ(QString(), TakeRight(ten, -2));
+    EXPECT_EQ(QStringLiteral("***"), RepeatChar(QLatin1Char('*'), 3));
+    EXPECT_EQ(QStringLiteral("   "), Blanks(3));
+    EXPECT_EQ(QStringLiteral("00"), Zeros(2));
+    EXPECT_EQ(QString(), Zeros(0));
+}
+
+TEST(TextFields, SmallTextHelpers)
+{
+    EXPECT_EQ(QStringLiteral("\\"), AddTrailingBackslash(QString()));
+    EXPECT_EQ(QStringLiteral("C:\\A\\"), AddTrailingBackslash(QStringLiteral("C:\\A\\")));
+    EXPECT_EQ(QStringLiteral("C:\\A"), RemoveTrailingBackslash(QStringLiteral("C:\\A\\")));
+    EXPECT_EQ(QStringLiteral("."), AddTrailingPeriod(QString()));
+    EXPECT_EQ(QStringLiteral("Done."), AddTrailingPeriod(QStringLiteral("Done.")));
+    EXPECT_EQ(QStringLiteral("hint"), RemoveTrailingBar(QStringLiteral("hint|")));
+    EXPECT_EQ(QStringLiteral("John's"), Possessive(QStringLiteral("John")));
+    EXPECT_EQ(QStringLiteral("JAMES'"), Possessive(QStringLiteral("JAMES")));
+
+    QString nul = QStringLiteral("abc");
+    nul += QChar(0);
+    nul += QStringLiteral("def");
+    TrimAtNul(nul);
+    EXPECT_EQ(QStringLiteral("abc"), nul);
+
+    EXPECT_FALSE(IsNotBlank(QStringLiteral(" \t\r\n ")));
+    EXPECT_TRUE(IsNotBlank(QStringLiteral(" x ")));
+
+    QString digits = QStringLiteral("(555) 123-4567");
+    KeepDigits(digits);
+    EXPECT_EQ(QStringLiteral("5551234567"), digits);
+    QString blank = QStringLiteral("   ");
+    KeepDigits(blank);
+    EXPECT_EQ(QStringLiteral("   "), blank);
+
+    QString name = QStringLiteral("O'Neil, Smith & Co.");
+    BlankInvalidNameChars(name);
+    EXPECT_EQ(QStringLiteral("O Neil  Smith & Co "), name);
+
+    QString dollars = QStringLiteral("$1,234$");
+    BlankDollarSign(dollars);
+    EXPECT_EQ(QStringLiteral(" 1,234$"), dollars);
+    RemoveCommas(dollars);
+    EXPECT_EQ(QStringLiteral(" 1234$"), dollars);
+
+    QString nbsp = QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b");
+    ReplaceNbsp(nbsp);
+    EXPECT_EQ(QStringLiteral("a b"), nbsp);
+}
+
+TEST(TextFields, CapitalizeWords)
+{
+    EXPECT_EQ(QStringLiteral("Bank of the West"), CapitalizeWords(QStringLiteral("bank of the west"), true));
+    EXPECT_EQ(QStringLiteral("The Bank of the West"),
+              CapitalizeWords(QStringLiteral("the bank of the west"), true));
+    EXPECT_EQ(QStringLiteral("Smith And"), CapitalizeWords(QStringLiteral("smith and"), true));
+    EXPECT_EQ(QStringLiteral("J.R. Smith"), CapitalizeWords(QStringLiteral("j.r. smith"), true));
+    EXPECT_EQ(QStringLiteral("bank of the west"), CapitalizeWords(QStringLiteral("bank of the west"), false));
+    EXPECT_EQ(QStringLiteral("Acme Corp for the Arts"), ProperCase(QStringLiteral("ACME CORP FOR THE ARTS")));
+}
+
+TEST(TextFields, BlankLeadingZeros)
+{
+    EXPECT_EQ(QStringLiteral("     12.50"), BlankLeadingZeros(QStringLiteral("000,012.50")));
+    EXPECT_EQ(QStringLiteral("0.00"), BlankLeadingZeros(QStringLiteral("0.00")));
+    EXPECT_EQ(QStringLiteral("  0.00"), BlankLeadingZeros(QStringLiteral("000.00")));
+    EXPECT_EQ(QStringLiteral(" 00012"), BlankLeadingZeros(QStringLiteral(" 00012")));
+    EXPECT_EQ(QStringLiteral("(  12.00)"), BlankLeadingZeros(QStringLiteral("(0012.00)")));
+}
+
+TEST(TextFields, CentsFields)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        Money amount;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"positive", 12, Money::fromRaw(123400), "000000001234"},
+        {"negative takes a sign", 12, Money::fromRaw(-50000), "-00000000500"},
+        {"sub-cent dropped", 12, Money::fromRaw(90), "000000000000"},
+        {"negative sub-cent is zero", 12, Money::fromRaw(-99), "000000000000"},
+        {"cents fraction dropped toward zero", 6, Money::fromRaw(-12399), "-00123"},
+        {"too wide keeps last digits", 3, Money::fromCents(12345), "345"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.expected), MoneyToCentsField(c.width, c.amount)) << c.name;
+
+    const QString record = QStringLiteral("ABC000000123456XYZ-0000500    ");
+    EXPECT_EQ(Money::fromCents(123456), CentsFieldToMoney(record, 4, 12));
+    EXPECT_EQ(Money::fromCents(-500), CentsFieldToMoney(record, 19, 8));
+    EXPECT_EQ(Money(), CentsFieldToMoney(record, 27, 4)) << "blank field";
+    EXPECT_EQ(Money(), CentsFieldToMoney(record, 1, 6)) << "letters";
+    EXPECT_EQ(Money(), CentsFieldToMoney(record, 29, 6)) << "beyond the record";
+}
+
+TEST(TextFields, DecimalFields)
+{
+    struct Case
+    {
+        const char* name;
+        Money amount;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain", Money::fromRaw(123400), "     12.34"},
+        {"under a dollar", Money::fromRaw(500), "       .05"},
+        {"negative", Money::fromRaw(-123400), "-    12.34"},
+        {"zero", Money(), "       .00"},
+        {"sub-cent dropped", Money::fromRaw(123499), "     12.34"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.expected), MoneyToDecimalField(10, c.amount)) << c.name;
+}
+
+TEST(TextFields, TextToMoney)
+{
+    EXPECT_EQ(Money::fromRaw(12300), TextToMoney(QStringLiteral("123"), true));
+    EXPECT_EQ(Money::fromRaw(1230000), TextToMoney(QStringLiteral("123.00"), true));
+    EXPECT_EQ(Money::fromRaw(1230000), TextToMoney(QStringLiteral("123"), false));
+    EXPECT_EQ(Money::fromRaw(12346), TextToMoney(QStringLiteral("1.23455"), false)) << "half to even";
+    EXPECT_EQ(Money::fromRaw(12344), TextToMoney(QStringLiteral("1.23445"), false)) << "half to even";
+    EXPECT_EQ(Money::fromRaw(-500), TextToMoney(QStringLiteral("-5"), true));
+    EXPECT_EQ(Money(), TextToMoney(QString(), false));
+    EXPECT_THROW(TextToMoney(QStringLiteral("12a"), false), EConvertError);
+    EXPECT_THROW(TextToMoney(QStringLiteral("1.2.3"), false), EConvertError);
+}
+
+TEST(TextFields, ParseAmountText)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"$1,234.50", "1234.5"}, {"(100)", "-100"},   {"--12", "12"},     {"", "0"},
+        {"abc", "0"},            {".", "0"},          {"1.2.3", "0"},     {"(12.00)", "-12"},
+        {"0012.340", "12.34"},   {".5", "0.5"},       {"-0", "0"},        {"5.", "5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.expected), ParseAmountText(QString::fromLatin1(c.text))) << c.text;
+}
+
+TEST(TextFields, NumbersAndChecksum)
+{
+    EXPECT_EQ(1.0, MinValue(1.0, 2.0));
+    EXPECT_EQ(2.0, MinValue(2.0, 2.0));
+    EXPECT_EQ(-1, SignOf(-7));
+    EXPECT_EQ(0, SignOf(0));
+    EXPECT_EQ(1, SignOf(3));
+    EXPECT_DOUBLE_EQ(2.0, RoundToDigits(0, 2.5));
+    EXPECT_DOUBLE_EQ(4.0, RoundToDigits(0, 3.5));
+    EXPECT_DOUBLE_EQ(1.24, RoundToDigits(2, 1.2351));
+
+    EXPECT_EQ(197, StringChecksum(QStringLiteral("AB")));
+    EXPECT_EQ(StringChecksum(QStringLiteral("ABC123")), StringChecksum(QStringLiteral("  abc123 ")));
+    // 300 characters of "z" upper-cased wrap past 65,535.
+    EXPECT_EQ(quint16((90ull * 300 * 301 / 2) % 65536), StringChecksum(QString(300, QLatin1Char('z'))));
+}
+
+TEST(TextFields, SplitCSV)
+{
+    struct Case
+    {
+        const char* name;
+        QString line;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"quoted comma, number, final comma", QStringLiteral("\"Smith, John\",12,"),
+         {QStringLiteral("Smith, John"), QStringLiteral("12"), QString()}},
+        {"empty line", QString(), {}},
+        {"commas only", QStringLiteral(",,"), {QString(), QString(), QString()}},
+        {"fields trimmed", QStringLiteral("  a , b  "), {QStringLiteral("a"), QStringLiteral("b")}},
+        {"doubled quote is one quote", QStringLiteral("\"He said \"\"hi\"\"\",x"),
+         {QStringLiteral("He said \"hi\""), QStringLiteral("x")}},
+        {"empty quoted field", QStringLiteral("a,\"\",b"),
+         {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"no-break space becomes blank and is trimmed",
+         QStringLiteral("a") + QChar(0xA0) + QStringLiteral(",") + QChar(0xA0) + QStringLiteral("b"),
+         {QStringLiteral("a"), QStringLiteral("b")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, SplitCSV(c.line)) << c.name;
+
+    QStringList reused{QStringLiteral("old")};
+    SplitCSV(QStringLiteral("x"), reused);
+    EXPECT_EQ(QStringList{QStringLiteral("x")}, reused);
+}
+
+TEST(TextFields, ScrambleRoundTripsEveryByte)
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all += char(i);
+    for (quint8 key : {quint8(0), quint8(17), quint8(255)}) {
+        EXPECT_EQ(all, UnscrambleText(ScrambleText(all, key), key));
+        EXPECT_EQ(all.size(), ScrambleText(all, key).size());
+    }
+    EXPECT_EQ(QByteArray(), ScrambleText(QByteArray(), 17));
+    // Position counts: the same character scrambles differently at each position.
+    const QByteArray twice = ScrambleText(QByteArray("  "), 17);
+    EXPECT_EQ(char(' ' + 17 + 1), twice.at(0));
+    EXPECT_EQ(char(' ' + 17 + 2), twice.at(1));
+}
+
+TEST(TextFields, TrimTextDropsControlCharacters)
+{
+    EXPECT_EQ(QStringLiteral("a b"), TrimText(QStringLiteral("\t a b\r\n")));
+}
+
+} // namespace

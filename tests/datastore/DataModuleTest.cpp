@@ -1,0 +1,488 @@
+#include "datastore/DataModule.h"
+#include "datastore/tables/EmployeeTable.h"
+#include "datastore/tables/IndiciaTable.h"
+#include "datastore/tables/Form1099MiscTable.h"
+#include "datastore/tables/RecipientTable.h"
+#include "datastore/tables/TableCatalog.h"
+#include "datastore/tables/TransmitterTable.h"
+#include "db/Query.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+#include "support/DataFolderFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class DataModuleTest : public DataFolderTest
+{
+protected:
+    static int count(TQYDM& dm, const QString& table)
+    {
+        Query query(dm.CurrentYear(), "SELECT COUNT(*) FROM " + table);
+        query.exec();
+        query.next();
+        return int(query.value(0).toLongLong());
+    }
+
+    // A prior year's database with the global tables the copies read.
+    QString makePriorYear(int recipients)
+    {
+        const QString file = env.path("QY2009.abs");
+        Database prior;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        prior.open(file, options);
+        for (const GlobalTable& table : GlobalTables())
+            prior.createTable(table.define());
+        Table indicia(prior, "Indicia");
+        indicia.open();
+        indicia.append();
+        indicia.fieldByName("Line1").setAsString("PRESORTED");
+        indicia.fieldByName("IMBMID").setAsString("123456");
+        indicia.post();
+        Table transmitter(prior, "Transmitter");
+        transmitter.open();
+        transmitter.append();
+        transmitter.fieldByName("Name1").setAsString("PRIOR TRANSMITTER");
+        transmitter.fieldByName("Zip").setAsString("123456789");
+        transmitter.post();
+        Table book(prior, "Recipient");
+        book.open();
+        prior.startTransaction();
+        for (int i = 0; i < recipients; ++i) {
+            book.append();
+            book.fieldByName("TIN").setAsString(QString::number(100000000 + i));
+            book.fieldByName("Name1").setAsString(QString("RECIPIENT %1").arg(i));
+            book.post();
+        }
+        prior.commit();
+        return file;
+    }
+};
+
+TEST_F(DataModuleTest, NewDatabaseIsCreatedAndSeeded)
+{
+    TQYDM dm;
+    ASSERT_TRUE(dm.isConnected());
+    EXPECT_EQ(1, shell.timerStarts);
+    EXPECT_EQ(QStringList{"LastSession"}, shell.savedGroups);
+    for (const GlobalTable& table : GlobalTables())
+        EXPECT_TRUE(dm.CurrentYear().tableExists(QLatin1String(table.name))) << table.name;
+    EXPECT_EQ(263, count(dm, "Country"));
+    EXPECT_EQ(62, count(dm, "States"));
+    EXPECT_EQ(32, count(dm, "CFSPPS"));
+    EXPECT_EQ(1, count(dm, "Indicia"));
+    EXPECT_EQ(1, count(dm, "Transmitter"));
+    EXPECT_EQ(1, count(dm, "ActiveUsers"));
+    EXPECT_EQ(0, count(dm, "Recipient"));
+
+    dm.Country.setIndexName("COUNTRY");
+    dm.Country.first();
+    EXPECT_EQ(QStringLiteral("Aruba"), dm.Country.fieldByName("Country").asString());
+    dm.Country.last();
+    EXPECT_EQ(QStringLiteral("Zimbabwe"), dm.Country.fieldByName("Country").asString());
+    EXPECT_EQ(QStringLiteral("FRENCH SOUTHERN AND ANTARCTIC LA"), dm.CountryNameOfCode(" fs "));
+    EXPECT_EQ(QString(), dm.CountryNameOfCode("QQ"));
+
+    dm.States.setIndexName("STATES");
+    dm.States.first();
+    EXPECT_EQ(QStringLiteral("99"), dm.States.fieldByName("Id").asString());
+
+    dm.Indicia.first();
+    EXPECT_EQ(QStringLiteral("FIRST-CLASS MAIL"), dm.Indicia.fieldByName("Line1").asString());
+    EXPECT_EQ(QStringLiteral("700"), dm.Indicia.fieldByName("IMBSID").asString());
+    EXPECT_EQ(1, dm.Indicia.fieldByName("SerialNumber").asInteger());
+    dm.Transmitter.first();
+    EXPECT_EQ(QStringLiteral("2"), dm.Transmitter.fieldByName("PreferredMethod").asString());
+    EXPECT_EQ(QStringLiteral("S"), dm.Transmitter.fieldByName("PreparerCode").asString());
+
+    EXPECT_TRUE(dm.IsCFSPState(QString()));
+    EXPECT_TRUE(dm.IsCFSPState("al"));
+    EXPECT_FALSE(dm.IsCFSPState("AK"));
+}
+
+TEST_F(DataModuleTest, SessionRowsOfStations)
+{
+    {
+        TQYDM dm;
+        dm.ActiveUsers.first();
+        EXPECT_EQ(ctx().SessionGuid, dm.ActiveUsers.fieldByName("MyGuid").asString());
+        EXPECT_EQ(QStringLiteral("tester"), dm.ActiveUsers.fieldByName("UserID").asString());
+        // A second station: its own row, counted with this one.
+        Database other;
+        DatabaseOptions options;
+        options.sessionGuid = "{00000000-0000-0000-0000-00000000000B}";
+        other.open(ctx().CurrentDatabaseFile, options);
+        Table rows(other, "ActiveUsers");
+        rows.open();
+        rows.append();
+        rows.fieldByName("UserID").setAsString("other");
+        rows.fieldByName("MyGuid").setAsString(options.sessionGuid);
+        rows.post();
+        rows.append();
+        rows.fieldByName("UserID").setAsString("   ");
+        rows.fieldByName("MyGuid").setAsString("{blank}");
+        rows.post();
+        EXPECT_EQ(2, dm.CountLoggedUsers()) << "a blank user is not counted";
+
+        dm.EndSession(false);
+        EXPECT_FALSE(dm.SessionRowWritten);
+        EXPECT_EQ(1, dm.CountLoggedUsers());
+        dm.CloseYearDatabases();
+        EXPECT_TRUE(dm.OpenCurrentYearDatabase());
+        EXPECT_EQ(2, dm.CountLoggedUsers()) << "a fresh row after a backup";
+    }
+    // The run ended cleanly: its row is gone, the other station's stays.
+    Database check;
+    check.open(ctx().CurrentDatabaseFile);
+    Query rows(check, "SELECT COUNT(*) FROM ActiveUsers WHERE MyGuid = :guid");
+    rows.bindValue(":guid", ctx().SessionGuid);
+    rows.exec();
+    rows.next();
+    EXPECT_EQ(0, rows.value(0).toInt());
+}
+
+TEST_F(DataModuleTest, RowOfARunThatDidNotEndIsTakenOver)
+{
+    const QString crashed = "{00000000-0000-0000-0000-0000000000CC}";
+    {
+        TQYDM dm;
+        dm.ActiveUsers.first();
+        dm.ActiveUsers.edit();
+        dm.ActiveUsers.fieldByName("MyGuid").setAsString(crashed);
+        dm.ActiveUsers.post();
+        // The run "dies": its row is left behind, and a record it was editing stays locked.
+        dm.CurrentYear().close();
+    }
+    ctx().LastSessionGuid = crashed;
+    ctx().SessionGuid = "{00000000-0000-0000-0000-00000000000D}";
+    TQYDM dm;
+    EXPECT_EQ(1, count(dm, "ActiveUsers")) << "taken over, not duplicated";
+    dm.ActiveUsers.first();
+    EXPECT_EQ(ctx().SessionGuid, dm.ActiveUsers.fieldByName("MyGuid").asString());
+}
+
+TEST_F(DataModuleTest, PriorYearCopies)
+{
+    ctx().PriorYearDatabaseFile = makePriorYear(501);
+    TQYDM dm;
+    EXPECT_EQ(501, count(dm, "Recipient"));
+    EXPECT_EQ(QStringList{"Initializing|Importing prior year recipient lookup table..."},
+              shell.balloons.mid(0, 1));
+    dm.Indicia.first();
+    EXPECT_EQ(QStringLiteral("PRESORTED"), dm.Indicia.fieldByName("Line1").asString());
+    EXPECT_EQ(QStringLiteral("123456"), dm.Indicia.fieldByName("IMBMID").asString());
+    dm.Transmitter.first();
+    EXPECT_EQ(QStringLiteral("PRIOR TRANSMITTER"), dm.Transmitter.fieldByName("Name1").asString());
+    EXPECT_EQ(QStringLiteral("12345-6789"), dm.Transmitter.fieldByName("ZipCode").asString());
+    EXPECT_EQ(QStringLiteral("6789"), dm.Transmitter.fieldByName("ZipExt").asString());
+}
+
+TEST_F(DataModuleTest, BlankedIndiciaIsRefilledFromThePriorYear)
+{
+    {
+        TQYDM dm;
+        dm.Indicia.first();
+        dm.Indicia.edit();
+        for (const char* name : {"Line1", "Line2", "Line3", "Line4", "Line5", "IMBBID", "IMBSID", "IMBMID"})
+            dm.Indicia.fieldByName(name).setAsString(QString());
+        dm.Indicia.post();
+    }
+    ctx().PriorYearDatabaseFile = makePriorYear(500);
+    TQYDM dm;
+    dm.Indicia.first();
+    EXPECT_EQ(QStringLiteral("PRESORTED"), dm.Indicia.fieldByName("Line1").asString());
+    EXPECT_TRUE(shell.balloons.isEmpty()) << "500 rows are copied without a notice";
+}
+
+TEST_F(DataModuleTest, ConnectionFailureKeepsTheProgramUp)
+{
+    ctx().CurrentDatabaseFile = env.path("missing/QY2010.abs");
+    ScriptedPrompter prompts;
+    prompts.expectContaining("QY2010 Database Connection Error", "Failed to connect to " + ctx().CurrentDatabaseFile,
+                             IDOK);
+    TQYDM dm;
+    EXPECT_TRUE(dm.ConnectionFailed);
+    EXPECT_FALSE(dm.isConnected());
+    EXPECT_EQ(1, shell.timerStarts);
+    EXPECT_EQ(0, dm.CountLoggedUsers());
+}
+
+TEST_F(DataModuleTest, TransactionsAndFormTables)
+{
+    TQYDM dm;
+    dm.Commit();
+    dm.Rollback();
+    dm.StartTransaction();
+    EXPECT_THROW(dm.StartTransaction(), EDBEngineError);
+    dm.Rollback();
+
+    EXPECT_TRUE(dm.EnsureFormTable("T00A", QString()));
+    EXPECT_TRUE(dm.EnsureFormTable("T00A", "ACME"));
+    EXPECT_TRUE(dm.CurrentYear().tableExists("T00AACME"));
+    EXPECT_TRUE(dm.EnsureFormTable("TW2C", "ACME"));
+    EXPECT_TRUE(dm.CurrentYear().tableExists("TW3C"));
+
+    ScriptedPrompter prompts;
+    prompts.expect("Error", "Unable to create table TXXXACME.", {IDOK}, IDOK)
+        .expect("Error", "Unable to create table T00Abad-id.", {IDOK}, IDOK);
+    EXPECT_THROW(dm.EnsureFormTable("TXXX", "ACME"), EAbort);
+    EXPECT_THROW(dm.EnsureFormTable("T00A", "bad-id"), EAbort);
+}
+
+TEST_F(DataModuleTest, NewClientDefaults)
+{
+    TQYDM dm;
+    dm.Client.append();
+    EXPECT_EQ(QStringLiteral("2010"), dm.Client.fieldByName("TaxYear").asString());
+    EXPECT_EQ(QStringLiteral("EIN"), dm.Client.fieldByName("TINType").asString());
+    EXPECT_EQ(QStringLiteral("R"), dm.Client.fieldByName("W2TypeOfEmployer").asString());
+    EXPECT_EQ(QStringLiteral("?"), dm.Client.fieldByName("MMREFTaxCode").asString());
+    EXPECT_TRUE(dm.Client.fieldByName("W2ComputeFICA").asBool());
+    EXPECT_TRUE(dm.Client.fieldByName("PrintTelephone").asBool());
+    EXPECT_FALSE(dm.Client.fieldByName("CorrectedReturns").asBool());
+    EXPECT_EQ(QString(), dm.Client.fieldByName("PasswordA").asString());
+    dm.Client.cancel();
+}
+
+TEST_F(DataModuleTest, LockAndConflictMessagesOfGlobalTables)
+{
+    TQYDM dm;
+    dm.Client.append();
+    dm.Client.fieldByName("Id").setAsString("ACME");
+    dm.Client.post();
+
+    Database other;
+    DatabaseOptions options;
+    options.sessionGuid = "{00000000-0000-0000-0000-00000000000B}";
+    other.open(ctx().CurrentDatabaseFile, options);
+    Table station(other, "Client");
+    station.open();
+    station.first();
+    station.edit();
+
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL}, IDCANCEL);
+        dm.Client.first();
+        EXPECT_THROW(dm.Client.edit(), EAbort);
+        EXPECT_EQ(TableState::Browse, dm.Client.state());
+    }
+    {
+        // Retry after the other station has posted succeeds.
+        ScriptedPrompter prompts;
+        int asked = 0;
+        prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL}, IDRETRY);
+        dm.Client.onEditError = [&](Table& t, const EDBEngineError& e) {
+            if (++asked == 1)
+                station.post();
+            return dm.DataSetErrorHandler(t, e);
+        };
+        dm.Client.edit();
+        EXPECT_EQ(TableState::Edit, dm.Client.state());
+        dm.Client.cancel();
+    }
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Error", ". Modify the record and try again.", IDOK);
+        dm.Client.append();
+        dm.Client.fieldByName("Id").setAsString("ACME");
+        EXPECT_THROW(dm.Client.post(), EAbort);
+        dm.Client.cancel();
+    }
+}
+
+TEST_F(DataModuleTest, IndiciaLines)
+{
+    TQYDM dm;
+    dm.Indicia.first();
+    dm.Indicia.edit();
+    dm.Indicia.fieldByName("Active").setAsBool(true);
+    dm.Indicia.fieldByName("Line2").setAsString("  ");
+    dm.Indicia.fieldByName("IMBMID").setAsString(" 123456 ");
+    dm.Indicia.post();
+    dm.LoadIndicia();
+    const TIndiciaRecord& lines = ctx().IndiciaLines;
+    EXPECT_EQ(QStringLiteral("FIRST-CLASS MAIL"), lines.Line1);
+    EXPECT_EQ(QStringLiteral("PAID"), lines.Line2);
+    EXPECT_EQ(QStringLiteral("PERMIT NO. XXXXX"), lines.Line4);
+    EXPECT_EQ(QString(), lines.Line5);
+    EXPECT_EQ(QStringLiteral("123456"), ctx().IndiciaIMBIds.MailerId);
+
+    dm.Indicia.edit();
+    dm.Indicia.fieldByName("Active").setAsBool(false);
+    dm.Indicia.post();
+    dm.LoadIndicia();
+    EXPECT_EQ(QString(), ctx().IndiciaLines.Line1);
+    EXPECT_EQ(QStringLiteral("00"), ctx().IndiciaIMBIds.BarcodeId);
+}
+
+TEST_F(DataModuleTest, FormImagesLoadByTheirId)
+{
+    const QString formsFile = ctx().folders.AppFolder + "/FORMS/2010/GDIFORMS.ABS";
+    QDir().mkpath(ctx().folders.AppFolder + "/FORMS/2010");
+    {
+        Database forms;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        forms.open(formsFile, options);
+        TableDef def;
+        def.name = "Forms";
+        def.fields = {{"FormID", FieldType::Text, 10}, {"EMF", FieldType::Blob, 0}};
+        def.indexes = {{"IX_FORMID", {{"FormID", false}}, true, true, false}};
+        forms.createTable(def);
+        Table images(forms, "Forms");
+        images.open();
+        images.append();
+        images.fieldByName("FormID").setAsString("MISC");
+        images.fieldByName("EMF").setAsBytes(QByteArray("\x01\x00\x00\x00 image", 10));
+        images.post();
+    }
+    TQYDM dm;
+    QByteArray image;
+    EXPECT_TRUE(dm.LoadFormImage("MISC", image));
+    EXPECT_EQ(QByteArray("\x01\x00\x00\x00 image", 10), image);
+
+    int ended = 0;
+    auto previous = TQYDM::terminateProgram;
+    TQYDM::terminateProgram = [&](int) { ++ended; };
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Enhanced Metafile MISB.", IDNO)
+        .expectContaining("Confirm", "Do you want to cancel this application?", IDYES);
+    QByteArray unchanged = "keep";
+    EXPECT_FALSE(dm.LoadFormImage("MISB", unchanged));
+    EXPECT_EQ(QByteArray("keep"), unchanged);
+    EXPECT_EQ(0, ended);
+    dm.LoadFormImage("MISB", unchanged);
+    EXPECT_EQ(1, ended);
+    TQYDM::terminateProgram = previous;
+}
+
+class FilerTest : public DataModuleTest
+{
+protected:
+    void setClient(std::initializer_list<std::pair<const char*, QVariant>> values)
+    {
+        dm.Client.append();
+        dm.Client.fieldByName("Id").setAsString("ACME");
+        for (const auto& [name, value] : values)
+            dm.Client.fieldByName(name).setValue(value);
+        dm.Client.post();
+    }
+    TQYDM dm;
+};
+
+TEST_F(FilerTest, AddressBlocks)
+{
+    setClient({{"Name1", "ACME WIDGETS"}, {"Street1", "100 MAIN ST"}, {"City", "SPRINGFIELD"}, {"State", "IL"},
+               {"Zip", "62701"}, {"ZipExt", "1234"}});
+    TClientAddressRecord block;
+    dm.FilerAddressBlock(block, true);
+    EXPECT_EQ(QStringLiteral("ACME WIDGETS"), block.Line1);
+    EXPECT_EQ(QStringLiteral("100 MAIN ST"), block.Line2);
+    EXPECT_EQ(QStringLiteral("SPRINGFIELD IL 62701-1234"), block.Line3);
+    EXPECT_EQ(QString(), block.Line4);
+    EXPECT_EQ(QString(), block.Line5);
+
+    dm.Client.edit();
+    dm.Client.fieldByName("Name2").setAsString("TRANSFER AGENT");
+    dm.Client.fieldByName("Street2").setAsString("SUITE 5");
+    dm.Client.fieldByName("Foreign").setAsBool(true);
+    dm.Client.fieldByName("Street3").setAsString("TORONTO ON M5V 2T6 CANADA");
+    dm.Client.post();
+    dm.FilerAddressBlock(block, false);
+    EXPECT_EQ(QStringLiteral("ACME WIDGETS"), block.Line1);
+    EXPECT_EQ(QStringLiteral("100 MAIN ST"), block.Line2) << "name line 2 dropped to keep four lines";
+    EXPECT_EQ(QStringLiteral("SUITE 5"), block.Line3);
+    EXPECT_EQ(QStringLiteral("TORONTO ON M5V 2T6 CANADA"), block.Line4);
+    EXPECT_EQ(QString(), block.Line5);
+
+    dm.FilerShortAddress(block);
+    EXPECT_EQ(QStringLiteral("TORONTO ON M5V 2T6 CANADA"), block.Line3);
+
+    dm.Client.edit();
+    dm.Client.fieldByName("CorporateApplies").setAsBool(true);
+    dm.Client.post();
+    EXPECT_EQ(QString(), dm.FilerName1()) << "the corporate name even when blank";
+}
+
+TEST_F(FilerTest, TelephoneLine)
+{
+    setClient({{"TelephoneForQuestions", "(555) 123-4567 x"}, {"ContactForQuestions", QString(60, 'C')},
+               {"PrintContact", true}});
+    EXPECT_EQ(QString(), dm.FilerTelephoneLine(false));
+    // The stored fields hold at most 15 and 20 characters, so the line stays within 40.
+    EXPECT_EQ(QStringLiteral("(555) 123-4567 /") + QString(20, 'C'), dm.FilerTelephoneLine(true));
+    dm.Client.edit();
+    dm.Client.fieldByName("PrintContact").setAsBool(false);
+    dm.Client.post();
+    EXPECT_EQ(QStringLiteral("Telephone: (555) 123-4567 "), dm.FilerTelephoneLine(true));
+}
+
+TEST_F(FilerTest, RecipientBook)
+{
+    ASSERT_TRUE(dm.EnsureFormTable("T00A", "ACME"));
+    Table returns(dm.CurrentYear(), "T00AACME");
+    returns.open();
+    returns.append();
+    returns.fieldByName("Name1").setAsString("NO TIN");
+    returns.post();
+    dm.SaveRecipient(returns, 1);
+    EXPECT_EQ(0, count(dm, "Recipient")) << "a return without a TIN makes no entry";
+
+    returns.edit();
+    returns.fieldByName("TIN").setAsString("123456789");
+    returns.fieldByName("Street").setAsString("1 OAK ST");
+    returns.post();
+    dm.SaveRecipient(returns, 1);
+    EXPECT_EQ(1, count(dm, "Recipient"));
+
+    // An identical entry is not written again: a lock held by another station would show.
+    Database other;
+    DatabaseOptions options;
+    options.sessionGuid = "{00000000-0000-0000-0000-00000000000B}";
+    other.open(ctx().CurrentDatabaseFile, options);
+    Table holder(other, "Recipient");
+    holder.open();
+    holder.first();
+    holder.edit();
+    dm.SaveRecipient(returns, 1);
+    holder.cancel();
+
+    returns.edit();
+    returns.fieldByName("Street").setAsString("2 ELM ST");
+    returns.post();
+    dm.SaveRecipient(returns, 1);
+    dm.Recipient.setIndexName("RECIPIENT");
+    ASSERT_TRUE(dm.Recipient.findKey({"123456789"}));
+    EXPECT_EQ(QStringLiteral("2 ELM ST"), dm.Recipient.fieldByName("Street").asString());
+
+    // Picking an entry while browsing starts a new return; 1099-MISC warns of state withholding.
+    dm.Recipient.edit();
+    dm.Recipient.fieldByName("Withhold").setAsBool(true);
+    dm.Recipient.post();
+    dm.lookupEntry = [](Table& book, const QString&) {
+        book.setIndexName("RECIPIENT");
+        return book.findKey({"123456789"});
+    };
+    EXPECT_TRUE(dm.FillFromRecipient(returns));
+    EXPECT_EQ(TableState::Insert, returns.state());
+    EXPECT_EQ(QStringLiteral("2 ELM ST"), returns.fieldByName("Street").asString());
+    EXPECT_EQ(QStringLiteral("STATE W/H REQUIRED FOR NO TIN"), shell.message);
+    EXPECT_EQ(0xFF0000u, shell.colour);
+    returns.cancel();
+
+    // Editing an existing return asks first; No leaves it alone.
+    returns.first();
+    returns.edit();
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Warning", "Taxpayer information will be overwritten!", IDNO);
+    EXPECT_FALSE(dm.FillFromRecipient(returns));
+    EXPECT_EQ(QStringLiteral("2 ELM ST"), returns.fieldByName("Street").asString());
+    EXPECT_EQ(IDNO, prompts.shown.first().defaultButton);
+    returns.cancel();
+}
+
+} // namespace

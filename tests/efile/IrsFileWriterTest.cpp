@@ -1,0 +1,718 @@
+#include "efile/IrsFileWriter.h"
+#include "IrsFileTestSupport.h"
+
+#include "core/Exceptions.h"
+#include "core/FormTypeTable.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const TMagLayout& layoutOf(int formType)
+{
+    return *MagLayoutOfFormType(formType);
+}
+
+TMagTransmitter transmitter()
+{
+    TMagTransmitter t;
+    t.PaymentYear = "2010";
+    t.TIN = "123456789";
+    t.ControlCode = "12A34";
+    t.Name = "Acme Filing Services";
+    t.CompanyName = "Acme Filing Services";
+    t.CompanyName2 = "Attn: Returns";
+    t.CompanyAddress = "1 Main St";
+    t.CompanyCity = "Dayton";
+    t.CompanyState = "OH";
+    t.CompanyZip = "45402";
+    t.ContactName = "Pat Doe";
+    t.ContactTelephone = "(937) 555-0100 x12";
+    t.ContactEmail = "pat@acme.example";
+    return t;
+}
+
+TMagPayer payer(const QString& name = "Bright Widgets Inc", const QString& tin = "987654321")
+{
+    TMagPayer p;
+    p.PaymentYear = "2010";
+    p.TIN = tin;
+    p.NameControl = "BRIG";
+    p.Name1 = name;
+    p.Address = "200 Elm Street";
+    p.City = "Columbus";
+    p.State = "OH";
+    p.Zip = "432150001";
+    p.Telephone = "614-555-0142";
+    return p;
+}
+
+TMagPayee payee(const QString& name, const QString& tin, qint64 rentCents)
+{
+    TMagPayee p;
+    p.PaymentYear = "2010";
+    p.NameControl = "SMIT";
+    p.TINType = "SSN";
+    p.TIN = tin;
+    p.Account = "acct-1";
+    p.OfficeCode = "OF1";
+    p.Amounts[0] = Money::fromCents(rentCents);
+    p.Name1 = name;
+    p.Address = "12 Oak Ave 4B";
+    p.City = "Akron";
+    p.State = "OH";
+    p.Zip = "44308";
+    return p;
+}
+
+ExpectedRecord expectedT(int payees, bool test = false)
+{
+    const TMagVendor vendor = TMagVendor::configured();
+    ExpectedRecord r('T');
+    r.at(2, "2010").at(7, "123456789").at(16, "12A34");
+    if (test)
+        r.at(28, 'T');
+    r.at(30, Left("ACME FILING SERVICES", 40))
+        .at(110, Left("ACME FILING SERVICES", 40))
+        .at(150, Left("ATTN: RETURNS", 40))
+        .at(190, Left("1 MAIN ST", 40))
+        .at(230, Left("DAYTON", 40))
+        .at(270, "OH")
+        .at(272, Left("45402", 9))
+        .at(296, Zeros(payees, 8))
+        .at(304, Left("PAT DOE", 40))
+        .at(344, Left("937555010012", 15))
+        .at(359, Left("PAT@ACME.EXAMPLE", 50))
+        .at(500, "00000001")
+        .at(518, 'V')
+        .at(519, Left(vendor.Name.toUpper(), 40))
+        .at(559, Left(vendor.Address.toUpper(), 40))
+        .at(599, Left(vendor.City.toUpper(), 40))
+        .at(639, Left(vendor.State.toUpper(), 2))
+        .at(641, Left(vendor.Zip, 9))
+        .at(650, Left(vendor.ContactName.toUpper(), 40))
+        .at(690, Left(vendor.ContactTelephone, 15));
+    return r;
+}
+
+ExpectedRecord expectedA(int sequence, const QString& name = "BRIGHT WIDGETS INC",
+                         const QString& tin = "987654321", bool coded = false)
+{
+    return ExpectedMiscPayer(tin, "BRIG", name, coded, sequence);
+}
+
+// A 1099-MISC payee of payee() with its rents, nothing in the type's own positions.
+ExpectedRecord expectedB(int sequence, const QString& name, const QString& tin, qint64 rentCents,
+                         char indicator = ' ')
+{
+    ExpectedRecord r('B');
+    r.at(2, "2010")
+        .at(6, indicator)
+        .at(7, "SMIT")
+        .at(11, '2')
+        .at(12, tin)
+        .at(21, Left("ACCT-1", 20))
+        .at(41, Left("OF1", 4))
+        .at(55, Cents(rentCents, 12));
+    for (int amount = 2; amount <= 14; ++amount)
+        r.at(55 + 12 * (amount - 1), Zeros(0, 12));
+    r.at(248, Left(name.toUpper(), 40))
+        .at(368, Left("12 OAK AVE 4B", 40))
+        .at(448, Left("AKRON", 40))
+        .at(488, "OH")
+        .at(490, Left("44308", 9))
+        .at(500, Zeros(sequence, 8))
+        .at(723, Zeros(0, 12))
+        .at(735, Zeros(0, 12));
+    return r;
+}
+
+ExpectedRecord expectedC(int sequence, int payees, qint64 rentCents)
+{
+    ExpectedRecord r('C');
+    r.at(2, Zeros(payees, 8)).at(16, Cents(rentCents, 18));
+    for (int total = 2; total <= 14; ++total)
+        r.at(16 + 18 * (total - 1), Zeros(0, 18));
+    r.at(500, Zeros(sequence, 8));
+    return r;
+}
+
+ExpectedRecord expectedF(int sequence, int payers, int payees)
+{
+    ExpectedRecord r('F');
+    r.at(2, Zeros(payers, 8))
+        .at(10, Zeros(0, 21))
+        .at(50, Zeros(payees, 8))
+        .at(500, Zeros(sequence, 8));
+    return r;
+}
+
+class MagBaseTest : public QyTest
+{
+protected:
+    MagBaseTest() { QDir().mkpath(folder); }
+
+    QString fileName() const { return folder + "/IRSTAX"; }
+
+    // One payer's file (or the payer appended to the file there).
+    void writePayer(const TMagLayout& layout, const TMagPayer& filer,
+                    const std::vector<TMagPayee>& payees, bool test = false)
+    {
+        TMagBase writer(&layout);
+        writer.Transmitter = transmitter();
+        writer.Transmitter.TestFile = test;
+        writer.Payer = filer;
+        writer.SetFolder(folder);
+        writer.Open();
+        writer.BeginPayer();
+        for (const TMagPayee& p : payees) {
+            writer.Payee = p;
+            writer.WritePayee();
+        }
+        writer.EndPayer();
+        writer.FinishFile();
+    }
+
+    // Answers the question about an existing file and keeps what it listed.
+    class Answer : public TMagFileQuestions
+    {
+    public:
+        Answer(MagBaseTest& test, bool append) : m_test(test), m_append(append)
+        {
+            m_previous = setMagFileQuestions(this);
+        }
+        ~Answer() override { setMagFileQuestions(m_previous); }
+        int calls() const { return m_calls; }
+        bool confirmAppend(const TMagFileListing& listing) override
+        {
+            ++m_calls;
+            m_test.listed = listing.payers;
+            m_test.listedTotal = listing.totalFilers;
+            m_test.listedFilerOnFile = listing.filerOnFile;
+            m_test.listedViewOnly = listing.viewOnly;
+            m_test.listedCaption = listing.fileName;
+            return m_append;
+        }
+
+    private:
+        MagBaseTest& m_test;
+        bool m_append;
+        int m_calls = 0;
+        TMagFileQuestions* m_previous;
+    };
+
+    QStringList folderEntries() const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QString folder = env.path("irs");
+    ScriptedPrompter prompts;
+    QList<QStringList> listed;
+    int listedTotal = -1;
+    QString listedCaption;
+    bool listedFilerOnFile = false;
+    bool listedViewOnly = true;
+};
+
+TEST_F(MagBaseTest, OnePayerOnePayeeIsTABCF)
+{
+    writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 123456)});
+
+    EXPECT_TRUE(
+        SameRecords({expectedT(1), expectedA(2), expectedB(3, "John Smith", "111223333", 123456),
+                     expectedC(4, 1, 123456), expectedF(5, 1, 1)},
+                    RecordsOf(fileName())));
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries()) << "no temporary file is left behind";
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::WriteGroup,
+              QFileInfo(fileName()).permissions() &
+                  (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                   QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+        << "a file of full TINs is not for other users";
+}
+
+TEST_F(MagBaseTest, TestFileAndPriorYearMarks)
+{
+    TMagBase writer(&layoutOf(ftMISC));
+    writer.Transmitter = transmitter();
+    writer.Transmitter.PaymentYear = "2009";
+    writer.Transmitter.PriorYearData = true;
+    writer.Transmitter.TestFile = true;
+    writer.Transmitter.Foreign = true;
+    writer.Payer = payer();
+    writer.Payer.PaymentYear = "2009";
+    writer.SetFolder(folder);
+    writer.Open();
+    writer.BeginPayer();
+    writer.FinishFile();
+
+    const QStringList records = RecordsOf(fileName());
+    ASSERT_EQ(4, records.size()) << "T, A, C with no payee, F";
+    EXPECT_EQ("T2009P", records[0].left(6));
+    EXPECT_EQ("T1", records[0].mid(27, 2)) << "test file at 28, foreign transmitter at 29";
+    EXPECT_TRUE(SameText(expectedC(3, 0, 0).text(), records[2]));
+}
+
+TEST_F(MagBaseTest, VendorBlockIsNeverBlankAndTelephonesAreDigits)
+{
+    const TMagVendor configured = TMagVendor::configured();
+    for (const QString& value :
+         {configured.Name, configured.Address, configured.City, configured.State, configured.Zip,
+          configured.ContactName, configured.ContactTelephone})
+        EXPECT_FALSE(value.trimmed().isEmpty());
+    EXPECT_EQ(10, configured.ContactTelephone.size());
+
+    TMagBase writer(&layoutOf(ftMISC));
+    writer.Transmitter = transmitter();
+    writer.Vendor = TMagVendor{};
+    writer.Vendor.Name = "Other Vendor";
+    writer.Vendor.ContactTelephone = "(800) 555-0123";
+    writer.Payer = payer();
+    writer.SetFolder(folder);
+    writer.Open();
+    writer.BeginPayer();
+    writer.FinishFile();
+    const QString t = RecordsOf(fileName()).value(0);
+    EXPECT_EQ(Left("OTHER VENDOR", 40), t.mid(518, 40));
+    EXPECT_EQ(Left(configured.Address.toUpper(), 40), t.mid(558, 40)) << "blank falls back";
+    EXPECT_EQ(Left("8005550123", 15), t.mid(689, 15));
+}
+
+struct AmountCase
+{
+    const char* name;
+    int formType;
+    int amountIndex; // 0-based among the 16
+    qint64 tenThousandths;
+    const char* written; // the 12 positions of the B record; nullptr: the file is refused
+    const char* cTotal;  // the 18 positions of the C total
+    const char* refusal; // part of the message when refused
+};
+
+class AmountSigns : public MagBaseTest, public ::testing::WithParamInterface<AmountCase>
+{
+};
+
+TEST_P(AmountSigns, AreCarriedOrRefused)
+{
+    const AmountCase& c = GetParam();
+    TMagPayee p = payee("John Smith", "111223333", 0);
+    p.Amounts[std::size_t(c.amountIndex)] = Money::fromRaw(c.tenThousandths);
+    if (!c.written) {
+        prompts.expectContaining("Error", c.refusal, IDOK);
+        EXPECT_THROW(writePayer(layoutOf(c.formType), payer(), {p}), EAbort);
+        EXPECT_TRUE(folderEntries().isEmpty()) << "no file, not even a part of one";
+        return;
+    }
+    writePayer(layoutOf(c.formType), payer(), {p});
+    const QStringList records = RecordsOf(fileName());
+    ASSERT_EQ(5, records.size());
+    EXPECT_EQ(QString::fromLatin1(c.written), records[2].mid(54 + 12 * c.amountIndex, 12));
+    EXPECT_EQ(QString::fromLatin1(c.cTotal), records[3].mid(15 + 18 * c.amountIndex, 18));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmountSigns,
+    ::testing::Values(
+        AmountCase{"FractionOfACentIsDropped", ftMISC, 0, 12399, "000000000123",
+                   "000000000000000123", nullptr},
+        AmountCase{"MiscNegativeRentsStop", ftMISC, 0, -123400, nullptr, nullptr,
+                   "The 1099-MISC return of John Smith (TIN 111223333) has a negative amount "
+                   "in box 1 (Rents): -12.34."},
+        AmountCase{"MiscNegativeAttorneyFeesStop", ftMISC, 11, -500000, nullptr, nullptr,
+                   "box 14 (AttorneyFees): -50.00"},
+        AmountCase{"IntNegativeTaxExemptStops", ftINT, 7, -10000, nullptr, nullptr,
+                   "The 1099-INT return of John Smith"},
+        AmountCase{"BrokerNegativeProceedsKeepTheSign", ftB, 1, -123400, "-00000001234",
+                   "-00000000000001234", nullptr},
+        AmountCase{"TuitionNegativeEarningsKeepTheSign", ftQ, 1, -5000, "-00000000050",
+                   "-00000000000000050", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MagBaseTest, NegativeStateTaxStopsTheFile)
+{
+    TMagPayee p = payee("John Smith", "111223333", 100);
+    p.StateTaxWithheld = Money::fromCents(-1);
+    prompts.expectContaining("Error", "negative amount in state income tax withheld: -0.01", IDOK);
+    EXPECT_THROW(writePayer(layoutOf(ftB), payer(), {p}), EAbort);
+    EXPECT_TRUE(folderEntries().isEmpty()) << "nothing was there, nothing is left";
+}
+
+TEST_F(MagBaseTest, CorrectionsOfOneKindShareAPayerRecord)
+{
+    // A two-transaction run may meet a return also flagged G: it goes under a payer record of
+    // its own, after the C corrections.
+    TMagPayee first = payee("Ann Adams", "111111111", 100);
+    first.CorrectedIndicator = "C";
+    TMagPayee second = payee("Bob Brown", "222222222", 200);
+    second.CorrectedIndicator = "G";
+    TMagPayee third = payee("Cy Chen", "333333333", 300);
+    third.CorrectedIndicator = "C";
+    writePayer(layoutOf(ftMISC), payer(), {first, second, third});
+
+    EXPECT_TRUE(
+        SameRecords({expectedT(3), expectedA(2), expectedB(3, "Ann Adams", "111111111", 100, 'C'),
+                     expectedB(4, "Cy Chen", "333333333", 300, 'C'), expectedC(5, 2, 400),
+                     expectedA(6), expectedB(7, "Bob Brown", "222222222", 200, 'G'),
+                     expectedC(8, 1, 200), expectedF(9, 2, 3)},
+                    RecordsOf(fileName())));
+}
+
+struct CombinedCase
+{
+    const char* name;
+    int formType;
+    bool payerIsCombinedFiler;
+    std::vector<int> codes;
+    bool coded;                  // A position 6
+    std::vector<QString> kCodes; // K records, in order
+};
+
+class CombinedFederalState : public MagBaseTest, public ::testing::WithParamInterface<CombinedCase>
+{
+};
+
+TEST_P(CombinedFederalState, MarksThePayerOnlyWithCodedPayees)
+{
+    const CombinedCase& c = GetParam();
+    std::vector<TMagPayee> payees;
+    for (std::size_t i = 0; i < c.codes.size(); ++i) {
+        TMagPayee p = payee("Payee", QString::number(100000001 + i), 1000 * qint64(i + 1));
+        p.StateCode = c.codes[i];
+        p.StateTaxWithheld = Money::fromCents(10 * qint64(i + 1));
+        payees.push_back(p);
+    }
+    TMagPayer filer = payer();
+    filer.CombinedFederalState = c.payerIsCombinedFiler;
+    writePayer(layoutOf(c.formType), filer, payees);
+
+    const QStringList records = RecordsOf(fileName());
+    const int bCount = int(c.codes.size());
+    ASSERT_EQ(4 + bCount + int(c.kCodes.size()), records.size());
+    EXPECT_EQ(c.coded ? "1" : " ", records[1].mid(5, 1));
+    for (int i = 0; i < bCount; ++i) {
+        const QString expected = c.coded && c.codes[std::size_t(i)] > 0
+                                     ? Zeros(c.codes[std::size_t(i)], 2)
+                                     : QString("  ");
+        EXPECT_EQ(expected, records[2 + i].mid(746, 2)) << "payee " << i;
+    }
+    for (std::size_t k = 0; k < c.kCodes.size(); ++k)
+        EXPECT_EQ(c.kCodes[k], records[3 + bCount + int(k)].mid(746, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CombinedFederalState,
+    ::testing::Values(
+        CombinedCase{
+            "CodedPayeesGiveKRecordsInCodeOrder", ftMISC, true, {25, 6, 25}, true, {"06", "25"}},
+        CombinedCase{"NoCodedPayeeNoMark", ftMISC, true, {0, 0}, false, {}},
+        CombinedCase{"PayerNotInTheProgram", ftMISC, false, {25}, false, {}},
+        CombinedCase{"TypeNotInTheProgram", ftS, true, {25}, false, {}},
+        CombinedCase{"CodeZeroAddsToNoState", ftDIV, true, {0, 34}, true, {"34"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MagBaseTest, StateTotalsByCode)
+{
+    std::vector<TMagPayee> payees;
+    for (auto [code, cents, tax] : {std::tuple{25, 1000, 11}, {6, 2000, 22}, {25, 4000, 44}}) {
+        TMagPayee p = payee("Payee", "123456789", cents);
+        p.StateCode = code;
+        p.StateTaxWithheld = Money::fromCents(tax);
+        payees.push_back(p);
+    }
+    TMagPayer filer = payer();
+    filer.CombinedFederalState = true;
+    writePayer(layoutOf(ftMISC), filer, payees);
+
+    auto expectedK = [](int sequence, int count, qint64 rents, qint64 tax, const char* code) {
+        ExpectedRecord k('K');
+        k.at(2, Zeros(count, 8)).at(16, Cents(rents, 18));
+        for (int total = 2; total <= 14; ++total)
+            k.at(16 + 18 * (total - 1), Zeros(0, 18));
+        k.at(500, Zeros(sequence, 8)).at(707, Cents(tax, 18)).at(725, Zeros(0, 18)).at(747, code);
+        return k;
+    };
+    const QStringList records = RecordsOf(fileName());
+    ASSERT_EQ(9, records.size());
+    EXPECT_TRUE(SameText(expectedC(6, 3, 7000).text(), records[5]));
+    EXPECT_TRUE(SameText(expectedK(7, 1, 2000, 22, "06").text(), records[6]));
+    EXPECT_TRUE(SameText(expectedK(8, 2, 5000, 55, "25").text(), records[7]));
+    EXPECT_TRUE(SameText(expectedF(9, 1, 3).text(), records[8]));
+    EXPECT_EQ("000000000011000000000000", records[2].mid(722, 24)) << "state tax, local tax";
+}
+
+TEST_F(MagBaseTest, ForeignPayerAndPayeeCarryTheirThirdLine)
+{
+    TMagPayer filer = payer();
+    filer.Foreign = true;
+    filer.TransferAgent = true;
+    filer.LastFiling = true;
+    filer.ForeignLine = "Toronto, Ontario M5V 2T6, Canada, seconds";
+    TMagPayee p = payee("Jean Roy", "111223333", 100);
+    p.Foreign = true;
+    p.ForeignLine = "Paris 75008, France";
+    writePayer(layoutOf(ftMISC), filer, {p});
+
+    const QStringList records = RecordsOf(fileName());
+    ASSERT_EQ(5, records.size());
+    EXPECT_EQ("1", records[1].mid(24, 1)) << "last filing";
+    EXPECT_EQ("1", records[1].mid(51, 1));
+    EXPECT_EQ("1", records[1].mid(132, 1)) << "transfer agent";
+    EXPECT_EQ(Left("TORONTO, ONTARIO M5V 2T6, CANADA, SECONDS", 51), records[1].mid(173, 51));
+    EXPECT_EQ("1", records[2].mid(246, 1));
+    EXPECT_EQ(Left("PARIS 75008, FRANCE", 51), records[2].mid(447, 51));
+}
+
+TEST_F(MagBaseTest, AppendedPayerContinuesTheFile)
+{
+    writePayer(layoutOf(ftMISC), payer("First Payer", "900000001"),
+               {payee("John Smith", "111223333", 100)});
+    {
+        Answer answer(*this, true);
+        writePayer(layoutOf(ftMISC), payer("Second Payer", "900000002"),
+                   {payee("Ann Adams", "111111111", 200), payee("Bob Brown", "222222222", 300)});
+        EXPECT_EQ(1, answer.calls());
+    }
+    EXPECT_EQ((QList<QStringList>{{"FIRST PAYER", "", "2010", "1099-MISC", "1", "", ""}}), listed);
+    EXPECT_EQ(1, listedTotal);
+    EXPECT_EQ(fileName(), listedCaption);
+    EXPECT_FALSE(listedViewOnly);
+    EXPECT_FALSE(listedFilerOnFile) << "another payer";
+
+    EXPECT_TRUE(SameRecords(
+        {expectedT(3), expectedA(2, "FIRST PAYER", "900000001"),
+         expectedB(3, "John Smith", "111223333", 100), expectedC(4, 1, 100),
+         expectedA(5, "SECOND PAYER", "900000002"), expectedB(6, "Ann Adams", "111111111", 200),
+         expectedB(7, "Bob Brown", "222222222", 300), expectedC(8, 2, 500), expectedF(9, 2, 3)},
+        RecordsOf(fileName())));
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+TEST_F(MagBaseTest, AppendListMarksTheSamePayerAndTypeWithOriginals)
+{
+    writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
+    TMagPayee corrected = payee("Ann Adams", "111111111", 200);
+    corrected.CorrectedIndicator = "G";
+    {
+        Answer answer(*this, true);
+        writePayer(layoutOf(ftMISC), payer(), {corrected});
+    }
+    EXPECT_EQ("==> BRIGHT WIDGETS INC", listed.value(0).value(0));
+    EXPECT_TRUE(listedFilerOnFile);
+    {
+        Answer answer(*this, true);
+        writePayer(layoutOf(ftMISC), payer(), {payee("Cy Chen", "333333333", 300)});
+    }
+    ASSERT_EQ(2, listed.size());
+    EXPECT_EQ((QStringList{"==> BRIGHT WIDGETS INC", "", "2010", "1099-MISC", "1", "", ""}),
+              listed[0]);
+    EXPECT_EQ((QStringList{"BRIGHT WIDGETS INC", "", "2010", "1099-MISC", "1", "1", ""}), listed[1])
+        << "a payer with corrections is not marked";
+}
+
+TEST_F(MagBaseTest, CancelledAppendLeavesTheFile)
+{
+    writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
+    const QByteArray before = BytesOf(fileName());
+    Answer answer(*this, false);
+    EXPECT_THROW(writePayer(layoutOf(ftMISC), payer("Other", "900000009"),
+                            {payee("Ann Adams", "111111111", 200)}),
+                 EAbort);
+    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+TEST_F(MagBaseTest, FailureWhileAppendingLeavesThePreviousFile)
+{
+    writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
+    const QByteArray before = BytesOf(fileName());
+    TMagPayee bad = payee("Ann Adams", "111111111", -200);
+    Answer answer(*this, true);
+    prompts.expectContaining("Error", "negative amount in box 1 (Rents)", IDOK);
+    EXPECT_THROW(writePayer(layoutOf(ftMISC), payer("Other", "900000009"),
+                            {payee("Bob Brown", "222222222", 100), bad}),
+                 EAbort);
+    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+// The process may write no file beyond the size while it lives, as on a disk that is full.
+class DiskFullAt
+{
+public:
+    explicit DiskFullAt(rlim_t bytes)
+    {
+        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
+            return;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~DiskFullAt()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+        if (m_handler != SIG_ERR)
+            std::signal(SIGXFSZ, m_handler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    struct rlimit m_saved = {};
+    void (*m_handler)(int) = SIG_ERR;
+    bool m_active = false;
+};
+
+TEST_F(MagBaseTest, FullDiskLeavesThePreviousFile)
+{
+    writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
+    const QByteArray before = BytesOf(fileName());
+    std::vector<TMagPayee> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(payee("Payee", QString::number(100000000 + i), 100));
+
+    Answer answer(*this, true);
+    prompts.expect("Error", "Failed to write to " + fileName() + ".", {IDOK}, IDOK);
+    bool aborted = false;
+    {
+        const DiskFullAt full(20 * 750);
+        ASSERT_TRUE(full.active());
+        try {
+            writePayer(layoutOf(ftMISC), payer("Other", "900000009"), many);
+        } catch (const EAbort&) {
+            aborted = true;
+        }
+    }
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+TEST_F(MagBaseTest, UnfinishedWriterLeavesNoFile)
+{
+    {
+        TMagBase writer(&layoutOf(ftMISC));
+        writer.Transmitter = transmitter();
+        writer.Payer = payer();
+        writer.SetFolder(folder);
+        writer.Open();
+        writer.BeginPayer();
+        writer.Payee = payee("John Smith", "111223333", 100);
+        writer.WritePayee();
+    }
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+struct RefusedFile
+{
+    const char* name;
+    QByteArray content;
+    const char* message; // %1: the file name
+};
+
+QByteArray recordOf(char kind, const char* year = "2010")
+{
+    QByteArray record(748, ' ');
+    record[0] = kind;
+    record.replace(1, 4, year);
+    return record + "\r\n";
+}
+
+QByteArray fileOf(std::initializer_list<char> kinds, const char* year = "2010")
+{
+    QByteArray bytes;
+    for (char kind : kinds)
+        bytes += recordOf(kind, year);
+    return bytes;
+}
+
+class RefusedExistingFiles : public MagBaseTest, public ::testing::WithParamInterface<RefusedFile>
+{
+};
+
+TEST_P(RefusedExistingFiles, AreLeftAsTheyWere)
+{
+    const RefusedFile& c = GetParam();
+    QFile existing(fileName());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write(c.content);
+    existing.close();
+    const QString message = QString::fromLatin1(c.message)
+                                .replace("%1", fileName())
+                                .replace("%2", QDir::toNativeSeparators(folder));
+    prompts.expect("Error", message, {IDOK}, IDOK);
+    EXPECT_THROW(writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)}),
+                 EAbort);
+    EXPECT_EQ(c.content, BytesOf(fileName()));
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedExistingFiles,
+    ::testing::Values(
+        RefusedFile{"ShorterThan3000Bytes", QByteArray(2999, 'T'), "%1 is corrupt."},
+        RefusedFile{"TwoTransmitterRecords", fileOf({'T', 'A', 'B', 'C', 'T', 'F'}),
+                    "Too many Transmitter records."},
+        RefusedFile{"NoTransmitterRecord", fileOf({'A', 'B', 'C', 'F'}),
+                    "Transmitter record not found."},
+        RefusedFile{"NoEndOfTransmission", fileOf({'T', 'A', 'B', 'C'}),
+                    "%1 does not end with its end-of-transmission record and cannot be "
+                    "appended to."},
+        RefusedFile{"CutInARecord", fileOf({'T', 'A', 'B', 'C', 'F'}) + "B2010",
+                    "%1 does not end with its end-of-transmission record and cannot be "
+                    "appended to."},
+        RefusedFile{"AnotherPaymentYear", fileOf({'T', 'A', 'B', 'C', 'F'}, "2009"),
+                    "Destination folder\r\r%2\r\ralready contains an IRSTAX file for reporting "
+                    "year 2009.\r\rYou cannot report tax year 2010 on a 2009 IRSTAX file."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MagBaseTest, ViewOnlyListsThePayersAndWritesNothing)
+{
+    TMagPayer second = payer("Second Payer", "900000002");
+    second.CombinedFederalState = true;
+    TMagPayee coded = payee("Ann Adams", "111111111", 200);
+    coded.StateCode = 25;
+    writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
+    {
+        Answer answer(*this, true);
+        writePayer(layoutOf(ftDIV), second, {coded, coded});
+    }
+    const QByteArray before = BytesOf(fileName());
+    const QDateTime modified = QFileInfo(fileName()).lastModified();
+
+    Answer answer(*this, false);
+    TMagBase viewer;
+    viewer.SetFolder(folder);
+    viewer.SetViewOnly(true);
+    EXPECT_THROW(viewer.Open(), EAbort) << "closing the list ends the command";
+    EXPECT_EQ((QList<QStringList>{{"BRIGHT WIDGETS INC", "", "2010", "1099-MISC", "1", "", ""},
+                                  {"SECOND PAYER", "CFSP", "2010", "1099-DIV", "2", "", ""}}),
+              listed);
+    EXPECT_EQ(2, listedTotal);
+    EXPECT_TRUE(listedViewOnly);
+    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(modified, QFileInfo(fileName()).lastModified());
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+TEST_F(MagBaseTest, ViewOnlyOfNoFileShowsNothing)
+{
+    Answer answer(*this, false);
+    TMagBase viewer;
+    viewer.SetFolder(folder);
+    viewer.SetViewOnly(true);
+    viewer.Open();
+    viewer.CloseFile();
+    EXPECT_EQ(0, answer.calls());
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+#include "efile/ui/TransmitterEditorDialog.h"
+#include "efile/EfileFixture.h"
+
+#include "common/DialogRunner.h"
+#include "datastore/tables/TransmitterTable.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+class TransmitterTest : public EfileTest
+{
+protected:
+    // Runs the editor with a focus request; the hook works the shown editor.
+    void run(const std::function<int(TfmTransmitterInformation&)>& work,
+             TransmitterFocus focus = TransmitterFocus::None)
+    {
+        ScopedDialogHook hook("TfmTransmitterInformation", [&](QDialog& dialog) {
+            auto& editor = static_cast<TfmTransmitterInformation&>(dialog);
+            editor.openUrl = [this](const QUrl& url) { opened << url.toString(); };
+            return work(editor);
+        });
+        ShowTransmitterInformation(focus);
+        EXPECT_EQ(1, hook.calls());
+    }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    static void click(TfmTransmitterInformation& editor, const char* button)
+    {
+        editor.findChild<QPushButton*>(button)->click();
+    }
+    void blankRow()
+    {
+        Table& t = dm->Transmitter;
+        t.first();
+        t.edit();
+        for (int i = 0; i < t.fieldCount(); ++i)
+            if (t.field(i).type() == FieldType::Text && !t.field(i).isCalculated())
+                t.field(i).setAsString(QString());
+        t.post();
+    }
+    // A prior-year database whose transmitter row holds the values.
+    void priorYearRow(const QList<std::pair<const char*, const char*>>& values)
+    {
+        const QString file = env.path("prior/QY2009.abs");
+        QDir().mkpath(env.path("prior"));
+        Database prior;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        prior.open(file, options);
+        prior.createTable(Transmitter_f::DefineTable());
+        Table row(prior, "Transmitter");
+        row.open();
+        row.append();
+        for (const auto& [field, value] : values)
+            row.fieldByName(field).setAsString(value);
+        row.post();
+        row.close();
+        prior.close();
+        ctx().PriorYearDatabaseFile = file;
+    }
+
+    QStringList opened;
+};
+
+TEST_F(TransmitterTest, ShowsTheRowAndSavesWhatIsTyped)
+{
+    setTransmitter("PreparerCode", "L");
+    run([](TfmTransmitterInformation& editor) {
+        EXPECT_EQ("Transmitter / Submitter Information", editor.windowTitle());
+        EXPECT_EQ("123456789", editor.edit("TIN")->text());
+        EXPECT_EQ("Pat@Acme.example", editor.edit("ContactEmail")->text());
+        EXPECT_TRUE(editor.choice("PreparerCode", "L")->isChecked());
+        EXPECT_FALSE(editor.applyEnabled());
+        EXPECT_EQ("Browse", editor.statusText());
+
+        type(editor.edit("ContactEmail"), "ops@acme.example");
+        EXPECT_TRUE(editor.applyEnabled()) << "typing puts the row into edit";
+        EXPECT_EQ("Edit", editor.statusText());
+        type(editor.edit("SubmitterCity"), "new york");
+        EXPECT_EQ("New York", editor.edit("SubmitterCity")->text()) << "capitalised";
+        type(editor.edit("PIN"), "ab12");
+        EXPECT_EQ("AB12", editor.edit("PIN")->text()) << "upper case";
+        type(editor.edit("SubmitterFax"), "93x7555o0111");
+        editor.choice("PreferredMethod", "1")->click();
+        editor.choice("PreparerCode", "S")->click();
+        click(editor, "btOK");
+        EXPECT_FALSE(editor.isVisible());
+        return editor.result();
+    });
+    EXPECT_EQ("ops@acme.example", transmitter("ContactEmail")) << "the e-mail keeps its case";
+    EXPECT_EQ("New York", transmitter("SubmitterCity"));
+    EXPECT_EQ("AB12", transmitter("PIN"));
+    EXPECT_EQ("9375550111", transmitter("SubmitterFax")) << "only digits reach the fax";
+    EXPECT_EQ("1", transmitter("PreferredMethod"));
+    EXPECT_EQ("S", transmitter("PreparerCode"));
+    EXPECT_EQ(TableState::Browse, dm->Transmitter.state());
+}
+
+TEST_F(TransmitterTest, ApplyPostsAndKeepsTheEditorOpen)
+{
+    run([](TfmTransmitterInformation& editor) {
+        type(editor.edit("Name2"), "Second Line");
+        click(editor, "btApply");
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_FALSE(editor.applyEnabled());
+        type(editor.edit("Name2"), "Third Line");
+        QTest::keyClick(editor.edit("Name2"), Qt::Key_F8);
+        EXPECT_FALSE(editor.isVisible()) << "F8 acts as OK";
+        return editor.result();
+    });
+    EXPECT_EQ("Third Line", transmitter("Name2"));
+}
+
+struct PictureCase
+{
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* stored; // nullptr: refused with the message
+    const char* message;
+};
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PictureTest : public TransmitterTest, public ::testing::WithParamInterface<PictureCase>
+{
+};
+
+TEST_P(PictureTest, DigitEditsTakeOnlyTheirForms)
+{
+    const PictureCase& c = GetParam();
+    ScriptedPrompter prompter;
+    if (!c.stored)
+        prompter.expect("", c.message, {IDOK}, IDOK);
+    run([&](TfmTransmitterInformation& editor) {
+        type(editor.edit(c.field), c.typed);
+        click(editor, "btApply");
+        EXPECT_EQ(c.stored ? "Browse" : "Edit", editor.statusText());
+        if (!c.stored) {
+            EXPECT_EQ(editor.edit(c.field), editor.focusWidget());
+            EXPECT_EQ(c.field == QString("SubmitterFax") ? 1 : 0, editor.pages()->currentIndex());
+            prompter.expect("", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO}, IDYES);
+            click(editor, "btCancel");
+            EXPECT_FALSE(editor.isVisible());
+        }
+        return int(QDialog::Rejected);
+    });
+    if (c.stored)
+        EXPECT_EQ(QString(c.stored), transmitter(c.field));
+    else
+        EXPECT_NE(QString(c.typed), transmitter(c.field)) << "nothing refused is stored";
+    EXPECT_TRUE(prompter.allAnswered());
+}
+
+const PictureCase kPictures[] = {
+    {"SevenDigitTelephone", "ContactTelephone", "5550100", "5550100", nullptr},
+    {"TenDigitTelephone", "ContactTelephone", "9375550100", "9375550100", nullptr},
+    {"TelephoneWithFiveDigitExtension", "ContactTelephone", "937555010012345", "937555010012345",
+     nullptr},
+    {"EightDigitTelephoneRefused", "ContactTelephone", "55501001", nullptr,
+     "Contact telephone takes seven digits, or ten digits followed by up to five digits of "
+     "extension."},
+    {"NineDigitTelephoneRefused", "ContactTelephone", "555010012", nullptr,
+     "Contact telephone takes seven digits, or ten digits followed by up to five digits of "
+     "extension."},
+    {"LettersNeverReachTheTin", "TIN", "12a34b56789", "123456789", nullptr},
+    {"ShortTinRefused", "TIN", "12345678", nullptr, "TIN takes nine digits."},
+    {"ShortFaxRefused", "SubmitterFax", "937555011", nullptr, "Fax takes ten digits."},
+};
+INSTANTIATE_TEST_SUITE_P(Edits, PictureTest, ::testing::ValuesIn(kPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransmitterTest, CancelAsksBeforeDroppingChanges)
+{
+    ScriptedPrompter prompter;
+    prompter.expect("", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO}, IDNO);
+    prompter.expect("", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO}, IDYES);
+    run([](TfmTransmitterInformation& editor) {
+        type(editor.edit("Name1"), "Changed Name");
+        click(editor, "btCancel");
+        EXPECT_TRUE(editor.isVisible()) << "No keeps the editor open";
+        click(editor, "btCancel");
+        EXPECT_FALSE(editor.isVisible());
+        return editor.result();
+    });
+    EXPECT_EQ("Acme Filing Services", transmitter("Name1"));
+    EXPECT_EQ(TableState::Browse, dm->Transmitter.state());
+}
+
+TEST_F(TransmitterTest, CopyPutsTheTransmitterIntoTheCompanyFields)
+{
+    setTransmitter("Name1", "Zenith Transmit");
+    setTransmitter("Name2", "Dept 4");
+    setTransmitter("Zip", "10001");
+    run([](TfmTransmitterInformation& editor) {
+        EXPECT_FALSE(editor.copyButtonShown());
+        editor.findChild<QPushButton*>("btCopyNameAndAddress")->click();
+        EXPECT_EQ("Zenith Transmit", editor.edit("CompanyName1")->text());
+        EXPECT_EQ(editor.edit("CompanyName1"), editor.focusWidget());
+        click(editor, "btOK");
+        return editor.result();
+    });
+    EXPECT_EQ("Zenith Transmit", transmitter("CompanyName1"));
+    EXPECT_EQ("Dept 4", transmitter("CompanyName2"));
+    EXPECT_EQ("10001", transmitter("CompanyZip"));
+}
+
+TEST_F(TransmitterTest, LeavingTinOrUserIdFillsAnEmptyEinAndTelephonesExplainThemselves)
+{
+    setTransmitter("EIN", "");
+    run([this](TfmTransmitterInformation& editor) {
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.edit("TIN")->setFocus();
+        type(editor.edit("TIN"), "987654321");
+        editor.edit("PIN")->setFocus();
+        EXPECT_EQ("987654321", editor.edit("EIN")->text());
+
+        type(editor.edit("TIN"), "111111111");
+        editor.edit("Name1")->setFocus();
+        EXPECT_EQ("987654321", editor.edit("EIN")->text()) << "an EIN is not replaced";
+
+        editor.edit("SubmitterTelephone")->setFocus();
+        EXPECT_EQ("Telephone + extension (unformatted)", shell.message);
+        editor.edit("SubmitterFax")->setFocus();
+        EXPECT_EQ("", shell.message);
+
+        editor.edit("CompanyCity")->setFocus();
+        EXPECT_TRUE(editor.copyButtonShown()) << "in the company group";
+        editor.edit("City")->setFocus();
+        EXPECT_FALSE(editor.copyButtonShown());
+        click(editor, "btOK");
+        return editor.result();
+    });
+    EXPECT_EQ("987654321", transmitter("EIN"));
+    EXPECT_EQ("111111111", transmitter("TIN"));
+}
+
+struct FocusCase
+{
+    const char* name;
+    TransmitterFocus focus;
+    int page;
+    const char* field;
+    bool tccLabels;
+};
+void PrintTo(const FocusCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FocusRequestTest : public TransmitterTest, public ::testing::WithParamInterface<FocusCase>
+{
+};
+
+TEST_P(FocusRequestTest, OpensAtTheRequestedField)
+{
+    const FocusCase& c = GetParam();
+    run(
+        [&](TfmTransmitterInformation& editor) {
+            EXPECT_EQ(c.page, editor.pages()->currentIndex());
+            EXPECT_EQ(editor.edit(c.field), editor.focusWidget());
+            EXPECT_EQ(c.tccLabels, editor.tccLabelsShown());
+            return int(QDialog::Rejected);
+        },
+        c.focus);
+}
+
+const FocusCase kFocus[] = {
+    {"None", TransmitterFocus::None, 0, "Name1", false},
+    {"TCC", TransmitterFocus::TCC, 0, "TCC", true},
+    {"Company", TransmitterFocus::Company, 0, "CompanyName1", false},
+    {"Submitter", TransmitterFocus::Submitter, 1, "SubmitterName", false},
+    {"SubmitterContact", TransmitterFocus::SubmitterContact, 1, "SubmitterContact", false},
+};
+INSTANTIATE_TEST_SUITE_P(Requests, FocusRequestTest, ::testing::ValuesIn(kFocus),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransmitterTest, RollForwardFillsABlankRowFromThePriorYear)
+{
+    run([](TfmTransmitterInformation& editor) {
+        EXPECT_FALSE(editor.rollForwardEnabled()) << "the row is filled in";
+        return int(QDialog::Rejected);
+    });
+    blankRow();
+    priorYearRow({{"TIN", "555443333"},
+                  {"TCC", "99Z88"},
+                  {"Name1", "Prior Transmitter"},
+                  {"SubmitterName", "Prior Submitter"}});
+    run([](TfmTransmitterInformation& editor) {
+        EXPECT_TRUE(editor.rollForwardEnabled());
+        click(editor, "btRollForward");
+        EXPECT_EQ("Prior Transmitter", editor.edit("Name1")->text());
+        EXPECT_FALSE(editor.rollForwardEnabled());
+        EXPECT_EQ("Browse", editor.statusText()) << "posted";
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ("555443333", transmitter("TIN"));
+    EXPECT_EQ("99Z88", transmitter("TCC"));
+    EXPECT_EQ("Prior Submitter", transmitter("SubmitterName"));
+}
+
+TEST_F(TransmitterTest, RollForwardWithoutPriorYearDatabaseSaysWhereToLookAndChangesNothing)
+{
+    blankRow();
+    ctx().PriorYearDatabaseFile = env.path("missing/QY2009.abs");
+    ScriptedPrompter prompter;
+    prompter.expect("",
+                    "Failed to open prior year transmitter information.\r\nSee the \"Locate "
+                    "Prior Year Database\" selection on the \"Help\" menu.",
+                    {IDOK}, IDOK);
+    run([](TfmTransmitterInformation& editor) {
+        click(editor, "btRollForward");
+        EXPECT_TRUE(editor.rollForwardEnabled());
+        EXPECT_EQ("Browse", editor.statusText());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ("", transmitter("Name1"));
+    EXPECT_TRUE(prompter.allAnswered());
+}
+
+TEST_F(TransmitterTest, LinksOpenTheirSitesOverHttps)
+{
+    run([](TfmTransmitterInformation& editor) {
+        for (const char* link : {"imIRS", "imIRSEfile", "lbEmployerInformation", "btApplyUserId"})
+            editor.clickLink(link);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ((QStringList{"https://www.irs.gov", "https://www.irs.gov/efile",
+                           "https://www.socialsecurity.gov/employer",
+                           "https://www.ssa.gov/bso/bsowelcome.htm"}),
+              opened);
+}
+
+TEST_F(TransmitterTest, MainWindowCommandOpensClientManagementOnlyWithoutEntryWindows)
+{
+    for (const bool entryWindowOpen : {false, true}) {
+        ScopedDialogHook hook("TfmTransmitterInformation",
+                              [](QDialog&) { return int(QDialog::Rejected); });
+        int clientManagement = 0;
+        RunTransmitterCommand(
+            nullptr, [&] { return entryWindowOpen; }, [&] { ++clientManagement; });
+        EXPECT_EQ(1, hook.calls());
+        EXPECT_EQ(entryWindowOpen ? 0 : 1, clientManagement) << entryWindowOpen;
+    }
+}
+
+} // namespace

@@ -1,0 +1,573 @@
+#include "taxform/TaxFormFixture.h"
+
+#include "common/DialogRunner.h"
+#include "efile/IrsFileTestSupport.h"
+#include "efile/ui/FileDestinationDialog.h"
+#include "efile/ui/AppendFileDialog.h"
+#include "efile/ui/DesktopFileQuestions.h"
+#include "forms/1099/Form1099Misc.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+void setMoney(Table& table, const char* field, const char* dollars)
+{
+    Money money;
+    ASSERT_TRUE(Money::parse(QLatin1String(dollars), money)) << dollars;
+    table.fieldByName(QLatin1String(field)).setAsMoney(money);
+}
+
+// The main window's services, with the balloons of the run written down.
+class BalloonLog : public ShellServices
+{
+public:
+    explicit BalloonLog(TqyMain& main) : m_main(main) {}
+    QStringList balloons;
+    void showBalloon(const QString& title, const QString& text) override
+    {
+        balloons << title + "|" + text;
+        m_main.ShowBalloon(title, text);
+    }
+    void setMessage(const QString& text) override { m_main.SetMessage(text); }
+    void clearMessage() override { m_main.ClearMessage(); }
+
+private:
+    TqyMain& m_main;
+};
+
+class MiscEfileTest : public TaxFormTest
+{
+protected:
+    MiscEfileTest() : log(*main)
+    {
+        previousQuestions = setMagFileQuestions(&desktopQuestions);
+        SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new TqyMISC(descriptor);
+        });
+        ctx().setShell(&log);
+        Table& t = dm->Transmitter;
+        t.first();
+        t.edit();
+        const char* values[][2] = {
+            {"TIN", "123456789"},
+            {"TCC", "12A34"},
+            {"Name1", "Acme Filing Services"},
+            {"CompanyName1", "Acme Filing Services"},
+            {"CompanyAddress", "1 Main St"},
+            {"CompanyCity", "Dayton"},
+            {"CompanyState", "OH"},
+            {"CompanyZip", "45402"},
+            {"ContactName", "Pat Doe"},
+            {"ContactTelephone", "(937) 555-0100"},
+            {"ContactEmail", "pat@acme.example"},
+        };
+        for (const auto& value : values)
+            set(t, value[0], QLatin1String(value[1]));
+        t.post();
+        fillClient("1001");
+        QDir().mkpath(folder);
+    }
+    ~MiscEfileTest() override
+    {
+        setMagFileQuestions(previousQuestions);
+        closeAll();
+        ctx().setShell(main.get());
+        SetEntryWindowFactory(ftMISC, nullptr);
+    }
+
+    void setClient(const QString& id, const Setter& setter)
+    {
+        dm->Client.setIndexName("CLIENT");
+        ASSERT_TRUE(dm->Client.findKey({id}));
+        dm->Client.edit();
+        setter(dm->Client);
+        dm->Client.post();
+    }
+
+    // A payer as the A record takes it: EIN, name control, address, office and telephone.
+    void fillClient(const QString& id)
+    {
+        setClient(id, [](Table& c) {
+            set(c, "TINType", "EIN");
+            set(c, "TIN", "987654321");
+            set(c, "NameControl", "CLIE");
+            set(c, "Street1", "200 Elm Street");
+            set(c, "City", "Columbus");
+            set(c, "State", "OH");
+            set(c, "Zip", "43215");
+            set(c, "ZipExt", "0001");
+            set(c, "OfficeCode", "OF1");
+            set(c, "TelephoneForQuestions", "(614) 555-0142");
+        });
+    }
+
+    // A domestic return marked for e-filing, then the case's own values; made before the
+    // window opens.
+    void addReturn(const QString& name, const Setter& setter = {},
+                   const QString& id = QStringLiteral("1001"))
+    {
+        dm->EnsureFormTable("T00A", QString());
+        dm->EnsureFormTable("T00A", id);
+        Table t(dm->CurrentYear(), "T00A" + id);
+        t.open();
+        AppendReturn(t, id, name, name.left(4), setter);
+    }
+
+    TqyMISC& openWindow(const QString& id = QStringLiteral("1001"))
+    {
+        ctx().CurrentClientId = id;
+        EXPECT_TRUE(open(ftMISC));
+        EXPECT_NE(qyMISC, nullptr);
+        QApplication::setActiveWindow(main.get());
+        qyMISC->activateWindow();
+        return *qyMISC;
+    }
+
+    // File > Electronic Reporting with the options dialog worked by the case; false when the
+    // command ended early.
+    bool report(TqyMISC& w, const std::function<int(TfmSelectDrive&)>& work)
+    {
+        ScopedDialogHook hook("TfmSelectDrive", [&](QDialog& dialog) {
+            return work(static_cast<TfmSelectDrive&>(dialog));
+        });
+        return runCommand([&] { w.muMainFileMagMediaClick(); });
+    }
+    int clickOK(TfmSelectDrive& dialog)
+    {
+        dialog.SelectFolder(folder);
+        dialog.findChild<QPushButton*>("btOK")->click();
+        return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+    }
+    QString written(const QString& caption) const
+    {
+        return caption + " has been successfully written to\r\r" + irstax() +
+               ".\r\rYou can continue appending information returns to this file.\r"
+               "Send your completed file to the IRS FIRE System or Quillary's EFILE Service!";
+    }
+    QString irstax() const { return QDir(folder).filePath("IRSTAX"); }
+
+    // Whatever way the run ended, the window is at rest again.
+    void expectAtRest(TqyMISC& w)
+    {
+        EXPECT_FALSE(w.RunningBatch);
+        EXPECT_FALSE(w.txForm().controlsDisabled());
+        EXPECT_EQ(TableState::Browse, w.txForm().state());
+        EXPECT_TRUE(main->Meter()->isHidden());
+        EXPECT_EQ(nullptr, QApplication::overrideCursor());
+        EXPECT_TRUE(log.balloons.isEmpty() || log.balloons.last() == "|") << "balloon left up";
+        EXPECT_EQ(QStringList{"IRSTAX"}, QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            << "no temporary file stays behind";
+    }
+
+    BalloonLog log;
+    TDesktopMagQuestions desktopQuestions;
+    TMagFileQuestions* previousQuestions = nullptr;
+    QString folder = env.path("irs");
+};
+
+ExpectedRecord transmitterRecord(int payees)
+{
+    ExpectedRecord t('T');
+    t.at(2, "2010")
+        .at(7, "123456789")
+        .at(16, "12A34")
+        .at(30, Left("ACME FILING SERVICES", 40))
+        .at(110, Left("ACME FILING SERVICES", 40))
+        .at(190, Left("1 MAIN ST", 40))
+        .at(230, Left("DAYTON", 40))
+        .at(270, "OH")
+        .at(272, Left("45402", 9))
+        .at(296, Zeros(payees, 8))
+        .at(304, Left("PAT DOE", 40))
+        .at(344, Left("9375550100", 15))
+        .at(359, Left("PAT@ACME.EXAMPLE", 50))
+        .at(500, Zeros(1, 8));
+    return t;
+}
+
+// The client of the fixture as payer; its type of return, amount codes and sequence number.
+ExpectedRecord payerRecord(const QString& name, int sequence)
+{
+    return ExpectedMiscPayer("987654321", "CLIE", name, false, sequence);
+}
+
+// Fourteen amounts of the given width from the position: the (code index, cents) pairs set,
+// the others zero.
+void amounts(ExpectedRecord& record, int position, int width,
+             std::initializer_list<std::pair<int, qint64>> cents)
+{
+    for (int i = 0; i < 14; ++i)
+        record.at(position + width * i, Zeros(0, width));
+    for (const auto& [index, value] : cents)
+        record.at(position + width * index, Zeros(value, width));
+}
+
+// The T record's transmitter part, before the vendor block the writer fills from configuration.
+QString transmitterPart(const QString& record)
+{
+    return record.left(517);
+}
+
+TEST_F(MiscEfileTest, WritesTheChosenReturnsInTheWindowsOrderUnderTheClientAsPayer)
+{
+    setClient("1001", [](Table& c) { set(c, "FinalReturn", true); });
+    addReturn("CHARLIE BROWN", [](Table& t) {
+        set(t, "TIN", "222334444");
+        set(t, "Account", "acct-7");
+        set(t, "ZipExt", "1234");
+        setMoney(t, "Rents", "100.00");
+    });
+    addReturn("BOB VOID", [](Table& t) {
+        set(t, "Void", true);
+        setMoney(t, "Rents", "1.00");
+    });
+    addReturn("ALICE ADAMS", [](Table& t) {
+        set(t, "Street", "9 Pine Rd");
+        set(t, "Apartment", "4B");
+        set(t, "City", "Buffalo");
+        set(t, "State", "NY");
+        set(t, "Zip", "14201");
+        set(t, "SecondTINNotice", true);
+        setMoney(t, "Nonemployee", "2500.50");
+        setMoney(t, "Federal", "10.00");
+        setMoney(t, "State1IncomeTax", "5.25");
+        setMoney(t, "State2IncomeTax", "1.00");
+    });
+    addReturn("DAN NOT FOR EFILE", [](Table& t) { set(t, "Mag", false); });
+    addReturn("EVE CORRECTED", [](Table& t) { set(t, "CorrectedG", true); });
+    addReturn("FRANK TEXAS", [](Table& t) { set(t, "State", "TX"); });
+
+    TqyMISC& w = openWindow();
+    w.txForm().setIndexName("IX_NAME1");
+    w.txForm().last();
+    const QString current = w.txForm().bookmark();
+    w.ControlWidget("edName1")->setFocus();
+    ScriptedPrompter prompts;
+    prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
+    ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) {
+        EXPECT_EQ("Electronic Reporting Options (1099-MISC - 1001)", dialog.windowTitle());
+        // An ordinary client's corrections are neither counted nor offered.
+        EXPECT_EQ("3", dialog.countText(0));
+        EXPECT_EQ("0", dialog.countText(1));
+        EXPECT_EQ(0, dialog.typeOfFile());
+        dialog.SetStateExcluded("TX", true);
+        return clickOK(dialog);
+    }));
+
+    ExpectedRecord alice('B');
+    alice.at(2, "2010").at(7, "ALIC").at(11, '2').at(12, "111223333").at(41, "OF1 ");
+    amounts(alice, 55, 12, {{3, 1000}, {6, 250050}});
+    alice.at(248, Left("ALICE ADAMS", 40))
+        .at(368, Left("9 PINE RD 4B", 40))
+        .at(448, Left("BUFFALO", 40))
+        .at(488, "NY")
+        .at(490, Left("14201", 9))
+        .at(500, Zeros(3, 8))
+        .at(544, '2')
+        .at(723, Zeros(625, 12))
+        .at(735, Zeros(0, 12));
+    ExpectedRecord charlie('B');
+    charlie.at(2, "2010")
+        .at(7, "CHAR")
+        .at(11, '2')
+        .at(12, "222334444")
+        .at(21, Left("ACCT-7", 20))
+        .at(41, "OF1 ");
+    amounts(charlie, 55, 12, {{0, 10000}});
+    charlie.at(248, Left("CHARLIE BROWN", 40))
+        .at(368, Left("12 OAK AVE", 40))
+        .at(448, Left("AKRON", 40))
+        .at(488, "OH")
+        .at(490, "443081234")
+        .at(500, Zeros(4, 8))
+        .at(723, Zeros(0, 12))
+        .at(735, Zeros(0, 12));
+    ExpectedRecord totals('C');
+    totals.at(2, Zeros(2, 8));
+    amounts(totals, 16, 18, {{0, 10000}, {3, 1000}, {6, 250050}});
+    totals.at(500, Zeros(5, 8));
+    ExpectedRecord end('F');
+    end.at(2, Zeros(1, 8)).at(10, Zeros(0, 21)).at(50, Zeros(2, 8)).at(500, Zeros(6, 8));
+    ExpectedRecord payer = payerRecord("CLIENT 1001", 2);
+    payer.at(25, '1');
+
+    const QStringList records = RecordsOf(irstax());
+    ASSERT_EQ(6, records.size());
+    EXPECT_TRUE(
+        SameText(transmitterPart(transmitterRecord(2).text()), transmitterPart(records[0])));
+    EXPECT_TRUE(SameRecords({payer, alice, charlie, totals, end}, records.mid(1)));
+
+    EXPECT_EQ(
+        (QStringList{"Electronic Reporting: 1099-MISC|Appending " + irstax(),
+                     "Electronic Reporting: 1099-MISC|" + irstax() + " successfully written", "|"}),
+        log.balloons);
+    EXPECT_EQ(6, main->Meter()->maximum()) << "the meter ran over every return of the table";
+    EXPECT_EQ(6, main->Meter()->value());
+    EXPECT_EQ(current, w.txForm().bookmark()) << "the window's return stays current";
+    EXPECT_EQ(w.ControlWidget("edTIN"), w.focusWidget());
+    expectAtRest(w);
+}
+
+TEST_F(MiscEfileTest, CombinedFilerCodesItsStateReturnsAndTotalsEachState)
+{
+    setClient("1001", [](Table& c) { set(c, "CFSP", true); });
+    addReturn("A OHIO", [](Table& t) {
+        set(t, "CFSP", "OH");
+        setMoney(t, "Rents", "10.00");
+        setMoney(t, "State1IncomeTax", "1.00");
+    });
+    addReturn("B INDIANA", [](Table& t) {
+        set(t, "CFSP", "in");
+        setMoney(t, "Royalties", "20.00");
+        setMoney(t, "State2IncomeTax", "2.00");
+    });
+    addReturn("C OHIO AGAIN", [](Table& t) {
+        set(t, "CFSP", "OH");
+        setMoney(t, "Rents", "5.00");
+    });
+    addReturn("D NO PROGRAM STATE", [](Table& t) { setMoney(t, "Other", "7.00"); });
+    addReturn("E ABROAD", [](Table& t) {
+        set(t, "Foreign", true);
+        set(t, "CFSP", "OH");
+        set(t, "State", "");
+        set(t, "Street3", "Paris France");
+        setMoney(t, "Rents", "3.00");
+    });
+
+    TqyMISC& w = openWindow();
+    ScriptedPrompter prompts;
+    prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
+    ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) {
+        EXPECT_TRUE(dialog.cfspLabelShown());
+        return clickOK(dialog);
+    }));
+
+    const QStringList records = RecordsOf(irstax());
+    ASSERT_EQ(11, records.size());
+    EXPECT_EQ('1', records[1].at(5).toLatin1()) << "a combined filer with coded returns";
+    QStringList codes;
+    for (int b = 2; b <= 6; ++b)
+        codes << records[b].mid(746, 2);
+    EXPECT_EQ((QStringList{"39", "18", "39", "  ", "  "}), codes);
+
+    ExpectedRecord indiana('K');
+    indiana.at(2, Zeros(1, 8));
+    amounts(indiana, 16, 18, {{1, 2000}});
+    indiana.at(500, Zeros(9, 8)).at(707, Zeros(200, 18)).at(725, Zeros(0, 18)).at(747, "18");
+    ExpectedRecord ohio('K');
+    ohio.at(2, Zeros(2, 8));
+    amounts(ohio, 16, 18, {{0, 1500}});
+    ohio.at(500, Zeros(10, 8)).at(707, Zeros(100, 18)).at(725, Zeros(0, 18)).at(747, "39");
+    ExpectedRecord totals('C');
+    totals.at(2, Zeros(5, 8));
+    amounts(totals, 16, 18, {{0, 1800}, {1, 2000}, {2, 700}});
+    totals.at(500, Zeros(8, 8));
+    EXPECT_TRUE(SameRecords({totals, indiana, ohio}, records.mid(7, 3)));
+    EXPECT_EQ('F', records[10].at(0).toLatin1());
+    expectAtRest(w);
+}
+
+TEST_F(MiscEfileTest, CorrectionClientPicksTheKindOfCorrectionInTheDialog)
+{
+    setClient("1001", [](Table& c) { set(c, "CorrectedReturns", true); });
+    addReturn("ORIGINAL");
+    addReturn("G RETURN", [](Table& t) { set(t, "CorrectedG", true); });
+    addReturn("C RETURN", [](Table& t) { set(t, "CorrectedC", true); });
+    addReturn("G AND C", [](Table& t) {
+        set(t, "CorrectedG", true);
+        set(t, "CorrectedC", true);
+    });
+
+    TqyMISC& w = openWindow();
+    ScriptedPrompter prompts;
+    prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
+    ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) {
+        EXPECT_EQ((QStringList{"0", "2", "2"}),
+                  (QStringList{dialog.countText(0), dialog.countText(1), dialog.countText(2)}));
+        EXPECT_EQ(-1, dialog.typeOfFile()) << "with both kinds the user chooses";
+        dialog.SelectTypeOfFile(1);
+        return clickOK(dialog);
+    }));
+    QStringList payees;
+    for (const QString& record : RecordsOf(irstax()))
+        if (record.startsWith('B'))
+            payees << record.mid(5, 1) + record.mid(247, 40).trimmed();
+    EXPECT_EQ((QStringList{"GG RETURN", "GG AND C"}), payees);
+    expectAtRest(w);
+}
+
+struct RefusalCase
+{
+    const char* name;
+    Setter client;
+    std::vector<std::pair<const char*, Setter>> returns;
+    QString message;
+};
+
+TEST_F(MiscEfileTest, RefusalsComeBeforeTheOptionsAndWriteNothing)
+{
+    const QString none = "There are no returns to report?\r\n\r\nRecall that a return is not "
+                         "reported if it has been\r\nmarked \"Void\" or if its \"Efile\" indicator "
+                         "is NOT checked.\r\n\r\nFurthermore, client \"1001\" ";
+    const RefusalCase cases[] = {
+        {"client without TIN",
+         [](Table& c) { set(c, "TIN", ""); },
+         {{"READY", {}}},
+         "A Taxpayed ID is required for\r\n\r\nCLIENT 1001\r\n\r\nSee Edit Filer \"1001\" on the "
+         "'File' menu."},
+        {"only void and not-for-efile returns",
+         {},
+         {{"VOID", [](Table& t) { set(t, "Void", true); }},
+          {"NOT EFILED", [](Table& t) { set(t, "Mag", false); }}},
+         none + "is NOT a \"Correction Client\", so\r\neach return marked as either CORR(G) or "
+                "CORR(C) is not reported."},
+        {"ordinary client with corrections only",
+         {},
+         {{"G RETURN", [](Table& t) { set(t, "CorrectedG", true); }}},
+         none + "is NOT a \"Correction Client\", so\r\neach return marked as either CORR(G) or "
+                "CORR(C) is not reported."},
+        {"correction client with originals only",
+         [](Table& c) { set(c, "CorrectedReturns", true); },
+         {{"ORIGINAL", {}}},
+         none + "is a \"Correction Client\", so\r\neach return must be marked as either CORR(G) "
+                "or CORR(C)."},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QString::number(2000 + int(&c - cases));
+        addClient(id);
+        fillClient(id);
+        if (c.client)
+            setClient(id, c.client);
+        for (const auto& [name, setter] : c.returns)
+            addReturn(QString::fromLatin1(name), setter, id);
+        QString message = c.message;
+        message.replace("1001", id);
+
+        TqyMISC& w = openWindow(id);
+        ScriptedPrompter prompts;
+        prompts.expect("Error", message, {IDOK}, IDOK);
+        ScopedDialogHook hook("TfmSelectDrive", [](QDialog&) { return int(QDialog::Rejected); });
+        EXPECT_FALSE(runCommand([&] { w.muMainFileMagMediaClick(); }));
+        EXPECT_EQ(0, hook.calls()) << "no options are shown";
+        EXPECT_FALSE(QFileInfo::exists(irstax()));
+        EXPECT_EQ(nullptr, QApplication::overrideCursor());
+        closeAll();
+    }
+}
+
+TEST_F(MiscEfileTest, SecondPayerIsAppendedToTheSameFile)
+{
+    addReturn("FIRST PAYEE", [](Table& t) { setMoney(t, "Rents", "1.00"); });
+    {
+        TqyMISC& w = openWindow();
+        ScriptedPrompter prompts;
+        prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
+        ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) { return clickOK(dialog); }));
+        closeAll();
+    }
+    const QStringList first = RecordsOf(irstax());
+    ASSERT_EQ(5, first.size());
+
+    addClient("1002");
+    fillClient("1002");
+    setClient("1002", [](Table& c) {
+        set(c, "TIN", "555667777");
+        set(c, "Name1", "Second Payer LLC");
+    });
+    addReturn(
+        "SECOND PAYEE", [](Table& t) { setMoney(t, "Royalties", "2.00"); }, "1002");
+    addReturn(
+        "THIRD PAYEE", [](Table& t) { setMoney(t, "Royalties", "3.00"); }, "1002");
+    TqyMISC& w = openWindow("1002");
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm...", "An IRSTAX transmittal file exists", IDYES);
+    prompts.expect("Information", written("1099-MISC - 1002"), {IDOK}, IDOK);
+    QList<QStringList> listed;
+    ScopedDialogHook append("TfrmAppend", [&](QDialog& dialog) {
+        listed = static_cast<TfrmAppend&>(dialog).Rows();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) { return clickOK(dialog); }));
+    ASSERT_EQ(1, listed.size());
+    EXPECT_EQ("CLIENT 1001", listed[0].value(0));
+
+    const QStringList records = RecordsOf(irstax());
+    ASSERT_EQ(9, records.size());
+    EXPECT_TRUE(
+        SameText(transmitterPart(transmitterRecord(3).text()), transmitterPart(records[0])));
+    EXPECT_EQ(first.mid(1, 3), records.mid(1, 3)) << "the first payer stays as it was";
+    ExpectedRecord second = payerRecord("SECOND PAYER LLC", 5);
+    second.at(12, "555667777");
+    ExpectedRecord totals('C');
+    totals.at(2, Zeros(2, 8));
+    amounts(totals, 16, 18, {{1, 500}});
+    totals.at(500, Zeros(8, 8));
+    ExpectedRecord end('F');
+    end.at(2, Zeros(2, 8)).at(10, Zeros(0, 21)).at(50, Zeros(3, 8)).at(500, Zeros(9, 8));
+    EXPECT_TRUE(SameRecords({second}, records.mid(4, 1)));
+    EXPECT_EQ("B", records[5].left(1));
+    EXPECT_EQ(Zeros(6, 8), records[5].mid(499, 8));
+    EXPECT_EQ(Zeros(7, 8), records[6].mid(499, 8));
+    EXPECT_TRUE(SameRecords({totals, end}, records.mid(7)));
+    expectAtRest(w);
+}
+
+struct FailureCase
+{
+    const char* name;
+    bool cancelOptions;
+    int appendAnswer;
+    const char* error; // part of the error box; nullptr: the run ends without one
+};
+
+TEST_F(MiscEfileTest, FailedRunLeavesThePreviousFileAsItWas)
+{
+    addReturn("GOOD", [](Table& t) { setMoney(t, "Rents", "1.00"); });
+    addReturn("NEGATIVE", [](Table& t) {
+        set(t, "State", "TX");
+        setMoney(t, "Rents", "-5.00");
+    });
+    TqyMISC& w = openWindow();
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
+        ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) {
+            dialog.SetStateExcluded("TX", true);
+            return clickOK(dialog);
+        }));
+    }
+    const QByteArray before = BytesOf(irstax());
+    ASSERT_EQ(5 * 750, before.size());
+
+    const FailureCase cases[] = {
+        {"options cancelled", true, QDialog::Accepted, nullptr},
+        {"append refused", false, QDialog::Rejected, nullptr},
+        {"negative amount", false, QDialog::Accepted,
+         "has a negative amount in box 1 (Rents): -5.00."},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.balloons.clear();
+        w.ControlWidget("edName1")->setFocus();
+        ScriptedPrompter prompts;
+        if (!c.cancelOptions)
+            prompts.expectContaining("Confirm...", "An IRSTAX transmittal file exists", IDYES);
+        if (c.error)
+            prompts.expectContaining("Error", c.error, IDOK);
+        ScopedDialogHook append("TfrmAppend", [&](QDialog&) { return c.appendAnswer; });
+        EXPECT_FALSE(report(w, [&](TfmSelectDrive& dialog) {
+            return c.cancelOptions ? int(QDialog::Rejected) : clickOK(dialog);
+        }));
+        EXPECT_EQ(before, BytesOf(irstax()));
+        EXPECT_EQ(w.ControlWidget("edTIN"), w.focusWidget()) << "the TIN has the focus again";
+        expectAtRest(w);
+    }
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "taxform/TaxFormFixture.h"
+
+#include "common/DialogRunner.h"
+#include "forms/1099/Form1099Misc.h"
+#include "platform/PrinterList.h"
+#include "print/PrintFormsDialog.h"
+#include "print/GdiPrintJob.h"
+#include "print/PdfText.h"
+#include "print/PdfOptionsDialog.h"
+#include "platform/emf/RecordingPaintDevice.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class MiscPrintTest : public TaxFormTest
+{
+protected:
+    MiscPrintTest()
+    {
+        SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new TqyMISC(descriptor);
+        });
+        PrinterList::instance().setSystemPrintersEnabled(false);
+        PrinterEntry pdf;
+        pdf.name = QStringLiteral("ZORVPDF");
+        pdf.kind = PrinterEntry::Kind::Pdf;
+        PrinterList::instance().addEntry(pdf);
+        ctx().prefs.ConfigLGD = "G";
+        ctx().prefs.GDIForm = "ZORVPDF";
+        ctx().prefs.SuppressZero = true;
+        const QString forms = ctx().folders.AppFolder + "/FORMS/2010";
+        QDir().mkpath(forms);
+        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() +
+                                    "/FORMS/2010/GDIFORMS.ABS",
+                                forms + "/GDIFORMS.ABS"));
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME WIDGET CORPORATION");
+        dm->Client.fieldByName("Street1").setAsString("100 INDUSTRIAL PKWY");
+        dm->Client.fieldByName("City").setAsString("SPRINGFIELD");
+        dm->Client.fieldByName("State").setAsString("IL");
+        dm->Client.fieldByName("Zip").setAsString("62701");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+        addReturn("123456789", "JOHN Q PUBLIC", "150000");
+        addReturn("987654321", "MARY SMITH", "250025");
+        EXPECT_TRUE(open(ftMISC));
+        window = qyMISC;
+        QDir().mkpath(env.path("PDF"));
+    }
+    ~MiscPrintTest() override
+    {
+        if (window)
+            window->PrintJob.reset();
+        closeAll();
+        SetEntryWindowFactory(ftMISC, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    void addReturn(const char* tin, const char* name, const char* rentsCents)
+    {
+        dm->EnsureFormTable("T00A", QString());
+        dm->EnsureFormTable("T00A", "1001");
+        Table returns(dm->CurrentYear(), "T00A1001");
+        returns.open();
+        returns.append();
+        returns.fieldByName("Id").setAsString("1001");
+        returns.fieldByName("TINType").setAsString("SSN");
+        returns.fieldByName("TIN").setAsString(tin);
+        returns.fieldByName("Name1").setAsString(name);
+        returns.fieldByName("Street").setAsString("12 ELM STREET");
+        returns.fieldByName("City").setAsString("CHAMPAIGN");
+        returns.fieldByName("State").setAsString("IL");
+        returns.fieldByName("Zip").setAsString("61820");
+        returns.fieldByName("Summary").setAsBool(true);
+        returns.fieldByName("Rents").setAsMoney(Money::fromCents(QString(rentsCents).toLongLong()));
+        returns.post();
+    }
+
+    int printedCount()
+    {
+        Table returns(dm->CurrentYear(), "T00A1001");
+        returns.open();
+        int n = 0;
+        for (returns.first(); !returns.eof(); returns.next())
+            n += returns.fieldByName("Printed").asBool() ? 1 : 0;
+        return n;
+    }
+
+    // Runs File > Print Forms; the dialog is driven by `drive`, which presses Print as the user
+    // does and then closes the dialog.
+    void printForms(const std::function<void(TGDIDlg&)>& drive)
+    {
+        ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                               [](QDialog&) { return int(QDialog::Accepted); });
+        ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
+            auto& dialog = static_cast<TGDIDlg&>(d);
+            dialog.TickMs = 0;
+            window->PrintJob->askFileName = [this](const QString&, const QString& title) {
+                const QString copy = title.section(' ', -1).remove('(').remove(')');
+                return copy == refusedCopy ? QString() : env.path("PDF/" + copy + ".pdf");
+            };
+            drive(dialog);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    }
+
+    static void press(TGDIDlg& dialog, std::initializer_list<CopyBox> copies)
+    {
+        for (CopyBox copy : copies)
+            if (!dialog.box(copy)->isChecked())
+                dialog.box(copy)->click();
+        ASSERT_TRUE(dialog.bPrint->isEnabled());
+        dialog.bPrint->click();
+    }
+
+    TqyMISC* window = nullptr;
+    QString refusedCopy; // the copy whose file the user does not save
+};
+
+TEST_F(MiscPrintTest, CopiesBAndCToPdfShowTheFormWithTheReturnsAndMarkPrinted)
+{
+    QString message;
+    printForms([&](TGDIDlg& dialog) {
+        dialog.chMarkPrinted->setChecked(true);
+        dialog.chTruncate->setChecked(true);
+        press(dialog, {CopyBox::B, CopyBox::C});
+        message = dialog.lbMessage->text();
+    });
+    EXPECT_EQ(message, "Total returns printed for each designated form: 2");
+    const QString copyB = PdfText(env.path("PDF/B.pdf"));
+    for (const char* expected : {"ACME WIDGET CORPORATION", "36-1234567", "XXX-XX-6789",
+                                 "JOHN Q PUBLIC", "1500.00", "MARY SMITH", "2500.25"})
+        EXPECT_TRUE(copyB.contains(expected)) << expected << "\n" << copyB;
+    EXPECT_FALSE(copyB.contains("123-45-6789")) << "the TIN is truncated when asked";
+    EXPECT_TRUE(PdfText(env.path("PDF/C.pdf")).contains("MARY SMITH"));
+    EXPECT_EQ(printedCount(), 2);
+}
+
+TEST_F(MiscPrintTest, AnAbortedJobMarksNothing)
+{
+    ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog&) { return int(QDialog::Rejected); });
+    printForms([&](TGDIDlg& dialog) {
+        dialog.chMarkPrinted->setChecked(true);
+        // Copy B with its instructions may go to one PDF per recipient; the question is
+        // cancelled, and so is the job.
+        press(dialog, {CopyBox::B, CopyBox::BInstructions});
+        EXPECT_EQ(dialog.lbMessage->text(), "Job canceled");
+    });
+    EXPECT_EQ(printedCount(), 0);
+    EXPECT_FALSE(window->Printing);
+}
+
+TEST_F(MiscPrintTest, AJobThatDidNotEndMarksNothing)
+{
+    refusedCopy = "C";
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "no return was marked as printed", IDOK);
+    printForms([&](TGDIDlg& dialog) {
+        dialog.chMarkPrinted->setChecked(true);
+        press(dialog, {CopyBox::B, CopyBox::C});
+    });
+    EXPECT_TRUE(QFile::exists(env.path("PDF/B.pdf")));
+    EXPECT_EQ(printedCount(), 0);
+}
+
+TEST_F(MiscPrintTest, OnePdfPerRecipientNamedByTheTin)
+{
+    const QString folder = env.path("PDF/each");
+    QDir().mkpath(folder);
+    ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog& d) {
+        auto& options = static_cast<TfmPDFOptions&>(d);
+        options.chSingleFile->setChecked(false);
+        options.rbTIN->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    ScopedDialogHook chooser("QFileDialog", [&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(folder);
+        return int(QDialog::Accepted);
+    });
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::B, CopyBox::BInstructions}); });
+    EXPECT_TRUE(PdfText(folder + "/123456789.pdf").contains("JOHN Q PUBLIC"));
+    EXPECT_TRUE(PdfText(folder + "/987654321.pdf").contains("MARY SMITH"));
+    EXPECT_FALSE(PdfText(folder + "/987654321.pdf").contains("JOHN Q PUBLIC"));
+}
+
+TEST_F(MiscPrintTest, TheSummaryPrintsForm1096FromItsImage)
+{
+    printForms([&](TGDIDlg& dialog) {
+        dialog.chInfoCopy->setChecked(true);
+        press(dialog, {CopyBox::Summary});
+        EXPECT_EQ(dialog.lbMessage->text(), "Transmittal 1096 is complete and is now printing");
+    });
+    const QString text = PdfText(env.path("PDF/1096.pdf"));
+    EXPECT_TRUE(text.contains("ACME WIDGET CORPORATION")) << text;
+    EXPECT_TRUE(text.contains("4000.25")) << text; // box 5: the rents of both returns
+}
+
+TEST_F(MiscPrintTest, MissingFormImageSkipsTheCopyAndSaysSo)
+{
+    {
+        Database forms;
+        forms.open(ctx().folders.AppFolder + "/FORMS/2010/GDIFORMS.ABS", DatabaseOptions());
+        Query drop(forms);
+        drop.prepare("DELETE FROM Forms WHERE FORMID = ?");
+        drop.bindValue(0, "MISC");
+        drop.exec();
+    }
+    ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog& d) {
+        static_cast<TfmPDFOptions&>(d).chSingleFile->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "MISC", IDNO);
+    prompts.expectContaining("", "Copy C was not printed", IDOK);
+    printForms([&](TGDIDlg& dialog) {
+        dialog.chMarkPrinted->setChecked(true);
+        press(dialog, {CopyBox::B, CopyBox::C});
+    });
+    EXPECT_TRUE(QFile::exists(env.path("PDF/B.pdf")));
+    EXPECT_FALSE(QFile::exists(env.path("PDF/C.pdf")));
+    EXPECT_EQ(printedCount(), 2) << "the returns of Copy B, the last copy that printed";
+}
+
+TEST_F(MiscPrintTest, CopyAPrintsTextAtTheFormPositions)
+{
+    RecordingPaintDevice device(QSize(5100, 6600));
+    window->SetupDevice(&device);
+    window->SetLogPixelsX(600);
+    window->SetLogPixelsY(600);
+    window->SetPhysicalOffsetX(0);
+    window->SetPhysicalOffsetY(0);
+    ScopedDialogHook options("TGDIDlg", [&](QDialog&) { return int(QDialog::Rejected); });
+    TGDIDlg dialog;
+    dialog.SetFormType("1099-MISC");
+    window->txForm().first();
+    window->BuildRecipientAddress(false, false);
+    ASSERT_TRUE(window->PrintJob->beginDocument("Copy A"));
+    window->PrintGdiReturn(1); // the second form of the sheet, 5.5 inches down
+    QFont font = window->PrintJob->font();
+    font.setBold(true);
+    const int d = QFontMetrics(font, &device).descent();
+    window->PrintJob->abortDocument();
+    window->PrintJob.reset();
+    const auto at = [d](float column, float line) {
+        return QPoint(int(600 * ((column - 1) / 10.0)), int(600 * (line / 6.0 + 5.5)) - d);
+    };
+    bool rents = false, tin = false;
+    for (const PaintOp& op : device.ops(PaintOp::Kind::Text)) {
+        if (op.text.trimmed() == "1500.00")
+            rents = op.origin.toPoint() == at(42, 5.5f) || rents;
+        if (op.text == "123-45-6789")
+            tin = op.origin.toPoint() == at(27, 14.5f) || tin;
+    }
+    EXPECT_TRUE(rents);
+    EXPECT_TRUE(tin);
+}
+
+} // namespace

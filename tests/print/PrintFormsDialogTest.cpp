@@ -1,0 +1,336 @@
+#include "print/PrintFormsDialog.h"
+#include "print/LtcOptionsDialog.h"
+#include "print/PdfOptionsDialog.h"
+
+#include "core/AppContext.h"
+#include "common/DialogRunner.h"
+#include "platform/PrinterList.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QDial>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+// The main window's side of the dialog: the Messages pane, the settings and the Explore folder.
+class RecordingShell : public ShellServices
+{
+public:
+    void clearMessage() override { ++messagesCleared; }
+    void saveSettings(const QString& group) override { saved << group; }
+    void setExploreFolder(const QString& folder) override { exploreFolder = folder; }
+    int messagesCleared = 0;
+    QStringList saved;
+    QString exploreFolder;
+};
+
+class GDIDlgTest : public QyTest
+{
+protected:
+    GDIDlgTest()
+    {
+        ctx().setShell(&shell);
+        PrinterList::instance().setSystemPrintersEnabled(false);
+        PrinterEntry pdf;
+        pdf.name = QStringLiteral("ZORVPDF");
+        pdf.kind = PrinterEntry::Kind::Pdf;
+        PrinterList::instance().addEntry(pdf);
+        PrinterEntry laser;
+        laser.name = QStringLiteral("Office Laser");
+        laser.kind = PrinterEntry::Kind::File;
+        PrinterList::instance().addEntry(laser);
+    }
+    ~GDIDlgTest() override
+    {
+        ctx().setShell(nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    std::unique_ptr<TGDIDlg> dialog(const QString& code, const QString& printer = "Office Laser")
+    {
+        auto d = std::make_unique<TGDIDlg>();
+        d->TickMs = 1;
+        d->SetCanModify(true);
+        d->SetFormType(code);
+        d->lbPrinter->setText(printer);
+        d->lbClientID->setText(QStringLiteral("1001 "));
+        return d;
+    }
+    static void check(TGDIDlg& d, CopyBox which) { d.box(which)->click(); }
+    static bool checked(TGDIDlg& d, CopyBox which) { return d.box(which)->isChecked(); }
+
+    RecordingShell shell;
+};
+
+TEST_F(GDIDlgTest, CheckingACopyUnchecksTheCopiesThatCannotPrintWithIt)
+{
+    auto misc = dialog("1099-MISC");
+    check(*misc, CopyBox::A);
+    check(*misc, CopyBox::B);
+    EXPECT_FALSE(checked(*misc, CopyBox::A)) << "preprinted Copy A prints alone";
+    check(*misc, CopyBox::C);
+    check(*misc, CopyBox::PressureSeal);
+    EXPECT_FALSE(checked(*misc, CopyBox::B));
+    EXPECT_FALSE(checked(*misc, CopyBox::C));
+    check(*misc, CopyBox::Summary);
+    EXPECT_FALSE(checked(*misc, CopyBox::PressureSeal));
+    EXPECT_TRUE(misc->chInfoCopy->isEnabled());
+    EXPECT_FALSE(misc->chMarkPrinted->isEnabled()) << "the transmittal marks nothing";
+    EXPECT_TRUE(misc->bPrint->isEnabled());
+    check(*misc, CopyBox::Summary);
+    EXPECT_FALSE(misc->chInfoCopy->isEnabled());
+    EXPECT_FALSE(misc->bPrint->isEnabled());
+
+    auto w2g = dialog("W2G");
+    check(*w2g, CopyBox::A);
+    check(*w2g, CopyBox::B);
+    EXPECT_TRUE(checked(*w2g, CopyBox::A)) << "W-2G's Copy A has images";
+    EXPECT_TRUE(checked(*w2g, CopyBox::B));
+    check(*w2g, CopyBox::FourUp);
+    EXPECT_FALSE(checked(*w2g, CopyBox::A));
+    EXPECT_FALSE(checked(*w2g, CopyBox::B));
+
+    auto r = dialog("1099-R");
+    check(*r, CopyBox::PressureSeal);
+    check(*r, CopyBox::FourUp);
+    EXPECT_FALSE(checked(*r, CopyBox::PressureSeal));
+    EXPECT_EQ(1, r->CopiesSelected());
+}
+
+TEST_F(GDIDlgTest, NextCopyTakesTheCopiesInOrderAndCopyDoneLeavesTheRest)
+{
+    auto d = dialog("1099-MISC");
+    check(*d, CopyBox::C);
+    check(*d, CopyBox::B);
+    EXPECT_TRUE(d->box(CopyBox::BInstructions)->isEnabled());
+    check(*d, CopyBox::BInstructions);
+    EXPECT_EQ(2, d->CopiesSelected());
+
+    d->NextCopy();
+    EXPECT_EQ(QString("B"), d->CopyLabel);
+    EXPECT_EQ(QStringList({"MISB", "MISI"}), d->FormIds);
+    EXPECT_FALSE(d->PerRecipientPdf) << "no PDF question off the PDF printer";
+    d->CopyDone();
+    EXPECT_EQ(1, d->CopiesSelected());
+    EXPECT_TRUE(checked(*d, CopyBox::C));
+    EXPECT_FALSE(d->box(CopyBox::BInstructions)->isEnabled());
+
+    d->NextCopy();
+    EXPECT_EQ(QString("C"), d->CopyLabel);
+    EXPECT_EQ(QStringList({"MISC"}), d->FormIds);
+    d->CopyDone();
+    EXPECT_EQ(0, d->CopiesSelected());
+}
+
+TEST_F(GDIDlgTest, CopyLabelsAndCounts)
+{
+    auto w2c = dialog("W2C");
+    w2c->box(CopyBox::PressureSeal)->setChecked(true);
+    EXPECT_EQ(0, w2c->CopiesSelected()) << "W-2c has no pressure seal";
+
+    auto misc = dialog("1099-MISC");
+    check(*misc, CopyBox::PressureSeal);
+    EXPECT_EQ(1, misc->CopiesSelected());
+    misc->NextCopy();
+    EXPECT_EQ(QString("Pressure Seal"), misc->CopyLabel);
+    EXPECT_EQ(QStringList({"MISI", "MISB", "LEGPSEAL"}), misc->FormIds);
+
+    auto preprinted = dialog("1099-INT");
+    check(*preprinted, CopyBox::A);
+    preprinted->NextCopy();
+    EXPECT_EQ(QString("Preprinted"), preprinted->CopyLabel) << "Fed Copy A is off";
+    EXPECT_TRUE(preprinted->FormIds.isEmpty());
+
+    auto w2g = dialog("W2G");
+    check(*w2g, CopyBox::FourUp);
+    w2g->NextCopy();
+    EXPECT_EQ(QString("B-C-2 Combo"), w2g->CopyLabel);
+    EXPECT_TRUE(w2g->FourUpActive);
+    w2g->CopyDone();
+    EXPECT_FALSE(w2g->FourUpActive);
+}
+
+TEST_F(GDIDlgTest, SingleRecordSelection)
+{
+    auto d = dialog("1099-MISC");
+    d->SetSingleRecord(0);
+    EXPECT_TRUE(d->IsRecordSelected(5));
+    EXPECT_TRUE(d->lbSingleRecord->isHidden());
+    d->SetSingleRecord(17);
+    EXPECT_TRUE(d->IsRecordSelected(17));
+    EXPECT_FALSE(d->IsRecordSelected(18));
+    EXPECT_FALSE(d->lbSingleRecord->isHidden());
+}
+
+TEST_F(GDIDlgTest, LtcPressureSealAsksWhomTheMailStubAddresses)
+{
+    auto d = dialog("1099-LTC");
+    check(*d, CopyBox::PressureSeal);
+    ScopedDialogHook insured("TfmLTCOption", [](QDialog& dlg) {
+        auto& option = static_cast<TfmLTCOption&>(dlg);
+        EXPECT_FALSE(option.bOK->isEnabled());
+        option.rbInsured->click();
+        option.bOK->click();
+        return int(QDialog::Accepted);
+    });
+    d->NextCopy();
+    EXPECT_EQ(QStringList({"LTCCI", "LTCC", "LTRPSEALI"}), d->FormIds);
+
+    ScopedDialogHook cancel("TfmLTCOption", [](QDialog&) { return int(QDialog::Rejected); });
+    d->NextCopy();
+    EXPECT_TRUE(d->Aborted);
+    EXPECT_EQ(QString("Job canceled"), d->lbMessage->text());
+}
+
+TEST_F(GDIDlgTest, TruncationIsOffForFederalCopyAAndClosingStoresIt)
+{
+    ctx().prefs.TruncateSSN = true;
+    auto d = dialog("1099-MISC");
+    d->show();
+    EXPECT_TRUE(d->chTruncate->isChecked());
+    EXPECT_TRUE(d->chFedCopyA->isChecked());
+    EXPECT_TRUE(d->TruncateTIN());
+    check(*d, CopyBox::A);
+    EXPECT_FALSE(d->TruncateTIN());
+    d->knTimeDelay->setValue(25);
+    d->done(QDialog::Accepted);
+    EXPECT_FALSE(ctx().prefs.TruncateSSN);
+    EXPECT_EQ(25, ctx().prefs.TimeDelay);
+    EXPECT_EQ(QStringList({"Desktop", "Desktop"}), shell.saved);
+    EXPECT_EQ(1, shell.messagesCleared);
+}
+
+TEST_F(GDIDlgTest, ABusyDialogAsksBeforeAbortingAndRefusesToClose)
+{
+    auto d = dialog("1099-MISC");
+    d->show();
+    d->SetBusy(true);
+    EXPECT_EQ(QString("Cancel"), d->bCancel->text());
+    EXPECT_FALSE(d->gbDesignatedForms->isEnabled());
+    {
+        ScriptedPrompter prompter;
+        prompter.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {}, IDYES);
+        d->bCancel->click();
+    }
+    EXPECT_TRUE(d->Aborted);
+    EXPECT_EQ(QString("Job aborted by operator"), d->lbMessage->text());
+    d->done(QDialog::Rejected);
+    EXPECT_TRUE(d->isVisible());
+    d->SetBusy(false);
+    EXPECT_FALSE(d->Aborted);
+    EXPECT_EQ(QString("Close"), d->bCancel->text());
+}
+
+TEST_F(GDIDlgTest, WaitBetweenBatchesCountsTheKnobsSeconds)
+{
+    struct Case
+    {
+        const char* name;
+        int knob;
+        int seconds;
+    };
+    for (const Case& c : {Case{"knob at 60", 60, 60}, Case{"knob at its minimum", 0, 10}}) {
+        auto d = dialog("1099-MISC");
+        d->TickMs = 50;
+        d->knTimeDelay->setValue(c.knob);
+        int atStart = -1;
+        QTimer::singleShot(0, d.get(), [&] {
+            atStart = d->Countdown;
+            d->Aborted = true;
+        });
+        d->WaitBetweenBatches();
+        EXPECT_EQ(c.seconds, atStart) << c.name;
+    }
+}
+
+TEST_F(GDIDlgTest, PdfChoiceOnThePdfPrinter)
+{
+    ctx().prefs.PDFOutputFolder = env.path("PDF");
+    QDir().mkpath(ctx().prefs.PDFOutputFolder);
+    const QString chosen = env.path("PDF/chosen");
+    QDir().mkpath(chosen);
+
+    auto d = dialog("1099-MISC", "ZORVPDF");
+    EXPECT_TRUE(d->IsPDFPrinter());
+    check(*d, CopyBox::B);
+    check(*d, CopyBox::BInstructions);
+    QString offered;
+    {
+        ScopedDialogHook options("TfmPDFOptions", [](QDialog& dlg) {
+            auto& o = static_cast<TfmPDFOptions&>(dlg);
+            EXPECT_EQ(QString("1099-MISC - PDF Output Options"), o.windowTitle());
+            o.rbTIN->click();
+            return int(QDialog::Accepted);
+        });
+        ScopedDialogHook folder("QFileDialog", [&](QDialog& dlg) {
+            auto& f = static_cast<QFileDialog&>(dlg);
+            EXPECT_EQ(QString("Select the Folder for PDF Files"), f.windowTitle());
+            offered = f.directory().absolutePath();
+            f.selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        d->NextCopy();
+    }
+    EXPECT_TRUE(d->PerRecipientPdf);
+    EXPECT_EQ(QString("TIN"), d->PdfNamingField);
+    EXPECT_TRUE(d->CombinePdfs);
+    EXPECT_EQ(QDir(env.path("PDF/1001_1099-MISC")).absolutePath(), offered);
+    EXPECT_TRUE(QDir(env.path("PDF/1001_1099-MISC")).exists());
+    EXPECT_EQ(QDir(chosen).absolutePath(), QDir(d->PdfOutputFolder).absolutePath());
+    EXPECT_EQ(d->PdfOutputFolder, shell.exploreFolder);
+
+    // Copy C has no instructions checked: Copy B without them is one document too.
+    auto single = dialog("1099-MISC", "ZORVPDF");
+    check(*single, CopyBox::B);
+    single->NextCopy();
+    EXPECT_FALSE(single->PerRecipientPdf);
+
+    // One PDF for the whole copy: no folder question.
+    auto whole = dialog("1099-MISC", "ZORVPDF");
+    check(*whole, CopyBox::B);
+    check(*whole, CopyBox::BInstructions);
+    {
+        ScopedDialogHook options("TfmPDFOptions", [](QDialog& dlg) {
+            auto& o = static_cast<TfmPDFOptions&>(dlg);
+            o.rbAccount->click();
+            o.chSingleFile->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        whole->NextCopy();
+    }
+    EXPECT_FALSE(whole->PerRecipientPdf);
+    EXPECT_EQ(QString("Account"), whole->PdfNamingField);
+
+    // Cancelling the folder question still cancels the job.
+    auto cancelled = dialog("1099-MISC", "ZORVPDF");
+    check(*cancelled, CopyBox::B);
+    check(*cancelled, CopyBox::BInstructions);
+    {
+        ScopedDialogHook options("TfmPDFOptions", [](QDialog& dlg) {
+            static_cast<TfmPDFOptions&>(dlg).rbTIN->click();
+            return int(QDialog::Accepted);
+        });
+        ScopedDialogHook folder("QFileDialog", [](QDialog&) { return int(QDialog::Rejected); });
+        cancelled->NextCopy();
+    }
+    EXPECT_TRUE(cancelled->Aborted);
+    EXPECT_EQ(QString("Job canceled"), cancelled->lbMessage->text());
+    EXPECT_EQ(ctx().prefs.PDFOutputFolder, cancelled->PdfOutputFolder);
+}
+
+TEST(FormatOffset, Picture)
+{
+    EXPECT_EQ(QString("0.00"), FormatOffset(0));
+    EXPECT_EQ(QString("0.2500"), FormatOffset(0.25f));
+    EXPECT_EQ(QString("(1.5000)"), FormatOffset(-1.5f));
+}
+
+} // namespace

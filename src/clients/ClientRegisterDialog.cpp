@@ -1,24 +1,24 @@
 #include "ClientRegisterDialog.h"
 
-#include "datastore/DataModule.h"
+#include "common/WarningLogDialog.h"
 #include "core/CommandGuard.h"
-#include "core/MessageFormat.h"
+#include "core/FileHelpers.h"
 #include "core/FormTypeTable.h"
+#include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
-#include "core/FileHelpers.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
+#include "datastore/DataModule.h"
 #include "datastore/ui/PasswordPromptDialog.h"
 #include "db/TableModel.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
-#include "common/WarningLogDialog.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QApplication>
+#include <QCursor>
 #include <QDate>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -46,19 +46,25 @@ const QString kPriorYear = QStringLiteral("2009");
 class ClientGridModel : public QIdentityProxyModel
 {
 public:
-    ClientGridModel(Table& client, QObject* parent) : QIdentityProxyModel(parent), m_client(client) {}
+    ClientGridModel(Table& client, QObject* parent) : QIdentityProxyModel(parent), m_client(client)
+    {
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
-            if (index.column() == 0
-                && m_client.valueAt(index.row(), m_client.fieldByName(QStringLiteral("CorrectedReturns")).index())
-                       .toBool())
+            if (index.column() == 0 &&
+                m_client
+                    .valueAt(index.row(),
+                             m_client.fieldByName(QStringLiteral("CorrectedReturns")).index())
+                    .toBool())
                 return role == Qt::BackgroundRole ? QVariant(QColor(Qt::green)) : QVariant();
-            if (index.column() == 3
-                && m_client.valueAt(index.row(), m_client.fieldByName(QStringLiteral("TaxYear")).index()).toString()
-                       != kCurrentYear)
-                return role == Qt::BackgroundRole ? QVariant(QColor(Qt::yellow)) : QVariant(QColor(Qt::black));
+            if (index.column() == 3 &&
+                m_client.valueAt(index.row(),
+                                 m_client.fieldByName(QStringLiteral("TaxYear")).index())
+                        .toString() != kCurrentYear)
+                return role == Qt::BackgroundRole ? QVariant(QColor(Qt::yellow))
+                                                  : QVariant(QColor(Qt::black));
         }
         return QIdentityProxyModel::data(index, role);
     }
@@ -72,8 +78,9 @@ QString quoteName(const QString& name)
     static const QString special = QStringLiteral(" ,\"");
     for (QChar ch : name)
         if (special.contains(ch))
-            return QLatin1Char('"') + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\""))
-                   + QLatin1Char('"');
+            return QLatin1Char('"') +
+                   QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+                   QLatin1Char('"');
     return name;
 }
 
@@ -82,7 +89,8 @@ QString quoteName(const QString& name)
 } // namespace
 
 TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
-    : QDialog(parent), m_dm(dataModule), m_client(dataModule.CurrentYear(), QStringLiteral("Client"))
+    : QDialog(parent), m_dm(dataModule),
+      m_client(dataModule.CurrentYear(), QStringLiteral("Client"))
 {
     g_register = this;
     setObjectName(QStringLiteral("qyLocateClient"));
@@ -92,7 +100,8 @@ TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
     m_client.onCalcFields = [](Table& t) {
         t.fieldByName(QStringLiteral("TaxPayerID"))
             .setAsString(FormatTIN(t.fieldByName(QStringLiteral("TINType")).asString(),
-                                   t.fieldByName(QStringLiteral("TIN")).asString(), ctx().prefs.SuppressDashes));
+                                   t.fieldByName(QStringLiteral("TIN")).asString(),
+                                   ctx().prefs.SuppressDashes));
     };
     m_warningLog = new TfmErrorLog(this);
     buildWindow();
@@ -100,8 +109,9 @@ TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
         try {
             m_client.setIndexName(QStringLiteral("CLIENT"));
             m_client.open();
-            m_model = new TableModel(m_client, {QStringLiteral("Id"), QStringLiteral("Name1"),
-                                                QStringLiteral("TaxPayerID"), QStringLiteral("TaxYear")},
+            m_model = new TableModel(m_client,
+                                     {QStringLiteral("Id"), QStringLiteral("Name1"),
+                                      QStringLiteral("TaxPayerID"), QStringLiteral("TaxYear")},
                                      this);
             const char* titles[] = {"Client ID", "Name", "Taxpayer ID", "Year"};
             for (int i = 0; i < 4; ++i)
@@ -149,8 +159,8 @@ TqyLocateClient* TqyLocateClient::instance()
     return g_register;
 }
 
-QAction* TqyLocateClient::addAction(const QString& name, const QString& caption, const QKeySequence& shortcut,
-                                    std::function<void()> command)
+QAction* TqyLocateClient::addAction(const QString& name, const QString& caption,
+                                    const QKeySequence& shortcut, std::function<void()> command)
 {
     auto* act = new QAction(caption, this);
     act->setObjectName(name);
@@ -159,7 +169,8 @@ QAction* TqyLocateClient::addAction(const QString& name, const QString& caption,
         act->setShortcutContext(Qt::WindowShortcut);
         QWidget::addAction(act);
     }
-    connect(act, &QAction::triggered, this, [command = std::move(command)] { runCommand(command); });
+    connect(act, &QAction::triggered, this,
+            [command = std::move(command)] { runCommand(command); });
     m_actions.insert(name, act);
     return act;
 }
@@ -181,29 +192,33 @@ void TqyLocateClient::buildWindow()
     };
     addAction(QStringLiteral("ActionNew"), QStringLiteral("New..."), QKeySequence(Qt::Key_Insert),
               [this] { ActionNewClientExecute(); });
-    addAction(QStringLiteral("ActionEdit"), QStringLiteral("Edit..."), QKeySequence(QStringLiteral("Ctrl+E")),
-              [this] { ActionEditClientExecute(); });
+    addAction(QStringLiteral("ActionEdit"), QStringLiteral("Edit..."),
+              QKeySequence(QStringLiteral("Ctrl+E")), [this] { ActionEditClientExecute(); });
     addAction(QStringLiteral("ActionDelete"), QStringLiteral("Delete..."),
               QKeySequence(QStringLiteral("Ctrl+Del")), [this] { ActionDeleteClientExecute(); });
-    addAction(QStringLiteral("ActionCopy"), QStringLiteral("Copy..."), QKeySequence(QStringLiteral("Ctrl+C")),
-              [this] { ActionCopyClientExecute(); });
-    addAction(QStringLiteral("ActionNotes"), QStringLiteral("Notes..."), QKeySequence(QStringLiteral("Ctrl+N")),
-              [this] { ActionNotesExecute(); });
+    addAction(QStringLiteral("ActionCopy"), QStringLiteral("Copy..."),
+              QKeySequence(QStringLiteral("Ctrl+C")), [this] { ActionCopyClientExecute(); });
+    addAction(QStringLiteral("ActionNotes"), QStringLiteral("Notes..."),
+              QKeySequence(QStringLiteral("Ctrl+N")), [this] { ActionNotesExecute(); });
     addAction(QStringLiteral("ActionActiveForms"), QStringLiteral("Active Forms..."),
-              QKeySequence(QStringLiteral("Ctrl+A")), other(QStringLiteral("ActiveForms"), QStringLiteral("Active Forms")));
-    addAction(QStringLiteral("ActionActiveUsers"), QStringLiteral("Active Users..."), QKeySequence(),
-              [this] { ActionActiveUsersExecute(); });
-    addAction(QStringLiteral("ActionRollForward"), QStringLiteral("Roll Forward..."), QKeySequence(),
-              other(QStringLiteral("RollForward"), QStringLiteral("Roll Forward")));
+              QKeySequence(QStringLiteral("Ctrl+A")),
+              other(QStringLiteral("ActiveForms"), QStringLiteral("Active Forms")));
+    addAction(QStringLiteral("ActionActiveUsers"), QStringLiteral("Active Users..."),
+              QKeySequence(), [this] { ActionActiveUsersExecute(); });
+    addAction(QStringLiteral("ActionRollForward"), QStringLiteral("Roll Forward..."),
+              QKeySequence(), other(QStringLiteral("RollForward"), QStringLiteral("Roll Forward")));
     addAction(QStringLiteral("ActionImport"), QStringLiteral("Import Text File..."), QKeySequence(),
               other(QStringLiteral("Import"), QStringLiteral("Import Text File")));
-    addAction(QStringLiteral("ActionExport"), QStringLiteral("Export..."), QKeySequence(QStringLiteral("Ctrl+X")),
+    addAction(QStringLiteral("ActionExport"), QStringLiteral("Export..."),
+              QKeySequence(QStringLiteral("Ctrl+X")),
               other(QStringLiteral("Export"), QStringLiteral("Export")));
     addAction(QStringLiteral("ActionClientMaster"), QStringLiteral("Client Master"), QKeySequence(),
               other(QStringLiteral("ClientMaster"), QStringLiteral("Client Master")));
-    addAction(QStringLiteral("ActionActivityReport"), QStringLiteral("Activity Report"), QKeySequence(),
+    addAction(QStringLiteral("ActionActivityReport"), QStringLiteral("Activity Report"),
+              QKeySequence(),
               other(QStringLiteral("ActivityReport"), QStringLiteral("Activity Report")));
-    addAction(QStringLiteral("ActionSelect"), QStringLiteral("Select Client"), QKeySequence(), [this] { SelectExecute(); });
+    addAction(QStringLiteral("ActionSelect"), QStringLiteral("Select Client"), QKeySequence(),
+              [this] { SelectExecute(); });
 
     auto* layout = new QHBoxLayout(this);
     m_sideBar = new QToolBox(this);
@@ -230,10 +245,12 @@ void TqyLocateClient::buildWindow()
         m_sideBar->addItem(page, title);
     };
     panel(QStringLiteral("Client Tasks"),
-          {QStringLiteral("ActionNew"), QStringLiteral("ActionEdit"), QStringLiteral("ActionDelete"),
-           QStringLiteral("ActionCopy"), QString(), QStringLiteral("ActionActiveForms"),
-           QStringLiteral("ActionNotes"), QStringLiteral("ActionActiveUsers")});
-    panel(QStringLiteral("Reports"), {QStringLiteral("ActionActivityReport"), QStringLiteral("ActionClientMaster")});
+          {QStringLiteral("ActionNew"), QStringLiteral("ActionEdit"),
+           QStringLiteral("ActionDelete"), QStringLiteral("ActionCopy"), QString(),
+           QStringLiteral("ActionActiveForms"), QStringLiteral("ActionNotes"),
+           QStringLiteral("ActionActiveUsers")});
+    panel(QStringLiteral("Reports"),
+          {QStringLiteral("ActionActivityReport"), QStringLiteral("ActionClientMaster")});
     panel(QStringLiteral("Import/Export"),
           {QStringLiteral("ActionRollForward"), QStringLiteral("ActionImport"), QString(),
            QStringLiteral("ActionExport")});
@@ -249,7 +266,8 @@ void TqyLocateClient::buildWindow()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { runCommand([this] { GridDoubleClick(); }); });
+    connect(m_grid, &QTableView::doubleClicked, this,
+            [this] { runCommand([this] { GridDoubleClick(); }); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const char* orders[] = {"CLIENT", "IX_NAME", "IX_TIN"};
         if (section >= 0 && section < 3)
@@ -282,9 +300,12 @@ void TqyLocateClient::buildWindow()
     m_release = new QPushButton(QStringLiteral("&Release"), this);
     m_release->setEnabled(false);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    connect(m_select, &QPushButton::clicked, this, [this] { runCommand([this] { SelectExecute(); }); });
-    connect(m_release, &QPushButton::clicked, this, [this] { runCommand([this] { ReleaseClient(); }); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowNotAvailable(QStringLiteral("Help")); });
+    connect(m_select, &QPushButton::clicked, this,
+            [this] { runCommand([this] { SelectExecute(); }); });
+    connect(m_release, &QPushButton::clicked, this,
+            [this] { runCommand([this] { ReleaseClient(); }); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowNotAvailable(QStringLiteral("Help")); });
     m_select->setAutoDefault(false);
     m_release->setAutoDefault(false);
     help->setAutoDefault(false);
@@ -298,10 +319,12 @@ void TqyLocateClient::buildWindow()
     m_popup->addAction(action(QStringLiteral("ActionSelect")));
     m_popup->addAction(action(QStringLiteral("ActionActiveUsers")));
     m_popup->addSeparator();
-    for (const char* name : {"ActionEdit", "ActionDelete", "ActionCopy", "ActionActiveForms", "ActionNotes"})
+    for (const char* name :
+         {"ActionEdit", "ActionDelete", "ActionCopy", "ActionActiveForms", "ActionNotes"})
         m_popup->addAction(action(QLatin1String(name)));
     m_popup->addSeparator();
-    const char* orders[][2] = {{"Order by Client ID", "CLIENT"}, {"Order by Name", "IX_NAME"},
+    const char* orders[][2] = {{"Order by Client ID", "CLIENT"},
+                               {"Order by Name", "IX_NAME"},
                                {"Order by Taxpayer ID", "IX_TIN"}};
     for (const auto& order : orders) {
         QAction* item = m_popup->addAction(QLatin1String(order[0]));
@@ -399,7 +422,8 @@ void TqyLocateClient::SelectClient(const QString& clientId)
                     self->m_client.cancel();
                 if (dmClient.state() == TableState::Edit || dmClient.state() == TableState::Insert)
                     dmClient.cancel();
-                if (self->m_dm.ActiveUsers.state() != TableState::Browse && self->m_dm.ActiveUsers.isActive())
+                if (self->m_dm.ActiveUsers.state() != TableState::Browse &&
+                    self->m_dm.ActiveUsers.isActive())
                     self->m_dm.ActiveUsers.cancel();
                 self->m_client.setIndexName(registerOrder);
                 dmClient.setIndexName(moduleOrder);
@@ -440,8 +464,9 @@ int TqyLocateClient::CountStationsOnClient(const QString& clientId)
     users.refresh();
     int count = 0;
     for (users.first(); !users.eof(); users.next())
-        if (!TrimText(users.fieldByName(QStringLiteral("UserID")).asString()).isEmpty()
-            && TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) == TrimText(clientId))
+        if (!TrimText(users.fieldByName(QStringLiteral("UserID")).asString()).isEmpty() &&
+            TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) ==
+                TrimText(clientId))
             ++count;
     return count;
 }
@@ -455,7 +480,8 @@ QString TqyLocateClient::StationsOnClient(const QString& clientId)
     QStringList names;
     for (users.first(); !users.eof(); users.next()) {
         const QString user = TrimText(users.fieldByName(QStringLiteral("UserID")).asString());
-        if (!user.isEmpty() && TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) == TrimText(clientId))
+        if (!user.isEmpty() && TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) ==
+                                   TrimText(clientId))
             names << quoteName(user);
     }
     return names.join(QLatin1Char(','));
@@ -466,8 +492,8 @@ bool TqyLocateClient::IsSelectedHere(const QString& clientId)
     Table& users = m_dm.ActiveUsers;
     if (!users.isActive())
         return false;
-    return m_dm.LocateSessionRow(ctx().SessionGuid)
-           && TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) == TrimText(clientId);
+    return m_dm.LocateSessionRow(ctx().SessionGuid) &&
+           TrimText(users.fieldByName(QStringLiteral("ClientID")).asString()) == TrimText(clientId);
 }
 
 void TqyLocateClient::SelectExecute()
@@ -546,7 +572,8 @@ void TqyLocateClient::ActionDeleteClientExecute()
         return;
     const QString id = TrimText(currentId());
     if (id.isEmpty())
-        ShowError(QStringLiteral("Unable to delete this client!\r\nThere is a problem with the Client ID."));
+        ShowError(QStringLiteral(
+            "Unable to delete this client!\r\nThere is a problem with the Client ID."));
     if (id == TrimText(ctx().CurrentClientId))
         ShowErrorFmtRes(1009, {id, QStringLiteral("THIS")});
     const auto refuseIfActive = [this, &id] {
@@ -557,8 +584,8 @@ void TqyLocateClient::ActionDeleteClientExecute()
             ShowErrorFmtRes(1053, {id, StationsOnClient(id)});
     };
     refuseIfActive();
-    const QString subject = QStringLiteral("Client ") + id + QStringLiteral(": ")
-                            + m_client.fieldByName(QStringLiteral("Name1")).asString();
+    const QString subject = QStringLiteral("Client ") + id + QStringLiteral(": ") +
+                            m_client.fieldByName(QStringLiteral("Name1")).asString();
     RequirePassword(m_client.fieldByName(QStringLiteral("Password")).asString());
     if (!ConfirmDelete(subject, true))
         throw EAbort();
@@ -569,7 +596,8 @@ void TqyLocateClient::ActionDeleteClientExecute()
     if (!m_client.findKey({id}))
         throw EAbort();
     m_client.edit();
-    ctx().shell().showBalloon(QStringLiteral("Client Management"), QStringLiteral("Deleting ") + subject);
+    ctx().shell().showBalloon(QStringLiteral("Client Management"),
+                              QStringLiteral("Deleting ") + subject);
     bool deleted = false;
     {
         ScopedCursor busy;
@@ -640,7 +668,8 @@ void TqyLocateClient::ActionNotesExecute()
         ShowNotAvailable(QStringLiteral("Notes"));
         return;
     }
-    editNotes(m_client, m_client.fieldByName(QStringLiteral("Name1")).asString(), !m_client.canModify());
+    editNotes(m_client, m_client.fieldByName(QStringLiteral("Name1")).asString(),
+              !m_client.canModify());
     if (m_client.state() == TableState::Edit)
         m_client.post();
     UpdateActions();
@@ -652,8 +681,9 @@ void TqyLocateClient::ActionActiveUsersExecute()
     if (id.isEmpty())
         return;
     const QString names = StationsOnClient(id);
-    MessageBoxTopmost(names.isEmpty() ? QStringLiteral("No activity!") : names,
-                      QStringLiteral("Users currently working on client \"") + id + QLatin1Char('"'), 1, 0, 2);
+    MessageBoxTopmost(
+        names.isEmpty() ? QStringLiteral("No activity!") : names,
+        QStringLiteral("Users currently working on client \"") + id + QLatin1Char('"'), 1, 0, 2);
 }
 
 void TqyLocateClient::OpenFormForClient(int formType)
@@ -674,7 +704,9 @@ void TqyLocateClient::SetOrder(const QString& indexName)
     m_locateLabel->setText(order == QLatin1String("IX_NAME")  ? QStringLiteral("Client Name:")
                            : order == QLatin1String("IX_TIN") ? QStringLiteral("Taxpayer ID:")
                                                               : QStringLiteral("Client ID:"));
-    const int column = order == QLatin1String("IX_NAME") ? 1 : order == QLatin1String("IX_TIN") ? 2 : 0;
+    const int column = order == QLatin1String("IX_NAME")  ? 1
+                       : order == QLatin1String("IX_TIN") ? 2
+                                                          : 0;
     for (int i = 0; i < 4 && m_grid->model(); ++i) {
         QFont font = m_grid->horizontalHeader()->font();
         font.setBold(i == column);
@@ -699,14 +731,18 @@ void TqyLocateClient::UpdateHints()
     hint("ActionDelete", any ? QStringLiteral("Delete client ") + quoted : QString());
     hint("ActionCopy", any ? QStringLiteral("Copy client ") + quoted : QString());
     hint("ActionNotes", any ? QStringLiteral("Notes for client ") + quoted : QString());
-    hint("ActionActiveForms", any ? kCurrentYear + QLatin1Char('/') + kPriorYear + QStringLiteral(" activity for ") + quoted
+    hint("ActionActiveForms", any ? kCurrentYear + QLatin1Char('/') + kPriorYear +
+                                        QStringLiteral(" activity for ") + quoted
                                   : QString());
-    hint("ActionActiveUsers", any ? QStringLiteral("Users working on client ") + quoted : QString());
-    hint("ActionRollForward", QStringLiteral("Roll forward the ") + kPriorYear + QStringLiteral(" client register"));
+    hint("ActionActiveUsers",
+         any ? QStringLiteral("Users working on client ") + quoted : QString());
+    hint("ActionRollForward",
+         QStringLiteral("Roll forward the ") + kPriorYear + QStringLiteral(" client register"));
     hint("ActionImport", QStringLiteral("Import client information from a text file"));
     hint("ActionExport", QStringLiteral("Export the client register"));
     hint("ActionClientMaster", QStringLiteral("Preview/Print the Client Register"));
-    hint("ActionActivityReport", kCurrentYear + QLatin1Char('/') + kPriorYear + QStringLiteral(" Client Activity Report"));
+    hint("ActionActivityReport",
+         kCurrentYear + QLatin1Char('/') + kPriorYear + QStringLiteral(" Client Activity Report"));
     m_grid->setStatusTip(any && m_client.fieldByName(QStringLiteral("CorrectedReturns")).asBool()
                              ? id + QStringLiteral(" is a \"Correction Client\"")
                              : QString());
@@ -716,15 +752,17 @@ void TqyLocateClient::UpdateActions()
 {
     const bool open = m_client.isActive();
     const bool any = open && !m_client.isEmpty();
-    for (const char* name : {"ActionEdit", "ActionDelete", "ActionCopy", "ActionActiveForms", "ActionNotes",
-                             "ActionExport", "ActionActiveUsers"})
+    for (const char* name : {"ActionEdit", "ActionDelete", "ActionCopy", "ActionActiveForms",
+                             "ActionNotes", "ActionExport", "ActionActiveUsers"})
         action(QLatin1String(name))->setEnabled(any);
     action(QStringLiteral("ActionNew"))->setEnabled(open);
     action(QStringLiteral("ActionImport"))->setEnabled(open);
     m_sideBar->setItemText(0, any ? QStringLiteral("Clients (%1)").arg(m_client.recordCount())
                                   : QStringLiteral("Client Tasks"));
-    const bool hasNotes = any && !TrimText(m_client.fieldByName(QStringLiteral("Notes")).asString()).isEmpty();
-    action(QStringLiteral("ActionNotes"))->setText(hasNotes ? QStringLiteral("See Notes...") : QStringLiteral("Notes..."));
+    const bool hasNotes =
+        any && !TrimText(m_client.fieldByName(QStringLiteral("Notes")).asString()).isEmpty();
+    action(QStringLiteral("ActionNotes"))
+        ->setText(hasNotes ? QStringLiteral("See Notes...") : QStringLiteral("Notes..."));
     const bool canSelect = any && taxFormWindowCount() == 0;
     m_select->setEnabled(canSelect);
     action(QStringLiteral("ActionSelect"))->setEnabled(canSelect);
@@ -741,24 +779,30 @@ void TqyLocateClient::RestoreLastSession()
     try {
         if (reg.readBool(QStringLiteral("LocateClient"), QStringLiteral("StayOnTop"), false))
             setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        const QString user = reg.readString(QStringLiteral("LocateClient"), QStringLiteral("UserName"),
-                                            GetWindowsUserName());
-        const QString last = reg.readString(QStringLiteral("LocateClient"), QStringLiteral("ClientOnLine"), QString());
+        const QString user = reg.readString(QStringLiteral("LocateClient"),
+                                            QStringLiteral("UserName"), GetWindowsUserName());
+        const QString last = reg.readString(QStringLiteral("LocateClient"),
+                                            QStringLiteral("ClientOnLine"), QString());
         if (user == GetWindowsUserName() && !last.isEmpty()) {
             runCommand([&] { SelectClient(last); });
             if (!ctx().CurrentClientId.isEmpty() && !m_client.findKey({ctx().CurrentClientId}))
                 ctx().CurrentClientId.clear();
         }
-        const int lastForm = int(reg.readInteger(QStringLiteral("LocateClient\\LastForm"), AppContext::yearName(), -1));
+        const int lastForm = int(
+            reg.readInteger(QStringLiteral("LocateClient\\LastForm"), AppContext::yearName(), -1));
         if (!ctx().CurrentClientId.isEmpty() && lastForm >= 0)
             runCommand([&] { OpenFormForClient(lastForm); });
     } catch (...) {
     }
     runCommand([&] {
-        SetOrder(reg.readString(QStringLiteral("LocateClient"), QStringLiteral("Index"), QStringLiteral("CLIENT")).toUpper());
+        SetOrder(reg.readString(QStringLiteral("LocateClient"), QStringLiteral("Index"),
+                                QStringLiteral("CLIENT"))
+                     .toUpper());
     });
-    int w = int(reg.readInteger(QStringLiteral("LocateClient"), QStringLiteral("Width"), screenSize.width()));
-    int h = int(reg.readInteger(QStringLiteral("LocateClient"), QStringLiteral("Height"), screenSize.height()));
+    int w = int(reg.readInteger(QStringLiteral("LocateClient"), QStringLiteral("Width"),
+                                screenSize.width()));
+    int h = int(reg.readInteger(QStringLiteral("LocateClient"), QStringLiteral("Height"),
+                                screenSize.height()));
     if (w < 500 || w >= screenSize.width())
         w = 720;
     if (h < 100 || h >= screenSize.height())
@@ -784,11 +828,14 @@ void TqyLocateClient::showEvent(QShowEvent* event)
         m_firstShowDone = true;
         if (empty) {
             Sound::play(Sound::Kind::Default);
-            ShowInfoAt(QStringLiteral("IMPORTANT (PLEASE READ)\r\rIf you used Quillary last year and desire to roll "
-                                      "forward the ")
-                       + kPriorYear
-                       + QStringLiteral(" client register, select\r\r\"Roll Forward\" from the \"Import/Export\" "
-                                        "sidebar panel."));
+            ShowInfoAt(
+                QStringLiteral(
+                    "IMPORTANT (PLEASE READ)\r\rIf you used Quillary last year and desire to roll "
+                    "forward the ") +
+                kPriorYear +
+                QStringLiteral(
+                    " client register, select\r\r\"Roll Forward\" from the \"Import/Export\" "
+                    "sidebar panel."));
             m_sideBar->setCurrentIndex(2);
         }
     }
@@ -821,13 +868,15 @@ bool TqyLocateClient::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_locateLabel && event->type() == QEvent::MouseButtonRelease) {
         QMenu menu(this);
-        const char* items[][2] = {{"Client ID", "CLIENT"}, {"Client Name", "IX_NAME"}, {"Taxpayer ID", "IX_TIN"}};
+        const char* items[][2] = {
+            {"Client ID", "CLIENT"}, {"Client Name", "IX_NAME"}, {"Taxpayer ID", "IX_TIN"}};
         for (const auto& item : items) {
             QAction* act = menu.addAction(QLatin1String(item[0]));
             act->setCheckable(true);
             act->setChecked(m_client.indexName() == QLatin1String(item[1]));
-            connect(act, &QAction::triggered, this,
-                    [this, index = QString::fromLatin1(item[1])] { runCommand([&] { SetOrder(index); }); });
+            connect(act, &QAction::triggered, this, [this, index = QString::fromLatin1(item[1])] {
+                runCommand([&] { SetOrder(index); });
+            });
         }
         menu.addAction(QStringLiteral("Cancel"));
         menu.exec(QCursor::pos());

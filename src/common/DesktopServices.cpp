@@ -17,14 +17,22 @@ namespace {
 QMessageBox::StandardButton standardButton(int id)
 {
     switch (id) {
-    case IDOK: return QMessageBox::Ok;
-    case IDCANCEL: return QMessageBox::Cancel;
-    case IDABORT: return QMessageBox::Abort;
-    case IDRETRY: return QMessageBox::Retry;
-    case IDIGNORE: return QMessageBox::Ignore;
-    case IDYES: return QMessageBox::Yes;
-    case IDNO: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
+    case IDOK:
+        return QMessageBox::Ok;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    case IDABORT:
+        return QMessageBox::Abort;
+    case IDRETRY:
+        return QMessageBox::Retry;
+    case IDIGNORE:
+        return QMessageBox::Ignore;
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
     }
 }
 
@@ -35,14 +43,24 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(prompt.caption);
-        box.setText(QString(prompt.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        box.setText(QString(prompt.text)
+                        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                         .replace(QLatin1Char('\r'), QLatin1Char('\n')));
         switch (prompt.icon) {
-        case PromptIcon::Stop: box.setIcon(QMessageBox::Critical); break;
-        case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case PromptIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case PromptIcon::None: break;
+        case PromptIcon::Stop:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case PromptIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case PromptIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case PromptIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case PromptIcon::None:
+            break;
         }
         const QList<int> buttons = prompt.buttons.isEmpty() ? QList<int>{IDOK} : prompt.buttons;
         for (int id : buttons)
@@ -64,7 +82,9 @@ public:
         for (int id : buttons)
             if (standardButton(id) == pressed)
                 return id;
-        return buttons.contains(IDCANCEL) ? IDCANCEL : buttons.contains(IDNO) ? IDNO : buttons.first();
+        return buttons.contains(IDCANCEL) ? IDCANCEL
+               : buttons.contains(IDNO)   ? IDNO
+                                          : buttons.first();
     }
 
     bool input(const InputPrompt& prompt, QString& value) override
@@ -111,6 +131,7 @@ void InstallDesktopServices()
     setDefaultPrompter(&dialogs);
     Sound::setSpeaker([](Sound::Kind) { QApplication::beep(); });
     PrinterList::instance().setSystemSource(&installedPrinters);
-    ScopedCursor::setHandlers({[](Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); },
-                               [] { QApplication::restoreOverrideCursor(); }});
+    ScopedCursor::setHandlers(
+        {[](Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); },
+         [] { QApplication::restoreOverrideCursor(); }});
 }

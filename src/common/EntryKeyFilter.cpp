@@ -43,8 +43,8 @@ void moveToNext(QWidget* form)
     // The next widget of the tab order that takes keyboard focus.
     for (QWidget* next = focused->nextInFocusChain(); next && next != focused;
          next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(form) && next->isEnabled()
-            && (next == form || form->isAncestorOf(next))) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(form) && next->isEnabled() &&
+            (next == form || form->isAncestorOf(next))) {
             next->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -143,8 +143,8 @@ std::optional<QPoint> PointerOffEditTarget(const QRect& edit, const QPoint& poin
 {
     const QPoint target(edit.left() + edit.width(), edit.top() + edit.height() / 2);
     const bool inside = pointer.x() > edit.left() && pointer.x() < edit.left() + edit.width();
-    const bool near = pointer.y() >= target.y() - edit.height()
-                      && pointer.y() <= target.y() + edit.height();
+    const bool near =
+        pointer.y() >= target.y() - edit.height() && pointer.y() <= target.y() + edit.height();
     if (inside && near)
         return target;
     return std::nullopt;
@@ -152,9 +152,9 @@ std::optional<QPoint> PointerOffEditTarget(const QRect& edit, const QPoint& poin
 
 void MovePointerOffEdit(QWidget* control)
 {
-    const bool isEdit = qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control)
-                        || (qobject_cast<QComboBox*>(control)
-                            && static_cast<QComboBox*>(control)->isEditable());
+    const bool isEdit =
+        qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
+        (qobject_cast<QComboBox*>(control) && static_cast<QComboBox*>(control)->isEditable());
     if (!isEdit)
         return;
     const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());

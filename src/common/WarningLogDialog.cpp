@@ -12,8 +12,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-TfmErrorLog::TfmErrorLog(QWidget* parent)
-    : QDialog(parent)
+TfmErrorLog::TfmErrorLog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmErrorLog"));
     setWindowTitle(QStringLiteral("Warning Log"));

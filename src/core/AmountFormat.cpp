@@ -57,8 +57,8 @@ QString formatSection(const QString& section, qint64 magnitude, bool negativeSig
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar ch = section.at(i);
-        if (ch == QLatin1Char('0') || ch == QLatin1Char('#') || ch == QLatin1Char('.')
-            || ch == QLatin1Char(',')) {
+        if (ch == QLatin1Char('0') || ch == QLatin1Char('#') || ch == QLatin1Char('.') ||
+            ch == QLatin1Char(',')) {
             if (first < 0)
                 first = i;
             last = i;

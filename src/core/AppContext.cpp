@@ -8,7 +8,9 @@ AppFolders AppFolders::under(const QString& appFolder)
 {
     AppFolders f;
     f.AppFolder = appFolder;
-    const auto sub = [&](const char* name) { return appFolder + QLatin1Char('/') + QLatin1String(name); };
+    const auto sub = [&](const char* name) {
+        return appFolder + QLatin1Char('/') + QLatin1String(name);
+    };
     f.DataFolder = sub("2010DATA");
     f.BackupFolder = sub("BACKUP");
     f.PdfFolder = sub("PDF");
@@ -26,8 +28,8 @@ AppFolders AppFolders::under(const QString& appFolder)
 
 QStringList AppFolders::folderSet() const
 {
-    return {DataFolder, BackupFolder,    PdfFolder, ExportFolder, PMailFolder,  TempFolder,
-            UserGuideFolder, ResourcesFolder, IrsFolder, SsaW2Folder, SsaW2cFolder, BulkTinFolder};
+    return {DataFolder,      BackupFolder,    PdfFolder, ExportFolder, PMailFolder,  TempFolder,
+            UserGuideFolder, ResourcesFolder, IrsFolder, SsaW2Folder,  SsaW2cFolder, BulkTinFolder};
 }
 
 namespace {

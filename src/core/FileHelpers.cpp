@@ -29,13 +29,14 @@ bool IsValidFileName(const QString& name)
     if (name.isEmpty())
         return false;
     static const QStringList reserved = {
-        QStringLiteral("CON"), QStringLiteral("NUL"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-        QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
-        QStringLiteral("COM4"), QStringLiteral("COM5"), QStringLiteral("COM6"),
-        QStringLiteral("COM7"), QStringLiteral("COM8"), QStringLiteral("COM9"),
-        QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"),
-        QStringLiteral("LPT4"), QStringLiteral("LPT5"), QStringLiteral("LPT6"),
-        QStringLiteral("LPT7"), QStringLiteral("LPT8"), QStringLiteral("LPT9")};
+        QStringLiteral("CON"),  QStringLiteral("NUL"),  QStringLiteral("PRN"),
+        QStringLiteral("AUX"),  QStringLiteral("COM1"), QStringLiteral("COM2"),
+        QStringLiteral("COM3"), QStringLiteral("COM4"), QStringLiteral("COM5"),
+        QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8"),
+        QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
+        QStringLiteral("LPT3"), QStringLiteral("LPT4"), QStringLiteral("LPT5"),
+        QStringLiteral("LPT6"), QStringLiteral("LPT7"), QStringLiteral("LPT8"),
+        QStringLiteral("LPT9")};
     if (reserved.contains(name))
         return false;
     static const QString forbidden = QStringLiteral("\"'*+/:;<=>?[\\]|");

@@ -76,12 +76,12 @@ QString FormatText(const QString& format, const QVariantList& args)
             readNumber(precision);
         }
         if (j >= format.size())
-            throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument")
-                                    .arg(format));
+            throw EConvertError(
+                QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
         const QChar type = format.at(j).toLower();
         if (next >= args.size())
-            throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument")
-                                    .arg(format));
+            throw EConvertError(
+                QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
         const QVariant& arg = args.at(next++);
         QString piece;
         switch (type.unicode()) {
@@ -109,12 +109,13 @@ QString FormatText(const QString& format, const QVariantList& args)
             piece = QString::number(toDouble(arg), 'f', precision < 0 ? 2 : precision);
             break;
         case 'n':
-            piece = groupThousands(QString::number(toDouble(arg), 'f', precision < 0 ? 2 : precision));
+            piece =
+                groupThousands(QString::number(toDouble(arg), 'f', precision < 0 ? 2 : precision));
             break;
         case 'm': {
             const double value = toDouble(arg);
-            const QString digits =
-                groupThousands(QString::number(std::fabs(value), 'f', precision < 0 ? 2 : precision));
+            const QString digits = groupThousands(
+                QString::number(std::fabs(value), 'f', precision < 0 ? 2 : precision));
             piece = value < 0 ? QStringLiteral("($%1)").arg(digits) : QStringLiteral("$") + digits;
             break;
         }
@@ -125,8 +126,8 @@ QString FormatText(const QString& format, const QVariantList& args)
             piece = QString::number(toDouble(arg), 'E', precision < 0 ? 14 : precision);
             break;
         default:
-            throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument")
-                                    .arg(format));
+            throw EConvertError(
+                QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
         }
         if (piece.size() < width)
             piece = left ? piece.leftJustified(width) : piece.rightJustified(width);

@@ -102,7 +102,7 @@ QString Money::toDisplayText() const
     QString whole = QString::number(magnitude / 100);
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
         whole.insert(i, QLatin1Char(','));
-    const QString text = whole + QLatin1Char('.')
-                         + QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
+    const QString text = whole + QLatin1Char('.') +
+                         QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
     return cents < 0 ? QLatin1Char('-') + text : text;
 }

@@ -44,8 +44,16 @@ public:
     constexpr Money operator-() const { return Money(-m_value); }
     constexpr Money operator+(Money other) const { return Money(m_value + other.m_value); }
     constexpr Money operator-(Money other) const { return Money(m_value - other.m_value); }
-    Money& operator+=(Money other) { m_value += other.m_value; return *this; }
-    Money& operator-=(Money other) { m_value -= other.m_value; return *this; }
+    Money& operator+=(Money other)
+    {
+        m_value += other.m_value;
+        return *this;
+    }
+    Money& operator-=(Money other)
+    {
+        m_value -= other.m_value;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

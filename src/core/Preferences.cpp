@@ -118,7 +118,8 @@ QString offsetText(double value)
 
 QString withoutTrailingSlash(QString folder)
 {
-    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+    while (folder.size() > 1 &&
+           (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
     return folder;
 }
@@ -196,7 +197,8 @@ void writeWindows(Registry& reg, const WindowsSettings& windows)
         reg.writeInteger(section, QStringLiteral("Width"), windows.locateClient->width);
         reg.writeInteger(section, QStringLiteral("Height"), windows.locateClient->height);
         reg.writeString(section, QStringLiteral("Index"), windows.locateClient->index);
-        reg.writeString(section, QStringLiteral("ClientOnLine"), windows.locateClient->clientOnLine);
+        reg.writeString(section, QStringLiteral("ClientOnLine"),
+                        windows.locateClient->clientOnLine);
         reg.writeString(section, QStringLiteral("UserName"), windows.locateClient->userName);
         reg.writeBool(section, QStringLiteral("StayOnTop"), windows.locateClient->stayOnTop);
     }
@@ -207,15 +209,16 @@ void writeWindows(Registry& reg, const WindowsSettings& windows)
 void writeImport(Registry& reg, const AppContext& context)
 {
     const Preferences& p = context.prefs;
-    reg.writeString(QStringLiteral("Database"), AppContext::yearName(), context.CurrentDatabaseFile);
+    reg.writeString(QStringLiteral("Database"), AppContext::yearName(),
+                    context.CurrentDatabaseFile);
     for (const Setting& s : kSettings) {
         if (s.group != Group::Import)
             continue;
         writeSetting(reg, s, p);
         // The folder the mapper writes stands between the DOS and IRSTAX folders.
-        if (QLatin1String(s.name) == QLatin1String("DOSDirectory")
-            && withoutTrailingSlash(p.TextDirectory)
-                   != withoutTrailingSlash(context.folders.BackupFolder))
+        if (QLatin1String(s.name) == QLatin1String("DOSDirectory") &&
+            withoutTrailingSlash(p.TextDirectory) !=
+                withoutTrailingSlash(context.folders.BackupFolder))
             reg.writeString(QStringLiteral("Import\\QY2010"), QStringLiteral("TextDirectory"),
                             p.TextDirectory);
     }
@@ -248,19 +251,22 @@ void LoadPreferences(AppContext& context)
     p.IEDownloadDirectory = context.prefs.IEDownloadDirectory;
     if (p.IEDownloadDirectory.isEmpty()) {
         const Registry explorer(QStringLiteral("Software\\Microsoft"));
-        p.IEDownloadDirectory = explorer.readString(QStringLiteral("Internet Explorer"),
-                                                    QStringLiteral("Download Directory"), QString());
+        p.IEDownloadDirectory = explorer.readString(
+            QStringLiteral("Internet Explorer"), QStringLiteral("Download Directory"), QString());
     }
     const Registry reg(kRoot);
-    context.PriorYearDatabaseFile =
-        TrimText(reg.readString(QStringLiteral("Database"), AppContext::priorYearName(), QString()));
+    context.PriorYearDatabaseFile = TrimText(
+        reg.readString(QStringLiteral("Database"), AppContext::priorYearName(), QString()));
     for (const Setting& s : kSettings)
         readSetting(reg, s, p, defaults);
-    p.TextDirectory = reg.readString(QStringLiteral("Import\\QY2010"), QStringLiteral("TextDirectory"),
-                                     defaults.TextDirectory);
-    p.LastSessionGuid = reg.readString(QStringLiteral("LastSession"), AppContext::yearName(), QString());
-    p.PSLOffset = double(reg.readInteger(QStringLiteral("Printer"), QStringLiteral("PSLOffset"), 0)) / 32;
-    p.PSROffset = double(reg.readInteger(QStringLiteral("Printer"), QStringLiteral("PSROffset"), 0)) / 32;
+    p.TextDirectory = reg.readString(QStringLiteral("Import\\QY2010"),
+                                     QStringLiteral("TextDirectory"), defaults.TextDirectory);
+    p.LastSessionGuid =
+        reg.readString(QStringLiteral("LastSession"), AppContext::yearName(), QString());
+    p.PSLOffset =
+        double(reg.readInteger(QStringLiteral("Printer"), QStringLiteral("PSLOffset"), 0)) / 32;
+    p.PSROffset =
+        double(reg.readInteger(QStringLiteral("Printer"), QStringLiteral("PSROffset"), 0)) / 32;
 
     if (p.W2Offset > 3)
         p.W2Offset = 0;
@@ -281,10 +287,10 @@ void LoadPreferences(AppContext& context)
         double values[4] = {};
         for (int t = 0; t < 4; ++t) {
             bool ok = false;
-            values[t] = reg.readString(QLatin1String(kOffsets[t].section), formName,
-                                       QStringLiteral("0.00"))
-                            .trimmed()
-                            .toDouble(&ok);
+            values[t] =
+                reg.readString(QLatin1String(kOffsets[t].section), formName, QStringLiteral("0.00"))
+                    .trimmed()
+                    .toDouble(&ok);
             allRead = allRead && ok && std::isfinite(values[t]);
         }
         for (int t = 0; t < 4; ++t)

@@ -59,11 +59,16 @@ void setDefaultPrompter(Prompter* dialogs)
 QString promptKindCaption(PromptKind kind)
 {
     switch (kind) {
-    case PromptKind::Error: return QStringLiteral("Error");
-    case PromptKind::Warning: return QStringLiteral("Warning");
-    case PromptKind::Information: return QStringLiteral("Information");
-    case PromptKind::Confirmation: return QStringLiteral("Confirm");
-    case PromptKind::MessageBox: break;
+    case PromptKind::Error:
+        return QStringLiteral("Error");
+    case PromptKind::Warning:
+        return QStringLiteral("Warning");
+    case PromptKind::Information:
+        return QStringLiteral("Information");
+    case PromptKind::Confirmation:
+        return QStringLiteral("Confirm");
+    case PromptKind::MessageBox:
+        break;
     }
     return QString();
 }
@@ -71,13 +76,21 @@ QString promptKindCaption(PromptKind kind)
 QString buttonName(int button)
 {
     switch (button) {
-    case IDOK: return QStringLiteral("OK");
-    case IDCANCEL: return QStringLiteral("Cancel");
-    case IDABORT: return QStringLiteral("Abort");
-    case IDRETRY: return QStringLiteral("Retry");
-    case IDIGNORE: return QStringLiteral("Ignore");
-    case IDYES: return QStringLiteral("Yes");
-    case IDNO: return QStringLiteral("No");
-    default: return QStringLiteral("button %1").arg(button);
+    case IDOK:
+        return QStringLiteral("OK");
+    case IDCANCEL:
+        return QStringLiteral("Cancel");
+    case IDABORT:
+        return QStringLiteral("Abort");
+    case IDRETRY:
+        return QStringLiteral("Retry");
+    case IDIGNORE:
+        return QStringLiteral("Ignore");
+    case IDYES:
+        return QStringLiteral("Yes");
+    case IDNO:
+        return QStringLiteral("No");
+    default:
+        return QStringLiteral("button %1").arg(button);
     }
 }

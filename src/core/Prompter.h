@@ -24,8 +24,8 @@ struct Prompt
     PromptKind kind = PromptKind::Information;
     QString caption;
     QString text;
-    QList<int> buttons;      // in the order shown
-    int defaultButton = 0;   // one of buttons; 0 = the first
+    QList<int> buttons;    // in the order shown
+    int defaultButton = 0; // one of buttons; 0 = the first
     PromptIcon icon = PromptIcon::None;
     bool topmost = false;
     QPoint position{-1, -1}; // top left corner on the screen; (-1, -1) centres

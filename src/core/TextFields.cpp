@@ -151,8 +151,8 @@ void BlankInvalidNameChars(QString& text)
         return;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        const bool valid = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                           || c == ' ' || c == '-' || c == '&';
+        const bool valid = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '&';
         if (!valid)
             text[i] = QLatin1Char(' ');
     }
@@ -181,12 +181,13 @@ QString CapitalizeWords(const QString& text, bool enabled)
         return text;
     QString result = text;
     for (qsizetype i = 0; i < result.size(); ++i) {
-        const bool wordStart = i == 0 || result.at(i - 1) == QLatin1Char(' ')
-                               || result.at(i - 1) == QLatin1Char('.');
+        const bool wordStart =
+            i == 0 || result.at(i - 1) == QLatin1Char(' ') || result.at(i - 1) == QLatin1Char('.');
         if (wordStart && isAsciiLower(result.at(i)))
             result[i] = QChar(result.at(i).unicode() - 'a' + 'A');
     }
-    static const char* const smallWords[] = {"An", "And", "For", "In", "Of", "Or", "The", "To", "With"};
+    static const char* const smallWords[] = {"An", "And", "For", "In",  "Of",
+                                             "Or", "The", "To",  "With"};
     for (const char* word : smallWords) {
         const QString needle = QLatin1Char(' ') + QLatin1String(word) + QLatin1Char(' ');
         for (qsizetype pos = result.indexOf(needle); pos >= 0; pos = result.indexOf(needle))
@@ -268,9 +269,8 @@ QString MoneyToCentsField(int width, Money money)
 QString MoneyToDecimalField(int width, Money money)
 {
     const qint64 cents = money.wholeCents();
-    QString field = cents < 0
-                        ? QLatin1Char('-') + BlankPadLeft(width - 2, QString::number(-cents))
-                        : BlankPadLeft(width - 1, QString::number(cents));
+    QString field = cents < 0 ? QLatin1Char('-') + BlankPadLeft(width - 2, QString::number(-cents))
+                              : BlankPadLeft(width - 1, QString::number(cents));
     if (field.size() < 2)
         return field;
     QString lastTwo = field.right(2);
@@ -294,7 +294,8 @@ QString ParseAmountText(const QString& text)
         return QStringLiteral("0");
     // The shortest decimal form: no leading zeros, no trailing zeros after the point.
     QString whole = digits.section(QLatin1Char('.'), 0, 0);
-    QString fraction = digits.contains(QLatin1Char('.')) ? digits.section(QLatin1Char('.'), 1) : QString();
+    QString fraction =
+        digits.contains(QLatin1Char('.')) ? digits.section(QLatin1Char('.'), 1) : QString();
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
         whole.remove(0, 1);
     if (whole.isEmpty())

@@ -135,8 +135,8 @@ QString FormatPhoneDigits(const QString& digits)
     if (digits.size() == 7)
         return digits.left(3) + QLatin1Char('-') + digits.mid(3);
     if (digits.size() >= 10) {
-        QString text = digits.left(3) + QLatin1Char('-') + digits.mid(3, 3) + QLatin1Char('-')
-                       + digits.mid(6, 4);
+        QString text = digits.left(3) + QLatin1Char('-') + digits.mid(3, 3) + QLatin1Char('-') +
+                       digits.mid(6, 4);
         if (digits.size() > 10)
             text += QLatin1Char('/') + digits.mid(10);
         return text;

@@ -22,11 +22,20 @@ int showDialog(PromptKind kind, const QString& text, QList<int> buttons, bool be
     prompt.buttons = std::move(buttons);
     prompt.defaultButton = defaultButton;
     switch (kind) {
-    case PromptKind::Error: prompt.icon = PromptIcon::Stop; break;
-    case PromptKind::Warning: prompt.icon = PromptIcon::Exclamation; break;
-    case PromptKind::Information: prompt.icon = PromptIcon::Information; break;
-    case PromptKind::Confirmation: prompt.icon = PromptIcon::Question; break;
-    case PromptKind::MessageBox: break;
+    case PromptKind::Error:
+        prompt.icon = PromptIcon::Stop;
+        break;
+    case PromptKind::Warning:
+        prompt.icon = PromptIcon::Exclamation;
+        break;
+    case PromptKind::Information:
+        prompt.icon = PromptIcon::Information;
+        break;
+    case PromptKind::Confirmation:
+        prompt.icon = PromptIcon::Question;
+        break;
+    case PromptKind::MessageBox:
+        break;
     }
     return prompter().show(prompt);
 }
@@ -39,7 +48,7 @@ bool askYesNo(const QString& text, bool beep, PromptKind kind = PromptKind::Conf
 const QList<int>& buttonSet(int index)
 {
     static const QList<int> sets[] = {
-        {IDABORT, IDRETRY, IDIGNORE}, {IDOK}, {IDOK, IDCANCEL},
+        {IDABORT, IDRETRY, IDIGNORE}, {IDOK},        {IDOK, IDCANCEL},
         {IDRETRY, IDCANCEL},          {IDYES, IDNO}, {IDYES, IDNO, IDCANCEL},
     };
     if (index < 0 || index > 5)
@@ -151,16 +160,16 @@ bool ConfirmExit(const QString& what)
 
 bool ConfirmAddDuplicate(const QString& kind, const QString& value)
 {
-    return askYesNo(kind + QStringLiteral(" \"") + value
-                        + QStringLiteral("\" is already on file!\r\n\r\nDo you want to add another?"),
+    return askYesNo(kind + QStringLiteral(" \"") + value +
+                        QStringLiteral("\" is already on file!\r\n\r\nDo you want to add another?"),
                     true, PromptKind::Information);
 }
 
 int ConfirmPostDuplicateTIN(const QString& tin)
 {
     return showDialog(PromptKind::Confirmation,
-                      QStringLiteral("Taxpayer ID \"") + tin
-                          + QStringLiteral("\" is already on file!\r\n\r\nOkay to post?"),
+                      QStringLiteral("Taxpayer ID \"") + tin +
+                          QStringLiteral("\" is already on file!\r\n\r\nOkay to post?"),
                       {IDYES, IDNO, IDABORT}, true);
 }
 
@@ -174,8 +183,8 @@ int ConfirmAbortUnfinished(const QString& what)
 int ConfirmVerifyFile(const QString& fileName)
 {
     return showDialog(PromptKind::Confirmation,
-                      QStringLiteral("You are requesting to verify file\r\n\r\n") + fileName.toUpper()
-                          + QStringLiteral("\r\n\r\nOkay to proceed?"),
+                      QStringLiteral("You are requesting to verify file\r\n\r\n") +
+                          fileName.toUpper() + QStringLiteral("\r\n\r\nOkay to proceed?"),
                       {IDYES, IDNO}, false);
 }
 
@@ -253,10 +262,11 @@ QString SystemErrorText()
     message = message.left(200);
     QString text = QStringLiteral("(Error %1) ").arg(code) + message;
     if (code == LastError::InvalidParameter)
-        text += QStringLiteral("\r\nYour printer is probably configured to print direct.  Check the "
-                               "\"Spool Settings...\" on the \"Details\" tab of your printer "
-                               "properties.  Make sure that jobs are set to print after the last "
-                               "page has been spooled.\r\n\r\n");
+        text +=
+            QStringLiteral("\r\nYour printer is probably configured to print direct.  Check the "
+                           "\"Spool Settings...\" on the \"Details\" tab of your printer "
+                           "properties.  Make sure that jobs are set to print after the last "
+                           "page has been spooled.\r\n\r\n");
     return text;
 }
 

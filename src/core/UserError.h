@@ -25,10 +25,10 @@ bool ConfirmDeleteAllReturns();
 bool ConfirmDelete(const QString& what, bool ask);
 bool ConfirmExit(const QString& what);
 bool ConfirmAddDuplicate(const QString& kind, const QString& value);
-int ConfirmPostDuplicateTIN(const QString& tin);     // IDYES, IDNO or IDABORT
-int ConfirmAbortUnfinished(const QString& what);     // IDYES or IDNO
-int ConfirmVerifyFile(const QString& fileName);      // IDYES or IDNO
-int ConfirmImport(const QString& text);              // IDYES or IDNO
+int ConfirmPostDuplicateTIN(const QString& tin); // IDYES, IDNO or IDABORT
+int ConfirmAbortUnfinished(const QString& what); // IDYES or IDNO
+int ConfirmVerifyFile(const QString& fileName);  // IDYES or IDNO
+int ConfirmImport(const QString& text);          // IDYES or IDNO
 bool ConfirmProceed(const QString& text);
 bool ConfirmRestore(const QString& text);
 bool ConfirmQuestion(const QString& text);
@@ -45,8 +45,8 @@ void ShowNotAvailable(const QString& caption);
 // icon 0-5 (stop, stop, information, exclamation, question, exclamation). Each returns the
 // identifier of the pressed button. An index outside these ranges throws std::invalid_argument.
 int MessageBoxRes(int textId, int captionId, int buttons, int defaultButton, int icon);
-int MessageBoxTopmost(const QString& text, const QString& caption, int buttons,
-                      int defaultButton, int icon);
+int MessageBoxTopmost(const QString& text, const QString& caption, int buttons, int defaultButton,
+                      int icon);
 int MessageBoxFmtRes(int textId, int captionId, int buttons, int defaultButton, int icon,
                      const QVariantList& textArgs, const QVariantList& captionArgs);
 

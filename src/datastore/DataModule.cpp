@@ -2,14 +2,14 @@
 
 #include "SeedData.h"
 #include "core/CommandGuard.h"
+#include "core/FileHelpers.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
-#include "core/FileHelpers.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
-#include "datastore/tables/TableCatalog.h"
 #include "datastore/tables/FormW3cTable.h"
+#include "datastore/tables/TableCatalog.h"
 #include "db/Query.h"
 #include "platform/Sound.h"
 
@@ -27,8 +27,8 @@ TQYDM* g_dataModule = nullptr;
 
 QString supportSentence()
 {
-    return QStringLiteral("\r\n\r\nContact ZORV technical support at ") + ctx().prefs.SupportTelephone
-           + QStringLiteral(" for further assistance.");
+    return QStringLiteral("\r\n\r\nContact ZORV technical support at ") +
+           ctx().prefs.SupportTelephone + QStringLiteral(" for further assistance.");
 }
 
 bool textBlank(const Field& field)
@@ -70,31 +70,26 @@ void SplitTransmitterZip(const QString& zip, QString& extension, QString& code)
 }
 
 TQYDM::TQYDM(QObject* parent)
-    : QObject(parent),
-      Country(m_current, QStringLiteral("Country")),
-      States(m_current, QStringLiteral("States")),
-      CFSPPS(m_current, QStringLiteral("CFSPPS")),
-      Client(m_current, QStringLiteral("Client")),
-      Csid(m_current, QStringLiteral("CSID")),
+    : QObject(parent), Country(m_current, QStringLiteral("Country")),
+      States(m_current, QStringLiteral("States")), CFSPPS(m_current, QStringLiteral("CFSPPS")),
+      Client(m_current, QStringLiteral("Client")), Csid(m_current, QStringLiteral("CSID")),
       ActiveUsers(m_current, QStringLiteral("ActiveUsers")),
       Indicia(m_current, QStringLiteral("Indicia")),
       Transmitter(m_current, QStringLiteral("Transmitter")),
       Recipient(m_current, QStringLiteral("Recipient")),
-      Employee(m_current, QStringLiteral("Employee")),
-      RollForwardTable(m_prior),
-      GDIFORMS(m_forms, QStringLiteral("Forms")),
-      ABSWorkQuery(m_current)
+      Employee(m_current, QStringLiteral("Employee")), RollForwardTable(m_prior),
+      GDIFORMS(m_forms, QStringLiteral("Forms")), ABSWorkQuery(m_current)
 {
     g_dataModule = this;
     WorkDatabase.openInMemory();
 
     Client.afterInsert = [](Table& t) {
         t.fieldByName(QStringLiteral("TaxYear")).setAsString(AppContext::taxYear());
-        for (const char* name : {"CorrectedReturns", "CFSP", "FinalReturn", "Foreign", "CorrectedAddress",
-                                 "TransferAgent", "PrintContact", "W2SetControl", "W3ThirdPartySickPayPayer",
-                                 "T98SuppressApartment", "T98PrintOwnership", "CorporateForeign",
-                                 "CorporateTransferAgent", "CorporateApplies", "SuppressInstructionsA",
-                                 "MMREFTermBusiness"})
+        for (const char* name : {"CorrectedReturns", "CFSP", "FinalReturn", "Foreign",
+                                 "CorrectedAddress", "TransferAgent", "PrintContact",
+                                 "W2SetControl", "W3ThirdPartySickPayPayer", "T98SuppressApartment",
+                                 "T98PrintOwnership", "CorporateForeign", "CorporateTransferAgent",
+                                 "CorporateApplies", "SuppressInstructionsA", "MMREFTermBusiness"})
             if (Field* f = t.findField(QLatin1String(name)))
                 f->setAsBool(false);
         for (int i = 0; i < t.fieldCount(); ++i)
@@ -108,8 +103,8 @@ TQYDM::TQYDM(QObject* parent)
         for (const char* name : {"MMREFTaxCode", "MMREFAgentIndicator"})
             if (Field* f = t.findField(QLatin1String(name)))
                 f->setAsString(QStringLiteral("?"));
-        for (const char* name : {"W3ThirdPartySickPayWH", "T98MortgageInterest", "T98RealEstateTaxes",
-                                 "T98Amortization", "T98CapitalReserve"})
+        for (const char* name : {"W3ThirdPartySickPayWH", "T98MortgageInterest",
+                                 "T98RealEstateTaxes", "T98Amortization", "T98CapitalReserve"})
             if (Field* f = t.findField(QLatin1String(name)))
                 f->setAsMoney(Money());
         if (Field* f = t.findField(QStringLiteral("T98TotalShares")))
@@ -123,18 +118,22 @@ TQYDM::TQYDM(QObject* parent)
     };
     Transmitter.addCalculatedField(QStringLiteral("SubmitterEIN"), FieldType::Text, 10);
     for (const char* prefix : {"", "Company", "Submitter"}) {
-        Transmitter.addCalculatedField(QLatin1String(prefix) + QStringLiteral("ZipExt"), FieldType::Text, 4);
-        Transmitter.addCalculatedField(QLatin1String(prefix) + QStringLiteral("ZipCode"), FieldType::Text, 10);
+        Transmitter.addCalculatedField(QLatin1String(prefix) + QStringLiteral("ZipExt"),
+                                       FieldType::Text, 4);
+        Transmitter.addCalculatedField(QLatin1String(prefix) + QStringLiteral("ZipCode"),
+                                       FieldType::Text, 10);
     }
     Transmitter.onCalcFields = [](Table& t) {
         t.fieldByName(QStringLiteral("SubmitterEIN"))
-            .setAsString(FormatTIN(QStringLiteral("EIN"), t.fieldByName(QStringLiteral("EIN")).asString(),
+            .setAsString(FormatTIN(QStringLiteral("EIN"),
+                                   t.fieldByName(QStringLiteral("EIN")).asString(),
                                    ctx().prefs.SuppressDashes));
         for (const char* prefix : {"", "Company", "Submitter"}) {
             QString extension;
             QString code;
-            SplitTransmitterZip(t.fieldByName(QLatin1String(prefix) + QStringLiteral("Zip")).asString(),
-                                extension, code);
+            SplitTransmitterZip(
+                t.fieldByName(QLatin1String(prefix) + QStringLiteral("Zip")).asString(), extension,
+                code);
             t.fieldByName(QLatin1String(prefix) + QStringLiteral("ZipExt")).setAsString(extension);
             t.fieldByName(QLatin1String(prefix) + QStringLiteral("ZipCode")).setAsString(code);
         }
@@ -202,16 +201,18 @@ bool TQYDM::OpenCurrentYearDatabase()
         ConnectionFailed = true;
         busy.restore();
         const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
-        MessageBoxTopmost(QStringLiteral("Failed to connect to ") + file + QStringLiteral("\r\n\r\n")
-                              + (engine ? engine->engineText() : QString::fromLocal8Bit(error.what()))
-                              + supportSentence(),
-                          QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
+        MessageBoxTopmost(
+            QStringLiteral("Failed to connect to ") + file + QStringLiteral("\r\n\r\n") +
+                (engine ? engine->engineText() : QString::fromLocal8Bit(error.what())) +
+                supportSentence(),
+            QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
         return false;
     }
     if (m_current.isReadOnly()) {
         busy.restore();
-        MessageBoxTopmost(QStringLiteral("You must have administrative rights to database\r\n\r\n") + file,
-                          QStringLiteral("DATABASE IS READ ONLY"), 1, 0, 0);
+        MessageBoxTopmost(
+            QStringLiteral("You must have administrative rights to database\r\n\r\n") + file,
+            QStringLiteral("DATABASE IS READ ONLY"), 1, 0, 0);
         m_current.close();
         terminateProgram(1);
         return false;
@@ -222,8 +223,8 @@ bool TQYDM::OpenCurrentYearDatabase()
 
 void TQYDM::openGlobalTables()
 {
-    Table* tables[] = {&Country, &States, &CFSPPS, &Client, &Csid, &ActiveUsers,
-                       &Indicia, &Transmitter, &Recipient, &Employee};
+    Table* tables[] = {&Country,     &States,  &CFSPPS,      &Client,    &Csid,
+                       &ActiveUsers, &Indicia, &Transmitter, &Recipient, &Employee};
     const auto& globals = GlobalTables();
     for (std::size_t i = 0; i < globals.size(); ++i) {
         const QString name = QLatin1String(globals[i].name);
@@ -261,10 +262,12 @@ void TQYDM::openGlobalTables()
             seedTransmitter();
         } else if (&table == &Recipient) {
             if (table.isEmpty())
-                copyAddressBook(table, QStringLiteral("Importing prior year recipient lookup table..."));
+                copyAddressBook(table,
+                                QStringLiteral("Importing prior year recipient lookup table..."));
         } else if (&table == &Employee) {
             if (table.isEmpty())
-                copyAddressBook(table, QStringLiteral("Importing prior year employee lookup table..."));
+                copyAddressBook(table,
+                                QStringLiteral("Importing prior year employee lookup table..."));
         }
     }
 }
@@ -283,7 +286,8 @@ void TQYDM::writeSessionRow()
     try {
         ActiveUsers.fieldByName(QStringLiteral("UserID")).setAsString(user);
         ActiveUsers.fieldByName(QStringLiteral("ClientID")).setAsString(QString());
-        ActiveUsers.fieldByName(QStringLiteral("LogonDate")).setAsDateTime(QDateTime::currentDateTime());
+        ActiveUsers.fieldByName(QStringLiteral("LogonDate"))
+            .setAsDateTime(QDateTime::currentDateTime());
         ActiveUsers.fieldByName(QStringLiteral("MyGuid")).setAsString(context.SessionGuid);
         ActiveUsers.post();
     } catch (...) {
@@ -315,8 +319,8 @@ bool TQYDM::LocateSessionRow(const QString& sessionGuid)
     const QString user = GetWindowsUserName();
     ActiveUsers.refresh();
     for (ActiveUsers.first(); !ActiveUsers.eof(); ActiveUsers.next())
-        if (TrimText(ActiveUsers.fieldByName(QStringLiteral("UserID")).asString()) == user
-            && TrimText(ActiveUsers.fieldByName(QStringLiteral("MyGuid")).asString()) == sessionGuid)
+        if (TrimText(ActiveUsers.fieldByName(QStringLiteral("UserID")).asString()) == user &&
+            TrimText(ActiveUsers.fieldByName(QStringLiteral("MyGuid")).asString()) == sessionGuid)
             return true;
     return false;
 }
@@ -346,7 +350,8 @@ int TQYDM::CountLoggedUsers() const
     if (!ActiveUsers.isActive())
         return 0;
     auto& self = const_cast<TQYDM&>(*this);
-    Query count(self.m_current, QStringLiteral("SELECT COUNT(*) FROM ActiveUsers WHERE TRIM(UserID) <> ''"));
+    Query count(self.m_current,
+                QStringLiteral("SELECT COUNT(*) FROM ActiveUsers WHERE TRIM(UserID) <> ''"));
     count.exec();
     return count.next() ? int(count.value(0).toLongLong()) : 0;
 }
@@ -481,9 +486,11 @@ void TQYDM::seedIndicia()
         Indicia.fieldByName(QStringLiteral("IMBBID")).setAsString(QStringLiteral("00"));
         Indicia.fieldByName(QStringLiteral("IMBSID")).setAsString(QStringLiteral("700"));
         Indicia.fieldByName(QStringLiteral("Active")).setAsBool(false);
-        const char* lines[] = {"FIRST-CLASS MAIL", "U.S. POSTAGE", "PAID", "CITY, STATE", "PERMIT NO. XXXXX"};
+        const char* lines[] = {"FIRST-CLASS MAIL", "U.S. POSTAGE", "PAID", "CITY, STATE",
+                               "PERMIT NO. XXXXX"};
         for (int i = 0; i < 5; ++i)
-            Indicia.fieldByName(QStringLiteral("Line%1").arg(i + 1)).setAsString(QLatin1String(lines[i]));
+            Indicia.fieldByName(QStringLiteral("Line%1").arg(i + 1))
+                .setAsString(QLatin1String(lines[i]));
         Indicia.fieldByName(QStringLiteral("SerialNumber")).setAsInteger(1);
         copyFirstPriorRow(Indicia);
     }
@@ -581,8 +588,8 @@ bool TQYDM::EnsureFormTable(const QString& tableCode, const QString& clientId)
     if (validId && m_current.isOpen()) {
         if (m_current.tableExists(name))
             return true;
-        if (tableCode.compare(QLatin1String("TW2C"), Qt::CaseInsensitive) == 0
-            && !m_current.tableExists(QStringLiteral("TW3C")))
+        if (tableCode.compare(QLatin1String("TW2C"), Qt::CaseInsensitive) == 0 &&
+            !m_current.tableExists(QStringLiteral("TW3C")))
             m_current.createTable(W3C_f::DefineTable());
         if (define)
             m_current.createTable(define(clientId));
@@ -598,8 +605,9 @@ DbErrorAction TQYDM::DataSetErrorHandler(Table& table, const EDBEngineError& err
     switch (error.code()) {
     case DbErrorCode::TableLocked:
     case DbErrorCode::RecordLocked: {
-        const QString text = error.code() == DbErrorCode::TableLocked ? QStringLiteral("Table is locked!")
-                                                                      : QStringLiteral("Record is locked by another user!");
+        const QString text = error.code() == DbErrorCode::TableLocked
+                                 ? QStringLiteral("Table is locked!")
+                                 : QStringLiteral("Record is locked by another user!");
         if (MessageBoxTopmost(text, QStringLiteral("Information"), 3, 0, 2) == IDRETRY) {
             QCoreApplication::processEvents();
             return DbErrorAction::Retry;
@@ -611,15 +619,17 @@ DbErrorAction TQYDM::DataSetErrorHandler(Table& table, const EDBEngineError& err
         return DbErrorAction::Abort;
     case DbErrorCode::RecordDeleted:
     case DbErrorCode::RecordDeletedOnPost:
-        MessageBoxTopmost(QStringLiteral("Record was deleted by another user.\r\nTable will now be refreshed!"),
-                          QStringLiteral("Information"), 1, 0, 2);
+        MessageBoxTopmost(
+            QStringLiteral("Record was deleted by another user.\r\nTable will now be refreshed!"),
+            QStringLiteral("Information"), 1, 0, 2);
         table.cancel();
         table.refresh();
         return DbErrorAction::Abort;
     case DbErrorCode::RecordModified:
     case DbErrorCode::RecordModifiedOnDelete:
-        MessageBoxTopmost(QStringLiteral("This record was modified by another user and will be refreshed!"),
-                          QStringLiteral("Information"), 1, 0, 2);
+        MessageBoxTopmost(
+            QStringLiteral("This record was modified by another user and will be refreshed!"),
+            QStringLiteral("Information"), 1, 0, 2);
         table.cancel();
         table.refresh();
         return DbErrorAction::Abort;
@@ -665,7 +675,8 @@ void TQYDM::SetCsidClientFilter(const QString& clientId)
 {
     m_csidClientId = clientId;
     if (Csid.isActive())
-        Csid.setFilter({FilterCondition{QStringLiteral("ClientID"), FilterOp::Equal, clientId}}, true);
+        Csid.setFilter({FilterCondition{QStringLiteral("ClientID"), FilterOp::Equal, clientId}},
+                       true);
 }
 
 bool TQYDM::IsCFSPState(const QString& stateCode) const
@@ -684,7 +695,8 @@ QString TQYDM::CountryNameOfCode(const QString& code)
     Country.setIndexName(QStringLiteral("IX_CODE"));
     Country.findNearest({wanted});
     QString name;
-    if (!Country.eof() && TrimText(Country.fieldByName(QStringLiteral("Code")).asString()) == wanted)
+    if (!Country.eof() &&
+        TrimText(Country.fieldByName(QStringLiteral("Code")).asString()) == wanted)
         name = Country.fieldByName(QStringLiteral("Country")).asString().toUpper();
     Country.setIndexName(QStringLiteral("IX_COUNTRY"));
     return name;
@@ -704,12 +716,13 @@ bool TQYDM::LoadFormImage(const QString& formId, QByteArray& metafile)
             GDIFORMS.open();
         } catch (const std::exception& error) {
             const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
-            MessageBoxTopmost(QStringLiteral("The following error occured while attempting to open \r\n\r\n") + file
-                                  + QStringLiteral("\r\n\r\n")
-                                  + (engine ? engine->engineText() : QString::fromLocal8Bit(error.what()))
-                                  + supportSentence() + QStringLiteral("\r\n\r\n") + LoadStr(100)
-                                  + QStringLiteral(" will now terminate."),
-                              LoadStr(100), 1, 0, 0);
+            MessageBoxTopmost(
+                QStringLiteral("The following error occured while attempting to open \r\n\r\n") +
+                    file + QStringLiteral("\r\n\r\n") +
+                    (engine ? engine->engineText() : QString::fromLocal8Bit(error.what())) +
+                    supportSentence() + QStringLiteral("\r\n\r\n") + LoadStr(100) +
+                    QStringLiteral(" will now terminate."),
+                LoadStr(100), 1, 0, 0);
             CloseYearDatabases();
             terminateProgram(1);
             return false;
@@ -724,11 +737,13 @@ bool TQYDM::LoadFormImage(const QString& formId, QByteArray& metafile)
     Prompt prompt;
     prompt.kind = PromptKind::Confirmation;
     prompt.caption = promptKindCaption(PromptKind::Confirmation);
-    prompt.text = QStringLiteral("An error has occurred while attempting to load Enhanced Metafile ") + formId
-                  + QStringLiteral(". It is suggested you cancel this application immediately and contact ZORV "
-                                   "technical support at ")
-                  + ctx().prefs.SupportTelephone
-                  + QStringLiteral(" for assistance.\r\n\r\nDo you want to cancel this application?");
+    prompt.text =
+        QStringLiteral("An error has occurred while attempting to load Enhanced Metafile ") +
+        formId +
+        QStringLiteral(". It is suggested you cancel this application immediately and contact ZORV "
+                       "technical support at ") +
+        ctx().prefs.SupportTelephone +
+        QStringLiteral(" for assistance.\r\n\r\nDo you want to cancel this application?");
     prompt.buttons = {IDYES, IDNO};
     prompt.icon = PromptIcon::Question;
     if (prompter().show(prompt) == IDYES) {
@@ -747,19 +762,24 @@ void TQYDM::LoadIndicia()
     Indicia.first();
     if (Indicia.eof())
         return;
-    context.IndiciaIMBIds.BarcodeId = TrimText(Indicia.fieldByName(QStringLiteral("IMBBID")).asString());
-    context.IndiciaIMBIds.ServiceTypeId = TrimText(Indicia.fieldByName(QStringLiteral("IMBSID")).asString());
-    context.IndiciaIMBIds.MailerId = TrimText(Indicia.fieldByName(QStringLiteral("IMBMID")).asString());
+    context.IndiciaIMBIds.BarcodeId =
+        TrimText(Indicia.fieldByName(QStringLiteral("IMBBID")).asString());
+    context.IndiciaIMBIds.ServiceTypeId =
+        TrimText(Indicia.fieldByName(QStringLiteral("IMBSID")).asString());
+    context.IndiciaIMBIds.MailerId =
+        TrimText(Indicia.fieldByName(QStringLiteral("IMBMID")).asString());
     if (!Indicia.fieldByName(QStringLiteral("Active")).asBool())
         return;
     QStringList lines;
     for (int i = 1; i <= 5; ++i) {
-        const QString line = TrimText(Indicia.fieldByName(QStringLiteral("Line%1").arg(i)).asString());
+        const QString line =
+            TrimText(Indicia.fieldByName(QStringLiteral("Line%1").arg(i)).asString());
         if (!line.isEmpty())
             lines << line;
     }
-    QString* targets[] = {&context.IndiciaLines.Line1, &context.IndiciaLines.Line2, &context.IndiciaLines.Line3,
-                          &context.IndiciaLines.Line4, &context.IndiciaLines.Line5};
+    QString* targets[] = {&context.IndiciaLines.Line1, &context.IndiciaLines.Line2,
+                          &context.IndiciaLines.Line3, &context.IndiciaLines.Line4,
+                          &context.IndiciaLines.Line5};
     for (int i = 0; i < lines.size(); ++i)
         *targets[i] = lines.at(i);
 }

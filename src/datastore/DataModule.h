@@ -38,7 +38,7 @@ public:
 
     // Databases and session.
     bool OpenCurrentYearDatabase();
-    void CloseYearDatabases() ;
+    void CloseYearDatabases();
     void EndSession(bool keepRow);
     int CountLoggedUsers() const;
     // Moves ActiveUsers, read afresh, onto the row of this station's user with the session GUID;
@@ -145,8 +145,8 @@ private:
     QString clientCityLine(int width);
     void addressBlock(TClientAddressRecord& record, bool keepFiveLines, int width);
     void shortAddress(TClientAddressRecord& record, int width);
-    void saveToBook(Table& returns, Table& book, const QString& indexName, const QStringList& columns,
-                    const QStringList& required);
+    void saveToBook(Table& returns, Table& book, const QString& indexName,
+                    const QStringList& columns, const QStringList& required);
     bool fillFromBook(Table& returns, Table& book, const QString& title, const QString& warning,
                       const QStringList& columns);
 

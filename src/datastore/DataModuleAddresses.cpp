@@ -159,29 +159,34 @@ QString TQYDM::FilerTelephoneLine(bool enabled)
 const QStringList& TQYDM::RecipientColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("TIN"),     QStringLiteral("TINType"),  QStringLiteral("Name1"),
-        QStringLiteral("Name2"),   QStringLiteral("NameControl"), QStringLiteral("Foreign"),
-        QStringLiteral("Street"),  QStringLiteral("Street2"),  QStringLiteral("Street3"),
-        QStringLiteral("Apartment"), QStringLiteral("City"),   QStringLiteral("State"),
-        QStringLiteral("Zip"),     QStringLiteral("ZipExt"),   QStringLiteral("DeliveryPoint"),
-        QStringLiteral("BulkTinResult")};
+        QStringLiteral("TIN"),           QStringLiteral("TINType"),
+        QStringLiteral("Name1"),         QStringLiteral("Name2"),
+        QStringLiteral("NameControl"),   QStringLiteral("Foreign"),
+        QStringLiteral("Street"),        QStringLiteral("Street2"),
+        QStringLiteral("Street3"),       QStringLiteral("Apartment"),
+        QStringLiteral("City"),          QStringLiteral("State"),
+        QStringLiteral("Zip"),           QStringLiteral("ZipExt"),
+        QStringLiteral("DeliveryPoint"), QStringLiteral("BulkTinResult")};
     return columns;
 }
 
 const QStringList& TQYDM::EmployeeColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("TIN"),       QStringLiteral("TINType"),       QStringLiteral("FirstName"),
-        QStringLiteral("MiddleInitial"), QStringLiteral("LastName"),  QStringLiteral("Suffix"),
-        QStringLiteral("Foreign"),   QStringLiteral("Street"),        QStringLiteral("Street2"),
-        QStringLiteral("City"),      QStringLiteral("State"),         QStringLiteral("Zip"),
-        QStringLiteral("ZipExt"),    QStringLiteral("DeliveryPoint"), QStringLiteral("ForeignState"),
-        QStringLiteral("ForeignPostalCode"), QStringLiteral("CountryCode")};
+        QStringLiteral("TIN"),          QStringLiteral("TINType"),
+        QStringLiteral("FirstName"),    QStringLiteral("MiddleInitial"),
+        QStringLiteral("LastName"),     QStringLiteral("Suffix"),
+        QStringLiteral("Foreign"),      QStringLiteral("Street"),
+        QStringLiteral("Street2"),      QStringLiteral("City"),
+        QStringLiteral("State"),        QStringLiteral("Zip"),
+        QStringLiteral("ZipExt"),       QStringLiteral("DeliveryPoint"),
+        QStringLiteral("ForeignState"), QStringLiteral("ForeignPostalCode"),
+        QStringLiteral("CountryCode")};
     return columns;
 }
 
-void TQYDM::saveToBook(Table& returns, Table& book, const QString& indexName, const QStringList& columns,
-                       const QStringList& required)
+void TQYDM::saveToBook(Table& returns, Table& book, const QString& indexName,
+                       const QStringList& columns, const QStringList& required)
 {
     if (!returns.isActive() || !book.isActive())
         return;
@@ -248,8 +253,8 @@ bool TQYDM::fillFromBook(Table& returns, Table& book, const QString& title, cons
         return false;
     if (returns.state() == TableState::Browse)
         returns.insert();
-    else if (returns.state() == TableState::Edit
-             && MessageBoxTopmost(warning, QStringLiteral("Warning"), 4, 2, 3) != IDYES)
+    else if (returns.state() == TableState::Edit &&
+             MessageBoxTopmost(warning, QStringLiteral("Warning"), 4, 2, 3) != IDYES)
         return false;
     if (returns.state() != TableState::Edit && returns.state() != TableState::Insert)
         return false;
@@ -276,8 +281,8 @@ bool TQYDM::FillFromRecipient(Table& returns)
         if (Recipient.fieldByName(QStringLiteral("Withhold")).asBool()) {
             Sound::play(Sound::Kind::Default);
             ctx().shell().setMessageColor(0xFF0000);
-            ctx().shell().setMessage(QStringLiteral("STATE W/H REQUIRED FOR ")
-                                     + Recipient.fieldByName(QStringLiteral("Name1")).asString());
+            ctx().shell().setMessage(QStringLiteral("STATE W/H REQUIRED FOR ") +
+                                     Recipient.fieldByName(QStringLiteral("Name1")).asString());
         } else {
             ctx().shell().clearMessage();
         }
@@ -287,8 +292,9 @@ bool TQYDM::FillFromRecipient(Table& returns)
 
 bool TQYDM::FillFromEmployee(Table& w2)
 {
-    return fillFromBook(w2, Employee, QStringLiteral("Lookup..."),
-                        QStringLiteral("You are currently in an \"Edit\" mode!\r\n\r\nEmployee information "
-                                       "will be overwritten!\r\n\r\nAre you sure?"),
-                        EmployeeColumns());
+    return fillFromBook(
+        w2, Employee, QStringLiteral("Lookup..."),
+        QStringLiteral("You are currently in an \"Edit\" mode!\r\n\r\nEmployee information "
+                       "will be overwritten!\r\n\r\nAre you sure?"),
+        EmployeeColumns());
 }

@@ -1,9 +1,9 @@
 #include "Field.h"
 
-#include "core/Exceptions.h"
-#include "core/Money.h"
 #include "FieldValue.h"
 #include "Table.h"
+#include "core/Exceptions.h"
+#include "core/Money.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "Query.h"
 
-#include "core/Money.h"
 #include "Database.h"
 #include "EngineError.h"
 #include "FieldValue.h"
 #include "SqlSupport.h"
+#include "core/Money.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,8 +1,8 @@
 #include "TableModel.h"
 
-#include "core/Money.h"
 #include "FieldValue.h"
 #include "Table.h"
+#include "core/Money.h"
 
 TableModel::TableModel(Table& table, const QStringList& fieldNames, QObject* parent)
     : QAbstractTableModel(parent), m_table(&table), m_fieldNames(fieldNames), m_titles(fieldNames)

@@ -383,7 +383,6 @@ private:
     QString m_bookmark;
 };
 
-
 } // namespace
 
 bool TMagFileOptions::isPriorYear() const

@@ -86,8 +86,8 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
 // a client without TIN, writes the file, and tells the user by balloon and by message 554 with
 // the window's caption. The balloon is cleared on every path.
 TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
-                                      const TMagFileOptions& options,
-                                      const QString& windowCaption, const TMagFileEvents& events);
+                                      const TMagFileOptions& options, const QString& windowCaption,
+                                      const TMagFileEvents& events);
 TMagFileResult
 RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
                        const TMagFileOptions& options, const QString& windowCaption,

@@ -7,11 +7,11 @@
 #include "core/UserError.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <cstring>
 
 namespace {
@@ -240,10 +240,10 @@ void TMagBase::ListPayer(TMagFileListing& list, const TMagRecord& aRecord, int b
         list.filerOnFile = true;
     }
     list.payers.append({marker + textAt(aRecord, 53, 40).trimmed(),
-                   aRecord.at(6) == '1' ? QStringLiteral("CFSP") : QString(),
-                   textAt(aRecord, 2, 4).trimmed(), FormNameOfTypeOfReturn(type),
-                   QString::number(bCount), gCount < 1 ? QString() : QString::number(gCount),
-                   cCount < 1 ? QString() : QString::number(cCount)});
+                        aRecord.at(6) == '1' ? QStringLiteral("CFSP") : QString(),
+                        textAt(aRecord, 2, 4).trimmed(), FormNameOfTypeOfReturn(type),
+                        QString::number(bCount), gCount < 1 ? QString() : QString::number(gCount),
+                        cCount < 1 ? QString() : QString::number(cCount)});
 }
 
 void TMagBase::checkYear(const QString& fileYear) const

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "IrsRecordLayouts.h"
 #include "IrsRecord.h"
+#include "IrsRecordLayouts.h"
 #include "core/Money.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>

@@ -19,12 +19,18 @@ State& state()
 QString windowsText(int code)
 {
     switch (code) {
-    case 0: return QStringLiteral("The operation completed successfully.");
-    case LastError::FileNotFound: return QStringLiteral("The system cannot find the file specified.");
-    case LastError::AccessDenied: return QStringLiteral("Access is denied.");
-    case LastError::InvalidParameter: return QStringLiteral("The parameter is incorrect.");
-    case LastError::InvalidPrinterName: return QStringLiteral("The printer name is invalid.");
-    default: return QString();
+    case 0:
+        return QStringLiteral("The operation completed successfully.");
+    case LastError::FileNotFound:
+        return QStringLiteral("The system cannot find the file specified.");
+    case LastError::AccessDenied:
+        return QStringLiteral("Access is denied.");
+    case LastError::InvalidParameter:
+        return QStringLiteral("The parameter is incorrect.");
+    case LastError::InvalidPrinterName:
+        return QStringLiteral("The printer name is invalid.");
+    default:
+        return QString();
     }
 }
 } // namespace

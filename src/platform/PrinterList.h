@@ -23,7 +23,7 @@ struct PrinterEntry
     bool isQueued = true;
     bool isDirect = false;
     Kind kind = Kind::System;
-    QString filePath; // FILE: printers: where the job's bytes go
+    QString filePath;    // FILE: printers: where the job's bytes go
     int paperSizeId = 0; // a QPageSize::PageSizeId (Letter, 0, by default)
 };
 

@@ -25,8 +25,8 @@ QString path()
 {
     if (!overridePath().isEmpty())
         return overridePath();
-    QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                  : QDir::currentPath();
+    QString folder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     // A symbolic link or relative start is resolved, as the share name of a mapped drive would be.
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     return withoutTrailingSeparator(canonical.isEmpty() ? folder : canonical);

@@ -17,7 +17,7 @@ namespace {
 
 struct Key
 {
-    QString path;                                  // as first written, for the file
+    QString path;                                    // as first written, for the file
     std::vector<std::pair<QString, QString>> values; // in writing order
 };
 
@@ -42,7 +42,8 @@ public:
     QString filePath()
     {
         if (path.isEmpty()) {
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+            QString folder =
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
             path = folder + QStringLiteral("/QUILLARY/registry.ini");
         }
         return path;
@@ -198,10 +199,7 @@ public:
 
 } // namespace
 
-Registry::Registry(QString rootKey)
-    : m_rootKey(std::move(rootKey))
-{
-}
+Registry::Registry(QString rootKey) : m_rootKey(std::move(rootKey)) {}
 
 QString Registry::filePath()
 {
@@ -312,8 +310,7 @@ QStringList Registry::subKeys(const QString& section) const
     return names;
 }
 
-QString Registry::readString(const QString& section, const QString& name,
-                             const QString& def) const
+QString Registry::readString(const QString& section, const QString& name, const QString& def) const
 {
     Store& store = Store::instance();
     store.refresh();

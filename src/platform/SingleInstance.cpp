@@ -9,8 +9,7 @@
 
 #include <unistd.h>
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent)
 {
     // The name may hold blanks and dashes; the lock and socket names are made from its hash and
     // the user, so that every user of a shared machine has a copy of their own.
@@ -28,7 +27,8 @@ bool SingleInstance::otherInstanceRunning()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
+    m_lock =
+        std::make_unique<QLockFile>(folder + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
         m_server = std::make_unique<QLocalServer>();

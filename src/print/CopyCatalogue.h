@@ -7,8 +7,19 @@
 // and the FORMIDs of the form images it plays, in drawing order. An empty caption stands for a
 // box the type does not have (it reads "N/A" and stays disabled); an empty list prints data
 // only (the preprinted Copy A and transmittal).
-enum class CopyBox { A, B, BInstructions, C, CInstructions, D, One, Two, FourUp, PressureSeal,
-                     Summary };
+enum class CopyBox {
+    A,
+    B,
+    BInstructions,
+    C,
+    CInstructions,
+    D,
+    One,
+    Two,
+    FourUp,
+    PressureSeal,
+    Summary
+};
 inline constexpr int CopyBoxCount = 11;
 
 struct CopyCatalogueRow

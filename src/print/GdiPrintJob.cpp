@@ -16,12 +16,9 @@
 namespace {
 
 // Per-recipient files hold full TINs: the owner and the group of a shared office folder only.
-constexpr QFileDevice::Permissions ownerAndGroup = QFileDevice::ReadOwner
-                                                   | QFileDevice::WriteOwner
-                                                   | QFileDevice::ReadUser
-                                                   | QFileDevice::WriteUser
-                                                   | QFileDevice::ReadGroup
-                                                   | QFileDevice::WriteGroup;
+constexpr QFileDevice::Permissions ownerAndGroup =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
 
 QString defaultAskFileName(const QString& startFolder, const QString& title)
 {
@@ -47,8 +44,8 @@ QString SafePdfFileName(const QString& value, bool* invalid)
     if (!unknown) {
         QString kept;
         for (QChar ch : name)
-            if (ch.isLetterOrNumber() || ch == QLatin1Char(' ') || ch == QLatin1Char('-')
-                || ch == QLatin1Char('_'))
+            if (ch.isLetterOrNumber() || ch == QLatin1Char(' ') || ch == QLatin1Char('-') ||
+                ch == QLatin1Char('_'))
                 kept.append(ch);
         name = kept.trimmed();
         unknown = name.isEmpty();
@@ -73,10 +70,10 @@ struct GdiPrintJob::PdfFile
 
 struct GdiPrintJob::Document
 {
-    PdfFile* file = nullptr;            // the PDF output: the file the pages go to
-    std::unique_ptr<PdfFile> ownFile;   // a file of this document alone
+    PdfFile* file = nullptr;          // the PDF output: the file the pages go to
+    std::unique_ptr<PdfFile> ownFile; // a file of this document alone
     int pagesAtStart = 0;
-    bool pageOpen = false;              // the page drawn last is still the current one
+    bool pageOpen = false; // the page drawn last is still the current one
     bool fontApplied = false;
 };
 
@@ -125,7 +122,8 @@ QPageLayout GdiPrintJob::documentLayout() const
 {
     QPageLayout layout = m_printer ? m_printer->pageLayout() : QPageLayout();
     if (m_printerIndex >= 0 && m_printerIndex < PrinterList::instance().count())
-        layout.setPageSize(QPageSize(QPageSize::PageSizeId(PrinterList::instance().entry(m_printerIndex).paperSizeId)));
+        layout.setPageSize(QPageSize(
+            QPageSize::PageSizeId(PrinterList::instance().entry(m_printerIndex).paperSizeId)));
     if (m_output == Output::Pdf)
         layout.setMargins(QMarginsF());
     return layout;
@@ -374,7 +372,8 @@ bool GdiPrintJob::endDocument()
             m_printer->abort();
             m_painter->end();
         } else if (!m_painter->end() || m_printer->printerState() == QPrinter::Error) {
-            fail(QStringLiteral("Printer %1 could not complete \"%2\"").arg(m_printerName, m_title));
+            fail(
+                QStringLiteral("Printer %1 could not complete \"%2\"").arg(m_printerName, m_title));
             ok = false;
         }
         m_painter.reset();
@@ -441,8 +440,8 @@ bool GdiPrintJob::writePdfFile(PdfFile& file, const QString& target, bool replac
 {
     const QFileInfo info(target);
     QTemporaryFile temp(info.dir().filePath(QStringLiteral(".qypdf-XXXXXX")));
-    bool ok = temp.open() && temp.setPermissions(ownerAndGroup)
-              && temp.write(file.bytes) == file.bytes.size() && temp.flush();
+    bool ok = temp.open() && temp.setPermissions(ownerAndGroup) &&
+              temp.write(file.bytes) == file.bytes.size() && temp.flush();
     temp.close();
     if (ok && replaceExisting && QFileInfo::exists(target))
         ok = QFile::remove(target);

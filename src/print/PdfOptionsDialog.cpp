@@ -19,8 +19,8 @@ TfmPDFOptions::TfmPDFOptions(QWidget* parent) : QDialog(parent)
 
     chSingleFile = new QCheckBox(QStringLiteral("Write the entire file to a single PDF"), this);
     chSingleFile->setObjectName(QStringLiteral("chSingleFile"));
-    chCombine = new QCheckBox(QStringLiteral("Write all of a recipient's returns to a single PDF"),
-                              this);
+    chCombine =
+        new QCheckBox(QStringLiteral("Write all of a recipient's returns to a single PDF"), this);
     chCombine->setObjectName(QStringLiteral("chCombine"));
     auto* group = new QGroupBox(QStringLiteral(" Select a File Naming Convention "), this);
     rbTIN = new QRadioButton(QStringLiteral("Taxpayer identification number (TIN)"), group);

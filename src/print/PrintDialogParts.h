@@ -21,5 +21,4 @@ QPushButton* plainButton(const QString& text, const char* objectName, QWidget* p
 // A label that shows a value as plain text, so that record data never reads as markup.
 QLabel* valueLabel(QWidget* parent, const char* objectName);
 
-
 } // namespace DialogParts

@@ -3,10 +3,10 @@
 #include "LtcOptionsDialog.h"
 #include "PdfOptionsDialog.h"
 
-#include "core/AppContext.h"
 #include "common/DialogRunner.h"
-#include "core/Preferences.h"
+#include "core/AppContext.h"
 #include "core/FileHelpers.h"
+#include "core/Preferences.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "platform/PrinterList.h"
@@ -34,35 +34,45 @@ namespace {
 
 QPointer<TGDIDlg> g_instance;
 
-constexpr std::array<CopyBox, 11> allBoxes{CopyBox::A,         CopyBox::B,      CopyBox::BInstructions,
-                                           CopyBox::C,         CopyBox::CInstructions,
-                                           CopyBox::D,         CopyBox::One,    CopyBox::Two,
-                                           CopyBox::FourUp,    CopyBox::PressureSeal,
-                                           CopyBox::Summary};
+constexpr std::array<CopyBox, 11> allBoxes{
+    CopyBox::A,      CopyBox::B,   CopyBox::BInstructions, CopyBox::C,      CopyBox::CInstructions,
+    CopyBox::D,      CopyBox::One, CopyBox::Two,           CopyBox::FourUp, CopyBox::PressureSeal,
+    CopyBox::Summary};
 // The copies in the order NextCopy takes them.
-constexpr std::array<CopyBox, 9> copyOrder{CopyBox::A,      CopyBox::B,      CopyBox::C,
-                                           CopyBox::D,      CopyBox::One,    CopyBox::Two,
-                                           CopyBox::FourUp, CopyBox::PressureSeal,
-                                           CopyBox::Summary};
+constexpr std::array<CopyBox, 9> copyOrder{
+    CopyBox::A,      CopyBox::B,   CopyBox::C,      CopyBox::D,
+    CopyBox::One,    CopyBox::Two, CopyBox::FourUp, CopyBox::PressureSeal,
+    CopyBox::Summary};
 // The boxes that print returns (not the transmittal).
-constexpr std::array<CopyBox, 8> returnCopies{CopyBox::A,   CopyBox::B,      CopyBox::C,
-                                              CopyBox::D,   CopyBox::One,    CopyBox::Two,
+constexpr std::array<CopyBox, 8> returnCopies{CopyBox::A,      CopyBox::B,           CopyBox::C,
+                                              CopyBox::D,      CopyBox::One,         CopyBox::Two,
                                               CopyBox::FourUp, CopyBox::PressureSeal};
 
 const char* boxName(CopyBox which)
 {
     switch (which) {
-    case CopyBox::A: return "chA";
-    case CopyBox::B: return "chB";
-    case CopyBox::BInstructions: return "chBInstructions";
-    case CopyBox::C: return "chC";
-    case CopyBox::CInstructions: return "chCInstructions";
-    case CopyBox::D: return "chD";
-    case CopyBox::One: return "ch1";
-    case CopyBox::Two: return "ch2";
-    case CopyBox::FourUp: return "ch4Up";
-    case CopyBox::PressureSeal: return "chPressureSeal";
-    case CopyBox::Summary: return "chSummary";
+    case CopyBox::A:
+        return "chA";
+    case CopyBox::B:
+        return "chB";
+    case CopyBox::BInstructions:
+        return "chBInstructions";
+    case CopyBox::C:
+        return "chC";
+    case CopyBox::CInstructions:
+        return "chCInstructions";
+    case CopyBox::D:
+        return "chD";
+    case CopyBox::One:
+        return "ch1";
+    case CopyBox::Two:
+        return "ch2";
+    case CopyBox::FourUp:
+        return "ch4Up";
+    case CopyBox::PressureSeal:
+        return "chPressureSeal";
+    case CopyBox::Summary:
+        return "chSummary";
     }
     return "";
 }
@@ -177,8 +187,8 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     lbCopyAColOffset = label("lbCopyAColOffset");
     lbSummaryRowOffset = label("lbSummaryRowOffset");
     lbSummaryColOffset = label("lbSummaryColOffset");
-    for (QLabel* offset : {lbCopyARowOffset, lbCopyAColOffset, lbSummaryRowOffset,
-                           lbSummaryColOffset})
+    for (QLabel* offset :
+         {lbCopyARowOffset, lbCopyAColOffset, lbSummaryRowOffset, lbSummaryColOffset})
         offset->setText(FormatOffset(0));
 
     Meter = new QProgressBar(this);
@@ -404,8 +414,8 @@ void TGDIDlg::boxClicked(CopyBox which, bool checked)
         }
     }
     if (which == CopyBox::Summary) {
-        const bool infoCopy = checked && FormType != QLatin1String("W2")
-                              && FormType != QLatin1String("W2C");
+        const bool infoCopy =
+            checked && FormType != QLatin1String("W2") && FormType != QLatin1String("W2C");
         chInfoCopy->setEnabled(infoCopy);
         chInfoCopy->setToolTip(
             infoCopy ? hintText(QStringLiteral("Prints an Information Copy of Form 1096, when "
@@ -519,9 +529,8 @@ bool TGDIDlg::goesToDistinctPdfs(CopyBox which) const
     case CopyBox::B:
         return marked && box(CopyBox::BInstructions)->isChecked();
     case CopyBox::C:
-        return marked
-               && (!box(CopyBox::CInstructions)->isEnabled()
-                   || box(CopyBox::CInstructions)->isChecked());
+        return marked && (!box(CopyBox::CInstructions)->isEnabled() ||
+                          box(CopyBox::CInstructions)->isChecked());
     case CopyBox::FourUp:
         return marked;
     default:
@@ -543,18 +552,33 @@ void TGDIDlg::NextCopy()
         case CopyBox::A:
             CopyLabel = IsFedCopyA() ? QStringLiteral("A") : QStringLiteral("Preprinted");
             break;
-        case CopyBox::B: CopyLabel = QStringLiteral("B"); break;
-        case CopyBox::C: CopyLabel = QStringLiteral("C"); break;
-        case CopyBox::D: CopyLabel = QStringLiteral("D"); break;
-        case CopyBox::One: CopyLabel = QStringLiteral("1"); break;
-        case CopyBox::Two: CopyLabel = QStringLiteral("2"); break;
+        case CopyBox::B:
+            CopyLabel = QStringLiteral("B");
+            break;
+        case CopyBox::C:
+            CopyLabel = QStringLiteral("C");
+            break;
+        case CopyBox::D:
+            CopyLabel = QStringLiteral("D");
+            break;
+        case CopyBox::One:
+            CopyLabel = QStringLiteral("1");
+            break;
+        case CopyBox::Two:
+            CopyLabel = QStringLiteral("2");
+            break;
         case CopyBox::FourUp:
             CopyLabel = FormType == QLatin1String("W2G") ? QStringLiteral("B-C-2 Combo")
-                                                          : QStringLiteral("4UP");
+                                                         : QStringLiteral("4UP");
             break;
-        case CopyBox::PressureSeal: CopyLabel = QStringLiteral("Pressure Seal"); break;
-        case CopyBox::Summary: CopyLabel = QStringLiteral("Summary"); break;
-        default: break;
+        case CopyBox::PressureSeal:
+            CopyLabel = QStringLiteral("Pressure Seal");
+            break;
+        case CopyBox::Summary:
+            CopyLabel = QStringLiteral("Summary");
+            break;
+        default:
+            break;
         }
         FourUpActive = which == CopyBox::FourUp;
         QString list = FormIdsOf(which);
@@ -570,8 +594,8 @@ void TGDIDlg::NextCopy()
         const CopyBox instructions = which == CopyBox::B   ? CopyBox::BInstructions
                                      : which == CopyBox::C ? CopyBox::CInstructions
                                                            : which;
-        if (instructions != which && box(instructions)->isEnabled()
-            && box(instructions)->isChecked() && !FormIdsOf(instructions).isEmpty())
+        if (instructions != which && box(instructions)->isEnabled() &&
+            box(instructions)->isChecked() && !FormIdsOf(instructions).isEmpty())
             FormIds.append(FormIdList(FormIdsOf(instructions)));
         return;
     }
@@ -723,8 +747,7 @@ bool TGDIDlg::IsPDFPrinter() const
         return true;
     const PrinterList& printers = PrinterList::instance();
     const int index = printers.indexOf(name);
-    return !name.isEmpty() && index >= 0
-           && printers.entry(index).kind == PrinterEntry::Kind::Pdf;
+    return !name.isEmpty() && index >= 0 && printers.entry(index).kind == PrinterEntry::Kind::Pdf;
 }
 
 bool TGDIDlg::TruncateTIN() const
@@ -764,22 +787,23 @@ void TGDIDlg::showEvent(QShowEvent* event)
     const Preferences& prefs = ctx().prefs;
     if (prefs.AdjustClipping) {
         lbClipping->setText(QStringLiteral(" (NO CLIPPING)"));
-        lbClipping->setToolTip(QStringLiteral("Clipped data will be best fit to form.")
-                               + preferencesHint);
+        lbClipping->setToolTip(QStringLiteral("Clipped data will be best fit to form.") +
+                               preferencesHint);
     } else {
         lbClipping->setText(QStringLiteral("( CLIPPING )"));
         lbClipping->setToolTip(QStringLiteral("Clipped data will be lost.") + preferencesHint);
     }
     if (prefs.NewJobPerPage) {
         lbBatch->setText(QStringLiteral("BATCH = %1 pg").arg(prefs.BatchSize));
-        lbBatch->setToolTip(QStringLiteral("Each batch of pages is spooled as a job of its own.")
-                            + preferencesHint);
+        lbBatch->setToolTip(QStringLiteral("Each batch of pages is spooled as a job of its own.") +
+                            preferencesHint);
         knTimeDelay->setVisible(true);
         knTimeDelay->setToolTip(QStringLiteral("Seconds between batches"));
     } else {
         lbBatch->setText(QStringLiteral("NOT BATCHED"));
-        lbBatch->setToolTip(QStringLiteral("All pages (per form) will be spooled as a single job.")
-                            + preferencesHint);
+        lbBatch->setToolTip(
+            QStringLiteral("All pages (per form) will be spooled as a single job.") +
+            preferencesHint);
         knTimeDelay->setVisible(false);
     }
     refreshButtons();
@@ -816,8 +840,8 @@ bool TGDIDlg::hoverDistinctPdfs(QObject* watched) const
         if (which == CopyBox::BInstructions)
             return box(which)->isChecked() && m_row.pdfBox == CopyBox::B;
         if (which == CopyBox::CInstructions)
-            return m_row.pdfBox == CopyBox::C
-                   && (box(which)->isChecked() || !box(which)->isEnabled());
+            return m_row.pdfBox == CopyBox::C &&
+                   (box(which)->isChecked() || !box(which)->isEnabled());
         return goesToDistinctPdfs(which);
     }
     return false;

@@ -1,7 +1,7 @@
 #include "PrintWindow.h"
 
-#include "PrintDialogParts.h"
 #include "GdiPrintJob.h"
+#include "PrintDialogParts.h"
 
 #include "common/DialogRunner.h"
 #include "core/ScopedCursor.h"
@@ -71,8 +71,8 @@ void TPrintWindow::SetPrinter(const QString& name)
         Prompt prompt;
         prompt.kind = PromptKind::Warning;
         prompt.caption = promptKindCaption(PromptKind::Warning);
-        prompt.text = QStringLiteral("Printer not found: \r\r") + name + QStringLiteral("\r\r")
-                      + QStringLiteral("The default will be used!");
+        prompt.text = QStringLiteral("Printer not found: \r\r") + name + QStringLiteral("\r\r") +
+                      QStringLiteral("The default will be used!");
         prompt.buttons = {IDOK};
         prompt.icon = PromptIcon::Exclamation;
         prompter().show(prompt);

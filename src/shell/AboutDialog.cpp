@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TqyAbout::TqyAbout(Mode mode, QWidget* parent)
-    : QDialog(parent), m_mode(mode)
+TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
 {
-    setObjectName(mode == Mode::Splash ? QStringLiteral("qyAboutSplash") : QStringLiteral("qyAboutBox"));
+    setObjectName(mode == Mode::Splash ? QStringLiteral("qyAboutSplash")
+                                       : QStringLiteral("qyAboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     if (mode == Mode::Splash)
         setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
@@ -23,15 +23,16 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent)
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* version = new QLabel(QStringLiteral("Version ") + QString::fromLatin1(ProductVersion)
-                                   + QString::fromLatin1(ServicePack) + QStringLiteral("   Reporting year ")
-                                   + AppContext::taxYear(),
+    auto* version = new QLabel(QStringLiteral("Version ") + QString::fromLatin1(ProductVersion) +
+                                   QString::fromLatin1(ServicePack) +
+                                   QStringLiteral("   Reporting year ") + AppContext::taxYear(),
                                this);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
     auto* copyright = new QLabel(QString::fromLatin1(CopyrightLine), this);
     copyright->setAlignment(Qt::AlignCenter);
     layout->addWidget(copyright);
-    setStyleSheet(QStringLiteral("QDialog { background: #1f3b63; } QLabel { color: white; padding: 6px; }"));
+    setStyleSheet(
+        QStringLiteral("QDialog { background: #1f3b63; } QLabel { color: white; padding: 6px; }"));
     resize(460, 200);
 }

@@ -62,8 +62,8 @@ bool TCodeListWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 TqyStateInformation::TqyStateInformation(QWidget* parent)
-    : TCodeListWindow(QStringLiteral("qyStateInformation"), QStringLiteral("CFSP/FIPS State Codes"), 274,
-                      parent)
+    : TCodeListWindow(QStringLiteral("qyStateInformation"), QStringLiteral("CFSP/FIPS State Codes"),
+                      274, parent)
 {
 }
 
@@ -73,14 +73,16 @@ void TqyStateInformation::restorePosition()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QPoint centred = area.center() - QPoint(width() / 2, height() / 2);
-    const QPoint saved(int(reg.readInteger(QStringLiteral("StateInfo"), QStringLiteral("Left"), centred.x())),
-                       int(reg.readInteger(QStringLiteral("StateInfo"), QStringLiteral("Top"), centred.y())));
+    const QPoint saved(
+        int(reg.readInteger(QStringLiteral("StateInfo"), QStringLiteral("Left"), centred.x())),
+        int(reg.readInteger(QStringLiteral("StateInfo"), QStringLiteral("Top"), centred.y())));
     move(ClampWindowPosition(saved, size(), area));
     if (reg.readBool(QStringLiteral("StateInfo"), QStringLiteral("Visible"), false))
         show();
 }
 
 TqyCountryCodes::TqyCountryCodes(QWidget* parent)
-    : TCodeListWindow(QStringLiteral("qyCountryCodes"), QStringLiteral("FIPS 10-4 Country Codes"), 277, parent)
+    : TCodeListWindow(QStringLiteral("qyCountryCodes"), QStringLiteral("FIPS 10-4 Country Codes"),
+                      277, parent)
 {
 }

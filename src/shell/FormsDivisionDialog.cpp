@@ -22,8 +22,7 @@ void setOrderFormsColour(const QString& colour)
 }
 } // namespace
 
-TfmFormsDivision::TfmFormsDivision(QWidget* parent)
-    : QDialog(parent)
+TfmFormsDivision::TfmFormsDivision(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmFormsDivision"));
     setWindowTitle(QStringLiteral("Quillary Forms Division"));
@@ -61,18 +60,20 @@ void TfmFormsDivision::showEvent(QShowEvent* event)
     raise();
     setOrderFormsColour(QStringLiteral("black"));
     if (TqyMain* main = TqyMain::instance())
-        main->ShowBalloon(QStringLiteral("Need tax forms or envelopes?"),
-                          main->trayAvailable()
-                              ? QStringLiteral("Click \"Order Forms\" when shown to the left in red.")
-                              : QString());
+        main->ShowBalloon(
+            QStringLiteral("Need tax forms or envelopes?"),
+            main->trayAvailable()
+                ? QStringLiteral("Click \"Order Forms\" when shown to the left in red.")
+                : QString());
 }
 
 void TfmFormsDivision::openCatalogue()
 {
     const QString file = ctx().folders.UserGuideFolder + QStringLiteral("/ZORVForms.PDF");
     if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        ShowError(QStringLiteral("Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
-                                 "\"User Manuals\" selection of the Help menu."));
+        ShowError(
+            QStringLiteral("Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
+                           "\"User Manuals\" selection of the Help menu."));
 }
 
 bool TfmFormsDivision::eventFilter(QObject* watched, QEvent* event)

@@ -1,13 +1,13 @@
 #include "LongLivedWindows.h"
 
 #include "MainWindow.h"
-#include "shell/controls/NotesEditor.h"
-#include "core/CommandGuard.h"
-#include "clients/ClientRegisterDialog.h"
 #include "clients/ClientEditorDialog.h"
+#include "clients/ClientRegisterDialog.h"
+#include "core/CommandGuard.h"
 #include "datastore/DataModule.h"
 #include "datastore/ui/AddressLookupDialog.h"
 #include "db/Table.h"
+#include "shell/controls/NotesEditor.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -23,14 +23,21 @@ public:
     State state() const override
     {
         switch (m_table.state()) {
-        case TableState::Inactive: return State::Inactive;
-        case TableState::Browse: return State::Browse;
-        case TableState::Edit: return State::Edit;
-        case TableState::Insert: return State::Insert;
+        case TableState::Inactive:
+            return State::Inactive;
+        case TableState::Browse:
+            return State::Browse;
+        case TableState::Edit:
+            return State::Edit;
+        case TableState::Insert:
+            return State::Insert;
         }
         return State::Inactive;
     }
-    QString fieldText(const QString& field) const override { return m_table.fieldByName(field).asString(); }
+    QString fieldText(const QString& field) const override
+    {
+        return m_table.fieldByName(field).asString();
+    }
     void setFieldText(const QString& field, const QString& text) override
     {
         m_table.fieldByName(field).setAsString(text);
@@ -79,10 +86,14 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
     };
     links.takePageRequest = [&main](ClientPageRequest request) {
         switch (request) {
-        case ClientPageRequest::RoutingTransit: return main.TakeShowClientRTN();
-        case ClientPageRequest::Customize: return main.TakeShowClientCustomize();
-        case ClientPageRequest::Instructions1098T: return main.TakeShowClient1098TInstructions();
-        case ClientPageRequest::Setup1098: return main.TakeShowClient1098Setup();
+        case ClientPageRequest::RoutingTransit:
+            return main.TakeShowClientRTN();
+        case ClientPageRequest::Customize:
+            return main.TakeShowClientCustomize();
+        case ClientPageRequest::Instructions1098T:
+            return main.TakeShowClient1098TInstructions();
+        case ClientPageRequest::Setup1098:
+            return main.TakeShowClient1098Setup();
         }
         return false;
     };
@@ -93,7 +104,9 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         RunClientEditor(dataModule, TClientMode(mode), registerClient, links, locate);
     };
 
-    main.setReleaseButton = [locate](bool enabled, const QString& hint) { locate->setReleaseEnabled(enabled, hint); };
+    main.setReleaseButton = [locate](bool enabled, const QString& hint) {
+        locate->setReleaseEnabled(enabled, hint);
+    };
     main.refreshClientManagement = [locate] {
         if (locate->isVisible())
             locate->UpdateActions();
@@ -107,7 +120,8 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         WindowsSettings::LocateClient values;
         values.width = locate->width();
         values.height = locate->height();
-        values.index = locate->registerTable().isActive() ? locate->registerTable().indexName() : QString();
+        values.index =
+            locate->registerTable().isActive() ? locate->registerTable().indexName() : QString();
         values.clientOnLine = ctx().CurrentClientId;
         values.userName = ctx().UserName;
         values.stayOnTop = locate->windowFlags().testFlag(Qt::WindowStaysOnTopHint);

@@ -1,21 +1,18 @@
 #include "MainWindow.h"
 
+#include "FormsDivisionDialog.h"
 #include "Hints.h"
 #include "MainMenu.h"
-#include "FormsDivisionDialog.h"
-#include "shell/controls/FocusColor.h"
-#include "shell/controls/Tips.h"
-#include "shell/controls/TopMostDialogs.h"
 #include "common/DialogRunner.h"
+#include "common/SystemIcons.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
+#include "core/FileHelpers.h"
 #include "core/FormTypeTable.h"
 #include "core/IntelligentMailBarcode.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
-#include "core/FileHelpers.h"
 #include "core/TextFields.h"
-#include "common/SystemIcons.h"
 #include "core/UserError.h"
 #include "core/Version.h"
 #include "db/Database.h"
@@ -23,6 +20,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
+#include "shell/controls/FocusColor.h"
+#include "shell/controls/Tips.h"
+#include "shell/controls/TopMostDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,9 +40,9 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSettings>
-#include <QStyle>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -92,7 +92,8 @@ const ToolButtonSpec kRecordButtons[TqyMain::RecordButtonCount] = {
 
 QString rgbStyle(const QColor& fill, const QColor& font)
 {
-    return QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(fill.name(), font.name());
+    return QStringLiteral("QLabel { background-color: %1; color: %2; }")
+        .arg(fill.name(), font.name());
 }
 
 } // namespace
@@ -103,7 +104,8 @@ BalloonIcon BalloonIconFor(const QString& title, const QString& text)
     const QString upperText = text.toUpper();
     if (upperTitle.contains(QLatin1String("ERROR")) || upperText.contains(QLatin1String("ERROR")))
         return BalloonIcon::Error;
-    if (upperTitle.contains(QLatin1String("WARNING")) || upperText.contains(QLatin1String("WARNING")))
+    if (upperTitle.contains(QLatin1String("WARNING")) ||
+        upperText.contains(QLatin1String("WARNING")))
         return BalloonIcon::Warning;
     return BalloonIcon::Information;
 }
@@ -142,8 +144,7 @@ TinStatus TinStatusFor(bool applies, const QString& code, int controlNumber)
     return status;
 }
 
-TqyMain::TqyMain(QWidget* parent)
-    : QMainWindow(parent)
+TqyMain::TqyMain(QWidget* parent) : QMainWindow(parent)
 {
     g_main = this;
     setObjectName(QStringLiteral("qyMain"));
@@ -160,18 +161,20 @@ TqyMain::TqyMain(QWidget* parent)
     tipsShowAtStart = [this] { return m_tips->readSettings(); };
     showTipOfTheDay = [this] { m_tips->execute(this); };
     m_focusColor = new TFocusColor(this);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        // Back in the program, a top-most file or print dialog comes up again above the rest.
-        if (state == Qt::ApplicationActive && !RaiseOpenCommonDialog() && isVisible())
-            activateWindow();
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                // Back in the program, a top-most file or print dialog comes up again above the
+                // rest.
+                if (state == Qt::ApplicationActive && !RaiseOpenCommonDialog() && isVisible())
+                    activateWindow();
+            });
     showFormsDivision = [this] {
         TfmFormsDivision window(this);
         runDialog(window);
     };
     formOpener = [](int formType) {
-        ShowInfoAt(QStringLiteral("The ") + FormTypeName(formType)
-                   + QStringLiteral(" window is not available yet."));
+        ShowInfoAt(QStringLiteral("The ") + FormTypeName(formType) +
+                   QStringLiteral(" window is not available yet."));
     };
 
     m_mdi = new QMdiArea(this);
@@ -309,7 +312,8 @@ void TqyMain::buildToolBar()
     m_toolBar->setOrientation(Qt::Vertical);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(Qt::RightToolBarArea, m_toolBar);
-    const auto addButton = [this](const QString& name, const QString& caption, const QString& hint) {
+    const auto addButton = [this](const QString& name, const QString& caption,
+                                  const QString& hint) {
         auto* button = new QToolButton(m_toolBar);
         button->setObjectName(name);
         button->setText(caption);
@@ -319,8 +323,9 @@ void TqyMain::buildToolBar()
         m_toolBar->addWidget(button);
         return button;
     };
-    m_sbClientManagement = addButton(QStringLiteral("sbClientManagement"), QStringLiteral("Clients"),
-                                     QStringLiteral("Client (filer) management"));
+    m_sbClientManagement =
+        addButton(QStringLiteral("sbClientManagement"), QStringLiteral("Clients"),
+                  QStringLiteral("Client (filer) management"));
     connect(m_sbClientManagement, &QToolButton::clicked, this, [this] {
         if (QAction* action = menuAction(QStringLiteral("muMainModuleClientManagementClick")))
             action->trigger();
@@ -342,16 +347,19 @@ void TqyMain::buildToolBar()
                 runCommand(m_recordHandlers[i]);
         });
     }
-    m_sbExit = addButton(QStringLiteral("sbExit"), QStringLiteral("Exit"), QStringLiteral("Exit Quillary"));
+    m_sbExit = addButton(QStringLiteral("sbExit"), QStringLiteral("Exit"),
+                         QStringLiteral("Exit Quillary"));
     m_sbExit->installEventFilter(this);
-    connect(m_sbExit, &QToolButton::clicked, this, [this] { runCommand([this] { sbExitClick(); }); });
+    connect(m_sbExit, &QToolButton::clicked, this,
+            [this] { runCommand([this] { sbExitClick(); }); });
 }
 
 void TqyMain::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(true);
-    const auto addPane = [this, bar](const QString& name, const QString& text, bool bold, int stretch) {
+    const auto addPane = [this, bar](const QString& name, const QString& text, bool bold,
+                                     int stretch) {
         auto* label = new QLabel(text, bar);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
@@ -403,12 +411,13 @@ void TqyMain::buildTray()
 {
     m_tray = new QSystemTrayIcon(this);
     m_tray->setIcon(windowIcon().isNull() ? SystemIcon(0) : windowIcon());
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) {
-            showNormal();
-            activateWindow();
-        }
-    });
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    showNormal();
+                    activateWindow();
+                }
+            });
 }
 
 QLabel* TqyMain::pane(const QString& name) const
@@ -427,13 +436,14 @@ void TqyMain::FormCreate()
     context.UserName = GetWindowsUserName();
     QLabel* user = pane(QStringLiteral("pnCurrentUser"));
     user->setText(context.UserName);
-    user->setMinimumWidth(fontMetrics().horizontalAdvance(QString(context.UserName.size() + 1, QLatin1Char('W'))));
-    SetHint(user, QStringLiteral("Session ID = ") + context.SessionGuid + QStringLiteral("|Logged User: ")
-                      + context.UserName);
+    user->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QString(context.UserName.size() + 1, QLatin1Char('W'))));
+    SetHint(user, QStringLiteral("Session ID = ") + context.SessionGuid +
+                      QStringLiteral("|Logged User: ") + context.UserName);
 
     if (QAction* database = menuAction(QStringLiteral("muMainModuleReallocateDatabaseClick"))) {
-        const QString caption = QStringLiteral("Quillary's ") + AppContext::yearName().mid(2, 4)
-                                + QStringLiteral(" Database");
+        const QString caption = QStringLiteral("Quillary's ") + AppContext::yearName().mid(2, 4) +
+                                QStringLiteral(" Database");
         database->setText(caption);
         SetHint(database, QStringLiteral("Specify a new folder for ") + caption);
     }
@@ -464,7 +474,8 @@ void TqyMain::FormCreate()
             failure = QString::fromLocal8Bit(error.what());
         }
         if (!failure.isEmpty() || !QFileInfo::exists(defaultFile)) {
-            runCommand([&] { ShowError(QStringLiteral("Unable to create database ") + defaultFile); });
+            runCommand(
+                [&] { ShowError(QStringLiteral("Unable to create database ") + defaultFile); });
             m_startFailed = true;
             return;
         }
@@ -478,15 +489,17 @@ void TqyMain::FormCreate()
     const QSize screen = screenSize();
     if (screen.width() <= 640 && screen.height() <= 480 && !context.prefs.TaskBarMessage8X6) {
         Sound::play(Sound::Kind::Default);
-        ShowInfoAt(QStringLiteral("Quillary is best run on a screen resolution of 800 X 600 pixels.\r\n"
-                                  "Refer to the Display Settings on your system's Control Panel."));
+        ShowInfoAt(
+            QStringLiteral("Quillary is best run on a screen resolution of 800 X 600 pixels.\r\n"
+                           "Refer to the Display Settings on your system's Control Panel."));
         context.prefs.TaskBarMessage8X6 = true;
         SaveSettings(QStringLiteral("Desktop"));
     }
     if (m_firstRun) {
         Sound::play(Sound::Kind::Default);
-        ShowInfoAt(QStringLiteral("Welcome to \r\n\r\n") + LoadStr(100)
-                   + QStringLiteral("\r\n\r\nUser manuals are available in PDF format on the \"Help\" menu."));
+        ShowInfoAt(QStringLiteral("Welcome to \r\n\r\n") + LoadStr(100) +
+                   QStringLiteral(
+                       "\r\n\r\nUser manuals are available in PDF format on the \"Help\" menu."));
         m_firstRun = false;
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -503,9 +516,10 @@ void TqyMain::resolveDatabaseFiles()
     if (!context.CurrentDatabaseFile.isEmpty() && !QFileInfo::exists(context.CurrentDatabaseFile)) {
         MessageBoxTopmost(QStringLiteral("QY2010: ") + context.CurrentDatabaseFile,
                           QStringLiteral("Database Not Found"), 1, 0, 3);
-        MessageBoxTopmost(defaultFile
-                              + QStringLiteral("\r\n(see the \"Re-allocate\" selection on the \"Module\" menu)"),
-                          QStringLiteral("Re-allocating Database"), 1, 0, 2);
+        MessageBoxTopmost(
+            defaultFile +
+                QStringLiteral("\r\n(see the \"Re-allocate\" selection on the \"Module\" menu)"),
+            QStringLiteral("Re-allocating Database"), 1, 0, 2);
         context.CurrentDatabaseFile.clear();
     }
     if (context.CurrentDatabaseFile.isEmpty()) {
@@ -532,7 +546,8 @@ void TqyMain::FormDestroy()
     if (!download.isEmpty()) {
         try {
             Registry(QStringLiteral("Software\\Microsoft"))
-                .writeString(QStringLiteral("Internet Explorer"), QStringLiteral("Download Directory"), download);
+                .writeString(QStringLiteral("Internet Explorer"),
+                             QStringLiteral("Download Directory"), download);
         } catch (...) {
             // Nothing can be reported while the window goes.
         }
@@ -577,7 +592,7 @@ void TqyMain::ApplySettings()
         m_focusColor->setActive(p.FocusActive);
     }
     m_recordButtons[sbDeleteRecipient]->setText(p.ConfirmDeletes ? QStringLiteral("Delete")
-                                                                  : QStringLiteral("Delete!"));
+                                                                 : QStringLiteral("Delete!"));
     m_recordButtons[sbNewRecipient]->setText(p.AutoInsert ? QStringLiteral("New+")
                                                           : QStringLiteral("New"));
     if (QWidget* active = activeTaxForm())
@@ -612,8 +627,9 @@ void TqyMain::ShowBalloon(const QString& title, const QString& text)
 {
     bool formsDivisionOpen = false;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        formsDivisionOpen = formsDivisionOpen
-                            || (widget->objectName() == QLatin1String("fmFormsDivision") && widget->isVisible());
+        formsDivisionOpen =
+            formsDivisionOpen ||
+            (widget->objectName() == QLatin1String("fmFormsDivision") && widget->isVisible());
     const int seconds = formsDivisionOpen ? 60 : 15;
     if (screenSize().width() <= 800 && (title.isEmpty() || text.isEmpty()))
         ClearMessage();
@@ -642,7 +658,8 @@ void TqyMain::ShowBalloon(const QString& title, const QString& text)
     }
 }
 
-void TqyMain::ShowProgressBalloon(const QString& title, const QString& text, int threshold, int count)
+void TqyMain::ShowProgressBalloon(const QString& title, const QString& text, int threshold,
+                                  int count)
 {
     if (count >= threshold) {
         if (screenSize().width() <= 800) {
@@ -669,11 +686,13 @@ void TqyMain::SetReturnCount(int count)
     QLabel* label = pane(QStringLiteral("pnReturnCount"));
     if (count == 0) {
         label->clear();
-        label->setStyleSheet(rgbStyle(palette().color(QPalette::Button), palette().color(QPalette::ButtonText)));
+        label->setStyleSheet(
+            rgbStyle(palette().color(QPalette::Button), palette().color(QPalette::ButtonText)));
     } else {
-        label->setText(QString::number(count) + QLatin1Char(' ')
-                       + (count == 1 ? QStringLiteral("Return") : QStringLiteral("Returns")));
-        label->setStyleSheet(rgbStyle(palette().color(QPalette::ToolTipBase), palette().color(QPalette::ToolTipText)));
+        label->setText(QString::number(count) + QLatin1Char(' ') +
+                       (count == 1 ? QStringLiteral("Return") : QStringLiteral("Returns")));
+        label->setStyleSheet(rgbStyle(palette().color(QPalette::ToolTipBase),
+                                      palette().color(QPalette::ToolTipText)));
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -684,7 +703,7 @@ void TqyMain::ShowTINStatus(bool applies, const QString& code, int controlNumber
     QLabel* label = pane(QStringLiteral("pnTINStatus"));
     label->setProperty("glyph", status.glyph);
     SetHint(label, status.hint);
-    label->setText(status.glyph < 0 ? QString()
+    label->setText(status.glyph < 0     ? QString()
                    : status.glyph == 76 ? QStringLiteral("OK")
                    : status.glyph == 77 ? QStringLiteral("!")
                    : status.glyph == 78 ? QStringLiteral("?")
@@ -698,7 +717,8 @@ void TqyMain::ResetPDFDriverSettings()
     try {
         Registry software(QStringLiteral("Software"));
         Registry::Batch batch;
-        software.writeString(QStringLiteral("ZORVPDF"), QStringLiteral("BypassSaveAs"), QStringLiteral("0"));
+        software.writeString(QStringLiteral("ZORVPDF"), QStringLiteral("BypassSaveAs"),
+                             QStringLiteral("0"));
         software.writeString(QStringLiteral("ZORVPDF"), QStringLiteral("OutputFile"), QString());
     } catch (...) {
         // The driver asks for a file name anyway when its values cannot be written.
@@ -710,12 +730,12 @@ void TqyMain::CopyTextToClipboard(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
-QString TqyMain::ComposeIMBarcode(const QString& zip, const QString& zipExt, const QString& deliveryPoint,
-                                  bool foreign) const
+QString TqyMain::ComposeIMBarcode(const QString& zip, const QString& zipExt,
+                                  const QString& deliveryPoint, bool foreign) const
 {
     const TIndiciaIMBIds& ids = ctx().IndiciaIMBIds;
-    return ::ComposeIMBarcode(ids.BarcodeId, ids.ServiceTypeId, ids.MailerId, zip, zipExt, deliveryPoint,
-                              foreign);
+    return ::ComposeIMBarcode(ids.BarcodeId, ids.ServiceTypeId, ids.MailerId, zip, zipExt,
+                              deliveryPoint, foreign);
 }
 
 QString TqyMain::GetPlatformName() const
@@ -759,8 +779,9 @@ QWidget* TqyMain::activeTaxForm() const
         const QList<QMdiSubWindow*> windows = taxFormWindows();
         active = windows.isEmpty() ? nullptr : windows.last();
     }
-    return active && active->widget() && active->widget()->property("Tag").isValid() ? active->widget()
-                                                                                      : nullptr;
+    return active && active->widget() && active->widget()->property("Tag").isValid()
+               ? active->widget()
+               : nullptr;
 }
 
 void TqyMain::ShowChildCentered(QWidget* window)
@@ -822,9 +843,11 @@ void TqyMain::ShowActiveClient()
 {
     const QString id = ctx().CurrentClientId;
     if (!id.isEmpty())
-        setClientPane(id, QStringLiteral("Active Client = ") + id + QStringLiteral("|Client on line: ") + id);
+        setClientPane(id, QStringLiteral("Active Client = ") + id +
+                              QStringLiteral("|Client on line: ") + id);
     else
-        setClientPane(QStringLiteral("NO CLIENT"), QStringLiteral("NO CLIENT ACTIVE|No client on line"));
+        setClientPane(QStringLiteral("NO CLIENT"),
+                      QStringLiteral("NO CLIENT ACTIVE|No client on line"));
 }
 
 void TqyMain::UpdateShellState()
@@ -835,13 +858,14 @@ void TqyMain::UpdateShellState()
     if (m_formsMenu)
         m_formsMenu->setEnabled(clientActive);
     m_sbForms->setEnabled(clientActive);
-    SetHint(m_sbForms, clientActive ? QStringLiteral("Open a form for client \"") + id
-                                          + QStringLiteral("\"|Open a form")
+    SetHint(m_sbForms, clientActive ? QStringLiteral("Open a form for client \"") + id +
+                                          QStringLiteral("\"|Open a form")
                                     : QString());
     const bool release = clientActive && !anyForm;
     if (setReleaseButton)
-        setReleaseButton(release, release ? QStringLiteral("Release client \"") + id + QStringLiteral("\"|")
-                                          : QString());
+        setReleaseButton(release,
+                         release ? QStringLiteral("Release client \"") + id + QStringLiteral("\"|")
+                                 : QString());
     QLabel* tin = pane(QStringLiteral("pnTINStatus"));
     QLabel* info = pane(QStringLiteral("pnInformation"));
     if (!anyForm) {
@@ -875,7 +899,8 @@ void TqyMain::UpdateShellState()
 
 void TqyMain::Timer1Timer()
 {
-    pane(QStringLiteral("pnDateTime"))->setText(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    pane(QStringLiteral("pnDateTime"))
+        ->setText(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
     ShowActiveClient();
     UpdateShellState();
     if (ctx().prefs.CheckForUpdates && !m_updateCheckDone) {
@@ -910,7 +935,8 @@ void TqyMain::runUpdateCheck()
 {
     const bool wasActive = m_timer->isActive();
     m_timer->stop();
-    const QString ownVersion = QString::fromLatin1(ProductVersion) + QString::fromLatin1(ServicePack);
+    const QString ownVersion =
+        QString::fromLatin1(ProductVersion) + QString::fromLatin1(ServicePack);
     QString response;
     {
         struct Finish
@@ -928,19 +954,22 @@ void TqyMain::runUpdateCheck()
         ScopedCursor busy(Qt::BusyCursor);
         SetMessage(QStringLiteral("Checking for updates..."));
         QUrl url(ctx().prefs.MakerWebSite);
-        url.setPath(url.path().endsWith(QLatin1Char('/')) ? url.path() + QStringLiteral("CheckVersion.php")
-                                                          : url.path() + QStringLiteral("/CheckVersion.php"));
+        url.setPath(url.path().endsWith(QLatin1Char('/'))
+                        ? url.path() + QStringLiteral("CheckVersion.php")
+                        : url.path() + QStringLiteral("/CheckVersion.php"));
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("Alias"), AppContext::yearName());
         url.setQuery(query);
         if (const auto body = httpGet(url))
             response = QString::fromLatin1(*body).trimmed();
     }
-    if (ownVersion.isEmpty() || response.isEmpty() || response == QLatin1String("?") || response == ownVersion)
+    if (ownVersion.isEmpty() || response.isEmpty() || response == QLatin1String("?") ||
+        response == ownVersion)
         return;
     // Only a strictly newer version is offered; an answer that is no version number is none.
     const QVersionNumber offered = QVersionNumber::fromString(response);
-    if (offered.isNull() || QVersionNumber::compare(offered, QVersionNumber::fromString(ownVersion)) <= 0)
+    if (offered.isNull() ||
+        QVersionNumber::compare(offered, QVersionNumber::fromString(ownVersion)) <= 0)
         return;
     // The offer of a download follows the about box's check, which compares the versions.
     Sound::play(Sound::Kind::Information);
@@ -1023,11 +1052,13 @@ bool TqyMain::FormCloseQuery()
     // From here the program closes: a failure in the backup reminder does not keep it up without
     // its timer or, once the databases are closed, without data.
     try {
-        if (!ctx().BackupDoneThisRun && ctx().prefs.BackupReminder && data->countLoggedUsers() == 1
-            && taxFormWindows().size() <= 1) {
-            const QString question = QStringLiteral("BACKUP REMINDER!\r\n\r\nDo you want to backup your ")
-                                     + AppContext::taxYear() + QStringLiteral(" database?");
-            if (MessageBoxTopmost(question, promptKindCaption(PromptKind::Confirmation), 4, 0, 4) == IDYES) {
+        if (!ctx().BackupDoneThisRun && ctx().prefs.BackupReminder &&
+            data->countLoggedUsers() == 1 && taxFormWindows().size() <= 1) {
+            const QString question =
+                QStringLiteral("BACKUP REMINDER!\r\n\r\nDo you want to backup your ") +
+                AppContext::taxYear() + QStringLiteral(" database?");
+            if (MessageBoxTopmost(question, promptKindCaption(PromptKind::Confirmation), 4, 0, 4) ==
+                IDYES) {
                 ScopedCursor hourglass;
                 const QString backupFolder = ctx().prefs.BackupDirectory;
                 data->endSession();
@@ -1063,11 +1094,14 @@ void TqyMain::changeEvent(QEvent* event)
         if (isMinimized() && trayAvailable()) {
             if (!m_trayNoticeShown) {
                 m_trayNoticeShown = true;
-                ShowBalloon(LoadStr(100), QStringLiteral("To restore Quillary, click the flag icon below."));
+                ShowBalloon(LoadStr(100),
+                            QStringLiteral("To restore Quillary, click the flag icon below."));
             }
-        } else if (!isMinimized() && static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) {
+        } else if (!isMinimized() &&
+                   static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) {
             if (taxFormWindows().isEmpty()) {
-                if (QAction* action = menuAction(QStringLiteral("muMainModuleClientManagementClick")))
+                if (QAction* action =
+                        menuAction(QStringLiteral("muMainModuleClientManagementClick")))
                     action->trigger();
             }
         }
@@ -1093,28 +1127,34 @@ bool TqyMain::eventFilter(QObject* watched, QEvent* event)
         QString hint;
         bool known = true;
         if (name == QLatin1String("pnDateTime")) {
-            hint = QStringLiteral("|") + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+            hint = QStringLiteral("|") +
+                   QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
         } else if (name == QLatin1String("pnMessages")) {
             const QString text = pane(name)->text();
-            hint = text.isEmpty() ? QStringLiteral("Message Panel:~Helpful hints and messages display here|")
-                                  : text + QLatin1Char('|');
+            hint = text.isEmpty()
+                       ? QStringLiteral("Message Panel:~Helpful hints and messages display here|")
+                       : text + QLatin1Char('|');
         } else if (name == QLatin1String("pnInformation")) {
             if (QWidget* form = activeTaxForm()) {
                 const QString formName = FormTypeName(form->property("Tag").toInt());
-                hint = formName + QStringLiteral(" Instructions~(Acrobat reader required)|IRS Instructions for Form ")
-                       + formName + QStringLiteral(" (Alt + F1)");
+                hint = formName +
+                       QStringLiteral(
+                           " Instructions~(Acrobat reader required)|IRS Instructions for Form ") +
+                       formName + QStringLiteral(" (Alt + F1)");
             }
         } else if (name == QLatin1String("pnReturnCount")) {
             if (!pane(name)->text().isEmpty()) {
                 hint = QStringLiteral("Total ");
                 if (QWidget* form = activeTaxForm())
                     hint += FormTypeName(form->property("Tag").toInt()) + QLatin1Char(' ');
-                hint += QStringLiteral("returns recorded for client \"") + ctx().CurrentClientId + QStringLiteral("\"|");
+                hint += QStringLiteral("returns recorded for client \"") + ctx().CurrentClientId +
+                        QStringLiteral("\"|");
             }
         } else if (name == QLatin1String("sbExit")) {
             QMdiSubWindow* active = m_mdi->activeSubWindow();
             hint = active && !taxFormWindows().isEmpty()
-                       ? QStringLiteral("Close ") + active->windowTitle() + QStringLiteral(" (F10)|Close (F10)")
+                       ? QStringLiteral("Close ") + active->windowTitle() +
+                             QStringLiteral(" (F10)|Close (F10)")
                        : QStringLiteral("Exit Quillary");
         } else {
             known = false;
@@ -1127,7 +1167,8 @@ bool TqyMain::eventFilter(QObject* watched, QEvent* event)
             runCommand([this] {
                 if (!ctx().CurrentClientId.isEmpty())
                     m_sbForms->click();
-                else if (QAction* action = menuAction(QStringLiteral("muMainModuleClientManagementClick")))
+                else if (QAction* action =
+                             menuAction(QStringLiteral("muMainModuleClientManagementClick")))
                     action->trigger();
             });
         } else if (name == QLatin1String("pnInformation") && pane(name)->isEnabled()) {
@@ -1135,13 +1176,15 @@ bool TqyMain::eventFilter(QObject* watched, QEvent* event)
                 QWidget* form = activeTaxForm();
                 if (!form)
                     return;
-                const QString file = ctx().folders.AppFolder + QStringLiteral("/INSTRUCTIONS/2010/")
-                                     + FormTypeName(form->property("Tag").toInt()) + QStringLiteral(".PDF");
+                const QString file =
+                    ctx().folders.AppFolder + QStringLiteral("/INSTRUCTIONS/2010/") +
+                    FormTypeName(form->property("Tag").toInt()) + QStringLiteral(".PDF");
                 if (!QFileInfo::exists(file))
                     ShowError(QStringLiteral("File not found: \r\n") + file);
                 if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-                    ShowError(QStringLiteral("Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
-                                             "\"User Manuals\" selection of the Help menu."));
+                    ShowError(QStringLiteral(
+                        "Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
+                        "\"User Manuals\" selection of the Help menu."));
             });
         } else if (name == QLatin1String("pnOrderForms") && pane(name)->isEnabled()) {
             if (QAction* action = menuAction(QStringLiteral("muMainHelpZORVFormsClick")))

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QLabel;
@@ -53,8 +53,20 @@ class TqyMain : public QMainWindow, public ShellServices
 public:
     // The record buttons that the active tax-form window binds, in tool-bar order.
     enum RecordButton {
-        sbNewRecipient, sbLocateRecipient, sbDeleteRecipient, sbTotals, sbFirst, sbPrior, sbNext,
-        sbLast, sbPrint, sbPrintForms, sbMagMedia, sbOK, sbCancel, RecordButtonCount
+        sbNewRecipient,
+        sbLocateRecipient,
+        sbDeleteRecipient,
+        sbTotals,
+        sbFirst,
+        sbPrior,
+        sbNext,
+        sbLast,
+        sbPrint,
+        sbPrintForms,
+        sbMagMedia,
+        sbOK,
+        sbCancel,
+        RecordButtonCount
     };
 
     explicit TqyMain(QWidget* parent = nullptr);
@@ -86,7 +98,10 @@ public:
     // Read once by the client editor: each request is honoured once.
     bool TakeShowClientRTN() { return std::exchange(m_showClientRTN, false); }
     bool TakeShowClientCustomize() { return std::exchange(m_showClientCustomize, false); }
-    bool TakeShowClient1098TInstructions() { return std::exchange(m_showClient1098TInstructions, false); }
+    bool TakeShowClient1098TInstructions()
+    {
+        return std::exchange(m_showClient1098TInstructions, false);
+    }
     bool TakeShowClient1098Setup() { return std::exchange(m_showClient1098Setup, false); }
     void SetExploreFolder(const QString& folder) { m_exploreFolder = folder; }
     QString TakeExploreFolder() { return std::exchange(m_exploreFolder, QString()); }
@@ -97,13 +112,16 @@ public:
     QStringList& ExportFields() { return m_exportFields; }
     // The Intelligent Mail barcode of an address, from the indicia's identifiers; empty when the
     // address or the identifiers do not make one.
-    QString ComposeIMBarcode(const QString& zip, const QString& zipExt, const QString& deliveryPoint,
-                             bool foreign) const;
+    QString ComposeIMBarcode(const QString& zip, const QString& zipExt,
+                             const QString& deliveryPoint, bool foreign) const;
 
     // ShellServices
     void startTimer() override;
     void stopTimer() override;
-    void showBalloon(const QString& title, const QString& text) override { ShowBalloon(title, text); }
+    void showBalloon(const QString& title, const QString& text) override
+    {
+        ShowBalloon(title, text);
+    }
     void setMessage(const QString& text) override { SetMessage(text); }
     void clearMessage() override { ClearMessage(); }
     void setMessageColor(unsigned rgb) override { SetMessageColor(QColor(QRgb(rgb))); }

@@ -12,12 +12,12 @@ namespace {
 QPointer<TqyProgress> g_progress;
 }
 
-TqyProgress::TqyProgress(QWidget* parent)
-    : QDialog(parent)
+TqyProgress::TqyProgress(QWidget* parent) : QDialog(parent)
 {
     g_progress = this;
     setObjectName(QStringLiteral("qyProgress"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint);
     setFixedSize(326, 94);
     auto* layout = new QVBoxLayout(this);
     m_description = new QLabel(this);

@@ -1,7 +1,7 @@
 #include "StateErrorDialog.h"
 
-#include "core/Prompter.h"
 #include "common/SystemIcons.h"
+#include "core/Prompter.h"
 #include "core/UserError.h"
 
 #include <QGridLayout>
@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TfmStateError::TfmStateError(QWidget* parent)
-    : QDialog(parent)
+TfmStateError::TfmStateError(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmStateError"));
     setWindowTitle(QStringLiteral("State Error"));

@@ -14,8 +14,7 @@ namespace {
 const QString kNotPosted = QStringLiteral("NOT YET POSTED");
 }
 
-TfmUserInfo::TfmUserInfo(QWidget* parent)
-    : QDialog(parent)
+TfmUserInfo::TfmUserInfo(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmUserInfo"));
     setWindowTitle(QStringLiteral("User Information"));
@@ -24,7 +23,8 @@ TfmUserInfo::TfmUserInfo(QWidget* parent)
     const char* hints[4] = {"User who created the selected form|", "Creation date|",
                             "User who last updated the selected form|", "Date last updated|"};
     for (int group = 0; group < 2; ++group) {
-        auto* box = new QGroupBox(group == 0 ? QStringLiteral(" Created by ") : QStringLiteral(" Updated by "), this);
+        auto* box = new QGroupBox(
+            group == 0 ? QStringLiteral(" Created by ") : QStringLiteral(" Updated by "), this);
         auto* grid = new QVBoxLayout(box);
         for (int i = 0; i < 2; ++i) {
             QLabel*& pane = m_panes[group * 2 + i];

@@ -1,14 +1,14 @@
 #include "FormOpeners.h"
 
 #include "FormDescriptor.h"
+#include "GenericTaxFormWindow.h"
+#include "TaxFormWindow.h"
 #include "core/AppContext.h"
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
-#include "datastore/PasswordHash.h"
 #include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
 #include "datastore/ui/PasswordPromptDialog.h"
-#include "TaxFormWindow.h"
-#include "GenericTaxFormWindow.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>

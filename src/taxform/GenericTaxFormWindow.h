@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataSource.h"
-#include "db/Table.h"
 #include "TaxFormWindow.h"
+#include "db/Table.h"
 
 class QWidget;
 

@@ -21,8 +21,7 @@ public:
     QString TIN() const { return m_tin; }
     // One return: the client id, the return table's name, the return's counter and its TIN
     // as it is to be shown.
-    void AddRow(const QString& clientId, const QString& tableName, int counter,
-                const QString& tin);
+    void AddRow(const QString& clientId, const QString& tableName, int counter, const QString& tin);
     // Returns found but not listed, because their client's password for that form has not been
     // given in this run.
     void SetHiddenCount(int count);

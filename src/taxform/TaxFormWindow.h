@@ -204,12 +204,10 @@ public:
     // left to be cut, and either is reported in the Messages pane.
     void PrintText(const QString& text, float column, float line);
     void PrintAmount(const QString& picture, Money amount, float column, float line);
-    void PrintAmountIf(const QString& picture, bool force, Money amount, float column,
-                       float line);
+    void PrintAmountIf(const QString& picture, bool force, Money amount, float column, float line);
     void FormatAmount(const QString& picture, QString& text, Money amount) const;
     void FormatAmountIf(const QString& picture, bool force, QString& text, Money amount) const;
-    void FormatAmountPair(const QString& picture, QString& text, Money amount,
-                          Money other) const;
+    void FormatAmountPair(const QString& picture, QString& text, Money amount, Money other) const;
     // Fills RecipientAddress() from the current return.
     void BuildRecipientAddress(bool noApartment, bool apartmentOnStreet);
     // The PDF naming of the job's next documents: per recipient (the running document ends and
@@ -240,9 +238,9 @@ public:
     // The token scheme of the form images: the record's text narrowed to the ANSI code page;
     // a text beginning with "~" is a token, its whole text upper-cased, replaced by what value
     // gives for it (no value: the text stays as it is, tilde included).
-    static QString FormImageText(const EmfTextItem& item,
-                                 const std::function<bool(const QString& token,
-                                                          QString& value)>& value);
+    static QString
+    FormImageText(const EmfTextItem& item,
+                  const std::function<bool(const QString& token, QString& value)>& value);
     // The tokens every return's form image shares: "~C", "~IND.1"-"~IND.5", "~F.1"-"~F.6",
     // "~FTIN", "~RTIN", "~R.1"-"~R.6", "~ADFT" and "~OA", from the current return, the filer
     // address block, the indicia and RecipientAddress(). False for any other token.

@@ -3,12 +3,12 @@
 // questions, the single-return print, the form-image token scheme and Form 1096.
 #include "TaxFormWindow.h"
 
-#include "core/AnsiCodePage.h"
+#include "common/PrinterInfo.h"
 #include "core/AmountFormat.h"
+#include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/IntelligentMailBarcode.h"
-#include "common/PrinterInfo.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
@@ -17,11 +17,11 @@
 #include "platform/emf/EmfFonts.h"
 #include "platform/emf/EmfPlayer.h"
 #include "platform/emf/EmfReader.h"
-#include "print/PrintFormsDialog.h"
+#include "print/ControlReportDialog.h"
 #include "print/GdiPrintJob.h"
+#include "print/PrintFormsDialog.h"
 #include "print/PrintWindow.h"
 #include "print/RecipientAddress.h"
-#include "print/ControlReportDialog.h"
 #include "shell/controls/TopMostDialogs.h"
 
 #include <QCheckBox>
@@ -128,8 +128,8 @@ void TTaxChild::PrintText(const QString& text, float column, float line)
     PrintJob->setFont(font);
     const int descent = QFontMetrics(font, canvas->device()).descent();
 
-    const double inches = (double(line) + VerticalAdjust) / 6.0
-                          + (FormPitch + double(ctx().prefs.VReg) / 100.0) * FormIndex;
+    const double inches = (double(line) + VerticalAdjust) / 6.0 +
+                          (FormPitch + double(ctx().prefs.VReg) / 100.0) * FormIndex;
     const int y = dots(LogPixelsY * inches) - PhysicalOffsetY;
     const QRect clip = PrintJob->clipRect();
     int below = std::max(0, y - (clip.y() + clip.height()));
@@ -140,14 +140,14 @@ void TTaxChild::PrintText(const QString& text, float column, float line)
         const QString inchText =
             QString::asprintf("%3.3f inch", double(below) / std::max(1, LogPixelsY));
         ShellServices& shell = ctx().shell();
-        shell.setMessage((adjust ? QStringLiteral("Clip adjustment ")
-                                 : QStringLiteral("Data clipped "))
-                         + inchText);
+        shell.setMessage(
+            (adjust ? QStringLiteral("Clip adjustment ") : QStringLiteral("Data clipped ")) +
+            inchText);
         shell.setMessageColor(0xFF0000);
     }
     const int bottom = adjust ? y - below : y;
-    const int x = dots(LogPixelsX * ((double(column) + HorizontalAdjust - 1) / 10.0))
-                  - PhysicalOffsetX;
+    const int x =
+        dots(LogPixelsX * ((double(column) + HorizontalAdjust - 1) / 10.0)) - PhysicalOffsetX;
 
     canvas->save();
     canvas->setFont(font);
@@ -197,9 +197,9 @@ void TTaxChild::FormatAmountPair(const QString& picture, QString& text, Money am
 void TTaxChild::BuildRecipientAddress(bool noApartment, bool apartmentOnStreet)
 {
     Table* table = DataSet();
-    QString lines[6] = {FieldText(table, "Name1").trimmed(), FieldText(table, "Name2").trimmed(),
-                        QString(), FieldText(table, "Street").trimmed(),
-                        FieldText(table, "Street2").trimmed(), QString()};
+    QString lines[6] = {
+        FieldText(table, "Name1").trimmed(),  FieldText(table, "Name2").trimmed(),   QString(),
+        FieldText(table, "Street").trimmed(), FieldText(table, "Street2").trimmed(), QString()};
     const QString apartment = FieldText(table, "Apartment").trimmed();
     if (!noApartment && !apartment.isEmpty()) {
         if (apartmentOnStreet)
@@ -305,8 +305,8 @@ bool TTaxChild::AskPrintSelected()
         ShowError(QStringLiteral("The selected record has been marked \"Printed\"\r\n\r\nYou "
                                  "must reset the \"Printed\" indicator and try again"));
     const bool only = ConfirmProceed(QStringLiteral("You are requesting to print forms for the "
-                                                    "selected ")
-                                     + RecordNoun + QStringLiteral(" only."));
+                                                    "selected ") +
+                                     RecordNoun + QStringLiteral(" only."));
     const Field* counter = table ? table->findField(QStringLiteral("Counter")) : nullptr;
     SetSelectedCounter(only && counter ? int(counter->asInteger()) : 0);
     return SelectedCounter > 0;
@@ -430,25 +430,38 @@ QString TTaxChild::Fill1096Text(const EmfTextItem& item)
         const TClientAddressRecord& filer = dm->FilerAddress;
         const QString tinType = FieldText(&client, "TINType");
         const QString tin = FormatTIN(tinType, FieldText(&client, "TIN"), prefs.SuppressDashes);
-        if (token == QLatin1String("~F.1")) value = filer.Line1;
-        else if (token == QLatin1String("~F.2")) value = filer.Line2;
-        else if (token == QLatin1String("~F.3")) value = filer.Line3;
-        else if (token == QLatin1String("~F.4")) value = filer.Line4;
-        else if (token == QLatin1String("~F.5")) value = filer.Line5;
-        else if (token == QLatin1String("~CONTACT")) value = FieldText(&client, "ContactForQuestions");
-        else if (token == QLatin1String("~PHONE")) value = FieldText(&client, "TelephoneForQuestions");
-        else if (token == QLatin1String("~EMAIL")) value = FieldText(&client, "EMail");
-        else if (token == QLatin1String("~FAX")) value = FieldText(&client, "Fax");
-        else if (token == QLatin1String("~EIN")) value = tinType == QLatin1String("EIN") ? tin : QString();
-        else if (token == QLatin1String("~SSN")) value = tinType == QLatin1String("SSN") ? tin : QString();
-        else if (token == QLatin1String("~FORMS")) value = QString::number(window->FormCount);
+        if (token == QLatin1String("~F.1"))
+            value = filer.Line1;
+        else if (token == QLatin1String("~F.2"))
+            value = filer.Line2;
+        else if (token == QLatin1String("~F.3"))
+            value = filer.Line3;
+        else if (token == QLatin1String("~F.4"))
+            value = filer.Line4;
+        else if (token == QLatin1String("~F.5"))
+            value = filer.Line5;
+        else if (token == QLatin1String("~CONTACT"))
+            value = FieldText(&client, "ContactForQuestions");
+        else if (token == QLatin1String("~PHONE"))
+            value = FieldText(&client, "TelephoneForQuestions");
+        else if (token == QLatin1String("~EMAIL"))
+            value = FieldText(&client, "EMail");
+        else if (token == QLatin1String("~FAX"))
+            value = FieldText(&client, "Fax");
+        else if (token == QLatin1String("~EIN"))
+            value = tinType == QLatin1String("EIN") ? tin : QString();
+        else if (token == QLatin1String("~SSN"))
+            value = tinType == QLatin1String("SSN") ? tin : QString();
+        else if (token == QLatin1String("~FORMS"))
+            value = QString::number(window->FormCount);
         else if (token == QLatin1String("~FEDERAL"))
             window->FormatAmount(amountPicture1096, value, window->FederalTotal);
         else if (token == QLatin1String("~TOTAL"))
             window->FormatAmount(amountPicture1096, value, window->AmountTotal);
-        else if (token == QLatin1String("~7F")) value = CheckBoxText(FieldFlag(&client, "FinalReturn"));
-        else if (token.size() == 2
-                 && QStringLiteral("W3X28B4P5F1JT6DA7Q9SMNZLVK").contains(token.at(1)))
+        else if (token == QLatin1String("~7F"))
+            value = CheckBoxText(FieldFlag(&client, "FinalReturn"));
+        else if (token.size() == 2 &&
+                 QStringLiteral("W3X28B4P5F1JT6DA7Q9SMNZLVK").contains(token.at(1)))
             value = CheckBoxText(window->ReturnTypeCode == token.mid(1));
         else
             return false;

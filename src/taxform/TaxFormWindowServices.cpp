@@ -2,28 +2,28 @@
 // postal service's address look-up.
 
 #include "FormDescriptor.h"
-#include "core/AppContext.h"
+#include "LocateFilersDialog.h"
+#include "TaxFormWindow.h"
 #include "common/DialogRunner.h"
+#include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/FormTypeTable.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
-#include "datastore/PasswordHash.h"
 #include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
+#include "datastore/tables/ClientTable.h"
 #include "datastore/ui/PasswordPromptDialog.h"
 #include "datastore/ui/SetPasswordDialog.h"
-#include "datastore/tables/ClientTable.h"
 #include "db/Database.h"
 #include "db/EngineError.h"
 #include "db/Query.h"
 #include "db/SqlSupport.h"
 #include "db/Table.h"
-#include "TaxFormWindow.h"
 #include "platform/Sound.h"
 #include "shell/MainWindow.h"
-#include "LocateFilersDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,9 +170,9 @@ QList<FilerHit> nonVoidReturnsTo(Database& db, const QString& tableName, const Q
     query.exec();
     QList<FilerHit> hits;
     while (query.next())
-        hits.push_back({query.value(0).toString().trimmed(), query.value(1).toInt(),
-                        FormatTIN(query.value(2).toString().trimmed(),
-                                  query.value(3).toString(), false)});
+        hits.push_back(
+            {query.value(0).toString().trimmed(), query.value(1).toInt(),
+             FormatTIN(query.value(2).toString().trimmed(), query.value(3).toString(), false)});
     return hits;
 }
 
@@ -227,9 +227,10 @@ void TTaxChild::SetPassword()
 void TTaxChild::ClearPassword()
 {
     Sound::play(Sound::Kind::Default);
-    const QString deletionPassword = locateClient(dataModule(), ClientId)
-                                         .fieldByName(QLatin1String(Client_f::DeletionPasswordField))
-                                         .asString();
+    const QString deletionPassword =
+        locateClient(dataModule(), ClientId)
+            .fieldByName(QLatin1String(Client_f::DeletionPasswordField))
+            .asString();
     RequirePassword(deletionPassword, FormName + QStringLiteral(": Clear Password"),
                     QStringLiteral(" (") + ClientId + QStringLiteral(") Password required "));
     if (!ConfirmQuestion(QStringLiteral("Okay to clear this client's ") + FormName +
@@ -307,7 +308,8 @@ void TTaxChild::VerifyAddressUsps(QObject* sender, const QString& street, const 
         address1 = QStringLiteral("APT ") + apartment.trimmed();
 
     bool opened = false;
-    const QUrl url = uspsLookupUrl(LoadStr(UspsLookupAddress), {address1, street, city, state, zip});
+    const QUrl url =
+        uspsLookupUrl(LoadStr(UspsLookupAddress), {address1, street, city, state, zip});
     if (url.isValid() && !url.host().isEmpty()) {
         const QString address = url.toString(QUrl::FullyEncoded);
         opened = OpenWebPage ? OpenWebPage(address)

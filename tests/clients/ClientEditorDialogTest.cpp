@@ -1,10 +1,10 @@
 #include "clients/ClientEditorDialog.h"
 
-#include "core/CommandGuard.h"
 #include "common/DialogRunner.h"
+#include "core/CommandGuard.h"
 #include "core/StringTable.h"
-#include "datastore/PasswordHash.h"
 #include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
 #include "db/Query.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"

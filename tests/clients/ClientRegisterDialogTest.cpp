@@ -1,12 +1,12 @@
 #include "clients/ClientRegisterDialog.h"
-#include "datastore/PasswordHash.h"
-#include "datastore/DataModule.h"
 #include "common/DialogRunner.h"
+#include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
 #include "db/Query.h"
 #include "platform/Registry.h"
+#include "support/DataFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
-#include "support/DataFolderFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -106,7 +106,8 @@ TEST_F(ClientRegisterTest, SelectionRefusals)
     addClient("PRIOR", "PRIOR YEAR", "2009");
     {
         ScriptedPrompter prompts;
-        prompts.expect("Error", "Cannot open client \"NEXT\" with this version of Quillary.", {IDOK}, IDOK);
+        prompts.expect("Error", "Cannot open client \"NEXT\" with this version of Quillary.",
+                       {IDOK}, IDOK);
         EXPECT_THROW(reg->SelectClient("NEXT"), EAbort);
         EXPECT_EQ(QString(), ctx().CurrentClientId);
     }
@@ -124,7 +125,8 @@ TEST_F(ClientRegisterTest, SelectionRefusals)
     held.edit();
     reg->ReleaseClient();
     ScriptedPrompter prompts;
-    prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL}, IDCANCEL);
+    prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL},
+                   IDCANCEL);
     EXPECT_THROW(reg->SelectClient("PRIOR"), EAbort);
     EXPECT_EQ(QString(), ctx().CurrentClientId);
     held.cancel();
@@ -142,9 +144,11 @@ TEST_F(ClientRegisterTest, DoubleClickWhileFormsAreOpen)
         const char* text;
     };
     const Case cases[] = {
-        {1, "You cannot select client \"B\" until you have closed the tax form which is currently open for "
+        {1, "You cannot select client \"B\" until you have closed the tax form which is currently "
+            "open for "
             "client \"A\"."},
-        {3, "You cannot select client \"B\" until you have closed the 3 tax forms which are currently open for "
+        {3, "You cannot select client \"B\" until you have closed the 3 tax forms which are "
+            "currently open for "
             "client \"A\"."},
     };
     for (const auto& c : cases) {
@@ -175,7 +179,8 @@ TEST_F(ClientRegisterTest, DeletionRefusals)
     const Case cases[] = {
         {"A", "Client \"A\" is currently active on THIS station."},
         {"B", "Client \"B\" is currently active on PAYROLL's station."},
-        {"C", "Client \"C\" is currently active on the following stations:\r\rCHRIS,\"James Sims\"."},
+        {"C",
+         "Client \"C\" is currently active on the following stations:\r\rCHRIS,\"James Sims\"."},
     };
     for (const auto& c : cases) {
         goTo(c.id);
@@ -193,7 +198,8 @@ TEST_F(ClientRegisterTest, DeletionRemovesOnlyTheClientsOwnData)
     for (const char* id : {"AB", "ABC"}) {
         ASSERT_TRUE(dm->EnsureFormTable("T00A", id));
         ASSERT_TRUE(dm->EnsureFormTable("TW2C", id));
-        Query csid(dm->CurrentYear(), "INSERT INTO CSID (ClientID, State, StateID) VALUES (:id, 'NY', '1')");
+        Query csid(dm->CurrentYear(),
+                   "INSERT INTO CSID (ClientID, State, StateID) VALUES (:id, 'NY', '1')");
         csid.bindValue(":id", QString::fromLatin1(id));
         csid.exec();
         Query w3c(dm->CurrentYear(), "INSERT INTO TW3C (Id) VALUES (:id)");
@@ -216,7 +222,8 @@ TEST_F(ClientRegisterTest, DeletionRemovesOnlyTheClientsOwnData)
     });
     ScriptedPrompter prompts;
     prompts.expect("Confirm", "Okay to delete\r\nClient AB: CLIENT AB?", {IDYES, IDNO}, IDYES)
-        .expect("Information", "Client AB: CLIENT AB\r\nhas been successfully deleted!", {IDOK}, IDOK);
+        .expect("Information", "Client AB: CLIENT AB\r\nhas been successfully deleted!", {IDOK},
+                IDOK);
     reg->ActionDeleteClientExecute();
     EXPECT_EQ(1, rows("SELECT COUNT(*) FROM Client"));
     EXPECT_FALSE(dm->CurrentYear().tableExists("T00AAB"));
@@ -239,7 +246,8 @@ TEST_F(ClientRegisterTest, EmptyRegister)
     EXPECT_FALSE(reg->action("ActionDelete")->isEnabled());
     EXPECT_FALSE(reg->selectButton()->isEnabled());
     ScriptedPrompter prompts;
-    prompts.expectContaining("Information", "\"Roll Forward\" from the \"Import/Export\" sidebar panel.", IDOK);
+    prompts.expectContaining("Information",
+                             "\"Roll Forward\" from the \"Import/Export\" sidebar panel.", IDOK);
     reg->show();
     EXPECT_EQ(2, reg->sideBar()->currentIndex());
 

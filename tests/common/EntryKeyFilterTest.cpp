@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QtTest/QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST_F(EntryKeys, EnterAndAutoAdvance)
     QChar enter(13);
     memo->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, enter, true, true)) << "memo keeps Enter";
+    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, enter, true, true))
+        << "memo keeps Enter";
     EXPECT_EQ(QChar(13), enter);
 
     full->setFocus();
@@ -52,7 +53,8 @@ TEST_F(EntryKeys, EnterAndAutoAdvance)
     EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, backspace, false, true));
     EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, five, false, false));
     full->setProperty("Tag", 0);
-    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, five, false, true)) << "unmarked edit";
+    EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, five, false, true))
+        << "unmarked edit";
 
     unlimited->setFocus();
     QApplication::processEvents();
@@ -70,7 +72,8 @@ TEST_F(EntryKeys, FilterMovesFocusWhenEditIsFull)
     auto* second = new QLineEdit(&form);
     layout->addWidget(first);
     layout->addWidget(second);
-    new EntryKeyFilter(&form, [] { return true; }, [] { return true; });
+    new EntryKeyFilter(
+        &form, [] { return true; }, [] { return true; });
     form.show();
     QApplication::setActiveWindow(&form);
     first->setFocus();

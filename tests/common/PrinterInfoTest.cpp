@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPageSize>
-#include <QtTest/QTest>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST_F(PrinterInfo, PrinterInformation)
     SetPrinterPaperSize(0);
     EXPECT_EQ(QPageSize::Legal, PrinterList::instance().entry(0).paperSizeId);
     SetPrinterPaperSize(2);
-    EXPECT_EQ(QPageSize::Legal, PrinterList::instance().entry(0).paperSizeId) << "kind 2 changes nothing";
+    EXPECT_EQ(QPageSize::Legal, PrinterList::instance().entry(0).paperSizeId)
+        << "kind 2 changes nothing";
     SetPrinterPaperSize(1);
     EXPECT_EQ(QPageSize::Letter, PrinterList::instance().entry(0).paperSizeId);
 }

@@ -20,7 +20,10 @@ TEST(CommandGuard, EachErrorKindEndsTheCommand)
         .expect("Error", "Record is locked by another user!", {IDOK}, IDOK);
 
     bool after = false;
-    EXPECT_FALSE(runCommand([&] { ShowError("Stop"); after = true; }));
+    EXPECT_FALSE(runCommand([&] {
+        ShowError("Stop");
+        after = true;
+    }));
     EXPECT_FALSE(after) << "nothing after ShowError runs";
     EXPECT_FALSE(runCommand([] { throw EAbort(); })) << "silent";
     EXPECT_FALSE(runCommand([] { throw EBadImportData(QStringLiteral("Line 3 holds bad data")); }));

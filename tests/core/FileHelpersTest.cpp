@@ -21,9 +21,9 @@ TEST_F(FileHelpers, ValidFileNames)
         bool valid;
     };
     const Case cases[] = {
-        {"PRN", false},   {"COM3", false},     {"prn", true},        {"com3", true},
-        {"a?b", false},   {"a+b", false},      {"", false},          {"IRSTAX", true},
-        {"x[1]", false},  {"it's", false},     {"W2REPORT.TXT", true}, {"a/b", false},
+        {"PRN", false},         {"COM3", false}, {"prn", true},    {"com3", true},  {"a?b", false},
+        {"a+b", false},         {"", false},     {"IRSTAX", true}, {"x[1]", false}, {"it's", false},
+        {"W2REPORT.TXT", true}, {"a/b", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.valid, IsValidFileName(QString::fromLatin1(c.name))) << c.name;

@@ -34,7 +34,8 @@ TEST(FormTypeTable, RowsAndLookups)
 
 TEST(FormTypeTable, TinMatchingTexts)
 {
-    EXPECT_EQ(QStringLiteral("TIN and Name combination matches IRS records"), TINMatchingResultText("0"));
+    EXPECT_EQ(QStringLiteral("TIN and Name combination matches IRS records"),
+              TINMatchingResultText("0"));
     EXPECT_EQ(QStringLiteral("Duplicate TIN Matching request"), TINMatchingResultText("5"));
     EXPECT_EQ(QStringLiteral("TIN and Name combination matches IRS SSN and EIN records"),
               TINMatchingResultText("8"));

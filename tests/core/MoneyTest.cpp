@@ -13,11 +13,11 @@ TEST(Money, ParseRoundsHalfToEven)
         qint64 raw;
     };
     const Case cases[] = {
-        {"12.34", true, 123400},   {"-12.34", true, -123400}, {"0.00005", true, 0},
-        {"0.00015", true, 2},      {"0.000151", true, 2},     {"-0.00015", true, -2},
-        {".5", true, 5000},        {"7", true, 70000},        {"+3", true, 30000},
-        {"", false, 0},            {"-", false, 0},           {"1,000", false, 0},
-        {"1e5", false, 0},         {" 2.5 ", true, 25000},
+        {"12.34", true, 123400}, {"-12.34", true, -123400}, {"0.00005", true, 0},
+        {"0.00015", true, 2},    {"0.000151", true, 2},     {"-0.00015", true, -2},
+        {".5", true, 5000},      {"7", true, 70000},        {"+3", true, 30000},
+        {"", false, 0},          {"-", false, 0},           {"1,000", false, 0},
+        {"1e5", false, 0},       {" 2.5 ", true, 25000},
     };
     for (const auto& c : cases) {
         Money value;

@@ -1,6 +1,6 @@
+#include "core/Preferences.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
-#include "core/Preferences.h"
 #include "platform/PrinterList.h"
 #include "platform/Registry.h"
 #include "support/TestEnvironment.h"
@@ -51,13 +51,15 @@ TEST_F(PreferencesTest, ClampsAndMalformedValues)
         const char* value;
         qint64 loaded;
     };
-    const Case w2Offsets[] = {{"too large", "7", 0}, {"in range", "2", 2}, {"not a number", "x", 3}};
+    const Case w2Offsets[] = {
+        {"too large", "7", 0}, {"in range", "2", 2}, {"not a number", "x", 3}};
     for (const auto& c : w2Offsets) {
         reg.writeString("Printer", "W2Offset", QString::fromLatin1(c.value));
         LoadPreferences(ctx());
         EXPECT_EQ(c.loaded, ctx().prefs.W2Offset) << c.name;
     }
-    const Case vregs[] = {{"above", "80", 0}, {"below", "-1", 0}, {"top", "75", 75}, {"zero", "0", 0}};
+    const Case vregs[] = {
+        {"above", "80", 0}, {"below", "-1", 0}, {"top", "75", 75}, {"zero", "0", 0}};
     for (const auto& c : vregs) {
         reg.writeString("Printer", "VReg", QString::fromLatin1(c.value));
         LoadPreferences(ctx());
@@ -152,7 +154,8 @@ TEST_F(PreferencesTest, TextDirectoryNotWrittenWhenItIsTheBackupFolder)
     ctx().prefs.TextDirectory = QStringLiteral("/data/schemas");
     ctx().CurrentDatabaseFile = QStringLiteral("/data/QY2010.abs");
     SavePreferences(ctx(), QStringLiteral("Import"));
-    EXPECT_EQ(QStringLiteral("/data/schemas"), reg.readString("Import\\QY2010", "TextDirectory", {}));
+    EXPECT_EQ(QStringLiteral("/data/schemas"),
+              reg.readString("Import\\QY2010", "TextDirectory", {}));
     EXPECT_EQ(QStringLiteral("/data/QY2010.abs"), reg.readString("Database", "QY2010", {}));
 }
 

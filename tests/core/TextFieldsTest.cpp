@@ -1,5 +1,5 @@
-#include "core/Exceptions.h"
 #include "core/TextFields.h"
+#include "core/Exceptions.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -93,13 +93,16 @@ TEST(TextFields, SmallTextHelpers)
 
 TEST(TextFields, CapitalizeWords)
 {
-    EXPECT_EQ(QStringLiteral("Bank of the West"), CapitalizeWords(QStringLiteral("bank of the west"), true));
+    EXPECT_EQ(QStringLiteral("Bank of the West"),
+              CapitalizeWords(QStringLiteral("bank of the west"), true));
     EXPECT_EQ(QStringLiteral("The Bank of the West"),
               CapitalizeWords(QStringLiteral("the bank of the west"), true));
     EXPECT_EQ(QStringLiteral("Smith And"), CapitalizeWords(QStringLiteral("smith and"), true));
     EXPECT_EQ(QStringLiteral("J.R. Smith"), CapitalizeWords(QStringLiteral("j.r. smith"), true));
-    EXPECT_EQ(QStringLiteral("bank of the west"), CapitalizeWords(QStringLiteral("bank of the west"), false));
-    EXPECT_EQ(QStringLiteral("Acme Corp for the Arts"), ProperCase(QStringLiteral("ACME CORP FOR THE ARTS")));
+    EXPECT_EQ(QStringLiteral("bank of the west"),
+              CapitalizeWords(QStringLiteral("bank of the west"), false));
+    EXPECT_EQ(QStringLiteral("Acme Corp for the Arts"),
+              ProperCase(QStringLiteral("ACME CORP FOR THE ARTS")));
 }
 
 TEST(TextFields, BlankLeadingZeros)
@@ -163,8 +166,10 @@ TEST(TextFields, TextToMoney)
     EXPECT_EQ(Money::fromRaw(12300), TextToMoney(QStringLiteral("123"), true));
     EXPECT_EQ(Money::fromRaw(1230000), TextToMoney(QStringLiteral("123.00"), true));
     EXPECT_EQ(Money::fromRaw(1230000), TextToMoney(QStringLiteral("123"), false));
-    EXPECT_EQ(Money::fromRaw(12346), TextToMoney(QStringLiteral("1.23455"), false)) << "half to even";
-    EXPECT_EQ(Money::fromRaw(12344), TextToMoney(QStringLiteral("1.23445"), false)) << "half to even";
+    EXPECT_EQ(Money::fromRaw(12346), TextToMoney(QStringLiteral("1.23455"), false))
+        << "half to even";
+    EXPECT_EQ(Money::fromRaw(12344), TextToMoney(QStringLiteral("1.23445"), false))
+        << "half to even";
     EXPECT_EQ(Money::fromRaw(-500), TextToMoney(QStringLiteral("-5"), true));
     EXPECT_EQ(Money(), TextToMoney(QString(), false));
     EXPECT_THROW(TextToMoney(QStringLiteral("12a"), false), EConvertError);
@@ -179,12 +184,22 @@ TEST(TextFields, ParseAmountText)
         const char* expected;
     };
     const Case cases[] = {
-        {"$1,234.50", "1234.5"}, {"(100)", "-100"},   {"--12", "12"},     {"", "0"},
-        {"abc", "0"},            {".", "0"},          {"1.2.3", "0"},     {"(12.00)", "-12"},
-        {"0012.340", "12.34"},   {".5", "0.5"},       {"-0", "0"},        {"5.", "5"},
+        {"$1,234.50", "1234.5"},
+        {"(100)", "-100"},
+        {"--12", "12"},
+        {"", "0"},
+        {"abc", "0"},
+        {".", "0"},
+        {"1.2.3", "0"},
+        {"(12.00)", "-12"},
+        {"0012.340", "12.34"},
+        {".5", "0.5"},
+        {"-0", "0"},
+        {"5.", "5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QString::fromLatin1(c.expected), ParseAmountText(QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(QString::fromLatin1(c.expected), ParseAmountText(QString::fromLatin1(c.text)))
+            << c.text;
 }
 
 TEST(TextFields, NumbersAndChecksum)
@@ -199,9 +214,11 @@ TEST(TextFields, NumbersAndChecksum)
     EXPECT_DOUBLE_EQ(1.24, RoundToDigits(2, 1.2351));
 
     EXPECT_EQ(197, StringChecksum(QStringLiteral("AB")));
-    EXPECT_EQ(StringChecksum(QStringLiteral("ABC123")), StringChecksum(QStringLiteral("  abc123 ")));
+    EXPECT_EQ(StringChecksum(QStringLiteral("ABC123")),
+              StringChecksum(QStringLiteral("  abc123 ")));
     // 300 characters of "z" upper-cased wrap past 65,535.
-    EXPECT_EQ(quint16((90ull * 300 * 301 / 2) % 65536), StringChecksum(QString(300, QLatin1Char('z'))));
+    EXPECT_EQ(quint16((90ull * 300 * 301 / 2) % 65536),
+              StringChecksum(QString(300, QLatin1Char('z'))));
 }
 
 TEST(TextFields, SplitCSV)
@@ -213,17 +230,21 @@ TEST(TextFields, SplitCSV)
         QStringList expected;
     };
     const Case cases[] = {
-        {"quoted comma, number, final comma", QStringLiteral("\"Smith, John\",12,"),
+        {"quoted comma, number, final comma",
+         QStringLiteral("\"Smith, John\",12,"),
          {QStringLiteral("Smith, John"), QStringLiteral("12"), QString()}},
         {"empty line", QString(), {}},
         {"commas only", QStringLiteral(",,"), {QString(), QString(), QString()}},
         {"fields trimmed", QStringLiteral("  a , b  "), {QStringLiteral("a"), QStringLiteral("b")}},
-        {"doubled quote is one quote", QStringLiteral("\"He said \"\"hi\"\"\",x"),
+        {"doubled quote is one quote",
+         QStringLiteral("\"He said \"\"hi\"\"\",x"),
          {QStringLiteral("He said \"hi\""), QStringLiteral("x")}},
-        {"empty quoted field", QStringLiteral("a,\"\",b"),
+        {"empty quoted field",
+         QStringLiteral("a,\"\",b"),
          {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {"no-break space becomes blank and is trimmed",
-         QStringLiteral("a") + QChar(0xA0) + QStringLiteral(",") + QChar(0xA0) + QStringLiteral("b"),
+         QStringLiteral("a") + QChar(0xA0) + QStringLiteral(",") + QChar(0xA0) +
+             QStringLiteral("b"),
          {QStringLiteral("a"), QStringLiteral("b")}},
     };
     for (const auto& c : cases)

@@ -38,11 +38,15 @@ TEST(TinFormat, FormatAndMask)
 
 TEST(TinFormat, FormatForPrint)
 {
-    EXPECT_EQ(QStringLiteral("000-00-0000"), FormatTINForPrint("SSN", QString(), false, false, false));
-    EXPECT_EQ(QStringLiteral("APPLIED FOR"), FormatTINForPrint("SSN", QString(), false, true, false));
+    EXPECT_EQ(QStringLiteral("000-00-0000"),
+              FormatTINForPrint("SSN", QString(), false, false, false));
+    EXPECT_EQ(QStringLiteral("APPLIED FOR"),
+              FormatTINForPrint("SSN", QString(), false, true, false));
     EXPECT_EQ(QString(), FormatTINForPrint("SSN", QString(), true, false, false));
-    EXPECT_EQ(QStringLiteral("12-3456789"), FormatTINForPrint("EIN", "123456789", false, false, false));
-    EXPECT_EQ(QStringLiteral("000-00-0000"), FormatTINForPrint("N/A", "123456789", false, false, false));
+    EXPECT_EQ(QStringLiteral("12-3456789"),
+              FormatTINForPrint("EIN", "123456789", false, false, false));
+    EXPECT_EQ(QStringLiteral("000-00-0000"),
+              FormatTINForPrint("N/A", "123456789", false, false, false));
     EXPECT_EQ(QString(), FormatTINForPrint("SSN", QString(), false, false, true)) << "raw";
 }
 
@@ -54,8 +58,8 @@ TEST(TinFormat, InvalidTIN)
         bool invalid;
     };
     const Case cases[] = {
-        {"", false},          {"   ", false},        {"123456789", false}, {"12345678", true},
-        {"111111111", true},  {"000000000", true},   {"123-45678", true},  {"1234567890", false},
+        {"", false},           {"   ", false},      {"123456789", false}, {"12345678", true},
+        {"111111111", true},   {"000000000", true}, {"123-45678", true},  {"1234567890", false},
         {" 123456789", false}, {"12345678X", true},
     };
     for (const auto& c : cases)
@@ -71,7 +75,8 @@ TEST(TinFormat, CityLines)
               FormatCityStateZip("Springfield", "IL", "62701", "1234", int(full.size()) - 1));
     EXPECT_EQ(QStringLiteral("Springfield IL 62701"),
               FormatCityStateZip("Springfield", "IL", "62701", "1234", int(full.size()) - 2));
-    EXPECT_EQ(QStringLiteral("Toronto M5V1234"), FormatCityStateZip("Toronto", "", "M5V", "1234", 0));
+    EXPECT_EQ(QStringLiteral("Toronto M5V1234"),
+              FormatCityStateZip("Toronto", "", "M5V", "1234", 0));
     EXPECT_EQ(QStringLiteral("A VERY LONG CITY NAME THAT IS LONG XX 12345"),
               FormatCityStateZip("A VERY LONG CITY NAME THAT IS LONG", "XX", "12345", "", 10))
         << "the base line is never cut";
@@ -81,7 +86,8 @@ TEST(TinFormat, CityLines)
     EXPECT_EQ(31, line.size());
     EXPECT_TRUE(line.endsWith(QStringLiteral(" CA 90210-1234")));
     EXPECT_EQ(QStringLiteral("Reno NV 89501"), CityStateZip32("Reno", "NV", "89501", ""));
-    EXPECT_EQ(CityStateZip40("Reno", "NV", "89501", "1"), FormatCityStateZip("Reno", "NV", "89501", "1", 40));
+    EXPECT_EQ(CityStateZip40("Reno", "NV", "89501", "1"),
+              FormatCityStateZip("Reno", "NV", "89501", "1", 40));
 }
 
 TEST(TinFormat, Phones)

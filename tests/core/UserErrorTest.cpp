@@ -1,6 +1,6 @@
+#include "core/UserError.h"
 #include "core/Exceptions.h"
 #include "core/StringTable.h"
-#include "core/UserError.h"
 #include "platform/LastError.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -48,14 +48,19 @@ TEST(UserError, Confirmations)
     prompts.expect("Confirm", "Okay to delete\r\nJohn Smith?", {IDYES, IDNO}, IDYES)
         .expect("Confirm", "Taxpayer ID \"123\" is already on file!\r\n\r\nOkay to post?",
                 {IDYES, IDNO, IDABORT}, IDABORT)
-        .expect("Confirm", "You are requesting to verify file\r\n\r\nC:\\DATA\\IRSTAX\r\n\r\nOkay to proceed?",
+        .expect("Confirm",
+                "You are requesting to verify file\r\n\r\nC:\\DATA\\IRSTAX\r\n\r\nOkay to proceed?",
                 {IDYES, IDNO}, IDNO)
-        .expect("Information", "Recipient \"X\" is already on file!\r\n\r\nDo you want to add another?",
+        .expect("Information",
+                "Recipient \"X\" is already on file!\r\n\r\nDo you want to add another?",
                 {IDYES, IDNO}, IDNO)
         .expect("Confirm", "Okay to exit QY2010?", {IDYES, IDNO}, IDYES)
-        .expect("Confirm", "Client A has been recorded.\r\nDo you want to add another?", {IDYES, IDNO}, IDNO)
-        .expect("Confirm", "Import\r\nhas not finished!\r\n\r\nDo you want to abort?", {IDYES, IDNO}, IDNO)
-        .expect("Confirm", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO}, IDYES)
+        .expect("Confirm", "Client A has been recorded.\r\nDo you want to add another?",
+                {IDYES, IDNO}, IDNO)
+        .expect("Confirm", "Import\r\nhas not finished!\r\n\r\nDo you want to abort?",
+                {IDYES, IDNO}, IDNO)
+        .expect("Confirm", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                IDYES)
         .expect("Confirm", "Drop it?", {IDYES, IDNO}, IDNO);
     EXPECT_TRUE(ConfirmDelete("John Smith", true));
     EXPECT_TRUE(ConfirmDelete("unasked", false));
@@ -77,7 +82,8 @@ TEST(UserError, FixedWordings)
     prompts.expect("Confirm", "Changes have been made!\r\nOkay to cancel?", {}, IDYES)
         .expect("Confirm", "Okay to cancel this process?", {}, IDYES)
         .expect("Confirm",
-                "You are requesting to DELETE all of the selected client's returns!\r\n\r\nAre you sure?",
+                "You are requesting to DELETE all of the selected client's returns!\r\n\r\nAre you "
+                "sure?",
                 {}, IDNO)
         .expect("Confirm", "3 lines\r\n\r\nOkay to import?", {}, IDYES)
         .expect("Confirm", "Go\r\n\r\nOkay to proceed?", {}, IDYES)
@@ -118,7 +124,8 @@ TEST(UserError, MessageBoxIndexes)
 TEST(UserError, ShowInfoAtPlacesTheBox)
 {
     ScriptedPrompter prompts;
-    prompts.expect("Information", "Saved", {IDOK}, IDOK).expect("Information", "Centred", {IDOK}, IDOK);
+    prompts.expect("Information", "Saved", {IDOK}, IDOK)
+        .expect("Information", "Centred", {IDOK}, IDOK);
     ShowInfoAt("Saved", 10, 20);
     ShowInfoAt("Centred", -1, -1);
     EXPECT_EQ(QPoint(10, 20), prompts.shown.at(0).position);
@@ -131,7 +138,8 @@ TEST(UserError, SystemErrorText)
     EXPECT_EQ(QStringLiteral("(Error 5) Access is denied."), SystemErrorText());
     LastError::set(LastError::InvalidParameter, QString());
     const QString text = SystemErrorText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("(Error 87) The parameter is incorrect.\r\nYour printer")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("(Error 87) The parameter is incorrect.\r\nYour printer")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("has been spooled.\r\n\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("direct.  Check the \"Spool Settings...\" on")));
     LastError::set(1, QString(300, QLatin1Char('x')));

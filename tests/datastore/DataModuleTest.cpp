@@ -1,14 +1,14 @@
 #include "datastore/DataModule.h"
 #include "datastore/tables/EmployeeTable.h"
-#include "datastore/tables/IndiciaTable.h"
 #include "datastore/tables/Form1099MiscTable.h"
+#include "datastore/tables/IndiciaTable.h"
 #include "datastore/tables/RecipientTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "datastore/tables/TransmitterTable.h"
 #include "db/Query.h"
+#include "support/DataFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
-#include "support/DataFolderFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,7 +186,8 @@ TEST_F(DataModuleTest, BlankedIndiciaIsRefilledFromThePriorYear)
         TQYDM dm;
         dm.Indicia.first();
         dm.Indicia.edit();
-        for (const char* name : {"Line1", "Line2", "Line3", "Line4", "Line5", "IMBBID", "IMBSID", "IMBMID"})
+        for (const char* name :
+             {"Line1", "Line2", "Line3", "Line4", "Line5", "IMBBID", "IMBSID", "IMBMID"})
             dm.Indicia.fieldByName(name).setAsString(QString());
         dm.Indicia.post();
     }
@@ -201,8 +202,8 @@ TEST_F(DataModuleTest, ConnectionFailureKeepsTheProgramUp)
 {
     ctx().CurrentDatabaseFile = env.path("missing/QY2010.abs");
     ScriptedPrompter prompts;
-    prompts.expectContaining("QY2010 Database Connection Error", "Failed to connect to " + ctx().CurrentDatabaseFile,
-                             IDOK);
+    prompts.expectContaining("QY2010 Database Connection Error",
+                             "Failed to connect to " + ctx().CurrentDatabaseFile, IDOK);
     TQYDM dm;
     EXPECT_TRUE(dm.ConnectionFailed);
     EXPECT_FALSE(dm.isConnected());
@@ -265,7 +266,8 @@ TEST_F(DataModuleTest, LockAndConflictMessagesOfGlobalTables)
 
     {
         ScriptedPrompter prompts;
-        prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL}, IDCANCEL);
+        prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL},
+                       IDCANCEL);
         dm.Client.first();
         EXPECT_THROW(dm.Client.edit(), EAbort);
         EXPECT_EQ(TableState::Browse, dm.Client.state());
@@ -274,7 +276,8 @@ TEST_F(DataModuleTest, LockAndConflictMessagesOfGlobalTables)
         // Retry after the other station has posted succeeds.
         ScriptedPrompter prompts;
         int asked = 0;
-        prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL}, IDRETRY);
+        prompts.expect("Information", "Record is locked by another user!", {IDRETRY, IDCANCEL},
+                       IDRETRY);
         dm.Client.onEditError = [&](Table& t, const EDBEngineError& e) {
             if (++asked == 1)
                 station.post();
@@ -376,8 +379,12 @@ protected:
 
 TEST_F(FilerTest, AddressBlocks)
 {
-    setClient({{"Name1", "ACME WIDGETS"}, {"Street1", "100 MAIN ST"}, {"City", "SPRINGFIELD"}, {"State", "IL"},
-               {"Zip", "62701"}, {"ZipExt", "1234"}});
+    setClient({{"Name1", "ACME WIDGETS"},
+               {"Street1", "100 MAIN ST"},
+               {"City", "SPRINGFIELD"},
+               {"State", "IL"},
+               {"Zip", "62701"},
+               {"ZipExt", "1234"}});
     TClientAddressRecord block;
     dm.FilerAddressBlock(block, true);
     EXPECT_EQ(QStringLiteral("ACME WIDGETS"), block.Line1);
@@ -394,7 +401,8 @@ TEST_F(FilerTest, AddressBlocks)
     dm.Client.post();
     dm.FilerAddressBlock(block, false);
     EXPECT_EQ(QStringLiteral("ACME WIDGETS"), block.Line1);
-    EXPECT_EQ(QStringLiteral("100 MAIN ST"), block.Line2) << "name line 2 dropped to keep four lines";
+    EXPECT_EQ(QStringLiteral("100 MAIN ST"), block.Line2)
+        << "name line 2 dropped to keep four lines";
     EXPECT_EQ(QStringLiteral("SUITE 5"), block.Line3);
     EXPECT_EQ(QStringLiteral("TORONTO ON M5V 2T6 CANADA"), block.Line4);
     EXPECT_EQ(QString(), block.Line5);
@@ -410,7 +418,8 @@ TEST_F(FilerTest, AddressBlocks)
 
 TEST_F(FilerTest, TelephoneLine)
 {
-    setClient({{"TelephoneForQuestions", "(555) 123-4567 x"}, {"ContactForQuestions", QString(60, 'C')},
+    setClient({{"TelephoneForQuestions", "(555) 123-4567 x"},
+               {"ContactForQuestions", QString(60, 'C')},
                {"PrintContact", true}});
     EXPECT_EQ(QString(), dm.FilerTelephoneLine(false));
     // The stored fields hold at most 15 and 20 characters, so the line stays within 40.

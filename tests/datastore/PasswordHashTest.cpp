@@ -1,6 +1,6 @@
 #include "datastore/PasswordHash.h"
-#include "support/QStringPrinting.h"
 #include "datastore/tables/ClientTable.h"
+#include "support/QStringPrinting.h"
 #include "support/TestEnvironment.h"
 
 namespace {

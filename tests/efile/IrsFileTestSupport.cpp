@@ -96,7 +96,7 @@ void set(Table& table, const char* field, const QVariant& value)
 }
 
 void AppendReturn(Table& t, const QString& clientId, const QString& name,
-                      const QString& nameControl, const Setter& setter)
+                  const QString& nameControl, const Setter& setter)
 {
     t.append();
     set(t, "Id", clientId);

@@ -52,4 +52,4 @@ void set(Table& table, const char* field, const QVariant& value);
 // neither void nor corrected, with a domestic payee at 12 Oak Ave, Akron OH 44308, TIN
 // 111-22-3333; then the case's own values; and posts it.
 void AppendReturn(Table& returns, const QString& clientId, const QString& name,
-                      const QString& nameControl, const Setter& setter = {});
+                  const QString& nameControl, const Setter& setter = {});

@@ -32,7 +32,8 @@ TEST_F(RegistryTest, KeysValuesAndSubkeys)
     EXPECT_EQ((QStringList{"Desktop", "Empty", "Import", "Printer"}), reg.subKeys());
 
     reg.writeString("Import", "QY2010", "/new");
-    EXPECT_EQ(QStringLiteral("/new"), reg.readString("Import", "QY2010", {})) << "overwritten in place";
+    EXPECT_EQ(QStringLiteral("/new"), reg.readString("Import", "QY2010", {}))
+        << "overwritten in place";
     reg.deleteValue("Import", "QY2010");
     EXPECT_FALSE(reg.valueExists("Import", "QY2010"));
     EXPECT_TRUE(reg.keyExists("Import"));

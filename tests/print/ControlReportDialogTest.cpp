@@ -20,7 +20,8 @@ TEST(TfmControlReportDlg, AnswersAndKeepsTheLastChoice)
     }
     EXPECT_EQ(QString("Register Listing"), caption);
     {
-        ScopedDialogHook keep("TfmControlReportDlg", [](QDialog&) { return int(QDialog::Accepted); });
+        ScopedDialogHook keep("TfmControlReportDlg",
+                              [](QDialog&) { return int(QDialog::Accepted); });
         EXPECT_EQ(1, AskReportDestination("Control Report")) << "the last choice stays";
     }
     {
@@ -30,7 +31,8 @@ TEST(TfmControlReportDlg, AnswersAndKeepsTheLastChoice)
         });
         EXPECT_EQ(-1, AskReportDestination("Control Report"));
     }
-    ScopedDialogHook preview("TfmControlReportDlg", [](QDialog&) { return int(QDialog::Accepted); });
+    ScopedDialogHook preview("TfmControlReportDlg",
+                             [](QDialog&) { return int(QDialog::Accepted); });
     EXPECT_EQ(0, AskReportDestination("Control Report"));
 }
 

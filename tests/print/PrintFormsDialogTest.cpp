@@ -2,8 +2,8 @@
 #include "print/LtcOptionsDialog.h"
 #include "print/PdfOptionsDialog.h"
 
-#include "core/AppContext.h"
 #include "common/DialogRunner.h"
+#include "core/AppContext.h"
 #include "platform/PrinterList.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"

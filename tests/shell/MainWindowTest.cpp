@@ -1,15 +1,16 @@
 #include "shell/MainWindow.h"
-#include "shell/FormsDivisionDialog.h"
 #include "core/FormTypeTable.h"
 #include "core/StringTable.h"
 #include "core/Version.h"
 #include "platform/Registry.h"
+#include "shell/FormsDivisionDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -18,12 +19,12 @@
 #include <QMenu>
 #include <QSettings>
 #include <QToolButton>
-#include <QCloseEvent>
 
 namespace {
 
-const QString kWelcome = QStringLiteral("Welcome to \r\n\r\nQUILLARY - Tax Form Preparation for 2010\r\n\r\n"
-                                        "User manuals are available in PDF format on the \"Help\" menu.");
+const QString kWelcome =
+    QStringLiteral("Welcome to \r\n\r\nQUILLARY - Tax Form Preparation for 2010\r\n\r\n"
+                   "User manuals are available in PDF format on the \"Help\" menu.");
 
 class FakeDataModule : public DataModuleServices
 {
@@ -108,8 +109,8 @@ TEST_F(MainWindowTest, MissingDatabaseFileIsReallocated)
 
     ScriptedPrompter prompts;
     prompts.expect("Database Not Found", "QY2010: /nowhere/QY2010.abs", {IDOK}, IDOK)
-        .expectContaining("Re-allocating Database", "(see the \"Re-allocate\" selection on the \"Module\" menu)",
-                          IDOK)
+        .expectContaining("Re-allocating Database",
+                          "(see the \"Re-allocate\" selection on the \"Module\" menu)", IDOK)
         .expect("Information", kWelcome, {IDOK}, IDOK);
     TqyMain main;
     EXPECT_EQ(ctx().folders.DataFolder + "/QY2010.abs", ctx().CurrentDatabaseFile);
@@ -168,7 +169,8 @@ TEST_F(MainWindowTest, RecordButtonsWithoutHandlerAreDisabled)
 {
     auto main = makeMain();
     int calls = 0;
-    main->bindRecordButton(TqyMain::sbNext, [&] { ++calls; }, true);
+    main->bindRecordButton(
+        TqyMain::sbNext, [&] { ++calls; }, true);
     main->recordButton(TqyMain::sbPrior)->setEnabled(true);
     main->Timer1Timer();
     EXPECT_TRUE(main->recordButton(TqyMain::sbNext)->isEnabled());
@@ -220,8 +222,8 @@ TEST_F(MainWindowTest, UpdateCheckRunsOnceOnTheFifthTick)
             EXPECT_TRUE(main->timerActive()) << "timer restarted: " << c.name;
         }
         if (c.notice) {
-            EXPECT_EQ(QStringLiteral("A new version (") + QString::fromLatin1(*c.answer)
-                          + QStringLiteral(") is available!"),
+            EXPECT_EQ(QStringLiteral("A new version (") + QString::fromLatin1(*c.answer) +
+                          QStringLiteral(") is available!"),
                       main->lastBalloonTitle())
                 << c.name;
         } else {
@@ -251,7 +253,8 @@ TEST_F(MainWindowTest, OnceAfterStartJobs)
     main->Timer1Timer();
     EXPECT_EQ(1, formsShown);
     EXPECT_EQ(1, tipsShown);
-    EXPECT_EQ(QStringLiteral("0"), Registry("QUILLARY").readString("Desktop", "FormsDivision2010", {}))
+    EXPECT_EQ(QStringLiteral("0"),
+              Registry("QUILLARY").readString("Desktop", "FormsDivision2010", {}))
         << "the window's choice is saved";
 }
 
@@ -318,12 +321,16 @@ TEST(TinStatus, GlyphsAndHints)
     const Case cases[] = {
         {"not applicable", false, "0", 5, 79, "TIN Matching does not apply|"},
         {"no control number", true, "0", -1, -1, ""},
-        {"not tested", true, "", 7, 78, "TIN is ready for testing against IRS records|Bulk TIN Control # 7"},
-        {"duplicate", true, "5", 7, 78, "TIN is ready for testing against IRS records|Bulk TIN Control # 7"},
+        {"not tested", true, "", 7, 78,
+         "TIN is ready for testing against IRS records|Bulk TIN Control # 7"},
+        {"duplicate", true, "5", 7, 78,
+         "TIN is ready for testing against IRS records|Bulk TIN Control # 7"},
         {"match", true, "0", 8, 76,
-         "TIN Matching Result = 0~TIN and Name combination matches IRS records|Bulk TIN Control # 8"},
+         "TIN Matching Result = 0~TIN and Name combination matches IRS records|Bulk TIN Control # "
+         "8"},
         {"mismatch", true, " 3 ", 42, 77,
-         "TIN Matching Result = 3~TIN and Name combination does not match IRS records|Bulk TIN Control # 42"},
+         "TIN Matching Result = 3~TIN and Name combination does not match IRS records|Bulk TIN "
+         "Control # 42"},
         {"unknown code", true, "X", 1, 77, "TIN Matching Result = X|Bulk TIN Control # 1"},
     };
     for (const auto& c : cases) {
@@ -345,7 +352,8 @@ TEST_F(MainWindowTest, FormsMenuAllowsFiveWindows)
         const int type = FormTypeIndexOfName(action->text().remove('&'));
         if (type < 0)
             continue;
-        const bool open = type == ftMISC || type == ftDIV || type == ftINT || type == ftOID || type == ftPATR;
+        const bool open =
+            type == ftMISC || type == ftDIV || type == ftINT || type == ftOID || type == ftPATR;
         EXPECT_EQ(open, action->isChecked()) << action->text().toStdString();
         EXPECT_EQ(open, action->isEnabled()) << action->text().toStdString();
         enabled += action->isEnabled();
@@ -386,7 +394,8 @@ TEST_F(MainWindowTest, ExitQuestion)
         ScriptedPrompter prompts;
         prompts.expect("Confirm", "Okay to exit Quillary?", {IDYES, IDNO}, IDYES);
         EXPECT_TRUE(main->close());
-        EXPECT_EQ(QStringLiteral("-1"), Registry("QUILLARY").readString("LocateClient\\LastForm", "QY2010", {}));
+        EXPECT_EQ(QStringLiteral("-1"),
+                  Registry("QUILLARY").readString("LocateClient\\LastForm", "QY2010", {}));
         EXPECT_TRUE(Registry("QUILLARY").valueExists("Import", "DOSDirectory"));
     }
 }
@@ -409,7 +418,8 @@ TEST_F(MainWindowTest, OpenFormsAreAskedBeforeTheProgramCloses)
     prompts.expect("Confirm", "Okay to exit Quillary?", {IDYES, IDNO}, IDYES);
     EXPECT_FALSE(main->close());
     EXPECT_EQ(1, main->taxFormWindows().size());
-    EXPECT_FALSE(Registry("QUILLARY").keyExists("LocateClient")) << "nothing saved when the exit stops";
+    EXPECT_FALSE(Registry("QUILLARY").keyExists("LocateClient"))
+        << "nothing saved when the exit stops";
 }
 
 TEST_F(MainWindowTest, BackupReminder)
@@ -443,7 +453,8 @@ TEST_F(MainWindowTest, BackupReminder)
         ScriptedPrompter prompts;
         prompts.expect("Confirm", "Okay to exit Quillary?", {IDYES, IDNO}, IDYES);
         if (c.asked)
-            prompts.expect("Confirm", "BACKUP REMINDER!\r\n\r\nDo you want to backup your 2010 database?",
+            prompts.expect("Confirm",
+                           "BACKUP REMINDER!\r\n\r\nDo you want to backup your 2010 database?",
                            {IDYES, IDNO}, IDYES);
         EXPECT_TRUE(main->close()) << c.name;
         EXPECT_FALSE(main->timerActive()) << c.name;

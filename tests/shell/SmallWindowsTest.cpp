@@ -1,8 +1,8 @@
 #include "common/DialogRunner.h"
+#include "common/WarningLogDialog.h"
 #include "core/Prompter.h"
 #include "shell/CodeListWindow.h"
 #include "shell/ProgressWindow.h"
-#include "common/WarningLogDialog.h"
 #include "shell/StateErrorDialog.h"
 #include "shell/UserInfoDialog.h"
 #include "support/TestEnvironment.h"
@@ -105,8 +105,10 @@ TEST_F(SmallWindows, StateListPositionAndTypeAhead)
     const QSize size(274, 304);
     EXPECT_EQ(QPoint(100, 200), ClampWindowPosition(QPoint(100, 200), size, screen));
     EXPECT_EQ(QPoint(10, 10), ClampWindowPosition(QPoint(-50, -1), size, screen));
-    EXPECT_EQ(QPoint(10, 200), ClampWindowPosition(QPoint(900, 200), size, screen)) << "past the right edge";
-    EXPECT_EQ(QPoint(100, 10), ClampWindowPosition(QPoint(100, 700), size, screen)) << "past the bottom";
+    EXPECT_EQ(QPoint(10, 200), ClampWindowPosition(QPoint(900, 200), size, screen))
+        << "past the right edge";
+    EXPECT_EQ(QPoint(100, 10), ClampWindowPosition(QPoint(100, 700), size, screen))
+        << "past the bottom";
 
     TqyStateInformation states;
     EXPECT_EQ(QStringLiteral("CFSP/FIPS State Codes (2010)"), states.windowTitle());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TestEnvironment.h"
 #include "core/AppContext.h"
 #include "db/Database.h"
-#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QStringList>
@@ -18,7 +18,10 @@ public:
     unsigned colour = 0;
     void startTimer() override { ++timerStarts; }
     void saveSettings(const QString& group) override { savedGroups << group; }
-    void showBalloon(const QString& title, const QString& text) override { balloons << title + "|" + text; }
+    void showBalloon(const QString& title, const QString& text) override
+    {
+        balloons << title + "|" + text;
+    }
     void setMessage(const QString& text) override { message = text; }
     void clearMessage() override
     {

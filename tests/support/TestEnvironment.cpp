@@ -48,7 +48,7 @@ QString TestEnvironment::path(const QString& relative) const
                    << actual.mid(i, 20).toStdString() << "'";
     }
     if (expected.size() != actual.size())
-        return ::testing::AssertionFailure() << "lengths differ: expected " << expected.size()
-                                             << ", got " << actual.size();
+        return ::testing::AssertionFailure()
+               << "lengths differ: expected " << expected.size() << ", got " << actual.size();
     return ::testing::AssertionSuccess();
 }

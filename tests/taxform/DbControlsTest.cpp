@@ -1,10 +1,10 @@
+#include "taxform/DbControls.h"
 #include "core/Exceptions.h"
 #include "core/TextFields.h"
 #include "db/Database.h"
 #include "db/Table.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
-#include "taxform/DbControls.h"
 
 #include <QFocusEvent>
 #include <QtTest/QTest>
@@ -27,7 +27,8 @@ TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
     table.open();
     TDataSource source;
     source.setDataSet(&table);
-    source.setSetText("Rents", [](Field& f, const QString& text) { f.setAsMoney(TextToMoney(text, false)); });
+    source.setSetText(
+        "Rents", [](Field& f, const QString& text) { f.setAsMoney(TextToMoney(text, false)); });
     TDBEdit edit(&source, "Rents");
     table.append();
     QTest::keyClicks(&edit, "12x");

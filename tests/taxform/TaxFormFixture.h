@@ -3,16 +3,16 @@
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/StringTable.h"
-#include "datastore/PasswordHash.h"
 #include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
 #include "db/Query.h"
 #include "db/Table.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "taxform/FormOpeners.h"
-#include "taxform/TaxFormWindow.h"
 #include "taxform/GenericTaxFormWindow.h"
+#include "taxform/TaxFormWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -4,12 +4,12 @@
 #include "platform/PrinterList.h"
 #include "platform/emf/EmfTypes.h"
 #include "platform/emf/RecordingPaintDevice.h"
-#include "print/PrintFormsDialog.h"
+#include "print/ControlReportDialog.h"
 #include "print/GdiPrintJob.h"
 #include "print/PdfText.h"
+#include "print/PrintFormsDialog.h"
 #include "print/PrintWindow.h"
 #include "print/RecipientAddress.h"
-#include "print/ControlReportDialog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -134,8 +134,7 @@ TEST_F(PrintServicesTest, PrintTextPositions)
         int x, bottom;
     };
     const Case cases[] = {
-        {"600 dpi, top offset 50: line 6 ends at dot 550", 600, 0, 50, 1, 6, 0, 0, 0, 0, 0, 0,
-         550},
+        {"600 dpi, top offset 50: line 6 ends at dot 550", 600, 0, 50, 1, 6, 0, 0, 0, 0, 0, 0, 550},
         {"second of three forms, pitch 3.5, VReg 10: 3.6 inches lower", 600, 0, 0, 11, 6, 1, 3.5,
          10, 0, 0, 600, 2760},
         {"adjustments in lines and columns, left offset", 600, 25, 0, 11, 6, 0, 0, 0, 1.5f, -0.5f,
@@ -218,22 +217,59 @@ TEST_F(PrintServicesTest, RecipientAddressBlocks)
         QStringList lines;
     };
     const Case cases[] = {
-        {"short domestic block ends one line lower", "", "", "", false, false, false,
+        {"short domestic block ends one line lower",
+         "",
+         "",
+         "",
+         false,
+         false,
+         false,
          {"", "JANE DOE", "12 MAIN ST", "SPRINGFIELD IL 62701-1234", "", ""}},
-        {"apartment on the street line", "", "4B", "", false, false, true,
+        {"apartment on the street line",
+         "",
+         "4B",
+         "",
+         false,
+         false,
+         true,
          {"JANE DOE", "12 MAIN ST APT 4B", "SPRINGFIELD IL 62701-1234", "", "", ""}},
-        {"apartment on a line of its own", "", "4B", "", false, false, false,
+        {"apartment on a line of its own",
+         "",
+         "4B",
+         "",
+         false,
+         false,
+         false,
          {"", "JANE DOE", "APT 4B", "12 MAIN ST", "SPRINGFIELD IL 62701-1234", ""}},
-        {"apartment left out", "C/O JOHN", "4B", "SUITE 9", false, true, false,
+        {"apartment left out",
+         "C/O JOHN",
+         "4B",
+         "SUITE 9",
+         false,
+         true,
+         false,
          {"", "JANE DOE", "C/O JOHN", "12 MAIN ST", "SUITE 9", "SPRINGFIELD IL 62701-1234"}},
-        {"foreign address takes Street3", "", "", "", true, false, false,
+        {"foreign address takes Street3",
+         "",
+         "",
+         "",
+         true,
+         false,
+         false,
          {"", "JANE DOE", "12 MAIN ST", "TORONTO ON M5V 2T6", "", ""}},
     };
     for (const Case& c : cases) {
-        setReturn({{"Name1", "JANE DOE"}, {"Name2", c.name2}, {"Street", "12 MAIN ST"},
-                   {"Street2", c.street2}, {"Apartment", c.apartment},
-                   {"Street3", "TORONTO ON M5V 2T6"}, {"City", "SPRINGFIELD"}, {"State", "IL"},
-                   {"Zip", "62701"}, {"ZipExt", "1234"}, {"Foreign", c.foreign}});
+        setReturn({{"Name1", "JANE DOE"},
+                   {"Name2", c.name2},
+                   {"Street", "12 MAIN ST"},
+                   {"Street2", c.street2},
+                   {"Apartment", c.apartment},
+                   {"Street3", "TORONTO ON M5V 2T6"},
+                   {"City", "SPRINGFIELD"},
+                   {"State", "IL"},
+                   {"Zip", "62701"},
+                   {"ZipExt", "1234"},
+                   {"Foreign", c.foreign}});
         window->BuildRecipientAddress(c.noApartment, c.apartmentOnStreet);
         const TRecipientAddressRecord& r = RecipientAddress();
         EXPECT_EQ(c.lines, QStringList({r.Line1, r.Line2, r.Line3, r.Line4, r.Line5, r.Line6}))
@@ -309,8 +345,10 @@ TEST_F(PrintServicesTest, PrintSelectedRefusesVoidAndPrintedReturns)
     const int counter = int(window->DataSet()->fieldByName("Counter").asInteger());
     {
         ScriptedPrompter prompter;
-        prompter.expectContaining("", "You are requesting to print forms for the selected "
-                                      + window->RecordNoun + " only.", IDYES);
+        prompter.expectContaining("",
+                                  "You are requesting to print forms for the selected " +
+                                      window->RecordNoun + " only.",
+                                  IDYES);
         EXPECT_TRUE(window->AskPrintSelected());
         EXPECT_EQ(counter, window->SelectedCounter);
     }
@@ -325,9 +363,15 @@ TEST_F(PrintServicesTest, PrintSelectedRefusesVoidAndPrintedReturns)
 
 TEST_F(PrintServicesTest, Form1096OnPreprintedStock)
 {
-    setClient({{"Name1", "ACME SUPPLY"}, {"Street1", "1 DEPOT RD"}, {"City", "AKRON"},
-               {"State", "OH"}, {"Zip", "44301"}, {"TINType", "EIN"}, {"TIN", "123456789"},
-               {"ContactForQuestions", "PAT"}, {"TelephoneForQuestions", "330-555-1212"},
+    setClient({{"Name1", "ACME SUPPLY"},
+               {"Street1", "1 DEPOT RD"},
+               {"City", "AKRON"},
+               {"State", "OH"},
+               {"Zip", "44301"},
+               {"TINType", "EIN"},
+               {"TIN", "123456789"},
+               {"ContactForQuestions", "PAT"},
+               {"TelephoneForQuestions", "330-555-1212"},
                {"FinalReturn", true}});
     struct Case
     {
@@ -371,9 +415,15 @@ TEST_F(PrintServicesTest, Form1096InformationCopyToPdf)
     QDir().mkpath(forms);
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/FORMS/2010/GDIFORMS.ABS",
                             forms + "/GDIFORMS.ABS"));
-    setClient({{"Name1", "ACME SUPPLY"}, {"Street1", "1 DEPOT RD"}, {"City", "AKRON"},
-               {"State", "OH"}, {"Zip", "44301"}, {"TINType", "EIN"}, {"TIN", "123456789"},
-               {"ContactForQuestions", "PAT"}, {"EMail", "PAT@ACME.TEST"}});
+    setClient({{"Name1", "ACME SUPPLY"},
+               {"Street1", "1 DEPOT RD"},
+               {"City", "AKRON"},
+               {"State", "OH"},
+               {"Zip", "44301"},
+               {"TINType", "EIN"},
+               {"TIN", "123456789"},
+               {"ContactForQuestions", "PAT"},
+               {"EMail", "PAT@ACME.TEST"}});
     dm->FilerAddressBlock40(dm->FilerAddress, false);
 
     TGDIDlg dialog;

@@ -263,8 +263,7 @@ TEST_F(ServicesTest, ClearPasswordAsksForTheDeletionPasswordAndConfirmation)
 
         QStringList captions;
         ScopedDialogHook hook("TfmGetPasswordDlg", [&](QDialog& dialog) {
-            captions << dialog.windowTitle()
-                     << dialog.findChild<QGroupBox*>("GroupBox1")->title();
+            captions << dialog.windowTitle() << dialog.findChild<QGroupBox*>("GroupBox1")->title();
             if (!c.entry)
                 return int(QDialog::Rejected);
             dialog.findChild<QLineEdit*>("Password")->setText(*c.entry);
@@ -274,8 +273,8 @@ TEST_F(ServicesTest, ClearPasswordAsksForTheDeletionPasswordAndConfirmation)
         if (c.entry && c.confirm == 0)
             prompts.expect("", "Access denied!", {IDOK}, IDOK);
         if (c.confirm != 0)
-            prompts.expect("", "Okay to clear this client's 1099-MISC password?",
-                           {IDYES, IDNO}, c.confirm);
+            prompts.expect("", "Okay to clear this client's 1099-MISC password?", {IDYES, IDNO},
+                           c.confirm);
         if (c.cleared)
             prompts.expect("", "Password has been successfully cleared.", {IDOK}, IDOK);
 
@@ -321,8 +320,7 @@ TEST_F(ServicesTest, AddressLookupOpensTheEncodedUspsPage)
             opened << address;
             return true;
         };
-        window.VerifyAddressUsps(&window, c.street, c.street2, c.apartment, c.city, c.state,
-                                 c.zip);
+        window.VerifyAddressUsps(&window, c.street, c.street2, c.apartment, c.city, c.state, c.zip);
         ASSERT_EQ(1, opened.size());
         EXPECT_TRUE(opened[0].contains(QString::fromLatin1(c.encodedPart))) << opened[0];
         const QUrl url(opened[0], QUrl::StrictMode);
@@ -331,8 +329,10 @@ TEST_F(ServicesTest, AddressLookupOpensTheEncodedUspsPage)
         EXPECT_EQ(QStringLiteral("/zip4/welcome.jsp"), url.path());
         const QUrlQuery query(url);
         using Item = QPair<QString, QString>;
-        const QList<Item> expected{{"address1", c.address1}, {"address2", c.street},
-                                   {"city", c.city},         {"state", c.state},
+        const QList<Item> expected{{"address1", c.address1},
+                                   {"address2", c.street},
+                                   {"city", c.city},
+                                   {"state", c.state},
                                    {"zip5", c.zip}};
         EXPECT_EQ(expected, query.queryItems(QUrl::FullyDecoded));
     }

@@ -1,11 +1,11 @@
 #include "TaxFormFixture.h"
 
-#include "common/DialogRunner.h"
 #include "clients/ClientRegisterDialog.h"
+#include "common/DialogRunner.h"
 #include "platform/Registry.h"
+#include "taxform/CustomizeTabStopsDialog.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
-#include "taxform/CustomizeTabStopsDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -78,7 +78,9 @@ std::vector<ImageCase> imageCases()
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +
              form1096Types(),
          form1096Types() + QStringList{"~7F"}},
-        {"F4419", 7.5, 9.5,
+        {"F4419",
+         7.5,
+         9.5,
          {"~1.A", "~1.B", "~1.C", "~1.D", "~1.E", "~1.F", "~2.A", "~2.B", "~2.C", "~2.D", "~3",
           "~5"},
          {}},

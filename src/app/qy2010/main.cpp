@@ -2,16 +2,16 @@
 #include "core/AppContext.h"
 #include "core/StringTable.h"
 #include "core/Version.h"
-#include "platform/PrinterList.h"
-#include "platform/SingleInstance.h"
-#include "shell/AboutDialog.h"
-#include "shell/MainWindow.h"
-#include "shell/LongLivedWindows.h"
-#include "taxform/FormOpeners.h"
-#include "forms/1099/Form1099Misc.h"
 #include "datastore/DataModule.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/TransmitterEditorDialog.h"
+#include "forms/1099/Form1099Misc.h"
+#include "platform/PrinterList.h"
+#include "platform/SingleInstance.h"
+#include "shell/AboutDialog.h"
+#include "shell/LongLivedWindows.h"
+#include "shell/MainWindow.h"
+#include "taxform/FormOpeners.h"
 
 #include <QApplication>
 
@@ -41,7 +41,9 @@ int main(int argc, char* argv[])
     TqyMain mainWindow;
     if (mainWindow.startFailed())
         return 1;
-    mainWindow.splashShowing = [splash = QPointer<TqyAbout>(splash)] { return splash && splash->isVisible(); };
+    mainWindow.splashShowing = [splash = QPointer<TqyAbout>(splash)] {
+        return splash && splash->isVisible();
+    };
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, [&mainWindow] {
         if (mainWindow.isMinimized())
             mainWindow.showNormal();

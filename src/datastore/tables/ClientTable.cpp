@@ -8,7 +8,7 @@ using namespace TableFields;
 namespace {
 // Suffixes of the per-form password columns, in the order of the table.
 constexpr const char* FormPasswordSuffixes[] = {
-    "3", "X", "2", "8", "4", "B", "5", "P", "1", "F", "J", "6", "T", "A", "D",
+    "3", "X", "2", "8", "4", "B", "5", "P", "1", "F", "J", "6", "T",  "A",   "D",
     "7", "Q", "9", "S", "M", "L", "V", "K", "N", "Z", "U", "W", "W2", "W2C",
 };
 } // namespace

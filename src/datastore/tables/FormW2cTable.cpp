@@ -15,8 +15,8 @@ std::vector<FieldDef> correctionBlock(QChar side)
     const auto add = [&fields, side](const QString& name, FieldType type, int size = 0) {
         fields.push_back({side + name, type, size});
     };
-    for (const char* amount : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax",
-                               "SSTips", "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+    for (const char* amount : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax", "SSTips",
+                               "AllTips", "AdvEIC", "DepCare", "Nonqual"})
         add(QString::fromLatin1(amount), FieldType::Currency);
     for (int pair = 1; pair <= 4; ++pair) {
         add(QStringLiteral("B12Code%1").arg(pair), FieldType::Text, 2);
@@ -45,38 +45,25 @@ TableDef W2C_f::DefineTable(const QString& clientId)
     // The last name is cut to 16 characters on the form, while the previously reported one
     // keeps its suffix and all 20.
     std::vector<FieldDef> fields{
-        boolean("Void"),
-        boolean("Printed"),
-        boolean("Summary"),
-        boolean("Mag"),
-        smallInt("Year"),
-        text("SSN", 9),
-        text("FirstName", 15),
-        text("PFirstName", 15),
-        text("MiddleInitial", 1),
-        text("PMiddleInitial", 1),
-        text("LastName", 16),
-        text("PLastName", 20),
-        text("Suffix", 3),
-        text("Street", 34),
-        text("Street2", 34),
-        text("City", 17),
-        text("State", 2),
-        text("Zip", 5),
-        text("ZipExt", 4),
-        boolean("Foreign"),
-        text("ForeignState", 18),
-        text("ForeignPostalCode", 10),
-        text("CountryCode", 2),
-        text("IncorrectSSN", 9),
+        boolean("Void"),          boolean("Printed"),
+        boolean("Summary"),       boolean("Mag"),
+        smallInt("Year"),         text("SSN", 9),
+        text("FirstName", 15),    text("PFirstName", 15),
+        text("MiddleInitial", 1), text("PMiddleInitial", 1),
+        text("LastName", 16),     text("PLastName", 20),
+        text("Suffix", 3),        text("Street", 34),
+        text("Street2", 34),      text("City", 17),
+        text("State", 2),         text("Zip", 5),
+        text("ZipExt", 4),        boolean("Foreign"),
+        text("ForeignState", 18), text("ForeignPostalCode", 10),
+        text("CountryCode", 2),   text("IncorrectSSN", 9),
     };
     for (QChar side : {u'P', u'C'}) {
         std::vector<FieldDef> block = correctionBlock(side);
         fields.insert(fields.end(), block.begin(), block.end());
     }
     return ReturnRecord::returnTable(
-        TableCode, clientId, {.kind = ReturnRecord::FrontKind::Own},
-        std::move(fields),
+        TableCode, clientId, {.kind = ReturnRecord::FrontKind::Own}, std::move(fields),
         {
             primaryIndex("IX_DEFAULT", {"Counter"}),
             caselessIndex("IX_TIN", {"SSN"}),

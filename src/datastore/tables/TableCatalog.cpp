@@ -1,18 +1,22 @@
 #include "TableCatalog.h"
 
 #include "ActiveUsersTable.h"
-#include "Form1099BTable.h"
 #include "CfspTable.h"
-#include "Form1099CTable.h"
-#include "Form1099CapTable.h"
+#include "ClientStateIdTable.h"
 #include "ClientTable.h"
 #include "CountryTable.h"
-#include "ClientStateIdTable.h"
-#include "Form1099DivTable.h"
 #include "EmployeeTable.h"
+#include "Form1098CTable.h"
+#include "Form1098ETable.h"
+#include "Form1098TTable.h"
+#include "Form1098Table.h"
+#include "Form1099ATable.h"
+#include "Form1099BTable.h"
+#include "Form1099CTable.h"
+#include "Form1099CapTable.h"
+#include "Form1099DivTable.h"
 #include "Form1099GTable.h"
 #include "Form1099HTable.h"
-#include "IndiciaTable.h"
 #include "Form1099IntTable.h"
 #include "Form1099LtcTable.h"
 #include "Form1099MiscTable.h"
@@ -20,24 +24,20 @@
 #include "Form1099PatrTable.h"
 #include "Form1099QTable.h"
 #include "Form1099RTable.h"
-#include "RecipientTable.h"
-#include "Form1099SaTable.h"
 #include "Form1099STable.h"
-#include "StatesTable.h"
+#include "Form1099SaTable.h"
 #include "Form3921Table.h"
 #include "Form3922Table.h"
 #include "Form5498EsaTable.h"
 #include "Form5498SaTable.h"
 #include "Form5498Table.h"
-#include "Form1098CTable.h"
-#include "Form1098ETable.h"
-#include "Form1098TTable.h"
-#include "Form1098Table.h"
-#include "TransmitterTable.h"
+#include "FormW2Table.h"
 #include "FormW2cTable.h"
 #include "FormW2gTable.h"
-#include "FormW2Table.h"
-#include "Form1099ATable.h"
+#include "IndiciaTable.h"
+#include "RecipientTable.h"
+#include "StatesTable.h"
+#include "TransmitterTable.h"
 
 namespace {
 
@@ -48,34 +48,20 @@ struct ReturnTableEntry
 };
 
 constexpr ReturnTableEntry ReturnTableEntries[] = {
-    {T98_f::TableCode, &T98_f::DefineTable},
-    {T98C_f::TableCode, &T98C_f::DefineTable},
-    {T98E_f::TableCode, &T98E_f::DefineTable},
-    {T98T_f::TableCode, &T98T_f::DefineTable},
-    {a_f::TableCode, &a_f::DefineTable},
-    {B_f::TableCode, &B_f::DefineTable},
-    {C_f::TableCode, &C_f::DefineTable},
-    {Cap_f::TableCode, &Cap_f::DefineTable},
-    {Divi_f::TableCode, &Divi_f::DefineTable},
-    {G_f::TableCode, &G_f::DefineTable},
-    {H_f::TableCode, &H_f::DefineTable},
-    {Int_f::TableCode, &Int_f::DefineTable},
-    {LTC_f::TableCode, &LTC_f::DefineTable},
-    {Misc_f::TableCode, &Misc_f::DefineTable},
-    {OID_f::TableCode, &OID_f::DefineTable},
-    {PATR_f::TableCode, &PATR_f::DefineTable},
-    {Q_f::TableCode, &Q_f::DefineTable},
-    {R_f::TableCode, &R_f::DefineTable},
-    {S_f::TableCode, &S_f::DefineTable},
-    {SA_f::TableCode, &SA_f::DefineTable},
-    {T3921_f::TableCode, &T3921_f::DefineTable},
-    {T3922_f::TableCode, &T3922_f::DefineTable},
-    {T5498_f::TableCode, &T5498_f::DefineTable},
-    {T5498E_f::TableCode, &T5498E_f::DefineTable},
-    {T5498S_f::TableCode, &T5498S_f::DefineTable},
-    {W2G_f::TableCode, &W2G_f::DefineTable},
-    {W2_f::TableCode, &W2_f::DefineTable},
-    {W2C_f::TableCode, &W2C_f::DefineTable},
+    {T98_f::TableCode, &T98_f::DefineTable},       {T98C_f::TableCode, &T98C_f::DefineTable},
+    {T98E_f::TableCode, &T98E_f::DefineTable},     {T98T_f::TableCode, &T98T_f::DefineTable},
+    {a_f::TableCode, &a_f::DefineTable},           {B_f::TableCode, &B_f::DefineTable},
+    {C_f::TableCode, &C_f::DefineTable},           {Cap_f::TableCode, &Cap_f::DefineTable},
+    {Divi_f::TableCode, &Divi_f::DefineTable},     {G_f::TableCode, &G_f::DefineTable},
+    {H_f::TableCode, &H_f::DefineTable},           {Int_f::TableCode, &Int_f::DefineTable},
+    {LTC_f::TableCode, &LTC_f::DefineTable},       {Misc_f::TableCode, &Misc_f::DefineTable},
+    {OID_f::TableCode, &OID_f::DefineTable},       {PATR_f::TableCode, &PATR_f::DefineTable},
+    {Q_f::TableCode, &Q_f::DefineTable},           {R_f::TableCode, &R_f::DefineTable},
+    {S_f::TableCode, &S_f::DefineTable},           {SA_f::TableCode, &SA_f::DefineTable},
+    {T3921_f::TableCode, &T3921_f::DefineTable},   {T3922_f::TableCode, &T3922_f::DefineTable},
+    {T5498_f::TableCode, &T5498_f::DefineTable},   {T5498E_f::TableCode, &T5498E_f::DefineTable},
+    {T5498S_f::TableCode, &T5498S_f::DefineTable}, {W2G_f::TableCode, &W2G_f::DefineTable},
+    {W2_f::TableCode, &W2_f::DefineTable},         {W2C_f::TableCode, &W2C_f::DefineTable},
 };
 
 } // namespace

@@ -24,13 +24,19 @@ struct Column
 };
 
 const Column kRecipientColumns[] = {
-    {"TIN", 11, "Taxpayer ID"}, {"Name1", 30, "Name"}, {"Street", 30, "Street"}, {"Apartment", 6, "Apt."},
-    {"City", 19, "City"},       {"State", 2, "State"}, {"Zip", 5, "Zip"},        {"Withhold", 3, "WH"},
+    {"TIN", 11, "Taxpayer ID"}, {"Name1", 30, "Name"}, {"Street", 30, "Street"},
+    {"Apartment", 6, "Apt."},   {"City", 19, "City"},  {"State", 2, "State"},
+    {"Zip", 5, "Zip"},          {"Withhold", 3, "WH"},
 };
 const Column kEmployeeColumns[] = {
-    {"TIN", 11, "SSN"},       {"LastName", 20, "LastName"}, {"FirstName", 15, "FirstName"},
-    {"MiddleInitial", 1, "MiddleInitial"}, {"Suffix", 4, "Suffix"}, {"City", 19, "City"},
-    {"State", 2, "State"},    {"Zip", 5, "Zip"},
+    {"TIN", 11, "SSN"},
+    {"LastName", 20, "LastName"},
+    {"FirstName", 15, "FirstName"},
+    {"MiddleInitial", 1, "MiddleInitial"},
+    {"Suffix", 4, "Suffix"},
+    {"City", 19, "City"},
+    {"State", 2, "State"},
+    {"Zip", 5, "Zip"},
 };
 } // namespace
 
@@ -38,7 +44,8 @@ TfmAddressLookup::TfmAddressLookup(Table& book, const QString& title, QWidget* p
     : QDialog(parent), m_book(book),
       m_employees(book.tableName().compare(QLatin1String("Employee"), Qt::CaseInsensitive) == 0)
 {
-    setObjectName(m_employees ? QStringLiteral("EmployeeLookup") : QStringLiteral("RecipientLookup"));
+    setObjectName(m_employees ? QStringLiteral("EmployeeLookup")
+                              : QStringLiteral("RecipientLookup"));
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     auto* searchRow = new QHBoxLayout;
@@ -66,20 +73,24 @@ TfmAddressLookup::TfmAddressLookup(Table& book, const QString& title, QWidget* p
     }
     layout->addWidget(m_grid);
     // A click on a column title orders the list by that column's index when it has one.
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, fields](int section) {
-        const QString field = fields.value(section);
-        for (const IndexDef& index : m_book.definition().indexes)
-            if (!index.fields.empty() && index.fields.front().name.compare(field, Qt::CaseInsensitive) == 0) {
-                m_book.setIndexName(index.name);
-                return;
-            }
-    });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, fields](int section) {
+                const QString field = fields.value(section);
+                for (const IndexDef& index : m_book.definition().indexes)
+                    if (!index.fields.empty() &&
+                        index.fields.front().name.compare(field, Qt::CaseInsensitive) == 0) {
+                        m_book.setIndexName(index.name);
+                        return;
+                    }
+            });
     connect(m_search, &QLineEdit::textChanged, this, &TfmAddressLookup::search);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* select = buttons->addButton(QStringLiteral("&Select"), QDialogButtonBox::AcceptRole);
+    QPushButton* select =
+        buttons->addButton(QStringLiteral("&Select"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* remove = buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::ActionRole);
+    QPushButton* remove =
+        buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::ActionRole);
     select->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -105,8 +116,9 @@ void TfmAddressLookup::deleteEntry()
     if (m_book.isEmpty())
         return;
     const QString name =
-        m_employees ? TrimText(m_book.fieldByName(QStringLiteral("FirstName")).asString()) + QLatin1Char(' ')
-                          + TrimText(m_book.fieldByName(QStringLiteral("LastName")).asString())
+        m_employees ? TrimText(m_book.fieldByName(QStringLiteral("FirstName")).asString()) +
+                          QLatin1Char(' ') +
+                          TrimText(m_book.fieldByName(QStringLiteral("LastName")).asString())
                     : TrimText(m_book.fieldByName(QStringLiteral("Name1")).asString());
     if (ConfirmDelete(name, true))
         m_book.deleteRecord();

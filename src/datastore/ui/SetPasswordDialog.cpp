@@ -1,8 +1,8 @@
 #include "SetPasswordDialog.h"
 
 #include "PasswordDialogParts.h"
-#include "core/AppContext.h"
 #include "common/DialogRunner.h"
+#include "core/AppContext.h"
 #include "datastore/PasswordHash.h"
 #include "platform/Sound.h"
 

@@ -1,13 +1,14 @@
 #include "FileDestinationDialog.h"
 
+#include "TransmitterEditorDialog.h"
+#include "common/DialogRunner.h"
+#include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
-#include "common/DialogRunner.h"
+#include "core/FileHelpers.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
-#include "core/FileHelpers.h"
-#include "common/EntryKeyFilter.h"
 #include "core/TextFields.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
@@ -15,7 +16,6 @@
 #include "platform/Registry.h"
 #include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
-#include "TransmitterEditorDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 #include "Form4419Dialog.h"
 
+#include "common/DialogRunner.h"
+#include "common/PrinterInfo.h"
 #include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
-#include "common/DialogRunner.h"
 #include "core/ScopedCursor.h"
-#include "common/PrinterInfo.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
@@ -14,8 +14,8 @@
 #include "platform/Sound.h"
 #include "platform/emf/EmfPlayer.h"
 #include "platform/emf/EmfReader.h"
-#include "print/PrintDialogParts.h"
 #include "print/GdiPrintJob.h"
+#include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
 
 #include <QCheckBox>

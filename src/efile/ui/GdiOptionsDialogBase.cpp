@@ -1,8 +1,8 @@
 #include "GdiOptionsDialogBase.h"
 
-#include "core/CommandGuard.h"
-#include "common/PrinterInfo.h"
 #include "common/EntryKeyFilter.h"
+#include "common/PrinterInfo.h"
+#include "core/CommandGuard.h"
 #include "core/UserError.h"
 #include "print/PrintDialogParts.h"
 

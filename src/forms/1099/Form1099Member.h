@@ -68,8 +68,8 @@ struct T1099PrintLayout
     TImagePlace firstImage{0.5, 0.3, 7.3, 4.7};
     TImagePlace secondImage{0.5, 0.25, 7.3, 4.7};
     double tearLine = 5.5;
-    TImagePlace pressureSeal[3] = {{0.625, 0.5, 7.3, 4.7}, {0.625, 5.25, 7.3, 4.7},
-                                   {0.5, 11, 7.3, 2.75}};
+    TImagePlace pressureSeal[3] = {
+        {0.625, 0.5, 7.3, 4.7}, {0.625, 5.25, 7.3, 4.7}, {0.5, 11, 7.3, 2.75}};
     bool legalPaperForPressureSeal = false;
     std::vector<TPrintItem> textItems;
 };
@@ -85,7 +85,7 @@ struct TRequiredInput
 // A look-up box of a payer state whose long hint shows the client's state id.
 struct TPayerStateHint
 {
-    QString control;   // "coPayerState1"
+    QString control; // "coPayerState1"
     QString stateField;
     QString calcField; // the calculated state id, "PayerState1Number"
 };
@@ -95,9 +95,9 @@ struct TPayerStateHint
 // member adds only what is truly its own.
 struct T1099Member
 {
-    QStringList insertFlags;   // set false on insert, in order
-    QStringList insertAmounts; // set 0 on insert, in order
-    QStringList stateBoxes;    // look-up boxes of the States table
+    QStringList insertFlags;      // set false on insert, in order
+    QStringList insertAmounts;    // set 0 on insert, in order
+    QStringList stateBoxes;       // look-up boxes of the States table
     QStringList refocusAfterSave; // look-up boxes given the focus again after a save
     bool cfsp = false;            // has the CFSP box, proposed from the state of a new return
     std::vector<TPayerStateHint> payerStates;
@@ -112,5 +112,5 @@ struct T1099Member
     std::vector<TFormToken> tokens;
     T1099PrintLayout print;
     bool suppressInstructionsOption = false; // the client may swap Copy B's instructions
-    bool hasAccount = true;        // "~OA" prints the account
+    bool hasAccount = true;                  // "~OA" prints the account
 };

@@ -43,12 +43,16 @@ const T1099Member& MiscMember()
             QStringLiteral("AttorneyFees"),    QStringLiteral("Box15a"),
             QStringLiteral("Box15b")};
         m.federalField = QStringLiteral("Federal");
-        m.amountTotalFields = {
-            QStringLiteral("Rents"),         QStringLiteral("Royalties"),
-            QStringLiteral("Other"),         QStringLiteral("Fishing"),
-            QStringLiteral("Medical"),       QStringLiteral("Nonemployee"),
-            QStringLiteral("Substitute"),    QStringLiteral("CropInsurance"),
-            QStringLiteral("ExcessGoldenParachute"), QStringLiteral("AttorneyFees")};
+        m.amountTotalFields = {QStringLiteral("Rents"),
+                               QStringLiteral("Royalties"),
+                               QStringLiteral("Other"),
+                               QStringLiteral("Fishing"),
+                               QStringLiteral("Medical"),
+                               QStringLiteral("Nonemployee"),
+                               QStringLiteral("Substitute"),
+                               QStringLiteral("CropInsurance"),
+                               QStringLiteral("ExcessGoldenParachute"),
+                               QStringLiteral("AttorneyFees")};
         m.typeColumn = 8;
         m.filerFiveLines = true;
         m.tokens = {

@@ -29,7 +29,6 @@ TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
 // per run, and unique within the table so that a matching answer names exactly one return.
 qint64 NewBulkTinId(Table& table);
 
-
 // The usual picture of the amounts on the forms.
 inline constexpr const char* kFormAmountPicture = "00000000.00;(000000.00)";
 

@@ -1,26 +1,26 @@
 #include "Form1099Window.h"
 
+#include "common/DialogRunner.h"
+#include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
-#include "common/DialogRunner.h"
 #include "core/Exceptions.h"
+#include "core/FileHelpers.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
-#include "core/FileHelpers.h"
-#include "common/EntryKeyFilter.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
-#include "datastore/PasswordHash.h"
 #include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
 #include "db/KeyExists.h"
 #include "platform/Sound.h"
+#include "platform/emf/EmfFonts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
-#include "platform/emf/EmfFonts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,6 @@
 #include <QToolButton>
 
 namespace {
-
 
 // Restores a flag of the window on every path.
 struct FlagGuard
@@ -88,7 +87,8 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U", nullptr, true},
     {"muMainFile", "muMainFileNew", "New", "Ins", &T1099Window::muMainFileNewClick},
     {"muMainFile", "muMainFileLocate", "Locate...", "F5", nullptr},
-    {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del", &T1099Window::muMainFileDeleteClick},
+    {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del",
+     &T1099Window::muMainFileDeleteClick},
     {"muMainFile", "muMainFileTotals", "Totals", "F9", &T1099Window::muMainFileTotalsClick, true},
     {"muMainFile", "muMainFileSaveChanges", "Save", "F8", &T1099Window::muMainFileSaveChangesClick},
     {"muMainFile", "muMainFileCancelChanges", "Cancel ", "Ctrl+F8",
@@ -99,8 +99,10 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileRestore", "Restore...", "", nullptr, true},
     {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E",
      &T1099Window::muMainFileMagMediaClick, true},
-    {"muMainFile", "muMainFileCustomize", "Customize...", "", &T1099Window::muMainFileCustomizeClick},
-    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F", &T1099Window::muMainFilePrintFormsClick},
+    {"muMainFile", "muMainFileCustomize", "Customize...", "",
+     &T1099Window::muMainFileCustomizeClick},
+    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F",
+     &T1099Window::muMainFilePrintFormsClick},
     {"muMainFile", "muMainFilePrintSelectedRecord", "Print Forms for Selected Record...",
      "Ctrl+Alt+F", &T1099Window::muMainFilePrintSelectedRecordClick},
     {"muMainFile", "muMainFilePrintandMail", "Print and Mail...", "", nullptr, true},
@@ -140,8 +142,8 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainTools", "muMainToolsKillThisFile", "Kill This File...", "", nullptr},
     {"muMainTools", "muMainToolsFilterRecords", "Filtering...", "", nullptr, true},
     {"muMainTools", "muMainToolsVerify", "Verify...", "Ctrl+V", nullptr},
-    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V",
-     nullptr, true},
+    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V", nullptr,
+     true},
     {"muMainTools", "muMainToolsAssign", "Assign Account Numbers...", "", nullptr},
     {"muMainTools", "muMainToolsUpdateTaxpayerDatabase", "Update Taxpayer Database...", "",
      nullptr},
@@ -334,12 +336,12 @@ void T1099Window::buildTopStrip()
     m_bLocateFilers->setObjectName(QStringLiteral("bLocateFilers"));
     m_bLocateFilers->setGeometry(3, 4, 17, 17);
     m_bLocateFilers->setText(QStringLiteral("?"));
-    SetHint(m_bLocateFilers, QStringLiteral("Find all filers who issued a return to this recipient|"));
+    SetHint(m_bLocateFilers,
+            QStringLiteral("Find all filers who issued a return to this recipient|"));
     connect(m_bLocateFilers, &QToolButton::clicked, this, [this] {
         runCommand([this] {
-            LocateFilers(m_table.isActive()
-                             ? m_table.fieldByName(QStringLiteral("TIN")).asString()
-                             : QString());
+            LocateFilers(m_table.isActive() ? m_table.fieldByName(QStringLiteral("TIN")).asString()
+                                            : QString());
         });
     });
 
@@ -468,7 +470,8 @@ void T1099Window::buildMenus()
         bold.setBold(true);
         return bold;
     }());
-    connect(m_menus.at(0), &QMenu::aboutToShow, this, [this] { runCommand([this] { muMainFileClick(); }); });
+    connect(m_menus.at(0), &QMenu::aboutToShow, this,
+            [this] { runCommand([this] { muMainFileClick(); }); });
     for (QMenu* menu : m_menus) {
         if (menu->objectName() == QLatin1String("muMainTools"))
             connect(menu, &QMenu::aboutToShow, this,
@@ -488,9 +491,8 @@ void T1099Window::hookControls()
         this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
 
     if (auto* foreign = Control<TDBCheckBox>(QStringLiteral("chForeign"))) {
-        connect(foreign, &QCheckBox::clicked, this, [this] {
-            runCommand([this] { chForeignClick(); });
-        });
+        connect(foreign, &QCheckBox::clicked, this,
+                [this] { runCommand([this] { chForeignClick(); }); });
     }
     for (const QString& name : m_member.stateBoxes + QStringList{QStringLiteral("coCFSP")}) {
         if (auto* box = Control<TDBComboBox>(name))
@@ -689,8 +691,9 @@ void T1099Window::RefreshPayerBlock()
         if (flag("CorporateApplies")) {
             font.setBold(true);
             m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
-            SetHint(m_lbPayerFederalId, QStringLiteral("PAYER'S Federal ID Number is owned by \r\n") +
-                                            text("CorporateName1") + QLatin1Char('|'));
+            SetHint(m_lbPayerFederalId,
+                    QStringLiteral("PAYER'S Federal ID Number is owned by \r\n") +
+                        text("CorporateName1") + QLatin1Char('|'));
         } else {
             font.setBold(false);
             m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
@@ -775,8 +778,7 @@ void T1099Window::muMainFileClick()
     MenuItem(QStringLiteral("muMainFileCustomize"))
         ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
     QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
-    client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId +
-                    QStringLiteral("\""));
+    client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));
     MenuItem(QStringLiteral("muMainFileUserInformation"))->setVisible(hasReturns);
     const bool canNew = browsing && idle && modifiable;
@@ -814,11 +816,11 @@ void T1099Window::muMainToolsClick()
           "muMainToolsClearMagIndicators", "muMainToolsSet1096Indicators",
           "muMainToolsClear1096Indicators"})
         MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns);
-    for (const char* name : {"muMainToolsFilterRecords", "muMainToolsClearCorrectedIndicators",
-                             "muMainToolsAssign"})
+    for (const char* name :
+         {"muMainToolsFilterRecords", "muMainToolsClearCorrectedIndicators", "muMainToolsAssign"})
         MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && !corrected);
-    for (const char* name : {"muMainToolsSetCorrectedGIndicator",
-                             "muMainToolsSetCorrectedCIndicator"})
+    for (const char* name :
+         {"muMainToolsSetCorrectedGIndicator", "muMainToolsSetCorrectedCIndicator"})
         MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && corrected);
 }
 
@@ -829,8 +831,8 @@ void T1099Window::muMainSecurityClick()
     set->setEnabled(false);
     clear->setEnabled(false);
     if (m_table.isActive() && m_table.canModify() && m_table.state() == TableState::Browse) {
-        const bool blank = !IsNotBlank(
-            ClientRow().fieldByName(Descriptor().passwordField).asString());
+        const bool blank =
+            !IsNotBlank(ClientRow().fieldByName(Descriptor().passwordField).asString());
         set->setEnabled(blank);
         clear->setEnabled(!blank);
     }
@@ -864,8 +866,8 @@ void T1099Window::muMainSecurityClearPasswordClick()
     RefreshPayerBlock();
     ClearPassword();
     if (m_table.isActive())
-        SetPasswordProtected(
-            PasswordHash::isProtected(ClientRow().fieldByName(Descriptor().passwordField).asString()));
+        SetPasswordProtected(PasswordHash::isProtected(
+            ClientRow().fieldByName(Descriptor().passwordField).asString()));
     m_paintBox->update();
 }
 
@@ -989,8 +991,7 @@ void T1099Window::txFormAfterInsert(Table& table)
 {
     table.fieldByName(QStringLiteral("Id")).setAsString(ClientId);
     table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
-    table.fieldByName(QStringLiteral("BulkTinId"))
-        .setAsInteger(NewBulkTinId(table));
+    table.fieldByName(QStringLiteral("BulkTinId")).setAsInteger(NewBulkTinId(table));
     if (TqyMain* main = mainWindow())
         main->ShowTINStatus(BulkTinApplies, QString(), -1);
     if (ctx().prefs.RepeatCSZ && !ComputingTotals) {
@@ -1242,7 +1243,8 @@ bool T1099Window::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == m_locator) {
-            runCommand([this] { ShowNotAvailable(QStringLiteral("Locate the return to be corrected")); });
+            runCommand(
+                [this] { ShowNotAvailable(QStringLiteral("Locate the return to be corrected")); });
             return true;
         }
         break;
@@ -1271,7 +1273,8 @@ bool T1099Window::eventFilter(QObject* watched, QEvent* event)
         const QString name = watched->objectName();
         if (name == QLatin1String("chForeign") || name == QLatin1String("chSecondTINNotice") ||
             name == QLatin1String("chDirectSalesIndicator"))
-            if (auto* box = qobject_cast<TTaxPanel*>(static_cast<QWidget*>(watched)->parentWidget()))
+            if (auto* box =
+                    qobject_cast<TTaxPanel*>(static_cast<QWidget*>(watched)->parentWidget()))
                 box->setColor(event->type() == QEvent::FocusIn
                                   ? QApplication::palette().color(QPalette::Button)
                                   : QColor(Qt::white));
@@ -1287,7 +1290,8 @@ bool T1099Window::eventFilter(QObject* watched, QEvent* event)
 
 void T1099Window::applyForeignLayout()
 {
-    const bool foreign = m_table.isActive() && m_table.fieldByName(QStringLiteral("Foreign")).asBool();
+    const bool foreign =
+        m_table.isActive() && m_table.fieldByName(QStringLiteral("Foreign")).asBool();
     auto* city = Control<TDBEdit>(QStringLiteral("edCity"));
     auto* cityPanel = Control<TTaxPanel>(QStringLiteral("pnCity"));
     if (!city || !cityPanel || m_foreignShown == foreign)
@@ -1337,8 +1341,8 @@ void T1099Window::chForeignClick()
 {
     applyForeignLayout();
     auto* foreign = Control<TDBCheckBox>(QStringLiteral("chForeign"));
-    if ((m_table.state() == TableState::Edit || m_table.state() == TableState::Insert) &&
-        foreign && foreign->hasFocus())
+    if ((m_table.state() == TableState::Edit || m_table.state() == TableState::Insert) && foreign &&
+        foreign->hasFocus())
         focusControl(QStringLiteral("edCity"));
 }
 
@@ -1490,7 +1494,8 @@ void T1099Window::muMainFileTotalsClick()
 
     m_table.append();
     for (qsizetype i = 0; i < m_member.summedFields.size(); ++i)
-        m_table.fieldByName(m_member.summedFields.at(i)).setAsMoney(m_lastTally.sums[std::size_t(i)]);
+        m_table.fieldByName(m_member.summedFields.at(i))
+            .setAsMoney(m_lastTally.sums[std::size_t(i)]);
     m_table.enableControls();
     hourglass.restore();
     if (m_paintBox)

@@ -37,10 +37,7 @@ public:
     TDataSource& DataSource() { return m_source; }
     const T1099Member& Member() const { return m_member; }
     // A control of the form by its component name; nullptr when the form has none.
-    template <typename T> T* Control(const QString& name) const
-    {
-        return findChild<T*>(name);
-    }
+    template <typename T> T* Control(const QString& name) const { return findChild<T*>(name); }
     QWidget* ControlWidget(const QString& name) const;
     QAction* MenuItem(const QString& name) const;
     QList<QMenu*> Menus() const { return m_menus; }

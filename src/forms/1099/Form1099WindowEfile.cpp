@@ -5,8 +5,8 @@
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
-#include "efile/IrsRecordLayouts.h"
 #include "efile/IrsElectronicReporting.h"
+#include "efile/IrsRecordLayouts.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "shell/MainWindow.h"
 
@@ -20,7 +20,6 @@ constexpr int PreparingNoticeAbove = 5000;
 const QString NoReturns = QStringLiteral(
     "There are no returns to report?\r\n\r\nRecall that a return is not reported if it has "
     "been\r\nmarked \"Void\" or if its \"Efile\" indicator is NOT checked.");
-
 
 } // namespace
 

@@ -3,20 +3,20 @@
 // on preprinted stock, and Form 1096.
 #include "Form1099Window.h"
 
+#include "common/DialogRunner.h"
+#include "common/PrinterInfo.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
-#include "common/DialogRunner.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
-#include "common/PrinterInfo.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "platform/PrinterList.h"
 #include "platform/Sound.h"
 #include "platform/emf/EmfTypes.h"
-#include "print/PrintFormsDialog.h"
 #include "print/GdiPrintJob.h"
+#include "print/PrintFormsDialog.h"
 #include "print/RecipientAddress.h"
 #include "shell/MainWindow.h"
 #include "taxform/DbControls.h"
@@ -80,7 +80,7 @@ void T1099Window::muMainFilePrintFormsClick()
     const QChar kind = ctx().prefs.PrinterKind();
     if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
         ShowNotAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
-                                              : QStringLiteral("Dot-matrix printing"));
+                                                  : QStringLiteral("Dot-matrix printing"));
         return;
     }
     if (kind != QLatin1Char('G'))
@@ -103,8 +103,7 @@ void T1099Window::muMainFilePrintFormsClick()
     dialog.SetFormType(FormName);
     dialog.SetCanModify(m_table.canModify());
     dialog.lbPrinter->setText(info.PrinterName);
-    dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL")
-                                                       : info.ServerName);
+    dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL") : info.ServerName);
     dialog.lbLocation->setText(info.Location);
     dialog.lbPort->setText(info.PortName);
     dialog.lbClientID->setText(client.fieldByName(QStringLiteral("Id")).asString());
@@ -118,7 +117,8 @@ void T1099Window::muMainFilePrintFormsClick()
     dialog.SetCopyAColOffset(float(prefs.GDIColOffset[row]));
     dialog.SetSummaryRowOffset(float(prefs.GDIRowOffset[29]));
     dialog.SetSummaryColOffset(float(prefs.GDIColOffset[29]));
-    connect(dialog.bPrint, &QPushButton::clicked, this, [this] { runCommand([this] { PrintGdi(); }); });
+    connect(dialog.bPrint, &QPushButton::clicked, this,
+            [this] { runCommand([this] { PrintGdi(); }); });
     runDialog(dialog);
 }
 
@@ -228,8 +228,8 @@ void T1099Window::printTransmittal(TGDIDlg& dialog)
         return;
     }
     if (!PrintJob->finish()) {
-        ShowError(QStringLiteral("Form 1096 did not print:\r\n") + PrintJob->errors().join(
-                                                                         QStringLiteral("\r\n")));
+        ShowError(QStringLiteral("Form 1096 did not print:\r\n") +
+                  PrintJob->errors().join(QStringLiteral("\r\n")));
     }
     dialog.SetMessage(QStringLiteral("Transmittal 1096 is complete and is now printing"));
 }
@@ -249,8 +249,8 @@ void T1099Window::printCopies(TGDIDlg& dialog)
     int remaining = dialog.CopiesSelected();
     ScopedCursor working(Qt::BusyCursor);
     PrintingGuard busy(*this, dialog);
-    QList<qint64> toMark;    // the returns of the last copy, marked when the job has ended
-    QStringList skipped;     // copies left out for a missing form image
+    QList<qint64> toMark; // the returns of the last copy, marked when the job has ended
+    QStringList skipped;  // copies left out for a missing form image
     int printed = 0;
     while (remaining > 0) {
         dialog.NextCopy();
@@ -262,7 +262,8 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         usePaperFor(int(formIds.size()));
         if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") + label +
                                      QStringLiteral(")")))
-            ShowError(QStringLiteral("The printer could not start copy ") + label + QLatin1Char('.'));
+            ShowError(QStringLiteral("The printer could not start copy ") + label +
+                      QLatin1Char('.'));
 
         struct CopyCleanup
         {
@@ -353,8 +354,9 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         }
         if (!imageMissing && printed > 0)
             toMark = copyReturns; // the last copy that printed marks its returns
-        remaining = imageMissing ? dialog.CopiesSelected() : printed > 0 ? dialog.CopiesSelected()
-                                                                          : 0;
+        remaining = imageMissing  ? dialog.CopiesSelected()
+                    : printed > 0 ? dialog.CopiesSelected()
+                                  : 0;
     }
 
     const bool ended = PrintJob->finish();
@@ -404,13 +406,12 @@ bool T1099Window::placeImages(const QStringList& formIds, int& slot)
         const QRect clip = PrintJob->clipRect();
         const int right = std::min(left + width, clip.x() + clip.width());
         const int bottom = std::min(y + height, clip.y() + clip.height());
-        return PlayFormImage(image, QRectF(left, y, right - left, bottom - y),
-                             [this](const EmfTextItem& item) {
-                                 return FormImageText(
-                                     item, [this](const QString& token, QString& value) {
-                                         return FormToken(token, value);
-                                     });
-                             });
+        return PlayFormImage(
+            image, QRectF(left, y, right - left, bottom - y), [this](const EmfTextItem& item) {
+                return FormImageText(item, [this](const QString& token, QString& value) {
+                    return FormToken(token, value);
+                });
+            });
     };
     if (formIds.size() == 3) {
         for (int i = 0; i < 3; ++i)
@@ -453,8 +454,7 @@ void T1099Window::PrintGdiReturn(int slot)
     const QString recipientLines[6] = {recipient.Line1, recipient.Line2, recipient.Line3,
                                        recipient.Line4, recipient.Line5, recipient.Line6};
     const TClientAddressRecord filer = dm ? dm->FilerAddress : TClientAddressRecord();
-    const QString filerLines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4,
-                                   filer.Line5};
+    const QString filerLines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
     for (const TPrintItem& item : layout.textItems) {
         using K = TPrintItem::Kind;
         switch (item.kind) {
@@ -467,8 +467,8 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         case K::Amount:
             PrintAmount(QString::fromLatin1(item.picture ? item.picture : layout.amountPicture),
-                        m_table.fieldByName(QString::fromLatin1(item.field)).asMoney(),
-                        item.column, item.line);
+                        m_table.fieldByName(QString::fromLatin1(item.field)).asMoney(), item.column,
+                        item.line);
             break;
         case K::FilerLine:
             PrintText(filerLines[item.index - 1], item.column, item.line);
@@ -511,13 +511,12 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         case K::FedCity:
             if (fedCopyA)
-                PrintText(m_table.fieldByName(QStringLiteral("Foreign")).asBool()
-                              ? FieldText(&m_table, "Street3")
-                              : CityStateZip40(FieldText(&m_table, "City"),
-                                               FieldText(&m_table, "State"),
-                                               FieldText(&m_table, "Zip"),
-                                               FieldText(&m_table, "ZipExt")),
-                          item.column, item.line);
+                PrintText(
+                    m_table.fieldByName(QStringLiteral("Foreign")).asBool()
+                        ? FieldText(&m_table, "Street3")
+                        : CityStateZip40(FieldText(&m_table, "City"), FieldText(&m_table, "State"),
+                                         FieldText(&m_table, "Zip"), FieldText(&m_table, "ZipExt")),
+                    item.column, item.line);
             break;
         case K::StateSlash: {
             const QString state = FieldText(&m_table, item.field);

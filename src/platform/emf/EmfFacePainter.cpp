@@ -148,11 +148,24 @@ void BarcodeFacePainter::draw(QPainter& painter, const EmfLogFont&, const QStrin
     for (qsizetype i = 0; i < text.size(); ++i) {
         qreal top = 0, bottom = 0;
         switch (text.at(i).toUpper().unicode()) {
-        case 'F': top = middle - full / 2; bottom = middle + full / 2; break;
-        case 'A': top = middle - full / 2; bottom = middle + tracker / 2; break;
-        case 'D': top = middle - tracker / 2; bottom = middle + full / 2; break;
-        case 'T': top = middle - tracker / 2; bottom = middle + tracker / 2; break;
-        default: continue;
+        case 'F':
+            top = middle - full / 2;
+            bottom = middle + full / 2;
+            break;
+        case 'A':
+            top = middle - full / 2;
+            bottom = middle + tracker / 2;
+            break;
+        case 'D':
+            top = middle - tracker / 2;
+            bottom = middle + full / 2;
+            break;
+        case 'T':
+            top = middle - tracker / 2;
+            bottom = middle + tracker / 2;
+            break;
+        default:
+            continue;
         }
         painter.drawRect(QRectF(i * kBarPitch * em, top, kBarWidth * em, bottom - top));
     }

@@ -4,9 +4,9 @@
 #include "datastore/tables/CfspTable.h"
 #include "datastore/tables/ClientTable.h"
 #include "datastore/tables/EmployeeTable.h"
+#include "datastore/tables/FormW2Table.h"
 #include "datastore/tables/StatesTable.h"
 #include "datastore/tables/TableCatalog.h"
-#include "datastore/tables/FormW2Table.h"
 #include "support/TestEnvironment.h"
 
 #include <QSet>

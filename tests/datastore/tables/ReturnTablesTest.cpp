@@ -1,8 +1,8 @@
 #include "TableSupport.h"
 
 #include "core/FormTypeTable.h"
-#include "datastore/tables/TableCatalog.h"
 #include "datastore/tables/FormW3cTable.h"
+#include "datastore/tables/TableCatalog.h"
 #include "support/TestEnvironment.h"
 
 #include <QSet>

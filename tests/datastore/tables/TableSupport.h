@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/QStringPrinting.h"
 #include "db/TableDef.h"
+#include "support/QStringPrinting.h"
 
 #include <QString>
 #include <QStringList>

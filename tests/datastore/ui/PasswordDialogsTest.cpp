@@ -1,10 +1,10 @@
-#include "support/QStringPrinting.h"
-#include "core/AppContext.h"
 #include "common/DialogRunner.h"
+#include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "datastore/PasswordHash.h"
 #include "datastore/ui/PasswordPromptDialog.h"
 #include "datastore/ui/SetPasswordDialog.h"
+#include "support/QStringPrinting.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

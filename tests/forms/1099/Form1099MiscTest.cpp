@@ -84,8 +84,8 @@ struct RuleCase
 TEST_F(MiscWindowTest, SaveRulesRefuseInOrderWithFocusAndKeepTheRecord)
 {
     const RuleCase cases[] = {
-        {"corrected client needs G or C", true, [](Table&) {}, "",
-         LoadStr(1046) + ".", "chCorrectedG"},
+        {"corrected client needs G or C", true, [](Table&) {}, "", LoadStr(1046) + ".",
+         "chCorrectedG"},
         {"corrected client with G and no name", true,
          [](Table& t) {
              t.fieldByName("CorrectedG").setAsBool(true);
@@ -357,8 +357,12 @@ TEST_F(MiscWindowTest, FileMenuStatesFollowTheTableAndTheBusyFlags)
     const Row rows[] = {
         {"browse with returns", [] {}, true, false, true, true, true, true},
         {"inserting", [&] { w.txForm().append(); }, false, true, false, false, false, true},
-        {"printing", [&] { w.txForm().cancel(); w.Printing = true; }, false, false, true, false,
-         true, true},
+        {"printing",
+         [&] {
+             w.txForm().cancel();
+             w.Printing = true;
+         },
+         false, false, true, false, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -445,9 +449,9 @@ TEST_F(MiscWindowTest, TotalsTallyNonVoidReturnsAndThe1096PassOnlySummary)
         qint64 rents, federal, box15a;
     };
     const Row rows[] = {
-        {"000000012", false, true, false, false, 100, 10, 7}, // leading zeros count as 12
-        {"12345678A", false, true, true, false, 50, 0, 0},    // letters add nothing; G counts
-        {"", false, false, false, true, 25, 5, 0},            // no 1096 mark
+        {"000000012", false, true, false, false, 100, 10, 7},  // leading zeros count as 12
+        {"12345678A", false, true, true, false, 50, 0, 0},     // letters add nothing; G counts
+        {"", false, false, false, true, 25, 5, 0},             // no 1096 mark
         {"999999999", true, true, false, false, 1000, 100, 0}, // void never counts
     };
     for (const Row& r : rows) {
@@ -481,8 +485,9 @@ TEST_F(MiscWindowTest, TotalsTallyNonVoidReturnsAndThe1096PassOnlySummary)
     const QString before = w.txForm().fieldByName("Counter").asString();
     {
         ScriptedPrompter prompts;
-        prompts.expect("", "Total forms tallied = 3\r\rHash of TIN: 12\r\rReview totals in each "
-                           "box before clicking OK.",
+        prompts.expect("",
+                       "Total forms tallied = 3\r\rHash of TIN: 12\r\rReview totals in each "
+                       "box before clicking OK.",
                        {IDOK}, IDOK);
         prompts.expect("", "Would you like a screen print of these totals?", {IDYES, IDNO}, IDNO);
         EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));

@@ -2,9 +2,9 @@
 
 #include "common/DialogRunner.h"
 #include "efile/IrsFileTestSupport.h"
-#include "efile/ui/FileDestinationDialog.h"
 #include "efile/ui/AppendFileDialog.h"
 #include "efile/ui/DesktopFileQuestions.h"
+#include "efile/ui/FileDestinationDialog.h"
 #include "forms/1099/Form1099Misc.h"
 
 #include <QApplication>

@@ -3,19 +3,19 @@
 #include "common/DialogRunner.h"
 #include "forms/1099/Form1099Misc.h"
 #include "platform/PrinterList.h"
-#include "print/PrintFormsDialog.h"
-#include "print/GdiPrintJob.h"
-#include "print/PdfText.h"
-#include "print/PdfOptionsDialog.h"
 #include "platform/emf/RecordingPaintDevice.h"
+#include "print/GdiPrintJob.h"
+#include "print/PdfOptionsDialog.h"
+#include "print/PdfText.h"
+#include "print/PrintFormsDialog.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,8 +39,7 @@ protected:
         ctx().prefs.SuppressZero = true;
         const QString forms = ctx().folders.AppFolder + "/FORMS/2010";
         QDir().mkpath(forms);
-        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() +
-                                    "/FORMS/2010/GDIFORMS.ABS",
+        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/FORMS/2010/GDIFORMS.ABS",
                                 forms + "/GDIFORMS.ABS"));
         dm->Client.setIndexName("CLIENT");
         EXPECT_TRUE(dm->Client.findKey({"1001"}));

@@ -558,14 +558,13 @@ TEST(EmfPlayerTest, BarcodeTokenIsDrawnAsBarsOfFourHeights)
     writer.selectObject(writer.createFont(logFont("USPS4CB", -1000)));
     writer.setTextAlign(EmfAlign::Baseline);
     writer.textOut({1000, 3000}, "~ADFT");
-    const auto device = record(writer.finish(), [](const EmfTextItem&) {
-        return QStringLiteral("FADT");
-    });
+    const auto device =
+        record(writer.finish(), [](const EmfTextItem&) { return QStringLiteral("FADT"); });
     EXPECT_TRUE(device->texts().isEmpty()) << "no glyphs from a font";
     const QList<PaintOp> bars = device->ops(PaintOp::Kind::Rect);
     ASSERT_EQ(4, bars.size());
-    const QRectF full = bars[0].bounds(), ascender = bars[1].bounds(),
-                 descender = bars[2].bounds(), tracker = bars[3].bounds();
+    const QRectF full = bars[0].bounds(), ascender = bars[1].bounds(), descender = bars[2].bounds(),
+                 tracker = bars[3].bounds();
     EXPECT_NEAR(full.top(), ascender.top(), 1e-6);
     EXPECT_NEAR(full.bottom(), descender.bottom(), 1e-6);
     EXPECT_LT(tracker.height(), ascender.height());

@@ -5,6 +5,7 @@
 #include "core/FormTypeTable.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -493,6 +494,23 @@ TEST_F(MagBaseTest, AppendedPayerContinuesTheFile)
          expectedB(7, "Bob Brown", "222222222", 300), expectedC(8, 2, 500), expectedF(9, 2, 3)},
         RecordsOf(fileName())));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+// The engine runs without a desktop (no QApplication in this program): nobody is asked, and
+// the payer goes after those of the file.
+TEST_F(MagBaseTest, WithoutADesktopAnExistingFileIsAppendedTo)
+{
+    ASSERT_FALSE(QCoreApplication::instance()->inherits("QGuiApplication"));
+    writePayer(layoutOf(ftMISC), payer("First Payer", "900000001"),
+               {payee("John Smith", "111223333", 100)});
+    writePayer(layoutOf(ftMISC), payer("Second Payer", "900000002"),
+               {payee("Ann Adams", "111111111", 200)});
+    EXPECT_TRUE(SameRecords({expectedT(2), expectedA(2, "FIRST PAYER", "900000001"),
+                             expectedB(3, "John Smith", "111223333", 100), expectedC(4, 1, 100),
+                             expectedA(5, "SECOND PAYER", "900000002"),
+                             expectedB(6, "Ann Adams", "111111111", 200), expectedC(7, 1, 200),
+                             expectedF(8, 2, 2)},
+                            RecordsOf(fileName())));
 }
 
 TEST_F(MagBaseTest, AppendListMarksTheSamePayerAndTypeWithOriginals)

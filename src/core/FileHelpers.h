@@ -2,6 +2,8 @@
 
 #include <QString>
 
+// Helpers on files, folders and the platform that the engine and the windows share.
+
 // The name of the operating platform the printing code asks about ("WINNT" family here).
 QString GetPlatformName();
 

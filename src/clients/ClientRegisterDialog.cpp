@@ -6,6 +6,7 @@
 #include "core/FormTypeTable.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
+#include "core/ScopedValue.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QToolBox>
@@ -409,29 +411,20 @@ void TqyLocateClient::SelectClient(const QString& clientId)
     const QString registerOrder = m_client.indexName();
     const QString moduleOrder = dmClient.indexName();
     // Whatever happens, both tables get their order back and no edit stays open.
-    struct CleanUp
-    {
-        TqyLocateClient* self;
-        Table& dmClient;
-        QString registerOrder;
-        QString moduleOrder;
-        ~CleanUp()
-        {
-            try {
-                if (self->m_client.state() == TableState::Edit)
-                    self->m_client.cancel();
-                if (dmClient.state() == TableState::Edit || dmClient.state() == TableState::Insert)
-                    dmClient.cancel();
-                if (self->m_dm.ActiveUsers.state() != TableState::Browse &&
-                    self->m_dm.ActiveUsers.isActive())
-                    self->m_dm.ActiveUsers.cancel();
-                self->m_client.setIndexName(registerOrder);
-                dmClient.setIndexName(moduleOrder);
-                self->m_dm.ActiveUsers.refresh();
-            } catch (...) {
-            }
+    const auto cleanUp = qScopeGuard([this, &dmClient, &registerOrder, &moduleOrder] {
+        try {
+            if (m_client.state() == TableState::Edit)
+                m_client.cancel();
+            if (dmClient.state() == TableState::Edit || dmClient.state() == TableState::Insert)
+                dmClient.cancel();
+            if (m_dm.ActiveUsers.state() != TableState::Browse && m_dm.ActiveUsers.isActive())
+                m_dm.ActiveUsers.cancel();
+            m_client.setIndexName(registerOrder);
+            dmClient.setIndexName(moduleOrder);
+            m_dm.ActiveUsers.refresh();
+        } catch (...) {
         }
-    } cleanUp{this, dmClient, registerOrder, moduleOrder};
+    });
 
     m_client.setIndexName(QStringLiteral("CLIENT"));
     dmClient.setIndexName(QStringLiteral("CLIENT"));
@@ -535,11 +528,7 @@ void TqyLocateClient::GridDoubleClick()
 void TqyLocateClient::runEditorIn(int mode, const QString& caption)
 {
     // The register shows what the editor left, also when it failed.
-    struct Refresh
-    {
-        TqyLocateClient* self;
-        ~Refresh() { self->refreshRegister(); }
-    } refresh{this};
+    const auto refresh = qScopeGuard([this] { refreshRegister(); });
     if (runEditor)
         runEditor(mode, m_client);
     else
@@ -601,21 +590,16 @@ void TqyLocateClient::ActionDeleteClientExecute()
     bool deleted = false;
     {
         ScopedCursor busy;
-        struct CleanUp
-        {
-            TqyLocateClient* self;
-            ~CleanUp()
-            {
-                self->m_dm.Rollback();
-                try {
-                    if (self->m_client.state() == TableState::Edit)
-                        self->m_client.cancel();
-                    self->m_client.refresh();
-                    self->m_dm.Client.refresh();
-                } catch (...) {
-                }
+        const auto cleanUp = qScopeGuard([this] {
+            m_dm.Rollback();
+            try {
+                if (m_client.state() == TableState::Edit)
+                    m_client.cancel();
+                m_client.refresh();
+                m_dm.Client.refresh();
+            } catch (...) {
             }
-        } cleanUp{this};
+        });
         Database& db = m_dm.CurrentYear();
         m_dm.StartTransaction();
         // Another station may have selected the client since the question was asked.
@@ -639,13 +623,7 @@ void TqyLocateClient::ActionDeleteClientExecute()
         m_dm.Client.refresh();
         m_dm.Client.setIndexName(QStringLiteral("CLIENT"));
         // No Retry box while the transaction holds the database: a failure rolls back at once.
-        auto handler = std::exchange(m_dm.Client.onDeleteError, nullptr);
-        struct RestoreHandler
-        {
-            Table& table;
-            std::function<DbErrorAction(Table&, const EDBEngineError&)> handler;
-            ~RestoreHandler() { table.onDeleteError = std::move(handler); }
-        } restoreHandler{m_dm.Client, std::move(handler)};
+        ScopedValue noRetry(m_dm.Client.onDeleteError, decltype(Table::onDeleteError)());
         if (m_dm.Client.findKey({id}))
             m_dm.Client.deleteRecord();
         m_dm.Commit();

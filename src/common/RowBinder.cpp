@@ -2,6 +2,7 @@
 
 #include "core/CommandGuard.h"
 #include "core/Money.h"
+#include "core/ScopedValue.h"
 #include "core/TextFields.h"
 #include "db/Table.h"
 
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 RowBinder::RowBinder(QWidget* editor, Table& row) : QObject(editor), m_editor(editor), m_row(row) {}
 
@@ -118,8 +118,7 @@ void RowBinder::loadControls()
     if (m_loading || !m_row.isActive())
         return;
     {
-        m_loading = true;
-        auto done = qScopeGuard([this] { m_loading = false; });
+        ScopedValue loading(m_loading, true);
         for (Binding& binding : m_bindings)
             if (binding.widget != m_typing)
                 showValue(binding);
@@ -130,9 +129,7 @@ void RowBinder::loadControls()
 
 void RowBinder::loadControl(Binding& binding)
 {
-    const bool wasLoading = m_loading;
-    m_loading = true;
-    auto restore = qScopeGuard([this, wasLoading] { m_loading = wasLoading; });
+    ScopedValue loading(m_loading, true);
     showValue(binding);
 }
 
@@ -234,12 +231,8 @@ void RowBinder::userChanged(QWidget* widget)
     {
         // Starting the edit reads the row afresh; the control being typed in keeps what was
         // typed, the others show the fresh values.
-        m_writing = true;
-        m_typing = widget;
-        auto reset = qScopeGuard([this] {
-            m_writing = false;
-            m_typing = nullptr;
-        });
+        ScopedValue writing(m_writing, true);
+        ScopedValue typing(m_typing, widget);
         const bool started = !editing();
         if (beginEdit)
             beginEdit();

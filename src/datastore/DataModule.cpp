@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstdlib>
 
@@ -457,17 +458,11 @@ void TQYDM::copyFirstPriorRow(Table& table)
 {
     // The prior year's row is a convenience: its failures are passed over; the row is posted with
     // its defaults, and nothing stays in insert or open on any path.
-    struct CleanUp
-    {
-        TQYDM* self;
-        Table& table;
-        ~CleanUp()
-        {
-            if (table.state() == TableState::Insert || table.state() == TableState::Edit)
-                table.cancel();
-            self->ClosePriorYear();
-        }
-    } cleanUp{this, table};
+    const auto cleanUp = qScopeGuard([this, &table] {
+        if (table.state() == TableState::Insert || table.state() == TableState::Edit)
+            table.cancel();
+        ClosePriorYear();
+    });
     if (OpenRollForwardTable(table.tableName())) {
         try {
             RollForwardTable.first();

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -277,16 +278,10 @@ void Database::dropTable(const QString& tableName)
     if (m_locks && !m_locks->useTable(tableName, true))
         throw EDBEngineError(DbErrorCode::TableLocked,
                              EDBEngineError::defaultText(DbErrorCode::TableLocked));
-    struct Unuse
-    {
-        LockService* locks;
-        QString name;
-        ~Unuse()
-        {
-            if (locks)
-                locks->unuseTable(name, true);
-        }
-    } unuse{m_locks.get(), tableName};
+    const auto unuse = qScopeGuard([locks = m_locks.get(), tableName] {
+        if (locks)
+            locks->unuseTable(tableName, true);
+    });
 
     for (Table* table : std::vector<Table*>(m_tables))
         if (table->tableName().compare(tableName, Qt::CaseInsensitive) == 0)

@@ -4,6 +4,7 @@
 #include "FieldValue.h"
 #include "LockService.h"
 #include "SqlSupport.h"
+#include "core/ScopedValue.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -749,14 +750,8 @@ void Table::calculate()
         m_buffer[i] = QVariant();
     if (!onCalcFields)
         return;
-    m_calculating = true;
-    try {
-        onCalcFields(*this);
-    } catch (...) {
-        m_calculating = false;
-        throw;
-    }
-    m_calculating = false;
+    ScopedValue calculating(m_calculating, true);
+    onCalcFields(*this);
 }
 
 void Table::dropReadRows(bool listToo)

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -356,33 +357,6 @@ TMagPayer payerOf(TQYDM& dm)
     return p;
 }
 
-// The window's table is walked by the writer: its controls rest meanwhile, and its record is
-// current again afterwards.
-class CursorKeeper
-{
-public:
-    explicit CursorKeeper(Table& table) : m_table(table), m_bookmark(table.bookmark())
-    {
-        m_table.disableControls();
-    }
-    ~CursorKeeper()
-    {
-        try {
-            if (m_bookmark.isEmpty() || !m_table.gotoBookmark(m_bookmark))
-                m_table.refresh();
-        } catch (const std::exception&) {
-            // The table stays where the walk left it; nothing is lost.
-        }
-        m_table.enableControls();
-    }
-    CursorKeeper(const CursorKeeper&) = delete;
-    CursorKeeper& operator=(const CursorKeeper&) = delete;
-
-private:
-    Table& m_table;
-    QString m_bookmark;
-};
-
 } // namespace
 
 bool TMagFileOptions::isPriorYear() const
@@ -473,7 +447,19 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
 
     TMagFileResult result;
     {
-        CursorKeeper keeper(returns);
+        // The writer walks the window's table: its controls rest meanwhile, and its record is
+        // current again afterwards.
+        const QString bookmark = returns.bookmark();
+        returns.disableControls();
+        const auto keep = qScopeGuard([&returns, &bookmark] {
+            try {
+                if (bookmark.isEmpty() || !returns.gotoBookmark(bookmark))
+                    returns.refresh();
+            } catch (const std::exception&) {
+                // The table stays where the walk left it; nothing is lost.
+            }
+            returns.enableControls();
+        });
         PayeeReader reader(dm, returns, layout);
         writer.BeginPayer();
         const int total = returns.recordCount();
@@ -523,18 +509,13 @@ TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayou
     ShellServices& shell = ctx().shell();
     const QString title = QStringLiteral("Electronic Reporting: ") + layout.formName();
     // The last word of every run, whichever way it ends.
-    struct BalloonClearer
-    {
-        ShellServices& shell;
-        ~BalloonClearer()
-        {
-            try {
-                shell.showBalloon(QString(), QString());
-            } catch (const std::exception&) {
-                // A balloon left up is no reason to lose the run's own outcome.
-            }
+    const auto clearer = qScopeGuard([&shell] {
+        try {
+            shell.showBalloon(QString(), QString());
+        } catch (const std::exception&) {
+            // A balloon left up is no reason to lose the run's own outcome.
         }
-    } clearer{shell};
+    });
 
     std::optional<ScopedCursor> hourglass; // while the rows are written
     TMagFileEvents writing = events;

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -556,13 +557,8 @@ void TqyMain::FormDestroy()
 
 void TqyMain::LoadSettings()
 {
-    try {
-        LoadPreferences(ctx());
-    } catch (...) {
-        ApplySettings();
-        throw;
-    }
-    ApplySettings();
+    const auto apply = qScopeGuard([this] { ApplySettings(); });
+    LoadPreferences(ctx());
 }
 
 void TqyMain::SaveSettings(const QString& group)
@@ -572,11 +568,7 @@ void TqyMain::SaveSettings(const QString& group)
     windows.lastForm = forms.isEmpty() ? -1 : forms.last()->widget()->property("Tag").toInt();
     if (windowsSettings)
         windowsSettings(windows);
-    struct Apply
-    {
-        TqyMain* main;
-        ~Apply() { main->ApplySettings(); }
-    } apply{this};
+    const auto apply = qScopeGuard([this] { ApplySettings(); });
     SavePreferences(ctx(), group, windows);
 }
 
@@ -913,11 +905,7 @@ void TqyMain::Timer1Timer()
         m_formsDivisionShown = true;
         if (ctx().prefs.FormsDivision2010 && showFormsDivision) {
             m_timer->stop();
-            struct Restart
-            {
-                QTimer* timer;
-                ~Restart() { timer->start(); }
-            } restart{m_timer};
+            const auto restart = qScopeGuard([this] { m_timer->start(); });
             Sound::play(Sound::Kind::Default);
             showFormsDivision();
             SaveSettings(QStringLiteral("Desktop"));
@@ -939,18 +927,12 @@ void TqyMain::runUpdateCheck()
         QString::fromLatin1(ProductVersion) + QString::fromLatin1(ServicePack);
     QString response;
     {
-        struct Finish
-        {
-            TqyMain* main;
-            bool restart;
-            ~Finish()
-            {
-                main->m_updateCheckDone = true;
-                if (restart)
-                    main->m_timer->start();
-                main->ClearMessage();
-            }
-        } finish{this, wasActive};
+        const auto finish = qScopeGuard([this, wasActive] {
+            m_updateCheckDone = true;
+            if (wasActive)
+                m_timer->start();
+            ClearMessage();
+        });
         ScopedCursor busy(Qt::BusyCursor);
         SetMessage(QStringLiteral("Checking for updates..."));
         QUrl url(ctx().prefs.MakerWebSite);

@@ -4,6 +4,7 @@
 
 #include "PictureMask.h"
 #include "core/CommandGuard.h"
+#include "core/ScopedValue.h"
 #include "core/TextFields.h"
 #include "db/Table.h"
 
@@ -141,12 +142,7 @@ void TDBEdit::commit()
         // The bad text goes and the field shows its value again; the error is reported here, once,
         // and the command that wanted the value (leaving the edit, posting) ends.
         reload();
-        m_reporting = true;
-        struct Reset
-        {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{m_reporting};
+        ScopedValue reporting(m_reporting, true);
         runCommand([] { throw; });
         throw EAbort();
     }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <array>
 #include <memory>
 #include <optional>
@@ -117,16 +118,11 @@ void CheckClientPassword(int formType, const QString& storedPassword, const QStr
                           QStringLiteral("Passwords are case sensitive"));
     std::optional<QString> entry;
     {
-        struct HideNotice
-        {
-            TqyMain* main;
-            ~HideNotice()
-            {
-                if (main)
-                    main->ShowBalloon(QString(), QString());
-                QCoreApplication::processEvents();
-            }
-        } hide{main};
+        const auto hide = qScopeGuard([main] {
+            if (main)
+                main->ShowBalloon(QString(), QString());
+            QCoreApplication::processEvents();
+        });
         entry = AskPassword(QStringLiteral("Client ") + clientId + QStringLiteral(": ") +
                             FormTypeName(formType));
     }

@@ -5,6 +5,8 @@
 #include "datastore/DataModule.h"
 #include "shell/MainWindow.h"
 
+#include <QScopeGuard>
+
 TTaxGenericChild::TTaxGenericChild(const TFormDescriptor& descriptor, QWidget* parent)
     : TTaxChild(descriptor, parent), m_table(CurrentYearDatabase())
 {
@@ -81,16 +83,11 @@ void TTaxGenericChild::FormActivate()
 void TTaxGenericChild::FormDestroy()
 {
     TTaxChild::FormDestroy();
-    struct Finish
-    {
-        TTaxGenericChild* window;
-        ~Finish()
-        {
-            window->UnbindToolbar();
-            if (TqyMain* main = window->mainWindow())
-                main->SetReturnCount(0);
-        }
-    } finish{this};
+    const auto finish = qScopeGuard([this] {
+        UnbindToolbar();
+        if (TqyMain* main = mainWindow())
+            main->SetReturnCount(0);
+    });
     CloseFormTable(m_table);
 }
 

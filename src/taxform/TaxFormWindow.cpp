@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <array>
 
@@ -422,12 +423,8 @@ void TTaxChild::EditClient()
             const QString previous = client.indexName();
             bool found = false;
             {
-                struct RestoreIndex
-                {
-                    Table& table;
-                    QString name;
-                    ~RestoreIndex() { table.setIndexName(name); }
-                } restore{client, previous};
+                const auto restore =
+                    qScopeGuard([&client, &previous] { client.setIndexName(previous); });
                 client.setIndexName(client.tableName());
                 found = client.findKey({ctx().CurrentClientId});
             }

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHash>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QUrlQuery>
 #include <optional>
@@ -39,28 +40,6 @@ namespace {
 constexpr int UspsLookupAddress = 141;
 
 // The pointer shape of a command, put back however the command ends.
-
-// A client row left in edit by a failed post is cancelled, so the data module's cursor stays
-// usable.
-class CancelUnposted
-{
-public:
-    explicit CancelUnposted(Table& table) : m_table(table) {}
-    ~CancelUnposted()
-    {
-        try {
-            if (m_table.state() == TableState::Edit)
-                m_table.cancel();
-        } catch (const std::exception&) {
-            // Nothing more can be done while unwinding.
-        }
-    }
-    CancelUnposted(const CancelUnposted&) = delete;
-    CancelUnposted& operator=(const CancelUnposted&) = delete;
-
-private:
-    Table& m_table;
-};
 
 // The data module's client cursor on the window's client.
 Table& locateClient(TQYDM* dm, const QString& clientId)
@@ -75,7 +54,15 @@ Table& locateClient(TQYDM* dm, const QString& clientId)
 
 void writeClientField(Table& client, const QString& field, const QString& value)
 {
-    CancelUnposted cancel(client);
+    // A row left in edit by a failed post is cancelled, so the data module's cursor stays usable.
+    const auto cancel = qScopeGuard([&client] {
+        try {
+            if (client.state() == TableState::Edit)
+                client.cancel();
+        } catch (const std::exception&) {
+            // Nothing more can be done while unwinding.
+        }
+    });
     client.edit();
     client.fieldByName(field).setAsString(value);
     client.post();

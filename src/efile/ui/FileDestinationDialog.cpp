@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
@@ -60,19 +61,6 @@ QString folderSection()
 {
     return QStringLiteral("Efile\\") + AppContext::yearName();
 }
-
-// Disables a window while a question about it is open.
-class Disabled
-{
-public:
-    explicit Disabled(QWidget* widget) : m_widget(widget) { m_widget->setEnabled(false); }
-    ~Disabled() { m_widget->setEnabled(true); }
-    Disabled(const Disabled&) = delete;
-    Disabled& operator=(const Disabled&) = delete;
-
-private:
-    QWidget* m_widget;
-};
 
 QString irstaxHead(const QString& folder)
 {
@@ -664,7 +652,9 @@ void TfmSelectDrive::OKClick()
         hourglass.reset();
         int answer = IDNO;
         {
-            const Disabled disabled(this);
+            // The window rests while the question about it is open.
+            setEnabled(false);
+            const auto enable = qScopeGuard([this] { setEnabled(true); });
             answer = MessageBoxTopmost(
                 QStringLiteral("An IRSTAX transmittal file exists in folder \r\n\r\n") +
                     QDir::toNativeSeparators(m_folder) + QStringLiteral("\r\n\r\n") +

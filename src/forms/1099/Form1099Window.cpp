@@ -8,6 +8,7 @@
 #include "core/FileHelpers.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
+#include "core/ScopedValue.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
@@ -38,18 +39,11 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolButton>
 
 namespace {
-
-// Restores a flag of the window on every path.
-struct FlagGuard
-{
-    bool& flag;
-    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
-    ~FlagGuard() { flag = false; }
-};
 
 // The six check boxes along the top edge of every 1099 form.
 struct TopCheck
@@ -565,29 +559,19 @@ bool T1099Window::FormCloseQuery()
 
 void T1099Window::FormDestroy()
 {
-    struct Finish
-    {
-        T1099Window* window;
-        ~Finish()
-        {
-            window->mergeMenus(false);
-            window->UnbindToolbar();
-            if (TqyMain* main = window->mainWindow())
-                main->SetReturnCount(0);
+    const auto finish = qScopeGuard([this] {
+        mergeMenus(false);
+        UnbindToolbar();
+        if (TqyMain* main = mainWindow())
+            main->SetReturnCount(0);
+    });
+    const auto closeTable = qScopeGuard([this] {
+        try {
+            CloseFormTable(m_table);
+        } catch (const std::exception&) {
+            // The window goes all the same; its orders are written again next time.
         }
-    } finish{this};
-    struct CloseTable
-    {
-        T1099Window* window;
-        ~CloseTable()
-        {
-            try {
-                window->CloseFormTable(window->m_table);
-            } catch (const std::exception&) {
-                // The window goes all the same; its orders are written again next time.
-            }
-        }
-    } closeTable{this};
+    });
     TTaxChild::FormDestroy();
 }
 
@@ -841,23 +825,16 @@ void T1099Window::muMainSecurityClick()
 void T1099Window::muMainSecuritySetPasswordClick()
 {
     RefreshPayerBlock();
-    struct Finish
-    {
-        T1099Window* window;
-        ~Finish()
-        {
-            try {
-                if (window->m_table.isActive())
-                    window->SetPasswordProtected(PasswordHash::isProtected(
-                        window->ClientRow()
-                            .fieldByName(window->Descriptor().passwordField)
-                            .asString()));
-            } catch (const std::exception&) {
-                // The key of the mode icon follows at the next activation.
-            }
-            window->m_paintBox->update();
+    const auto finish = qScopeGuard([this] {
+        try {
+            if (m_table.isActive())
+                SetPasswordProtected(PasswordHash::isProtected(
+                    ClientRow().fieldByName(Descriptor().passwordField).asString()));
+        } catch (const std::exception&) {
+            // The key of the mode icon follows at the next activation.
         }
-    } finish{this};
+        m_paintBox->update();
+    });
     SetPassword();
 }
 
@@ -930,7 +907,7 @@ void T1099Window::muMainFileSaveChangesClick()
     }
     if (state != TableState::Insert)
         return;
-    FlagGuard posting(Posting);
+    ScopedValue posting(Posting, true);
     postRecord();
     m_table.append();
     focusNewReturn();
@@ -1431,48 +1408,41 @@ void T1099Window::muMainFileTotalsClick()
     const QString bookmark = m_table.bookmark();
     TqyMain* main = mainWindow();
     QProgressBar* meter = main ? main->Meter() : nullptr;
-    struct Finish
-    {
-        T1099Window* w;
-        QString bookmark;
-        QProgressBar* meter;
-        ScopedCursor* cursor = nullptr;
-        ~Finish()
-        {
-            if (TqyMain* main = w->mainWindow())
-                main->ShowBalloon(QString(), QString());
-            try {
-                w->m_table.cancel(); // drops the scratch record
-            } catch (const std::exception&) {
-            }
-            while (w->m_table.controlsDisabled())
-                w->m_table.enableControls();
-            if (cursor)
-                cursor->restore();
-            w->ComputingTotals = false;
-            w->TotalsFor1096 = false;
-            try {
-                if (bookmark.isEmpty() || !w->m_table.gotoBookmark(bookmark))
-                    w->m_table.refresh();
-            } catch (const std::exception&) {
-                // The remembered return went meanwhile; the window shows the table afresh.
-            }
-            if (meter)
-                meter->hide();
-            w->focusControl(QStringLiteral("edTIN"));
-            try {
-                w->DataSourceStateChange();
-                w->ShowRecordNumber();
-            } catch (const std::exception&) {
-                // The next record change shows the state again.
-            }
+    ScopedCursor* cursor = nullptr;
+    const auto finish = qScopeGuard([this, &bookmark, meter, &cursor] {
+        if (TqyMain* main = mainWindow())
+            main->ShowBalloon(QString(), QString());
+        try {
+            m_table.cancel(); // drops the scratch record
+        } catch (const std::exception&) {
         }
-    } finish{this, bookmark, meter};
+        while (m_table.controlsDisabled())
+            m_table.enableControls();
+        if (cursor)
+            cursor->restore();
+        ComputingTotals = false;
+        TotalsFor1096 = false;
+        try {
+            if (bookmark.isEmpty() || !m_table.gotoBookmark(bookmark))
+                m_table.refresh();
+        } catch (const std::exception&) {
+            // The remembered return went meanwhile; the window shows the table afresh.
+        }
+        if (meter)
+            meter->hide();
+        focusControl(QStringLiteral("edTIN"));
+        try {
+            DataSourceStateChange();
+            ShowRecordNumber();
+        } catch (const std::exception&) {
+            // The next record change shows the state again.
+        }
+    });
     ComputingTotals = true;
     focusControl(QStringLiteral("edTIN"));
 
     ScopedCursor hourglass;
-    finish.cursor = &hourglass;
+    cursor = &hourglass;
     const int count = m_table.recordCount();
     if (meter) {
         meter->setRange(0, std::max(1, count));

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -33,16 +34,10 @@ bool T1099Window::CountReportable(bool correctedMode)
         if (notice)
             shell.showBalloon(QStringLiteral("Preparing ") + windowTitle(),
                               QStringLiteral("Please wait..."));
-        struct HideNotice
-        {
-            ShellServices& shell;
-            bool shown;
-            ~HideNotice()
-            {
-                if (shown)
-                    shell.showBalloon(QString(), QString());
-            }
-        } hide{shell, notice};
+        const auto hide = qScopeGuard([&shell, notice] {
+            if (notice)
+                shell.showBalloon(QString(), QString());
+        });
         counts = ::CountReportable(m_table, correctedMode);
     }
     SetOriginalCount(counts.originals);
@@ -106,63 +101,43 @@ void T1099Window::muMainFileMagMediaClick()
 
     // What the run sets up for itself goes again on every path: the busy flag that keeps the
     // window open, the meter, an edit that slipped in; then the focus returns to the TIN.
-    struct Frame
-    {
-        T1099Window& window;
-        QProgressBar* meter;
-        bool restored = false;
-
-        explicit Frame(T1099Window& w)
-            : window(w), meter(w.mainWindow() ? w.mainWindow()->Meter() : nullptr)
-        {
-            window.RunningBatch = true;
+    QProgressBar* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
+    RunningBatch = true;
+    bool restored = false;
+    const auto restore = [this, meter, &restored] {
+        if (std::exchange(restored, true))
+            return;
+        RunningBatch = false;
+        if (meter)
+            meter->hide();
+        if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+            m_table.cancel();
+        UpdateToolbar();
+    };
+    const auto frame = qScopeGuard([this, &restore] {
+        try {
+            restore();
+        } catch (const std::exception&) {
+            // The flag and the meter are back; the table keeps whatever state it has.
         }
-        ~Frame()
-        {
-            try {
-                restore();
-            } catch (const std::exception&) {
-                // The flag and the meter are back; the table keeps whatever state it has.
-            }
-            window.focusControl(QStringLiteral("edTIN"));
-        }
-        Frame(const Frame&) = delete;
-        Frame& operator=(const Frame&) = delete;
-
-        void showMeter()
-        {
-            if (!meter)
-                return;
-            meter->setRange(0, window.RecordCount());
-            meter->setValue(0);
-            meter->show();
-        }
-        void step(int done, int total)
-        {
-            if (!meter)
-                return;
-            if (meter->maximum() != total)
-                meter->setMaximum(total);
-            meter->setValue(done);
-        }
-        void restore()
-        {
-            if (restored)
-                return;
-            restored = true;
-            window.RunningBatch = false;
-            if (meter)
-                meter->hide();
-            Table& table = window.m_table;
-            if (table.state() == TableState::Edit || table.state() == TableState::Insert)
-                table.cancel();
-            window.UpdateToolbar();
-        }
-    } frame(*this);
+        focusControl(QStringLiteral("edTIN"));
+    });
 
     TMagFileEvents events;
-    events.opened = [&frame](const QString&) { frame.showMeter(); };
-    events.progress = [&frame](int done, int total) { frame.step(done, total); };
-    events.closed = [&frame] { frame.restore(); };
+    events.opened = [this, meter](const QString&) {
+        if (!meter)
+            return;
+        meter->setRange(0, RecordCount());
+        meter->setValue(0);
+        meter->show();
+    };
+    events.progress = [meter](int done, int total) {
+        if (!meter)
+            return;
+        if (meter->maximum() != total)
+            meter->setMaximum(total);
+        meter->setValue(done);
+    };
+    events.closed = restore;
     RunElectronicReporting(*dm, m_table, *layout, options, windowTitle(), events);
 }

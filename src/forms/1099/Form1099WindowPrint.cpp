@@ -9,6 +9,7 @@
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
+#include "core/ScopedValue.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
@@ -27,25 +28,20 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
 // The busy state of one print job; restored on every path.
-struct PrintingGuard
+[[nodiscard]] auto busyPrinting(T1099Window& window, TGDIDlg& dialog)
 {
-    T1099Window& window;
-    TGDIDlg& dialog;
-    PrintingGuard(T1099Window& w, TGDIDlg& d) : window(w), dialog(d)
-    {
-        dialog.SetBusy(true);
-        window.Printing = true;
-    }
-    ~PrintingGuard()
-    {
+    dialog.SetBusy(true);
+    window.Printing = true;
+    return qScopeGuard([&window, &dialog] {
         dialog.SetBusy(false);
         window.Printing = false;
-    }
-};
+    });
+}
 
 } // namespace
 
@@ -62,64 +58,60 @@ void T1099Window::muMainFilePrintFormsClick()
     if (selected != 0)
         SetSelectedBookmark(m_table.bookmark());
     const QString saved = m_table.bookmark();
-    struct Restore
-    {
-        T1099Window& w;
-        QString bookmark;
-        ~Restore() noexcept(false)
-        {
-            if (std::uncaught_exceptions() > 0 || bookmark.isEmpty())
-                return;
-            if (!w.m_table.gotoBookmark(bookmark)) {
-                w.m_table.refresh();
-                throw EAbort();
-            }
+    const auto showDialog = [&] {
+        const QChar kind = ctx().prefs.PrinterKind();
+        if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
+            ShowNotAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
+                                                      : QStringLiteral("Dot-matrix printing"));
+            return;
         }
-    } restore{*this, saved};
+        if (kind != QLatin1Char('G'))
+            return;
 
-    const QChar kind = ctx().prefs.PrinterKind();
-    if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
-        ShowNotAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
-                                                  : QStringLiteral("Dot-matrix printing"));
-        return;
+        TQYDM* dm = dataModule();
+        if (!dm)
+            return;
+        dm->FilerAddressBlock40(dm->FilerAddress, true);
+        SetupPrinter();
+        TPrinterInfo info;
+        GetPrinterInfo(PrintJob->printerName(), info);
+
+        TGDIDlg dialog(this);
+        Table& client = ClientRow();
+        if (m_member.suppressInstructionsOption)
+            dialog.SetSuppressInstructions(
+                client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool());
+        dialog.SetSingleRecord(selected);
+        dialog.SetFormType(FormName);
+        dialog.SetCanModify(m_table.canModify());
+        dialog.lbPrinter->setText(info.PrinterName);
+        dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL")
+                                                           : info.ServerName);
+        dialog.lbLocation->setText(info.Location);
+        dialog.lbPort->setText(info.PortName);
+        dialog.lbClientID->setText(client.fieldByName(QStringLiteral("Id")).asString());
+        dialog.lbClientName->setText(client.fieldByName(QStringLiteral("Name1")).asString());
+        dialog.lbContact->setText(
+            client.fieldByName(QStringLiteral("ContactForQuestions")).asString());
+        dialog.lbTelephone->setText(
+            client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString());
+        const Preferences& prefs = ctx().prefs;
+        const auto row = std::size_t(Descriptor().formType);
+        dialog.SetCopyARowOffset(float(prefs.GDIRowOffset[row]));
+        dialog.SetCopyAColOffset(float(prefs.GDIColOffset[row]));
+        dialog.SetSummaryRowOffset(float(prefs.GDIRowOffset[29]));
+        dialog.SetSummaryColOffset(float(prefs.GDIColOffset[29]));
+        connect(dialog.bPrint, &QPushButton::clicked, this,
+                [this] { runCommand([this] { PrintGdi(); }); });
+        runDialog(dialog);
+    };
+    showDialog();
+    // The return shown before is current again when the command ends; gone meanwhile, the
+    // window shows the table afresh and the command ends there.
+    if (!saved.isEmpty() && !m_table.gotoBookmark(saved)) {
+        m_table.refresh();
+        throw EAbort();
     }
-    if (kind != QLatin1Char('G'))
-        return;
-
-    TQYDM* dm = dataModule();
-    if (!dm)
-        return;
-    dm->FilerAddressBlock40(dm->FilerAddress, true);
-    SetupPrinter();
-    TPrinterInfo info;
-    GetPrinterInfo(PrintJob->printerName(), info);
-
-    TGDIDlg dialog(this);
-    Table& client = ClientRow();
-    if (m_member.suppressInstructionsOption)
-        dialog.SetSuppressInstructions(
-            client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool());
-    dialog.SetSingleRecord(selected);
-    dialog.SetFormType(FormName);
-    dialog.SetCanModify(m_table.canModify());
-    dialog.lbPrinter->setText(info.PrinterName);
-    dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL") : info.ServerName);
-    dialog.lbLocation->setText(info.Location);
-    dialog.lbPort->setText(info.PortName);
-    dialog.lbClientID->setText(client.fieldByName(QStringLiteral("Id")).asString());
-    dialog.lbClientName->setText(client.fieldByName(QStringLiteral("Name1")).asString());
-    dialog.lbContact->setText(client.fieldByName(QStringLiteral("ContactForQuestions")).asString());
-    dialog.lbTelephone->setText(
-        client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString());
-    const Preferences& prefs = ctx().prefs;
-    const auto row = std::size_t(Descriptor().formType);
-    dialog.SetCopyARowOffset(float(prefs.GDIRowOffset[row]));
-    dialog.SetCopyAColOffset(float(prefs.GDIColOffset[row]));
-    dialog.SetSummaryRowOffset(float(prefs.GDIRowOffset[29]));
-    dialog.SetSummaryColOffset(float(prefs.GDIColOffset[29]));
-    connect(dialog.bPrint, &QPushButton::clicked, this,
-            [this] { runCommand([this] { PrintGdi(); }); });
-    runDialog(dialog);
 }
 
 void T1099Window::muMainFilePrintSelectedRecordClick()
@@ -210,16 +202,11 @@ void T1099Window::printTransmittal(TGDIDlg& dialog)
     {
         if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" 1096")))
             ShowError(QStringLiteral("The printer could not start Form 1096"));
-        PrintingGuard busy(*this, dialog);
-        struct AbortOnFailure
-        {
-            GdiPrintJob& job;
-            ~AbortOnFailure()
-            {
-                if (std::uncaught_exceptions() > 0 && job.printing())
-                    job.abortDocument();
-            }
-        } abortOnFailure{*PrintJob};
+        const auto busy = busyPrinting(*this, dialog);
+        const auto abortOnFailure = qScopeGuard([&job = *PrintJob] {
+            if (std::uncaught_exceptions() > 0 && job.printing())
+                job.abortDocument();
+        });
         drawn = PrintGdi1096();
     }
     if (!drawn) {
@@ -248,7 +235,7 @@ void T1099Window::printCopies(TGDIDlg& dialog)
     SetVerticalAdjust(dialog.CopyARowOffset);
     int remaining = dialog.CopiesSelected();
     ScopedCursor working(Qt::BusyCursor);
-    PrintingGuard busy(*this, dialog);
+    const auto busy = busyPrinting(*this, dialog);
     QList<qint64> toMark; // the returns of the last copy, marked when the job has ended
     QStringList skipped;  // copies left out for a missing form image
     int printed = 0;
@@ -265,21 +252,16 @@ void T1099Window::printCopies(TGDIDlg& dialog)
             ShowError(QStringLiteral("The printer could not start copy ") + label +
                       QLatin1Char('.'));
 
-        struct CopyCleanup
-        {
-            T1099Window& w;
-            ~CopyCleanup()
-            {
-                if (std::uncaught_exceptions() > 0 && w.PrintJob && w.PrintJob->printing())
-                    w.PrintJob->abortDocument();
-                while (w.m_table.controlsDisabled())
-                    w.m_table.enableControls();
-                try {
-                    w.m_table.cancel();
-                } catch (const std::exception&) {
-                }
+        const auto cleanup = qScopeGuard([this] {
+            if (std::uncaught_exceptions() > 0 && PrintJob && PrintJob->printing())
+                PrintJob->abortDocument();
+            while (m_table.controlsDisabled())
+                m_table.enableControls();
+            try {
+                m_table.cancel();
+            } catch (const std::exception&) {
             }
-        } cleanup{*this};
+        });
         m_table.disableControls();
         int slot = 0;
         int batch = 0;
@@ -539,28 +521,18 @@ void T1099Window::MarkPrinted(const QList<qint64>& counters)
     TQYDM* dm = dataModule();
     if (!dm)
         return;
-    const bool wasPrinting = Printing;
-    Printing = true;
-    struct Done
-    {
-        T1099Window& w;
-        TQYDM& dm;
-        bool wasPrinting;
-        QString order;
-        QString bookmark;
-        ~Done()
-        {
+    ScopedValue printing(Printing, true);
+    const auto done =
+        qScopeGuard([this, dm, order = m_table.indexName(), bookmark = m_table.bookmark()] {
             try {
-                w.m_table.cancel();
-                dm.Rollback();
-                w.m_table.setIndexName(order);
-                w.m_table.gotoBookmark(bookmark);
+                m_table.cancel();
+                dm->Rollback();
+                m_table.setIndexName(order);
+                m_table.gotoBookmark(bookmark);
             } catch (const std::exception&) {
                 // The window shows the table in its order again at the next refresh.
             }
-            w.Printing = wasPrinting;
-        }
-    } done{*this, *dm, wasPrinting, m_table.indexName(), m_table.bookmark()};
+        });
     dm->StartTransaction();
     m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
     for (qint64 counter : counters) {

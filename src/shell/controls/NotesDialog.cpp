@@ -1,6 +1,7 @@
 #include "NotesDialog.h"
 
 #include "core/CommandGuard.h"
+#include "core/ScopedValue.h"
 #include "core/UserError.h"
 #include "platform/Registry.h"
 
@@ -18,17 +19,6 @@
 namespace {
 const QString memoSection = QStringLiteral("Memo");
 const QString defaultKey = QStringLiteral("ZORVMEMODLG");
-
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
 } // namespace
 
 const QList<int>& TMemodg::fontSizes()
@@ -110,7 +100,7 @@ void TMemodg::setMemoSource(TMemoDataSet* dataSet, const QString& field)
 {
     m_dataSet = dataSet;
     m_field = field;
-    FlagGuard loading(m_loading);
+    ScopedValue loading(m_loading, true);
     m_memo->setPlainText(dataSet ? dataSet->fieldText(field) : QString());
     m_memo->document()->setModified(false);
 }
@@ -166,7 +156,7 @@ void TMemodg::prepare()
 
 void TMemodg::applyFont(int size, bool bold)
 {
-    FlagGuard loading(m_loading);
+    ScopedValue loading(m_loading, true);
     {
         const QSignalBlocker blockSize(m_fontSize);
         const QSignalBlocker blockBold(m_bold);
@@ -209,7 +199,7 @@ void TMemodg::memoChanged()
 void TMemodg::restoreShowTimeState()
 {
     if (!m_readOnly) {
-        FlagGuard loading(m_loading);
+        ScopedValue loading(m_loading, true);
         m_memo->setPlainText(m_showText);
         m_memo->document()->setModified(false);
     }

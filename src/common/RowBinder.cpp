@@ -1,12 +1,9 @@
 #include "RowBinder.h"
 
-#include "core/CommandGuard.h"
-#include "core/Money.h"
 #include "core/ScopedValue.h"
 #include "core/TextFields.h"
 #include "db/Table.h"
 
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,15 +99,7 @@ bool RowBinder::editing() const
 
 void RowBinder::userChangedGuarded(QWidget* widget)
 {
-    // A row that cannot be put into edit (locked by another station) shows what it holds again.
-    runCommand([this, widget] {
-        try {
-            userChanged(widget);
-        } catch (...) {
-            loadControls();
-            throw;
-        }
-    });
+    FieldBinding::writeGuarded([this, widget] { userChanged(widget); }, [this] { loadControls(); });
 }
 
 void RowBinder::loadControls()
@@ -138,87 +127,7 @@ void RowBinder::showValue(Binding& binding)
     const QSignalBlocker blocker(binding.widget);
     const bool shown = !hasRow || hasRow();
     Field& field = m_row.fieldByName(binding.field);
-    const QString text = shown ? field.asString() : QString();
-    switch (binding.kind) {
-    case Kind::Text: {
-        auto* edit = static_cast<QLineEdit*>(binding.widget);
-        if (edit->text() != text)
-            edit->setText(text);
-        break;
-    }
-    case Kind::Money: {
-        auto* edit = static_cast<QLineEdit*>(binding.widget);
-        Money amount;
-        if (!shown || field.isNull())
-            edit->clear();
-        else if (!Money::parse(edit->text(), amount) || amount != field.asMoney())
-            edit->setText(field.asMoney().toPlainText());
-        break;
-    }
-    case Kind::Float: {
-        auto* edit = static_cast<QLineEdit*>(binding.widget);
-        if (!shown || field.isNull())
-            edit->clear();
-        else if (edit->text().isEmpty() || edit->text().toDouble() != field.asFloat())
-            edit->setText(QString::number(field.asFloat(), 'g', 15));
-        break;
-    }
-    case Kind::Check:
-        static_cast<QCheckBox*>(binding.widget)->setChecked(shown && field.asBool());
-        break;
-    case Kind::Choice:
-        static_cast<QComboBox*>(binding.widget)
-            ->setCurrentIndex(int(binding.values.indexOf(TrimText(text))));
-        break;
-    case Kind::Radio: {
-        // A radio button of an exclusive group cannot be unchecked while the group is exclusive.
-        const int index = int(binding.values.indexOf(TrimText(text)));
-        binding.group->setExclusive(false);
-        for (QAbstractButton* button : binding.group->buttons())
-            button->setChecked(binding.group->id(button) == index);
-        binding.group->setExclusive(true);
-        break;
-    }
-    case Kind::Memo: {
-        auto* memo = static_cast<QPlainTextEdit*>(binding.widget);
-        if (memo->toPlainText() != text)
-            memo->setPlainText(text);
-        break;
-    }
-    }
-}
-
-void RowBinder::writeValue(const Binding& binding)
-{
-    Field& field = m_row.fieldByName(binding.field);
-    switch (binding.kind) {
-    case Kind::Text:
-        field.setAsString(static_cast<QLineEdit*>(binding.widget)->text());
-        break;
-    case Kind::Money: {
-        Money amount;
-        if (!Money::parse(static_cast<QLineEdit*>(binding.widget)->text(), amount))
-            amount = Money();
-        field.setAsMoney(amount);
-        break;
-    }
-    case Kind::Float:
-        field.setAsFloat(static_cast<QLineEdit*>(binding.widget)->text().toDouble());
-        break;
-    case Kind::Check:
-        field.setAsBool(static_cast<QCheckBox*>(binding.widget)->isChecked());
-        break;
-    case Kind::Choice:
-        field.setAsString(
-            binding.values.value(static_cast<QComboBox*>(binding.widget)->currentIndex()));
-        break;
-    case Kind::Radio:
-        field.setAsString(binding.values.value(binding.group->checkedId()));
-        break;
-    case Kind::Memo:
-        field.setAsString(static_cast<QPlainTextEdit*>(binding.widget)->toPlainText());
-        break;
-    }
+    binding.show(shown ? &field : nullptr);
 }
 
 void RowBinder::userChanged(QWidget* widget)
@@ -238,7 +147,7 @@ void RowBinder::userChanged(QWidget* widget)
             beginEdit();
         else if (!editing())
             m_row.edit();
-        writeValue(*binding);
+        binding->write(m_row.fieldByName(binding->field));
         if (started) {
             m_writing = false;
             loadControls();

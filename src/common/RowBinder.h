@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldBinding.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-class QButtonGroup;
 class QGroupBox;
 class QWidget;
 class Table;
@@ -19,17 +20,8 @@ class Table;
 class RowBinder : public QObject
 {
 public:
-    enum class Kind { Text, Check, Choice, Radio, Money, Float, Memo };
-
-    struct Binding
-    {
-        QWidget* widget = nullptr;
-        QString field;
-        Kind kind = Kind::Text;
-        QStringList values; // the stored value of each combo item or radio button, in order
-        QButtonGroup* group = nullptr;
-        std::function<void()> afterWrite;
-    };
+    using Kind = FieldBinding::Kind;
+    using Binding = FieldBinding;
 
     RowBinder(QWidget* editor, Table& row);
 
@@ -76,7 +68,6 @@ public:
 
 private:
     void showValue(Binding& binding);
-    void writeValue(const Binding& binding);
 
     QWidget* m_editor;
     Table& m_row;

@@ -11,9 +11,13 @@
 #include <QEvent>
 #include <QRegularExpressionValidator>
 
-TFieldLink::TFieldLink(TDataSource* source, const QString& fieldName)
-    : m_source(source), m_fieldName(fieldName)
+TFieldLink::TFieldLink(QWidget* control, TDataSource* source, const QString& fieldName,
+                       FieldBinding::Kind kind)
+    : m_source(source)
 {
+    m_binding.widget = control;
+    m_binding.field = fieldName;
+    m_binding.kind = kind;
     if (source)
         source->addLink(this);
 }
@@ -29,15 +33,26 @@ Field* TFieldLink::field() const
     Table* table = m_source ? m_source->DataSet() : nullptr;
     if (!table || !table->isActive())
         return nullptr;
-    return table->findField(m_fieldName);
+    return table->findField(m_binding.field);
 }
 
 void TFieldLink::setFieldName(const QString& fieldName)
 {
-    if (m_fieldName == fieldName)
+    if (m_binding.field == fieldName)
         return;
-    m_fieldName = fieldName;
+    m_binding.field = fieldName;
     fieldRebound();
+}
+
+void TFieldLink::writeField(Field& value) const
+{
+    m_binding.write(
+        value, [this](Field& field, const QString& text) { m_source->setFieldText(field, text); });
+}
+
+bool TFieldLink::writeGuarded(const std::function<void()>& write)
+{
+    return FieldBinding::writeGuarded(write, [this] { reload(); });
 }
 
 bool TFieldLink::editing() const
@@ -49,7 +64,7 @@ bool TFieldLink::editing() const
 // --- TDBEdit -------------------------------------------------------------------------------
 
 TDBEdit::TDBEdit(TDataSource* source, const QString& fieldName, QWidget* parent)
-    : QLineEdit(parent), TFieldLink(source, fieldName)
+    : QLineEdit(parent), TFieldLink(this, source, fieldName, FieldBinding::Kind::Text)
 {
     connect(this, &QLineEdit::textEdited, this, &TDBEdit::typed);
     if (source) {
@@ -77,25 +92,10 @@ void TDBEdit::setPictureMask(const QString& mask)
                      : new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
-QString TDBEdit::displayText() const
-{
-    Field* f = field();
-    if (!f || f->isNull())
-        return QString();
-    switch (f->type()) {
-    case FieldType::Currency:
-        return f->asMoney().toPlainText();
-    case FieldType::Date:
-        return f->asDate().toString(QStringLiteral("MM/dd/yyyy"));
-    default:
-        return f->asString();
-    }
-}
-
 void TDBEdit::reload()
 {
     m_dirty = false;
-    setText(displayText());
+    showField();
     setModified(false);
 }
 
@@ -134,7 +134,7 @@ void TDBEdit::commit()
     }
     m_dirty = false;
     try {
-        m_source->setFieldText(*f, text());
+        writeField(*f);
     } catch (const EAbort&) {
         reload();
         throw;
@@ -154,14 +154,13 @@ void TDBEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (m_reporting)
         return;
-    if (!runCommand([this] { commit(); }))
-        reload();
+    writeGuarded([this] { commit(); });
 }
 
 // --- TDBCheckBox ---------------------------------------------------------------------------
 
 TDBCheckBox::TDBCheckBox(TDataSource* source, const QString& fieldName, QWidget* parent)
-    : QCheckBox(parent), TFieldLink(source, fieldName)
+    : QCheckBox(parent), TFieldLink(this, source, fieldName, FieldBinding::Kind::Check)
 {
     connect(this, &QCheckBox::clicked, this, &TDBCheckBox::toggledByUser);
     if (source) {
@@ -173,19 +172,18 @@ TDBCheckBox::TDBCheckBox(TDataSource* source, const QString& fieldName, QWidget*
 
 void TDBCheckBox::reload()
 {
-    Field* f = field();
     const QSignalBlocker block(this);
-    setChecked(f && !f->isNull() && f->asBool());
+    showField();
 }
 
-void TDBCheckBox::toggledByUser(bool checked)
+void TDBCheckBox::toggledByUser()
 {
     if (!m_source || !m_source->autoEdit()) {
         reload();
         return;
     }
     if (Field* f = field())
-        runCommand([f, checked] { f->setAsBool(checked); });
+        writeGuarded([this, f] { writeField(*f); });
     reload();
 }
 
@@ -193,7 +191,7 @@ void TDBCheckBox::toggledByUser(bool checked)
 
 TDBComboBox::TDBComboBox(TDataSource* source, const QString& fieldName, bool editable,
                          QWidget* parent)
-    : QComboBox(parent), TFieldLink(source, fieldName)
+    : QComboBox(parent), TFieldLink(this, source, fieldName, FieldBinding::Kind::Choice)
 {
     setEditable(editable);
     connect(this, &QComboBox::activated, this, &TDBComboBox::chosen);
@@ -226,13 +224,8 @@ void TDBComboBox::setMaxLength(int length)
 void TDBComboBox::reload()
 {
     m_dirty = false;
-    Field* f = field();
-    const QString value = f ? f->asString().trimmed() : QString();
     const QSignalBlocker block(this);
-    if (isEditable())
-        setEditText(value);
-    else
-        setCurrentIndex(findText(value));
+    showField();
 }
 
 void TDBComboBox::typed(const QString& text)
@@ -258,8 +251,7 @@ void TDBComboBox::chosen(int)
         return;
     }
     m_dirty = true;
-    if (!runCommand([this] { commit(); }))
-        reload();
+    writeGuarded([this] { commit(); });
 }
 
 void TDBComboBox::commit()
@@ -275,7 +267,7 @@ void TDBComboBox::commit()
     if (onNotInList && isEditable() && !text.isEmpty() && findText(text) < 0)
         onNotInList(*this, text); // ends the edit when the code is refused
     m_dirty = false;
-    m_source->setFieldText(*f, currentText());
+    writeField(*f);
     reload();
 }
 
@@ -291,6 +283,5 @@ bool TDBComboBox::eventFilter(QObject* watched, QEvent* event)
 void TDBComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (!runCommand([this] { commit(); }))
-        reload();
+    writeGuarded([this] { commit(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSource.h"
+#include "common/FieldBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +11,16 @@
 
 class Field;
 
-// Shared by the data-aware controls: the field they show and the source they show it from.
+// Shared by the data-aware controls: the field they show and the source they show it from. How
+// a control shows its field and writes the edit back is the binding every editor uses.
 class TFieldLink : public TDataLink
 {
 public:
-    TFieldLink(TDataSource* source, const QString& fieldName);
+    TFieldLink(QWidget* control, TDataSource* source, const QString& fieldName,
+               FieldBinding::Kind kind);
     ~TFieldLink() override;
     TDataSource* dataSource() const { return m_source; }
-    QString fieldName() const { return m_fieldName; }
+    QString fieldName() const { return m_binding.field; }
     // The field of the current record; nullptr while the table is closed or has no such field.
     Field* field() const;
     bool editing() const;
@@ -25,10 +28,18 @@ public:
     // shows the foreign address line); the control shows the new field at once.
     void setFieldName(const QString& fieldName);
 
+    // Shows the current record's field again, dropping what was typed and not written.
+    virtual void reload() = 0;
+
 protected:
     virtual void fieldRebound() {}
+    void showField() const { m_binding.show(field()); }
+    // Writes the control's value through the source's text routine of the field.
+    void writeField(Field& value) const;
+    // A refused write shows the record's value again.
+    bool writeGuarded(const std::function<void()>& write);
     QPointer<TDataSource> m_source;
-    QString m_fieldName;
+    FieldBinding m_binding;
 };
 
 // A data-aware edit. Typing into a browsed record starts editing it; the text is written into
@@ -50,7 +61,7 @@ public:
     QString pictureMask() const { return m_mask; }
     void setPictureMask(const QString& mask);
 
-    void reload();
+    void reload() override;
     void commit() override;
     bool dirty() const { return m_dirty; }
 
@@ -60,7 +71,6 @@ protected:
 
 private:
     void typed(const QString& text);
-    QString displayText() const;
 
     bool m_ucEdit = false;
     bool m_upperCase = false;
@@ -78,11 +88,11 @@ class TDBCheckBox : public QCheckBox, public TFieldLink
     Q_OBJECT
 public:
     TDBCheckBox(TDataSource* source, const QString& fieldName, QWidget* parent = nullptr);
-    void reload();
+    void reload() override;
     void commit() override {}
 
 private:
-    void toggledByUser(bool checked);
+    void toggledByUser();
 };
 
 // A data-aware list: a drop-down list of fixed items, or an editable list of look-up ids.
@@ -94,7 +104,7 @@ public:
                 QWidget* parent = nullptr);
     void setUpperCase(bool on) { m_upperCase = on; }
     void setMaxLength(int length);
-    void reload();
+    void reload() override;
     void commit() override;
     // A look-up list's answer to a typed code that is not among its items: it returns to let
     // the code stand, or ends the edit (a silent abort). Without one any code is taken.

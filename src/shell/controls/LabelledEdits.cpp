@@ -1,5 +1,7 @@
 #include "LabelledEdits.h"
 
+#include "core/ScopedValue.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -214,10 +216,9 @@ void TLabelLink::placeLabel()
         return;
     if (m_label->parentWidget() != m_control->parentWidget())
         return;
-    m_placing = true;
+    ScopedValue placing(m_placing, true);
     m_label->move(LabelPlacement(m_position, m_control->geometry(), m_label->size(), m_margin,
                                  m_label->pos()));
-    m_placing = false;
 }
 
 void TLabelLink::followVisibility()

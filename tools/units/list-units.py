@@ -13,8 +13,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 SRC = os.path.join(ROOT, 'src')
 UNITS = os.path.join(ROOT, 'docs', 'UNITS.md')
 
-DECL = re.compile(r'^(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)(?:\s+final)?\s*(?::[^;{]*)?\{',
-                  re.M)
+DECL = re.compile(r'^(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)'
+                  r'(?:\s+final)?\s*(?::[^;{]*)?\{', re.M)
 NAMESPACE = re.compile(r'^namespace\s+(\w+)\s*\{', re.M)
 ENUM = re.compile(r'^enum\s+(?:class\s+)?(\w+)', re.M)
 COMMENT = re.compile(r'^((?://[^\n]*\n)+)(?=(?:class|struct|namespace|enum)\s)', re.M)

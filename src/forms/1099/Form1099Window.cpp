@@ -38,6 +38,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolButton>
 
@@ -1425,6 +1426,8 @@ void T1099Window::CorrectionClick(bool correctedG)
 
 void T1099Window::muMainFileTotalsClick()
 {
+    // The transmittal's mode serves one run, however that run ends.
+    const auto endTransmittalMode = qScopeGuard([this] { TotalsFor1096 = false; });
     if (!m_table.isActive() || m_table.state() != TableState::Browse)
         return; // a return being edited would be lost with the scratch record
     FormCount = 0;

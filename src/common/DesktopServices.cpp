@@ -1,5 +1,6 @@
 #include "DesktopServices.h"
 
+#include "common/TopMostOwnership.h"
 #include "core/Prompter.h"
 #include "core/ScopedCursor.h"
 #include "platform/PrinterList.h"
@@ -41,7 +42,8 @@ class DialogPrompter final : public Prompter
 public:
     int show(const Prompt& prompt) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box;
+        const TopMostOwnership ownership(box);
         box.setWindowTitle(prompt.caption);
         box.setText(QString(prompt.text)
                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -89,7 +91,8 @@ public:
 
     bool input(const InputPrompt& prompt, QString& value) override
     {
-        QInputDialog dialog(QApplication::activeWindow());
+        QInputDialog dialog;
+        const TopMostOwnership ownership(dialog);
         dialog.setWindowTitle(prompt.caption);
         dialog.setLabelText(prompt.label);
         dialog.setTextValue(value);

@@ -1,5 +1,7 @@
 #include "DialogRunner.h"
 
+#include "TopMostOwnership.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QMetaObject>
@@ -20,6 +22,7 @@ DialogHook& fallbackHook()
 
 int runDialog(QDialog& dialog)
 {
+    const TopMostOwnership ownership(dialog);
     const auto found = hooks().constFind(QString::fromLatin1(dialog.metaObject()->className()));
     const bool hooked = found != hooks().constEnd() && *found;
     if (!hooked && !fallbackHook())

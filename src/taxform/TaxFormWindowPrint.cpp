@@ -70,15 +70,13 @@ void TTaxChild::SetupPrinter()
                                                     : prefs.GDIForm;
     TPrinterInfo info;
     GetPrinterInfo(name, info); // a name that is not listed selects the default printer
-    PrintJob.reset(new GdiPrintJob(info.PrinterIndex));
-    TTopMostPrinterSetupDialog setup(PrintJob->printer(), this);
+    // The set-up starts on that printer; the user may take any printer of the list.
+    TTopMostPrinterSetupDialog setup(this);
     if (!setup.execute()) {
         PrintJob.reset();
         throw EAbort();
     }
-    // The paper chosen in the set-up stays with the printer, as SetPrinterPaperSize keeps it.
-    PrinterList::instance().entry(info.PrinterIndex).paperSizeId =
-        PrintJob->printer()->pageLayout().pageSize().id();
+    PrintJob.reset(new GdiPrintJob(setup.printerIndex()));
     PrintJob->printer()->setPageOrientation(QPageLayout::Portrait);
     takeJobMetrics();
 }
@@ -407,8 +405,8 @@ bool TTaxChild::PlayFormImage(const QByteArray& image, const QRectF& target,
         return false;
     EmfPlayer player(std::move(read.document));
     player.setTextCallback(text);
-    player.play(*canvas, target);
-    return true;
+    // A damaged image counts as missing: what it drew is not the form.
+    return player.play(*canvas, target);
 }
 
 // --- Form 1096 --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "support/QStringPrinting.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 
@@ -63,6 +64,49 @@ TEST(DialogRunner, ScopedHookPutsThePreviousOneBack)
     SampleDialog dialog;
     EXPECT_EQ(QDialog::Accepted, runDialog(dialog));
     EXPECT_EQ(1, outer.calls());
+}
+
+TEST(DialogRunner, ADialogNeverComesUpUnderATopMostWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool ownerOnTop;
+        bool ownerActive;     // the owner opens the dialog
+        bool dialogHasParent; // given by the caller
+        bool expectChild;
+        bool expectOnTop;
+    };
+    const Case cases[] = {
+        {"opened by the active top-most window", true, true, false, true, true},
+        {"a top-most window is up that opened nothing (the splash)", true, false, false, false,
+         true},
+        {"child of a top-most window", true, false, true, true, true},
+        {"child of an ordinary window", false, true, true, true, false},
+        {"opened by an ordinary window", false, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.setWindowFlag(Qt::WindowStaysOnTopHint, c.ownerOnTop);
+        owner.show();
+        QApplication::setActiveWindow(c.ownerActive ? &owner : nullptr);
+        SampleDialog dialog;
+        if (c.dialogHasParent)
+            dialog.setParent(&owner, dialog.windowFlags());
+        QWidget* parentWhileOpen = nullptr;
+        bool onTopWhileOpen = false;
+        ScopedDialogHook hook("SampleDialog", [&](QDialog& d) {
+            parentWhileOpen = d.parentWidget();
+            onTopWhileOpen = d.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            return int(QDialog::Accepted);
+        });
+        EXPECT_EQ(QDialog::Accepted, runDialog(dialog));
+        EXPECT_EQ(c.expectChild ? &owner : nullptr, parentWhileOpen);
+        EXPECT_EQ(c.expectOnTop, onTopWhileOpen);
+        EXPECT_EQ(c.dialogHasParent ? &owner : nullptr, dialog.parentWidget())
+            << "the dialog's own parent is back";
+    }
 }
 
 } // namespace

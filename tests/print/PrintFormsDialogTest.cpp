@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The main window's side of the dialog: the Messages pane, the settings and the Explore folder.
@@ -103,6 +106,58 @@ TEST_F(GDIDlgTest, CheckingACopyUnchecksTheCopiesThatCannotPrintWithIt)
     check(*r, CopyBox::FourUp);
     EXPECT_FALSE(checked(*r, CopyBox::PressureSeal));
     EXPECT_EQ(1, r->CopiesSelected());
+}
+
+TEST_F(GDIDlgTest, CopySelectionCombinesTheCopiesThatPrintTogether)
+{
+    using B = CopyBox;
+    struct Case
+    {
+        const char* name;
+        const char* formType;
+        std::vector<CopyBox> clicks;
+        std::vector<CopyBox> checked; // afterwards, and no other copy box
+    };
+    const Case cases[] = {
+        {"B, C, D, 1 and 2 combine",
+         "1099-R",
+         {B::B, B::C, B::D, B::One, B::Two},
+         {B::B, B::C, B::D, B::One, B::Two}},
+        {"preprinted Copy A prints alone", "1099-MISC", {B::B, B::C, B::A}, {B::A}},
+        {"a copy clears preprinted Copy A", "1099-MISC", {B::A, B::B}, {B::B}},
+        {"Copy A with images combines", "W2G", {B::A, B::B, B::C}, {B::A, B::B, B::C}},
+        {"Copy A clears the Summary and the pressure seal", "W2G", {B::Summary, B::A}, {B::A}},
+        {"4-UP clears the copies", "1099-R", {B::A, B::B, B::C, B::FourUp}, {B::FourUp}},
+        {"a copy clears 4-UP", "1099-R", {B::FourUp, B::B, B::C}, {B::B, B::C}},
+        {"the pressure seal clears the copies",
+         "1099-MISC",
+         {B::B, B::C, B::PressureSeal},
+         {B::PressureSeal}},
+        {"a copy clears the pressure seal",
+         "1099-MISC",
+         {B::PressureSeal, B::B, B::One},
+         {B::B, B::One}},
+        {"the Summary prints alone", "1099-MISC", {B::B, B::C, B::Summary}, {B::Summary}},
+        {"a copy clears the Summary", "1099-MISC", {B::Summary, B::C, B::Two}, {B::C, B::Two}},
+        {"unchecking a copy leaves the others",
+         "1099-MISC",
+         {B::B, B::C, B::One, B::C},
+         {B::B, B::One}},
+    };
+    const CopyBox copyBoxes[] = {
+        B::A, B::B, B::C, B::D, B::One, B::Two, B::FourUp, B::PressureSeal, B::Summary};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = dialog(c.formType);
+        for (CopyBox which : c.clicks) {
+            ASSERT_TRUE(d->box(which)->isEnabled());
+            check(*d, which);
+        }
+        for (CopyBox which : copyBoxes)
+            EXPECT_EQ(std::find(c.checked.begin(), c.checked.end(), which) != c.checked.end(),
+                      checked(*d, which))
+                << d->box(which)->objectName().toStdString();
+    }
 }
 
 TEST_F(GDIDlgTest, NextCopyTakesTheCopiesInOrderAndCopyDoneLeavesTheRest)

@@ -10,13 +10,16 @@
 #include "print/PrintFormsDialog.h"
 #include "print/PrintWindow.h"
 #include "print/RecipientAddress.h"
+#include "shell/controls/TopMostDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPageSize>
 #include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -120,6 +123,60 @@ struct JobEnd
     TTaxChild* window;
     ~JobEnd() { window->PrintJob.reset(); }
 };
+
+TEST_F(PrintServicesTest, TheSetupOffersEveryPrinterAndTheJobTakesTheChoice)
+{
+    PrinterEntry laser;
+    laser.name = "Office Laser";
+    laser.kind = PrinterEntry::Kind::File;
+    laser.filePath = env.path("laser.out");
+    PrinterList::instance().addEntry(laser);
+    ctx().prefs.ConfigLGD = "G";
+    ctx().prefs.GDIForm = "Office Laser";
+    struct Case
+    {
+        const char* name;
+        const char* choice; // empty: OK on the printer offered
+        const char* paper;
+        const char* printing;
+        bool pdf;
+        int paperId;
+    };
+    const Case cases[] = {
+        {"the forms printer is offered", "", "", "Office Laser", false, QPageSize::Letter},
+        {"the PDF entry can be taken", "ZORVPDF", "", "ZORVPDF", true, QPageSize::Letter},
+        {"the paper stays with the printer", "Office Laser", "Legal", "Office Laser", false,
+         QPageSize::Legal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList offered;
+        ScopedDialogHook setup("TTopMostPrinterSetupDialog", [&](QDialog& d) {
+            auto& dialog = static_cast<TTopMostPrinterSetupDialog&>(d);
+            for (int i = 0; i < dialog.cbPrinter->count(); ++i)
+                offered << dialog.cbPrinter->itemText(i);
+            EXPECT_EQ(dialog.cbPrinter->currentText(), "Office Laser");
+            if (*c.choice)
+                dialog.cbPrinter->setCurrentIndex(dialog.cbPrinter->findText(c.choice));
+            if (*c.paper)
+                dialog.cbPaper->setCurrentIndex(dialog.cbPaper->findText(c.paper));
+            return int(QDialog::Accepted);
+        });
+        window->SetupPrinter();
+        EXPECT_EQ(offered, PrinterList::instance().names());
+        ASSERT_TRUE(window->PrintJob);
+        EXPECT_EQ(window->PrintJob->printerName(), c.printing);
+        EXPECT_EQ(window->PrintJob->isPdf(), c.pdf);
+        EXPECT_EQ(PrinterList::instance().currentName(), c.printing);
+        const int index = PrinterList::instance().indexOf(c.printing);
+        EXPECT_EQ(PrinterList::instance().entry(index).paperSizeId, c.paperId);
+        PrinterList::instance().entry(index).paperSizeId = QPageSize::Letter;
+    }
+    ScopedDialogHook cancel("TTopMostPrinterSetupDialog",
+                            [](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_THROW(window->SetupPrinter(), EAbort);
+    EXPECT_FALSE(window->PrintJob);
+}
 
 TEST_F(PrintServicesTest, PrintTextPositions)
 {

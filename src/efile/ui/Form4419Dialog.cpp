@@ -10,13 +10,13 @@
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
-#include "platform/PrinterList.h"
 #include "platform/Sound.h"
 #include "platform/emf/EmfPlayer.h"
 #include "platform/emf/EmfReader.h"
 #include "print/GdiPrintJob.h"
 #include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
+#include "shell/controls/TopMostDialogs.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -221,9 +220,10 @@ bool Tfm4419Options::playImage(const QString& formId, double left, double top, d
         return true;
     painter->save();
     painter->setClipRect(clip);
-    player.play(*painter, rect);
+    // A damaged image is reported with the missing ones.
+    const bool sound = player.play(*painter, rect);
     painter->restore();
-    return true;
+    return sound;
 }
 
 void Tfm4419Options::Print()
@@ -288,15 +288,13 @@ void PrintForm4419(TQYDM& dm, QWidget* parent)
     // Form 4419 always prints through the graphics path, whatever the printer kind.
     TPrinterInfo info;
     GetPrinterInfo(formsPrinterName(), info);
-    GdiPrintJob job(info.PrinterIndex);
+    // The job runs on the printer chosen here, and the options name that one.
+    TTopMostPrinterSetupDialog setup(parent);
+    if (!setup.execute())
+        return;
+    GdiPrintJob job(setup.printerIndex());
     job.setSaveFolder(ctx().prefs.PDFOutputFolder.isEmpty() ? ctx().folders.PdfFolder
                                                             : ctx().prefs.PDFOutputFolder);
-    if (PrinterList::instance().entry(info.PrinterIndex).kind == PrinterEntry::Kind::System) {
-        QPrintDialog dialog(job.printer(), parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        if (runDialog(dialog) != QDialog::Accepted)
-            return;
-    }
     Table& row = dm.Transmitter;
     if (row.state() == TableState::Edit || row.state() == TableState::Insert)
         row.post();

@@ -1402,6 +1402,8 @@ void T1099Window::CorrectionClick(bool correctedG)
 
 void T1099Window::muMainFileTotalsClick()
 {
+    // The transmittal's mode serves one run, however that run ends.
+    const auto endTransmittalMode = qScopeGuard([this] { TotalsFor1096 = false; });
     if (!m_table.isActive() || m_table.state() != TableState::Browse)
         return; // a return being edited would be lost with the scratch record
     FormCount = 0;

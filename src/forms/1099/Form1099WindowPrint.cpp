@@ -211,7 +211,8 @@ void T1099Window::printTransmittal(TGDIDlg& dialog)
     }
     if (!drawn) {
         PrintJob->abortDocument();
-        dialog.SetMessage(QStringLiteral("Form 1096 was not printed: its form image is missing"));
+        dialog.SetMessage(
+            QStringLiteral("Form 1096 was not printed: its form image is missing or damaged"));
         return;
     }
     if (!PrintJob->finish()) {
@@ -234,10 +235,23 @@ void T1099Window::printCopies(TGDIDlg& dialog)
     SetHorizontalAdjust(dialog.CopyAColOffset);
     SetVerticalAdjust(dialog.CopyARowOffset);
     int remaining = dialog.CopiesSelected();
+    // Legal paper serves the pressure-seal copy only: however the job ends, the printer gets
+    // back the paper it had, so that nothing printed later comes out on legal.
+    const int paperPrinter = PrinterList::instance().printerIndex();
+    const int paper =
+        paperPrinter >= 0 ? PrinterList::instance().entry(paperPrinter).paperSizeId : 0;
+    const auto paperRestore = qScopeGuard([this, paperPrinter, paper] {
+        if (!LegalPaper)
+            return;
+        if (paperPrinter >= 0 && paperPrinter < PrinterList::instance().count())
+            PrinterList::instance().entry(paperPrinter).paperSizeId = paper;
+        SetLegalPaper(false);
+    });
     ScopedCursor working(Qt::BusyCursor);
     const auto busy = busyPrinting(*this, dialog);
-    QList<qint64> toMark; // the returns of the last copy, marked when the job has ended
-    QStringList skipped;  // copies left out for a missing form image
+    QList<qint64> toMark;   // the returns of the last copy, marked when the job has ended
+    QStringList copiesDone; // copies that printed
+    QStringList skipped;    // copies left out for a missing form image
     int printed = 0;
     while (remaining > 0) {
         dialog.NextCopy();
@@ -334,8 +348,10 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         } else if (PrintJob->printing()) {
             PrintJob->abortDocument();
         }
-        if (!imageMissing && printed > 0)
+        if (!imageMissing && printed > 0) {
             toMark = copyReturns; // the last copy that printed marks its returns
+            copiesDone << label;
+        }
         remaining = imageMissing  ? dialog.CopiesSelected()
                     : printed > 0 ? dialog.CopiesSelected()
                                   : 0;
@@ -348,6 +364,21 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         ShowErrorDialog(QStringLiteral("The print job did not end well; no return was marked "
                                        "as printed.\r\n\r\n") +
                         PrintJob->errors().join(QStringLiteral("\r\n")));
+        return;
+    }
+    if (!skipped.isEmpty()) {
+        // A skipped copy is still to be printed for these returns: none is marked.
+        const QString none = QStringLiteral("none");
+        dialog.SetMessage(
+            QStringLiteral("Copies printed: %1; skipped: %2")
+                .arg(copiesDone.isEmpty() ? none : copiesDone.join(QStringLiteral(", ")),
+                     skipped.join(QStringLiteral(", "))));
+        ShowInfoAt(
+            QStringLiteral("Copy ") + skipped.join(QStringLiteral(", ")) +
+            QStringLiteral(" was not printed: its form image is missing or damaged.\r\n\r\nCopies "
+                           "printed: ") +
+            (copiesDone.isEmpty() ? none : copiesDone.join(QStringLiteral(", "))) +
+            QStringLiteral(".\r\nNo return was marked as printed."));
         return;
     }
     dialog.SetMessage(printed == 0 ? QStringLiteral("Nothing to print?")
@@ -367,9 +398,6 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                       QString::fromUtf8(error.what()));
         }
     }
-    if (!skipped.isEmpty())
-        ShowInfoAt(QStringLiteral("Copy ") + skipped.join(QStringLiteral(", ")) +
-                   QStringLiteral(" was not printed: its form image is missing."));
 }
 
 bool T1099Window::placeImages(const QStringList& formIds, int& slot)

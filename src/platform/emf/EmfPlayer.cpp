@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -15,6 +16,9 @@ constexpr quint32 kPatCopy = 0x00F00021; // raster operations of a blit without 
 constexpr quint32 kBlackness = 0x00000042;
 constexpr quint32 kWhiteness = 0x00FF0062;
 constexpr double kDefaultFontPoints = 12; // a logical font of height 0
+// Past this horizontal stretch of a text (either way) Qt's font engine fails. No form's font
+// asks for a width this far from its face's own, so an image whose font does is damaged.
+constexpr double kMaxTextStretch = 64;
 
 // Stand-in for "everything" when a clip must be built from an exclusion.
 const QRectF kEverywhere(-1e7, -1e7, 2e7, 2e7);
@@ -183,11 +187,13 @@ public:
         m_state.brush = brushOf(EmfBrushStyle::Solid, Qt::white);
     }
 
-    void run()
+    // False when the image proved damaged; playing stops at the record that showed it.
+    bool run()
     {
         const QList<EmfRecord>& records = m_player.document().records;
-        for (int i = 0; i < records.size(); ++i)
+        for (int i = 0; i < records.size() && !m_damaged; ++i)
             play(records.at(i), i);
+        return !m_damaged;
     }
 
     static QSizeF pixelsPerMm(const EmfHeader& h)
@@ -228,6 +234,7 @@ private:
     QList<DcState> m_saved;
     QHash<quint32, EmfParams> m_objects;
     bool m_inPath = false;
+    bool m_damaged = false;
     QPainterPath m_path; // logical units
 };
 
@@ -621,13 +628,22 @@ void EmfPlayback::drawText(const QString& text, const QPointF& reference,
     if (em <= 0)
         return;
 
-    // Horizontal stretch: the mapping's own aspect, or the face's width asked for.
+    // Horizontal stretch: the mapping's own aspect, times the face's width asked for.
     double stretch = xs / ys;
     if (font.width != 0) {
         const EmfTextExtent average = face.measure(font, QStringLiteral("x"), em);
-        if (average.width > 0)
-            stretch = qAbs(font.width) * xs / average.width;
+        if (average.width > 0) {
+            const double asked = std::abs(double(font.width)) * ys / average.width;
+            if (!(asked >= 1 / kMaxTextStretch && asked <= kMaxTextStretch)) {
+                m_damaged = true;
+                return;
+            }
+            stretch *= asked;
+        }
     }
+    // A target squeezed to almost nothing (an image cut off by the paper's edge) must not take
+    // the glyphs past what the font engine can draw either.
+    stretch = std::clamp(stretch, 1 / kMaxTextStretch, kMaxTextStretch);
     const double angle = std::atan2(ex.y(), ex.x()) * 180 / M_PI - font.escapement / 10.0;
 
     // Advances in the text's own units: one logical unit along x is ys of them.
@@ -967,10 +983,11 @@ QTransform EmfPlayer::deviceToTarget(const QRectF& target) const
            QTransform::fromTranslate(target.left(), target.top());
 }
 
-void EmfPlayer::play(QPainter& painter, const QRectF& target) const
+bool EmfPlayer::play(QPainter& painter, const QRectF& target) const
 {
     painter.save();
     EmfPlayback playback(*this, painter, target);
-    playback.run();
+    const bool sound = playback.run();
     painter.restore();
+    return sound;
 }

@@ -44,8 +44,10 @@ public:
     void setFacePainter(const QString& faceName, std::shared_ptr<const EmfFacePainter> painter);
 
     // Plays every record. The painter's state (transform, clip, pen, brush, font) is the same
-    // afterwards; drawing is not clipped to the target.
-    void play(QPainter& painter, const QRectF& target) const;
+    // afterwards; drawing is not clipped to the target. False when the image is damaged (a
+    // text stretched beyond what a font can be drawn at): playing stops there, and what was
+    // drawn is not the form.
+    bool play(QPainter& painter, const QRectF& target) const;
 
     // The transform from the reference device's pixels to the painter's coordinates that
     // play() uses for target: the header's frame onto the rectangle.

@@ -1,6 +1,13 @@
 #include "TopMostDialogs.h"
 
 #include "common/DialogRunner.h"
+#include "platform/PrinterList.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPageSize>
+#include <QVBoxLayout>
 
 QPointer<QWidget> OpenCommonDialogHandle;
 
@@ -53,12 +60,64 @@ bool TTopMostPrintDialog::execute()
     return runDialog(*this) == QDialog::Accepted;
 }
 
-TTopMostPrinterSetupDialog::TTopMostPrinterSetupDialog(QPrinter* printer, QWidget* parent)
-    : TTopMost<QPageSetupDialog>(printer, parent)
+namespace {
+
+// The papers the forms are printed on.
+constexpr QPageSize::PageSizeId setupPapers[] = {QPageSize::Letter, QPageSize::Legal,
+                                                 QPageSize::A4};
+
+} // namespace
+
+TTopMostPrinterSetupDialog::TTopMostPrinterSetupDialog(QWidget* parent) : TTopMost<QDialog>(parent)
 {
+    setObjectName(QStringLiteral("PrinterSetupDialog"));
+    setWindowTitle(QStringLiteral("Print Setup"));
+    setMinimumWidth(360);
+    const PrinterList& printers = PrinterList::instance();
+    cbPrinter = new QComboBox(this);
+    cbPrinter->setObjectName(QStringLiteral("cbPrinter"));
+    cbPrinter->addItems(printers.names());
+    cbPaper = new QComboBox(this);
+    cbPaper->setObjectName(QStringLiteral("cbPaper"));
+    for (QPageSize::PageSizeId paper : setupPapers)
+        cbPaper->addItem(QPageSize::name(paper), int(paper));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Name:"), cbPrinter);
+    form->addRow(QStringLiteral("Si&ze:"), cbPaper);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    cbPrinter->setCurrentIndex(printers.printerIndex());
+    showPaperOf(cbPrinter->currentIndex());
+    connect(cbPrinter, &QComboBox::currentIndexChanged, this,
+            [this](int printer) { showPaperOf(printer); });
+}
+
+void TTopMostPrinterSetupDialog::showPaperOf(int printer)
+{
+    if (printer < 0 || printer >= PrinterList::instance().count())
+        return;
+    const int paper = PrinterList::instance().entry(printer).paperSizeId;
+    if (cbPaper->findData(paper) < 0)
+        cbPaper->addItem(QPageSize::name(QPageSize::PageSizeId(paper)), paper);
+    cbPaper->setCurrentIndex(cbPaper->findData(paper));
+}
+
+int TTopMostPrinterSetupDialog::printerIndex() const
+{
+    return cbPrinter->currentIndex();
 }
 
 bool TTopMostPrinterSetupDialog::execute()
 {
-    return runDialog(*this) == QDialog::Accepted;
+    if (runDialog(*this) != QDialog::Accepted || printerIndex() < 0)
+        return false;
+    PrinterList& printers = PrinterList::instance();
+    printers.setPrinterIndex(printerIndex());
+    printers.entry(printerIndex()).paperSizeId = cbPaper->currentData().toInt();
+    return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
+
+class QComboBox;
 
 // The common dialog that is open now, so that switching back to the program can bring it
 // above the stay-on-top windows; none while no such dialog is open.
@@ -68,10 +70,22 @@ public:
     bool execute();
 };
 
-class TTopMostPrinterSetupDialog : public TTopMost<QPageSetupDialog>
+// The printer set-up of the print commands: any printer of the program's list, the PDF entry
+// included, and the paper it prints on. It starts on the selected printer; OK makes the choice
+// the selected printer and keeps the paper with it.
+class TTopMostPrinterSetupDialog : public TTopMost<QDialog>
 {
     Q_OBJECT
 public:
-    explicit TTopMostPrinterSetupDialog(QPrinter* printer, QWidget* parent = nullptr);
+    explicit TTopMostPrinterSetupDialog(QWidget* parent = nullptr);
+    // True when the user chose a printer (OK).
     bool execute();
+    // The printer chosen, as an index of the printer list.
+    int printerIndex() const;
+
+    QComboBox* cbPrinter = nullptr;
+    QComboBox* cbPaper = nullptr;
+
+private:
+    void showPaperOf(int printer);
 };

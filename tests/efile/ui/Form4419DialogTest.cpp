@@ -5,9 +5,11 @@
 #include "platform/PrinterList.h"
 #include "platform/emf/EmfReader.h"
 #include "platform/emf/EmfTexts.h"
+#include "shell/controls/TopMostDialogs.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -128,6 +130,12 @@ protected:
     // Prints through the editor's printer button; the hook works the options dialog.
     void print(const std::function<void(Tfm4419Options&)>& work)
     {
+        ScopedDialogHook setup("TTopMostPrinterSetupDialog", [this](QDialog& dialog) {
+            auto& printers = static_cast<TTopMostPrinterSetupDialog&>(dialog).cbPrinter;
+            if (!setupChoice.isEmpty())
+                printers->setCurrentIndex(printers->findText(setupChoice));
+            return int(QDialog::Accepted);
+        });
         ScopedDialogHook save("QFileDialog", [this](QDialog& dialog) {
             static_cast<QFileDialog&>(dialog).selectFile(pdf);
             return int(QDialog::Accepted);
@@ -141,7 +149,27 @@ protected:
     }
 
     QString pdf = ctx().folders.PdfFolder + "/Form4419.pdf";
+    QString setupChoice; // the printer the user takes in the set-up; empty keeps the offered one
 };
+
+TEST_F(Form4419PrintTest, TheJobRunsOnThePrinterChosenInTheSetupAndTheOptionsNameIt)
+{
+    PrinterEntry laser;
+    laser.name = "Office Laser";
+    laser.kind = PrinterEntry::Kind::File;
+    laser.filePath = ctx().folders.PdfFolder + "/laser.out";
+    PrinterList::instance().addEntry(laser);
+    ctx().prefs.GDIForm = "Office Laser";
+    setupChoice = "QY PDF";
+    print([](Tfm4419Options& options) {
+        EXPECT_EQ("QY PDF", options.PrinterLabel());
+        options.chForm()->click();
+        options.printButton()->click();
+    });
+    EXPECT_TRUE(QFile::exists(pdf)) << "printed on the PDF printer";
+    EXPECT_FALSE(QFile::exists(ctx().folders.PdfFolder + "/laser.out"));
+    PrinterList::instance().removeEntry("Office Laser");
+}
 
 TEST_F(Form4419PrintTest, OptionsShowTheTransmitterThePrinterAndTheYears)
 {
@@ -265,6 +293,8 @@ TEST_F(Form4419PrintTest, CancelInThePdfSaveDialogSavesNothingAndSaysSo)
         EXPECT_FALSE(form.Message().contains("faxed"));
         return int(QDialog::Rejected);
     });
+    ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                           [](QDialog&) { return int(QDialog::Accepted); });
     PrintForm4419(*dm);
     EXPECT_EQ(1, save.calls());
     EXPECT_TRUE(QDir(ctx().folders.PdfFolder).isEmpty());

@@ -507,6 +507,19 @@ TEST_F(MiscWindowTest, TotalsTallyNonVoidReturnsAndThe1096PassOnlySummary)
     EXPECT_EQ(MiscMember().typeColumn, 8);
 }
 
+TEST_F(MiscWindowTest, TotalsThatReturnEarlyStillEndTheTransmittalMode)
+{
+    addMiscReturns(1);
+    ASSERT_TRUE(open(ftMISC));
+    TqyMISC& w = *qyMISC;
+    w.txForm().first();
+    w.txForm().edit(); // Totals leaves a return being edited alone
+    w.TotalsFor1096 = true;
+    EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
+    EXPECT_FALSE(w.TotalsFor1096) << "the next Totals would show nothing";
+    w.txForm().cancel();
+}
+
 // --- payer block and tokens ------------------------------------------------------------------
 
 TEST_F(MiscWindowTest, PayerBlockShowsTheClientAndThePriorYearBadge)

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -207,30 +208,61 @@ TEST_F(MiscPrintTest, TheSummaryPrintsForm1096FromItsImage)
     EXPECT_TRUE(text.contains("4000.25")) << text; // box 5: the rents of both returns
 }
 
-TEST_F(MiscPrintTest, MissingFormImageSkipsTheCopyAndSaysSo)
+struct SkippedCopyCase
 {
+    const char* name;
+    const char* missingImage;
+    const char* printedCopy; // its PDF is written
+    const char* skippedCopy;
+};
+
+class SkippedCopyTest : public MiscPrintTest, public testing::WithParamInterface<SkippedCopyCase>
+{
+};
+
+TEST_P(SkippedCopyTest, AJobWithASkippedCopyMarksNothingAndNamesTheCopies)
+{
+    const SkippedCopyCase& c = GetParam();
     {
         Database forms;
         forms.open(ctx().folders.AppFolder + "/FORMS/2010/GDIFORMS.ABS", DatabaseOptions());
         Query drop(forms);
         drop.prepare("DELETE FROM Forms WHERE FORMID = ?");
-        drop.bindValue(0, "MISC");
+        drop.bindValue(0, c.missingImage);
         drop.exec();
     }
-    ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog& d) {
-        static_cast<TfmPDFOptions&>(d).chSingleFile->setChecked(true);
-        return int(QDialog::Accepted);
-    });
     ScriptedPrompter prompts;
-    prompts.expectContaining("", "MISC", IDNO);
-    prompts.expectContaining("", "Copy C was not printed", IDOK);
+    prompts.expectContaining("", c.missingImage, IDNO);
+    prompts.expectContaining("", QString("Copy %1 was not printed").arg(c.skippedCopy), IDOK);
+    QString message;
     printForms([&](TGDIDlg& dialog) {
         dialog.chMarkPrinted->setChecked(true);
         press(dialog, {CopyBox::B, CopyBox::C});
+        message = dialog.lbMessage->text();
     });
-    EXPECT_TRUE(QFile::exists(env.path("PDF/B.pdf")));
-    EXPECT_FALSE(QFile::exists(env.path("PDF/C.pdf")));
-    EXPECT_EQ(printedCount(), 2) << "the returns of Copy B, the last copy that printed";
+    EXPECT_EQ(message,
+              QString("Copies printed: %1; skipped: %2").arg(c.printedCopy, c.skippedCopy));
+    EXPECT_TRUE(QFile::exists(env.path(QString("PDF/%1.pdf").arg(c.printedCopy))));
+    EXPECT_FALSE(QFile::exists(env.path(QString("PDF/%1.pdf").arg(c.skippedCopy))));
+    EXPECT_EQ(printedCount(), 0) << "the skipped copy is still to be printed for them";
+}
+
+const SkippedCopyCase kSkippedCopies[] = {
+    {"LastCopySkipped", "MISC", "B", "C"},
+    {"FirstCopySkipped", "MISB", "C", "B"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, SkippedCopyTest, testing::ValuesIn(kSkippedCopies),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MiscPrintTest, APressureSealJobLeavesThePrinterOnItsOwnPaper)
+{
+    const int pdf = PrinterList::instance().indexOf("ZORVPDF");
+    ASSERT_EQ(PrinterList::instance().entry(pdf).paperSizeId, int(QPageSize::Letter));
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::PressureSeal}); });
+    EXPECT_TRUE(QFile::exists(env.path("PDF/Seal.pdf"))) << "the mailer printed";
+    EXPECT_EQ(PrinterList::instance().entry(pdf).paperSizeId, int(QPageSize::Letter));
+    EXPECT_FALSE(window->LegalPaper);
 }
 
 TEST_F(MiscPrintTest, CopyAPrintsTextAtTheFormPositions)

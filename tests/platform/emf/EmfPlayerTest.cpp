@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -431,6 +432,47 @@ TEST(EmfPlayerTest, FontHeightNegativeIsCharacterHeightPositiveIsCellHeight)
         const QList<PaintOp> texts = device->ops(PaintOp::Kind::Text);
         ASSERT_EQ(1, texts.size());
         EXPECT_NEAR(c.em, texts[0].em, c.em * 0.005);
+    }
+}
+
+TEST(EmfPlayerTest, TextStretchIsBoundedAndAnImpossibleFontWidthMarksTheImageDamaged)
+{
+    struct Case
+    {
+        const char* name;
+        qint32 width;
+        double targetHeight;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"a condensed face plays", 300, 200, true},
+        {"an extreme width", std::numeric_limits<qint32>::max(), 200, false},
+        {"the smallest integer width", std::numeric_limits<qint32>::min(), 200, false},
+        {"a hair-thin width", 1, 200, false},
+        {"a target squeezed by the paper's edge still plays", 0, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfWriter writer(kFrame);
+        EmfLogFont font = logFont("Arial", -1000);
+        font.width = c.width;
+        writer.selectObject(writer.createFont(font));
+        writer.textOut({1000, 1000}, "Box 1");
+        writer.moveTo({0, 0});
+        writer.lineTo({100, 100});
+        EmfPlayer player(readOrFail(writer.finish()));
+        RecordingPaintDevice device(QSize(500, 300));
+        QPainter painter(&device);
+        EXPECT_EQ(c.sound, player.play(painter, QRectF(kTarget.topLeft(),
+                                                       QSizeF(kTarget.width(), c.targetHeight))));
+        painter.end();
+        if (!c.sound)
+            EXPECT_TRUE(device.ops(PaintOp::Kind::Text).isEmpty())
+                << "the damaged text is not drawn";
+        const qsizetype lines = device.ops(PaintOp::Kind::Line).size() +
+                                device.ops(PaintOp::Kind::Polyline).size() +
+                                device.ops(PaintOp::Kind::Path).size();
+        EXPECT_EQ(c.sound, lines > 0) << "playing stops at the damaged record";
     }
 }
 

@@ -9,9 +9,9 @@
 #include "efile/IrsRecordLayouts.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/controls/Meter.h"
 
 #include <QApplication>
-#include <QProgressBar>
 
 namespace {
 
@@ -109,7 +109,7 @@ void T1099Window::muMainFileMagMediaClick()
     struct Frame
     {
         T1099Window& window;
-        QProgressBar* meter;
+        TNeatoMeter* meter;
         bool restored = false;
 
         explicit Frame(T1099Window& w)
@@ -133,17 +133,17 @@ void T1099Window::muMainFileMagMediaClick()
         {
             if (!meter)
                 return;
-            meter->setRange(0, window.RecordCount());
-            meter->setValue(0);
+            meter->setTotal(window.RecordCount());
+            meter->setCompleted(0);
             meter->show();
         }
         void step(int done, int total)
         {
             if (!meter)
                 return;
-            if (meter->maximum() != total)
-                meter->setMaximum(total);
-            meter->setValue(done);
+            if (meter->total() != total)
+                meter->setTotal(total);
+            meter->setCompleted(done);
         }
         void restore()
         {

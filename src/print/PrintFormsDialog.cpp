@@ -202,6 +202,8 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     knTimeDelay->setMin(10);
     knTimeDelay->setFixedSize(knTimeDelay->sizeHint());
     knTimeDelay->setToolTip(QStringLiteral("Seconds between batches"));
+    lbTimeDelay = label("lbTimeDelay");
+    knTimeDelay->setControl(lbTimeDelay);
 
     bPrint = new QPushButton(QStringLiteral("&Print"), this);
     bPrint->setObjectName(QStringLiteral("bPrint"));
@@ -239,6 +241,7 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     auto* batch = new QHBoxLayout;
     batch->addWidget(lbBatch);
     batch->addWidget(knTimeDelay);
+    batch->addWidget(lbTimeDelay);
     batch->addWidget(imgCountdown);
     batch->addWidget(lbSeconds);
 
@@ -803,6 +806,7 @@ void TGDIDlg::showEvent(QShowEvent* event)
         lbBatch->setToolTip(QStringLiteral("Each batch of pages is spooled as a job of its own.") +
                             preferencesHint);
         knTimeDelay->setVisible(true);
+        lbTimeDelay->setVisible(true);
         knTimeDelay->setToolTip(QStringLiteral("Seconds between batches"));
     } else {
         lbBatch->setText(QStringLiteral("NOT BATCHED"));
@@ -810,6 +814,7 @@ void TGDIDlg::showEvent(QShowEvent* event)
             QStringLiteral("All pages (per form) will be spooled as a single job.") +
             preferencesHint);
         knTimeDelay->setVisible(false);
+        lbTimeDelay->setVisible(false);
     }
     refreshButtons();
 }

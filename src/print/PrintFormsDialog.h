@@ -104,6 +104,8 @@ public:
     QLabel* lbClipping = nullptr;
     QLabel* lbBatch = nullptr;
     QLabel* lbSeconds = nullptr;
+    // The knob's seconds, so that its setting can be read.
+    QLabel* lbTimeDelay = nullptr;
     QLabel* imgCountdown = nullptr;
     QLabel* lbCopyARowOffset = nullptr;
     QLabel* lbCopyAColOffset = nullptr;

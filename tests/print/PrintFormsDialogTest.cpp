@@ -271,7 +271,10 @@ TEST_F(GDIDlgTest, TheDelayKnobTurnsFromTheKeyboardAndClosingStoresIt)
     EXPECT_EQ(30, knob->position());
     d->show();
     EXPECT_TRUE(knob->isVisible());
+    EXPECT_TRUE(d->lbTimeDelay->isVisible());
+    EXPECT_EQ(QString("30"), d->lbTimeDelay->text());
     QTest::keyClick(knob, Qt::Key_End);
+    EXPECT_EQ(QString("60"), d->lbTimeDelay->text());
     EXPECT_EQ(QString(), knob->toolTip()) << "the hint goes once the knob is turned";
     d->done(QDialog::Accepted);
     EXPECT_EQ(60, ctx().prefs.TimeDelay);

@@ -19,6 +19,7 @@
 #include "db/KeyExists.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
+#include "shell/controls/ShadowButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -304,10 +305,10 @@ void TqyClient::buildWindow()
     auto* buttons = new QHBoxLayout;
     m_modePicture = new QLabel(this);
     m_modePicture->setObjectName(QStringLiteral("imMode"));
-    m_priorTab = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft), QString(), this);
+    m_priorTab = NewTabStepButton(TabStep::Prior, this);
     m_priorTab->setObjectName(QStringLiteral("btPriorTab"));
     setHint(m_priorTab, QStringLiteral("Prior tab~(Page Up)|"));
-    m_nextTab = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QString(), this);
+    m_nextTab = NewTabStepButton(TabStep::Next, this);
     m_nextTab->setObjectName(QStringLiteral("btNextTab"));
     setHint(m_nextTab, QStringLiteral("Next tab~(Page Down)|"));
     m_notes = new QPushButton(QStringLiteral("Client &notes..."), this);
@@ -326,8 +327,7 @@ void TqyClient::buildWindow()
     m_cancel->setObjectName(QStringLiteral("btCancel"));
     m_help = new QPushButton(QStringLiteral("&Help"), this);
     m_help->setObjectName(QStringLiteral("btHelp"));
-    for (QPushButton* button :
-         {m_priorTab, m_nextTab, m_notes, m_password, m_applyButton, m_cancel, m_help})
+    for (QPushButton* button : {m_notes, m_password, m_applyButton, m_cancel, m_help})
         button->setAutoDefault(false);
     buttons->addWidget(m_modePicture);
     buttons->addWidget(m_priorTab);

@@ -25,6 +25,7 @@ class RowBinder;
 class Table;
 class TableModel;
 class TQYDM;
+class TShadowButton;
 
 // The editor's modes; the numbers are those the register hands over (0 new, 1 edit, 2 copy).
 enum class TClientMode { New = 0, Edit = 1, Copy = 2 };
@@ -212,8 +213,8 @@ private:
     QPushButton* m_help = nullptr;
     QPushButton* m_password = nullptr;
     QPushButton* m_notes = nullptr;
-    QPushButton* m_priorTab = nullptr;
-    QPushButton* m_nextTab = nullptr;
+    TShadowButton* m_priorTab = nullptr;
+    TShadowButton* m_nextTab = nullptr;
 
     // General
     QLineEdit* m_name1 = nullptr;

@@ -10,10 +10,11 @@
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "platform/PrinterList.h"
+#include "shell/controls/Meter.h"
+#include "shell/controls/RotaryKnob.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDial>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -191,15 +191,19 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
          {lbCopyARowOffset, lbCopyAColOffset, lbSummaryRowOffset, lbSummaryColOffset})
         offset->setText(FormatOffset(0));
 
-    Meter = new QProgressBar(this);
+    Meter = new TNeatoMeter(this);
     Meter->setObjectName(QStringLiteral("Meter"));
-    Meter->setRange(0, 1);
-    Meter->setValue(0);
-    knTimeDelay = new QDial(this);
+    Meter->setTotal(1);
+    Meter->setCompleted(0);
+    Meter->setMinimumSize(Meter->sizeHint());
+    knTimeDelay = new TRotaryKnob(this);
     knTimeDelay->setObjectName(QStringLiteral("knTimeDelay"));
-    knTimeDelay->setRange(10, 60);
+    knTimeDelay->setMax(60);
+    knTimeDelay->setMin(10);
+    knTimeDelay->setFixedSize(knTimeDelay->sizeHint());
     knTimeDelay->setToolTip(QStringLiteral("Seconds between batches"));
-    connect(knTimeDelay, &QDial::sliderMoved, this, [this] { knTimeDelay->setToolTip(QString()); });
+    lbTimeDelay = label("lbTimeDelay");
+    knTimeDelay->setControl(lbTimeDelay);
 
     bPrint = new QPushButton(QStringLiteral("&Print"), this);
     bPrint->setObjectName(QStringLiteral("bPrint"));
@@ -237,6 +241,7 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     auto* batch = new QHBoxLayout;
     batch->addWidget(lbBatch);
     batch->addWidget(knTimeDelay);
+    batch->addWidget(lbTimeDelay);
     batch->addWidget(imgCountdown);
     batch->addWidget(lbSeconds);
 
@@ -269,7 +274,10 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     const Preferences& prefs = ctx().prefs;
-    knTimeDelay->setValue(int(prefs.TimeDelay));
+    knTimeDelay->setPosition(int(prefs.TimeDelay));
+    // The hint only until the user turns the knob.
+    connect(knTimeDelay, &TRangeControl::changed, this,
+            [this] { knTimeDelay->setToolTip(QString()); });
     lbVReg->setText(QStringLiteral("(%1)").arg(prefs.VReg, 2, 10, QLatin1Char('0')));
     lbVReg->setVisible(prefs.VReg > 0);
     PdfOutputFolder = prefs.PDFOutputFolder;
@@ -660,13 +668,13 @@ void TGDIDlg::cancelJob()
 
 void TGDIDlg::SetMeterTotal(int total)
 {
-    Meter->setRange(0, std::max(total, 1));
-    Meter->setValue(0);
+    Meter->setTotal(total);
+    Meter->setCompleted(0);
 }
 
 void TGDIDlg::StepMeter()
 {
-    Meter->setValue(std::min(Meter->value() + 1, Meter->maximum()));
+    Meter->setCompleted(Meter->completed() + 1);
 }
 
 void TGDIDlg::SetMessage(const QString& text)
@@ -693,7 +701,7 @@ void TGDIDlg::SetBusy(bool flag)
 
 int TGDIDlg::timeDelay() const
 {
-    const int seconds = knTimeDelay->value();
+    const int seconds = knTimeDelay->position();
     return seconds >= 1 && seconds <= 60 ? seconds : 10;
 }
 
@@ -798,6 +806,7 @@ void TGDIDlg::showEvent(QShowEvent* event)
         lbBatch->setToolTip(QStringLiteral("Each batch of pages is spooled as a job of its own.") +
                             preferencesHint);
         knTimeDelay->setVisible(true);
+        lbTimeDelay->setVisible(true);
         knTimeDelay->setToolTip(QStringLiteral("Seconds between batches"));
     } else {
         lbBatch->setText(QStringLiteral("NOT BATCHED"));
@@ -805,6 +814,7 @@ void TGDIDlg::showEvent(QShowEvent* event)
             QStringLiteral("All pages (per form) will be spooled as a single job.") +
             preferencesHint);
         knTimeDelay->setVisible(false);
+        lbTimeDelay->setVisible(false);
     }
     refreshButtons();
 }

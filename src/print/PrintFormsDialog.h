@@ -7,12 +7,12 @@
 #include <array>
 
 class QCheckBox;
-class QDial;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTimer;
+class TNeatoMeter;
+class TRotaryKnob;
 
 // The name of the PDF entry of the printer list, as the print dialogs recognise it.
 inline constexpr char PdfPrinterName[] = "ZORVPDF";
@@ -104,13 +104,16 @@ public:
     QLabel* lbClipping = nullptr;
     QLabel* lbBatch = nullptr;
     QLabel* lbSeconds = nullptr;
+    // The knob's seconds, so that its setting can be read.
+    QLabel* lbTimeDelay = nullptr;
     QLabel* imgCountdown = nullptr;
     QLabel* lbCopyARowOffset = nullptr;
     QLabel* lbCopyAColOffset = nullptr;
     QLabel* lbSummaryRowOffset = nullptr;
     QLabel* lbSummaryColOffset = nullptr;
-    QProgressBar* Meter = nullptr;
-    QDial* knTimeDelay = nullptr;
+    TNeatoMeter* Meter = nullptr;
+    // Seconds between batches, 10 to 60.
+    TRotaryKnob* knTimeDelay = nullptr;
     QPushButton* bPrint = nullptr;
     QPushButton* bCancel = nullptr;
 

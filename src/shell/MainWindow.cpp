@@ -21,6 +21,7 @@
 #include "platform/Registry.h"
 #include "platform/Sound.h"
 #include "shell/controls/FocusColor.h"
+#include "shell/controls/Meter.h"
 #include "shell/controls/Tips.h"
 #include "shell/controls/TopMostDialogs.h"
 
@@ -37,7 +38,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -397,7 +397,7 @@ void TqyMain::buildStatusBar()
                                   "Order tax forms and envelopes online"));
     addPane(QStringLiteral("pnReturnCount"), QString(), true, 0);
     addPane(QStringLiteral("pnCurrentUser"), QString(), false, 0);
-    m_meter = new QProgressBar(bar);
+    m_meter = new TNeatoMeter(bar);
     m_meter->setObjectName(QStringLiteral("Meter"));
     m_meter->setFixedWidth(100);
     m_meter->hide();

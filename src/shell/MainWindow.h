@@ -17,7 +17,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QProgressBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
@@ -25,6 +24,7 @@ class QToolButton;
 class QAction;
 class TTips;
 class TFocusColor;
+class TNeatoMeter;
 
 // Posted to the active tax-form window after the settings were loaded or saved, and after bulk
 // TIN-matching results were posted.
@@ -163,7 +163,7 @@ public:
 
     // Panes, for the tests and the tool windows.
     QLabel* pane(const QString& name) const;
-    QProgressBar* Meter() const { return m_meter; }
+    TNeatoMeter* Meter() const { return m_meter; }
     BalloonIcon lastBalloonIcon() const { return m_lastBalloonIcon; }
     QString lastBalloonTitle() const { return m_lastBalloonTitle; }
     QString lastBalloonText() const { return m_lastBalloonText; }
@@ -218,7 +218,7 @@ private:
     QToolButton* m_recordButtons[RecordButtonCount] = {};
     std::function<void()> m_recordHandlers[RecordButtonCount];
     QHash<QString, QLabel*> m_panes;
-    QProgressBar* m_meter = nullptr;
+    TNeatoMeter* m_meter = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QTimer* m_timer = nullptr;
     QMenu* m_moduleMenu = nullptr;

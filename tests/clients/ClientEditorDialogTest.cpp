@@ -6,6 +6,7 @@
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
 #include "db/Query.h"
+#include "shell/controls/ShadowButton.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -791,6 +792,24 @@ TEST_F(ClientEditorTest, PageRequestsAreHonouredOnce)
             EXPECT_EQ(c.requestLeft, flags[c.request]);
         }
     }
+}
+
+TEST_F(ClientEditorTest, ShadowedArrowButtonsTurnTheVisiblePages)
+{
+    addClient(QStringLiteral("K1"), QStringLiteral("Keys"));
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::Edit, QStringLiteral("K1"));
+    auto* prior = editor->findChild<TShadowButton*>(QStringLiteral("btPriorTab"));
+    auto* next = editor->findChild<TShadowButton*>(QStringLiteral("btNextTab"));
+    ASSERT_TRUE(prior && next);
+    EXPECT_EQ(QStringLiteral("Prior tab\n(Page Up)"), prior->toolTip());
+    EXPECT_EQ(QStringLiteral("Next tab\n(Page Down)"), next->toolTip());
+    prior->click();
+    EXPECT_EQ(TqyClient::pg1098Setup, editor->currentPage()) << "hidden pages are skipped";
+    next->click();
+    EXPECT_EQ(TqyClient::pgGeneral, editor->currentPage());
+    next->click();
+    EXPECT_EQ(TqyClient::pgCorporate, editor->currentPage());
 }
 
 TEST_F(ClientEditorTest, PageKeysWrapOverVisiblePagesAndF8Saves)

@@ -5,17 +5,19 @@
 #include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "platform/PrinterList.h"
+#include "shell/controls/Meter.h"
+#include "shell/controls/RotaryKnob.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
-#include <QDial>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -255,7 +257,7 @@ TEST_F(GDIDlgTest, TruncationIsOffForFederalCopyAAndClosingStoresIt)
     EXPECT_TRUE(d->TruncateTIN());
     check(*d, CopyBox::A);
     EXPECT_FALSE(d->TruncateTIN());
-    d->knTimeDelay->setValue(25);
+    d->knTimeDelay->setPosition(25);
     d->done(QDialog::Accepted);
     EXPECT_FALSE(ctx().prefs.TruncateSSN);
     EXPECT_EQ(25, ctx().prefs.TimeDelay);
@@ -284,6 +286,55 @@ TEST_F(GDIDlgTest, ABusyDialogAsksBeforeAbortingAndRefusesToClose)
     EXPECT_EQ(QString("Close"), d->bCancel->text());
 }
 
+TEST_F(GDIDlgTest, TheMeterCountsTheRecordsOfTheJob)
+{
+    struct Case
+    {
+        const char* name;
+        int total;
+        int steps;
+        int completed;
+        int percent;
+    };
+    const Case cases[] = {
+        {"nothing done yet", 4, 0, 0, 0},
+        {"one of four", 4, 1, 1, 25},
+        {"more steps than records", 4, 6, 4, 100},
+        {"an empty table counts as one", 0, 1, 1, 100},
+    };
+    for (const Case& c : cases) {
+        auto d = dialog("1099-MISC");
+        auto* meter = d->findChild<TNeatoMeter*>(QStringLiteral("Meter"));
+        ASSERT_NE(nullptr, meter) << c.name;
+        d->SetMeterTotal(c.total);
+        for (int i = 0; i < c.steps; ++i)
+            d->StepMeter();
+        EXPECT_EQ(c.completed, meter->completed()) << c.name;
+        EXPECT_EQ(c.percent, meter->percent()) << c.name;
+    }
+}
+
+TEST_F(GDIDlgTest, TheDelayKnobTurnsFromTheKeyboardAndClosingStoresIt)
+{
+    ctx().prefs.NewJobPerPage = true;
+    ctx().prefs.TimeDelay = 30;
+    auto d = dialog("1099-MISC");
+    auto* knob = d->findChild<TRotaryKnob*>(QStringLiteral("knTimeDelay"));
+    ASSERT_NE(nullptr, knob);
+    EXPECT_EQ(10, knob->min());
+    EXPECT_EQ(60, knob->max());
+    EXPECT_EQ(30, knob->position());
+    d->show();
+    EXPECT_TRUE(knob->isVisible());
+    EXPECT_TRUE(d->lbTimeDelay->isVisible());
+    EXPECT_EQ(QString("30"), d->lbTimeDelay->text());
+    QTest::keyClick(knob, Qt::Key_End);
+    EXPECT_EQ(QString("60"), d->lbTimeDelay->text());
+    EXPECT_EQ(QString(), knob->toolTip()) << "the hint goes once the knob is turned";
+    d->done(QDialog::Accepted);
+    EXPECT_EQ(60, ctx().prefs.TimeDelay);
+}
+
 TEST_F(GDIDlgTest, WaitBetweenBatchesCountsTheKnobsSeconds)
 {
     struct Case
@@ -295,7 +346,7 @@ TEST_F(GDIDlgTest, WaitBetweenBatchesCountsTheKnobsSeconds)
     for (const Case& c : {Case{"knob at 60", 60, 60}, Case{"knob at its minimum", 0, 10}}) {
         auto d = dialog("1099-MISC");
         d->TickMs = 50;
-        d->knTimeDelay->setValue(c.knob);
+        d->knTimeDelay->setPosition(c.knob);
         int atStart = -1;
         QTimer::singleShot(0, d.get(), [&] {
             atStart = d->Countdown;

@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "platform/Registry.h"
 #include "shell/FormsDivisionDialog.h"
+#include "shell/controls/Meter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -163,6 +164,23 @@ TEST_F(MainWindowTest, TimerShowsClientAndEnablesForms)
     EXPECT_EQ(QStringLiteral("&Forms"), main->formsMenu()->title());
     EXPECT_FALSE(main->pane("pnInformation")->isEnabled());
     EXPECT_FALSE(main->pane("pnTINStatus")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheStatusBarMeterIsHiddenUntilAJobUsesIt)
+{
+    auto main = makeMain();
+    auto* meter = main->findChild<TNeatoMeter*>(QStringLiteral("Meter"));
+    ASSERT_NE(nullptr, meter);
+    EXPECT_EQ(meter, main->Meter());
+    EXPECT_TRUE(meter->isHidden());
+    EXPECT_EQ(100, meter->width());
+    main->show();
+    meter->setTotal(8);
+    meter->setCompleted(2);
+    meter->show();
+    EXPECT_EQ(25, meter->percent());
+    EXPECT_EQ(100, meter->width());
+    EXPECT_GE(meter->height(), meter->fontMetrics().height()) << "the percentage stays readable";
 }
 
 TEST_F(MainWindowTest, RecordButtonsWithoutHandlerAreDisabled)

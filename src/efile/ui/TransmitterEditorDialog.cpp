@@ -16,6 +16,7 @@
 #include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
+#include "shell/controls/ShadowButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,9 +143,11 @@ TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
     m_pages->addTab(buildIrsPage(), QStringLiteral("Transmitter (IRS)"));
     m_pages->addTab(buildSsaPage(), QStringLiteral("Submitter (SSA)"));
 
-    auto* prior = plainButton(QStringLiteral("<"), "sbPriorTab", this);
+    TShadowButton* prior = NewTabStepButton(TabStep::Prior, this);
+    prior->setObjectName(QStringLiteral("sbPriorTab"));
     SetHint(prior, QStringLiteral("Prior tab~(Page Up)|"));
-    auto* next = plainButton(QStringLiteral(">"), "sbNextTab", this);
+    TShadowButton* next = NewTabStepButton(TabStep::Next, this);
+    next->setObjectName(QStringLiteral("sbNextTab"));
     SetHint(next, QStringLiteral("Next tab~(Page Down)|"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lbStatus"));

@@ -20,6 +20,7 @@
 #include "platform/emf/EmfFonts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
+#include "shell/controls/Meter.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
 
@@ -37,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
@@ -1409,7 +1409,7 @@ void T1099Window::muMainFileTotalsClick()
     FormCount = 0;
     const QString bookmark = m_table.bookmark();
     TqyMain* main = mainWindow();
-    QProgressBar* meter = main ? main->Meter() : nullptr;
+    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     ScopedCursor* cursor = nullptr;
     const auto finish = qScopeGuard([this, &bookmark, meter, &cursor] {
         if (TqyMain* main = mainWindow())
@@ -1447,8 +1447,8 @@ void T1099Window::muMainFileTotalsClick()
     cursor = &hourglass;
     const int count = m_table.recordCount();
     if (meter) {
-        meter->setRange(0, std::max(1, count));
-        meter->setValue(0);
+        meter->setTotal(count);
+        meter->setCompleted(0);
         meter->show();
     }
     if (main)
@@ -1456,7 +1456,7 @@ void T1099Window::muMainFileTotalsClick()
     m_table.disableControls();
     m_lastTally = TallyReturns(m_table, m_member, TotalsFor1096, [meter] {
         if (meter)
-            meter->setValue(meter->value() + 1);
+            meter->setCompleted(meter->completed() + 1);
     });
     FormCount = m_lastTally.count;
     FederalTotal = m_lastTally.federal;

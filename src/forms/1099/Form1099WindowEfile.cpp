@@ -9,9 +9,9 @@
 #include "efile/IrsRecordLayouts.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/controls/Meter.h"
 
 #include <QApplication>
-#include <QProgressBar>
 #include <QScopeGuard>
 
 namespace {
@@ -101,7 +101,7 @@ void T1099Window::muMainFileMagMediaClick()
 
     // What the run sets up for itself goes again on every path: the busy flag that keeps the
     // window open, the meter, an edit that slipped in; then the focus returns to the TIN.
-    QProgressBar* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
+    TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
     RunningBatch = true;
     bool restored = false;
     const auto restore = [this, meter, &restored] {
@@ -127,16 +127,16 @@ void T1099Window::muMainFileMagMediaClick()
     events.opened = [this, meter](const QString&) {
         if (!meter)
             return;
-        meter->setRange(0, RecordCount());
-        meter->setValue(0);
+        meter->setTotal(RecordCount());
+        meter->setCompleted(0);
         meter->show();
     };
     events.progress = [meter](int done, int total) {
         if (!meter)
             return;
-        if (meter->maximum() != total)
-            meter->setMaximum(total);
-        meter->setValue(done);
+        if (meter->total() != total)
+            meter->setTotal(total);
+        meter->setCompleted(done);
     };
     events.closed = restore;
     RunElectronicReporting(*dm, m_table, *layout, options, windowTitle(), events);

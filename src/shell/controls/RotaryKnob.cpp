@@ -2,8 +2,11 @@
 
 #include "ColorShades.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <cmath>
 
 namespace {
@@ -66,6 +69,7 @@ TRangeControl::TRangeControl(QWidget* parent) : QWidget(parent)
 {
     setBackgroundRole(QPalette::Button);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TRangeControl::keepRange()
@@ -139,6 +143,28 @@ void TRangeControl::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void TRangeControl::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        setPosition(m_position - 1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        setPosition(m_position + 1);
+        break;
+    case Qt::Key_Home:
+        setPosition(m_min);
+        break;
+    case Qt::Key_End:
+        setPosition(m_max);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 // --- TRotaryKnob ---
 
 TRotaryKnob::TRotaryKnob(QWidget* parent) : TRangeControl(parent)
@@ -202,6 +228,13 @@ void TRotaryKnob::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_indicator);
     painter.drawEllipse(KnobIndicatorCentre(face, position(), min(), max()), dot, dot);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 
     m_phase += m_phaseStep;
     if (m_phase > 9) {

@@ -24,7 +24,9 @@ int KnobPositionForAngle(int angle, int min, int max);
 QPoint KnobIndicatorCentre(const KnobFace& face, int position, int min, int max);
 int KnobIndicatorRadius(int faceRadius);
 
-// A control that holds a position between Min and Max and sets it from the pointer.
+// A control that holds a position between Min and Max and sets it from the pointer. It takes
+// the focus by tab so that a dialog's keyboard users reach it too: the arrow keys step it,
+// Home and End take Min and Max.
 class TRangeControl : public QWidget
 {
     Q_OBJECT
@@ -52,6 +54,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void keepRange();

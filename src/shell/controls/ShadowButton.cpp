@@ -120,3 +120,14 @@ void TShadowButton::drawButton(QPainter& painter, bool pressed)
                      QPushButton::text());
     painter.restore();
 }
+
+TShadowButton* NewTabStepButton(TabStep step, QWidget* parent)
+{
+    auto* button = new TShadowButton(parent);
+    button->setText(step == TabStep::Prior ? QStringLiteral("\u25C4") : QStringLiteral("\u25BA"));
+    button->setAutoDefault(false);
+    // Room for the arrow and the shadow below and right of the face.
+    const int height = button->fontMetrics().height() + 2 * 4 + button->shadowOffset();
+    button->setFixedSize(height + 8, height);
+    return button;
+}

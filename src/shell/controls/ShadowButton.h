@@ -59,3 +59,8 @@ private:
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     QPixmap m_bitmap;
 };
+
+enum class TabStep { Prior, Next };
+// The prior-tab and next-tab button of the tabbed editors: an arrow on a shadowed face, never
+// the dialog's default button. The window names it, gives its hint and connects it.
+TShadowButton* NewTabStepButton(TabStep step, QWidget* parent);

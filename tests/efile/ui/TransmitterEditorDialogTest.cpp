@@ -3,6 +3,7 @@
 
 #include "common/DialogRunner.h"
 #include "datastore/tables/TransmitterTable.h"
+#include "shell/controls/ShadowButton.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
@@ -105,6 +106,27 @@ TEST_F(TransmitterTest, ShowsTheRowAndSavesWhatIsTyped)
     EXPECT_EQ("1", transmitter("PreferredMethod"));
     EXPECT_EQ("S", transmitter("PreparerCode"));
     EXPECT_EQ(TableState::Browse, dm->Transmitter.state());
+}
+
+TEST_F(TransmitterTest, ShadowedArrowButtonsTurnThePages)
+{
+    run([](TfmTransmitterInformation& editor) {
+        auto* prior = editor.findChild<TShadowButton*>(QStringLiteral("sbPriorTab"));
+        auto* next = editor.findChild<TShadowButton*>(QStringLiteral("sbNextTab"));
+        EXPECT_TRUE(prior && next);
+        if (!prior || !next)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(QStringLiteral("Prior tab~(Page Up)|"), prior->property("hint").toString());
+        EXPECT_EQ(QStringLiteral("Next tab~(Page Down)|"), next->property("hint").toString());
+        EXPECT_EQ(0, editor.pages()->currentIndex());
+        next->click();
+        EXPECT_EQ(1, editor.pages()->currentIndex());
+        next->click();
+        EXPECT_EQ(0, editor.pages()->currentIndex()) << "the pages wrap";
+        prior->click();
+        EXPECT_EQ(1, editor.pages()->currentIndex());
+        return int(QDialog::Rejected);
+    });
 }
 
 TEST_F(TransmitterTest, ApplyPostsAndKeepsTheEditorOpen)

@@ -6,10 +6,10 @@
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "forms/1099/Form1099Misc.h"
+#include "shell/controls/Meter.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QProgressBar>
 #include <QPushButton>
 #include <functional>
 
@@ -306,8 +306,8 @@ TEST_F(MiscEfileTest, WritesTheChosenReturnsInTheWindowsOrderUnderTheClientAsPay
         (QStringList{"Electronic Reporting: 1099-MISC|Appending " + irstax(),
                      "Electronic Reporting: 1099-MISC|" + irstax() + " successfully written", "|"}),
         log.balloons);
-    EXPECT_EQ(6, main->Meter()->maximum()) << "the meter ran over every return of the table";
-    EXPECT_EQ(6, main->Meter()->value());
+    EXPECT_EQ(6, main->Meter()->total()) << "the meter ran over every return of the table";
+    EXPECT_EQ(6, main->Meter()->completed());
     EXPECT_EQ(current, w.txForm().bookmark()) << "the window's return stays current";
     EXPECT_EQ(w.ControlWidget("edTIN"), w.focusWidget());
     expectAtRest(w);

@@ -141,6 +141,31 @@ TEST(RangeControl, MouseSetsThePosition)
     EXPECT_EQ(50, knob.position());
 }
 
+TEST(RangeControl, KeysStepThePosition)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        int position;
+    };
+    const Case cases[] = {
+        {"right steps up", Qt::Key_Right, 21},        {"up steps up", Qt::Key_Up, 21},
+        {"left steps down", Qt::Key_Left, 19},        {"down steps down", Qt::Key_Down, 19},
+        {"home takes the minimum", Qt::Key_Home, 10}, {"end takes the maximum", Qt::Key_End, 60},
+        {"another key leaves it", Qt::Key_A, 20},
+    };
+    for (const Case& c : cases) {
+        TRotaryKnob knob;
+        knob.setMax(60);
+        knob.setMin(10);
+        knob.setPosition(20);
+        EXPECT_EQ(Qt::StrongFocus, knob.focusPolicy()) << c.name;
+        QTest::keyClick(&knob, c.key);
+        EXPECT_EQ(c.position, knob.position()) << c.name;
+    }
+}
+
 TEST(RotaryKnob, LightSwingsWithEachRepaint)
 {
     TRotaryKnob knob;

@@ -80,6 +80,33 @@ TEST(ShadowButton, DisabledLightensFaceAndBorder)
     EXPECT_EQ(Lighten(QColor(0, 0, 100), 50), QColor(image.pixel(0, 0)));
 }
 
+TEST(ShadowButton, TabStepButtons)
+{
+    struct Case
+    {
+        const char* name;
+        TabStep step;
+        QString arrow;
+    };
+    const Case cases[] = {
+        {"prior", TabStep::Prior, QStringLiteral("\u25C4")},
+        {"next", TabStep::Next, QStringLiteral("\u25BA")},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        TShadowButton* button = NewTabStepButton(c.step, &window);
+        EXPECT_EQ(&window, button->parentWidget()) << c.name;
+        EXPECT_EQ(c.arrow, button->text()) << c.name;
+        EXPECT_FALSE(button->autoDefault()) << c.name;
+        // The face, inside its border and the caption margin, holds the arrow.
+        const ShadowButtonLayout layout =
+            ShadowButtonGeometry(button->size(), button->shadowOffset(), false);
+        const QRect caption = layout.face.adjusted(4, 4, -4, -4);
+        EXPECT_GE(caption.height(), button->fontMetrics().height()) << c.name;
+        EXPECT_GE(caption.width(), button->fontMetrics().horizontalAdvance(c.arrow)) << c.name;
+    }
+}
+
 TEST(ColorShades, LightenAndDarken)
 {
     struct Case

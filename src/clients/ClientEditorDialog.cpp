@@ -1521,6 +1521,17 @@ void TqyClient::SaveClient(bool apply)
         m_telephoneForQuestions->setFocus();
         ShowErrorFmtRes(FieldRequiresInput, {QStringLiteral("Filer's Telephone")});
     }
+    // A short number would be printed zero-padded and filed as another filer's TIN.
+    const QString tinType = TrimText(fieldText(QStringLiteral("TINType")));
+    const QString tin = TrimText(fieldText(QStringLiteral("TIN")));
+    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
+    if ((tinType == QLatin1String("SSN") || tinType == QLatin1String("EIN")) && !tin.isEmpty() &&
+        !nineDigits.match(tin).hasMatch()) {
+        showPage(pgGeneral);
+        m_tin->setFocus();
+        ShowError(QStringLiteral("The Filer's TIN of an %1 must be nine digits; \"%2\" is not")
+                      .arg(tinType, tin));
+    }
     if (client.fieldByName(QStringLiteral("Foreign")).asBool() &&
         TrimText(fieldText(QStringLiteral("Street3"))).isEmpty()) {
         ensureEditing();

@@ -221,6 +221,23 @@ QString BlankLeadingZeros(const QString& text)
     return result;
 }
 
+char AgencyAscii(QChar ch)
+{
+    const char16_t code = ch.unicode();
+    if (code >= 0x20 && code < 0x7F)
+        return char(code);
+    if (code < 0x80)
+        return ' ';
+    // The canonical decomposition puts the base letter first and its accents after it.
+    const QString parts = ch.decomposition();
+    if (ch.decompositionTag() == QChar::Canonical && !parts.isEmpty()) {
+        const QChar base = parts.at(0);
+        if ((base >= u'A' && base <= u'Z') || (base >= u'a' && base <= u'z'))
+            return char(base.unicode());
+    }
+    return ' ';
+}
+
 double MinValue(double a, double b)
 {
     return a < b ? a : b;

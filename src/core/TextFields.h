@@ -42,6 +42,9 @@ void ReplaceNbsp(QString& text);
 QString CapitalizeWords(const QString& text, bool enabled);
 QString ProperCase(const QString& text);
 QString BlankLeadingZeros(const QString& text);
+// One character as the agencies' files carry it: printable ASCII as it is, a letter with an
+// accent as its base letter ("É" as "E"), anything else a blank.
+char AgencyAscii(QChar ch);
 
 double MinValue(double a, double b);
 int SignOf(qint64 n);

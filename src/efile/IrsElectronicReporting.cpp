@@ -440,6 +440,9 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
     TMagBase writer(&layout);
     writer.Transmitter = transmitterOf(dm, options);
     writer.Payer = payerOf(dm);
+    writer.Payer.ReturnGroup = options.typeOfFile == TypeOfFile::CorrectionG   ? QStringLiteral("G")
+                               : options.typeOfFile == TypeOfFile::CorrectionC ? QStringLiteral("C")
+                                                                               : QString();
     writer.SetFolder(options.folder);
     writer.Open();
     if (events.opened)

@@ -151,6 +151,12 @@ void TMagBase::scanExisting()
     QString fileYear;
     char lastKind = 0;
     bool partialRecord = false;
+    // The first record that makes the file unfit to be appended to, and why.
+    qint64 faultRecord = 0;
+    QString fault;
+    // A payer block of this payer, type of return and kind of returns already in the file.
+    QString sameFiler;
+    QString payerGroup;
     {
         TMagFileQuestions& questions = magFileQuestions();
         questions.scanStarted(size / RecordSize);
@@ -171,6 +177,18 @@ void TMagBase::scanExisting()
             }
             const char kind = record.at(1);
             const int sequence = sequenceOf(record);
+            if (fault.isEmpty()) {
+                if (record.at(749) != '\r' || record.at(750) != '\n')
+                    fault = QStringLiteral("is not a record of %1 characters").arg(RecordSize);
+                else if (!QByteArrayView("TABCKF").contains(kind))
+                    fault = QStringLiteral("has an unknown record type");
+                else if (sequence != read + 1)
+                    fault = QStringLiteral("has no sequence number in order");
+                else if (lastKind == 'F')
+                    fault = QStringLiteral("follows the end-of-transmission record");
+                if (!fault.isEmpty())
+                    faultRecord = read + 1;
+            }
             switch (kind) {
             case 'T':
                 if (++transmitters == 1)
@@ -181,18 +199,23 @@ void TMagBase::scanExisting()
                 payerRecord = record;
                 havePayer = true;
                 bCount = gCount = cCount = 0;
+                payerGroup.clear();
                 break;
             case 'B':
                 ++m_filePayeeCount;
-                ++bCount;
+                if (++bCount == 1)
+                    payerGroup = textAt(record, 6, 1).trimmed();
                 if (record.at(6) == 'G')
                     ++gCount;
                 else if (record.at(6) == 'C')
                     ++cCount;
                 break;
             case 'C':
-                if (havePayer)
+                if (havePayer) {
                     ListPayer(list, payerRecord, bCount, gCount, cCount);
+                    if (sameFiler.isEmpty() && isSameFiler(payerRecord, payerGroup))
+                        sameFiler = textAt(payerRecord, 53, 40).trimmed();
+                }
                 break;
             default:
                 break;
@@ -220,10 +243,28 @@ void TMagBase::scanExisting()
                       QStringLiteral(" does not end with its end-of-transmission record and "
                                      "cannot be appended to"));
         checkYear(fileYear);
+        // Records the writer does not know would be copied blindly into the new file.
+        if (!fault.isEmpty())
+            ShowError(m_fileName + QStringLiteral(" cannot be appended to: its record %1 %2")
+                                       .arg(faultRecord)
+                                       .arg(fault));
     }
     list.viewOnly = m_viewOnly;
     if (!magFileQuestions().confirmAppend(list) || m_viewOnly)
         throw EAbort();
+    // A payer reported twice is filed twice; only the user may want that (default No).
+    if (!sameFiler.isEmpty()) {
+        const QString group = Payer.ReturnGroup.trimmed().toUpper();
+        const QString kind = group.isEmpty() ? QStringLiteral("original returns")
+                                             : QStringLiteral("corrections (%1)").arg(group);
+        const QString text =
+            QStringLiteral("%1 already holds %2 (TIN %3) with %4 of %5.\r\n\r\nAppending files "
+                           "this payer's returns a second time. Append anyway?")
+                .arg(m_fileName, sameFiler, Payer.TIN.trimmed(), kind,
+                     m_layout ? m_layout->formName() : m_typeOfReturn);
+        if (MessageBoxTopmost(text, Caption, 4, 2, 4) != IDYES)
+            throw EAbort();
+    }
     m_appending = true;
     m_appendBytes = size - RecordSize;
     m_fileYear = fileYear;
@@ -244,6 +285,13 @@ void TMagBase::ListPayer(TMagFileListing& list, const TMagRecord& aRecord, int b
                         textAt(aRecord, 2, 4).trimmed(), FormNameOfTypeOfReturn(type),
                         QString::number(bCount), gCount < 1 ? QString() : QString::number(gCount),
                         cCount < 1 ? QString() : QString::number(cCount)});
+}
+
+bool TMagBase::isSameFiler(const TMagRecord& aRecord, const QString& group) const
+{
+    return !m_typeOfReturn.isEmpty() && textAt(aRecord, 26, 2).trimmed() == m_typeOfReturn &&
+           textAt(aRecord, 12, 9).trimmed() == Payer.TIN.trimmed() &&
+           group == Payer.ReturnGroup.trimmed().toUpper();
 }
 
 void TMagBase::checkYear(const QString& fileYear) const
@@ -380,9 +428,20 @@ void TMagBase::WritePayee()
     }
 }
 
+QString TMagBase::boxName(std::size_t index) const
+{
+    if (m_layout)
+        for (const MagAmount& amount : m_layout->amounts)
+            if (AmountIndex(amount.code) == int(index))
+                return QStringLiteral("box %1 (%2)")
+                    .arg(QLatin1String(amount.box), QLatin1String(amount.source));
+    return QStringLiteral("amount %1").arg(QLatin1Char("123456789ABCDEFG"[index]));
+}
+
 void TMagBase::checkAmounts()
 {
-    auto refuse = [this](const QString& box, Money amount) {
+    auto refuse = [this](const QString& fault, const QString& box, Money amount,
+                         const QString& reason) {
         const QString form = m_layout ? m_layout->formName() : QStringLiteral("IRS");
         QString who = Payee.Name1.trimmed();
         if (who.isEmpty())
@@ -391,30 +450,37 @@ void TMagBase::checkAmounts()
         if (Payee.RecordNumber > 0)
             identity += QStringLiteral(", record %1").arg(Payee.RecordNumber);
         const QString text =
-            QStringLiteral("The %1 return of %2 (%3) has a negative amount in %4: %5.\r\n\r\n"
-                           "The IRS file cannot carry a negative amount there. The file was not "
-                           "written; correct the return and write the file again")
-                .arg(form, who, identity, box, amount.toDisplayText());
+            QStringLiteral("The %1 return of %2 (%3) has %4 in %5: %6.\r\n\r\n%7 "
+                           "The file was not written; correct the return and "
+                           "write the file again")
+                .arg(form, who, identity, fault, box, amount.toDisplayText(), reason);
         CloseFile();
         ShowError(text);
     };
-    if (!m_layout || !m_layout->signedAmounts) {
-        for (std::size_t i = 0; i < Payee.Amounts.size(); ++i) {
-            if (!Payee.Amounts[i].isNegative())
-                continue;
-            QString box = QStringLiteral("amount %1").arg(QLatin1Char("123456789ABCDEFG"[i]));
-            if (m_layout)
-                for (const MagAmount& amount : m_layout->amounts)
-                    if (AmountIndex(amount.code) == int(i))
-                        box = QStringLiteral("box %1 (%2)")
-                                  .arg(QLatin1String(amount.box), QLatin1String(amount.source));
-            refuse(box, Payee.Amounts[i]);
-        }
+    const QString negative = QStringLiteral("a negative amount");
+    const QString noSign = QStringLiteral("The IRS file cannot carry a negative amount there.");
+    const QString tooWide = QStringLiteral("an amount too large for the IRS file");
+    auto widthReason = [](Money amount) {
+        return QStringLiteral("The IRS file carries at most %1 digits there; no digit is dropped.")
+            .arg(amount.isNegative() ? MagAmountWidth - 1 : MagAmountWidth);
+    };
+    const bool signedAmounts = m_layout && m_layout->signedAmounts;
+    for (std::size_t i = 0; i < Payee.Amounts.size(); ++i) {
+        const Money amount = Payee.Amounts[i];
+        if (amount.isNegative() && !signedAmounts)
+            refuse(negative, boxName(i), amount, noSign);
+        if (i < std::size_t(WrittenAmounts) && !TMagRecord::centsFit(MagAmountWidth, amount))
+            refuse(tooWide, boxName(i), amount, widthReason(amount));
     }
-    if (Payee.StateTaxWithheld.isNegative())
-        refuse(QStringLiteral("state income tax withheld"), Payee.StateTaxWithheld);
-    if (Payee.LocalTaxWithheld.isNegative())
-        refuse(QStringLiteral("local income tax withheld"), Payee.LocalTaxWithheld);
+    const std::pair<const char*, Money> taxes[] = {
+        {"state income tax withheld", Payee.StateTaxWithheld},
+        {"local income tax withheld", Payee.LocalTaxWithheld}};
+    for (const auto& [box, amount] : taxes) {
+        if (amount.isNegative())
+            refuse(negative, QLatin1String(box), amount, noSign);
+        if (m_layout && m_layout->stateLocalTax && !TMagRecord::centsFit(MagAmountWidth, amount))
+            refuse(tooWide, QLatin1String(box), amount, widthReason(amount));
+    }
 }
 
 void TMagBase::EndPayer()

@@ -99,6 +99,9 @@ struct TMagPayer
     QString State;
     QString Zip;
     QString Telephone;
+    // The kind of returns this run files: "" originals, "G" or "C" corrections. Appending to a
+    // file that holds this payer's returns of the same kind and type asks first.
+    QString ReturnGroup;
 };
 
 // The payee (B) record's values: one return.
@@ -224,7 +227,10 @@ private:
     void endBlock(PayerBlock& block);
     PayerBlock& blockFor(const QString& indicator);
     void checkAmounts();
+    // The paper form's box of a payment amount, named in messages.
+    QString boxName(std::size_t index) const;
     void checkYear(const QString& fileYear) const;
+    bool isSameFiler(const TMagRecord& aRecord, const QString& group) const;
     [[noreturn]] void failWrite();
     bool combinedFederalState() const;
     void ListPayer(TMagFileListing& list, const TMagRecord& aRecord, int bCount, int gCount,

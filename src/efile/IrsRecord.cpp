@@ -1,9 +1,10 @@
 #include "IrsRecord.h"
 
-#include "core/AnsiCodePage.h"
+#include "core/TextFields.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 void TMagRecord::clear()
 {
@@ -25,13 +26,8 @@ void TMagRecord::putFitted(int position, int width, QStringView text)
         {qsizetype(width), text.size(), qsizetype(LastDataPosition - position + 1)});
     char* out = m_bytes.data() + position - 1;
     for (int i = 0; i < room; ++i) {
-        const char16_t code = text[i].unicode();
-        if (code >= u'a' && code <= u'z')
-            out[i] = char(code - u'a' + 'A');
-        else if (code < 0x80)
-            out[i] = char(code);
-        else
-            out[i] = char(ansiCode(QChar(code)));
+        const char ch = AgencyAscii(text[i]);
+        out[i] = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
     }
 }
 
@@ -58,6 +54,16 @@ void TMagRecord::putCount(int position, int width, qint64 count)
 void TMagRecord::putCents(int position, int width, Money amount)
 {
     putCount(position, width, amount.wholeCents());
+}
+
+bool TMagRecord::centsFit(int width, Money amount)
+{
+    const qint64 cents = amount.wholeCents();
+    const int digits = cents < 0 ? width - 1 : width;
+    qint64 limit = 1;
+    for (int i = 0; i < digits && limit <= std::numeric_limits<qint64>::max() / 10; ++i)
+        limit *= 10;
+    return cents < 0 ? -cents < limit : cents < limit;
 }
 
 void TMagRecord::copyRange(const TMagRecord& other, int from, int to)

@@ -7,9 +7,10 @@
 #include <array>
 
 // One 750-byte record of the IRS information-return file, built in place: it starts as blanks
-// with CR LF in 749-750, and every text placed into it is upper-cased (a-z only) and written in
-// the file's code page. Positions are 1-based; nothing ever reaches past position 748, so the
-// line end survives whatever a caller places.
+// with CR LF in 749-750, and every text placed into it is upper-cased and printable ASCII only
+// (a letter with an accent as its base letter, anything else outside ASCII a blank). Positions
+// are 1-based; nothing ever reaches past position 748, so the line end survives whatever a
+// caller places.
 class TMagRecord
 {
 public:
@@ -29,6 +30,9 @@ public:
     // An amount as whole cents, the fraction of a cent dropped, zero-filled to the width;
     // a negative amount starts with "-".
     void putCents(int position, int width, Money amount);
+    // Whether the amount's whole cents fit the width, a negative amount giving one position to
+    // its sign.
+    static bool centsFit(int width, Money amount);
     // Copies positions [from, to] of another record.
     void copyRange(const TMagRecord& other, int from, int to);
 

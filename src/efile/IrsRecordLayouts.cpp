@@ -455,6 +455,27 @@ QString TMagLayout::tableCode() const
     return FormTypeTableCode(formType);
 }
 
+namespace {
+constexpr qint64 LargestCents = 999'999'999'999;      // twelve digits
+constexpr qint64 LargestSignedCents = 99'999'999'999; // eleven digits after the sign
+} // namespace
+
+Money TMagLayout::largestAmount() const
+{
+    return Money::fromCents(LargestCents);
+}
+
+Money TMagLayout::smallestAmount() const
+{
+    return Money::fromCents(signedAmounts ? -LargestSignedCents : -LargestCents);
+}
+
+bool TMagLayout::amountFits(Money amount) const
+{
+    const qint64 cents = amount.wholeCents();
+    return cents <= largestAmount().wholeCents() && cents >= smallestAmount().wholeCents();
+}
+
 const std::vector<TMagLayout>& MagLayouts()
 {
     static const std::vector<TMagLayout> layouts = buildLayouts();

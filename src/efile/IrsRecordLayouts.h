@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -18,6 +20,9 @@ extern const std::array<AmountCodeRow, 28> AmountCodeTable;
 QString AmountCodesOf(const QString& typeOfReturn);
 // The form name of a type of return ("A" gives "1099-MISC"); empty for an unknown type.
 QString FormNameOfTypeOfReturn(const QString& typeOfReturn);
+
+// The positions of a payment amount (and of the state and local tax) in the payee record.
+constexpr int MagAmountWidth = 12;
 
 // How a return field lands in the type's own part of the payee record (positions 544-748).
 enum class MagPut {
@@ -83,6 +88,12 @@ struct TMagLayout
 
     QString formName() const;
     QString tableCode() const;
+    // Whether the payee record can carry the amount in one of its payment amounts: its whole
+    // cents within the field's digits, a sign taking one of them where the type keeps signs.
+    bool amountFits(Money amount) const;
+    // The amounts with the most digits that the payee record carries.
+    Money largestAmount() const;
+    Money smallestAmount() const;
 };
 
 // The 26 types of return that the file carries, in the order of FormTypeTable.

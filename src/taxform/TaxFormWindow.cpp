@@ -17,6 +17,7 @@
 #include "datastore/PasswordHash.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "efile/IrsRecordLayouts.h"
 #include "platform/Registry.h"
 #include "platform/emf/EmfFonts.h"
 #include "shell/Hints.h"
@@ -29,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <array>
@@ -489,7 +491,30 @@ DbErrorAction TTaxChild::DataSetEditError(Table& table, const EDBEngineError& er
 
 void TTaxChild::CurrencyFieldSetText(Field& field, const QString& text)
 {
-    field.setAsMoney(TextToMoney(text, ctx().prefs.ImpliedDecimal));
+    const TMagLayout* layout = MagLayoutOfFormType(Descriptor().formType);
+    // A number too long to read at all is refused as too large, like one the file cannot carry.
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?)(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    const auto tooLarge = [&text, layout](bool negative) {
+        throw EConvertError(
+            QStringLiteral("%1 is too large for this box: the form and the IRS file carry amounts "
+                           "%2 %3")
+                .arg(text.trimmed(), negative ? QStringLiteral("down to") : QStringLiteral("up to"),
+                     (negative ? layout->smallestAmount() : layout->largestAmount())
+                         .toDisplayText()));
+    };
+    Money amount;
+    try {
+        amount = TextToMoney(text, ctx().prefs.ImpliedDecimal);
+    } catch (const EConvertError&) {
+        const QRegularExpressionMatch match = number.match(text);
+        if (!layout || !match.hasMatch())
+            throw;
+        tooLarge(match.captured(1) == QLatin1String("-"));
+    }
+    if (layout && !layout->amountFits(amount))
+        tooLarge(amount.isNegative());
+    field.setAsMoney(amount);
 }
 
 QString TTaxChild::TabStopSection() const

@@ -285,6 +285,43 @@ TEST_F(ClientEditorTest, RequiredFieldsAreCheckedInOrderOnTheirPages)
     }
 }
 
+TEST_F(ClientEditorTest, SsnOrEinOfTheFilerMustBeNineDigits)
+{
+    struct Case
+    {
+        const char* name;
+        int tinType; // item of the TIN type list: SSN, EIN, N/A
+        const char* typed;
+        const char* refusal; // nullptr: saved
+    };
+    const Case cases[] = {
+        {"two-digit EIN", 1, "12", "The Filer's TIN of an EIN must be nine digits; \"12\" is not."},
+        {"seven-digit SSN", 0, "1234567",
+         "The Filer's TIN of an SSN must be nine digits; \"1234567\" is not."},
+        {"nine-digit EIN", 1, "123456789", nullptr},
+    };
+    addClient(QStringLiteral("R1"), QStringLiteral("Acme"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompts;
+        auto editor = open(TClientMode::Edit, QStringLiteral("R1"));
+        choose(editor->findChild<QComboBox*>(QStringLiteral("cbTINType")), c.tinType);
+        type(*editor, "edTIN", QString::fromLatin1(c.typed));
+        if (c.refusal)
+            prompts.expect(kError, QString::fromUtf8(c.refusal), {IDOK}, IDOK);
+        EXPECT_EQ(c.refusal == nullptr, runCommand([&] { editor->SaveClient(false); }));
+        if (c.refusal) {
+            EXPECT_EQ(TqyClient::pgGeneral, editor->currentPage());
+            EXPECT_EQ(QStringLiteral("edTIN"), editor->focusWidget()->objectName());
+            EXPECT_NE(QString::fromLatin1(c.typed), clientValue("R1", "TIN")) << "not saved";
+            prompts.expectContaining("Confirm", "Okay to cancel?", IDYES);
+            editor->reject();
+        } else {
+            EXPECT_EQ(QString::fromLatin1(c.typed), clientValue("R1", "TIN"));
+        }
+    }
+}
+
 TEST_F(ClientEditorTest, NewClientIsRecordedAndAnotherOffered)
 {
     ScriptedPrompter prompts;

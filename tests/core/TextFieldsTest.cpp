@@ -271,6 +271,32 @@ TEST(TextFields, ScrambleRoundTripsEveryByte)
     EXPECT_EQ(char(' ' + 17 + 2), twice.at(1));
 }
 
+TEST(TextFields, AgencyAsciiKeepsPrintableAsciiAndBaseLetters)
+{
+    struct Case
+    {
+        const char* name;
+        char16_t in;
+        char out;
+    };
+    const Case cases[] = {
+        {"letter", u'q', 'q'},
+        {"punctuation", u'&', '&'},
+        {"acute capital", u'\u00C9', 'E'},
+        {"tilde small", u'\u00F1', 'n'},
+        {"umlaut small", u'\u00FC', 'u'},
+        {"cedilla", u'\u00E7', 'c'},
+        {"sharp s has no accent", u'\u00DF', ' '},
+        {"no-break space", u'\u00A0', ' '},
+        {"euro sign", u'\u20AC', ' '},
+        {"tab", u'\t', ' '},
+        {"delete", u'\u007F', ' '},
+        {"greek alpha with tonos", u'\u03AC', ' '},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.out, AgencyAscii(QChar(c.in))) << c.name;
+}
+
 TEST(TextFields, TrimTextDropsControlCharacters)
 {
     EXPECT_EQ(QStringLiteral("a b"), TrimText(QStringLiteral("\t a b\r\n")));

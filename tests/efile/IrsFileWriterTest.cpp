@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -334,7 +336,20 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"BrokerNegativeProceedsKeepTheSign", ftB, 1, -123400, "-00000001234",
                    "-00000000000001234", nullptr},
         AmountCase{"TuitionNegativeEarningsKeepTheSign", ftQ, 1, -5000, "-00000000050",
-                   "-00000000000000050", nullptr}),
+                   "-00000000000000050", nullptr},
+        AmountCase{"MiscTwelveDigitsAreCarried", ftMISC, 6, 99999999999900, "999999999999",
+                   "000000999999999999", nullptr},
+        AmountCase{"MiscFifteenDigitsStop", ftMISC, 6, 1234567890123456700, nullptr, nullptr,
+                   "has an amount too large for the IRS file in box 7 (Nonemployee): "
+                   "123,456,789,012,345.67."},
+        AmountCase{"MiscThirteenDigitsStop", ftMISC, 0, 100000000000000, nullptr, nullptr,
+                   "box 1 (Rents): 10,000,000,000.00."},
+        AmountCase{"BrokerElevenDigitLossIsCarried", ftB, 1, -9999999999900, "-99999999999",
+                   "-00000099999999999", nullptr},
+        AmountCase{"BrokerTwelveDigitLossStops", ftB, 1, -12345678901200, nullptr, nullptr,
+                   "box 2 (Stocks): -1,234,567,890.12."},
+        AmountCase{"TuitionTwelveDigitLossStops", ftQ, 0, -99999999999900, nullptr, nullptr,
+                   "at most 11 digits there"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MagBaseTest, NegativeStateTaxStopsTheFile)
@@ -344,6 +359,16 @@ TEST_F(MagBaseTest, NegativeStateTaxStopsTheFile)
     prompts.expectContaining("Error", "negative amount in state income tax withheld: -0.01", IDOK);
     EXPECT_THROW(writePayer(layoutOf(ftB), payer(), {p}), EAbort);
     EXPECT_TRUE(folderEntries().isEmpty()) << "nothing was there, nothing is left";
+}
+
+TEST_F(MagBaseTest, StateTaxWiderThanItsFieldStopsTheFile)
+{
+    TMagPayee p = payee("John Smith", "111223333", 100);
+    p.StateTaxWithheld = Money::fromDollars(10'000'000'000);
+    prompts.expectContaining("Error", "too large for the IRS file in state income tax withheld",
+                             IDOK);
+    EXPECT_THROW(writePayer(layoutOf(ftMISC), payer(), {p}), EAbort);
+    EXPECT_TRUE(folderEntries().isEmpty());
 }
 
 TEST_F(MagBaseTest, CorrectionsOfOneKindShareAPayerRecord)
@@ -471,6 +496,34 @@ TEST_F(MagBaseTest, ForeignPayerAndPayeeCarryTheirThirdLine)
     EXPECT_EQ(Left("PARIS 75008, FRANCE", 51), records[2].mid(447, 51));
 }
 
+TEST_F(MagBaseTest, TextsArePrintableAsciiUpperCased)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"accents give their base letters", u"Caf\u00E9 M\u00FCller", "CAFE MULLER"},
+        {"tilde and capital accents", u"\u00D1and\u00FA \u00C9lise", "NANDU ELISE"},
+        {"no base letter gives a blank", u"Stra\u00DFe \u20AC5", "STRA E  5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(fileName());
+        writePayer(layoutOf(ftMISC), payer(),
+                   {payee(QString::fromUtf16(c.text), "111223333", 100)});
+        const QByteArray bytes = BytesOf(fileName());
+        ASSERT_EQ(5 * 750, bytes.size());
+        EXPECT_EQ(QByteArray(Left(c.written, 40).toLatin1()), bytes.mid(2 * 750 + 247, 40));
+        const auto outside = std::count_if(bytes.begin(), bytes.end(), [](char ch) {
+            return ch != '\r' && ch != '\n' && (ch < 0x20 || ch > 0x7E);
+        });
+        EXPECT_EQ(0, outside) << "bytes outside printable ASCII";
+    }
+}
+
 TEST_F(MagBaseTest, AppendedPayerContinuesTheFile)
 {
     writePayer(layoutOf(ftMISC), payer("First Payer", "900000001"),
@@ -518,14 +571,17 @@ TEST_F(MagBaseTest, AppendListMarksTheSamePayerAndTypeWithOriginals)
     writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
     TMagPayee corrected = payee("Ann Adams", "111111111", 200);
     corrected.CorrectedIndicator = "G";
+    TMagPayer correcting = payer();
+    correcting.ReturnGroup = "G";
     {
         Answer answer(*this, true);
-        writePayer(layoutOf(ftMISC), payer(), {corrected});
+        writePayer(layoutOf(ftMISC), correcting, {corrected});
     }
     EXPECT_EQ("==> BRIGHT WIDGETS INC", listed.value(0).value(0));
     EXPECT_TRUE(listedFilerOnFile);
     {
         Answer answer(*this, true);
+        prompts.expectContaining("Electronic Reporting", "already holds BRIGHT WIDGETS INC", IDYES);
         writePayer(layoutOf(ftMISC), payer(), {payee("Cy Chen", "333333333", 300)});
     }
     ASSERT_EQ(2, listed.size());
@@ -534,6 +590,62 @@ TEST_F(MagBaseTest, AppendListMarksTheSamePayerAndTypeWithOriginals)
     EXPECT_EQ((QStringList{"BRIGHT WIDGETS INC", "", "2010", "1099-MISC", "1", "1", ""}), listed[1])
         << "a payer with corrections is not marked";
 }
+
+struct SameFilerCase
+{
+    const char* name;
+    const char* onFile;   // the kind of returns of the payer already in the file
+    const char* appended; // the kind of returns of the run
+    int formType;
+    const char* tin;
+    bool asks;
+};
+
+class AppendingTheSameFiler : public MagBaseTest,
+                              public ::testing::WithParamInterface<SameFilerCase>
+{
+};
+
+TEST_P(AppendingTheSameFiler, AsksFirstAndNoLeavesTheFile)
+{
+    const SameFilerCase& c = GetParam();
+    TMagPayer first = payer();
+    first.ReturnGroup = c.onFile;
+    TMagPayee onFile = payee("John Smith", "111223333", 100);
+    onFile.CorrectedIndicator = c.onFile;
+    writePayer(layoutOf(ftMISC), first, {onFile});
+    const QByteArray before = BytesOf(fileName());
+
+    TMagPayer again = payer("Bright Widgets Inc", c.tin);
+    again.ReturnGroup = c.appended;
+    TMagPayee appended = payee("Ann Adams", "111111111", 200);
+    appended.CorrectedIndicator = c.appended;
+    Answer answer(*this, true);
+    if (!c.asks) {
+        writePayer(layoutOf(c.formType), again, {appended});
+        EXPECT_EQ(2, RecordsOf(fileName()).filter(QRegularExpression("^A")).size());
+        return;
+    }
+    prompts.expectContaining("Electronic Reporting",
+                             "already holds BRIGHT WIDGETS INC (TIN 987654321)", IDNO);
+    EXPECT_THROW(writePayer(layoutOf(c.formType), again, {appended}), EAbort);
+    ASSERT_EQ(1, prompts.shown.size());
+    EXPECT_EQ(QList<int>({IDYES, IDNO}), prompts.shown[0].buttons);
+    EXPECT_EQ(IDNO, prompts.shown[0].defaultButton);
+    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppendingTheSameFiler,
+    ::testing::Values(SameFilerCase{"OriginalsAgain", "", "", ftMISC, "987654321", true},
+                      SameFilerCase{"CorrectionsGAgain", "G", "G", ftMISC, "987654321", true},
+                      SameFilerCase{"CorrectionsCAgain", "C", "C", ftMISC, "987654321", true},
+                      SameFilerCase{"CorrectionsAfterOriginals", "", "G", ftMISC, "987654321",
+                                    false},
+                      SameFilerCase{"AnotherTypeOfReturn", "", "", ftDIV, "987654321", false},
+                      SameFilerCase{"AnotherPayer", "", "", ftMISC, "900000002", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MagBaseTest, CancelledAppendLeavesTheFile)
 {
@@ -652,6 +764,49 @@ QByteArray fileOf(std::initializer_list<char> kinds, const char* year = "2010")
     return bytes;
 }
 
+// A file of the record types, numbered from 1; a record may be changed by the caller.
+QList<QByteArray> numberedRecords(const char* kinds)
+{
+    QList<QByteArray> records;
+    for (int i = 0; kinds[i]; ++i) {
+        QByteArray record = recordOf(kinds[i]);
+        record.replace(499, 8, QByteArray::number(i + 1).rightJustified(8, '0'));
+        records << record;
+    }
+    return records;
+}
+
+QByteArray joined(const QList<QByteArray>& records)
+{
+    QByteArray bytes;
+    for (const QByteArray& record : records)
+        bytes += record;
+    return bytes;
+}
+
+QByteArray withRecord(const char* kinds, int index, const QByteArray& record)
+{
+    QList<QByteArray> records = numberedRecords(kinds);
+    records[index] = record;
+    return joined(records);
+}
+
+QByteArray withSequence(const char* kinds, int index, const char* sequence)
+{
+    QList<QByteArray> records = numberedRecords(kinds);
+    records[index].replace(499, 8, sequence);
+    return joined(records);
+}
+
+// The second record one character longer and the third one shorter: the file's size is right.
+QByteArray withLengths(const char* kinds)
+{
+    QList<QByteArray> records = numberedRecords(kinds);
+    records[1].insert(748, 'X');
+    records[2].remove(747, 1);
+    return joined(records);
+}
+
 class RefusedExistingFiles : public MagBaseTest, public ::testing::WithParamInterface<RefusedFile>
 {
 };
@@ -687,6 +842,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"CutInARecord", fileOf({'T', 'A', 'B', 'C', 'F'}) + "B2010",
                     "%1 does not end with its end-of-transmission record and cannot be "
                     "appended to."},
+        RefusedFile{"UnknownRecordType", withRecord("TABXCF", 3, recordOf('X')),
+                    "%1 cannot be appended to: its record 4 has an unknown record type."},
+        RefusedFile{"NonNumericSequenceNumber", withSequence("TABCF", 2, "0000003A"),
+                    "%1 cannot be appended to: its record 3 has no sequence number in order."},
+        RefusedFile{"SequenceNumbersOutOfOrder", withSequence("TABBCF", 3, "00000003"),
+                    "%1 cannot be appended to: its record 4 has no sequence number in order."},
+        RefusedFile{"RecordsOfAnotherLength", withLengths("TABCF"),
+                    "%1 cannot be appended to: its record 2 is not a record of 750 "
+                    "characters."},
+        RefusedFile{"RecordsAfterTheEnd", joined(numberedRecords("TABCFABCF")),
+                    "%1 cannot be appended to: its record 6 follows the end-of-transmission "
+                    "record."},
         RefusedFile{"AnotherPaymentYear", fileOf({'T', 'A', 'B', 'C', 'F'}, "2009"),
                     "Destination folder\r\r%2\r\ralready contains an IRSTAX file for reporting "
                     "year 2009.\r\rYou cannot report tax year 2010 on a 2009 IRSTAX file."}),

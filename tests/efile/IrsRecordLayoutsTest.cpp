@@ -160,4 +160,26 @@ TEST(MagLayouts, OnlyTheCombinedProgramTypesAreCodedAndOnlyBrokersAndTuitionSign
     EXPECT_EQ((QStringList{"1099-B", "1099-Q"}), signedTypes);
 }
 
+TEST(MagLayouts, AmountsFitTheDigitsOfTheirField)
+{
+    struct Case
+    {
+        const char* name;
+        int formType;
+        qint64 cents;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"twelve digits", ftMISC, 999'999'999'999, true},
+        {"thirteen digits", ftMISC, 1'000'000'000'000, false},
+        {"twelve-digit loss where no sign is kept", ftMISC, -999'999'999'999, true},
+        {"eleven-digit loss with its sign", ftB, -99'999'999'999, true},
+        {"twelve-digit loss with its sign", ftB, -100'000'000'000, false},
+        {"twelve-digit gain with a sign kept", ftQ, 999'999'999'999, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fits, MagLayoutOfFormType(c.formType)->amountFits(Money::fromCents(c.cents)))
+            << c.name;
+}
+
 } // namespace

@@ -173,6 +173,54 @@ TEST_F(EntryWindowTest, AmountsWithImpliedDecimals)
     EXPECT_EQ(2, window.DataState);
 }
 
+TEST_F(EntryWindowTest, AmountsTheFileCannotCarryAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* refusal; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"twelve digits", "9999999999.99", nullptr},
+        {"thirteen digits", "10000000000",
+         "10000000000 is too large for this box: the form and the IRS file carry amounts up to "
+         "9,999,999,999.99"},
+        {"fifteen digits", "123456789012345.67", "carry amounts up to 9,999,999,999.99"},
+        {"too long to read", "123456789012345678901234", "is too large for this box"},
+        {"twelve-digit loss", "-9999999999.99", nullptr},
+        {"thirteen-digit loss", "-10000000000", "carry amounts down to -9,999,999,999.99"},
+    };
+    TTaxGenericChild& window = openMisc(1);
+    ctx().prefs.ImpliedDecimal = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.txForm().edit();
+        Field& rents = window.txForm().fieldByName("Rents");
+        if (c.refusal) {
+            try {
+                window.CurrencyFieldSetText(rents, c.typed);
+                ADD_FAILURE() << "taken";
+            } catch (const EConvertError& refused) {
+                EXPECT_TRUE(refused.message().contains(QString::fromUtf8(c.refusal)))
+                    << refused.message().toStdString();
+            }
+            EXPECT_EQ(Money(), rents.asMoney());
+        } else {
+            window.CurrencyFieldSetText(rents, c.typed);
+            EXPECT_EQ(QString::fromLatin1(c.typed), rents.asMoney().toPlainText());
+        }
+        window.txForm().cancel();
+    }
+
+    // Typed into the box, the refusal is the error box, and the return keeps its value.
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Error", "is too large for this box", IDOK);
+    type(control<QLineEdit>(window, "edRents"), "123456789012345.67");
+    button(TqyMain::sbOK)->click();
+    EXPECT_EQ(Money(), window.txForm().fieldByName("Rents").asMoney());
+}
+
 TEST_F(EntryWindowTest, RecordLockedByAnotherStation)
 {
     TTaxGenericChild& window = openMisc(1);

@@ -39,6 +39,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QToolButton>
@@ -1048,6 +1049,19 @@ void T1099Window::txFormBeforePost(Table& table)
         MessageBoxRes(518, 516, 1, 0, 0);
         tinType->setFocus();
         tinType->showPopup();
+        throw EAbort();
+    }
+    // A short TIN would be printed zero-padded and filed as another taxpayer's number.
+    const QString typeText = tinType ? tinType->currentText().trimmed() : QString();
+    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
+    if (!tinText.isEmpty() &&
+        (typeText == QLatin1String("SSN") || typeText == QLatin1String("EIN")) &&
+        !nineDigits.match(tinText).hasMatch()) {
+        MessageBoxTopmost(QStringLiteral("The Taxpayer ID of an %1 must be nine digits; \"%2\" is "
+                                         "not.")
+                              .arg(typeText, tinText),
+                          LoadStr(516), 1, 0, 0);
+        focusControl(QStringLiteral("edTIN"));
         throw EAbort();
     }
 

@@ -103,6 +103,17 @@ TEST_F(MiscWindowTest, SaveRulesRefuseInOrderWithFocusAndKeepTheRecord)
          "", QString(), nullptr},
         {"TIN with N/A", false, [](Table& t) { t.fieldByName("TINType").setAsString("N/A"); },
          "Taxpayer ID Error!", LoadStr(518), "coTINType"},
+        {"seven-digit SSN", false, [](Table& t) { t.fieldByName("TIN").setAsString("1234567"); },
+         "Taxpayer ID Error!",
+         QStringLiteral("The Taxpayer ID of an SSN must be nine digits; \"1234567\" is not."),
+         "edTIN"},
+        {"two-digit EIN", false,
+         [](Table& t) {
+             t.fieldByName("TIN").setAsString("12");
+             t.fieldByName("TINType").setAsString("EIN");
+         },
+         "Taxpayer ID Error!",
+         QStringLiteral("The Taxpayer ID of an EIN must be nine digits; \"12\" is not."), "edTIN"},
         {"no name", false, [](Table& t) { t.fieldByName("Name1").setAsString(" "); }, "",
          QStringLiteral("Field \"Name Line 1\" requires input."), "edName1"},
         {"no street", false, [](Table& t) { t.fieldByName("Street").setAsString(""); }, "",

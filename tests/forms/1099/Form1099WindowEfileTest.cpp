@@ -558,8 +558,11 @@ TEST_F(MiscEfileTest, FailedRunLeavesThePreviousFileAsItWas)
         ScriptedPrompter prompts;
         if (!c.cancelOptions)
             prompts.expectContaining("Confirm...", "An IRSTAX transmittal file exists", IDYES);
-        if (c.error)
+        if (c.error) {
+            // The same client's originals are on file: the run goes on only when told to.
+            prompts.expectContaining("Electronic Reporting", "already holds CLIENT 1001", IDYES);
             prompts.expectContaining("Error", c.error, IDOK);
+        }
         ScopedDialogHook append("TfrmAppend", [&](QDialog&) { return c.appendAnswer; });
         EXPECT_FALSE(report(w, [&](TfmSelectDrive& dialog) {
             return c.cancelOptions ? int(QDialog::Rejected) : clickOK(dialog);

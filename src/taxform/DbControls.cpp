@@ -7,8 +7,10 @@
 #include "core/TextFields.h"
 #include "db/Table.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 TFieldLink::TFieldLink(TDataSource* source, const QString& fieldName)
     : m_source(source), m_fieldName(fieldName)
@@ -290,6 +292,14 @@ bool TDBComboBox::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void TDBComboBox::showPopup()
+{
+    QAbstractItemView* list = view();
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth());
+    QComboBox::showPopup();
 }
 
 void TDBComboBox::focusOutEvent(QFocusEvent* event)

@@ -48,6 +48,8 @@ QuillaryProgram::QuillaryProgram()
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
                     [&main] { RunTransmitterCommand(main); });
+    // The main window shows before client management may reopen the last form in it.
+    main.showMaximized();
     // The data module connects the databases and then starts the main window's timer.
     m_dataModule = std::make_unique<TQYDM>();
     m_windows = CreateLongLivedWindows(main, *m_dataModule);
@@ -90,7 +92,6 @@ int RunQuillary(int argc, char* argv[])
     };
     QObject::connect(&instance, &SingleInstance::activationRequested, &main,
                      [&main] { main.BringToFront(); });
-    main.showMaximized();
 
     splash->hide();
     splash->close();

@@ -84,7 +84,11 @@ TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
 
         QAction* misc = program->mainWindow().menuAction("muMainForms1099MISCClick");
         ASSERT_TRUE(misc);
-        misc->trigger();
+        {
+            ScriptedPrompter prompts;
+            prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - ACME", IDOK);
+            misc->trigger();
+        }
         ASSERT_EQ(QList<int>{ftMISC}, openForms(*program));
 
         // File > Customize of the entry window opens the client editor on its Customize page.
@@ -106,7 +110,12 @@ TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
 
         exit(*program);
     }
-    auto again = start();
+    std::unique_ptr<QuillaryProgram> again;
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - ACME", IDOK);
+        again = start();
+    }
     EXPECT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
     EXPECT_EQ(QList<int>{ftMISC}, openForms(*again)) << "the last form opens again";
     exit(*again);

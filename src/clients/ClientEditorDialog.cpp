@@ -216,11 +216,12 @@ TqyClient::TqyClient(TQYDM& dataModule, Table& registerClient, QWidget* parent)
     connect(&m_dm.Client, &Table::scrolled, this, [this] { loadControls(); });
     // Stands in for the data module's own reaction to state-id changes while the editor lives.
     connect(&m_dm.Csid, &Table::dataSetChanged, this, [this] { updateStateButtons(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        const bool inW3 = now && (m_w3Contact->isAncestorOf(now) || now == m_copyContact);
-        m_copyContact->setVisible(inW3);
-        updateButtons();
-    });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            const bool inW3 = now && (m_w3Contact->isAncestorOf(now) || now == m_copyContact);
+            m_copyContact->setVisible(inW3);
+            updateButtons();
+        });
 
     new EntryKeyFilter(
         this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
@@ -238,6 +239,8 @@ TqyClient::TqyClient(TQYDM& dataModule, Table& registerClient, QWidget* parent)
 
 TqyClient::~TqyClient()
 {
+    // The controls go after this destructor, and the focus leaving them must not reach it.
+    disconnect(m_focusConnection);
     if (qApp)
         qApp->removeEventFilter(this);
     m_closeTimer->stop();

@@ -267,6 +267,7 @@ private:
     QLabel* m_onePerPage = nullptr;
 
     QTimer* m_closeTimer = nullptr;
+    QMetaObject::Connection m_focusConnection;
 };
 
 // Runs the editor for the register: mode, modal run, and the register's refresh afterwards,

@@ -68,6 +68,16 @@ public:
                 return role == Qt::BackgroundRole ? QVariant(QColor(Qt::yellow))
                                                   : QVariant(QColor(Qt::black));
         }
+        // The Taxpayer ID is calculated, and the cursor calculates it for its current row
+        // only: every row forms its own from its stored TIN and TIN type.
+        if (role == Qt::DisplayRole && index.column() == 2)
+            return FormatTIN(
+                m_client
+                    .valueAt(index.row(), m_client.fieldByName(QStringLiteral("TINType")).index())
+                    .toString(),
+                m_client.valueAt(index.row(), m_client.fieldByName(QStringLiteral("TIN")).index())
+                    .toString(),
+                ctx().prefs.SuppressDashes);
         return QIdentityProxyModel::data(index, role);
     }
 

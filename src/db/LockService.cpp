@@ -52,19 +52,44 @@ LockService::LockService(const QString& databaseFile, const QString& sessionGuid
     if (m_fd < 0)
         throw EDBEngineError(DbErrorCode::CannotOpen,
                              QStringLiteral("Cannot open the lock file %1").arg(inUseFile));
+    // The session's presence: a shared lock on its byte for as long as this connection lives,
+    // taken before the lock table is read, so that no station repairs that table under it.
+    if (!m_sessionGuid.isEmpty())
+        setByteLock(sessionByte(m_sessionGuid), F_RDLCK);
 
+    const QString locksFile = databaseFile + QLatin1String(".locks");
     m_connectionName = QStringLiteral("qydb-locks-%1").arg(++serial);
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(databaseFile + QLatin1String(".locks"));
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    if (!m_db.open()) {
-        const QString text = m_db.lastError().text();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        ::close(m_fd);
-        throw EDBEngineError(DbErrorCode::CannotOpen,
-                             QStringLiteral("Cannot open the lock table: %1").arg(text));
+    try {
+        openLockTable(locksFile, busyTimeoutMs);
+    } catch (const EDBEngineError& error) {
+        // A damaged lock table (a crash while it was written, a stray copy) holds only
+        // transient locks: when no other station uses the database, it is made afresh.
+        closeLockTable();
+        if (error.code() != DbErrorCode::CannotOpen || otherStationPresent() ||
+            !(QFile::remove(locksFile) || !QFile::exists(locksFile))) {
+            closeAll();
+            throw;
+        }
+        QFile::remove(locksFile + QLatin1String("-journal"));
+        try {
+            openLockTable(locksFile, busyTimeoutMs);
+        } catch (...) {
+            closeAll();
+            throw;
+        }
     }
+}
+
+void LockService::openLockTable(const QString& locksFile, int busyTimeoutMs)
+{
+    closeLockTable();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(locksFile);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!m_db.open())
+        throw EDBEngineError(
+            DbErrorCode::CannotOpen,
+            QStringLiteral("Cannot open the lock table: %1").arg(m_db.lastError().text()));
     QSqlQuery setup(m_db);
     // Locks are transient: after a crash they are taken over, so they need no disk syncs.
     for (const char* sql :
@@ -75,23 +100,45 @@ LockService::LockService(const QString& databaseFile, const QString& sessionGuid
         if (!setup.exec(QString::fromLatin1(sql)))
             dbsql::raise(setup.lastError(), QStringLiteral("Lock table"));
     }
-    setup.finish();
-    // The session's presence: a shared lock on its byte for as long as this connection lives.
-    if (!m_sessionGuid.isEmpty())
-        setByteLock(sessionByte(m_sessionGuid), F_RDLCK);
 }
 
-LockService::~LockService()
+void LockService::closeLockTable()
 {
     m_insert.reset();
     m_select.reset();
     m_takeOver.reset();
     m_release.reset();
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+void LockService::closeAll()
+{
+    closeLockTable();
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
+}
+
+bool LockService::otherStationPresent() const
+{
+    // Any lock of another connection on a table or session byte: someone uses the database.
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = TableBase;
+    lock.l_len = 0;
+    if (::fcntl(m_fd, m_openFileDescriptionLocks ? F_OFD_GETLK : F_GETLK, &lock) != 0)
+        return true; // cannot tell: leave the table as it is
+    return lock.l_type != F_UNLCK;
+}
+
+LockService::~LockService()
+{
+    closeAll();
 }
 
 bool LockService::setByteLock(qint64 offset, short type)

@@ -42,6 +42,10 @@ private:
         int exclusive = 0;
     };
     bool setByteLock(qint64 offset, short type);
+    void openLockTable(const QString& locksFile, int busyTimeoutMs);
+    void closeLockTable();
+    void closeAll();
+    bool otherStationPresent() const;
     QSqlQuery& statement(std::unique_ptr<QSqlQuery>& slot, const char* sql);
 
     QString m_sessionGuid;

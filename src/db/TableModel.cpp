@@ -2,6 +2,8 @@
 
 #include "FieldValue.h"
 #include "Table.h"
+#include "core/CommandGuard.h"
+#include "core/Exceptions.h"
 #include "core/Money.h"
 
 TableModel::TableModel(Table& table, const QStringList& fieldNames, QObject* parent)
@@ -32,6 +34,13 @@ void TableModel::setColumnTitle(int column, const QString& title)
         return;
     m_titles[column] = title;
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void TableModel::setColumnCheckable(int column, bool checkable)
+{
+    m_checkableColumns.removeAll(column);
+    if (checkable)
+        m_checkableColumns << column;
 }
 
 int TableModel::currentRow() const
@@ -98,4 +107,38 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < m_titles.size() ? m_titles.at(section) : QVariant();
     return section + 1;
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !m_checkableColumns.contains(index.column()) || !m_table ||
+        !m_table->isActive() || !m_table->canModify())
+        return result;
+    const int field = fieldIndex(index.column());
+    if (field >= 0 && m_table->field(field).type() == FieldType::Boolean)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    const int field = fieldIndex(index.column());
+    // A click comes from the event loop: a refused edit (a lock, a conflict) is shown, not thrown.
+    return runCommand([&] {
+        setCurrentRow(index.row());
+        if (currentRow() != index.row())
+            throw EAbort();
+        m_table->edit();
+        try {
+            m_table->field(field).setAsBool(value.toInt() == Qt::Checked);
+            m_table->post();
+        } catch (...) {
+            if (m_table->state() != TableState::Browse)
+                m_table->cancel();
+            throw;
+        }
+    });
 }

@@ -18,6 +18,8 @@ public:
     TableModel(Table& table, const QStringList& fieldNames, QObject* parent = nullptr);
 
     void setColumnTitle(int column, const QString& title);
+    // A Boolean column whose check marks the user can change; each change is posted at once.
+    void setColumnCheckable(int column, bool checkable = true);
     int currentRow() const;
     void setCurrentRow(int row);
 
@@ -26,6 +28,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 Q_SIGNALS:
     void currentRowChanged(int row);
@@ -37,5 +41,6 @@ private:
     QPointer<Table> m_table;
     QStringList m_fieldNames;
     QStringList m_titles;
+    QList<int> m_checkableColumns;
     mutable std::vector<int> m_fieldIndexes;
 };

@@ -36,6 +36,9 @@ TCodeListWindow::TCodeListWindow(const QString& objectName, const QString& capti
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    // Compact rows, so that a screenful of codes shows at once.
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid);
 }

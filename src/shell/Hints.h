@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class QWidget;
 class QAction;
@@ -11,3 +17,38 @@ QString HintShortPart(const QString& hint);
 QString HintLongPart(const QString& hint);
 void SetHint(QWidget* widget, const QString& hint);
 void SetHint(QAction* action, const QString& hint);
+
+struct Preferences;
+
+// Shows the short parts of the hints as the user's hint settings say: only while hints are
+// enabled and over an enabled control, after the show delay, for the hide delay, in the hint
+// font and colours. It watches the whole application.
+class THintDisplay : public QObject
+{
+    Q_OBJECT
+public:
+    explicit THintDisplay(QObject* parent = nullptr);
+    ~THintDisplay() override;
+    void apply(const Preferences& prefs);
+
+    bool enabled() const { return m_enabled; }
+    int showDelayMs() const { return m_showDelayMs; }
+    int hideDelayMs() const { return m_hideDelayMs; }
+    QFont font() const { return m_font; }
+    QPalette palette() const { return m_palette; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPending();
+
+    bool m_enabled = true;
+    int m_showDelayMs = 1000;
+    int m_hideDelayMs = 30000;
+    QFont m_font;
+    QPalette m_palette;
+    QTimer m_showTimer;
+    QPointer<QWidget> m_pending;
+    QPoint m_pendingPosition;
+};

@@ -1,5 +1,6 @@
 #include "LongLivedWindows.h"
 
+#include "CodeListWindow.h"
 #include "MainWindow.h"
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
@@ -7,10 +8,14 @@
 #include "datastore/DataModule.h"
 #include "datastore/ui/AddressLookupDialog.h"
 #include "db/Table.h"
+#include "db/TableModel.h"
 #include "shell/controls/NotesEditor.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -48,6 +53,61 @@ public:
 private:
     Table& m_table;
 };
+
+// A code window reads its list through a cursor of its own: the data module's cursors on the
+// same tables change their order for look-ups while the window shows.
+void fillCodeList(TCodeListWindow& window, TQYDM& dataModule, const QString& tableName,
+                  const QString& order, const QList<std::pair<QString, QString>>& columns,
+                  const QList<int>& widths)
+{
+    if (!dataModule.isConnected())
+        return;
+    auto* table = new Table(dataModule.CurrentYear(), tableName, &window);
+    table->setReadOnly(true);
+    table->setIndexName(order);
+    QStringList fields;
+    for (const auto& column : columns)
+        fields << column.first;
+    try {
+        table->open();
+    } catch (const std::exception&) {
+        // The window stays empty; the entry windows report the missing table themselves.
+        return;
+    }
+    auto* model = new TableModel(*table, fields, &window);
+    for (int i = 0; i < columns.size(); ++i)
+        model->setColumnTitle(i, columns[i].second);
+    window.setModel(model, [table](QChar letter) {
+        runCommand([table, letter] { table->findNearest({QString(letter)}); });
+    });
+    QObject::connect(model, &TableModel::currentRowChanged, &window, [&window](int row) {
+        if (row >= 0)
+            window.grid()->selectRow(row);
+    });
+    for (int i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0)
+            window.grid()->setColumnWidth(i, widths[i]);
+    window.grid()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+// Help > CFSP/FIPS Codes and Country Codes show a code window in front, or hide it.
+void toggleCodeWindow(TqyMain& main, const QString& command, TCodeListWindow* window)
+{
+    if (QAction* action = main.menuAction(command))
+        action->setCheckable(true);
+    main.setCommand(command, [&main, command, window] {
+        const bool show = !window->isVisible();
+        if (show) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        } else {
+            window->hide();
+        }
+        if (QAction* action = main.menuAction(command))
+            action->setChecked(show);
+    });
+}
 
 } // namespace
 
@@ -116,7 +176,43 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         locate->SetClosing(true);
         locate->close();
     };
-    main.windowsSettings = [locate](WindowsSettings& settings) {
+    auto* states = new TqyStateInformation(&main);
+    states->setWindowFlag(Qt::Window);
+    windows.stateInformation = states;
+    QFont bold = states->grid()->horizontalHeader()->font();
+    bold.setBold(true);
+    states->grid()->horizontalHeader()->setFont(bold);
+    fillCodeList(*states, dataModule, QStringLiteral("States"), QStringLiteral("IX_NAME"),
+                 {{QStringLiteral("Id"), QStringLiteral("State")},
+                  {QStringLiteral("Name"), QStringLiteral("Name")},
+                  {QStringLiteral("CFSP"), QStringLiteral("CFSP")},
+                  {QStringLiteral("FIPSCode"), QStringLiteral("FIPS")}},
+                 {40, 124, 40, 40});
+    states->restorePosition();
+
+    auto* countries = new TqyCountryCodes(&main);
+    countries->setWindowFlag(Qt::Window);
+    windows.countryCodes = countries;
+    fillCodeList(*countries, dataModule, QStringLiteral("Country"), QStringLiteral("IX_COUNTRY"),
+                 {{QStringLiteral("Country"), QStringLiteral("Country")},
+                  {QStringLiteral("Code"), QStringLiteral("Code")}},
+                 {214, 36});
+
+    toggleCodeWindow(main, QStringLiteral("muMainHelpCFSPClick"), states);
+    toggleCodeWindow(main, QStringLiteral("muMainHelpCountryCodesClick"), countries);
+    QObject::connect(main.helpMenu(), &QMenu::aboutToShow, states, [&main, states, countries] {
+        if (QAction* action = main.menuAction(QStringLiteral("muMainHelpCFSPClick")))
+            action->setChecked(states->isVisible());
+        if (QAction* action = main.menuAction(QStringLiteral("muMainHelpCountryCodesClick")))
+            action->setChecked(countries->isVisible());
+    });
+
+    main.windowsSettings = [locate, states](WindowsSettings& settings) {
+        WindowsSettings::StateInfo place;
+        place.left = states->x();
+        place.top = states->y();
+        place.visible = states->isVisible();
+        settings.stateInfo = place;
         WindowsSettings::LocateClient values;
         values.width = locate->width();
         values.height = locate->height();

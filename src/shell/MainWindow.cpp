@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -41,6 +42,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -161,7 +163,9 @@ TqyMain::TqyMain(QWidget* parent) : QMainWindow(parent)
     m_tips->setHeader(TrimText(m_tips->header()) + QLatin1Char(' ') + AppContext::taxYear());
     tipsShowAtStart = [this] { return m_tips->readSettings(); };
     showTipOfTheDay = [this] { m_tips->execute(this); };
+    fontDpi = [this] { return logicalDpiY(); };
     m_focusColor = new TFocusColor(this);
+    m_hints = new THintDisplay(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 // Back in the program, a top-most file or print dialog comes up again above the
@@ -276,6 +280,8 @@ void TqyMain::buildMenus()
     }
     if (m_formsMenu)
         connect(m_formsMenu, &QMenu::aboutToShow, this, [this] { muMainFormsClick(); });
+    if (m_helpMenu)
+        connect(m_helpMenu, &QMenu::aboutToShow, this, [this] { muMainHelpClick(); });
     if (m_windowMenu) {
         m_windowMenu->addSeparator();
         connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -289,6 +295,7 @@ void TqyMain::buildMenus()
     setCommand(QStringLiteral("muMainWindowCascadeClick"), [this] { muMainWindowCascadeClick(); });
     setCommand(QStringLiteral("muMainWindowStackClick"), [this] { muMainWindowStackClick(); });
     setCommand(QStringLiteral("muMainModuleExitClick"), [this] { close(); });
+    setCommand(QStringLiteral("pnInformationClick"), [this] { pnInformationClick(); });
     setCommand(QStringLiteral("muMainHelpTipoftheDayClick"), [this] {
         m_tips->readSettings();
         m_tips->execute(this);
@@ -451,6 +458,9 @@ void TqyMain::FormCreate()
 
     m_firstRun = false;
     context.SoftFontsPending = true;
+    // Numbers, amounts and dates follow the fixed US formats for the whole run, whatever the
+    // station's regional settings are or become.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ClearMessage();
     SetReturnCount(0);
     setClientPane(QString(), QString());
@@ -565,7 +575,9 @@ void TqyMain::SaveSettings(const QString& group)
 {
     WindowsSettings windows;
     const QList<QMdiSubWindow*> forms = taxFormWindows();
-    windows.lastForm = forms.isEmpty() ? -1 : forms.last()->widget()->property("Tag").toInt();
+    windows.lastForm = m_lastFormAtExit  ? *m_lastFormAtExit
+                       : forms.isEmpty() ? -1
+                                         : forms.last()->widget()->property("Tag").toInt();
     if (windowsSettings)
         windowsSettings(windows);
     const auto apply = qScopeGuard([this] { ApplySettings(); });
@@ -575,6 +587,8 @@ void TqyMain::SaveSettings(const QString& group)
 void TqyMain::ApplySettings()
 {
     const Preferences& p = ctx().prefs;
+    if (m_hints)
+        m_hints->apply(p);
     if (m_focusColor) {
         const auto colour = [](qint64 bgr) {
             return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -976,6 +990,35 @@ void TqyMain::muMainFormsClick()
     }
 }
 
+void TqyMain::pnInformationClick()
+{
+    QWidget* form = activeTaxForm();
+    if (!form || !pane(QStringLiteral("pnInformation"))->isEnabled())
+        return;
+    const QString file = ctx().folders.AppFolder + QStringLiteral("/INSTRUCTIONS/2010/") +
+                         FormTypeName(form->property("Tag").toInt()) + QStringLiteral(".PDF");
+    if (!QFileInfo::exists(file))
+        ShowError(QStringLiteral("File not found: \r\n") + file);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ShowError(
+            QStringLiteral("Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
+                           "\"User Manuals\" selection of the Help menu."));
+}
+
+void TqyMain::muMainHelpClick()
+{
+    // IRS Instructions follows the information pane: only while a tax-form window is open.
+    if (QAction* instructions = menuAction(QStringLiteral("pnInformationClick"))) {
+        const bool enabled = pane(QStringLiteral("pnInformation"))->isEnabled();
+        instructions->setEnabled(enabled);
+        instructions->setVisible(enabled);
+        QString caption = QStringLiteral("IRS Instructions");
+        if (QWidget* form = activeTaxForm())
+            caption += QStringLiteral(" for Form ") + form->property("FormName").toString();
+        instructions->setText(caption);
+    }
+}
+
 void TqyMain::muMainWindowCascadeClick()
 {
     const QList<QMdiSubWindow*> windows = taxFormWindows();
@@ -1001,6 +1044,14 @@ void TqyMain::muMainWindowStackClick()
         window->move(0, 0);
 }
 
+void TqyMain::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void TqyMain::sbExitClick()
 {
     if (QMdiSubWindow* active = m_mdi->activeSubWindow(); active && !taxFormWindows().isEmpty())
@@ -1016,8 +1067,19 @@ bool TqyMain::FormCloseQuery()
         show();
         return false;
     }
+    // The last form and the count of open forms are what the user left open, read before the
+    // windows close below.
+    const QList<QMdiSubWindow*> openForms = taxFormWindows();
+    const int formsOpen = int(openForms.size());
+    struct LastFormAtExit
+    {
+        std::optional<int>& kept;
+        ~LastFormAtExit() { kept.reset(); }
+    } lastFormAtExit{m_lastFormAtExit};
+    m_lastFormAtExit =
+        openForms.isEmpty() ? -1 : openForms.last()->widget()->property("Tag").toInt();
     // Each tax-form window has its say first: unsaved changes, or a long command still running.
-    for (QMdiSubWindow* window : taxFormWindows()) {
+    for (QMdiSubWindow* window : openForms) {
         if (!window->close()) {
             show();
             return false;
@@ -1035,7 +1097,7 @@ bool TqyMain::FormCloseQuery()
     // its timer or, once the databases are closed, without data.
     try {
         if (!ctx().BackupDoneThisRun && ctx().prefs.BackupReminder &&
-            data->countLoggedUsers() == 1 && taxFormWindows().size() <= 1) {
+            data->countLoggedUsers() == 1 && formsOpen <= 1) {
             const QString question =
                 QStringLiteral("BACKUP REMINDER!\r\n\r\nDo you want to backup your ") +
                 AppContext::taxYear() + QStringLiteral(" database?");
@@ -1089,6 +1151,28 @@ void TqyMain::changeEvent(QEvent* event)
         }
     }
     QMainWindow::changeEvent(event);
+}
+
+void TqyMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_largeFontsChecked || event->spontaneous())
+        return;
+    m_largeFontsChecked = true;
+    const int dpi = fontDpi();
+    if (dpi <= 96)
+        return;
+    runCommand([dpi] {
+        MessageBoxTopmost(
+            QStringLiteral("This application runs best for fonts sized at 96 dots per inch "
+                           "(dpi).\r\nFonts are currently sized at ") +
+                QString::number(dpi) +
+                QStringLiteral(" dpi.\r\n\r\nRefer to your system's Display properties on your "
+                               "system's Control Panel.  You can change the Font size by clicking "
+                               "the \"Advanced\" button on the \"Settings\" page of your Display "
+                               "properties."),
+            QStringLiteral("Large Fonts Detected"), 1, 0, 3);
+    });
 }
 
 bool TqyMain::event(QEvent* event)
@@ -1154,20 +1238,7 @@ bool TqyMain::eventFilter(QObject* watched, QEvent* event)
                     action->trigger();
             });
         } else if (name == QLatin1String("pnInformation") && pane(name)->isEnabled()) {
-            runCommand([this] {
-                QWidget* form = activeTaxForm();
-                if (!form)
-                    return;
-                const QString file =
-                    ctx().folders.AppFolder + QStringLiteral("/INSTRUCTIONS/2010/") +
-                    FormTypeName(form->property("Tag").toInt()) + QStringLiteral(".PDF");
-                if (!QFileInfo::exists(file))
-                    ShowError(QStringLiteral("File not found: \r\n") + file);
-                if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-                    ShowError(QStringLiteral(
-                        "Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
-                        "\"User Manuals\" selection of the Help menu."));
-            });
+            runCommand([this] { pnInformationClick(); });
         } else if (name == QLatin1String("pnOrderForms") && pane(name)->isEnabled()) {
             if (QAction* action = menuAction(QStringLiteral("muMainHelpZORVFormsClick")))
                 action->trigger();

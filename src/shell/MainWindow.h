@@ -24,6 +24,7 @@ class QToolButton;
 class QAction;
 class TTips;
 class TFocusColor;
+class THintDisplay;
 class TNeatoMeter;
 
 // Posted to the active tax-form window after the settings were loaded or saved, and after bulk
@@ -150,6 +151,10 @@ public:
     void acceptPassword(const QString& clientId, int formType);
     void resetPasswordCache();
 
+    // A later start of the program asked this copy to come to the front: a minimised window
+    // comes back in its normal state.
+    void BringToFront();
+
     // Window menu.
     void muMainWindowCascadeClick();
     void muMainWindowStackClick();
@@ -159,10 +164,12 @@ public:
     QAction* menuAction(const QString& handlerName) const;
     QMenu* formsMenu() const { return m_formsMenu; }
     QMenu* windowMenu() const { return m_windowMenu; }
+    QMenu* helpMenu() const { return m_helpMenu; }
     void setCommand(const QString& handlerName, std::function<void()> command);
 
     // Panes, for the tests and the tool windows.
     QLabel* pane(const QString& name) const;
+    THintDisplay* hintDisplay() const { return m_hints; }
     TNeatoMeter* Meter() const { return m_meter; }
     BalloonIcon lastBalloonIcon() const { return m_lastBalloonIcon; }
     QString lastBalloonTitle() const { return m_lastBalloonTitle; }
@@ -171,6 +178,8 @@ public:
 
     // What the shell knows of the screen and the tray; tests replace them.
     std::function<QSize()> screenSize;
+    // The dots per inch that the window's fonts are drawn at.
+    std::function<int()> fontDpi;
     std::function<bool()> trayAvailable;
     // Jobs run once per run after the splash screen; the update check's request.
     std::function<std::optional<QByteArray>(const QUrl&)> httpGet;
@@ -194,6 +203,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -208,6 +218,8 @@ private:
     void resolveDatabaseFiles();
     void runUpdateCheck();
     void muMainFormsClick();
+    void muMainHelpClick();
+    void pnInformationClick();
     void setClientPane(const QString& text, const QString& hint);
 
     QMdiArea* m_mdi = nullptr;
@@ -231,6 +243,8 @@ private:
 
     TTips* m_tips = nullptr;
     TFocusColor* m_focusColor = nullptr;
+    THintDisplay* m_hints = nullptr;
+    bool m_largeFontsChecked = false;
     QSet<QPair<QString, int>> m_acceptedPasswords;
     QStringList m_exportFields;
     QString m_exploreFolder;
@@ -246,6 +260,8 @@ private:
     bool m_startFailed = false;
     bool m_closing = false;
     int m_updateTicks = 0;
+    // While the program closes: the form type of the last window open when the exit began.
+    std::optional<int> m_lastFormAtExit;
     BalloonIcon m_lastBalloonIcon = BalloonIcon::None;
     QString m_lastBalloonTitle;
     QString m_lastBalloonText;

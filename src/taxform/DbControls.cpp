@@ -8,8 +8,10 @@
 #include "core/TextFields.h"
 #include "db/Table.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 TFieldLink::TFieldLink(QWidget* control, TDataSource* source, const QString& fieldName,
                        FieldBinding::Kind kind)
@@ -278,6 +280,14 @@ bool TDBComboBox::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void TDBComboBox::showPopup()
+{
+    QAbstractItemView* list = view();
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth());
+    QComboBox::showPopup();
 }
 
 void TDBComboBox::focusOutEvent(QFocusEvent* event)

@@ -111,6 +111,9 @@ public:
     std::function<void(TDBComboBox& box, const QString& code)> onNotInList;
     bool dirty() const { return m_dirty; }
 
+    // A narrow box (a two-letter state code) drops a list wide enough to read every entry.
+    void showPopup() override;
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -115,7 +115,7 @@ std::vector<TFormBox> Boxes1099MISC()
             {check("chDirectSalesIndicator", "DirectSalesIndicator")}),
         box(24, "pnCropInsurance", "10 Crop insurance proceeds ", "10", {509, 247, 133, 56}, Rel,
             {amount("edCropInsurance", "CropInsurance")}),
-        box(25, "pnExcessGolden", "13 Excess golden pararchute", "13", {377, 340, 133, 39}, Rel,
+        box(25, "pnExcessGolden", "13 Excess golden parachute", "13", {377, 340, 133, 39}, Rel,
             {amount("edExcessGolden", "ExcessGoldenParachute")}),
         box(26, "pnGrossProceeds", "14 Gross proceeds paid to...", "14", {509, 340, 133, 39}, Rel,
             {amount("edAttorneyFees", "AttorneyFees")}),

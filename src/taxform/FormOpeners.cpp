@@ -72,14 +72,15 @@ EntryWindowFactory EntryWindowFactoryOf(int formType)
 void InstallFormOpeners(TqyMain& main)
 {
     main.formOpener = [](int formType) { OpenTaxForm(formType); };
-    // The windows write their orders and close their tables before the data module goes.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [&main] {
-        for (QMdiSubWindow* window : main.taxFormWindows()) {
-            if (auto* form = qobject_cast<TTaxChild*>(window->widget()))
-                form->DestroyOnce();
-            delete window;
-        }
-    });
+}
+
+void CloseTaxFormWindows(TqyMain& main)
+{
+    for (QMdiSubWindow* window : main.taxFormWindows()) {
+        if (auto* form = qobject_cast<TTaxChild*>(window->widget()))
+            form->DestroyOnce();
+        delete window;
+    }
 }
 
 void LocateActiveClient()

@@ -15,9 +15,11 @@ using EntryWindowFactory = std::function<TTaxChild*(const TFormDescriptor& descr
 void SetEntryWindowFactory(int formType, EntryWindowFactory factory);
 EntryWindowFactory EntryWindowFactoryOf(int formType);
 
-// Makes OpenTaxForm the main window's opener of the tax-form windows, and closes those
-// windows while the data module is still there when the program ends.
+// Makes OpenTaxForm the main window's opener of the tax-form windows.
 void InstallFormOpeners(TqyMain& main);
+// At the end of the run, the tax-form windows still open write their orders and close their
+// tables; called while the data module is still there.
+void CloseTaxFormWindows(TqyMain& main);
 
 // Opens, or brings to the front, the entry window of a form-type index for the active client:
 // the client located, its tables made, its per-form passwords asked for.

@@ -36,6 +36,9 @@ class Table;
 class TTaxChild : public QWidget
 {
     Q_OBJECT
+    // The main window and the client editor, which cannot see this class, read the form name
+    // of the active window through this property.
+    Q_PROPERTY(QString FormName MEMBER FormName)
 public:
     explicit TTaxChild(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
     ~TTaxChild() override;

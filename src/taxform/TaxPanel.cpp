@@ -272,7 +272,8 @@ void TTaxPanel::paintEvent(QPaintEvent*)
 
     painter.fillRect(r, m_color);
     painter.setBrush(Qt::NoBrush);
-    const FittedCaption fitted = FitCaption(m_caption, font(), width());
+    // The caption is fitted to the width it is drawn in, inside the frame and the text offset.
+    const FittedCaption fitted = FitCaption(m_caption, font(), r.width() - m_horzTextOffset);
     QFont drawn = font();
     drawn.setPointSizeF(fitted.pointSize);
     painter.setFont(drawn);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBox>
 
 namespace {
@@ -281,6 +282,40 @@ TEST_F(ClientRegisterTest, LastSessionComesBack)
     reg->RestoreLastSession();
     EXPECT_EQ(QString(), ctx().CurrentClientId) << "another user starts with no client";
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ClientRegisterTest, EveryRowShowsItsOwnTaxpayerId)
+{
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        const char* tinType;
+        const char* tin;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"employer id", "AAA", "EIN", "123456789", "12-3456789"},
+        {"social security number", "BBB", "SSN", "987654321", "987-65-4321"},
+        {"none", "CCC", "N/A", "", ""},
+    };
+    for (const Case& c : cases) {
+        addClient(c.id, c.name);
+        goTo(c.id);
+        dm->Client.setIndexName("CLIENT");
+        ASSERT_TRUE(dm->Client.findKey({QString(c.id)}));
+        dm->Client.edit();
+        dm->Client.fieldByName("TINType").setAsString(c.tinType);
+        dm->Client.fieldByName("TIN").setAsString(c.tin);
+        dm->Client.post();
+    }
+    reg->registerTable().refresh();
+    goTo("AAA");
+    QAbstractItemModel* grid = reg->grid()->model();
+    for (int row = 0; row < 3; ++row) {
+        const Case& c = cases[row];
+        EXPECT_EQ(QString(c.shown), grid->index(row, 2).data().toString()) << c.name;
+    }
 }
 
 } // namespace

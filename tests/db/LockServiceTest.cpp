@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -266,6 +267,61 @@ TEST_F(LockServiceTest, LockOfAProgramThatEndedIsTakenOver)
 }
 
 // Run only as the child of the test above.
+// A lock table spoiled on disk is made afresh by a station that finds nobody else on the
+// database, and left alone while another station works with it.
+TEST(DamagedLockTable, IsMadeAfreshOnlyWhenNoOtherStationUsesTheDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        bool otherStationOpen;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no other station", false, true},
+        {"another station working", true, false},
+    };
+    const QByteArray damage = QByteArray("no lock table here ").repeated(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        const QString file = env.path(QStringLiteral("QY2010.abs"));
+        {
+            Database create;
+            create.open(file, station(QStringLiteral("{A}"), true));
+            create.createTable(sampleDef());
+        }
+        Database other;
+        if (c.otherStationOpen)
+            other.open(file, station(QStringLiteral("{A}")));
+        QFile locks(file + QStringLiteral(".locks"));
+        ASSERT_TRUE(locks.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        locks.write(damage);
+        locks.close();
+
+        Database db;
+        if (c.opens) {
+            db.open(file, station(QStringLiteral("{B}")));
+            Table table(db, QStringLiteral("Sample"));
+            table.open();
+            addSampleRows(table);
+            table.first();
+            table.edit();
+            table.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("locked"));
+            table.post();
+        } else {
+            try {
+                db.open(file, station(QStringLiteral("{B}")));
+                ADD_FAILURE() << "opened over a lock table another station still uses";
+            } catch (const EDBEngineError& error) {
+                EXPECT_EQ(DbErrorCode::CannotOpen, error.code());
+            }
+            ASSERT_TRUE(locks.open(QIODevice::ReadOnly));
+            EXPECT_EQ(damage, locks.readAll()) << "the other station's lock table is kept";
+        }
+    }
+}
+
 TEST(StationProcess, DISABLED_EditsAndEnds)
 {
     const QString file = qEnvironmentVariable("QY_DB_STATION_FILE");

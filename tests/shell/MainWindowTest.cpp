@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -51,6 +53,7 @@ protected:
         auto main = std::make_unique<TqyMain>();
         main->trayAvailable = [] { return false; };
         main->screenSize = [] { return QSize(1024, 768); };
+        main->fontDpi = [] { return 96; };
         main->showFormsDivision = nullptr;
         main->tipsShowAtStart = [] { return false; };
         main->httpGet = [this](const QUrl& url) -> std::optional<QByteArray> {
@@ -479,6 +482,138 @@ TEST_F(MainWindowTest, BackupReminder)
         EXPECT_EQ(c.asked ? 1 : 0, backups) << c.name;
         EXPECT_EQ(c.asked ? 1 : 0, data.sessionsEnded) << "session row removed first: " << c.name;
         ctx().dataModule = nullptr;
+    }
+}
+
+// The exit remembers and counts the forms the user left open, although they close on the way.
+TEST_F(MainWindowTest, ExitSavesTheLastFormAndCountsOpenFormsForTheReminder)
+{
+    struct Case
+    {
+        const char* name;
+        QList<int> forms;
+        int lastForm;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"no form", {}, -1, true},
+        {"one form", {ftINT}, ftINT, true},
+        {"two forms", {ftMISC, ftDIV}, ftDIV, false},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        auto main = makeMain(first);
+        first = false;
+        main->show();
+        FakeDataModule data;
+        ctx().dataModule = &data;
+        ctx().prefs.BackupReminder = true;
+        ctx().BackupDoneThisRun = false;
+        for (int form : c.forms)
+            openTaxForm(*main, form);
+        ScriptedPrompter prompts;
+        prompts.expect("Confirm", "Okay to exit Quillary?", {IDYES, IDNO}, IDYES);
+        if (c.asked)
+            prompts.expect("Confirm",
+                           "BACKUP REMINDER!\r\n\r\nDo you want to backup your 2010 database?",
+                           {IDYES, IDNO}, IDNO);
+        EXPECT_TRUE(main->close()) << c.name;
+        EXPECT_EQ(QString::number(c.lastForm),
+                  Registry("QUILLARY").readString("LocateClient\\LastForm", "QY2010", {}))
+            << c.name;
+        ctx().dataModule = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, LargeFontsAreNoticedOnceWhenTheWindowFirstShows)
+{
+    struct Case
+    {
+        const char* name;
+        int dpi;
+        bool noticed;
+    };
+    const Case cases[] = {{"normal fonts", 96, false}, {"large fonts", 120, true}};
+    bool first = true;
+    for (const Case& c : cases) {
+        auto main = makeMain(first);
+        first = false;
+        main->fontDpi = [&c] { return c.dpi; };
+        ScriptedPrompter prompts;
+        if (c.noticed)
+            prompts.expect(
+                "Large Fonts Detected",
+                "This application runs best for fonts sized at 96 dots per inch (dpi).\r\n"
+                "Fonts are currently sized at 120 dpi.\r\n\r\nRefer to your system's Display "
+                "properties on your system's Control Panel.  You can change the Font size by "
+                "clicking the \"Advanced\" button on the \"Settings\" page of your Display "
+                "properties.",
+                {IDOK}, IDOK);
+        main->show();
+        main->hide();
+        main->show();
+        EXPECT_TRUE(prompts.allAnswered()) << c.name;
+    }
+}
+
+TEST_F(MainWindowTest, FixedUsFormatsWhateverTheStationUses)
+{
+    const QLocale before;
+    for (const QLocale station :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+        QLocale::setDefault(station);
+        auto main = makeMain(station.language() == QLocale::German);
+        const QLocale used;
+        EXPECT_EQ(QStringLiteral("1,234.50"), used.toString(1234.5, 'f', 2)) << station.name();
+        EXPECT_EQ(QStringLiteral("$"), used.currencySymbol()) << station.name();
+        EXPECT_EQ(QStringLiteral("12/31/2010"),
+                  used.toString(QDate(2010, 12, 31), QStringLiteral("MM/dd/yyyy")))
+            << station.name();
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(MainWindowTest, IrsInstructionsFollowTheActiveForm)
+{
+    auto main = makeMain();
+    QAction* instructions = main->menuAction("pnInformationClick");
+    ASSERT_TRUE(instructions);
+    Q_EMIT main->helpMenu()->aboutToShow();
+    EXPECT_FALSE(instructions->isVisible()) << "no form open";
+    QWidget* form = openTaxForm(*main, ftINT);
+    form->setProperty("FormName", QStringLiteral("1099-INT"));
+    main->UpdateShellState();
+    Q_EMIT main->helpMenu()->aboutToShow();
+    EXPECT_TRUE(instructions->isVisible());
+    EXPECT_TRUE(instructions->isEnabled());
+    EXPECT_EQ(QStringLiteral("IRS Instructions for Form 1099-INT"), instructions->text());
+}
+
+// A later start of the program brings this copy to the front: a minimised window comes back.
+TEST_F(MainWindowTest, ASecondStartBringsTheWindowBack)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::WindowState state;
+    };
+    const Case cases[] = {
+        {"minimised", Qt::WindowMinimized},
+        {"behind others", Qt::WindowNoState},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        auto main = makeMain(first);
+        first = false;
+        int clientManagement = 0;
+        main->setCommand("muMainModuleClientManagementClick", [&] { ++clientManagement; });
+        main->show();
+        main->setWindowState(c.state);
+        main->BringToFront();
+        EXPECT_TRUE(main->isVisible()) << c.name;
+        EXPECT_FALSE(main->isMinimized()) << c.name;
+        EXPECT_EQ(c.state == Qt::WindowMinimized ? 1 : 0, clientManagement)
+            << "restored without a form: client management shows; " << c.name;
     }
 }
 

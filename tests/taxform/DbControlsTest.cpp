@@ -6,6 +6,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QtTest/QTest>
 
@@ -60,6 +61,39 @@ TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
     EXPECT_EQ(1, prompts.shown.size());
     EXPECT_FALSE(edit.text().contains(QLatin1Char('x'))) << "the bad text is dropped";
     table.cancel();
+}
+
+// The entry windows' state boxes are two letters wide; their lists are read all the same.
+TEST(DbControls, DroppedListShowsEveryEntryWhole)
+{
+    struct Case
+    {
+        const char* name;
+        int boxWidth;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"state codes in a two-letter box", 34, {"AK", "AL", "MW", "WY"}},
+        {"names in a narrow box", 60, {"N/A", "Applied for", "District of Columbia"}},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* box = new TDBComboBox(nullptr, "State", true, &window);
+        QFont courier("Liberation Mono");
+        courier.setPixelSize(13);
+        box->setFont(courier);
+        box->addItems(c.items);
+        box->setGeometry(3, 3, c.boxWidth, 20);
+        window.show();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        for (int row = 0; row < c.items.size(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            EXPECT_GE(list->visualRect(item).width(), list->sizeHintForIndex(item).width())
+                << c.name << ": " << c.items[row];
+        }
+        box->hidePopup();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "taxform/TaxPanel.h"
 #include "support/TestEnvironment.h"
+#include "taxform/FormBoxes.h"
 
 #include <QImage>
 #include <QLabel>
@@ -43,6 +44,8 @@ TEST(TxPanel, CaptionFitting)
     const int at7 = widthAt(font, 7, caption);
     ASSERT_LT(at7, at8);
     const int dots = widthAt(font, 7, QStringLiteral("... "));
+    // The caption is drawn inside the box's line on either side and after its text offset.
+    const int frame = 3;
     struct Case
     {
         const char* name;
@@ -51,10 +54,10 @@ TEST(TxPanel, CaptionFitting)
         bool cut;
     };
     const Case cases[] = {
-        {"fits", at8 + 1, 8, false},
-        {"slightly too wide", at7 + 1, 7, false},
-        {"much too wide", at7 / 2, 7, true},
-        {"narrower than the dots", dots - 1, 7, false},
+        {"fits", frame + at8 + 1, 8, false},
+        {"slightly too wide", frame + at7 + 1, 7, false},
+        {"much too wide", frame + at7 / 2, 7, true},
+        {"narrower than the dots", frame + dots - 1, 7, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +71,7 @@ TEST(TxPanel, CaptionFitting)
         if (c.cut) {
             EXPECT_TRUE(panel.drawnCaption().endsWith(QStringLiteral("... ")));
             EXPECT_TRUE(caption.startsWith(panel.drawnCaption().chopped(4)));
-            EXPECT_LT(widthAt(font, 7, panel.drawnCaption().chopped(4)) + dots, c.width);
+            EXPECT_LT(widthAt(font, 7, panel.drawnCaption().chopped(4)) + dots, c.width - frame);
         } else {
             EXPECT_EQ(caption, panel.drawnCaption());
         }
@@ -128,6 +131,24 @@ TEST(TxPanel, FrameLinesShrinkTheRectangle)
     EXPECT_EQ(QColor(Qt::blue), image.pixelColor(10, 18));
     EXPECT_EQ(QColor(Qt::white), image.pixelColor(10, 0));
     EXPECT_EQ(QColor(Qt::white), image.pixelColor(19, 10));
+}
+
+// Every caption of the 1099-MISC window reads whole inside its box, as the box draws it.
+TEST(TxPanel, Form1099MiscCaptionsAreReadable)
+{
+    for (const TFormBox& box : Boxes1099MISC()) {
+        if (box.caption.isEmpty())
+            continue;
+        SCOPED_TRACE(box.name.toStdString());
+        TTaxPanel panel;
+        panel.setCaption(box.caption);
+        panel.setGeometry(box.bounds);
+        paint(panel);
+        EXPECT_EQ(box.caption, panel.drawnCaption());
+        EXPECT_LE(widthAt(panel.font(), panel.drawnPointSize(), panel.drawnCaption()),
+                  panel.drawnCaptionRect().width());
+        EXPECT_FALSE(box.caption.contains(QStringLiteral("pararchute")));
+    }
 }
 
 } // namespace

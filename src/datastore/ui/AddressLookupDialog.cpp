@@ -69,6 +69,9 @@ TfmAddressLookup::TfmAddressLookup(Table& book, const QString& title, QWidget* p
     int column = 0;
     for (const auto* c = begin; c != end; ++c, ++column) {
         m_model->setColumnTitle(column, QLatin1String(c->title));
+        // The recipient book is edited in the grid: its WH check box marks state withholding.
+        if (!m_employees && QLatin1String(c->field) == QLatin1String("Withhold"))
+            m_model->setColumnCheckable(column);
         m_grid->setColumnWidth(column, fontMetrics().averageCharWidth() * (c->width + 2));
     }
     layout->addWidget(m_grid);

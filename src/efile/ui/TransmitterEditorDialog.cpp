@@ -60,6 +60,7 @@ struct DigitsPicture
 
 const DigitsPicture NineDigits{9, {9}, "nine digits"};
 const DigitsPicture TenDigits{10, {10}, "ten digits"};
+const DigitsPicture ZipCode{9, {5, 9}, "five or nine digits"};
 const DigitsPicture Telephone{
     15,
     {7, 10, 11, 12, 13, 14, 15},
@@ -115,6 +116,15 @@ QLineEdit* withPicture(QLineEdit* edit, const DigitsPicture& picture, const QStr
     edit->setValidator(new DigitsValidator(picture, edit));
     edit->setAccessibleName(name);
     return edit;
+}
+
+// The copy button and the TCC notes come and go with the focus; the fields around them stay
+// where they are.
+void keepPlaceWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
 }
 
 } // namespace
@@ -311,7 +321,7 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
         QLineEdit* address = textEdit(prefix + QStringLiteral("Address"), 35, false, true);
         QLineEdit* city = textEdit(prefix + QStringLiteral("City"), 22, false, true);
         QLineEdit* state = textEdit(prefix + QStringLiteral("State"), 2, true);
-        QLineEdit* zip = textEdit(zipField, 9, true);
+        QLineEdit* zip = withPicture(textEdit(zipField, 9), ZipCode, QStringLiteral("ZIP"));
         addressLines(grid,
                      {{QStringLiteral("Name:"), name1},
                       {QString(), name2},
@@ -330,6 +340,7 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
                          m_company);
     SetHint(m_copy, QStringLiteral("The company associated with problem media is the "
                                    "transmitter|"));
+    keepPlaceWhenHidden(m_copy);
     m_copy->setVisible(false);
     static_cast<QGridLayout*>(m_company->layout())->addWidget(m_copy, 4, 1, 1, 5, Qt::AlignRight);
     connect(m_copy, &QPushButton::clicked, this, guarded([this] { CopyNameAndAddressClick(); }));
@@ -359,6 +370,7 @@ QWidget* TfmTransmitterInformation::buildIrsPage()
     for (int i = 0; i < 3; ++i) {
         m_tccLabels[i] = new QLabel(QLatin1String(TccLines[i]), page);
         m_tccLabels[i]->setObjectName(QStringLiteral("lbTCC%1").arg(i + 1));
+        keepPlaceWhenHidden(m_tccLabels[i]);
         m_tccLabels[i]->setVisible(false);
         tccText->addWidget(m_tccLabels[i]);
     }
@@ -410,7 +422,8 @@ QWidget* TfmTransmitterInformation::buildSsaPage()
     QLineEdit* location = textEdit(QStringLiteral("SubmitterLocationAddress"), 21, false, true);
     QLineEdit* city = textEdit(QStringLiteral("SubmitterCity"), 22, false, true);
     QLineEdit* state = textEdit(QStringLiteral("SubmitterState"), 2, true);
-    QLineEdit* zip = textEdit(QStringLiteral("SubmitterZip"), 9, true);
+    QLineEdit* zip =
+        withPicture(textEdit(QStringLiteral("SubmitterZip"), 9), ZipCode, QStringLiteral("ZIP"));
     addressLines(grid,
                  {{QStringLiteral("Name:"), name},
                   {QStringLiteral("Street:"), street},

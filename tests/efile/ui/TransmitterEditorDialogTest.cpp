@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -173,7 +174,8 @@ TEST_P(PictureTest, DigitEditsTakeOnlyTheirForms)
         EXPECT_EQ(c.stored ? "Browse" : "Edit", editor.statusText());
         if (!c.stored) {
             EXPECT_EQ(editor.edit(c.field), editor.focusWidget());
-            EXPECT_EQ(c.field == QString("SubmitterFax") ? 1 : 0, editor.pages()->currentIndex());
+            EXPECT_EQ(QString(c.field).startsWith("Submitter") ? 1 : 0,
+                      editor.pages()->currentIndex());
             prompter.expect("", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO}, IDYES);
             click(editor, "btCancel");
             EXPECT_FALSE(editor.isVisible());
@@ -201,6 +203,10 @@ const PictureCase kPictures[] = {
     {"LettersNeverReachTheTin", "TIN", "12a34b56789", "123456789", nullptr},
     {"ShortTinRefused", "TIN", "12345678", nullptr, "TIN takes nine digits."},
     {"ShortFaxRefused", "SubmitterFax", "937555011", nullptr, "Fax takes ten digits."},
+    {"LettersNeverReachTheZip", "Zip", "4a5b402", "45402", nullptr},
+    {"NineDigitCompanyZip", "CompanyZip", "454021234", "454021234", nullptr},
+    {"SixDigitZipRefused", "CompanyZip", "454021", nullptr, "ZIP takes five or nine digits."},
+    {"ShortSubmitterZipRefused", "SubmitterZip", "4540", nullptr, "ZIP takes five or nine digits."},
 };
 INSTANTIATE_TEST_SUITE_P(Edits, PictureTest, ::testing::ValuesIn(kPictures),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -238,6 +244,31 @@ TEST_F(TransmitterTest, CopyPutsTheTransmitterIntoTheCompanyFields)
     EXPECT_EQ("Zenith Transmit", transmitter("CompanyName1"));
     EXPECT_EQ("Dept 4", transmitter("CompanyName2"));
     EXPECT_EQ("10001", transmitter("CompanyZip"));
+}
+
+TEST_F(TransmitterTest, FieldsStayInPlaceWhileTheFocusMoves)
+{
+    run([](TfmTransmitterInformation& editor) {
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+        const auto placeOf = [&editor](const char* field) {
+            QWidget* widget = editor.edit(field);
+            return QRect(widget->mapTo(&editor, QPoint(0, 0)), widget->size());
+        };
+        const char* const fields[] = {"Name1", "CompanyName1", "CompanyZip", "ContactName", "TCC"};
+        editor.edit("Name1")->setFocus();
+        QApplication::processEvents();
+        QList<QRect> before;
+        for (const char* field : fields)
+            before << placeOf(field);
+        for (const char* focus : {"CompanyCity", "TCC", "ContactEmail"}) {
+            editor.edit(focus)->setFocus();
+            QApplication::processEvents();
+            for (int i = 0; i < before.size(); ++i)
+                EXPECT_EQ(before[i], placeOf(fields[i])) << fields[i] << " with focus on " << focus;
+        }
+        return int(QDialog::Rejected);
+    });
 }
 
 TEST_F(TransmitterTest, LeavingTinOrUserIdFillsAnEmptyEinAndTelephonesExplainThemselves)

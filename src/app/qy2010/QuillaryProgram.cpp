@@ -1,0 +1,99 @@
+#include "QuillaryProgram.h"
+
+#include "common/DesktopServices.h"
+#include "core/AppContext.h"
+#include "core/Version.h"
+#include "datastore/DataModule.h"
+#include "efile/ui/DesktopFileQuestions.h"
+#include "efile/ui/TransmitterEditorDialog.h"
+#include "forms/1099/Form1099Misc.h"
+#include "platform/PrinterList.h"
+#include "platform/SingleInstance.h"
+#include "shell/AboutDialog.h"
+#include "shell/MainWindow.h"
+#include "taxform/FormOpeners.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+const QString PdfPrinterName = QStringLiteral("ZORVPDF");
+
+// The PDF printer stands in the printer list as an installed printer driver would.
+void addPdfPrinter()
+{
+    PrinterEntry pdfPrinter;
+    pdfPrinter.name = PdfPrinterName;
+    pdfPrinter.kind = PrinterEntry::Kind::Pdf;
+    pdfPrinter.comment = QStringLiteral("PDF files");
+    PrinterList::instance().removeEntry(PdfPrinterName);
+    PrinterList::instance().addEntry(pdfPrinter);
+}
+
+} // namespace
+
+QuillaryProgram::QuillaryProgram()
+{
+    addPdfPrinter();
+    m_main = std::make_unique<TqyMain>();
+    if (m_main->startFailed())
+        return;
+    // The entry windows sit above the shell; their openers are in place before client
+    // management reopens the last form of the last session.
+    InstallFormOpeners(*m_main);
+    SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new TqyMISC(descriptor);
+    });
+    TqyMain& main = *m_main;
+    main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
+                    [&main] { RunTransmitterCommand(main); });
+    // The main window shows before client management may reopen the last form in it.
+    main.showMaximized();
+    // The data module connects the databases and then starts the main window's timer.
+    m_dataModule = std::make_unique<TQYDM>();
+    m_windows = CreateLongLivedWindows(main, *m_dataModule);
+}
+
+QuillaryProgram::~QuillaryProgram()
+{
+    if (m_main) {
+        CloseTaxFormWindows(*m_main);
+        // Windows closed on the way out go now, while their tables' database is there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    m_dataModule.reset();
+    m_main.reset();
+}
+
+int RunQuillary(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QY2010"));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProductVersion));
+    InstallDesktopServices();
+    TDesktopMagQuestions::install();
+
+    SingleInstance instance(QStringLiteral("QUILLARY - Taxform Preparation for 2010"));
+    if (instance.otherInstanceRunning())
+        return 0;
+
+    auto* splash = new TqyAbout(TqyAbout::Mode::Splash);
+    splash->show();
+    QApplication::processEvents();
+
+    AppContext::reset();
+    QuillaryProgram program;
+    if (program.startFailed())
+        return 1;
+    TqyMain& main = program.mainWindow();
+    main.splashShowing = [splash = QPointer<TqyAbout>(splash)] {
+        return splash && splash->isVisible();
+    };
+    QObject::connect(&instance, &SingleInstance::activationRequested, &main,
+                     [&main] { main.BringToFront(); });
+
+    splash->hide();
+    splash->close();
+    return app.exec();
+}

@@ -1,0 +1,188 @@
+#include "app/qy2010/QuillaryProgram.h"
+
+#include "clients/ClientEditorDialog.h"
+#include "clients/ClientRegisterDialog.h"
+#include "common/DialogRunner.h"
+#include "core/AppContext.h"
+#include "core/FormTypeTable.h"
+#include "datastore/DataModule.h"
+#include "forms/1099/Form1099Window.h"
+#include "shell/CodeListWindow.h"
+#include "shell/MainWindow.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kWelcome =
+    QStringLiteral("Welcome to \r\n\r\nQUILLARY - Tax Form Preparation for 2010\r\n\r\n"
+                   "User manuals are available in PDF format on the \"Help\" menu.");
+
+// The program as it starts, runs and ends, on a fresh program folder; each start is a new run.
+class QuillaryProgramTest : public QyTest
+{
+protected:
+    std::unique_ptr<QuillaryProgram> start()
+    {
+        AppContext::reset();
+        auto program = std::make_unique<QuillaryProgram>();
+        EXPECT_FALSE(program->startFailed());
+        program->mainWindow().showFormsDivision = nullptr;
+        program->mainWindow().tipsShowAtStart = [] { return false; };
+        program->mainWindow().trayAvailable = [] { return false; };
+        return program;
+    }
+
+    static void exit(QuillaryProgram& program)
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Confirm", "Okay to exit Quillary?", {IDYES, IDNO}, IDYES);
+        prompts.expect("Confirm",
+                       "BACKUP REMINDER!\r\n\r\nDo you want to backup your 2010 database?",
+                       {IDYES, IDNO}, IDNO);
+        EXPECT_TRUE(program.mainWindow().close());
+    }
+
+    static QList<int> openForms(QuillaryProgram& program)
+    {
+        QList<int> forms;
+        for (QMdiSubWindow* window : program.mainWindow().taxFormWindows())
+            forms << window->widget()->property("Tag").toInt();
+        return forms;
+    }
+};
+
+TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
+{
+    {
+        std::unique_ptr<QuillaryProgram> program;
+        {
+            ScriptedPrompter prompts;
+            prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+            program = start();
+        }
+        TQYDM& dm = program->dataModule();
+        dm.Client.append();
+        dm.Client.fieldByName("Id").setAsString("ACME");
+        dm.Client.fieldByName("Name1").setAsString("ACME WIDGETS");
+        dm.Client.fieldByName("TaxYear").setAsString("2010");
+        dm.Client.post();
+        TqyLocateClient& clients = *program->windows().locateClient;
+        clients.registerTable().refresh();
+        clients.registerTable().setIndexName("CLIENT");
+        ASSERT_TRUE(clients.registerTable().findKey({QStringLiteral("ACME")}));
+        clients.UpdateActions();
+        clients.SelectExecute();
+        ASSERT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
+
+        QAction* misc = program->mainWindow().menuAction("muMainForms1099MISCClick");
+        ASSERT_TRUE(misc);
+        {
+            ScriptedPrompter prompts;
+            prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - ACME", IDOK);
+            misc->trigger();
+        }
+        ASSERT_EQ(QList<int>{ftMISC}, openForms(*program));
+
+        // File > Customize of the entry window opens the client editor on its Customize page.
+        int page = -1;
+        {
+            ScopedDialogHook editor("TqyClient", [&page](QDialog& dialog) {
+                page = static_cast<TqyClient&>(dialog).currentPage();
+                return int(QDialog::Rejected);
+            });
+            auto* form = qobject_cast<T1099Window*>(
+                program->mainWindow().taxFormWindows().first()->widget());
+            ASSERT_TRUE(form);
+            QAction* customize = form->MenuItem("muMainFileCustomize");
+            ASSERT_TRUE(customize);
+            customize->trigger();
+            EXPECT_EQ(1, editor.calls());
+        }
+        EXPECT_EQ(int(TqyClient::pgCustomize), page);
+
+        exit(*program);
+    }
+    std::unique_ptr<QuillaryProgram> again;
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - ACME", IDOK);
+        again = start();
+    }
+    EXPECT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
+    EXPECT_EQ(QList<int>{ftMISC}, openForms(*again)) << "the last form opens again";
+    exit(*again);
+}
+
+// Help > CFSP/FIPS Codes and Country Codes show and hide the two code windows; the state window
+// comes back where and as it was left.
+TEST_F(QuillaryProgramTest, CodeWindowsOfTheHelpMenu)
+{
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        const char* caption;
+        Qt::Key letter;
+        int nameColumn;
+        const char* nameAtLetter;
+    };
+    const Case cases[] = {
+        {"state codes", "muMainHelpCFSPClick", "CFSP/FIPS State Codes (2010)", Qt::Key_N, 1, "N"},
+        {"country codes", "muMainHelpCountryCodesClick", "FIPS 10-4 Country Codes (2010)",
+         Qt::Key_S, 0, "S"},
+    };
+    {
+        std::unique_ptr<QuillaryProgram> program;
+        {
+            ScriptedPrompter prompts;
+            prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+            program = start();
+        }
+        const AppWindows& windows = program->windows();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TCodeListWindow* window = QString(c.command) == "muMainHelpCFSPClick"
+                                          ? static_cast<TCodeListWindow*>(windows.stateInformation)
+                                          : windows.countryCodes;
+            ASSERT_TRUE(window);
+            EXPECT_FALSE(window->isVisible());
+            QAction* item = program->mainWindow().menuAction(c.command);
+            item->trigger();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(QString(c.caption), window->windowTitle());
+            QAbstractItemModel* rows = window->grid()->model();
+            ASSERT_GT(rows->rowCount(), 10);
+            QTest::keyClick(window->grid(), c.letter);
+            const QModelIndexList selected = window->grid()->selectionModel()->selectedRows();
+            ASSERT_EQ(1, selected.size());
+            const int current = selected.first().row();
+            EXPECT_TRUE(
+                rows->index(current, c.nameColumn).data().toString().startsWith(c.nameAtLetter))
+                << rows->index(current, c.nameColumn).data().toString();
+            Q_EMIT program->mainWindow().helpMenu()->aboutToShow();
+            EXPECT_TRUE(item->isChecked());
+            item->trigger();
+            EXPECT_FALSE(window->isVisible());
+            Q_EMIT program->mainWindow().helpMenu()->aboutToShow();
+            EXPECT_FALSE(item->isChecked());
+        }
+        program->mainWindow().menuAction("muMainHelpCFSPClick")->trigger();
+        windows.stateInformation->move(50, 60);
+        exit(*program);
+    }
+    auto again = start();
+    EXPECT_TRUE(again->windows().stateInformation->isVisible());
+    EXPECT_EQ(QPoint(50, 60), again->windows().stateInformation->pos());
+    EXPECT_FALSE(again->windows().countryCodes->isVisible());
+    exit(*again);
+}
+
+} // namespace

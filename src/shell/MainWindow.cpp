@@ -1071,11 +1071,7 @@ bool TqyMain::FormCloseQuery()
     // windows close below.
     const QList<QMdiSubWindow*> openForms = taxFormWindows();
     const int formsOpen = int(openForms.size());
-    struct LastFormAtExit
-    {
-        std::optional<int>& kept;
-        ~LastFormAtExit() { kept.reset(); }
-    } lastFormAtExit{m_lastFormAtExit};
+    const auto forgetLastForm = qScopeGuard([this] { m_lastFormAtExit.reset(); });
     m_lastFormAtExit =
         openForms.isEmpty() ? -1 : openForms.last()->widget()->property("Tag").toInt();
     // Each tax-form window has its say first: unsaved changes, or a long command still running.

@@ -299,6 +299,9 @@ void TqyClient::buildWindow()
     m_pages->addTab(build1098SetupPage(), QStringLiteral("1098 Setup"));
     m_pages->addTab(build1098TPage(), QStringLiteral("1098-T Instructions"));
     m_pages->addTab(buildCustomizePage(), QStringLiteral("Customize"));
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (edit->validator())
+            BeepOnRefusedInput(edit);
     m_pages->setTabVisible(pg1098TInstructions, false);
     m_pages->setTabVisible(pgCustomize, false);
     connect(m_pages, &QTabWidget::currentChanged, this,

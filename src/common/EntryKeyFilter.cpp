@@ -1,6 +1,7 @@
 #include "EntryKeyFilter.h"
 
 #include "core/TextFields.h"
+#include "platform/Sound.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -166,4 +167,10 @@ void MovePointerTo(QWidget* control, int x, int y)
 {
     if (control)
         QCursor::setPos(control->mapToGlobal(QPoint(x, y)));
+}
+
+void BeepOnRefusedInput(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::inputRejected, edit,
+                     [] { Sound::play(Sound::Kind::Default); });
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 void SetControlsLocked(QWidget* parent, bool locked);
@@ -40,3 +41,6 @@ void MovePointerOffEdit(QWidget* control);
 void MovePointerTo(QWidget* control, int x, int y);
 
 constexpr int AutoAdvanceTag = 65535;
+
+// A character that an edit's picture refuses is refused audibly, never dropped in silence.
+void BeepOnRefusedInput(QLineEdit* edit);

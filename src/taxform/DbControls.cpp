@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 
 #include "PictureMask.h"
+#include "common/EntryKeyFilter.h"
 #include "core/CommandGuard.h"
 #include "core/ScopedValue.h"
 #include "core/TextFields.h"
@@ -92,6 +93,10 @@ void TDBEdit::setPictureMask(const QString& mask)
     setValidator(pattern.isEmpty()
                      ? nullptr
                      : new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    if (!m_refusalsHeard) {
+        BeepOnRefusedInput(this);
+        m_refusalsHeard = true;
+    }
 }
 
 void TDBEdit::reload()

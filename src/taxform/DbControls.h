@@ -80,6 +80,7 @@ private:
     // loop (a click on OK, say) ends instead of posting the record without the value.
     bool m_reporting = false;
     QString m_mask;
+    bool m_refusalsHeard = false;
 };
 
 // A data-aware check box of a Boolean field, written as it is clicked.

@@ -221,8 +221,12 @@ TEST_F(ClientEditorTest, EditsTakeOnlyWhatTheirPictureAllows)
         SCOPED_TRACE(c.name);
         QLineEdit* edit = control(*editor, c.edit);
         edit->clear();
+        SoundRecorder sounds;
         QTest::keyClicks(edit, QLatin1String(c.typed));
         EXPECT_EQ(QLatin1String(c.shown), edit->text());
+        // What the picture refuses is refused with a beep, never dropped in silence.
+        const bool refused = QString(c.typed).toUpper() != QString(c.shown).toUpper();
+        EXPECT_EQ(refused, !sounds.played.isEmpty());
         EXPECT_EQ(QLatin1String(c.shown), field(QLatin1String(c.field)));
     }
 }

@@ -63,6 +63,48 @@ TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
     table.cancel();
 }
 
+// A TIN box takes digits only: a letter is refused with a beep, so that nobody believes it
+// went in, and the digits around it stay as typed.
+TEST(DbControls, APictureRefusesWhatItCannotHoldAudibly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* shown;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"digits only", "123456789", "123456789", 0},
+        {"a letter among digits", "12A4567", "124567", 1},
+        {"letters only", "ab", "", 2},
+        {"a tenth digit", "1234567890", "123456789", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        Database db;
+        db.openInMemory();
+        TableDef def;
+        def.name = "Returns";
+        def.fields = {{"Counter", FieldType::AutoInc, 0}, {"TIN", FieldType::Text, 9}};
+        def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
+        db.createTable(def);
+        Table table(db, "Returns");
+        table.open();
+        TDataSource source;
+        source.setDataSet(&table);
+        TDBEdit edit(&source, "TIN");
+        table.append();
+        edit.setPictureMask("#########");
+        SoundRecorder sounds;
+        QTest::keyClicks(&edit, c.typed);
+        EXPECT_EQ(QString(c.shown), edit.text());
+        EXPECT_EQ(c.beeps, sounds.played.size());
+        table.cancel();
+    }
+}
+
 // The entry windows' state boxes are two letters wide; their lists are read all the same.
 TEST(DbControls, DroppedListShowsEveryEntryWhole)
 {

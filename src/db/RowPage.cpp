@@ -42,29 +42,32 @@ void RowPage::appendRow(const SqliteStatement& statement, int versionColumn, int
     sqlite3_stmt* stmt = statement.handle();
     m_versions.push_back(sqlite3_column_int64(stmt, versionColumn));
     for (int column = firstField; column < firstField + m_width; ++column) {
+        // The column's own value, read without looking the column up for every property; the
+        // connection is used by one thread only.
+        sqlite3_value* value = sqlite3_column_value(stmt, column);
         Cell& cell = m_cells.emplace_back();
-        switch (sqlite3_column_type(stmt, column)) {
+        switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
             cell.kind = Kind::Integer;
-            cell.integer = sqlite3_column_int64(stmt, column);
+            cell.integer = sqlite3_value_int64(value);
             break;
         case SQLITE_FLOAT:
             cell.kind = Kind::Real;
-            cell.real = sqlite3_column_double(stmt, column);
+            cell.real = sqlite3_value_double(value);
             break;
         case SQLITE_NULL:
             break;
         case SQLITE_BLOB: {
-            const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+            const char* bytes = static_cast<const char*>(sqlite3_value_blob(value));
             cell.kind = Kind::Blob;
-            cell.size = sqlite3_column_bytes(stmt, column);
+            cell.size = sqlite3_value_bytes(value);
             cell.offset = qint64(m_bytes.size());
             m_bytes.insert(m_bytes.end(), bytes, bytes + cell.size);
             break;
         }
         default: {
-            const unsigned char* text = sqlite3_column_text(stmt, column);
-            const int size = sqlite3_column_bytes(stmt, column);
+            const unsigned char* text = sqlite3_value_text(value);
+            const int size = sqlite3_value_bytes(value);
             if (isAscii(text, std::size_t(size))) {
                 cell.kind = Kind::Ascii;
                 cell.size = size;
@@ -73,9 +76,9 @@ void RowPage::appendRow(const SqliteStatement& statement, int versionColumn, int
                 break;
             }
             // Anything else in SQLite's own UTF-16, as the driver reads it.
-            const char* wide = static_cast<const char*>(sqlite3_column_text16(stmt, column));
+            const char* wide = static_cast<const char*>(sqlite3_value_text16(value));
             cell.kind = Kind::Utf16;
-            cell.size = sqlite3_column_bytes16(stmt, column);
+            cell.size = sqlite3_value_bytes16(value);
             cell.offset = qint64(m_bytes.size());
             m_bytes.insert(m_bytes.end(), wide, wide + cell.size);
             break;

@@ -15,6 +15,7 @@ constexpr int PageSize = 128;
 constexpr int CacheLimit = 4096;
 // Orders, ranges, filters and searches take few shapes in a session.
 constexpr std::size_t ShapeLimit = 32;
+constexpr std::size_t NameProbes = 4;
 
 [[noreturn]] void invalid(const QString& text)
 {
@@ -532,11 +533,14 @@ void Table::loadList()
 {
     const int hint = m_pos;
     const Where where = baseWhere();
+    // Row ids in their own order come from whichever index SQLite finds smallest and are put in
+    // order here: read from the table itself, every record would be read twice in a walk.
+    const bool byRowId = orderIsRowId();
     SqliteStatement& query =
-        shaped(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
+        shaped(QStringLiteral("SELECT rowid FROM %1%2%3")
                    .arg(dbsql::quoted(m_tableName),
                         where.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + where.sql,
-                        orderSql(false)));
+                        byRowId ? QString() : QLatin1String(" ORDER BY ") + orderSql(false)));
     for (int i = 0; i < where.binds.size(); ++i)
         query.bind(i, where.binds.at(i));
     {
@@ -547,6 +551,8 @@ void Table::loadList()
         for (; more; more = query.step(m_tableName))
             m_rowIds.push_back(query.integer(0));
     }
+    if (byRowId && !std::is_sorted(m_rowIds.begin(), m_rowIds.end()))
+        std::sort(m_rowIds.begin(), m_rowIds.end());
     m_listLoaded = true;
     m_orderStale = false;
     m_pos = -1;
@@ -772,6 +778,18 @@ void Table::fillBuffer(const RowPtr& row)
     m_bufferVersion = row.version();
     calculate();
     notifyRecord();
+}
+
+QVariant Table::storedValueCopy(int index) const
+{
+    if (index >= m_storedCount || m_state == TableState::Edit || m_state == TableState::Insert)
+        return m_buffer[std::size_t(index)];
+    if (!m_current)
+        return QVariant();
+    // A copy is made from the row itself; only fields read by reference are kept.
+    if (m_shownStamp[std::size_t(index)] == m_currentStamp)
+        return m_shown[std::size_t(index)];
+    return m_current.value(index);
 }
 
 const QVariant& Table::storedValue(int index) const
@@ -1457,20 +1475,31 @@ void Table::refresh()
 
 Field* Table::findField(const QString& name)
 {
-    // Programs ask for fields again and again with the same strings (literals, definitions):
-    // the place of a string's characters finds its slot, and the name held there says whether
-    // it is the same text.
-    NameHit& hit = m_nameHits[(quintptr(name.constData()) / alignof(QChar)) % m_nameHits.size()];
-    if (hit.index >= 0 && hit.name == name)
-        return m_fields[std::size_t(hit.index)].get();
+    // Programs ask for fields again and again with the same strings (literals, definitions).
+    // A string seen before is known by its characters: the copy kept here shares them, so while
+    // it lives they stay where they are and as they are.
+    const std::size_t home =
+        std::size_t((quintptr(name.constData()) * 0x9e3779b97f4a7c15ull) >> 57);
+    for (std::size_t probe = 0; probe < NameProbes; ++probe) {
+        const NameHit& hit = m_nameHits[(home + probe) % m_nameHits.size()];
+        if (hit.index < 0)
+            break;
+        if (hit.name.constData() == name.constData() && hit.name.size() == name.size())
+            return m_fields[std::size_t(hit.index)].get();
+    }
     auto found = m_fieldIndex.constFind(name);
     if (found == m_fieldIndex.constEnd())
         found = m_fieldIndex.constFind(name.toUpper());
     if (found == m_fieldIndex.constEnd())
         return nullptr;
-    hit.name = name;
-    hit.index = found.value();
-    return m_fields[std::size_t(hit.index)].get();
+    std::size_t slot = home % m_nameHits.size();
+    for (std::size_t probe = 0; probe < NameProbes; ++probe)
+        if (m_nameHits[(home + probe) % m_nameHits.size()].index < 0) {
+            slot = (home + probe) % m_nameHits.size();
+            break;
+        }
+    m_nameHits[slot] = NameHit{name, found.value()};
+    return m_fields[std::size_t(found.value())].get();
 }
 
 Field& Table::fieldByName(const QString& name)
@@ -1489,7 +1518,7 @@ QVariant Table::valueAt(int position, int fieldIndex)
     if (position < 0 || position >= int(m_rowIds.size()))
         return QVariant();
     if (m_hasCurrent && position == m_pos)
-        return storedValue(fieldIndex);
+        return storedValueCopy(fieldIndex);
     if (fieldIndex >= m_storedCount)
         return QVariant(); // calculated for the current record only
     const RowPtr row = cachedRow(position, 1);

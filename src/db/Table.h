@@ -213,6 +213,7 @@ private:
     void requireEditing(const Field& field) const;
     void setFieldValue(int index, QVariant stored);
     const QVariant& storedValue(int index) const;
+    QVariant storedValueCopy(int index) const;
 
     void prepareStatements();
     void resetStatements();
@@ -274,7 +275,7 @@ private:
         QString name;
         int index = -1;
     };
-    std::array<NameHit, 64> m_nameHits;
+    std::array<NameHit, 128> m_nameHits;
     int m_storedCount = 0;
     int m_autoIncIndex = -1;
 

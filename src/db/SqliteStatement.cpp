@@ -39,9 +39,20 @@ bool boundAsNull(const QVariant& value)
 bool toUtf8(const QString& text, QByteArray& out)
 {
     const qsizetype length = text.size();
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    // Most texts are ASCII: those loops run many characters at a time.
+    char16_t all = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        all |= from[i];
+    if (all < 0x80) {
+        out.resize(length);
+        char* to = out.data();
+        for (qsizetype i = 0; i < length; ++i)
+            to[i] = char(from[i]);
+        return true;
+    }
     out.resize(length * 3);
     char* to = out.data();
-    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
     for (qsizetype i = 0; i < length; ++i) {
         const char16_t c = from[i];
         if (c < 0x80) {

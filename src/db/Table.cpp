@@ -1141,7 +1141,10 @@ void Table::append()
 void Table::beginInsert()
 {
     m_state = TableState::Insert;
-    std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
+    // After a post the stored fields are empty already (moved into the record posted).
+    for (QVariant& value : m_buffer)
+        if (value.isValid())
+            value = QVariant();
     m_bufferVersion = 0;
     m_bof = m_eof = false;
     notifyState();

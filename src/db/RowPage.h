@@ -24,7 +24,7 @@ public:
 
     // The row the statement stands on: its version in one column, its fields from another on.
     void appendRow(const SqliteStatement& statement, int versionColumn, int firstField);
-    // A record as the cursor holds it, the values exactly as they are.
+    // A record as the cursor holds it, its values moved in as they are.
     void appendValues(std::vector<QVariant>::iterator first, qint64 version);
 
     qint64 version(int row) const { return m_versions[std::size_t(row)]; }

@@ -39,7 +39,7 @@ bool boundAsNull(const QVariant& value)
 bool toUtf8(const QString& text, QByteArray& out)
 {
     const qsizetype length = text.size();
-    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
     // Most texts are ASCII: those loops run many characters at a time.
     char16_t all = 0;
     for (qsizetype i = 0; i < length; ++i)
@@ -145,7 +145,7 @@ void SqliteStatement::bind(int index, const QVariant& value)
     default: {
         // Any other type goes as its text, dates in ISO form with milliseconds.
         const QString text = value.toString();
-        checkBind(sqlite3_bind_text16(m_stmt, index + 1, text.utf16(),
+        checkBind(sqlite3_bind_text16(m_stmt, index + 1, text.constData(),
                                       int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
         return;
     }
@@ -156,7 +156,7 @@ void SqliteStatement::bindText(int index, const QString& text)
 {
     QByteArray& utf8 = m_bound[std::size_t(index)];
     if (!toUtf8(text, utf8)) {
-        checkBind(sqlite3_bind_text16(m_stmt, index + 1, text.utf16(),
+        checkBind(sqlite3_bind_text16(m_stmt, index + 1, text.constData(),
                                       int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
         return;
     }

@@ -166,13 +166,30 @@ TEST_F(TableStorageTest, LockedDatabaseIsATableLockUntilItIsFree)
     addSampleRows(a);
     Database other;
     other.open(file, station(QStringLiteral("{B}"), false, 200));
-    Table b(other, QStringLiteral("Sample"));
-    b.setIndexName(QStringLiteral("IX_DEFAULT"));
-    b.open();
+    Table editor(other, QStringLiteral("Sample"));
+    editor.setIndexName(QStringLiteral("IX_DEFAULT"));
+    editor.open();
+    editor.edit();
+    editor.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("by B"));
+    Table adder(other, QStringLiteral("Sample"));
+    adder.open();
+    adder.append();
+    adder.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("echo"));
     Table reader(other, QStringLiteral("Sample"));
     reader.open();
-    b.edit();
-    b.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("by B"));
+
+    struct Case
+    {
+        const char* name;
+        Table& table;
+        std::function<void(Table&)> operation;
+        TableState stateAfter;
+    };
+    const Case cases[] = {
+        {"update", editor, [](Table& t) { t.post(); }, TableState::Edit},
+        {"insert", adder, [](Table& t) { t.post(); }, TableState::Insert},
+        {"reading", reader, [](Table& t) { t.refresh(); }, TableState::Browse},
+    };
 
     // A third program writes the file: while it holds it, nobody else may even read.
     const QString holderName = QStringLiteral("holder");
@@ -182,27 +199,25 @@ TEST_F(TableStorageTest, LockedDatabaseIsATableLockUntilItIsFree)
     {
         QSqlQuery exclusive(holder);
         ASSERT_TRUE(exclusive.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        const auto codeOf = [](const std::function<void()>& operation) {
+        for (const Case& c : cases) {
             try {
-                operation();
+                c.operation(c.table);
+                ADD_FAILURE() << c.name << " went on under the lock";
             } catch (const EDBEngineError& error) {
-                return error.code();
+                EXPECT_EQ(DbErrorCode::TableLocked, error.code()) << c.name;
             }
-            return DbErrorCode::General;
-        };
-        EXPECT_EQ(DbErrorCode::TableLocked, codeOf([&b] { b.post(); }));
-        EXPECT_EQ(TableState::Edit, b.state()) << "the change can be posted later";
-        EXPECT_EQ(DbErrorCode::TableLocked, codeOf([&reader] { reader.refresh(); }));
+            EXPECT_EQ(c.stateAfter, c.table.state()) << c.name << " can be done later";
+        }
         ASSERT_TRUE(exclusive.exec(QStringLiteral("ROLLBACK")));
     }
     holder.close();
     holder = QSqlDatabase();
     QSqlDatabase::removeDatabase(holderName);
 
-    b.post();
-    EXPECT_EQ(names({"by B", "Alpha", "charlie", "bravo", "alpha"}), walk(b));
-    reader.refresh();
-    EXPECT_EQ(5, reader.recordCount());
+    for (const Case& c : cases)
+        c.operation(c.table);
+    EXPECT_EQ(names({"by B", "Alpha", "charlie", "bravo", "alpha", "echo"}), walk(editor));
+    EXPECT_EQ(6, reader.recordCount());
     a.refresh();
     a.first();
     EXPECT_EQ(QStringLiteral("by B"), a.fieldByName(QStringLiteral("Name")).asString());

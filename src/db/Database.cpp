@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -112,6 +113,14 @@ void Database::setUp(const DatabaseOptions& options)
         throw EDBEngineError(
             DbErrorCode::CannotOpen,
             QStringLiteral("Cannot open %1: %2").arg(m_filePath, m_db.lastError().text()));
+    // The driver links the system's SQLite: its handle serves the C interface as it is.
+    const QVariant handle = m_db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_handle = *static_cast<sqlite3* const*>(handle.constData());
+    if (!m_handle)
+        throw EDBEngineError(
+            DbErrorCode::CannotOpen,
+            QStringLiteral("Cannot open %1: the SQLite driver has no handle").arg(m_filePath));
     m_open = true;
     m_sessionGuid = options.sessionGuid.isEmpty()
                         ? QUuid::createUuid().toString(QUuid::WithBraces).toUpper()
@@ -151,6 +160,7 @@ void Database::close()
         }
         m_locks.reset();
     }
+    m_handle = nullptr; // every statement on it was finalized as its table closed
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);

@@ -12,6 +12,7 @@
 class LockService;
 class Query;
 class Table;
+struct sqlite3;
 
 struct DatabaseOptions
 {
@@ -79,6 +80,9 @@ public:
 
     // For the layer's own classes.
     QSqlDatabase& connection() { return m_db; }
+    // The connection's own SQLite handle, for statements that must share its transactions;
+    // null while closed.
+    sqlite3* handle() const { return m_handle; }
     LockService* locks() const { return m_locks.get(); }
     QString newHolderName();
     void attach(Table* table);
@@ -96,6 +100,7 @@ private:
     void setUp(const DatabaseOptions& options);
 
     QSqlDatabase m_db;
+    sqlite3* m_handle = nullptr;
     QString m_connectionName;
     QString m_filePath;
     QString m_sessionGuid;

@@ -34,7 +34,9 @@ void Field::clear()
 
 QVariant Field::value() const
 {
-    return stored();
+    if (!m_table->isActive())
+        return QVariant();
+    return m_table->storedValueCopy(m_index);
 }
 
 void Field::setValue(const QVariant& value)

@@ -169,9 +169,14 @@ std::optional<TableDef> definitionFromJson(const QString& json)
 
 void raise(const QSqlError& error, const QString& context)
 {
-    // Qt may report SQLite's extended result codes; the primary code is the low byte.
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    raise(error.nativeErrorCode().toInt(),
+          error.databaseText().isEmpty() ? error.text() : error.databaseText(), context);
+}
+
+void raise(int resultCode, const QString& detail, const QString& context)
+{
+    // Extended result codes carry the primary code in the low byte.
+    const int code = resultCode & 0xff;
     const QString text = context.isEmpty() ? detail : context + QLatin1String(": ") + detail;
     switch (code) {
     case 5: // SQLITE_BUSY

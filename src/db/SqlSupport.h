@@ -36,6 +36,8 @@ std::optional<TableDef> definitionFromJson(const QString& json);
 // a unique or primary key constraint as KeyViolation, read-only as ReadOnly, an unopenable
 // or damaged file as CannotOpen, anything else as General.
 [[noreturn]] void raise(const QSqlError& error, const QString& context);
+// The same for a result code of SQLite's C interface and its message.
+[[noreturn]] void raise(int code, const QString& detail, const QString& context);
 // Prepares or runs the statement and raises the engine error when SQLite refuses it.
 void prepare(QSqlQuery& query, const QString& sql);
 void exec(QSqlQuery& query, const QString& context);

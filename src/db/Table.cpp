@@ -4,16 +4,19 @@
 #include "FieldValue.h"
 #include "LockService.h"
 #include "SqlSupport.h"
+#include "SqliteStatement.h"
 #include "core/ScopedValue.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
 
 constexpr int PageSize = 128;
 constexpr int CacheLimit = 4096;
+// Orders, ranges, filters and searches take few shapes in a session.
+constexpr std::size_t ShapeLimit = 32;
+constexpr std::size_t NameProbes = 4;
 
 [[noreturn]] void invalid(const QString& text)
 {
@@ -96,6 +99,7 @@ void Table::open()
     if (!sameFields) {
         m_fields.clear();
         m_fieldIndex.clear();
+        m_nameHits.fill(NameHit());
         for (const FieldDef& field : m_def.fields)
             m_fields.push_back(
                 std::unique_ptr<Field>(new Field(this, int(m_fields.size()), field, false)));
@@ -137,8 +141,10 @@ void Table::open()
 
     m_state = TableState::Browse;
     m_buffer.assign(m_fields.size(), QVariant());
+    m_shown.assign(std::size_t(m_storedCount), QVariant());
+    m_shownStamp.assign(std::size_t(m_storedCount), 0);
     m_rowIds.clear();
-    m_cache.clear();
+    dropCache();
     m_listLoaded = false;
     m_orderStale = false;
     m_hasCurrent = false;
@@ -168,8 +174,11 @@ void Table::close()
     m_state = TableState::Inactive;
     m_modified = false;
     m_rowIds.clear();
-    m_cache.clear();
-    m_current = RowPtr();
+    dropCache();
+    m_sparePages.clear();
+    setCurrent(RowPtr());
+    m_shown.clear();
+    m_shownStamp.clear();
     m_buffer.clear();
     m_listLoaded = false;
     m_hasCurrent = false;
@@ -198,10 +207,8 @@ void Table::prepareStatements()
     for (int i = 0; i < PageSize; ++i)
         pageMarks << QStringLiteral("?");
 
-    auto make = [this](std::unique_ptr<QSqlQuery>& slot, const QString& sql) {
-        slot = std::make_unique<QSqlQuery>(m_db->connection());
-        slot->setForwardOnly(true);
-        dbsql::prepare(*slot, sql);
+    auto make = [this](std::unique_ptr<SqliteStatement>& slot, const QString& sql) {
+        slot = std::make_unique<SqliteStatement>(m_db->handle(), sql);
     };
     make(m_readOne, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selected, table));
     make(m_readPage, QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
@@ -213,7 +220,10 @@ void Table::prepareStatements()
              .arg(table, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     make(m_update, QStringLiteral("UPDATE %1 SET %2, %3 = %3 + 1 WHERE rowid = ? AND %3 = ?")
                        .arg(table, assignments.join(QLatin1String(", ")), version));
-    make(m_delete, QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2 = ?").arg(table, version));
+    m_delete = std::make_unique<QSqlQuery>(m_db->connection());
+    m_delete->setForwardOnly(true);
+    dbsql::prepare(*m_delete,
+                   QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2 = ?").arg(table, version));
     make(m_version, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(version, table));
 }
 
@@ -226,6 +236,18 @@ void Table::resetStatements()
     m_update.reset();
     m_delete.reset();
     m_version.reset();
+    m_shapes.clear();
+}
+
+SqliteStatement& Table::shaped(const QString& sql)
+{
+    auto found = m_shapes.find(sql);
+    if (found != m_shapes.end())
+        return *found->second;
+    if (m_shapes.size() >= ShapeLimit)
+        m_shapes.clear(); // none of them is running: each runs to its end before the next
+    auto statement = std::make_unique<SqliteStatement>(m_db->handle(), sql);
+    return *m_shapes.emplace(sql, std::move(statement)).first->second;
 }
 
 void Table::requireActive() const
@@ -470,19 +492,17 @@ std::optional<qint64> Table::firstRowId(const Where& extra, bool last)
             where.sql.isEmpty() ? extra.sql : where.sql + QLatin1String(" AND ") + extra.sql;
         where.binds << extra.binds;
     }
-    QSqlQuery query(m_db->connection());
-    query.setForwardOnly(true);
-    dbsql::prepare(query,
-                   QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
-                       .arg(dbsql::quoted(m_tableName),
-                            where.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + where.sql,
-                            orderSql(last)));
+    SqliteStatement& query =
+        shaped(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
+                   .arg(dbsql::quoted(m_tableName),
+                        where.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + where.sql,
+                        orderSql(last)));
     for (int i = 0; i < where.binds.size(); ++i)
-        query.bindValue(i, where.binds.at(i));
-    dbsql::exec(query, m_tableName);
-    if (!query.next())
+        query.bind(i, where.binds.at(i));
+    const SqliteStatement::Run run(query);
+    if (!query.step(m_tableName))
         return std::nullopt;
-    return query.value(0).toLongLong();
+    return query.integer(0);
 }
 
 bool Table::isMember(qint64 rowId)
@@ -490,15 +510,13 @@ bool Table::isMember(qint64 rowId)
     if (!m_rangeActive && m_filter.empty())
         return true;
     const Where where = baseWhere();
-    QSqlQuery query(m_db->connection());
-    query.setForwardOnly(true);
-    dbsql::prepare(query, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND %2")
-                              .arg(dbsql::quoted(m_tableName), where.sql));
-    query.bindValue(0, rowId);
+    SqliteStatement& query = shaped(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND %2")
+                                        .arg(dbsql::quoted(m_tableName), where.sql));
+    query.bind(0, rowId);
     for (int i = 0; i < where.binds.size(); ++i)
-        query.bindValue(i + 1, where.binds.at(i));
-    dbsql::exec(query, m_tableName);
-    return query.next();
+        query.bind(i + 1, where.binds.at(i));
+    const SqliteStatement::Run run(query);
+    return query.step(m_tableName);
 }
 
 // --- the list of row ids and the record cache ----------------------------------------------
@@ -508,7 +526,7 @@ void Table::checkExternalChanges()
     const quint64 generation = m_db->externalChangeGeneration();
     if (generation != m_seenGeneration) {
         m_seenGeneration = generation;
-        m_cache.clear();
+        dropCache();
     }
 }
 
@@ -516,19 +534,26 @@ void Table::loadList()
 {
     const int hint = m_pos;
     const Where where = baseWhere();
-    QSqlQuery query(m_db->connection());
-    query.setForwardOnly(true);
-    dbsql::prepare(query,
-                   QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
-                       .arg(dbsql::quoted(m_tableName),
-                            where.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + where.sql,
-                            orderSql(false)));
+    // Row ids in their own order come from whichever index SQLite finds smallest and are put in
+    // order here: read from the table itself, every record would be read twice in a walk.
+    const bool byRowId = orderIsRowId();
+    SqliteStatement& query =
+        shaped(QStringLiteral("SELECT rowid FROM %1%2%3")
+                   .arg(dbsql::quoted(m_tableName),
+                        where.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + where.sql,
+                        byRowId ? QString() : QLatin1String(" ORDER BY ") + orderSql(false)));
     for (int i = 0; i < where.binds.size(); ++i)
-        query.bindValue(i, where.binds.at(i));
-    dbsql::exec(query, m_tableName);
-    m_rowIds.clear();
-    while (query.next())
-        m_rowIds.push_back(query.value(0).toLongLong());
+        query.bind(i, where.binds.at(i));
+    {
+        const SqliteStatement::Run run(query);
+        // The list stays as it was when the statement fails at once (a locked database).
+        bool more = query.step(m_tableName);
+        m_rowIds.clear();
+        for (; more; more = query.step(m_tableName))
+            m_rowIds.push_back(query.integer(0));
+    }
+    if (byRowId && !std::is_sorted(m_rowIds.begin(), m_rowIds.end()))
+        std::sort(m_rowIds.begin(), m_rowIds.end());
     m_listLoaded = true;
     m_orderStale = false;
     m_pos = -1;
@@ -587,46 +612,57 @@ void Table::ensureOrder()
 
 namespace {
 
-// Appends the record the query stands on (row id, version, fields) to the page.
-void appendRecord(QSqlQuery& query, std::vector<qint64>& versions, std::vector<QVariant>& values,
-                  int width)
-{
-    versions.push_back(query.value(1).toLongLong());
-    for (int i = 0; i < width; ++i)
-        values.push_back(query.value(i + 2));
-}
+// The columns of the cursor's reading statements: row id, version, then the fields.
+constexpr int VersionColumn = 1;
+constexpr int FirstFieldColumn = 2;
 
 } // namespace
 
 Table::RowPtr Table::takeBuffer(qint64 version)
 {
-    auto page = std::make_shared<Page>();
-    page->width = m_storedCount;
-    page->versions.push_back(version);
-    page->values.assign(std::make_move_iterator(m_buffer.begin()),
-                        std::make_move_iterator(m_buffer.begin() + m_storedCount));
+    // Posting record after record, the page of the one posted before is free to hold the next.
+    std::shared_ptr<RowPage> page;
+    if (m_current && m_current.page().use_count() == 1 && m_current.page()->rows() == 1) {
+        page = std::const_pointer_cast<RowPage>(m_current.page());
+        setCurrent(RowPtr());
+        page->clear();
+    } else {
+        page = std::make_shared<RowPage>(m_storedCount);
+        page->reserve(1);
+    }
+    page->appendValues(m_buffer.begin(), version);
     return RowPtr(std::move(page), 0);
+}
+
+void Table::dropCache()
+{
+    m_cache.clear();
+    // Pages that no record refers to any more are filled again: fresh memory for every page
+    // costs more than reading it.
+    for (std::shared_ptr<RowPage>& page : m_readPages)
+        if (page.use_count() == 1) {
+            page->clear();
+            m_sparePages.push_back(std::move(page));
+        }
+    m_readPages.clear();
 }
 
 void Table::cache(qint64 rowId, const RowPtr& row)
 {
     if (m_cache.size() >= CacheLimit && !m_cache.contains(rowId))
-        m_cache.clear();
+        dropCache();
     m_cache.insert(rowId, row);
 }
 
 Table::RowPtr Table::readRow(qint64 rowId)
 {
-    m_readOne->bindValue(0, rowId);
-    dbsql::exec(*m_readOne, m_tableName);
-    if (!m_readOne->next()) {
-        m_readOne->finish();
+    m_readOne->bind(0, rowId);
+    const SqliteStatement::Run run(*m_readOne);
+    if (!m_readOne->step(m_tableName))
         return RowPtr();
-    }
-    auto page = std::make_shared<Page>();
-    page->width = m_storedCount;
-    appendRecord(*m_readOne, page->versions, page->values, m_storedCount);
-    m_readOne->finish();
+    auto page = std::make_shared<RowPage>(m_storedCount);
+    page->reserve(1);
+    page->appendRow(*m_readOne, VersionColumn, FirstFieldColumn);
     return RowPtr(std::move(page), 0);
 }
 
@@ -640,33 +676,38 @@ Table::RowPtr Table::cachedRow(int position, int direction)
     const int count = int(m_rowIds.size());
     const int begin = direction < 0 ? std::max(0, position - PageSize + 1) : position;
     const int end = direction < 0 ? position + 1 : std::min(count, begin + PageSize);
-    if (m_cache.size() + PageSize > CacheLimit)
-        m_cache.clear();
+    if (m_cache.size() + PageSize > CacheLimit ||
+        m_readPages.size() >= std::size_t(CacheLimit / PageSize))
+        dropCache();
     const qint64 low = m_rowIds[std::size_t(begin)];
     const qint64 high = m_rowIds[std::size_t(end - 1)];
     // In row-id order a page is one stretch of the table, read as a range when it is dense.
-    QSqlQuery* page = m_readPage.get();
+    SqliteStatement* page = m_readPage.get();
     if (orderIsRowId() && !m_orderStale && high >= low && high - low < 2 * PageSize) {
         page = m_readRange.get();
-        page->bindValue(0, low);
-        page->bindValue(1, high);
+        page->bind(0, low);
+        page->bind(1, high);
     } else {
         for (int i = 0; i < PageSize; ++i)
-            page->bindValue(i, m_rowIds[std::size_t(std::min(begin + i, end - 1))]);
+            page->bind(i, m_rowIds[std::size_t(std::min(begin + i, end - 1))]);
     }
-    dbsql::exec(*page, m_tableName);
-    auto block = std::make_shared<Page>();
-    block->width = m_storedCount;
-    block->versions.reserve(std::size_t(PageSize));
-    block->values.reserve(std::size_t(PageSize * m_storedCount));
+    const SqliteStatement::Run run(*page);
+    std::shared_ptr<RowPage> block;
+    if (m_sparePages.empty()) {
+        block = std::make_shared<RowPage>(m_storedCount);
+        block->reserve(PageSize);
+    } else {
+        block = std::move(m_sparePages.back());
+        m_sparePages.pop_back();
+    }
+    m_readPages.push_back(block);
     std::vector<qint64> ids;
     ids.reserve(std::size_t(PageSize));
-    while (page->next()) {
-        ids.push_back(page->value(0).toLongLong());
-        appendRecord(*page, block->versions, block->values, m_storedCount);
+    while (page->step(m_tableName)) {
+        ids.push_back(page->integer(0));
+        block->appendRow(*page, VersionColumn, FirstFieldColumn);
     }
-    page->finish();
-    const std::shared_ptr<const Page> shared = std::move(block);
+    const std::shared_ptr<const RowPage> shared = std::move(block);
     for (std::size_t i = 0; i < ids.size(); ++i)
         m_cache.insert(ids[i], RowPtr(shared, int(i)));
     found = m_cache.constFind(rowId);
@@ -717,9 +758,15 @@ void Table::showRowId(qint64 rowId)
     fillBuffer(row);
 }
 
+void Table::setCurrent(RowPtr row)
+{
+    m_current = std::move(row);
+    ++m_currentStamp;
+}
+
 void Table::clearBuffer()
 {
-    m_current = RowPtr();
+    setCurrent(RowPtr());
     std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
     m_bufferVersion = 0;
     calculate();
@@ -728,10 +775,22 @@ void Table::clearBuffer()
 
 void Table::fillBuffer(const RowPtr& row)
 {
-    m_current = row;
+    setCurrent(row);
     m_bufferVersion = row.version();
     calculate();
     notifyRecord();
+}
+
+QVariant Table::storedValueCopy(int index) const
+{
+    if (index >= m_storedCount || m_state == TableState::Edit || m_state == TableState::Insert)
+        return m_buffer[std::size_t(index)];
+    if (!m_current)
+        return QVariant();
+    // A copy is made from the row itself; only fields read by reference are kept.
+    if (m_shownStamp[std::size_t(index)] == m_currentStamp)
+        return m_shown[std::size_t(index)];
+    return m_current.value(index);
 }
 
 const QVariant& Table::storedValue(int index) const
@@ -739,7 +798,15 @@ const QVariant& Table::storedValue(int index) const
     static const QVariant null;
     if (index >= m_storedCount || m_state == TableState::Edit || m_state == TableState::Insert)
         return m_buffer[std::size_t(index)];
-    return m_current ? m_current.value(index) : null;
+    if (!m_current)
+        return null;
+    QVariant& shown = m_shown[std::size_t(index)];
+    quint64& stamp = m_shownStamp[std::size_t(index)];
+    if (stamp != m_currentStamp) {
+        shown = m_current.value(index);
+        stamp = m_currentStamp;
+    }
+    return shown;
 }
 
 void Table::calculate()
@@ -756,7 +823,7 @@ void Table::calculate()
 
 void Table::dropReadRows(bool listToo)
 {
-    m_cache.clear();
+    dropCache();
     if (listToo)
         m_listLoaded = false;
     notifyDataSet();
@@ -1037,11 +1104,11 @@ void Table::requireEditing(const Field& field) const
         invalid(QStringLiteral("Table %1 is not in edit or insert mode").arg(m_tableName));
 }
 
-void Table::setFieldValue(int index, const QVariant& stored)
+void Table::setFieldValue(int index, QVariant stored)
 {
     Field& target = *m_fields[std::size_t(index)];
     requireEditing(target);
-    m_buffer[std::size_t(index)] = stored;
+    m_buffer[std::size_t(index)] = std::move(stored);
     if (target.isCalculated())
         return;
     m_modified = true;
@@ -1069,7 +1136,10 @@ void Table::append()
 void Table::beginInsert()
 {
     m_state = TableState::Insert;
-    std::fill(m_buffer.begin(), m_buffer.end(), QVariant());
+    // After a post the stored fields are empty already (moved into the record posted).
+    for (QVariant& value : m_buffer)
+        if (value.isValid())
+            value = QVariant();
     m_bufferVersion = 0;
     m_bof = m_eof = false;
     notifyState();
@@ -1175,14 +1245,17 @@ void Table::internalPost()
     try {
         if (m_state == TableState::Insert) {
             for (int i = 0; i < m_storedCount; ++i)
-                m_insert->bindValue(i, m_buffer[std::size_t(i)]);
-            dbsql::exec(*m_insert, m_tableName);
-            const qint64 rowId = m_insert->lastInsertId().toLongLong();
-            m_insert->finish();
+                m_insert->bind(i, m_buffer[std::size_t(i)]);
+            qint64 rowId = 0;
+            {
+                const SqliteStatement::Run run(*m_insert);
+                m_insert->step(m_tableName);
+                rowId = m_insert->lastInsertRowId();
+            }
             if (m_autoIncIndex >= 0)
                 m_buffer[std::size_t(m_autoIncIndex)] = rowId;
             // The posted record stays current; pages read it again when the cursor comes back.
-            m_current = takeBuffer(1);
+            setCurrent(takeBuffer(1));
             m_bufferVersion = 1;
             m_state = TableState::Browse;
             m_modified = false;
@@ -1204,17 +1277,19 @@ void Table::internalPost()
         } else {
             int bind = 0;
             for (int i = 0; i < m_storedCount; ++i)
-                m_update->bindValue(bind++, m_buffer[std::size_t(i)]);
-            m_update->bindValue(bind++, m_currentRowId);
-            m_update->bindValue(bind++, m_bufferVersion);
-            dbsql::exec(*m_update, m_tableName);
-            const int changed = m_update->numRowsAffected();
-            m_update->finish();
+                m_update->bind(bind++, m_buffer[std::size_t(i)]);
+            m_update->bind(bind++, m_currentRowId);
+            m_update->bind(bind++, m_bufferVersion);
+            int changed = 0;
+            {
+                const SqliteStatement::Run run(*m_update);
+                m_update->step(m_tableName);
+                changed = m_update->changes();
+            }
             if (changed == 0) {
-                m_version->bindValue(0, m_currentRowId);
-                dbsql::exec(*m_version, m_tableName);
-                const bool exists = m_version->next();
-                m_version->finish();
+                m_version->bind(0, m_currentRowId);
+                const SqliteStatement::Run run(*m_version);
+                const bool exists = m_version->step(m_tableName);
                 throw EDBEngineError(
                     exists ? DbErrorCode::RecordModified : DbErrorCode::RecordDeletedOnPost,
                     EDBEngineError::defaultText(exists ? DbErrorCode::RecordModified
@@ -1232,7 +1307,7 @@ void Table::internalPost()
             if (orderChanged)
                 m_orderStale = true;
             m_cache.remove(m_currentRowId);
-            m_current = takeBuffer(m_bufferVersion);
+            setCurrent(takeBuffer(m_bufferVersion));
             releaseLock();
             m_state = TableState::Browse;
             m_modified = false;
@@ -1316,10 +1391,12 @@ void Table::internalDelete()
     m_delete->finish();
     if (changed == 0) {
         releaseLock();
-        m_version->bindValue(0, m_currentRowId);
-        dbsql::exec(*m_version, m_tableName);
-        const bool exists = m_version->next();
-        m_version->finish();
+        m_version->bind(0, m_currentRowId);
+        bool exists = false;
+        {
+            const SqliteStatement::Run run(*m_version);
+            exists = m_version->step(m_tableName);
+        }
         const DbErrorCode code =
             exists ? DbErrorCode::RecordModifiedOnDelete : DbErrorCode::RecordDeleted;
         throw EDBEngineError(code, EDBEngineError::defaultText(code));
@@ -1382,7 +1459,7 @@ void Table::refresh()
 {
     requireActive();
     cancel();
-    m_cache.clear();
+    dropCache();
     m_seenGeneration = m_db->externalChangeGeneration();
     loadList();
     if (m_hasCurrent && m_pos >= 0)
@@ -1396,10 +1473,31 @@ void Table::refresh()
 
 Field* Table::findField(const QString& name)
 {
+    // Programs ask for fields again and again with the same strings (literals, definitions).
+    // A string seen before is known by its characters: the copy kept here shares them, so while
+    // it lives they stay where they are and as they are.
+    const std::size_t home =
+        std::size_t((quintptr(name.constData()) * 0x9e3779b97f4a7c15ull) >> 57);
+    for (std::size_t probe = 0; probe < NameProbes; ++probe) {
+        const NameHit& hit = m_nameHits[(home + probe) % m_nameHits.size()];
+        if (hit.index < 0)
+            break;
+        if (hit.name.constData() == name.constData() && hit.name.size() == name.size())
+            return m_fields[std::size_t(hit.index)].get();
+    }
     auto found = m_fieldIndex.constFind(name);
     if (found == m_fieldIndex.constEnd())
         found = m_fieldIndex.constFind(name.toUpper());
-    return found == m_fieldIndex.constEnd() ? nullptr : m_fields[std::size_t(found.value())].get();
+    if (found == m_fieldIndex.constEnd())
+        return nullptr;
+    std::size_t slot = home % m_nameHits.size();
+    for (std::size_t probe = 0; probe < NameProbes; ++probe)
+        if (m_nameHits[(home + probe) % m_nameHits.size()].index < 0) {
+            slot = (home + probe) % m_nameHits.size();
+            break;
+        }
+    m_nameHits[slot] = NameHit{name, found.value()};
+    return m_fields[std::size_t(found.value())].get();
 }
 
 Field& Table::fieldByName(const QString& name)
@@ -1418,7 +1516,7 @@ QVariant Table::valueAt(int position, int fieldIndex)
     if (position < 0 || position >= int(m_rowIds.size()))
         return QVariant();
     if (m_hasCurrent && position == m_pos)
-        return storedValue(fieldIndex);
+        return storedValueCopy(fieldIndex);
     if (fieldIndex >= m_storedCount)
         return QVariant(); // calculated for the current record only
     const RowPtr row = cachedRow(position, 1);

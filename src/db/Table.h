@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "Field.h"
+#include "RowPage.h"
 #include "TableDef.h"
 
 #include <QHash>
@@ -9,13 +10,16 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class Database;
 class QSqlQuery;
+class SqliteStatement;
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
@@ -180,29 +184,21 @@ private:
     friend class Field;
     // Records are read a page at a time into one block; the cache and the current record
     // share the blocks, which never change once read.
-    struct Page
-    {
-        int width = 0;
-        std::vector<qint64> versions;
-        std::vector<QVariant> values;
-    };
     class RowPtr
     {
     public:
         RowPtr() = default;
-        RowPtr(std::shared_ptr<const Page> page, int index)
+        RowPtr(std::shared_ptr<const RowPage> page, int index)
             : m_page(std::move(page)), m_index(index)
         {
         }
         explicit operator bool() const { return m_page != nullptr; }
-        qint64 version() const { return m_page->versions[std::size_t(m_index)]; }
-        const QVariant& value(int field) const
-        {
-            return m_page->values[std::size_t(m_index * m_page->width + field)];
-        }
+        qint64 version() const { return m_page->version(m_index); }
+        const std::shared_ptr<const RowPage>& page() const { return m_page; }
+        QVariant value(int field) const { return m_page->value(m_index, field); }
 
     private:
-        std::shared_ptr<const Page> m_page;
+        std::shared_ptr<const RowPage> m_page;
         int m_index = 0;
     };
     // The stored values of the buffer, moved into a record of their own.
@@ -215,8 +211,9 @@ private:
 
     void requireActive() const;
     void requireEditing(const Field& field) const;
-    void setFieldValue(int index, const QVariant& stored);
+    void setFieldValue(int index, QVariant stored);
     const QVariant& storedValue(int index) const;
+    QVariant storedValueCopy(int index) const;
 
     void prepareStatements();
     void resetStatements();
@@ -229,15 +226,20 @@ private:
     Where baseWhere() const;
     QVariant storageOf(const QString& fieldName, const QVariant& value) const;
     std::optional<qint64> firstRowId(const Where& extra, bool last = false);
+    // The statement of a text built from the order, range, filter or a search, prepared once
+    // for each shape of that text.
+    SqliteStatement& shaped(const QString& sql);
 
     void ensureList();
     void ensureOrder();
     void loadList();
     RowPtr readRow(qint64 rowId);
+    void dropCache();
     void cache(qint64 rowId, const RowPtr& row);
     RowPtr cachedRow(int position, int direction);
     void showPosition(int direction);
     void showRowId(qint64 rowId);
+    void setCurrent(RowPtr row);
     void clearBuffer();
     void fillBuffer(const RowPtr& row);
     void calculate();
@@ -268,6 +270,12 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<FieldDef> m_calculatedDefs;
     QHash<QString, int> m_fieldIndex;
+    struct NameHit
+    {
+        QString name;
+        int index = -1;
+    };
+    std::array<NameHit, 128> m_nameHits;
     int m_storedCount = 0;
     int m_autoIncIndex = -1;
 
@@ -282,6 +290,8 @@ private:
     bool m_listLoaded = false;
     bool m_orderStale = false;
     QHash<qint64, RowPtr> m_cache;
+    // The pages that m_cache holds rows of, and pages free to be filled again.
+    std::vector<std::shared_ptr<RowPage>> m_readPages, m_sparePages;
     quint64 m_seenGeneration = 0;
 
     bool m_hasCurrent = false;
@@ -293,6 +303,11 @@ private:
     // The current record as read; while editing, m_buffer holds its values as changed.
     // Calculated fields always live in m_buffer, after the stored ones.
     RowPtr m_current;
+    // The fields of m_current made values, each when it is first asked for: the stamp of a
+    // field is m_currentStamp once it holds the value of this record.
+    mutable std::vector<QVariant> m_shown;
+    mutable std::vector<quint64> m_shownStamp;
+    quint64 m_currentStamp = 1;
     std::vector<QVariant> m_buffer;
     qint64 m_bufferVersion = 0;
     std::vector<QVariant> m_editOriginal;
@@ -302,8 +317,12 @@ private:
     int m_disabled = 0;
     bool m_missedNotice = false;
 
-    std::unique_ptr<QSqlQuery> m_readOne, m_readPage, m_readRange, m_insert, m_update, m_delete,
+    // Reading, inserting and updating run on SQLite's C interface, the rest on Qt Sql; both on
+    // the one connection of the database.
+    std::unique_ptr<SqliteStatement> m_readOne, m_readPage, m_readRange, m_insert, m_update,
         m_version;
+    std::unique_ptr<QSqlQuery> m_delete;
+    std::map<QString, std::unique_ptr<SqliteStatement>> m_shapes;
 };
 
 // The text of a field of the table's current record; empty without a table, an open table or

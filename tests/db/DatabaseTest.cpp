@@ -17,12 +17,7 @@ namespace {
 class DatabaseTest : public QyTest
 {
 protected:
-    void SetUp() override
-    {
-        QDir().mkpath(env.path(QStringLiteral("data")));
-        file = env.path(QStringLiteral("data/QY2010.abs"));
-        db.open(file, station(QStringLiteral("{A}"), true));
-    }
+    void SetUp() override { file = openFirstStation(env, db); }
 
     // What SQLite itself reports, one text per row.
     QStringList pragmaRows(const QString& pragma, const QList<int>& columns)

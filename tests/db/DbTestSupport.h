@@ -5,6 +5,9 @@
 #include "db/Table.h"
 #include "db/TableDef.h"
 
+#include "support/TestEnvironment.h"
+
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -95,6 +98,15 @@ inline DatabaseOptions station(const QString& guid, bool create = false, int bus
     options.createIfMissing = create;
     options.busyTimeoutMs = busyMs;
     return options;
+}
+
+// The data folder's database made and opened by station {A}; returns its file.
+inline QString openFirstStation(const TestEnvironment& env, Database& db)
+{
+    QDir().mkpath(env.path(QStringLiteral("data")));
+    const QString file = env.path(QStringLiteral("data/QY2010.abs"));
+    db.open(file, station(QStringLiteral("{A}"), true));
+    return file;
 }
 
 } // namespace dbtest

@@ -25,9 +25,7 @@ class LockServiceTest : public QyTest
 protected:
     void SetUp() override
     {
-        QDir().mkpath(env.path(QStringLiteral("data")));
-        file = env.path(QStringLiteral("data/QY2010.abs"));
-        dbA.open(file, station(QStringLiteral("{A}"), true));
+        file = openFirstStation(env, dbA);
         dbA.createTable(sampleDef());
         a.open();
         addSampleRows(a);

@@ -21,9 +21,7 @@ class TableStorageTest : public QyTest
 protected:
     void SetUp() override
     {
-        QDir().mkpath(env.path(QStringLiteral("data")));
-        file = env.path(QStringLiteral("data/QY2010.abs"));
-        db.open(file, station(QStringLiteral("{A}"), true));
+        file = openFirstStation(env, db);
         db.createTable(sampleDef());
         db.createTable(sampleDef(QStringLiteral("Twin")));
     }

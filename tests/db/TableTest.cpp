@@ -18,9 +18,7 @@ class TableTest : public QyTest
 protected:
     void SetUp() override
     {
-        QDir().mkpath(env.path(QStringLiteral("data")));
-        file = env.path(QStringLiteral("data/QY2010.abs"));
-        db.open(file, station(QStringLiteral("{A}"), true));
+        file = openFirstStation(env, db);
         db.createTable(sampleDef());
         table.setIndexName(QStringLiteral("IX_NAME"));
         table.open();

@@ -19,7 +19,7 @@
 #include "db/KeyExists.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
-#include "shell/controls/ShadowButton.h"
+#include "controls/ShadowButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,8 +10,8 @@
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "platform/PrinterList.h"
-#include "shell/controls/Meter.h"
-#include "shell/controls/RotaryKnob.h"
+#include "controls/Meter.h"
+#include "controls/RotaryKnob.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

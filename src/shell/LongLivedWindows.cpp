@@ -9,7 +9,7 @@
 #include "datastore/ui/AddressLookupDialog.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
-#include "shell/controls/NotesEditor.h"
+#include "controls/NotesEditor.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -20,10 +20,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
-#include "shell/controls/FocusColor.h"
-#include "shell/controls/Meter.h"
-#include "shell/controls/Tips.h"
-#include "shell/controls/TopMostDialogs.h"
+#include "controls/FocusColor.h"
+#include "controls/Meter.h"
+#include "controls/Tips.h"
+#include "controls/TopMostDialogs.h"
 
 #include <QAction>
 #include <QApplication>

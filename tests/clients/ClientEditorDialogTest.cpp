@@ -6,7 +6,7 @@
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
 #include "db/Query.h"
-#include "shell/controls/ShadowButton.h"
+#include "controls/ShadowButton.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

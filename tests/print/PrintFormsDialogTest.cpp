@@ -5,8 +5,8 @@
 #include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "platform/PrinterList.h"
-#include "shell/controls/Meter.h"
-#include "shell/controls/RotaryKnob.h"
+#include "controls/Meter.h"
+#include "controls/RotaryKnob.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

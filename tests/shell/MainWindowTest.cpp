@@ -4,7 +4,7 @@
 #include "core/Version.h"
 #include "platform/Registry.h"
 #include "shell/FormsDivisionDialog.h"
-#include "shell/controls/Meter.h"
+#include "controls/Meter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

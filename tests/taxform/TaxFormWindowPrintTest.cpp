@@ -10,7 +10,7 @@
 #include "print/PrintFormsDialog.h"
 #include "print/PrintWindow.h"
 #include "print/RecipientAddress.h"
-#include "shell/controls/TopMostDialogs.h"
+#include "controls/TopMostDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "print/GdiPrintJob.h"
 #include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
-#include "shell/controls/TopMostDialogs.h"
+#include "controls/TopMostDialogs.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -16,7 +16,7 @@
 #include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
-#include "shell/controls/ShadowButton.h"
+#include "controls/ShadowButton.h"
 
 #include <QAction>
 #include <QApplication>

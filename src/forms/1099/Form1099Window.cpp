@@ -20,7 +20,7 @@
 #include "platform/emf/EmfFonts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
-#include "shell/controls/Meter.h"
+#include "controls/Meter.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
 

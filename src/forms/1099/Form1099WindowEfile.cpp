@@ -9,7 +9,7 @@
 #include "efile/IrsRecordLayouts.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "shell/MainWindow.h"
-#include "shell/controls/Meter.h"
+#include "controls/Meter.h"
 
 #include <QApplication>
 #include <QScopeGuard>

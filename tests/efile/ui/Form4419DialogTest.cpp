@@ -5,7 +5,7 @@
 #include "platform/PrinterList.h"
 #include "platform/emf/EmfReader.h"
 #include "platform/emf/EmfTexts.h"
-#include "shell/controls/TopMostDialogs.h"
+#include "controls/TopMostDialogs.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "common/DialogRunner.h"
 #include "datastore/tables/TransmitterTable.h"
-#include "shell/controls/ShadowButton.h"
+#include "controls/ShadowButton.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>

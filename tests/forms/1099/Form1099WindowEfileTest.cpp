@@ -6,7 +6,7 @@
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "forms/1099/Form1099Misc.h"
-#include "shell/controls/Meter.h"
+#include "controls/Meter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/controls/LabelledEdits.h"
+#include "controls/LabelledEdits.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>

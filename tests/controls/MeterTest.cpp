@@ -1,4 +1,4 @@
-#include "shell/controls/Meter.h"
+#include "controls/Meter.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "shell/controls/NotesEditor.h"
+#include "controls/NotesEditor.h"
 #include "common/DialogRunner.h"
 #include "platform/Registry.h"
-#include "shell/controls/NotesDialog.h"
+#include "controls/NotesDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
-#include "shell/controls/Tips.h"
+#include "controls/Tips.h"
 #include "common/DialogRunner.h"
 #include "platform/Registry.h"
-#include "shell/controls/TipWindow.h"
+#include "controls/TipWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>

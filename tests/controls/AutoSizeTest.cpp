@@ -1,4 +1,4 @@
-#include "shell/controls/AutoSize.h"
+#include "controls/AutoSize.h"
 #include "support/TestEnvironment.h"
 
 #include <QDialog>

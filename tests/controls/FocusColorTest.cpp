@@ -1,4 +1,4 @@
-#include "shell/controls/FocusColor.h"
+#include "controls/FocusColor.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "shell/controls/ShadowButton.h"
-#include "shell/controls/ColorShades.h"
+#include "controls/ShadowButton.h"
+#include "controls/ColorShades.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/controls/ShellLink.h"
+#include "controls/ShellLink.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/controls/RotaryKnob.h"
+#include "controls/RotaryKnob.h"
 #include "support/TestEnvironment.h"
 
 #include <QLineEdit>

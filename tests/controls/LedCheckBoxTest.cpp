@@ -1,4 +1,4 @@
-#include "shell/controls/LedCheckBox.h"
+#include "controls/LedCheckBox.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

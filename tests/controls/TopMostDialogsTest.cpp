@@ -1,4 +1,4 @@
-#include "shell/controls/TopMostDialogs.h"
+#include "controls/TopMostDialogs.h"
 #include "common/DialogRunner.h"
 #include "support/TestEnvironment.h"
 

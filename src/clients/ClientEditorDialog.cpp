@@ -3,6 +3,7 @@
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "common/RowBinder.h"
+#include "controls/ShadowButton.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
@@ -19,7 +20,6 @@
 #include "db/KeyExists.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
-#include "controls/ShadowButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

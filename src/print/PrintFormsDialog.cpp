@@ -4,14 +4,14 @@
 #include "PdfOptionsDialog.h"
 
 #include "common/DialogRunner.h"
+#include "controls/Meter.h"
+#include "controls/RotaryKnob.h"
 #include "core/AppContext.h"
 #include "core/FileHelpers.h"
 #include "core/Preferences.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "platform/PrinterList.h"
-#include "controls/Meter.h"
-#include "controls/RotaryKnob.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -4,12 +4,12 @@
 #include "MainWindow.h"
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
+#include "controls/NotesEditor.h"
 #include "core/CommandGuard.h"
 #include "datastore/DataModule.h"
 #include "datastore/ui/AddressLookupDialog.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
-#include "controls/NotesEditor.h"
 
 #include <QAction>
 #include <QHeaderView>

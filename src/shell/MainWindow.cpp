@@ -5,6 +5,10 @@
 #include "MainMenu.h"
 #include "common/DialogRunner.h"
 #include "common/SystemIcons.h"
+#include "controls/FocusColor.h"
+#include "controls/Meter.h"
+#include "controls/Tips.h"
+#include "controls/TopMostDialogs.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/FileHelpers.h"
@@ -20,10 +24,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
-#include "controls/FocusColor.h"
-#include "controls/Meter.h"
-#include "controls/Tips.h"
-#include "controls/TopMostDialogs.h"
 
 #include <QAction>
 #include <QApplication>

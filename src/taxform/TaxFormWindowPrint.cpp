@@ -4,6 +4,7 @@
 #include "TaxFormWindow.h"
 
 #include "common/PrinterInfo.h"
+#include "controls/TopMostDialogs.h"
 #include "core/AmountFormat.h"
 #include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
@@ -22,7 +23,6 @@
 #include "print/PrintFormsDialog.h"
 #include "print/PrintWindow.h"
 #include "print/RecipientAddress.h"
-#include "controls/TopMostDialogs.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

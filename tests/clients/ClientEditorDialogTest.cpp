@@ -1,12 +1,12 @@
 #include "clients/ClientEditorDialog.h"
 
 #include "common/DialogRunner.h"
+#include "controls/ShadowButton.h"
 #include "core/CommandGuard.h"
 #include "core/StringTable.h"
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
 #include "db/Query.h"
-#include "controls/ShadowButton.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

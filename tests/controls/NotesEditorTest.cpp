@@ -1,7 +1,7 @@
 #include "controls/NotesEditor.h"
 #include "common/DialogRunner.h"
-#include "platform/Registry.h"
 #include "controls/NotesDialog.h"
+#include "platform/Registry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "controls/Tips.h"
 #include "common/DialogRunner.h"
-#include "platform/Registry.h"
 #include "controls/TipWindow.h"
+#include "platform/Registry.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>

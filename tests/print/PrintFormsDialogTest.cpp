@@ -3,10 +3,10 @@
 #include "print/PdfOptionsDialog.h"
 
 #include "common/DialogRunner.h"
-#include "core/AppContext.h"
-#include "platform/PrinterList.h"
 #include "controls/Meter.h"
 #include "controls/RotaryKnob.h"
+#include "core/AppContext.h"
+#include "platform/PrinterList.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

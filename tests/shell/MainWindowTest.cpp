@@ -1,10 +1,10 @@
 #include "shell/MainWindow.h"
+#include "controls/Meter.h"
 #include "core/FormTypeTable.h"
 #include "core/StringTable.h"
 #include "core/Version.h"
 #include "platform/Registry.h"
 #include "shell/FormsDivisionDialog.h"
-#include "controls/Meter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,7 @@
 #include "TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
+#include "controls/TopMostDialogs.h"
 #include "platform/PrinterList.h"
 #include "platform/emf/EmfTypes.h"
 #include "platform/emf/RecordingPaintDevice.h"
@@ -10,7 +11,6 @@
 #include "print/PrintFormsDialog.h"
 #include "print/PrintWindow.h"
 #include "print/RecipientAddress.h"
-#include "controls/TopMostDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/PrinterInfo.h"
+#include "controls/TopMostDialogs.h"
 #include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
@@ -16,7 +17,6 @@
 #include "print/GdiPrintJob.h"
 #include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
-#include "controls/TopMostDialogs.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

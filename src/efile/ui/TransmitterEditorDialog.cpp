@@ -4,6 +4,7 @@
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "common/RowBinder.h"
+#include "controls/ShadowButton.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
@@ -16,7 +17,6 @@
 #include "print/PrintDialogParts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
-#include "controls/ShadowButton.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
+#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
@@ -20,7 +21,6 @@
 #include "platform/emf/EmfFonts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
-#include "controls/Meter.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
 

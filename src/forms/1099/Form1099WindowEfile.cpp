@@ -1,5 +1,6 @@
 #include "Form1099Window.h"
 
+#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
@@ -9,7 +10,6 @@
 #include "efile/IrsRecordLayouts.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "shell/MainWindow.h"
-#include "controls/Meter.h"
 
 #include <QApplication>
 #include <QScopeGuard>

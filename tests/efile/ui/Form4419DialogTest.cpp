@@ -2,10 +2,10 @@
 #include "efile/EfileFixture.h"
 
 #include "common/DialogRunner.h"
+#include "controls/TopMostDialogs.h"
 #include "platform/PrinterList.h"
 #include "platform/emf/EmfReader.h"
 #include "platform/emf/EmfTexts.h"
-#include "controls/TopMostDialogs.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>

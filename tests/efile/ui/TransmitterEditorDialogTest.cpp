@@ -2,8 +2,8 @@
 #include "efile/EfileFixture.h"
 
 #include "common/DialogRunner.h"
-#include "datastore/tables/TransmitterTable.h"
 #include "controls/ShadowButton.h"
+#include "datastore/tables/TransmitterTable.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>

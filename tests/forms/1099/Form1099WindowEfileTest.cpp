@@ -1,12 +1,12 @@
 #include "taxform/TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
+#include "controls/Meter.h"
 #include "efile/IrsFileTestSupport.h"
 #include "efile/ui/AppendFileDialog.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "forms/1099/Form1099Misc.h"
-#include "controls/Meter.h"
 
 #include <QApplication>
 #include <QDir>

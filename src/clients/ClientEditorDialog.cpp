@@ -299,9 +299,7 @@ void TqyClient::buildWindow()
     m_pages->addTab(build1098SetupPage(), QStringLiteral("1098 Setup"));
     m_pages->addTab(build1098TPage(), QStringLiteral("1098-T Instructions"));
     m_pages->addTab(buildCustomizePage(), QStringLiteral("Customize"));
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        if (edit->validator())
-            BeepOnRefusedInput(edit);
+    BeepOnRefusedInputs(this);
     m_pages->setTabVisible(pg1098TInstructions, false);
     m_pages->setTabVisible(pgCustomize, false);
     connect(m_pages, &QTabWidget::currentChanged, this,

@@ -174,3 +174,10 @@ void BeepOnRefusedInput(QLineEdit* edit)
     QObject::connect(edit, &QLineEdit::inputRejected, edit,
                      [] { Sound::play(Sound::Kind::Default); });
 }
+
+void BeepOnRefusedInputs(QWidget* form)
+{
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        if (edit->validator())
+            BeepOnRefusedInput(edit);
+}

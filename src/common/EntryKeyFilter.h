@@ -44,3 +44,5 @@ constexpr int AutoAdvanceTag = 65535;
 
 // A character that an edit's picture refuses is refused audibly, never dropped in silence.
 void BeepOnRefusedInput(QLineEdit* edit);
+// The same for every edit below form that has a picture.
+void BeepOnRefusedInputs(QWidget* form);

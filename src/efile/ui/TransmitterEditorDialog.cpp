@@ -152,9 +152,7 @@ TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
     m_pages->setObjectName(QStringLiteral("pcTransmitter"));
     m_pages->addTab(buildIrsPage(), QStringLiteral("Transmitter (IRS)"));
     m_pages->addTab(buildSsaPage(), QStringLiteral("Submitter (SSA)"));
-    for (QLineEdit* edit : m_pages->findChildren<QLineEdit*>())
-        if (edit->validator())
-            BeepOnRefusedInput(edit);
+    BeepOnRefusedInputs(m_pages);
 
     TShadowButton* prior = NewTabStepButton(TabStep::Prior, this);
     prior->setObjectName(QStringLiteral("sbPriorTab"));

@@ -177,8 +177,8 @@ void BM_ReadWriterFields(benchmark::State& state)
                          "Apartment",   "Street3", "City", "State",   "Zip",   "ZipExt", "CFSP"};
     QStringList flags = {"Mag", "Void", "CorrectedG", "CorrectedC", "Foreign"};
     QStringList amounts = {"State1IncomeTax", "State2IncomeTax"};
-    for (const MagAmount& amount : layout.amounts)
-        amounts << QLatin1String(amount.source);
+    for (const TIrsAmount& amount : layout.amounts)
+        amounts << amount.field;
     for (const MagField& field : layout.fields)
         flags << QLatin1String(field.source);
     for (auto _ : state) {

@@ -90,12 +90,10 @@ public:
           m_stateTax(fieldList(table, layout.stateTax, '+')),
           m_localTax(fieldList(table, layout.localTax, '+'))
     {
-        for (const MagAmount& amount : layout.amounts) {
-            m_amounts.push_back({AmountIndex(amount.code), &amount,
-                                 &requiredField(table, QLatin1String(amount.source)),
-                                 amount.onlyWhen
-                                     ? &requiredField(table, QLatin1String(amount.onlyWhen))
-                                     : nullptr});
+        for (const TIrsAmount& amount : layout.amounts) {
+            m_amounts.push_back(
+                {AmountIndex(amount.code), &amount, &requiredField(table, amount.field),
+                 amount.onlyWhen.isEmpty() ? nullptr : &requiredField(table, amount.onlyWhen)});
         }
         for (const MagField& spec : layout.fields)
             m_typeFields.push_back({&spec, fieldList(table, spec.source, '|')});
@@ -177,7 +175,7 @@ private:
     struct Amount
     {
         int index;
-        const MagAmount* spec;
+        const TIrsAmount* spec;
         Field* field;
         Field* onlyWhen;
     };

@@ -93,7 +93,7 @@ TMagVendor TMagVendor::configured()
 TMagBase::TMagBase(const TMagLayout* layout) : m_layout(layout)
 {
     if (layout)
-        m_typeOfReturn = QString::fromLatin1(layout->typeOfReturn);
+        m_typeOfReturn = layout->typeOfReturn;
     m_amountCodes = AmountCodesOf(m_typeOfReturn);
 }
 
@@ -431,10 +431,9 @@ void TMagBase::WritePayee()
 QString TMagBase::boxName(std::size_t index) const
 {
     if (m_layout)
-        for (const MagAmount& amount : m_layout->amounts)
+        for (const TIrsAmount& amount : m_layout->amounts)
             if (AmountIndex(amount.code) == int(index))
-                return QStringLiteral("box %1 (%2)")
-                    .arg(QLatin1String(amount.box), QLatin1String(amount.source));
+                return QStringLiteral("box %1 (%2)").arg(amount.box, amount.field);
     return QStringLiteral("amount %1").arg(QLatin1Char("123456789ABCDEFG"[index]));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "forms/FormDescriptor.h"
 
 #include <QString>
 #include <array>
@@ -53,29 +54,21 @@ struct MagField
     MagWhen when = MagWhen::Always;
 };
 
-struct MagAmount
-{
-    char code;          // '1'-'9', 'A'-'G'
-    const char* source; // the return field
-    const char* box;    // the box of the paper form, named in messages
-    bool negativeBecomesZero = false;
-    const char* onlyWhen = nullptr; // a Boolean of the return; the amount is 0 while it is clear
-};
-
 // The descriptor of one return type's IRS payee record, as data: the type of return, where
 // its amounts come from, and the type's own positions. The writer and the reporting run read
 // it; an entry window hands it over with its table.
 struct TMagLayout
 {
     int formType; // the row of FormTypeTable
-    const char* typeOfReturn;
-    const char* writerClass; // the name the type's writer is known by ("TMag1099MISC")
-    std::vector<MagAmount> amounts;
+    QString typeOfReturn;
+    const char* writerClass;         // the name the type's writer is known by ("TMag1099MISC")
+    std::vector<TIrsAmount> amounts; // from the return type's descriptor
     std::vector<MagField> fields;
     // Amounts keep their sign (1099-B, 1099-Q); for every other type a negative amount stops
     // the file.
     bool signedAmounts = false;
-    // Takes part in the combined federal/state program: the return's CFSP state gives its code.
+    // Takes part in the combined federal/state program (the descriptor says): the return's CFSP
+    // state gives its code.
     bool combinedFederalState = false;
     // Writes state and local income tax withheld at 723-734 and 735-746.
     bool stateLocalTax = false;

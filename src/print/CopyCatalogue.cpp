@@ -135,7 +135,7 @@ QString text(const char* value)
 
 } // namespace
 
-CopyCatalogueRow CopyCatalogue(const QString& code, bool suppressInstructions, bool ssaApproved)
+CopyCatalogueRow CopyCatalogue(const QString& code, const TInstructionsSwap* swap, bool ssaApproved)
 {
     CopyCatalogueRow row;
     row.code = code;
@@ -181,10 +181,10 @@ CopyCatalogueRow CopyCatalogue(const QString& code, bool suppressInstructions, b
         row.captions[int(CopyBox::PressureSeal)].clear();
     } else if (code == QLatin1String("W2G")) {
         row.captions[int(CopyBox::A)] = QStringLiteral("Copy &A W-2G for IRS");
-    } else if (code == QLatin1String("1099-MISC") && suppressInstructions) {
-        row.captions[int(CopyBox::BInstructions)] = QStringLiteral("COPY 2");
-        row.formIds[int(CopyBox::BInstructions)] = QStringLiteral("MIS2");
-        row.formIds[int(CopyBox::PressureSeal)] = QStringLiteral("MISB,MIS2,LEGPSEALBL");
+    } else if (swap) {
+        row.captions[int(CopyBox::BInstructions)] = swap->caption;
+        row.formIds[int(CopyBox::BInstructions)] = swap->formIds;
+        row.formIds[int(CopyBox::PressureSeal)] = swap->pressureSealIds;
     }
     return row;
 }

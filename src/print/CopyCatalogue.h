@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/FormDescriptor.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +37,11 @@ struct CopyCatalogueRow
 };
 
 // The catalogue row of a return-type code ("1099-MISC", "W2", "W2C", "W2G" ...), with the
-// variants that hang on the code alone applied: 1099-MISC's Copy 2 beside Copy B when the
-// client suppresses the instructions, and the images of the W-2's Copy A and W-3 on blank paper
+// variants applied: the copy that stands in for Copy B's instructions when the client suppresses
+// them (the form's descriptor names it), and the images of the W-2's Copy A and W-3 on blank paper
 // when "SSA Approved" is on. Copy A is captioned "Preprinted <code>" unless the type prints its
 // own Copy A. An unknown code gives a row whose copies are all absent but Copy A and Summary.
-CopyCatalogueRow CopyCatalogue(const QString& code, bool suppressInstructions = false,
+CopyCatalogueRow CopyCatalogue(const QString& code, const TInstructionsSwap* swap = nullptr,
                                bool ssaApproved = false);
 
 // The FORMIDs of a catalogue list ("MISI,MISB,LEGPSEAL").

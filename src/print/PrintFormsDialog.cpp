@@ -318,7 +318,7 @@ void TGDIDlg::SetFormType(const QString& code)
 
 void TGDIDlg::applyCatalogue()
 {
-    m_row = CopyCatalogue(FormType, SuppressInstructions,
+    m_row = CopyCatalogue(FormType, InstructionsSwap,
                           FormType == QLatin1String("W2") && chSSAApproved->isChecked());
     BInstructionsAvailable = m_row.bInstructions;
     CInstructionsAvailable = m_row.cInstructions;

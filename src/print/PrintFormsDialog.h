@@ -44,7 +44,8 @@ public:
     bool BInstructionsAvailable = false, CInstructionsAvailable = false;
     int Countdown = 0;
     int SingleRecord = 0;
-    bool SuppressInstructions = false;
+    // The copy that stands in for Copy B's instructions; nullptr when they print.
+    const TInstructionsSwap* InstructionsSwap = nullptr;
     bool PerRecipientPdf = false;
     QString PdfNamingField;
     bool CombinePdfs = false;
@@ -58,7 +59,7 @@ public:
     bool IsRecordSelected(int counter) const;
     void SetCanModify(bool flag) { CanModify = flag; }
     // To be called before SetFormType.
-    void SetSuppressInstructions(bool flag) { SuppressInstructions = flag; }
+    void SetInstructionsSwap(const TInstructionsSwap* swap) { InstructionsSwap = swap; }
     void SetCopyARowOffset(float value);
     void SetCopyAColOffset(float value);
     void SetSummaryRowOffset(float value);

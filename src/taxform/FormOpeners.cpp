@@ -1,6 +1,5 @@
 #include "FormOpeners.h"
 
-#include "FormDescriptor.h"
 #include "GenericTaxFormWindow.h"
 #include "TaxFormWindow.h"
 #include "core/AppContext.h"
@@ -9,6 +8,7 @@
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
 #include "datastore/ui/PasswordPromptDialog.h"
+#include "forms/FormDescriptor.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>

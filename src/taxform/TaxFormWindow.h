@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DataSource.h"
-#include "FormDescriptor.h"
 #include "core/Money.h"
 #include "db/EngineError.h"
+#include "forms/FormDescriptor.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -304,12 +304,6 @@ private:
     bool m_quiet = false;
     QPointer<QMdiSubWindow> m_activationSource;
 };
-
-// A check box of the form images: "+" ticked, "," empty, as the images' tax font draws them.
-inline QString CheckBoxText(bool ticked)
-{
-    return ticked ? QStringLiteral("+") : QStringLiteral(",");
-}
 
 // The record key of a return: its TIN type, TIN and first name line, each trimmed, joined; a
 // save that changes it drops the return's TIN-matching result. Empty for a table without those

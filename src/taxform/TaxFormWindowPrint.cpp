@@ -41,15 +41,6 @@ int dots(double value)
     return int(std::trunc(value));
 }
 
-// The form names whose box on Form 1096 stands in its second row of types (line 29).
-bool secondTypeRow(const QString& formName)
-{
-    static const QStringList names = {"1099-MISC", "1099-OID", "1099-PATR", "1099-Q",
-                                      "1099-R",    "1099-S",   "1099-SA",   "3921",
-                                      "3922",      "5498",     "5498-ESA",  "5498-SA"};
-    return names.contains(formName);
-}
-
 const QString amountPicture1096 = QStringLiteral("0000000000.00;(00000000.00)");
 
 } // namespace
@@ -523,6 +514,7 @@ bool TTaxChild::Print1096(int formCount, float typeColumn, Money total, Money fe
         PrintAmount(QStringLiteral("000000000000.00;(0000000000.00)"), total, 64, 20.9f);
     if (FieldFlag(client, "FinalReturn"))
         PrintText(QStringLiteral("X"), 75.1f, 21.9f);
-    PrintText(QStringLiteral("X"), typeColumn, secondTypeRow(FormName) ? 29 : 25);
+    // The second row of type boxes stands on line 29, the first on line 25.
+    PrintText(QStringLiteral("X"), typeColumn, Descriptor().form1096Row == 2 ? 29 : 25);
     return true;
 }

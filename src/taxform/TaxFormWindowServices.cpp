@@ -1,7 +1,6 @@
 // The entry windows' small services: the filers of a TIN, the per-form password and the
 // postal service's address look-up.
 
-#include "FormDescriptor.h"
 #include "LocateFilersDialog.h"
 #include "TaxFormWindow.h"
 #include "common/DialogRunner.h"
@@ -22,6 +21,7 @@
 #include "db/Query.h"
 #include "db/SqlSupport.h"
 #include "db/Table.h"
+#include "forms/FormDescriptor.h"
 #include "platform/Sound.h"
 #include "shell/MainWindow.h"
 

@@ -46,7 +46,7 @@ TEST(MagLayouts, AmountsAreThoseTheirPayerRecordDeclares)
         const QString declared = AmountCodesOf(layout.typeOfReturn);
         ASSERT_EQ(14, declared.size());
         QString used;
-        for (const MagAmount& amount : layout.amounts) {
+        for (const TIrsAmount& amount : layout.amounts) {
             ASSERT_GE(amountIndex(amount.code), 0);
             // Amount codes F and G have no place in this year's payee record.
             EXPECT_LT(amountIndex(amount.code), 14) << amount.code;
@@ -73,10 +73,10 @@ TEST(MagLayouts, SourcesAreFieldsOfTheirTables)
             EXPECT_TRUE(std::find(types.begin(), types.end(), field->type) != types.end())
                 << name.toStdString();
         };
-        for (const MagAmount& amount : layout.amounts) {
-            expectField(QLatin1String(amount.source), {FieldType::Currency});
-            if (amount.onlyWhen)
-                expectField(QLatin1String(amount.onlyWhen), {FieldType::Boolean});
+        for (const TIrsAmount& amount : layout.amounts) {
+            expectField(amount.field, {FieldType::Currency});
+            if (!amount.onlyWhen.isEmpty())
+                expectField(amount.onlyWhen, {FieldType::Boolean});
         }
         for (const QString& name : sourcesOf(layout.stateTax) + sourcesOf(layout.localTax))
             expectField(name, {FieldType::Currency});

@@ -65,16 +65,17 @@ TEST(CopyCatalogue, RowsOfTheReturnTypes)
 
 TEST(CopyCatalogue, VariantsThatHangOnTheCode)
 {
-    const CopyCatalogueRow misc = CopyCatalogue("1099-MISC", true);
+    const CopyCatalogueRow misc =
+        CopyCatalogue("1099-MISC", &*FormDescriptorOf(ftMISC)->instructionsSwap);
     EXPECT_EQ(QString("COPY 2"), caption(misc, CopyBox::BInstructions));
     EXPECT_EQ(QString("MIS2"), list(misc, CopyBox::BInstructions));
     EXPECT_EQ(QString("MISB,MIS2,LEGPSEALBL"), list(misc, CopyBox::PressureSeal));
 
     EXPECT_EQ(QString("Preprinted 1099-INT"), caption(CopyCatalogue("1099-INT"), CopyBox::A));
-    const CopyCatalogueRow w2 = CopyCatalogue("W2", false, false);
+    const CopyCatalogueRow w2 = CopyCatalogue("W2", nullptr, false);
     EXPECT_EQ(QString("Copy &A W-2 for SSA"), caption(w2, CopyBox::A));
     EXPECT_EQ(QString(), list(w2, CopyBox::A));
-    const CopyCatalogueRow approved = CopyCatalogue("W2", false, true);
+    const CopyCatalogueRow approved = CopyCatalogue("W2", nullptr, true);
     EXPECT_EQ(QString("W2A,W2ATOPM,W2A,W2ABOTM"), list(approved, CopyBox::A));
     EXPECT_EQ(QString("W3TOP,W3MID,W3BOT"), list(approved, CopyBox::Summary));
     EXPECT_EQ(QString("&Summary W-3c"), caption(CopyCatalogue("W2C"), CopyBox::Summary));

@@ -433,14 +433,23 @@ TEST_F(PrintServicesTest, Form1096OnPreprintedStock)
     struct Case
     {
         const char* formName;
+        int formType;
         float column;
-        float line;
+        float line; // the first row of type boxes, or the second
     };
-    for (const Case& c : {Case{"1099-INT", 70.5f, 25}, Case{"1099-R", 29, 29}}) {
+    // The framework's own window serves the 1099-INT here.
+    SetEntryWindowFactory(ftINT, [](const TFormDescriptor& d) { return new TTaxGenericChild(d); });
+    for (const Case& c : {Case{"1099-INT", ftINT, 70.5f, 25}, Case{"1099-MISC", ftMISC, 8, 29}}) {
+        if (c.formType != ftMISC) {
+            ScriptedPrompter prompts; // a type without returns opens with its notice
+            prompts.expectContaining("IMPORTANT - PLEASE READ", c.formName, IDOK);
+            ASSERT_TRUE(open(c.formType));
+        }
+        window = TTaxChild::Instance(c.formType);
+        ASSERT_NE(nullptr, window);
         RecordingPaintDevice device(QSize(5100, 6600));
         JobEnd end{window};
         onDevice(device, 600, 0, 0);
-        window->FormName = c.formName;
         window->Print1096(3, c.column, Money::fromCents(123456), Money());
         window->PrintJob->endDocument();
         const int d = descent(device);

@@ -1,6 +1,6 @@
 #include "taxform/TaxPanel.h"
+#include "forms/FormDescriptor.h"
 #include "support/TestEnvironment.h"
-#include "taxform/FormBoxes.h"
 
 #include <QImage>
 #include <QLabel>
@@ -136,7 +136,7 @@ TEST(TxPanel, FrameLinesShrinkTheRectangle)
 // Every caption of the 1099-MISC window reads whole inside its box, as the box draws it.
 TEST(TxPanel, Form1099MiscCaptionsAreReadable)
 {
-    for (const TFormBox& box : Boxes1099MISC()) {
+    for (const TFormBox& box : FormDescriptorOf(ftMISC)->boxes) {
         if (box.caption.isEmpty())
             continue;
         SCOPED_TRACE(box.name.toStdString());

@@ -6,7 +6,7 @@
 #include "datastore/DataModule.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/TransmitterEditorDialog.h"
-#include "forms/1099/Form1099Misc.h"
+#include "forms/1099/Form1099MiscWindow.h"
 #include "platform/PrinterList.h"
 #include "platform/SingleInstance.h"
 #include "shell/AboutDialog.h"

@@ -1,4 +1,5 @@
 #include "FileDestinationDialog.h"
+#include "forms/FormDescriptor.h"
 
 #include "TransmitterEditorDialog.h"
 #include "common/DialogRunner.h"
@@ -52,10 +53,6 @@ constexpr int CfspBlinkMs = 1500;
 constexpr int HelpContext = 2680;
 // The colour the type-of-file group takes when OK finds no type chosen.
 const QString InfoColourStyle = QStringLiteral("QGroupBox { background-color: #ffffe1; }");
-
-// The return types that take part in the combined federal/state program.
-const QStringList CfspForms = {"1099-DIV", "1099-G",    "1099-INT", "1099-MISC",
-                               "1099-OID", "1099-PATR", "1099-R",   "5498"};
 
 QString folderSection()
 {
@@ -309,7 +306,8 @@ void TfmSelectDrive::showEvent(QShowEvent* event)
     updateOK();
     showFolder();
 
-    if (CfspForms.contains(FormName) && clientFlag("CFSP")) {
+    const TFormDescriptor* form = FormDescriptorOf(FormTypeOfFormName(FormName));
+    if (form && form->combinedFederalState && clientFlag("CFSP")) {
         SetHint(m_cfsp, QStringLiteral("|Client \"") + ctx().CurrentClientId +
                             QStringLiteral("\" is a combined federal/state filer"));
         m_cfsp->setVisible(true);

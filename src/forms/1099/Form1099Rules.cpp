@@ -4,12 +4,11 @@
 #include "core/TinFormat.h"
 #include "db/KeyExists.h"
 #include "db/Table.h"
-#include "taxform/TaxFormWindow.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
 
-TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
+TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
                     const std::function<void()>& step)
 {
     TTally tally;
@@ -43,17 +42,18 @@ TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
     return tally;
 }
 
-bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& token,
+bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QString& token,
                       QString& value)
 {
     for (const TFormToken& t : member.tokens) {
-        if (token != QLatin1String(t.token))
+        if (token != t.token)
             continue;
-        Field& field = returns.fieldByName(QString::fromLatin1(t.field));
+        Field& field = returns.fieldByName(t.field);
         switch (t.kind) {
         case TFormToken::Kind::Amount:
-            value = FormatAmount(QString::fromLatin1(t.picture ? t.picture : kFormAmountPicture),
-                                 field.asMoney());
+            value =
+                FormatAmount(t.picture.isEmpty() ? QLatin1String(kFormAmountPicture) : t.picture,
+                             field.asMoney());
             break;
         case TFormToken::Kind::Check:
             value = CheckBoxText(field.asBool());
@@ -64,9 +64,9 @@ bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& 
         case TFormToken::Kind::StateSlash:
             value.clear();
             if (!field.asString().trimmed().isEmpty())
-                value = (field.asString() + QLatin1Char('/') +
-                         returns.fieldByName(QString::fromLatin1(t.other)).asString())
-                            .left(15);
+                value =
+                    (field.asString() + QLatin1Char('/') + returns.fieldByName(t.other).asString())
+                        .left(15);
             break;
         }
         return true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form1099Member.h"
 #include "core/Money.h"
+#include "forms/FormDescriptor.h"
 
 #include <QString>
 #include <functional>
@@ -22,7 +22,7 @@ struct TTally
 // Counts the returns that are not void (in 1096 mode only those with Summary set), adds the TINs
 // read as whole numbers (a TIN that is not one adds nothing) and sums the member's fields.
 // Walks the table from its first record; step runs once per record read.
-TTally TallyReturns(Table& returns, const T1099Member& member, bool for1096,
+TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
                     const std::function<void()>& step = {});
 
 // A TIN-matching id for a new return: from 1 to 9,999,999, drawn from one generator seeded once
@@ -34,5 +34,5 @@ inline constexpr const char* kFormAmountPicture = "00000000.00;(000000.00)";
 
 // The value of one of the member's own tokens on the current return; false when the member has
 // no such token. The tokens every return shares are the framework's.
-bool MemberTokenValue(Table& returns, const T1099Member& member, const QString& token,
+bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QString& token,
                       QString& value);

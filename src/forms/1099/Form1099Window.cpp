@@ -220,9 +220,8 @@ void PaintModeIcon(QPainter& painter, const QRect& rect, int icon)
     painter.restore();
 }
 
-T1099Window::T1099Window(const TFormDescriptor& descriptor, const T1099Member& member,
-                         QWidget* parent)
-    : TTaxChild(descriptor, parent), m_member(member), m_table(CurrentYearDatabase())
+T1099Window::T1099Window(const TFormDescriptor& descriptor, QWidget* parent)
+    : TTaxChild(descriptor, parent), m_table(CurrentYearDatabase())
 {
     Creating = true;
     FormName = descriptor.formName;
@@ -232,7 +231,7 @@ T1099Window::T1099Window(const TFormDescriptor& descriptor, const T1099Member& m
 
     m_table.addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
     m_table.addCalculatedField(QStringLiteral("ZipCode"), FieldType::Text, 9);
-    for (const TPayerStateHint& state : m_member.payerStates)
+    for (const TPayerStateHint& state : Descriptor().payerStates)
         m_table.addCalculatedField(state.calcField, FieldType::Text, 15);
     m_table.onCalcFields = [this](Table& table) { txFormCalcFields(table); };
     m_table.onNewRecord = [this](Table& table) { txFormAfterInsert(table); };
@@ -273,6 +272,15 @@ T1099Window::~T1099Window()
 QWidget* T1099Window::ControlWidget(const QString& name) const
 {
     return findChild<QWidget*>(name);
+}
+
+QWidget* T1099Window::ControlOfField(const QString& field) const
+{
+    for (const TFormBox& box : Descriptor().boxes)
+        for (const TBoxControl& control : box.controls)
+            if (control.field == field)
+                return ControlWidget(control.name);
+    return nullptr;
 }
 
 QAction* T1099Window::MenuItem(const QString& name) const
@@ -489,18 +497,18 @@ void T1099Window::hookControls()
         connect(foreign, &QCheckBox::clicked, this,
                 [this] { runCommand([this] { chForeignClick(); }); });
     }
-    for (const QString& name : m_member.stateBoxes + QStringList{QStringLiteral("coCFSP")}) {
+    for (const QString& name : Descriptor().stateBoxes + QStringList{QStringLiteral("coCFSP")}) {
         if (auto* box = Control<TDBComboBox>(name))
             box->onNotInList = [this](TDBComboBox& b, const QString& code) {
                 coStateNotInList(b, code);
             };
     }
-    if (m_member.cfsp)
+    if (Descriptor().cfsp)
         if (auto* state = Control<TDBComboBox>(QStringLiteral("coState")))
             connect(state, &QComboBox::editTextChanged, this, [this](const QString& text) {
                 runCommand([this, text] { coStateChange(text); });
             });
-    for (const TPayerStateHint& state : m_member.payerStates)
+    for (const TPayerStateHint& state : Descriptor().payerStates)
         if (QWidget* box = ControlWidget(state.control))
             box->setMouseTracking(true);
     if (QWidget* panel = ControlWidget(QStringLiteral("pnTINType")))
@@ -987,9 +995,9 @@ void T1099Window::txFormAfterInsert(Table& table)
     const QString lastType = LastTINType.trimmed();
     table.fieldByName(QStringLiteral("TINType"))
         .setAsString(lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
-    for (const QString& name : m_member.insertFlags)
+    for (const QString& name : Descriptor().insertFlags)
         table.fieldByName(name).setAsBool(false);
-    for (const QString& name : m_member.insertAmounts)
+    for (const QString& name : Descriptor().insertAmounts)
         table.fieldByName(name).setAsMoney(Money());
 }
 
@@ -1066,13 +1074,18 @@ void T1099Window::txFormBeforePost(Table& table)
     }
 
     const bool foreign = table.fieldByName(QStringLiteral("Foreign")).asBool();
-    for (const TRequiredInput& required : m_member.required) {
+    for (const TRequiredInput& required : Descriptor().required) {
         if (required.domesticOnly && foreign)
             continue;
-        RequireInput(ControlWidget(required.control), required.label);
+        RequireInput(ControlOfField(required.field), required.label);
     }
-    if (m_member.ownRule)
-        m_member.ownRule(*this);
+    if (Descriptor().ownRule)
+        if (const RuleResult refusal = Descriptor().ownRule(table)) {
+            MessageBoxTopmost(refusal->message, LoadStr(516), 1, 0, 0);
+            if (QWidget* control = ControlOfField(refusal->field))
+                control->setFocus();
+            throw EAbort();
+        }
 
     if (RecordKeyOf(table) != RecordKey)
         table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
@@ -1102,7 +1115,7 @@ void T1099Window::txFormAfterPost(Table& table)
     RememberLastAddress();
     if (table.state() == TableState::Browse) {
         QWidget* focused = QApplication::focusWidget();
-        for (const QString& name : m_member.refocusAfterSave) {
+        for (const QString& name : Descriptor().refocusAfterSave) {
             QWidget* box = ControlWidget(name);
             if (box && focused && (focused == box || box->isAncestorOf(focused))) {
                 focusControl(QStringLiteral("edTIN"));
@@ -1126,10 +1139,10 @@ void T1099Window::txFormCalcFields(Table& table)
     table.fieldByName(QStringLiteral("ZipCode"))
         .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
                      table.fieldByName(QStringLiteral("ZipExt")).asString());
-    if (m_member.payerStates.empty())
+    if (Descriptor().payerStates.empty())
         return;
     TQYDM* dm = dataModule();
-    for (const TPayerStateHint& state : m_member.payerStates) {
+    for (const TPayerStateHint& state : Descriptor().payerStates) {
         QString id;
         const QString code = table.fieldByName(state.stateField).asString().trimmed();
         if (dm && !code.isEmpty())
@@ -1252,7 +1265,7 @@ bool T1099Window::eventFilter(QObject* watched, QEvent* event)
                     type->setFocus();
             break;
         }
-        for (const TPayerStateHint& state : m_member.payerStates)
+        for (const TPayerStateHint& state : Descriptor().payerStates)
             if (watched->objectName() == state.control)
                 runCommand([this, &state] { PayerStateMouseMove(state); });
         break;
@@ -1468,7 +1481,7 @@ void T1099Window::muMainFileTotalsClick()
     if (main)
         main->ShowProgressBalloon(QStringLiteral("Computing totals..."), windowTitle(), 500, count);
     m_table.disableControls();
-    m_lastTally = TallyReturns(m_table, m_member, TotalsFor1096, [meter] {
+    m_lastTally = TallyReturns(m_table, Descriptor(), TotalsFor1096, [meter] {
         if (meter)
             meter->setCompleted(meter->completed() + 1);
     });
@@ -1479,8 +1492,8 @@ void T1099Window::muMainFileTotalsClick()
         return;
 
     m_table.append();
-    for (qsizetype i = 0; i < m_member.summedFields.size(); ++i)
-        m_table.fieldByName(m_member.summedFields.at(i))
+    for (qsizetype i = 0; i < Descriptor().summedFields.size(); ++i)
+        m_table.fieldByName(Descriptor().summedFields.at(i))
             .setAsMoney(m_lastTally.sums[std::size_t(i)]);
     m_table.enableControls();
     hourglass.restore();
@@ -1506,7 +1519,7 @@ void T1099Window::muMainFileTotalsClick()
 
 bool T1099Window::FormToken(const QString& token, QString& value)
 {
-    if (token == QLatin1String("~OA") && !m_member.hasAccount)
+    if (token == QLatin1String("~OA") && !Descriptor().hasAccount)
         return false;
-    return CommonFormToken(token, value) || MemberTokenValue(m_table, m_member, token, value);
+    return CommonFormToken(token, value) || MemberTokenValue(m_table, Descriptor(), token, value);
 }

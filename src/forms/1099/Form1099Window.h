@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Form1099Member.h"
 #include "Form1099Rules.h"
 #include "db/Table.h"
+#include "forms/FormDescriptor.h"
 #include "taxform/DataSource.h"
 #include "taxform/TaxFormWindow.h"
 
@@ -24,21 +24,21 @@ class TTaxPanel;
 // the payer block, the record label and mode icon, the File, Order By, Security and Tools menus,
 // editing with its defaults and acceptance rules, the address and correction controls and the
 // totals with the figures of Form 1096. What the members of the family do differently comes
-// from their member tables (T1099Member); a member's own class adds only its own behaviour.
+// from their descriptors; a member's own class adds only its own behaviour.
 class T1099Window : public TTaxChild
 {
     Q_OBJECT
 public:
-    T1099Window(const TFormDescriptor& descriptor, const T1099Member& member,
-                QWidget* parent = nullptr);
+    explicit T1099Window(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
     ~T1099Window() override;
 
     Table& txForm() { return m_table; }
     TDataSource& DataSource() { return m_source; }
-    const T1099Member& Member() const { return m_member; }
     // A control of the form by its component name; nullptr when the form has none.
     template <typename T> T* Control(const QString& name) const { return findChild<T*>(name); }
     QWidget* ControlWidget(const QString& name) const;
+    // The control that edits a field of the return; nullptr when no box shows it.
+    QWidget* ControlOfField(const QString& field) const;
     QAction* MenuItem(const QString& name) const;
     QList<QMenu*> Menus() const { return m_menus; }
     QLabel* RecordLabel() const { return m_lbRecNo; }
@@ -151,7 +151,6 @@ private:
     void usePaperFor(int imageCount);
     void MarkPrinted(const QList<qint64>& counters);
 
-    const T1099Member& m_member;
     Table m_table;
     TDataSource m_source;
     QWidget* m_container = nullptr;

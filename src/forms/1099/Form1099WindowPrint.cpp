@@ -78,9 +78,9 @@ void T1099Window::muMainFilePrintFormsClick()
 
         TGDIDlg dialog(this);
         Table& client = ClientRow();
-        if (m_member.suppressInstructionsOption)
-            dialog.SetSuppressInstructions(
-                client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool());
+        if (Descriptor().instructionsSwap &&
+            client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool())
+            dialog.SetInstructionsSwap(&*Descriptor().instructionsSwap);
         dialog.SetSingleRecord(selected);
         dialog.SetFormType(FormName);
         dialog.SetCanModify(m_table.canModify());
@@ -138,7 +138,7 @@ void T1099Window::SetLegalPaper(bool legal)
 
 void T1099Window::usePaperFor(int imageCount)
 {
-    if (!m_member.print.legalPaperForPressureSeal)
+    if (!Descriptor().print.legalPaperForPressureSeal)
         return;
     try {
         if (imageCount == 3 && !ctx().prefs.SuppressPrintSet) {
@@ -226,12 +226,12 @@ bool T1099Window::PrintGdi1096()
 {
     TotalsFor1096 = true;
     muMainFileTotalsClick();
-    return Print1096(FormCount, float(m_member.typeColumn), AmountTotal, FederalTotal);
+    return Print1096(FormCount, float(Descriptor().form1096Column), AmountTotal, FederalTotal);
 }
 
 void T1099Window::printCopies(TGDIDlg& dialog)
 {
-    const T1099PrintLayout& layout = m_member.print;
+    const TPrintLayout& layout = Descriptor().print;
     SetHorizontalAdjust(dialog.CopyAColOffset);
     SetVerticalAdjust(dialog.CopyARowOffset);
     int remaining = dialog.CopiesSelected();
@@ -402,7 +402,7 @@ void T1099Window::printCopies(TGDIDlg& dialog)
 
 bool T1099Window::placeImages(const QStringList& formIds, int& slot)
 {
-    const T1099PrintLayout& layout = m_member.print;
+    const TPrintLayout& layout = Descriptor().print;
     const double pitch = 11.0 / layout.formsPerPage;
     TQYDM* dm = dataModule();
     const auto place = [&](const QString& formId, const TImagePlace& at, double top) {
@@ -451,7 +451,7 @@ bool T1099Window::placeImages(const QStringList& formIds, int& slot)
 
 void T1099Window::PrintGdiReturn(int slot)
 {
-    const T1099PrintLayout& layout = m_member.print;
+    const TPrintLayout& layout = Descriptor().print;
     SetPrinterFont(10);
     SetFormIndex(float(slot));
     SetFormPitch(layout.textPitch);
@@ -465,20 +465,19 @@ void T1099Window::PrintGdiReturn(int slot)
                                        recipient.Line4, recipient.Line5, recipient.Line6};
     const TClientAddressRecord filer = dm ? dm->FilerAddress : TClientAddressRecord();
     const QString filerLines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
-    for (const TPrintItem& item : layout.textItems) {
+    for (const TPrintItem& item : Descriptor().printItems) {
         using K = TPrintItem::Kind;
         switch (item.kind) {
         case K::CheckX:
-            if (m_table.fieldByName(QString::fromLatin1(item.field)).asBool())
+            if (m_table.fieldByName(item.field).asBool())
                 PrintText(QStringLiteral("X"), item.column, item.line);
             break;
         case K::Text:
             PrintText(FieldText(&m_table, item.field), item.column, item.line);
             break;
         case K::Amount:
-            PrintAmount(QString::fromLatin1(item.picture ? item.picture : layout.amountPicture),
-                        m_table.fieldByName(QString::fromLatin1(item.field)).asMoney(), item.column,
-                        item.line);
+            PrintAmount(item.picture.isEmpty() ? layout.amountPicture : item.picture,
+                        m_table.fieldByName(item.field).asMoney(), item.column, item.line);
             break;
         case K::FilerLine:
             PrintText(filerLines[item.index - 1], item.column, item.line);

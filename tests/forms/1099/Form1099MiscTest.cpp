@@ -1,6 +1,6 @@
 #include "taxform/TaxFormFixture.h"
 
-#include "forms/1099/Form1099Misc.h"
+#include "forms/1099/Form1099MiscWindow.h"
 #include "taxform/DbControls.h"
 
 #include <QAbstractItemView>
@@ -478,13 +478,13 @@ TEST_F(MiscWindowTest, TotalsTallyNonVoidReturnsAndThe1096PassOnlySummary)
         returns.fieldByName("Box15a").setAsMoney(Money::fromDollars(r.box15a));
         returns.post();
     }
-    const TTally all = TallyReturns(returns, MiscMember(), false);
+    const TTally all = TallyReturns(returns, *FormDescriptorOf(ftMISC), false);
     EXPECT_EQ(all.count, 3);
     EXPECT_EQ(all.tinHash, 12);
     EXPECT_EQ(all.sums[0], Money::fromDollars(175));
     EXPECT_EQ(all.federal, Money::fromDollars(15));
     EXPECT_EQ(all.amountTotal, Money::fromDollars(175)); // box 15a is not a 1096 amount
-    const TTally form1096 = TallyReturns(returns, MiscMember(), true);
+    const TTally form1096 = TallyReturns(returns, *FormDescriptorOf(ftMISC), true);
     EXPECT_EQ(form1096.count, 2);
     EXPECT_EQ(form1096.federal, Money::fromDollars(10));
     EXPECT_EQ(form1096.amountTotal, Money::fromDollars(150));
@@ -515,7 +515,6 @@ TEST_F(MiscWindowTest, TotalsTallyNonVoidReturnsAndThe1096PassOnlySummary)
     EXPECT_EQ(w.AmountTotal, Money::fromDollars(150));
     EXPECT_EQ(w.FederalTotal, Money::fromDollars(10));
     EXPECT_FALSE(w.TotalsFor1096);
-    EXPECT_EQ(MiscMember().typeColumn, 8);
 }
 
 TEST_F(MiscWindowTest, TotalsThatReturnEarlyStillEndTheTransmittalMode)

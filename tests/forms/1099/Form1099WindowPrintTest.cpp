@@ -1,7 +1,7 @@
 #include "taxform/TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
-#include "forms/1099/Form1099Misc.h"
+#include "forms/1099/Form1099MiscWindow.h"
 #include "platform/PrinterList.h"
 #include "platform/emf/RecordingPaintDevice.h"
 #include "print/GdiPrintJob.h"

@@ -2,7 +2,7 @@
 
 #include "Form1099Window.h"
 
-// The 1099-MISC entry window, the model of the 1099 family.
+// The 1099-MISC entry window, the model of the 1099 family: all it has is its descriptor's.
 class TqyMISC : public T1099Window
 {
     Q_OBJECT
@@ -10,9 +10,6 @@ public:
     explicit TqyMISC(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
     ~TqyMISC() override;
 };
-
-// The member table of 1099-MISC.
-const T1099Member& MiscMember();
 
 // The open 1099-MISC window; nullptr when there is none.
 extern TqyMISC* qyMISC;

@@ -1,0 +1,286 @@
+#include "core/StringTable.h"
+#include "forms/ReturnTypes.h"
+
+namespace {
+
+// The boxes of the common return record as the 1099-MISC form places them, and its labels.
+std::vector<TFormBox> commonBoxes()
+{
+    constexpr bool Rel = true;
+    constexpr bool Fixed = false;
+
+    TBoxControl tinType = TextControl("coTINType", "TINType", true);
+    tinType.kind = TBoxKind::Combo;
+    tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
+    TBoxControl tin = TextControl("edTIN", "TIN");
+    tin.mask = QStringLiteral("{*9#}");
+    tin.hint = LoadStr(585);
+    TBoxControl zip = TextControl("edZip", "Zip", true);
+    zip.autoAdvance = true;
+    TBoxControl zipExt = TextControl("edZipExt", "ZipExt", true);
+    zipExt.autoAdvance = true;
+    TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
+    deliveryPoint.mask = QStringLiteral("#[#]");
+
+    std::vector<TFormBox> boxes{
+        Box(0, "pnTINType", "TIN Type", {150, 154, 61, 39}, Fixed, {tinType}),
+        Box(1, "pnRecipientId", "RECIPIENT'S ID Number", {240, 154, 138, 39}, Fixed, {tin}),
+        Box(2, "pnRecipientName", "RECIPIENT'S name", {1, 192, 338, 56}, Fixed,
+            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
+        Box(3, "pnNameControl", "NAME", {338, 192, 40, 56}, Rel,
+            {TextControl("edNameControl", "NameControl", true)}),
+        Box(4, "pnStreetAddress", "Street address", {1, 247, 338, 56}, Fixed,
+            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
+        Box(5, "pnApartment", "APT.", {338, 247, 40, 56}, Rel,
+            {TextControl("edApartment", "Apartment", true)}),
+        Box(6, "pnCity", "City", {1, 302, 241, 39}, Fixed, {TextControl("edCity", "City")}),
+        Box(7, "pnState", "State", {241, 302, 44, 39}, Fixed,
+            {LookupControl("coState", "State", "States")}),
+        Box(8, "pnZipCode", "Zip Code", {284, 302, 55, 39}, Fixed, {zip}),
+        Box(9, "pnZipExt", "Zip Ext.", {338, 302, 40, 39}, Rel, {zipExt}),
+        Box(10, "pnAccountNumber", "Account number", {1, 340, 202, 39}, Rel,
+            {TextControl("edAccount", "Account", true)}),
+        Box(11, "pnForeign", "Foreign", {202, 340, 40, 39}, Rel,
+            {CheckControl("chForeign", "Foreign")}),
+        Box(12, "pnCFSP", "CFSP", {241, 340, 44, 39}, Fixed,
+            {LookupControl("coCFSP", "CFSP", "CFSPPS")}),
+        Box(13, "pnDP", "USPS DP", {284, 340, 55, 39}, Rel, {deliveryPoint}),
+        Box(35, "pnPayerInformation",
+            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
+            {1, 24, 377, 131}, Fixed, {}),
+        Box(36, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 154, 150, 39}, Fixed, {}),
+        Box(37, "pnOMBInformation", "OMB No. 1545-0115", {509, 24, 97, 97}, Fixed, {}),
+        Box(44, "TaxPanel3", "", {377, 302, 133, 39}, Fixed, {}, "11"),
+        Box(45, "TaxPanel4", "", {509, 302, 133, 39}, Fixed, {}, "12"),
+    };
+    for (TFormBox& b : boxes) {
+        if (b.name == QLatin1String("pnTINType"))
+            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
+        else if (b.name == QLatin1String("pnAccountNumber"))
+            b.hint = LoadStr(1067);
+        else if (b.name == QLatin1String("pnDP"))
+            b.hint = LoadStr(1042);
+        else if (b.name == QLatin1String("pnNameControl"))
+            b.labels = {QStringLiteral("CTRL")};
+        else if (b.name == QLatin1String("TaxPanel3"))
+            b.labels = {QStringLiteral("11")};
+        else if (b.name == QLatin1String("TaxPanel4"))
+            b.labels = {QStringLiteral("12")};
+    }
+    return boxes;
+}
+
+// The items of the preprinted Copy A that are not 1099-MISC's own fields.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    const auto line = [](P kind, float column, float row, int index) {
+        return TPrintItem{kind, column, row, QString(), QString(), index};
+    };
+    const auto field = [](P kind, float column, float row, const char* name) {
+        return TPrintItem{kind, column, row, QString::fromLatin1(name)};
+    };
+    return {
+        field(P::CheckX, 25.3f, 2.75f, "Void"),  field(P::CheckX, 33.3f, 2.75f, "CorrectedG"),
+        line(P::FilerLine, 6.5f, 4.9f, 1),       line(P::FilerLine, 6.5f, 5.9f, 2),
+        line(P::FilerLine, 6.5f, 6.9f, 3),       line(P::FilerLine, 6.5f, 7.9f, 4),
+        line(P::FilerLine, 6.5f, 8.9f, 5),       line(P::FilerPhone, 6.5f, 10.9f, 0),
+        line(P::FilerTin, 10, 14.5f, 0),         line(P::RecipientTin, 27, 14.5f, 0),
+        line(P::RecipientLine, 6.5f, 17.5f, 1),  line(P::RecipientLine, 6.5f, 18.5f, 2),
+        line(P::RecipientLine, 6.5f, 19.5f, 3),  line(P::RecipientLine, 6.5f, 20.5f, 4),
+        line(P::RecipientLine, 6.5f, 21.5f, 5),  line(P::RecipientLine, 6.5f, 22.5f, 6),
+        field(P::FedText, 6.5f, 17.4f, "Name1"), field(P::FedText, 6.5f, 18.4f, "Name2"),
+        line(P::FedStreet, 6.5f, 20.9f, 0),      field(P::FedText, 6.5f, 21.9f, "Street2"),
+        line(P::FedCity, 6.5f, 23.9f, 0),        field(P::Text, 7, 26.9f, "Account"),
+    };
+}
+
+// Amounts of Form 1096 and the 409A amounts print with one more digit than the other boxes.
+const char* const WidePicture = "000000000.00;(0000000.00)";
+const char* const WidestPicture = "0000000000.00;(00000000.00)";
+const char* const StateIncomePicture = "00000000.00;(000000.00)";
+
+} // namespace
+
+// 1099-MISC, the model of the 1099 family: every own field with its box, its IRS amount code,
+// its role in the totals and on Form 1096, its token, its place on Copy A and its screen box.
+TFormFacts Form1099MiscFacts()
+{
+    TFormFacts f;
+    f.formType = ftMISC;
+    f.formName = "1099-MISC";
+    f.returnTypeCode = "A";
+    f.recordNounId = 519; // recipient
+    f.windowClass = "TqyMISC";
+    f.combinedFederalState = true;
+    f.form1096Row = 2;
+    f.form1096Column = 8;
+    f.fields = {
+        CheckField("SecondTINNotice")
+            .tokenAs("~2TIN")
+            .printAt(36.55f, 26.9f)
+            .onScreen(14, "pnSecondTINNotice", "2nd TIN", {338, 340, 40, 39}, "chSecondTINNotice"),
+        AmountField("Rents")
+            .inBox("1")
+            .irs('1')
+            .amountTotal()
+            .tokenAs("~1")
+            .printAt(42, 5.5f)
+            .onScreen(15, "pnRents", "1 Rents", {377, 24, 133, 49}, "edRents"),
+        AmountField("Royalties")
+            .inBox("2")
+            .irs('2')
+            .amountTotal()
+            .tokenAs("~2")
+            .printAt(42, 8.5f)
+            .onScreen(16, "pnRoyalties", "2 Royalties", {377, 72, 133, 49}, "edRoyalties"),
+        AmountField("Other")
+            .inBox("3")
+            .irs('3')
+            .amountTotal()
+            .tokenAs("~3")
+            .printAt(42, 11.3f)
+            .onScreen(17, "pnOtherIncome", "3 Other income", {377, 120, 133, 35}, "edOtherIncome"),
+        AmountField("Federal")
+            .inBox("4")
+            .irs('4')
+            .federal()
+            .tokenAs("~4")
+            .printAt(56, 11.3f)
+            .onScreen(18, "pnFederal", "4 Federal income tax withheld", {509, 120, 133, 35},
+                      "edFederal"),
+        AmountField("Fishing")
+            .inBox("5")
+            .irs('5')
+            .amountTotal()
+            .tokenAs("~5")
+            .printAt(42, 14.5f)
+            .onScreen(19, "pnFishingBoatProceeds", "5 Fishing boat proceeds", {377, 154, 133, 39},
+                      "edFishing"),
+        AmountField("Medical")
+            .inBox("6")
+            .irs('6')
+            .amountTotal()
+            .tokenAs("~6")
+            .printAt(56, 14.5f)
+            .onScreen(20, "pnMedical", "6 Medical and health care", {509, 154, 133, 39},
+                      "edMedical"),
+        AmountField("Nonemployee")
+            .inBox("7")
+            .irs('7')
+            .amountTotal()
+            .tokenAs("~7")
+            .printAt(42, 18.8f)
+            .onScreen(21, "pnNonemployee", "7 Nonemployee compensation", {377, 192, 133, 56},
+                      "edNonemployee"),
+        AmountField("Substitute")
+            .inBox("8")
+            .irs('8')
+            .amountTotal()
+            .tokenAs("~8")
+            .printAt(56, 18.8f)
+            .onScreen(22, "pnSubstitute", "8 Substitute payments...", {509, 192, 133, 56},
+                      "edSubstitute"),
+        CheckField("DirectSalesIndicator")
+            .inBox("9")
+            .tokenAs("~9")
+            .printAt(52.55f, 21.9f)
+            .onScreen(23, "pnDirectSales", "9 Payer made direct sales of", {377, 247, 133, 56},
+                      "chDirectSalesIndicator"),
+        AmountField("CropInsurance")
+            .inBox("10")
+            .irs('A')
+            .amountTotal()
+            .tokenAs("~10")
+            .printAt(56, 21.8f)
+            .onScreen(24, "pnCropInsurance", "10 Crop insurance proceeds ", {509, 247, 133, 56},
+                      "edCropInsurance"),
+        AmountField("ExcessGoldenParachute")
+            .inBox("13")
+            .irs('B')
+            .amountTotal()
+            .tokenAs("~13")
+            .printAt(42, 26.8f)
+            .onScreen(25, "pnExcessGolden", "13 Excess golden parachute", {377, 340, 133, 39},
+                      "edExcessGolden"),
+        AmountField("AttorneyFees")
+            .inBox("14")
+            .irs('C')
+            .amountTotal()
+            .tokenAs("~14")
+            .printAt(56, 26.8f)
+            .onScreen(26, "pnGrossProceeds", "14 Gross proceeds paid to...", {509, 340, 133, 39},
+                      "edAttorneyFees"),
+        AmountField("Box15a")
+            .inBox("15a")
+            .irs('D')
+            .summed()
+            .tokenAs("~15A", WidePicture)
+            .printAt(8, 29.5f, WidestPicture)
+            .onScreen(27, "pnBox15a", "15a Section 409A deferrals", {1, 378, 170, 77}, "edBox15a"),
+        AmountField("Box15b")
+            .inBox("15b")
+            .irs('E')
+            .summed()
+            .tokenAs("~15B", WidePicture)
+            .printAt(25, 29.5f, WidestPicture)
+            .onScreen(28, "pnBox15b", "15b Section 409A income", {170, 378, 169, 77}, "edBox15b"),
+        StateField("State1")
+            .inBox("17")
+            .stateIdIn("PayerState1Number")
+            .tokenAs("~17A")
+            .printAt(55, 29)
+            .onScreen(29, "pnState1", "State 1", {338, 378, 40, 39}, "coPayerState1"),
+        AmountField("State1IncomeTax")
+            .inBox("16")
+            .summed()
+            .tokenAs("~16A")
+            .printAt(42, 29)
+            .onScreen(30, "pnState1IncomeTax", "16 State 1 tax withheld", {377, 378, 133, 39},
+                      "edState1IncomeTax", true, "State #1 withholding|"),
+        AmountField("State1Income")
+            .inBox("18")
+            .summed()
+            .tokenAs("~18A")
+            .printAt(69, 29, StateIncomePicture)
+            .onScreen(31, "pnState1Income", "18 State 1 income", {509, 378, 133, 39},
+                      "edState1Income", true, "State #1 income|"),
+        StateField("State2")
+            .inBox("17")
+            .stateIdIn("PayerState2Number")
+            .tokenAs("~17B")
+            .printAt(55, 30.1f)
+            .onScreen(32, "pnState2", "State 2", {338, 416, 40, 39}, "coPayerState2"),
+        AmountField("State2IncomeTax")
+            .inBox("16")
+            .summed()
+            .tokenAs("~16B")
+            .printAt(42, 30.1f)
+            .onScreen(33, "pnState2IncomeTax", "16 State 2 tax withheld", {377, 416, 133, 39},
+                      "edState2IncomeTax", true, "State #2 withholding|"),
+        AmountField("State2Income")
+            .inBox("18")
+            .summed()
+            .tokenAs("~18B")
+            .printAt(69, 30.1f, StateIncomePicture)
+            .onScreen(34, "pnState2Income", "18 State 2 income", {509, 416, 133, 39},
+                      "edState2Income", true, "State #2 income|"),
+    };
+    for (TFormField& field : f.fields)
+        if (field.field == QLatin1String("DirectSalesIndicator"))
+            field.screen.labels = {QStringLiteral("$5000 or more of consumer"),
+                                   QStringLiteral("products to a buyer"),
+                                   QStringLiteral("(recipient) for resale =>")};
+    f.commonBoxes = commonBoxes();
+    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
+                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
+                  {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.print.formsPerPage = 2;
+    f.print.textPitch = 5.5;
+    f.print.legalPaperForPressureSeal = true;
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = true;
+    f.instructionsSwap = TInstructionsSwap{QStringLiteral("COPY 2"), QStringLiteral("MIS2"),
+                                           QStringLiteral("MISB,MIS2,LEGPSEALBL")};
+    return f;
+}

@@ -1,0 +1,28 @@
+#include "forms/ReturnTypes.h"
+
+// 1099-R: its identity and the amounts its IRS payee record carries.
+TFormFacts Form1099RFacts()
+{
+    TFormFacts f;
+    f.formType = ftR;
+    f.formName = "1099-R";
+    f.returnTypeCode = "9";
+    f.recordNounId = 519; // recipient
+    f.windowClass = "TqyR";
+    f.combinedFederalState = true;
+    f.form1096Row = 2;
+    f.fields = {
+        AmountField("Gross").inBox("1").irs('1').filedAsZeroWhenNegative(),
+        AmountField("Taxable").inBox("2a").irs('2'),
+        AmountField("Capital").inBox("3").irs('3'),
+        AmountField("Federal").inBox("4").irs('4'),
+        AmountField("Employee").inBox("5").irs('5'),
+        AmountField("NetUnreal").inBox("6").irs('6'),
+        AmountField("Other").inBox("8").irs('8'),
+        AmountField("TotalEmployee").inBox("9b").irs('9'),
+    };
+    // Amount A repeats box 1 for the returns that have IRASEP set.
+    f.extraIrsAmounts = {
+        {'A', QStringLiteral("Gross"), QStringLiteral("1"), true, QStringLiteral("IRASEP")}};
+    return f;
+}

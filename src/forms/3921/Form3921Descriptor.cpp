@@ -1,0 +1,18 @@
+#include "forms/ReturnTypes.h"
+
+// 3921: its identity and the amounts its IRS payee record carries.
+TFormFacts Form3921Facts()
+{
+    TFormFacts f;
+    f.formType = ft3921;
+    f.formName = "3921";
+    f.returnTypeCode = "N";
+    f.recordNounId = 525; // employee
+    f.windowClass = "Tqy3921";
+    f.form1096Row = 2;
+    f.fields = {
+        AmountField("SharePrice").inBox("3").irs('3'),
+        AmountField("FMV").inBox("4").irs('4'),
+    };
+    return f;
+}

@@ -1,0 +1,20 @@
+#include "forms/ReturnTypes.h"
+
+// 3922: its identity and the amounts its IRS payee record carries.
+TFormFacts Form3922Facts()
+{
+    TFormFacts f;
+    f.formType = ft3922;
+    f.formName = "3922";
+    f.returnTypeCode = "Z";
+    f.recordNounId = 525; // employee
+    f.windowClass = "Tqy3922";
+    f.form1096Row = 2;
+    f.fields = {
+        AmountField("FMVG").inBox("3").irs('3'),
+        AmountField("FMVE").inBox("4").irs('4'),
+        AmountField("SharePrice").inBox("5").irs('5'),
+        AmountField("SharePriceDetermined").inBox("8").irs('8'),
+    };
+    return f;
+}

@@ -1,0 +1,306 @@
+#pragma once
+
+#include "core/FormTypeTable.h"
+#include "core/Refusal.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Table;
+
+// What one control of a form box edits.
+enum class TBoxKind {
+    Text,   // an edit of a text field
+    Amount, // an edit of a currency field, read through the window's amount parser
+    Check,  // a check box of a Boolean field
+    Combo,  // a list of fixed items, or of the ids of a look-up table
+};
+
+// One data control inside a box of the form image.
+struct TBoxControl
+{
+    QString name;  // component name, kept as the registry's tab-stop value name ("edRents")
+    QString field; // the return table's field
+    TBoxKind kind = TBoxKind::Text;
+    QString mask;             // picture mask ("{*9#}", "#[#]"); empty for none
+    bool upperCase = false;   // the text is forced to upper case; otherwise the words may be
+                              // capitalised, as the CapitalizeFirst preference says
+    int maxLength = 0;        // 0: the field's size
+    QStringList items;        // Combo: the fixed items
+    QString lookupTable;      // Combo: a global table whose Id column gives the items
+    bool autoAdvance = false; // the edit moves on when full (with the AutoMaticReturn preference)
+    QString hint;
+};
+
+// One captioned box of the paper form.
+struct TFormBox
+{
+    QString name;      // "pnRents"
+    QString caption;   // "1 Rents"
+    QString boxNumber; // the number printed on the paper form ("1", "15a"); empty for none
+    int tabOrder = 0;
+    QRect bounds;            // left, top, width, height within the form
+    bool releasable = false; // the user may release its tab stop (right click on the box)
+    QString hint;
+    QStringList labels; // further caption lines drawn as labels inside the box
+    std::vector<TBoxControl> controls;
+};
+
+// A field of the form's own on the plain-paper image: what a "~" token prints.
+struct TFormToken
+{
+    enum class Kind {
+        Amount,    // the amount by the picture; empty for a suppressed zero
+        Check,     // "+" ticked, "," empty
+        Text,      // the field as stored
+        StateSlash // state + "/" + its payer state number, cut to 15; empty without a state
+    };
+    QString token;
+    Kind kind;
+    QString field;
+    QString picture; // Amount: empty for the usual picture
+    QString other;   // StateSlash: the calculated state-number field
+};
+
+// One item of a return printed as text on preprinted stock (Copy A): a column in tenths and a
+// line in sixths of an inch from the top of the form.
+struct TPrintItem
+{
+    enum class Kind {
+        CheckX,        // "X" when the field is set
+        Text,          // the field as stored
+        Amount,        // the field by the picture; nothing for a suppressed zero
+        FilerLine,     // line `index` (1-5) of the filer block
+        FilerPhone,    // the filer's telephone line
+        FilerTin,      // the client's TIN, formatted
+        RecipientTin,  // the return's TIN, masked when the dialog truncates
+        RecipientLine, // line `index` (1-6) of the recipient block (not on Fed Copy A)
+        FedText,       // Fed Copy A only: the field as stored
+        FedStreet,     // Fed Copy A only: Street + " #" + Apartment, cut to 40
+        FedCity,       // Fed Copy A only: Street3 abroad, else the city line of width 40
+        StateSlash     // state + "/" + its payer state number, 9-point; column - 0.5 for a
+                       // 15-character number; nothing without a state
+    };
+    Kind kind;
+    float column;
+    float line;
+    QString field;
+    QString picture; // Amount: empty for the layout's usual picture
+    int index = 0;
+    QString other; // StateSlash: the calculated state-number field
+};
+
+// Where a plain-paper image goes on the sheet, in inches; a slot's image moves down by the
+// pitch (11 / forms per page) times the slot.
+struct TImagePlace
+{
+    double left, top, width, height;
+};
+
+// How a return type prints on the GDI printer: the sheet's slots, the image places and the
+// items of the preprinted copy that are not fields of its own (the filer and recipient blocks).
+struct TPrintLayout
+{
+    int formsPerPage = 2;
+    double textPitch = 5.5; // inches from one preprinted form to the next
+    QString amountPicture = QStringLiteral("000000000.00;(0000000.00)");
+    TImagePlace firstImage{0.5, 0.3, 7.3, 4.7};
+    TImagePlace secondImage{0.5, 0.25, 7.3, 4.7};
+    double tearLine = 5.5;
+    TImagePlace pressureSeal[3] = {
+        {0.625, 0.5, 7.3, 4.7}, {0.625, 5.25, 7.3, 4.7}, {0.5, 11, 7.3, 2.75}};
+    bool legalPaperForPressureSeal = false;
+    std::vector<TPrintItem> commonItems;
+};
+
+// What a client that suppresses the instructions of Copy B gets instead: another copy in their
+// place, and its pressure-seal images.
+struct TInstructionsSwap
+{
+    QString caption; // the check box of the print dialog
+    QString formIds; // the images of that copy
+    QString pressureSealIds;
+};
+
+// A field that a save requires (for clients that file originals).
+struct TRequiredInput
+{
+    QString field;
+    QString label;
+    bool domesticOnly = false; // a foreign address has no state
+};
+
+// A payer state of the form: its look-up box, whose long hint shows the client's state id, and
+// the calculated field that carries that id.
+struct TPayerStateHint
+{
+    QString control; // "coPayerState1"
+    QString stateField;
+    QString calcField; // "PayerState1Number"
+};
+
+// An IRS payment amount of the payee record: its code, the return field and the box named in
+// messages.
+struct TIrsAmount
+{
+    char code;     // '1'-'9', 'A'-'G'
+    QString field; // the return field
+    QString box;
+    bool negativeBecomesZero = false;
+    QString onlyWhen; // a Boolean of the return; the amount is 0 while it is clear
+};
+
+// What an own field of a return type is, where it shows, prints and files. Written with the
+// builders below, so each descriptor reads like the paper form.
+struct TFormField
+{
+    enum class Kind {
+        Amount, // a currency field: 0 on insert
+        Check,  // a Boolean: false on insert
+        Text,
+        State, // a payer state, from the States look-up table
+    };
+    // Its role in the totals and on Form 1096.
+    enum Role : unsigned {
+        NoRole = 0,
+        Summed = 1,     // summed by File > Totals
+        Federal = 2,    // Form 1096 box 4 (federal income tax withheld)
+        AmountTotal = 4 // Form 1096 box 5 (total amount reported)
+    };
+
+    QString field;
+    Kind kind = Kind::Text;
+    QString box;      // the box of the paper form ("1", "15a")
+    char irsCode = 0; // the IRS payment-amount code; 0 for none
+    bool negativeFiledAsZero = false;
+    unsigned roles = NoRole;
+    QString token;        // the "~" token of the form image; empty for none
+    QString tokenPicture; // Amount token: empty for the usual picture
+    QString stateNumber;  // State: the calculated field of the client's state id
+    bool printed = false; // printed as text on the preprinted copy
+    float printColumn = 0, printLine = 0;
+    QString printPicture; // Amount: empty for the layout's usual picture
+    TFormBox screen;      // the box of the entry window; an empty name for none
+
+    // Builders.
+    TFormField& inBox(const char* number);
+    TFormField& irs(char code);
+    TFormField& filedAsZeroWhenNegative();
+    TFormField& summed();
+    TFormField& federal();     // summed, and 1096 box 4
+    TFormField& amountTotal(); // summed, and 1096 box 5
+    TFormField& tokenAs(const char* text, const char* picture = nullptr);
+    TFormField& printAt(float column, float line, const char* picture = nullptr);
+    TFormField& stateIdIn(const char* calcField);
+    // The entry window's box holding the field's one control.
+    TFormField& onScreen(int tabOrder, const char* boxName, const char* caption, QRect bounds,
+                         const char* control, bool releasable = true, const char* hint = "");
+};
+
+TFormField AmountField(const char* field);
+TFormField CheckField(const char* field);
+TFormField TextField(const char* field);
+TFormField StateField(const char* field);
+
+// Builders of the boxes of the common return record, which every form places differently.
+TBoxControl TextControl(const char* name, const char* field, bool upperCase = false);
+TBoxControl CheckControl(const char* name, const char* field);
+// A look-up list of a global table ("States", "CFSPPS") of two-letter codes.
+TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
+TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
+             std::vector<TBoxControl> controls, const char* boxNumber = "");
+
+// The facts of a return type that are its own, as its descriptor file states them; the
+// framework fills in the rest.
+struct TFormFacts
+{
+    int formType = -1;
+    const char* formName = "";       // the entry window's name ("1099-MISC", "W2", "W2C", "W2G")
+    const char* returnTypeCode = ""; // the IRS type-of-return code ("A"), "W2" or "W2C"
+    int recordNounId = 0;            // string-table text of what one return is about
+    const char* windowClass = "";    // names the registry values of the window's orders
+    // Takes part in the combined federal/state program: its payer records may carry the CFSP
+    // state codes.
+    bool combinedFederalState = false;
+    int form1096Row = 0;       // the row of the type boxes on Form 1096 (1 or 2); 0 for none
+    double form1096Column = 0; // the column of its box on a preprinted Form 1096
+    std::vector<TFormField> fields;
+    std::vector<TIrsAmount> extraIrsAmounts; // amounts that repeat a field under another code
+    std::vector<TFormBox> commonBoxes;       // the boxes of the common return record and the labels
+    std::vector<TRequiredInput> required;
+    RuleResult (*ownRule)(Table& row) = nullptr;
+    TPrintLayout print;
+    bool filerFiveLines = true; // the filer block of the printed forms keeps five
+    std::optional<TInstructionsSwap> instructionsSwap; // the client may swap Copy B's
+    bool hasAccount = true;                            // "~OA" prints the account
+};
+
+// One return type, as data: its identity, its table, its own fields and the boxes of its entry
+// window, with every list the framework needs derived from the fields.
+struct TFormDescriptor
+{
+    int formType = -1; // row of FormTypeTable, kept in the window's Tag
+    const FormTypeRow* row = nullptr;
+    QString tableCode;      // a client's returns live in tableCode + client id
+    QString formName;       // the entry window's name
+    QString returnTypeCode; // the IRS type-of-return code
+    int recordNounId = 0;
+    QString passwordField;   // the client's per-form password column
+    int alsoPasswordOf = -1; // another form type whose password guards this window too
+    QString windowClass;
+    bool bulkTinApplies = false;
+    bool combinedFederalState = false;
+    int form1096Row = 0;
+    double form1096Column = 0;
+    std::vector<TFormField> fields;
+    std::vector<TRequiredInput> required;
+    RuleResult (*ownRule)(Table& row) = nullptr;
+    bool filerFiveLines = true;
+    std::optional<TInstructionsSwap> instructionsSwap;
+    bool hasAccount = true;
+
+    // Derived from the fields.
+    QSize clientSize;              // the form image's designed client size
+    std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window
+    QStringList insertFlags;       // set false on insert
+    QStringList insertAmounts;     // set 0 on insert
+    QStringList summedFields;      // the tally's sums
+    QString federalField;          // 1096 box 4; empty for none
+    QStringList amountTotalFields; // 1096 box 5
+    QStringList stateBoxes;        // look-up boxes of the States table
+    QStringList refocusAfterSave;  // look-up boxes given the focus again after a save
+    bool cfsp = false;             // has the CFSP box
+    std::vector<TPayerStateHint> payerStates;
+    std::vector<TFormToken> tokens;
+    TPrintLayout print;
+    std::vector<TPrintItem> printItems; // the common items and the fields' items
+    std::vector<TIrsAmount> irsAmounts; // in the order of the fields
+    QString irsAmountCodes;             // the codes, sorted, blank-filled to 14 characters
+
+    QString typeName() const { return QString::fromLatin1(row->formName); }
+    QString recordNoun() const;
+    bool hasBoxes() const { return !boxes.empty(); }
+    // The own field of that name; nullptr when it is not one.
+    const TFormField* field(const QString& name) const;
+};
+
+// The 28 return types in form-type order.
+const std::vector<TFormDescriptor>& FormDescriptors();
+// The descriptor of a return type's form-type index; nullptr for a row without a table.
+const TFormDescriptor* FormDescriptorOf(int formType);
+// The form-type index of an entry window's name ("W2C" gives 26); -1 when none has it.
+int FormTypeOfFormName(const QString& formName);
+// The entry window's name of a form-type index ("W-2C" is "W2C"); empty for a row without one.
+QString FormNameOf(int formType);
+// The descriptor whose IRS type-of-return code is given ("A"); nullptr for none.
+const TFormDescriptor* FormDescriptorOfReturnType(const QString& returnTypeCode);
+
+// A check box of the form images: "+" ticked, "," empty, as the images' tax font draws them.
+inline QString CheckBoxText(bool ticked)
+{
+    return ticked ? QStringLiteral("+") : QStringLiteral(",");
+}

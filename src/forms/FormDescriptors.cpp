@@ -1,0 +1,357 @@
+#include "forms/FormDescriptor.h"
+
+#include "ReturnTypes.h"
+#include "core/StringTable.h"
+
+#include <algorithm>
+
+// --- builders -------------------------------------------------------------------------------
+
+TFormField& TFormField::inBox(const char* number)
+{
+    box = QString::fromLatin1(number);
+    return *this;
+}
+
+TFormField& TFormField::irs(char code)
+{
+    irsCode = code;
+    return *this;
+}
+
+TFormField& TFormField::filedAsZeroWhenNegative()
+{
+    negativeFiledAsZero = true;
+    return *this;
+}
+
+TFormField& TFormField::summed()
+{
+    roles |= Summed;
+    return *this;
+}
+
+TFormField& TFormField::federal()
+{
+    roles |= Summed | Federal;
+    return *this;
+}
+
+TFormField& TFormField::amountTotal()
+{
+    roles |= Summed | AmountTotal;
+    return *this;
+}
+
+TFormField& TFormField::tokenAs(const char* text, const char* picture)
+{
+    token = QString::fromLatin1(text);
+    tokenPicture = QString::fromLatin1(picture ? picture : "");
+    return *this;
+}
+
+TFormField& TFormField::printAt(float column, float line, const char* picture)
+{
+    printed = true;
+    printColumn = column;
+    printLine = line;
+    printPicture = QString::fromLatin1(picture ? picture : "");
+    return *this;
+}
+
+TFormField& TFormField::stateIdIn(const char* calcField)
+{
+    stateNumber = QString::fromLatin1(calcField);
+    return *this;
+}
+
+TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* caption,
+                                 QRect bounds, const char* control, bool releasable,
+                                 const char* hint)
+{
+    TBoxControl c;
+    c.name = QString::fromLatin1(control);
+    c.field = field;
+    c.hint = QString::fromLatin1(hint);
+    switch (kind) {
+    case Kind::Amount:
+        c.kind = TBoxKind::Amount;
+        break;
+    case Kind::Check:
+        c.kind = TBoxKind::Check;
+        break;
+    case Kind::Text:
+        break;
+    case Kind::State:
+        c = LookupControl(control, "", "States");
+        c.field = field;
+        break;
+    }
+    screen = Box(tabOrder, boxName, caption, bounds, releasable, {c});
+    screen.boxNumber = box;
+    return *this;
+}
+
+namespace {
+
+TFormField fieldOf(const char* name, TFormField::Kind kind)
+{
+    TFormField f;
+    f.field = QString::fromLatin1(name);
+    f.kind = kind;
+    return f;
+}
+
+} // namespace
+
+TFormField AmountField(const char* field)
+{
+    return fieldOf(field, TFormField::Kind::Amount);
+}
+
+TFormField CheckField(const char* field)
+{
+    return fieldOf(field, TFormField::Kind::Check);
+}
+
+TFormField TextField(const char* field)
+{
+    return fieldOf(field, TFormField::Kind::Text);
+}
+
+TFormField StateField(const char* field)
+{
+    return fieldOf(field, TFormField::Kind::State);
+}
+
+TBoxControl TextControl(const char* name, const char* field, bool upperCase)
+{
+    TBoxControl c;
+    c.name = QString::fromLatin1(name);
+    c.field = QString::fromLatin1(field);
+    c.upperCase = upperCase;
+    return c;
+}
+
+TBoxControl CheckControl(const char* name, const char* field)
+{
+    TBoxControl c = TextControl(name, field);
+    c.kind = TBoxKind::Check;
+    return c;
+}
+
+TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable)
+{
+    TBoxControl c = TextControl(name, field, true);
+    c.kind = TBoxKind::Combo;
+    c.maxLength = 2;
+    c.lookupTable = QString::fromLatin1(lookupTable);
+    return c;
+}
+
+TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
+             std::vector<TBoxControl> controls, const char* boxNumber)
+{
+    TFormBox b;
+    b.tabOrder = tabOrder;
+    b.name = QString::fromLatin1(name);
+    b.caption = QString::fromLatin1(caption);
+    b.boxNumber = QString::fromLatin1(boxNumber);
+    b.bounds = bounds;
+    b.releasable = releasable;
+    b.controls = std::move(controls);
+    return b;
+}
+
+// --- the descriptors --------------------------------------------------------------------------
+
+namespace {
+
+TFormFacts (*const kFacts[ReturnTypeCount])() = {
+    &Form1099MiscFacts, &Form1099DivFacts, &Form1099IntFacts, &Form1099OidFacts, &Form1099PatrFacts,
+    &Form1099AFacts,    &Form1099BFacts,   &Form1099CFacts,   &Form1099CapFacts, &Form1099GFacts,
+    &Form1099HFacts,    &Form1099QFacts,   &Form1099RFacts,   &Form1099SFacts,   &Form1099LtcFacts,
+    &Form1099SaFacts,   &Form1098Facts,    &Form1098CFacts,   &Form1098EFacts,   &Form1098TFacts,
+    &Form3921Facts,     &Form3922Facts,    &Form5498Facts,    &Form5498EsaFacts, &Form5498SaFacts,
+    &FormW2Facts,       &FormW2cFacts,     &FormW2gFacts,
+};
+
+// The entry windows are designed at 651 x 460 pixels; a form whose boxes reach further grows.
+QSize boundingSize(const std::vector<TFormBox>& boxes)
+{
+    QRect all;
+    for (const TFormBox& box : boxes)
+        all = all.united(box.bounds);
+    return {all.right() + 2, all.bottom() + 2};
+}
+
+TFormToken tokenOf(const TFormField& f)
+{
+    using K = TFormToken::Kind;
+    switch (f.kind) {
+    case TFormField::Kind::Amount:
+        return {f.token, K::Amount, f.field, f.tokenPicture, {}};
+    case TFormField::Kind::Check:
+        return {f.token, K::Check, f.field, {}, {}};
+    case TFormField::Kind::Text:
+        return {f.token, K::Text, f.field, {}, {}};
+    case TFormField::Kind::State:
+        break;
+    }
+    return {f.token, K::StateSlash, f.field, {}, f.stateNumber};
+}
+
+TPrintItem printItemOf(const TFormField& f)
+{
+    using P = TPrintItem::Kind;
+    switch (f.kind) {
+    case TFormField::Kind::Amount:
+        return {P::Amount, f.printColumn, f.printLine, f.field, f.printPicture};
+    case TFormField::Kind::Check:
+        return {P::CheckX, f.printColumn, f.printLine, f.field};
+    case TFormField::Kind::Text:
+        return {P::Text, f.printColumn, f.printLine, f.field};
+    case TFormField::Kind::State:
+        break;
+    }
+    return {P::StateSlash, f.printColumn, f.printLine, f.field, {}, 0, f.stateNumber};
+}
+
+void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
+                 const std::vector<TIrsAmount>& extraAmounts)
+{
+    d.boxes = std::move(commonBoxes);
+    for (const TFormField& f : d.fields)
+        if (!f.screen.name.isEmpty())
+            d.boxes.push_back(f.screen);
+    std::stable_sort(d.boxes.begin(), d.boxes.end(),
+                     [](const TFormBox& a, const TFormBox& b) { return a.tabOrder < b.tabOrder; });
+    d.clientSize = QSize(651, 460).expandedTo(boundingSize(d.boxes));
+
+    d.printItems = d.print.commonItems;
+    for (const TFormField& f : d.fields) {
+        if (f.kind == TFormField::Kind::Amount)
+            d.insertAmounts.append(f.field);
+        if (f.kind == TFormField::Kind::Check)
+            d.insertFlags.append(f.field);
+        if (f.roles & TFormField::Summed)
+            d.summedFields.append(f.field);
+        if (f.roles & TFormField::Federal)
+            d.federalField = f.field;
+        if (f.roles & TFormField::AmountTotal)
+            d.amountTotalFields.append(f.field);
+        if (!f.token.isEmpty())
+            d.tokens.push_back(tokenOf(f));
+        if (f.printed)
+            d.printItems.push_back(printItemOf(f));
+        if (f.irsCode)
+            d.irsAmounts.push_back({f.irsCode, f.field, f.box, f.negativeFiledAsZero, {}});
+    }
+    d.irsAmounts.insert(d.irsAmounts.end(), extraAmounts.begin(), extraAmounts.end());
+    for (const TIrsAmount& amount : d.irsAmounts)
+        if (!d.irsAmountCodes.contains(QLatin1Char(amount.code)))
+            d.irsAmountCodes.append(QLatin1Char(amount.code));
+    std::sort(d.irsAmountCodes.begin(), d.irsAmountCodes.end());
+    d.irsAmountCodes = d.irsAmountCodes.leftJustified(14);
+
+    for (const TFormBox& box : d.boxes) {
+        for (const TBoxControl& c : box.controls) {
+            if (c.field == QLatin1String("CFSP"))
+                d.cfsp = true;
+            if (c.lookupTable == QLatin1String("States"))
+                d.stateBoxes.append(c.name);
+            // The payer's look-up boxes lose their focus to a save; the recipient's state not.
+            if (!c.lookupTable.isEmpty() && c.field != QLatin1String("State"))
+                d.refocusAfterSave.append(c.name);
+        }
+    }
+    for (const TFormField& f : d.fields)
+        if (f.kind == TFormField::Kind::State && !f.stateNumber.isEmpty() &&
+            !f.screen.controls.empty())
+            d.payerStates.push_back({f.screen.controls.front().name, f.field, f.stateNumber});
+}
+
+std::vector<TFormDescriptor> buildDescriptors()
+{
+    std::vector<TFormDescriptor> list;
+    list.reserve(ReturnTypeCount);
+    for (auto facts : kFacts) {
+        TFormFacts f = facts();
+        TFormDescriptor d;
+        d.formType = f.formType;
+        d.row = &FormTypeTable[std::size_t(f.formType)];
+        d.tableCode = QString::fromLatin1(d.row->tableCode);
+        d.formName = QString::fromLatin1(f.formName);
+        d.returnTypeCode = QString::fromLatin1(f.returnTypeCode);
+        d.recordNounId = f.recordNounId;
+        d.passwordField = QStringLiteral("Password") + d.returnTypeCode;
+        d.windowClass = QString::fromLatin1(f.windowClass);
+        d.bulkTinApplies = QLatin1String(d.row->tinMatching) == QLatin1String("1");
+        // Opening the W-2c window asks for the W-2 password after its own.
+        d.alsoPasswordOf = f.formType == ftW2C ? int(ftW2) : -1;
+        d.combinedFederalState = f.combinedFederalState;
+        d.form1096Row = f.form1096Row;
+        d.form1096Column = f.form1096Column;
+        d.fields = std::move(f.fields);
+        d.required = std::move(f.required);
+        d.ownRule = f.ownRule;
+        d.print = std::move(f.print);
+        d.filerFiveLines = f.filerFiveLines;
+        d.instructionsSwap = std::move(f.instructionsSwap);
+        d.hasAccount = f.hasAccount;
+        deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts);
+        list.push_back(std::move(d));
+    }
+    return list;
+}
+
+} // namespace
+
+QString TFormDescriptor::recordNoun() const
+{
+    return LoadStr(recordNounId);
+}
+
+const TFormField* TFormDescriptor::field(const QString& name) const
+{
+    for (const TFormField& f : fields)
+        if (f.field == name)
+            return &f;
+    return nullptr;
+}
+
+const std::vector<TFormDescriptor>& FormDescriptors()
+{
+    static const std::vector<TFormDescriptor> descriptors = buildDescriptors();
+    return descriptors;
+}
+
+const TFormDescriptor* FormDescriptorOf(int formType)
+{
+    if (formType < 0 || formType >= ReturnTypeCount)
+        return nullptr;
+    return &FormDescriptors()[std::size_t(formType)];
+}
+
+int FormTypeOfFormName(const QString& formName)
+{
+    for (const TFormDescriptor& d : FormDescriptors())
+        if (d.formName == formName)
+            return d.formType;
+    return -1;
+}
+
+QString FormNameOf(int formType)
+{
+    const TFormDescriptor* d = FormDescriptorOf(formType);
+    return d ? d->formName : QString();
+}
+
+const TFormDescriptor* FormDescriptorOfReturnType(const QString& returnTypeCode)
+{
+    const QString code = returnTypeCode.trimmed();
+    for (const TFormDescriptor& d : FormDescriptors())
+        if (d.returnTypeCode == code)
+            return &d;
+    return nullptr;
+}

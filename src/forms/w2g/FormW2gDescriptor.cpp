@@ -1,0 +1,19 @@
+#include "forms/ReturnTypes.h"
+
+// W-2G: its identity and the amounts its IRS payee record carries.
+TFormFacts FormW2gFacts()
+{
+    TFormFacts f;
+    f.formType = ftW2G;
+    f.formName = "W2G";
+    f.returnTypeCode = "W";
+    f.recordNounId = 573; // winner
+    f.windowClass = "TqyW2G";
+    f.form1096Row = 1;
+    f.fields = {
+        AmountField("Box1").inBox("1").irs('1'),
+        AmountField("Box2").inBox("2").irs('2'),
+        AmountField("Box7").inBox("7").irs('7'),
+    };
+    return f;
+}

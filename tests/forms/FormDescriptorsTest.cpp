@@ -1,0 +1,265 @@
+#include "datastore/tables/ClientTable.h"
+#include "datastore/tables/Form1099MiscTable.h"
+#include "datastore/tables/TableCatalog.h"
+#include "efile/IrsRecordLayouts.h"
+#include "forms/FormDescriptor.h"
+#include "support/TestEnvironment.h"
+
+#include <QSet>
+
+namespace {
+
+TEST(FormDescriptors, EveryReturnTypeHasItsIdentity)
+{
+    const std::vector<TFormDescriptor>& all = FormDescriptors();
+    ASSERT_EQ(std::size_t(ReturnTypeCount), all.size());
+    QSet<QString> names;
+    QSet<QString> classes;
+    for (const TFormDescriptor& d : all) {
+        SCOPED_TRACE(d.formName.toStdString());
+        EXPECT_EQ(&d, FormDescriptorOf(d.formType));
+        EXPECT_EQ(QString::fromLatin1(FormTypeTable[std::size_t(d.formType)].tableCode),
+                  d.tableCode);
+        EXPECT_NE(nullptr, ReturnTableDefinitionOf(d.tableCode));
+        EXPECT_EQ(Client_f::FormPasswordField(d.formType), d.passwordField);
+        EXPECT_FALSE(d.recordNoun().isEmpty());
+        EXPECT_FALSE(d.returnTypeCode.isEmpty());
+        EXPECT_TRUE(d.windowClass.startsWith("Tqy"));
+        EXPECT_EQ(d.formType, FormTypeOfFormName(d.formName));
+        names.insert(d.formName);
+        classes.insert(d.windowClass);
+    }
+    EXPECT_EQ(ReturnTypeCount, names.size());
+    EXPECT_EQ(ReturnTypeCount, classes.size());
+    EXPECT_EQ(nullptr, FormDescriptorOf(ftW3));
+    EXPECT_EQ(nullptr, FormDescriptorOf(-1));
+}
+
+TEST(FormDescriptors, WageFormsKeepBothNames)
+{
+    struct Case
+    {
+        const char* name;
+        int formType;
+        const char* typeName;
+        const char* formName;
+        const char* returnTypeCode;
+    };
+    const Case cases[] = {
+        {"W-2", ftW2, "W-2", "W2", "W2"},
+        {"W-2c", ftW2C, "W-2C", "W2C", "W2C"},
+        {"W-2G", ftW2G, "W-2G", "W2G", "W"},
+        {"1099-MISC", ftMISC, "1099-MISC", "1099-MISC", "A"},
+        {"1098-T", ft1098T, "1098-T", "1098-T", "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFormDescriptor* d = FormDescriptorOf(c.formType);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(QString(c.typeName), d->typeName());
+        EXPECT_EQ(QString(c.formName), d->formName);
+        EXPECT_EQ(QString(c.formName), FormNameOf(c.formType));
+        EXPECT_EQ(QString(c.returnTypeCode), d->returnTypeCode);
+    }
+    EXPECT_EQ(-1, FormTypeOfFormName("W-2C"));
+}
+
+TEST(FormDescriptors, RecordNounsAndPasswordsThatDiffer)
+{
+    EXPECT_EQ(QStringLiteral("policyholder"), FormDescriptorOf(ftLTC)->recordNoun());
+    EXPECT_EQ(QStringLiteral("transferor"), FormDescriptorOf(ftS)->recordNoun());
+    EXPECT_EQ(QStringLiteral("employee"), FormDescriptorOf(ftW2)->recordNoun());
+    EXPECT_EQ(QStringLiteral("winner"), FormDescriptorOf(ftW2G)->recordNoun());
+    EXPECT_EQ(QStringLiteral("payer"), FormDescriptorOf(ft1098)->recordNoun());
+    EXPECT_EQ(int(ftW2), FormDescriptorOf(ftW2C)->alsoPasswordOf);
+    EXPECT_EQ(-1, FormDescriptorOf(ftW2)->alsoPasswordOf);
+    EXPECT_FALSE(FormDescriptorOf(ft3921)->bulkTinApplies);
+    EXPECT_TRUE(FormDescriptorOf(ftMISC)->bulkTinApplies);
+}
+
+FieldType storedAs(TFormField::Kind kind)
+{
+    switch (kind) {
+    case TFormField::Kind::Amount:
+        return FieldType::Currency;
+    case TFormField::Kind::Check:
+        return FieldType::Boolean;
+    case TFormField::Kind::Text:
+    case TFormField::Kind::State:
+        break;
+    }
+    return FieldType::Text;
+}
+
+FieldType storedAs(TBoxKind kind)
+{
+    return kind == TBoxKind::Amount  ? FieldType::Currency
+           : kind == TBoxKind::Check ? FieldType::Boolean
+                                     : FieldType::Text;
+}
+
+// Every descriptor against its table definition and its IRS payee layout: each field it names
+// is a field of its table of the kind it says, each box control edits one, each amount code is
+// one that the payer record declares and is used once.
+TEST(FormDescriptors, FieldsAreThoseOfTheirTableAndPayeeLayout)
+{
+    for (const TFormDescriptor& d : FormDescriptors()) {
+        SCOPED_TRACE(d.formName.toStdString());
+        const ReturnTableDefinition define = ReturnTableDefinitionOf(d.tableCode);
+        ASSERT_NE(nullptr, define);
+        const TableDef table = define("1001");
+        const auto expectField = [&table](const QString& name, FieldType type) {
+            const FieldDef* field = table.field(name);
+            ASSERT_NE(nullptr, field) << name.toStdString();
+            EXPECT_EQ(type, field->type) << name.toStdString();
+        };
+        QSet<QString> names;
+        for (const TFormField& f : d.fields) {
+            EXPECT_FALSE(names.contains(f.field)) << "listed twice: " << f.field.toStdString();
+            names.insert(f.field);
+            expectField(f.field, storedAs(f.kind));
+            if (f.irsCode)
+                EXPECT_FALSE(f.box.isEmpty()) << "an amount's messages name its box";
+        }
+        QSet<int> tabOrders;
+        QSet<QString> controls;
+        for (const TFormBox& box : d.boxes) {
+            EXPECT_FALSE(tabOrders.contains(box.tabOrder)) << box.name.toStdString();
+            tabOrders.insert(box.tabOrder);
+            EXPECT_TRUE(QRect(QPoint(0, 0), d.clientSize).contains(box.bounds));
+            for (const TBoxControl& c : box.controls) {
+                EXPECT_FALSE(controls.contains(c.name)) << c.name.toStdString();
+                controls.insert(c.name);
+                expectField(c.field, storedAs(c.kind));
+            }
+        }
+        for (const TRequiredInput& required : d.required)
+            expectField(required.field, FieldType::Text);
+
+        const TMagLayout* layout = MagLayoutOfFormType(d.formType);
+        if (d.formType == ftW2 || d.formType == ftW2C) {
+            EXPECT_EQ(nullptr, layout) << "the wage forms go to the SSA";
+            EXPECT_TRUE(d.irsAmounts.empty());
+            continue;
+        }
+        ASSERT_NE(nullptr, layout);
+        EXPECT_EQ(d.returnTypeCode, layout->typeOfReturn);
+        const QString declared = AmountCodesOf(d.returnTypeCode);
+        QSet<QChar> codes;
+        for (const TIrsAmount& amount : d.irsAmounts) {
+            EXPECT_TRUE(declared.contains(QLatin1Char(amount.code))) << amount.code;
+            EXPECT_FALSE(codes.contains(QLatin1Char(amount.code))) << amount.code;
+            codes.insert(QLatin1Char(amount.code));
+            expectField(amount.field, FieldType::Currency);
+            if (!amount.onlyWhen.isEmpty())
+                expectField(amount.onlyWhen, FieldType::Boolean);
+        }
+        EXPECT_FALSE(codes.isEmpty());
+    }
+}
+
+// The types of the combined federal/state program, and the row of their box on Form 1096.
+TEST(FormDescriptors, CombinedFederalStateAndForm1096Rows)
+{
+    const QSet<int> cfsp = {ftDIV, ftG, ftINT, ftMISC, ftOID, ftPATR, ftR, ft5498};
+    const QSet<int> secondRow = {ftMISC, ftOID,  ftPATR, ftQ,    ftR,       ftS,
+                                 ftSA,   ft3921, ft3922, ft5498, ft5498ESA, ft5498SA};
+    for (const TFormDescriptor& d : FormDescriptors()) {
+        SCOPED_TRACE(d.formName.toStdString());
+        EXPECT_EQ(cfsp.contains(d.formType), d.combinedFederalState);
+        const bool wage = d.formType == ftW2 || d.formType == ftW2C;
+        EXPECT_EQ(wage ? 0 : secondRow.contains(d.formType) ? 2 : 1, d.form1096Row);
+    }
+}
+
+// What the framework derives from 1099-MISC's fields is what its window always used.
+TEST(FormDescriptors, MiscListsDerivedFromItsFields)
+{
+    const TFormDescriptor& misc = *FormDescriptorOf(ftMISC);
+    const QStringList amounts = {
+        "Rents",           "Royalties",   "Other",      "Federal",         "Fishing",
+        "Medical",         "Nonemployee", "Substitute", "CropInsurance",   "ExcessGoldenParachute",
+        "AttorneyFees",    "Box15a",      "Box15b",     "State1IncomeTax", "State1Income",
+        "State2IncomeTax", "State2Income"};
+    EXPECT_EQ(amounts, misc.insertAmounts);
+    EXPECT_EQ(amounts, misc.summedFields);
+    EXPECT_EQ(QStringList({"SecondTINNotice", "DirectSalesIndicator"}), misc.insertFlags);
+    EXPECT_EQ(QString("Federal"), misc.federalField);
+    EXPECT_EQ(QStringList({"Rents", "Royalties", "Other", "Fishing", "Medical", "Nonemployee",
+                           "Substitute", "CropInsurance", "ExcessGoldenParachute", "AttorneyFees"}),
+              misc.amountTotalFields);
+    EXPECT_EQ(QStringList({"coState", "coPayerState1", "coPayerState2"}), misc.stateBoxes);
+    EXPECT_EQ(QStringList({"coCFSP", "coPayerState1", "coPayerState2"}), misc.refocusAfterSave);
+    EXPECT_TRUE(misc.cfsp);
+    ASSERT_EQ(2u, misc.payerStates.size());
+    EXPECT_EQ(QString("coPayerState2"), misc.payerStates[1].control);
+    EXPECT_EQ(QString("PayerState2Number"), misc.payerStates[1].calcField);
+    EXPECT_EQ(21u, misc.tokens.size());
+    EXPECT_EQ(43u, misc.printItems.size());
+    EXPECT_EQ(8, misc.form1096Column);
+    EXPECT_EQ(QString("12345678ABCDE "), AmountCodesOf(misc.returnTypeCode));
+    EXPECT_EQ(13u, misc.irsAmounts.size());
+    EXPECT_EQ(QSize(651, 460), misc.clientSize);
+
+    struct Case
+    {
+        const char* token;
+        TFormToken::Kind kind;
+        const char* field;
+        const char* picture;
+        const char* other;
+    };
+    using K = TFormToken::Kind;
+    const Case cases[] = {
+        {"~2TIN", K::Check, "SecondTINNotice", "", ""},
+        {"~10", K::Amount, "CropInsurance", "", ""},
+        {"~15B", K::Amount, "Box15b", "000000000.00;(0000000.00)", ""},
+        {"~17A", K::StateSlash, "State1", "", "PayerState1Number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        auto found = std::find_if(misc.tokens.begin(), misc.tokens.end(),
+                                  [&](const TFormToken& t) { return t.token == c.token; });
+        ASSERT_NE(misc.tokens.end(), found);
+        EXPECT_EQ(c.kind, found->kind);
+        EXPECT_EQ(QString(c.field), found->field);
+        EXPECT_EQ(QString(c.picture), found->picture);
+        EXPECT_EQ(QString(c.other), found->other);
+    }
+}
+
+TEST(FormDescriptors, MiscBoxesByNumber)
+{
+    struct Case
+    {
+        const char* box;
+        const char* number;
+        const char* caption;
+        const char* field;
+        bool releasable;
+    };
+    const Case cases[] = {
+        {"pnRents", "1", "1 Rents", "Rents", true},
+        {"pnFederal", "4", "4 Federal income tax withheld", "Federal", true},
+        {"pnDirectSales", "9", "9 Payer made direct sales of", "DirectSalesIndicator", true},
+        {"pnGrossProceeds", "14", "14 Gross proceeds paid to...", "AttorneyFees", true},
+        {"pnBox15b", "15b", "15b Section 409A income", "Box15b", true},
+        {"pnState2IncomeTax", "16", "16 State 2 tax withheld", "State2IncomeTax", true},
+        {"pnRecipientId", "", "RECIPIENT'S ID Number", "TIN", false},
+        {"pnCFSP", "", "CFSP", "CFSP", false},
+    };
+    const std::vector<TFormBox>& boxes = FormDescriptorOf(ftMISC)->boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto found = std::find_if(boxes.begin(), boxes.end(),
+                                  [&](const TFormBox& b) { return b.name == c.box; });
+        ASSERT_NE(boxes.end(), found);
+        EXPECT_EQ(QString(c.number), found->boxNumber);
+        EXPECT_EQ(QString(c.caption), found->caption);
+        ASSERT_EQ(1u, found->controls.size());
+        EXPECT_EQ(QString(c.field), found->controls.front().field);
+        EXPECT_EQ(c.releasable, found->releasable);
+    }
+}
+
+} // namespace

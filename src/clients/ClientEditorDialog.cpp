@@ -12,12 +12,12 @@
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
+#include "datastore/ClientRules.h"
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
 #include "datastore/tables/ClientTable.h"
 #include "datastore/ui/PasswordPromptDialog.h"
 #include "datastore/ui/SetPasswordDialog.h"
-#include "db/KeyExists.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
 
@@ -54,7 +54,6 @@ using Binding = RowBinder::Binding;
 
 QPointer<TqyClient> g_editor;
 
-constexpr int FieldRequiresInput = 1006;
 constexpr int AddModeHint = 506;
 constexpr int BrowseModeHint = 507;
 constexpr int EditModeHint = 508;
@@ -1006,6 +1005,18 @@ void TqyClient::setField(const QString& field, const QVariant& value)
     m_dm.Client.fieldByName(field).setValue(value);
 }
 
+void TqyClient::refuse(const TRefusal& refusal)
+{
+    if (const Binding* binding = m_binder->bindingOf(refusal.field)) {
+        QWidget* control = binding->widget;
+        for (int page = 0; page < m_pages->count(); ++page)
+            if (m_pages->widget(page)->isAncestorOf(control))
+                showPage(page);
+        control->setFocus();
+    }
+    ShowError(refusal.message);
+}
+
 QString TqyClient::typedId() const
 {
     return TrimText(m_id->text());
@@ -1411,7 +1422,8 @@ void TqyClient::IdExit()
         return;
     if (m_mode == TClientMode::Copy && m_copyIdAccepted)
         return;
-    if (KeyExists({id}, m_dm.Client, QStringLiteral("CLIENT"), QString())) {
+    // A new client offers to start another instead of refusing the id.
+    if (const RuleResult refusal = ClientRules(m_dm.Client).CheckNewId(id)) {
         if (m_mode == TClientMode::New) {
             cancelRecord();
             m_dm.Client.setIndexName(QStringLiteral("CLIENT"));
@@ -1426,9 +1438,7 @@ void TqyClient::IdExit()
             if (editing())
                 setField(QStringLiteral("Id"), QString());
             loadControls();
-            m_id->setFocus();
-            ShowError(QStringLiteral("Client ID \"") + id +
-                      QStringLiteral("\" has already been assigned"));
+            refuse(*refusal);
         }
         return;
     }
@@ -1506,42 +1516,15 @@ void TqyClient::SaveClient(bool apply)
             }
         }
 
-    if (TrimText(fieldText(QStringLiteral("Name1"))).isEmpty()) {
-        showPage(pgGeneral);
-        m_name1->setFocus();
-        ShowErrorFmtRes(FieldRequiresInput, {QStringLiteral("Filer's name line 1")});
-    }
-    if (client.fieldByName(QStringLiteral("CorporateApplies")).asBool() &&
-        TrimText(fieldText(QStringLiteral("CorporateName1"))).isEmpty()) {
-        showPage(pgCorporate);
-        m_corporateName1->setFocus();
-        ShowErrorFmtRes(FieldRequiresInput, {QStringLiteral("Corporate name line 1")});
-    }
     const QString id = typedId();
     if (editing() && fieldText(QStringLiteral("Id")) != id)
         setField(QStringLiteral("Id"), id);
-    if (TrimText(fieldText(QStringLiteral("TelephoneForQuestions"))).isEmpty()) {
-        showPage(pgContacts);
-        m_telephoneForQuestions->setFocus();
-        ShowErrorFmtRes(FieldRequiresInput, {QStringLiteral("Filer's Telephone")});
-    }
-    // A short number would be printed zero-padded and filed as another filer's TIN.
-    const QString tinType = TrimText(fieldText(QStringLiteral("TINType")));
-    const QString tin = TrimText(fieldText(QStringLiteral("TIN")));
-    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
-    if ((tinType == QLatin1String("SSN") || tinType == QLatin1String("EIN")) && !tin.isEmpty() &&
-        !nineDigits.match(tin).hasMatch()) {
-        showPage(pgGeneral);
-        m_tin->setFocus();
-        ShowError(QStringLiteral("The Filer's TIN of an %1 must be nine digits; \"%2\" is not")
-                      .arg(tinType, tin));
-    }
-    if (client.fieldByName(QStringLiteral("Foreign")).asBool() &&
-        TrimText(fieldText(QStringLiteral("Street3"))).isEmpty()) {
+    const ClientRules rules(client);
+    if (const RuleResult refusal = rules.CheckClient())
+        refuse(*refusal);
+    if (const std::optional<QString> cityLine = rules.ForeignCityLine()) {
         ensureEditing();
-        setField(QStringLiteral("Street3"),
-                 TrimText(fieldText(QStringLiteral("MMREFForeignState"))) + QStringLiteral("  ") +
-                     TrimText(fieldText(QStringLiteral("MMREFPostalCode"))));
+        setField(QStringLiteral("Street3"), *cityLine);
     }
     if (editing())
         client.post();
@@ -1688,15 +1671,15 @@ void TqyClient::StateSaveClick()
         m_state->setFocus();
         updateStateButtons();
     });
-    if (state.isEmpty())
-        ShowErrorFmtRes(FieldRequiresInput, {QStringLiteral("State")});
+    // Not refuse(): the field is the state-id row's, and the guard above focuses the state list.
+    if (const RuleResult refusal = ClientRules::CheckStateIdEntry(state))
+        ShowError(refusal->message);
     const QString id = typedId();
     if (id.isEmpty())
         throw EAbort();
     // Rows of a new client go under an id that no other client has: a typed id already on
     // file goes through the duplicate question first.
-    if (m_mode != TClientMode::Edit && !m_idLocked &&
-        KeyExists({id}, m_dm.Client, QStringLiteral("CLIENT"), QString())) {
+    if (m_mode != TClientMode::Edit && !m_idLocked && ClientRules(m_dm.Client).CheckNewId(id)) {
         clear.dismiss();
         IdExit();
         throw EAbort();

@@ -26,6 +26,7 @@ class Table;
 class TableModel;
 class TQYDM;
 class TShadowButton;
+struct TRefusal;
 
 // The editor's modes; the numbers are those the register hands over (0 new, 1 edit, 2 copy).
 enum class TClientMode { New = 0, Edit = 1, Copy = 2 };
@@ -151,6 +152,9 @@ private:
     QString fieldText(const QString& field) const;
     void setField(const QString& field, const QVariant& value);
     QString typedId() const;
+    // Shows a record rule's refusal: the page of the refused field's control, the focus on it,
+    // the message through the user-error path (the silent abort ends the command).
+    [[noreturn]] void refuse(const TRefusal& refusal);
 
     void applyRules();
     void setAddressLayout(bool corporate, bool foreign);

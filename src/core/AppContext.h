@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AcceptedPasswords.h"
 #include "Preferences.h"
 
 #include <QString>
@@ -93,6 +94,7 @@ public:
     TIndiciaIMBIds IndiciaIMBIds;
     // The laser soft fonts are still to be sent to the printer.
     bool SoftFontsPending = true;
+    AcceptedPasswords acceptedPasswords;
 
     ShellServices& shell();
     // Not owned; nullptr restores the silent default.

@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -437,7 +438,7 @@ void TqyMain::FormCreate()
 {
     AppContext& context = ctx();
     m_meter->hide();
-    m_acceptedPasswords.clear();
+    context.acceptedPasswords.clear();
     m_exportFields.clear();
 
     context.SessionGuid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
@@ -551,7 +552,7 @@ void TqyMain::resolveDatabaseFiles()
 void TqyMain::FormDestroy()
 {
     ResetPDFDriverSettings();
-    m_acceptedPasswords.clear();
+    ctx().acceptedPasswords.clear();
     m_exportFields.clear();
     const QString download = ctx().prefs.IEDownloadDirectory;
     if (!download.isEmpty()) {
@@ -822,21 +823,6 @@ void TqyMain::unbindRecordButtons()
     }
 }
 
-bool TqyMain::passwordAccepted(const QString& clientId, int formType) const
-{
-    return m_acceptedPasswords.contains(qMakePair(clientId, formType));
-}
-
-void TqyMain::acceptPassword(const QString& clientId, int formType)
-{
-    m_acceptedPasswords.insert(qMakePair(clientId, formType));
-}
-
-void TqyMain::resetPasswordCache()
-{
-    m_acceptedPasswords.clear();
-}
-
 void TqyMain::setClientPane(const QString& text, const QString& hint)
 {
     QLabel* client = pane(QStringLiteral("pnClientOnLine"));
@@ -880,7 +866,7 @@ void TqyMain::UpdateShellState()
         SetHint(tin, QString());
         info->setEnabled(false);
         SetHint(info, QString());
-        resetPasswordCache();
+        ctx().acceptedPasswords.clear();
         if (m_formsMenu)
             m_formsMenu->setTitle(QStringLiteral("&Forms"));
         if (m_moduleMenu)

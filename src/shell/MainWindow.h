@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -146,11 +145,6 @@ public:
     QToolButton* formsButton() const { return m_sbForms; }
     QToolButton* exitButton() const { return m_sbExit; }
 
-    // Accepted client passwords: (client id, form-type index) pairs accepted in this run.
-    bool passwordAccepted(const QString& clientId, int formType) const;
-    void acceptPassword(const QString& clientId, int formType);
-    void resetPasswordCache();
-
     // A later start of the program asked this copy to come to the front: a minimised window
     // comes back in its normal state.
     void BringToFront();
@@ -245,7 +239,6 @@ private:
     TFocusColor* m_focusColor = nullptr;
     THintDisplay* m_hints = nullptr;
     bool m_largeFontsChecked = false;
-    QSet<QPair<QString, int>> m_acceptedPasswords;
     QStringList m_exportFields;
     QString m_exploreFolder;
     bool m_showClientRTN = false;

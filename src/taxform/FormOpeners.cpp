@@ -105,12 +105,11 @@ void CheckClientPassword(int formType, const QString& storedPassword, const QStr
     if (storedPassword.trimmed().isEmpty())
         return;
     TqyMain* main = TqyMain::instance();
-    if (main && main->passwordAccepted(clientId, formType))
+    if (ctx().acceptedPasswords.accepted(clientId, formType))
         return;
     // A password equal to the database password is never asked for.
     if (PasswordHash::verify(ctx().prefs.DatabasePassword, storedPassword)) {
-        if (main)
-            main->acceptPassword(clientId, formType);
+        ctx().acceptedPasswords.accept(clientId, formType);
         return;
     }
     QLabel* capsLock = main ? main->pane(QStringLiteral("pnCapsLock")) : nullptr;
@@ -131,8 +130,7 @@ void CheckClientPassword(int formType, const QString& storedPassword, const QStr
         throw EAbort();
     if (!PasswordHash::verify(*entry, storedPassword))
         ShowErrorRes(AccessDenied);
-    if (main)
-        main->acceptPassword(clientId, formType);
+    ctx().acceptedPasswords.accept(clientId, formType);
 }
 
 void OpenTaxForm(int formType)

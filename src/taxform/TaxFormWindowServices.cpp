@@ -107,7 +107,7 @@ public:
 private:
     bool passwordGiven(const QString& clientId, int formType)
     {
-        if (m_main && m_main->passwordAccepted(clientId, formType))
+        if (ctx().acceptedPasswords.accepted(clientId, formType))
             return true;
         const QString field = Client_f::FormPasswordField(formType);
         if (field.isEmpty())
@@ -206,8 +206,7 @@ void TTaxChild::SetPassword()
     writeClientField(client, Descriptor().passwordField, *stored);
     SetPasswordProtected(PasswordHash::isProtected(*stored));
     // The user has just typed it: the filers list need not hide this client's returns.
-    if (TqyMain* main = mainWindow())
-        main->acceptPassword(ClientId, Descriptor().formType);
+    ctx().acceptedPasswords.accept(ClientId, Descriptor().formType);
     ShowInfoAt(QStringLiteral("Password has been successfully recorded."));
 }
 

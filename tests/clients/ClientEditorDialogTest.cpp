@@ -247,82 +247,48 @@ TEST_F(ClientEditorTest, TelephoneDigitsAreCompletedOnSave)
 
 // --- saving --------------------------------------------------------------------------------
 
-TEST_F(ClientEditorTest, RequiredFieldsAreCheckedInOrderOnTheirPages)
+TEST_F(ClientEditorTest, ARefusedSaveShowsItsPageAndFocusesTheRefusedControl)
 {
     struct Case
     {
         const char* name;
-        std::function<void(TqyClient&)> fill;
+        std::function<void(TqyClient&)> spoil;
         const char* message;
         int page;
         const char* focused;
+        const char* keptField; // and its value on file, since nothing is posted
+        const char* keptValue;
     };
     const Case cases[] = {
-        {"name line 1 comes first", [](TqyClient& e) { click(e, "ckCorporateApplies"); },
-         "Field \"Filer's name line 1\" requires input.", TqyClient::pgGeneral, "edName1"},
-        {"corporate name line 1 when reported to the IRS",
-         [](TqyClient& e) { type(e, "edName1", QStringLiteral("Acme")); },
+        {"name line 1", [](TqyClient& e) { type(e, "edName1", QString()); },
+         "Field \"Filer's name line 1\" requires input.", TqyClient::pgGeneral, "edName1", "Name1",
+         "Acme"},
+        {"corporate name line 1", [](TqyClient& e) { click(e, "ckCorporateApplies"); },
          "Field \"Corporate name line 1\" requires input.", TqyClient::pgCorporate,
-         "edCorporateName1"},
-        {"then the telephone of the information returns",
-         [](TqyClient& e) { click(e, "ckCorporateApplies"); },
+         "edCorporateName1", "CorporateApplies", "0"},
+        {"telephone", [](TqyClient& e) { type(e, "edTelephoneForQuestions", QString()); },
          "Field \"Filer's Telephone\" requires input.", TqyClient::pgContacts,
-         "edTelephoneForQuestions"},
+         "edTelephoneForQuestions", "TelephoneForQuestions", "(555) 123-4567"},
+        {"TIN", [](TqyClient& e) { type(e, "edTIN", QStringLiteral("12")); },
+         "The Filer's TIN of an EIN must be nine digits; \"12\" is not.", TqyClient::pgGeneral,
+         "edTIN", "TIN", ""},
     };
-    ScriptedPrompter prompts;
-    // The editor is in edit mode on a client without its telephone, so that showing the
-    // Corporate page fills nothing in.
-    addClient(QStringLiteral("R1"), QString());
-    Query blank(dm->CurrentYear(), QStringLiteral("UPDATE Client SET TelephoneForQuestions = ?"));
-    blank.bindValue(0, QString());
-    blank.exec();
-    auto editor = open(TClientMode::Edit, QStringLiteral("R1"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        editor->pages()->setCurrentIndex(TqyClient::pgW2Setup);
-        c.fill(*editor);
-        prompts.expect(kError, QLatin1String(c.message), {IDOK}, IDOK);
-        EXPECT_FALSE(runCommand([&] { editor->SaveClient(false); }));
-        EXPECT_EQ(c.page, editor->currentPage());
-        EXPECT_EQ(QLatin1String(c.focused), editor->focusWidget()->objectName());
-        EXPECT_EQ(QString(), clientValue("R1", "Name1")) << "nothing is posted";
-    }
-}
-
-TEST_F(ClientEditorTest, SsnOrEinOfTheFilerMustBeNineDigits)
-{
-    struct Case
-    {
-        const char* name;
-        int tinType; // item of the TIN type list: SSN, EIN, N/A
-        const char* typed;
-        const char* refusal; // nullptr: saved
-    };
-    const Case cases[] = {
-        {"two-digit EIN", 1, "12", "The Filer's TIN of an EIN must be nine digits; \"12\" is not."},
-        {"seven-digit SSN", 0, "1234567",
-         "The Filer's TIN of an SSN must be nine digits; \"1234567\" is not."},
-        {"nine-digit EIN", 1, "123456789", nullptr},
-    };
+    // Edit mode, so that showing the Corporate page fills nothing in.
     addClient(QStringLiteral("R1"), QStringLiteral("Acme"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedPrompter prompts;
         auto editor = open(TClientMode::Edit, QStringLiteral("R1"));
-        choose(editor->findChild<QComboBox*>(QStringLiteral("cbTINType")), c.tinType);
-        type(*editor, "edTIN", QString::fromLatin1(c.typed));
-        if (c.refusal)
-            prompts.expect(kError, QString::fromUtf8(c.refusal), {IDOK}, IDOK);
-        EXPECT_EQ(c.refusal == nullptr, runCommand([&] { editor->SaveClient(false); }));
-        if (c.refusal) {
-            EXPECT_EQ(TqyClient::pgGeneral, editor->currentPage());
-            EXPECT_EQ(QStringLiteral("edTIN"), editor->focusWidget()->objectName());
-            EXPECT_NE(QString::fromLatin1(c.typed), clientValue("R1", "TIN")) << "not saved";
-            prompts.expectContaining("Confirm", "Okay to cancel?", IDYES);
-            editor->reject();
-        } else {
-            EXPECT_EQ(QString::fromLatin1(c.typed), clientValue("R1", "TIN"));
-        }
+        editor->pages()->setCurrentIndex(TqyClient::pgW2Setup);
+        c.spoil(*editor);
+        prompts.expect(kError, QLatin1String(c.message), {IDOK}, IDOK);
+        EXPECT_FALSE(runCommand([&] { editor->SaveClient(false); }));
+        EXPECT_EQ(c.page, editor->currentPage());
+        EXPECT_EQ(QLatin1String(c.focused), editor->focusWidget()->objectName());
+        EXPECT_EQ(TableState::Edit, dm->Client.state());
+        EXPECT_EQ(QLatin1String(c.keptValue), clientValue("R1", QLatin1String(c.keptField)));
+        prompts.expectContaining(kConfirm, QStringLiteral("Okay to cancel?"), IDYES);
+        editor->reject();
     }
 }
 

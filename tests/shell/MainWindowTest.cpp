@@ -153,17 +153,18 @@ TEST_F(MainWindowTest, TimerShowsClientAndEnablesForms)
     EXPECT_EQ(QStringLiteral("Release client \"ACME\"|"), releaseHint);
 
     openTaxForm(*main, ftMISC);
-    main->acceptPassword("ACME", ftMISC);
+    ctx().acceptedPasswords.accept("ACME", ftMISC);
     main->Timer1Timer();
     EXPECT_FALSE(releaseEnabled) << "no release while a tax-form window is open";
-    EXPECT_TRUE(main->passwordAccepted("ACME", ftMISC));
+    EXPECT_TRUE(ctx().acceptedPasswords.accepted("ACME", ftMISC));
     EXPECT_EQ(QStringLiteral("Fo&rms"), main->formsMenu()->title());
     EXPECT_TRUE(main->pane("pnInformation")->isEnabled());
 
     for (QMdiSubWindow* window : main->taxFormWindows())
         delete window;
     main->Timer1Timer();
-    EXPECT_FALSE(main->passwordAccepted("ACME", ftMISC)) << "cache emptied when no window is open";
+    EXPECT_FALSE(ctx().acceptedPasswords.accepted("ACME", ftMISC))
+        << "cache emptied when no window is open";
     EXPECT_EQ(QStringLiteral("&Forms"), main->formsMenu()->title());
     EXPECT_FALSE(main->pane("pnInformation")->isEnabled());
     EXPECT_FALSE(main->pane("pnTINStatus")->isEnabled());

@@ -126,7 +126,7 @@ TEST_F(FormOpenersTest, PasswordChecks)
     addMiscReturns(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->resetPasswordCache();
+        ctx().acceptedPasswords.clear();
         PasswordAnswers answers({QString::fromLatin1(c.typed)});
         {
             ScriptedPrompter prompts;
@@ -136,7 +136,7 @@ TEST_F(FormOpenersTest, PasswordChecks)
         }
         EXPECT_EQ(QStringList{"Client 1001: 1099-MISC"}, answers.captions);
         EXPECT_EQ(c.opens, TTaxChild::Instance(ftMISC) != nullptr);
-        EXPECT_EQ(c.opens, main->passwordAccepted("1001", ftMISC));
+        EXPECT_EQ(c.opens, ctx().acceptedPasswords.accepted("1001", ftMISC));
         closeAll();
     }
 }
@@ -196,7 +196,7 @@ TEST_F(FormOpenersTest, W2cAsksItsOwnPasswordThenTheW2Password)
         EXPECT_EQ((QStringList{"Client 1001: W-2C", "Client 1001: W-2"}), answers.captions);
         EXPECT_EQ(nullptr, TTaxChild::Instance(ftW2C));
     }
-    main->resetPasswordCache();
+    ctx().acceptedPasswords.clear();
     PasswordAnswers answers({"Corr", "Wage"});
     ScriptedPrompter prompts; // a W-2c window shows no first-use notice
     ASSERT_TRUE(open(ftW2C));

@@ -172,7 +172,7 @@ TEST_F(ServicesTest, FilersListFollowsThePasswordsGivenInThisRun)
         if (c.guarded) {
             setPassword(id(c.guarded), c.field, c.password);
             if (c.acceptedType >= 0)
-                main->acceptPassword(id(c.guarded), c.acceptedType);
+                ctx().acceptedPasswords.accept(id(c.guarded), c.acceptedType);
         }
 
         FilersShown shown;
@@ -222,7 +222,7 @@ TEST_F(ServicesTest, SetPasswordStoresAHashAndNothingInTheRegistry)
     EXPECT_TRUE(PasswordHash::verify("Open Sesame", stored));
     EXPECT_FALSE(stored.contains("Open Sesame"));
     EXPECT_TRUE(window.PasswordProtected);
-    EXPECT_TRUE(main->passwordAccepted("1001", ftMISC));
+    EXPECT_TRUE(ctx().acceptedPasswords.accepted("1001", ftMISC));
     EXPECT_FALSE(Registry("QUILLARY").keyExists("SAM"));
 }
 

@@ -99,51 +99,9 @@ TEST_F(MagReportingTest, MiscReturnByteForByte)
         t.fieldByName("State1IncomeTax").setAsMoney(dollars("10.25"));
         t.fieldByName("State2IncomeTax").setAsMoney(dollars("1.50"));
     });
-    const QStringList records = write(ftMISC);
-    ASSERT_EQ(5, records.size());
-
-    ExpectedRecord b('B');
-    b.at(2, "2010")
-        .at(7, "SMIT")
-        .at(11, '2')
-        .at(12, "111223333")
-        .at(21, "ACCT-000000000000000")
-        .at(41, "OF1 ");
-    // Codes 1-8 and A-E in their places; code 9 (direct sales is a mark) stays zero.
-    const int places[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14};
-    for (int amount = 1; amount <= 14; ++amount)
-        b.at(55 + 12 * (amount - 1), Zeros(0, 12));
-    for (int i = 0; i < 13; ++i)
-        b.at(55 + 12 * (places[i] - 1), Zeros(100 * (i + 1) + i, 12));
-    b.at(248, Left("JOHN SMITH", 40))
-        .at(288, Left("DBA SMITH RENTALS", 40))
-        .at(368, Left("12 OAK AVE 4B", 40))
-        .at(448, Left("AKRON", 40))
-        .at(488, "OH")
-        .at(490, "443081234")
-        .at(500, "00000003")
-        .at(544, '2')
-        .at(547, '1')
-        .at(723, Zeros(1175, 12))
-        .at(735, Zeros(0, 12));
-    EXPECT_TRUE(SameText(b.text(), records[2]));
-
-    ExpectedRecord a('A');
-    a.at(2, "2010")
-        .at(12, "987654321")
-        .at(21, "BRIG")
-        .at(26, "A ")
-        .at(28, "12345678ABCDE ")
-        .at(53, Left("BRIGHT WIDGETS INC", 40))
-        .at(133, '0')
-        .at(134, Left("200 ELM STREET", 40))
-        .at(174, Left("COLUMBUS", 40))
-        .at(214, "OH")
-        .at(216, "432150001")
-        .at(225, Left("6145550142", 15))
-        .at(500, "00000002");
-    EXPECT_TRUE(SameText(a.text(), records[1]));
-    EXPECT_EQ("T2010 123456789", records[0].left(15));
+    write(ftMISC);
+    EXPECT_TRUE(
+        SameAsGolden("reporting-every-misc-box", folder + "/IRSTAX", {ConfiguredVendorBlock}));
 }
 
 struct SelectionCase

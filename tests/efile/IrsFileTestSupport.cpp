@@ -4,18 +4,7 @@
 
 #include <QFile>
 
-ExpectedRecord::ExpectedRecord(char kind)
-    : m_text(QString(748, QLatin1Char(' ')) + QStringLiteral("\r\n"))
-{
-    m_text[0] = QLatin1Char(kind);
-}
-
-ExpectedRecord& ExpectedRecord::at(int position, const QString& field)
-{
-    EXPECT_LE(position + field.size() - 1, 748) << "field at " << position << " runs too far";
-    m_text.replace(position - 1, field.size(), field);
-    return *this;
-}
+#include <algorithm>
 
 QString Left(const QString& text, int width)
 {
@@ -25,13 +14,6 @@ QString Left(const QString& text, int width)
 QString Zeros(qint64 number, int width)
 {
     return QString::number(number).rightJustified(width, QLatin1Char('0'));
-}
-
-QString Cents(qint64 cents, int width)
-{
-    if (cents < 0)
-        return QLatin1Char('-') + Zeros(-cents, width - 1);
-    return Zeros(cents, width);
 }
 
 QByteArray BytesOf(const QString& fileName)
@@ -52,42 +34,69 @@ QStringList RecordsOf(const QString& fileName)
     return records;
 }
 
-::testing::AssertionResult SameRecords(const QList<ExpectedRecord>& expected,
-                                       const QStringList& actual)
+namespace {
+
+constexpr qsizetype RecordLength = 750;
+
+// A piece of a record as the failure message shows it, line ends made visible.
+std::string shown(const QByteArray& bytes, qsizetype at, qsizetype recordEnd)
 {
-    for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        const ::testing::AssertionResult same = SameText(expected[i].text(), actual[i]);
-        if (!same)
-            return ::testing::AssertionFailure()
-                   << "record " << (i + 1) << " (" << actual[i].left(1).toStdString()
-                   << "): " << same.message();
-    }
-    if (expected.size() != actual.size())
-        return ::testing::AssertionFailure()
-               << "expected " << expected.size() << " records, got " << actual.size();
-    return ::testing::AssertionSuccess();
+    QByteArray text = bytes.mid(at, std::min<qsizetype>(24, recordEnd - at));
+    text.replace("\r", "\\r").replace("\n", "\\n");
+    return '"' + text.toStdString() + '"';
 }
 
-ExpectedRecord ExpectedMiscPayer(const QString& tin, const QString& nameControl,
-                                 const QString& name, bool coded, int sequence)
+} // namespace
+
+::testing::AssertionResult SameAsGolden(const QString& golden, const QString& fileName,
+                                        const QList<MaskedField>& masked)
 {
-    ExpectedRecord r('A');
-    r.at(2, "2010");
-    if (coded)
-        r.at(6, '1');
-    r.at(12, tin)
-        .at(21, Left(nameControl, 4))
-        .at(26, "A ")
-        .at(28, "12345678ABCDE ")
-        .at(53, Left(name, 40))
-        .at(133, '0')
-        .at(134, Left("200 ELM STREET", 40))
-        .at(174, Left("COLUMBUS", 40))
-        .at(214, "OH")
-        .at(216, "432150001")
-        .at(225, Left("6145550142", 15))
-        .at(500, Zeros(sequence, 8));
-    return r;
+    const QString goldenName = QStringLiteral(QY_IRSTAX_GOLDEN "/") + golden + ".irstax";
+    QFile goldenFile(goldenName);
+    if (!goldenFile.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure()
+               << "the golden file " << goldenName << " is missing; it is written by hand";
+    QByteArray expected = goldenFile.readAll();
+    QFile writtenFile(fileName);
+    if (!writtenFile.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure() << "no file " << fileName << " was written";
+    const QByteArray actual = writtenFile.readAll();
+
+    for (const MaskedField& mask : masked) {
+        if (mask.record < 1 || mask.first < 1 || mask.first > mask.last || mask.last > RecordLength)
+            return ::testing::AssertionFailure()
+                   << "the mask " << mask.first << "-" << mask.last << " of record " << mask.record
+                   << " lies outside a record";
+        const qsizetype from = (mask.record - 1) * RecordLength + mask.first - 1;
+        const qsizetype to = (mask.record - 1) * RecordLength + mask.last;
+        // The file's own bytes stand in the golden file's place; a record that either file
+        // lacks is reported below.
+        if (to <= expected.size() && to <= actual.size())
+            expected.replace(from, to - from, actual.mid(from, to - from));
+    }
+
+    const qsizetype common = std::min(expected.size(), actual.size());
+    for (qsizetype at = 0; at < common; ++at) {
+        if (expected.at(at) == actual.at(at))
+            continue;
+        const qsizetype start = at - at % RecordLength;
+        return ::testing::AssertionFailure()
+               << "record " << (at / RecordLength + 1) << " (" << expected.at(start)
+               << "), position " << (at % RecordLength + 1) << ": expected "
+               << shown(expected, at, start + RecordLength) << " but got "
+               << shown(actual, at, start + RecordLength);
+    }
+    if (expected.size() != actual.size()) {
+        const bool goldenLonger = expected.size() > actual.size();
+        const QByteArray& longer = goldenLonger ? expected : actual;
+        return ::testing::AssertionFailure()
+               << "expected " << expected.size() << " bytes, got " << actual.size()
+               << ": from record " << (common / RecordLength + 1) << " ("
+               << longer.at(common - common % RecordLength) << "), position "
+               << (common % RecordLength + 1) << ", only the "
+               << (goldenLonger ? "golden" : "written") << " file goes on";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void set(Table& table, const char* field, const QVariant& value)

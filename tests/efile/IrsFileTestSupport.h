@@ -10,40 +10,32 @@
 
 class Table;
 
-// A record of the IRS file as the layout describes it, built by hand: 750 positions, blank
-// unless a field is placed, CR LF at 749-750. Each field is given at its first position with
-// exactly its width; the helpers below give the fills.
-class ExpectedRecord
-{
-public:
-    explicit ExpectedRecord(char kind);
-    ExpectedRecord& at(int position, const QString& field);
-    ExpectedRecord& at(int position, char ch) { return at(position, QString(QLatin1Char(ch))); }
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
 // Left-justified and blank-filled to the width.
 QString Left(const QString& text, int width);
 // Right-justified and zero-filled to the width.
 QString Zeros(qint64 number, int width);
-// The amount in cents as the file carries it: zero-filled, "-" first when negative.
-QString Cents(qint64 cents, int width);
-
-// The payer (A) record of a 1099-MISC payer at 200 Elm Street, Columbus OH, as the tests' clients
-// are set up: its TIN, name control, name, the combined federal/state mark and its sequence.
-ExpectedRecord ExpectedMiscPayer(const QString& tin, const QString& nameControl,
-                                 const QString& name, bool coded, int sequence);
 
 // The file's records, 750 characters each (the file's length must be a multiple of 750).
 QStringList RecordsOf(const QString& fileName);
 QByteArray BytesOf(const QString& fileName);
 
-// Compares the records one by one, naming the record and its first differing position.
-::testing::AssertionResult SameRecords(const QList<ExpectedRecord>& expected,
-                                       const QStringList& actual);
+// Positions of one record that a golden file cannot fix, left out of the comparison: the
+// record and its first and last position, 1-based.
+struct MaskedField
+{
+    int record;
+    int first;
+    int last;
+};
+
+// The software vendor block of the T record comes from the build's configuration.
+inline constexpr MaskedField ConfiguredVendorBlock{1, 519, 704};
+
+// Compares the file byte for byte, but for the masked fields, with the hand-written golden file
+// <golden>.irstax of tests/data/irstax, and names the record, the position within it and the
+// texts of the first difference. A missing golden file fails.
+::testing::AssertionResult SameAsGolden(const QString& golden, const QString& fileName,
+                                        const QList<MaskedField>& masked = {});
 
 // The case's own values of a return, set before it is posted.
 using Setter = std::function<void(Table&)>;

@@ -74,86 +74,19 @@ TMagPayee payee(const QString& name, const QString& tin, qint64 rentCents)
     return p;
 }
 
-ExpectedRecord expectedT(int payees, bool test = false)
+// The vendor block of the writer's tests, so that the golden files need not follow the build's
+// configuration.
+TMagVendor vendor()
 {
-    const TMagVendor vendor = TMagVendor::configured();
-    ExpectedRecord r('T');
-    r.at(2, "2010").at(7, "123456789").at(16, "12A34");
-    if (test)
-        r.at(28, 'T');
-    r.at(30, Left("ACME FILING SERVICES", 40))
-        .at(110, Left("ACME FILING SERVICES", 40))
-        .at(150, Left("ATTN: RETURNS", 40))
-        .at(190, Left("1 MAIN ST", 40))
-        .at(230, Left("DAYTON", 40))
-        .at(270, "OH")
-        .at(272, Left("45402", 9))
-        .at(296, Zeros(payees, 8))
-        .at(304, Left("PAT DOE", 40))
-        .at(344, Left("937555010012", 15))
-        .at(359, Left("PAT@ACME.EXAMPLE", 50))
-        .at(500, "00000001")
-        .at(518, 'V')
-        .at(519, Left(vendor.Name.toUpper(), 40))
-        .at(559, Left(vendor.Address.toUpper(), 40))
-        .at(599, Left(vendor.City.toUpper(), 40))
-        .at(639, Left(vendor.State.toUpper(), 2))
-        .at(641, Left(vendor.Zip, 9))
-        .at(650, Left(vendor.ContactName.toUpper(), 40))
-        .at(690, Left(vendor.ContactTelephone, 15));
-    return r;
-}
-
-ExpectedRecord expectedA(int sequence, const QString& name = "BRIGHT WIDGETS INC",
-                         const QString& tin = "987654321", bool coded = false)
-{
-    return ExpectedMiscPayer(tin, "BRIG", name, coded, sequence);
-}
-
-// A 1099-MISC payee of payee() with its rents, nothing in the type's own positions.
-ExpectedRecord expectedB(int sequence, const QString& name, const QString& tin, qint64 rentCents,
-                         char indicator = ' ')
-{
-    ExpectedRecord r('B');
-    r.at(2, "2010")
-        .at(6, indicator)
-        .at(7, "SMIT")
-        .at(11, '2')
-        .at(12, tin)
-        .at(21, Left("ACCT-1", 20))
-        .at(41, Left("OF1", 4))
-        .at(55, Cents(rentCents, 12));
-    for (int amount = 2; amount <= 14; ++amount)
-        r.at(55 + 12 * (amount - 1), Zeros(0, 12));
-    r.at(248, Left(name.toUpper(), 40))
-        .at(368, Left("12 OAK AVE 4B", 40))
-        .at(448, Left("AKRON", 40))
-        .at(488, "OH")
-        .at(490, Left("44308", 9))
-        .at(500, Zeros(sequence, 8))
-        .at(723, Zeros(0, 12))
-        .at(735, Zeros(0, 12));
-    return r;
-}
-
-ExpectedRecord expectedC(int sequence, int payees, qint64 rentCents)
-{
-    ExpectedRecord r('C');
-    r.at(2, Zeros(payees, 8)).at(16, Cents(rentCents, 18));
-    for (int total = 2; total <= 14; ++total)
-        r.at(16 + 18 * (total - 1), Zeros(0, 18));
-    r.at(500, Zeros(sequence, 8));
-    return r;
-}
-
-ExpectedRecord expectedF(int sequence, int payers, int payees)
-{
-    ExpectedRecord r('F');
-    r.at(2, Zeros(payers, 8))
-        .at(10, Zeros(0, 21))
-        .at(50, Zeros(payees, 8))
-        .at(500, Zeros(sequence, 8));
-    return r;
+    TMagVendor v;
+    v.Name = "Ledgerline Software";
+    v.Address = "77 Quarry Road";
+    v.City = "Burlington";
+    v.State = "vt";
+    v.Zip = "054011234";
+    v.ContactName = "Robin Vale";
+    v.ContactTelephone = "(802) 555-0177";
+    return v;
 }
 
 class MagBaseTest : public QyTest
@@ -170,6 +103,7 @@ protected:
         TMagBase writer(&layout);
         writer.Transmitter = transmitter();
         writer.Transmitter.TestFile = test;
+        writer.Vendor = vendor();
         writer.Payer = filer;
         writer.SetFolder(folder);
         writer.Open();
@@ -228,10 +162,7 @@ TEST_F(MagBaseTest, OnePayerOnePayeeIsTABCF)
 {
     writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 123456)});
 
-    EXPECT_TRUE(
-        SameRecords({expectedT(1), expectedA(2), expectedB(3, "John Smith", "111223333", 123456),
-                     expectedC(4, 1, 123456), expectedF(5, 1, 1)},
-                    RecordsOf(fileName())));
+    EXPECT_TRUE(SameAsGolden("writer-one-payee", fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries()) << "no temporary file is left behind";
     EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                   QFileDevice::WriteGroup,
@@ -249,6 +180,7 @@ TEST_F(MagBaseTest, TestFileAndPriorYearMarks)
     writer.Transmitter.PriorYearData = true;
     writer.Transmitter.TestFile = true;
     writer.Transmitter.Foreign = true;
+    writer.Vendor = vendor();
     writer.Payer = payer();
     writer.Payer.PaymentYear = "2009";
     writer.SetFolder(folder);
@@ -256,11 +188,7 @@ TEST_F(MagBaseTest, TestFileAndPriorYearMarks)
     writer.BeginPayer();
     writer.FinishFile();
 
-    const QStringList records = RecordsOf(fileName());
-    ASSERT_EQ(4, records.size()) << "T, A, C with no payee, F";
-    EXPECT_EQ("T2009P", records[0].left(6));
-    EXPECT_EQ("T1", records[0].mid(27, 2)) << "test file at 28, foreign transmitter at 29";
-    EXPECT_TRUE(SameText(expectedC(3, 0, 0).text(), records[2]));
+    EXPECT_TRUE(SameAsGolden("writer-prior-year-test-file", fileName()));
 }
 
 TEST_F(MagBaseTest, VendorBlockIsNeverBlankAndTelephonesAreDigits)
@@ -383,12 +311,7 @@ TEST_F(MagBaseTest, CorrectionsOfOneKindShareAPayerRecord)
     third.CorrectedIndicator = "C";
     writePayer(layoutOf(ftMISC), payer(), {first, second, third});
 
-    EXPECT_TRUE(
-        SameRecords({expectedT(3), expectedA(2), expectedB(3, "Ann Adams", "111111111", 100, 'C'),
-                     expectedB(4, "Cy Chen", "333333333", 300, 'C'), expectedC(5, 2, 400),
-                     expectedA(6), expectedB(7, "Bob Brown", "222222222", 200, 'G'),
-                     expectedC(8, 1, 200), expectedF(9, 2, 3)},
-                    RecordsOf(fileName())));
+    EXPECT_TRUE(SameAsGolden("writer-corrections-apart", fileName()));
 }
 
 struct CombinedCase
@@ -457,21 +380,7 @@ TEST_F(MagBaseTest, StateTotalsByCode)
     filer.CombinedFederalState = true;
     writePayer(layoutOf(ftMISC), filer, payees);
 
-    auto expectedK = [](int sequence, int count, qint64 rents, qint64 tax, const char* code) {
-        ExpectedRecord k('K');
-        k.at(2, Zeros(count, 8)).at(16, Cents(rents, 18));
-        for (int total = 2; total <= 14; ++total)
-            k.at(16 + 18 * (total - 1), Zeros(0, 18));
-        k.at(500, Zeros(sequence, 8)).at(707, Cents(tax, 18)).at(725, Zeros(0, 18)).at(747, code);
-        return k;
-    };
-    const QStringList records = RecordsOf(fileName());
-    ASSERT_EQ(9, records.size());
-    EXPECT_TRUE(SameText(expectedC(6, 3, 7000).text(), records[5]));
-    EXPECT_TRUE(SameText(expectedK(7, 1, 2000, 22, "06").text(), records[6]));
-    EXPECT_TRUE(SameText(expectedK(8, 2, 5000, 55, "25").text(), records[7]));
-    EXPECT_TRUE(SameText(expectedF(9, 1, 3).text(), records[8]));
-    EXPECT_EQ("000000000011000000000000", records[2].mid(722, 24)) << "state tax, local tax";
+    EXPECT_TRUE(SameAsGolden("writer-state-totals", fileName()));
 }
 
 TEST_F(MagBaseTest, ForeignPayerAndPayeeCarryTheirThirdLine)
@@ -540,12 +449,7 @@ TEST_F(MagBaseTest, AppendedPayerContinuesTheFile)
     EXPECT_FALSE(listedViewOnly);
     EXPECT_FALSE(listedFilerOnFile) << "another payer";
 
-    EXPECT_TRUE(SameRecords(
-        {expectedT(3), expectedA(2, "FIRST PAYER", "900000001"),
-         expectedB(3, "John Smith", "111223333", 100), expectedC(4, 1, 100),
-         expectedA(5, "SECOND PAYER", "900000002"), expectedB(6, "Ann Adams", "111111111", 200),
-         expectedB(7, "Bob Brown", "222222222", 300), expectedC(8, 2, 500), expectedF(9, 2, 3)},
-        RecordsOf(fileName())));
+    EXPECT_TRUE(SameAsGolden("writer-second-payer-appended", fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }
 
@@ -558,12 +462,7 @@ TEST_F(MagBaseTest, WithoutADesktopAnExistingFileIsAppendedTo)
                {payee("John Smith", "111223333", 100)});
     writePayer(layoutOf(ftMISC), payer("Second Payer", "900000002"),
                {payee("Ann Adams", "111111111", 200)});
-    EXPECT_TRUE(SameRecords({expectedT(2), expectedA(2, "FIRST PAYER", "900000001"),
-                             expectedB(3, "John Smith", "111223333", 100), expectedC(4, 1, 100),
-                             expectedA(5, "SECOND PAYER", "900000002"),
-                             expectedB(6, "Ann Adams", "111111111", 200), expectedC(7, 1, 200),
-                             expectedF(8, 2, 2)},
-                            RecordsOf(fileName())));
+    EXPECT_TRUE(SameAsGolden("writer-second-payer-unattended", fileName()));
 }
 
 TEST_F(MagBaseTest, AppendListMarksTheSamePayerAndTypeWithOriginals)

@@ -170,49 +170,6 @@ protected:
     QString folder = env.path("irs");
 };
 
-ExpectedRecord transmitterRecord(int payees)
-{
-    ExpectedRecord t('T');
-    t.at(2, "2010")
-        .at(7, "123456789")
-        .at(16, "12A34")
-        .at(30, Left("ACME FILING SERVICES", 40))
-        .at(110, Left("ACME FILING SERVICES", 40))
-        .at(190, Left("1 MAIN ST", 40))
-        .at(230, Left("DAYTON", 40))
-        .at(270, "OH")
-        .at(272, Left("45402", 9))
-        .at(296, Zeros(payees, 8))
-        .at(304, Left("PAT DOE", 40))
-        .at(344, Left("9375550100", 15))
-        .at(359, Left("PAT@ACME.EXAMPLE", 50))
-        .at(500, Zeros(1, 8));
-    return t;
-}
-
-// The client of the fixture as payer; its type of return, amount codes and sequence number.
-ExpectedRecord payerRecord(const QString& name, int sequence)
-{
-    return ExpectedMiscPayer("987654321", "CLIE", name, false, sequence);
-}
-
-// Fourteen amounts of the given width from the position: the (code index, cents) pairs set,
-// the others zero.
-void amounts(ExpectedRecord& record, int position, int width,
-             std::initializer_list<std::pair<int, qint64>> cents)
-{
-    for (int i = 0; i < 14; ++i)
-        record.at(position + width * i, Zeros(0, width));
-    for (const auto& [index, value] : cents)
-        record.at(position + width * index, Zeros(value, width));
-}
-
-// The T record's transmitter part, before the vendor block the writer fills from configuration.
-QString transmitterPart(const QString& record)
-{
-    return record.left(517);
-}
-
 TEST_F(MiscEfileTest, WritesTheChosenReturnsInTheWindowsOrderUnderTheClientAsPayer)
 {
     setClient("1001", [](Table& c) { set(c, "FinalReturn", true); });
@@ -259,49 +216,7 @@ TEST_F(MiscEfileTest, WritesTheChosenReturnsInTheWindowsOrderUnderTheClientAsPay
         return clickOK(dialog);
     }));
 
-    ExpectedRecord alice('B');
-    alice.at(2, "2010").at(7, "ALIC").at(11, '2').at(12, "111223333").at(41, "OF1 ");
-    amounts(alice, 55, 12, {{3, 1000}, {6, 250050}});
-    alice.at(248, Left("ALICE ADAMS", 40))
-        .at(368, Left("9 PINE RD 4B", 40))
-        .at(448, Left("BUFFALO", 40))
-        .at(488, "NY")
-        .at(490, Left("14201", 9))
-        .at(500, Zeros(3, 8))
-        .at(544, '2')
-        .at(723, Zeros(625, 12))
-        .at(735, Zeros(0, 12));
-    ExpectedRecord charlie('B');
-    charlie.at(2, "2010")
-        .at(7, "CHAR")
-        .at(11, '2')
-        .at(12, "222334444")
-        .at(21, Left("ACCT-7", 20))
-        .at(41, "OF1 ");
-    amounts(charlie, 55, 12, {{0, 10000}});
-    charlie.at(248, Left("CHARLIE BROWN", 40))
-        .at(368, Left("12 OAK AVE", 40))
-        .at(448, Left("AKRON", 40))
-        .at(488, "OH")
-        .at(490, "443081234")
-        .at(500, Zeros(4, 8))
-        .at(723, Zeros(0, 12))
-        .at(735, Zeros(0, 12));
-    ExpectedRecord totals('C');
-    totals.at(2, Zeros(2, 8));
-    amounts(totals, 16, 18, {{0, 10000}, {3, 1000}, {6, 250050}});
-    totals.at(500, Zeros(5, 8));
-    ExpectedRecord end('F');
-    end.at(2, Zeros(1, 8)).at(10, Zeros(0, 21)).at(50, Zeros(2, 8)).at(500, Zeros(6, 8));
-    ExpectedRecord payer = payerRecord("CLIENT 1001", 2);
-    payer.at(25, '1');
-
-    const QStringList records = RecordsOf(irstax());
-    ASSERT_EQ(6, records.size());
-    EXPECT_TRUE(
-        SameText(transmitterPart(transmitterRecord(2).text()), transmitterPart(records[0])));
-    EXPECT_TRUE(SameRecords({payer, alice, charlie, totals, end}, records.mid(1)));
-
+    EXPECT_TRUE(SameAsGolden("window-originals", irstax(), {ConfiguredVendorBlock}));
     EXPECT_EQ(
         (QStringList{"Electronic Reporting: 1099-MISC|Appending " + irstax(),
                      "Electronic Reporting: 1099-MISC|" + irstax() + " successfully written", "|"}),
@@ -347,28 +262,7 @@ TEST_F(MiscEfileTest, CombinedFilerCodesItsStateReturnsAndTotalsEachState)
         return clickOK(dialog);
     }));
 
-    const QStringList records = RecordsOf(irstax());
-    ASSERT_EQ(11, records.size());
-    EXPECT_EQ('1', records[1].at(5).toLatin1()) << "a combined filer with coded returns";
-    QStringList codes;
-    for (int b = 2; b <= 6; ++b)
-        codes << records[b].mid(746, 2);
-    EXPECT_EQ((QStringList{"39", "18", "39", "  ", "  "}), codes);
-
-    ExpectedRecord indiana('K');
-    indiana.at(2, Zeros(1, 8));
-    amounts(indiana, 16, 18, {{1, 2000}});
-    indiana.at(500, Zeros(9, 8)).at(707, Zeros(200, 18)).at(725, Zeros(0, 18)).at(747, "18");
-    ExpectedRecord ohio('K');
-    ohio.at(2, Zeros(2, 8));
-    amounts(ohio, 16, 18, {{0, 1500}});
-    ohio.at(500, Zeros(10, 8)).at(707, Zeros(100, 18)).at(725, Zeros(0, 18)).at(747, "39");
-    ExpectedRecord totals('C');
-    totals.at(2, Zeros(5, 8));
-    amounts(totals, 16, 18, {{0, 1800}, {1, 2000}, {2, 700}});
-    totals.at(500, Zeros(8, 8));
-    EXPECT_TRUE(SameRecords({totals, indiana, ohio}, records.mid(7, 3)));
-    EXPECT_EQ('F', records[10].at(0).toLatin1());
+    EXPECT_TRUE(SameAsGolden("window-combined-state", irstax(), {ConfiguredVendorBlock}));
     expectAtRest(w);
 }
 
@@ -393,11 +287,8 @@ TEST_F(MiscEfileTest, CorrectionClientPicksTheKindOfCorrectionInTheDialog)
         dialog.SelectTypeOfFile(1);
         return clickOK(dialog);
     }));
-    QStringList payees;
-    for (const QString& record : RecordsOf(irstax()))
-        if (record.startsWith('B'))
-            payees << record.mid(5, 1) + record.mid(247, 40).trimmed();
-    EXPECT_EQ((QStringList{"GG RETURN", "GG AND C"}), payees);
+    // Only the G returns, each marked G, under a payer record of their own.
+    EXPECT_TRUE(SameAsGolden("window-corrections-g", irstax(), {ConfiguredVendorBlock}));
     expectAtRest(w);
 }
 
@@ -471,8 +362,7 @@ TEST_F(MiscEfileTest, SecondPayerIsAppendedToTheSameFile)
         ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) { return clickOK(dialog); }));
         closeAll();
     }
-    const QStringList first = RecordsOf(irstax());
-    ASSERT_EQ(5, first.size());
+    ASSERT_EQ(5, RecordsOf(irstax()).size());
 
     addClient("1002");
     fillClient("1002");
@@ -497,24 +387,8 @@ TEST_F(MiscEfileTest, SecondPayerIsAppendedToTheSameFile)
     ASSERT_EQ(1, listed.size());
     EXPECT_EQ("CLIENT 1001", listed[0].value(0));
 
-    const QStringList records = RecordsOf(irstax());
-    ASSERT_EQ(9, records.size());
-    EXPECT_TRUE(
-        SameText(transmitterPart(transmitterRecord(3).text()), transmitterPart(records[0])));
-    EXPECT_EQ(first.mid(1, 3), records.mid(1, 3)) << "the first payer stays as it was";
-    ExpectedRecord second = payerRecord("SECOND PAYER LLC", 5);
-    second.at(12, "555667777");
-    ExpectedRecord totals('C');
-    totals.at(2, Zeros(2, 8));
-    amounts(totals, 16, 18, {{1, 500}});
-    totals.at(500, Zeros(8, 8));
-    ExpectedRecord end('F');
-    end.at(2, Zeros(2, 8)).at(10, Zeros(0, 21)).at(50, Zeros(3, 8)).at(500, Zeros(9, 8));
-    EXPECT_TRUE(SameRecords({second}, records.mid(4, 1)));
-    EXPECT_EQ("B", records[5].left(1));
-    EXPECT_EQ(Zeros(6, 8), records[5].mid(499, 8));
-    EXPECT_EQ(Zeros(7, 8), records[6].mid(499, 8));
-    EXPECT_TRUE(SameRecords({totals, end}, records.mid(7)));
+    // The first payer stays as it was; the second follows it, numbered on.
+    EXPECT_TRUE(SameAsGolden("window-second-payer", irstax(), {ConfiguredVendorBlock}));
     expectAtRest(w);
 }
 

@@ -1,0 +1,555 @@
+#!/usr/bin/env python3
+"""Composes the golden IRSTAX files of the tests by hand, record by record.
+
+Each record is written as a list of (position, text) pairs read off the tax-year-2010 record
+layout (T, A, B, C, K and F records of 750 positions). A text must fill exactly one field of the
+layout, starting at the field's first position and as wide as the field; every other position
+stays blank, and 749-750 hold CR LF. The values are those of the tests' fixtures, typed out here
+as the file must carry them (upper case, digits only in telephone numbers, whole cents).
+
+    python3 compose.py           writes every golden file of this folder
+    python3 compose.py --check   fails when a golden file differs from what is composed here
+
+The tests only read the golden files and never write one; ctest runs --check, so that a file
+and its record list here cannot drift apart.
+"""
+
+import pathlib
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+# The 14 payment amount codes of tax year 2010; amounts F and G stay blank.
+AMOUNT_CODES = "123456789ABCDE"
+
+
+def _amount_fields(first, width, what):
+    return {first + width * i: {width: f"{what} {code}"} for i, code in enumerate(AMOUNT_CODES)}
+
+
+# First position of each field -> {width: name}. A field that the layout leaves blank is not
+# listed. Two widths at one position are the domestic and the foreign form of the address.
+LAYOUT = {
+    "T": {
+        2: {4: "payment year"},
+        6: {1: "prior year data indicator"},
+        7: {9: "transmitter's TIN"},
+        16: {5: "transmitter control code"},
+        28: {1: "test file indicator"},
+        29: {1: "foreign entity indicator"},
+        30: {40: "transmitter name"},
+        70: {40: "transmitter name, continued"},
+        110: {40: "company name"},
+        150: {40: "company name, continued"},
+        190: {40: "company mailing address"},
+        230: {40: "company city"},
+        270: {2: "company state"},
+        272: {9: "company ZIP code"},
+        296: {8: "total number of payees"},
+        304: {40: "contact name"},
+        344: {15: "contact telephone and extension"},
+        359: {50: "contact e-mail address"},
+        500: {8: "record sequence number"},
+        518: {1: "vendor indicator"},
+        519: {40: "vendor name"},
+        559: {40: "vendor mailing address"},
+        599: {40: "vendor city"},
+        639: {2: "vendor state"},
+        641: {9: "vendor ZIP code"},
+        650: {40: "vendor contact name"},
+        690: {15: "vendor contact telephone"},
+    },
+    "A": {
+        2: {4: "payment year"},
+        6: {1: "combined federal/state filer"},
+        12: {9: "payer's TIN"},
+        21: {4: "payer name control"},
+        25: {1: "last filing indicator"},
+        26: {2: "type of return"},
+        28: {14: "amount codes"},
+        52: {1: "foreign entity indicator"},
+        53: {40: "first payer name line"},
+        93: {40: "second payer name line"},
+        133: {1: "transfer agent indicator"},
+        134: {40: "payer shipping address"},
+        174: {40: "payer city", 51: "foreign payer's city, province, postal code and country"},
+        214: {2: "payer state"},
+        216: {9: "payer ZIP code"},
+        225: {15: "payer's telephone number and extension"},
+        500: {8: "record sequence number"},
+    },
+    # Positions 544-748 are those of 1099-MISC, the only type of return these files hold.
+    "B": {
+        2: {4: "payment year"},
+        6: {1: "corrected return indicator"},
+        7: {4: "payee name control"},
+        11: {1: "type of TIN"},
+        12: {9: "payee's TIN"},
+        21: {20: "payer's account number for payee"},
+        41: {4: "payer's office code"},
+        **_amount_fields(55, 12, "payment amount"),
+        247: {1: "foreign country indicator"},
+        248: {40: "first payee name line"},
+        288: {40: "second payee name line"},
+        368: {40: "payee mailing address"},
+        448: {40: "payee city", 51: "foreign payee's city, province, postal code and country"},
+        488: {2: "payee state"},
+        490: {9: "payee ZIP code"},
+        500: {8: "record sequence number"},
+        544: {1: "second TIN notice"},
+        547: {1: "direct sales indicator"},
+        663: {60: "special data entries"},
+        723: {12: "state income tax withheld"},
+        735: {12: "local income tax withheld"},
+        747: {2: "combined federal/state code"},
+    },
+    "C": {
+        2: {8: "number of payees"},
+        **_amount_fields(16, 18, "control total"),
+        500: {8: "record sequence number"},
+    },
+    "K": {
+        2: {8: "number of payees"},
+        **_amount_fields(16, 18, "control total"),
+        500: {8: "record sequence number"},
+        707: {18: "state income tax withheld total"},
+        725: {18: "local income tax withheld total"},
+        747: {2: "combined federal/state code"},
+    },
+    "F": {
+        2: {8: "number of A records"},
+        10: {21: "zeros"},
+        50: {8: "total number of payees"},
+        500: {8: "record sequence number"},
+    },
+}
+
+
+# --- how values are written -----------------------------------------------------------------
+
+
+def text(value, width):
+    """Left-justified and blank-filled; a text never silently loses a character here."""
+    if len(value) > width:
+        raise ValueError(f"{value!r} is wider than {width}")
+    return value.ljust(width)
+
+
+def count(number, width):
+    """Right-justified and zero-filled."""
+    return str(number).rjust(width, "0")
+
+
+def cents(amount, width):
+    """An amount in whole cents, zero-filled; a negative one starts with "-"."""
+    if amount < 0:
+        return "-" + count(-amount, width - 1)
+    return count(amount, width)
+
+
+def amounts(first, width, by_code):
+    """The 14 amounts (B record) or control totals (C and K records) from the first position:
+    the codes given with their cents, the others zero."""
+    unknown = set(by_code) - set(AMOUNT_CODES)
+    if unknown:
+        raise ValueError(f"no amount code {sorted(unknown)}")
+    return [(first + width * i, cents(by_code.get(code, 0), width))
+            for i, code in enumerate(AMOUNT_CODES)]
+
+
+def compose(kind, fields):
+    line = [" "] * 748
+    line[0] = kind
+    taken = set()
+    for position, value in fields:
+        widths = LAYOUT[kind].get(position)
+        if widths is None:
+            raise ValueError(f"{kind} record: no field starts at {position}")
+        if len(value) not in widths:
+            raise ValueError(f"{kind} record, {position}: {value!r} is {len(value)} wide, "
+                             f"the field {sorted(widths)}")
+        if position in taken:
+            raise ValueError(f"{kind} record: {position} is placed twice")
+        taken.add(position)
+        for ch in value:
+            if not (" " <= ch <= "~") or ch.islower():
+                raise ValueError(f"{kind} record, {position}: {value!r} is not upper-case ASCII")
+        line[position - 1:position - 1 + len(value)] = value
+    return "".join(line) + "\r\n"
+
+
+def check_file(name, records):
+    """What the file's own records must agree on: order, numbering, counts and totals."""
+    kinds = "".join(kind for kind, _ in records)
+    if not (kinds.startswith("T") and kinds.endswith("F") and kinds.count("T") == 1
+            and kinds.count("F") == 1):
+        raise ValueError(f"{name}: records {kinds}")
+    for number, (kind, fields) in enumerate(records, start=1):
+        if (500, count(number, 8)) not in fields:
+            raise ValueError(f"{name}: record {number} ({kind}) lacks its sequence number")
+
+    def value(fields, position):
+        return dict(fields)[position]
+
+    payees = count(kinds.count("B"), 8)
+    if value(records[0][1], 296) != payees or value(records[-1][1], 50) != payees:
+        raise ValueError(f"{name}: T and F must count {payees} payees")
+    if value(records[-1][1], 2) != count(kinds.count("A"), 8):
+        raise ValueError(f"{name}: F must count {kinds.count('A')} A records")
+    # Each C record counts and totals the B records since its A record, each K record those of
+    # them that carry its combined federal/state code.
+    since_a = []
+    for kind, fields in records:
+        if kind == "A":
+            since_a = []
+        elif kind == "B":
+            since_a.append(fields)
+        elif kind in "CK":
+            payees = [b for b in since_a if kind == "C" or value(b, 747) == value(fields, 747)]
+            what = f"{name}: {kind} record {value(fields, 500)}"
+            if value(fields, 2) != count(len(payees), 8):
+                raise ValueError(f"{what} must count {len(payees)} payees")
+            sums = [(16 + 18 * i, 55 + 12 * i) for i in range(len(AMOUNT_CODES))]
+            if kind == "K":
+                sums += [(707, 723), (725, 735)]
+            for total_at, amount_at in sums:
+                total = sum(int(value(b, amount_at)) for b in payees)
+                if value(fields, total_at) != cents(total, 18):
+                    raise ValueError(f"{what}: the total at {total_at} must be {total}")
+
+
+def golden_files():
+    return {name: "".join(compose(kind, fields) for kind, fields in records)
+            for name, records in SCENARIOS.items()}
+
+
+# --- the scenarios ----------------------------------------------------------------------------
+# Each list holds the records of one file in order. Names and their values: see <name>.md.
+
+SCENARIOS = {}
+
+MISC_TYPE = [(26, "A "), (28, "12345678ABCDE ")]
+
+
+def T(fields):
+    return ("T", fields)
+
+
+def A(fields):
+    return ("A", fields)
+
+
+def B(fields):
+    return ("B", fields)
+
+
+def C(fields):
+    return ("C", fields)
+
+
+def K(fields):
+    return ("K", fields)
+
+
+def F(fields):
+    return ("F", fields)
+
+
+def end_of_transmission(payers, payees, sequence):
+    return F([(2, count(payers, 8)), (10, "0" * 21), (50, count(payees, 8)),
+              (500, count(sequence, 8))])
+
+
+# The writer's own tests: transmitter(), payer(), payee() and the vendor of IrsFileWriterTest.
+WRITER_TRANSMITTER = [
+    (7, "123456789"), (16, "12A34"),
+    (30, text("ACME FILING SERVICES", 40)),
+    (110, text("ACME FILING SERVICES", 40)),
+    (150, text("ATTN: RETURNS", 40)),
+    (190, text("1 MAIN ST", 40)),
+    (230, text("DAYTON", 40)),
+    (270, "OH"),
+    (272, text("45402", 9)),
+    (304, text("PAT DOE", 40)),
+    (344, text("937555010012", 15)),
+    (359, text("PAT@ACME.EXAMPLE", 50)),
+]
+WRITER_VENDOR = [
+    (518, "V"),
+    (519, text("LEDGERLINE SOFTWARE", 40)),
+    (559, text("77 QUARRY ROAD", 40)),
+    (599, text("BURLINGTON", 40)),
+    (639, "VT"),
+    (641, "054011234"),
+    (650, text("ROBIN VALE", 40)),
+    (690, text("8025550177", 15)),
+]
+
+
+def writer_t(payees, year="2010", marks=()):
+    return T([(2, year), *marks] + WRITER_TRANSMITTER + WRITER_VENDOR
+             + [(296, count(payees, 8)), (500, "00000001")])
+
+
+def writer_a(sequence, name="BRIGHT WIDGETS INC", tin="987654321", year="2010", coded=False):
+    return A([(2, year)] + ([(6, "1")] if coded else []) + [
+        (12, tin), (21, "BRIG"), *MISC_TYPE,
+        (53, text(name, 40)),
+        (133, "0"),
+        (134, text("200 ELM STREET", 40)),
+        (174, text("COLUMBUS", 40)),
+        (214, "OH"),
+        (216, "432150001"),
+        (225, text("6145550142", 15)),
+        (500, count(sequence, 8)),
+    ])
+
+
+def writer_b(sequence, name, tin, rent_cents, indicator=" ", state_cents=0, code="  "):
+    return B([
+        (2, "2010"), (6, indicator), (7, "SMIT"), (11, "2"), (12, tin),
+        (21, text("ACCT-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": rent_cents}),
+        (248, text(name, 40)),
+        (368, text("12 OAK AVE 4B", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, count(sequence, 8)),
+        (723, cents(state_cents, 12)), (735, cents(0, 12)), (747, code),
+    ])
+
+
+def payer_end(sequence, payees, totals):
+    return C([(2, count(payees, 8)), *amounts(16, 18, totals), (500, count(sequence, 8))])
+
+
+SCENARIOS["writer-one-payee"] = [
+    writer_t(1),
+    writer_a(2),
+    writer_b(3, "JOHN SMITH", "111223333", 123456),
+    payer_end(4, 1, {"1": 123456}),
+    end_of_transmission(1, 1, 5),
+]
+
+SCENARIOS["writer-prior-year-test-file"] = [
+    # Prior-year data, test file and foreign transmitter.
+    writer_t(0, year="2009", marks=[(6, "P"), (28, "T"), (29, "1")]),
+    writer_a(2, year="2009"),
+    payer_end(3, 0, {}),
+    end_of_transmission(1, 0, 4),
+]
+
+SCENARIOS["writer-corrections-apart"] = [
+    writer_t(3),
+    writer_a(2),
+    writer_b(3, "ANN ADAMS", "111111111", 100, indicator="C"),
+    writer_b(4, "CY CHEN", "333333333", 300, indicator="C"),
+    payer_end(5, 2, {"1": 400}),
+    writer_a(6),
+    writer_b(7, "BOB BROWN", "222222222", 200, indicator="G"),
+    payer_end(8, 1, {"1": 200}),
+    end_of_transmission(2, 3, 9),
+]
+
+SCENARIOS["writer-state-totals"] = [
+    writer_t(3),
+    writer_a(2, coded=True),
+    writer_b(3, "PAYEE", "123456789", 1000, state_cents=11, code="25"),
+    writer_b(4, "PAYEE", "123456789", 2000, state_cents=22, code="06"),
+    writer_b(5, "PAYEE", "123456789", 4000, state_cents=44, code="25"),
+    payer_end(6, 3, {"1": 7000}),
+    K([(2, count(1, 8)), *amounts(16, 18, {"1": 2000}), (500, count(7, 8)),
+       (707, cents(22, 18)), (725, cents(0, 18)), (747, "06")]),
+    K([(2, count(2, 8)), *amounts(16, 18, {"1": 5000}), (500, count(8, 8)),
+       (707, cents(55, 18)), (725, cents(0, 18)), (747, "25")]),
+    end_of_transmission(1, 3, 9),
+]
+
+SCENARIOS["writer-second-payer-appended"] = [
+    writer_t(3),
+    writer_a(2, "FIRST PAYER", "900000001"),
+    writer_b(3, "JOHN SMITH", "111223333", 100),
+    payer_end(4, 1, {"1": 100}),
+    writer_a(5, "SECOND PAYER", "900000002"),
+    writer_b(6, "ANN ADAMS", "111111111", 200),
+    writer_b(7, "BOB BROWN", "222222222", 300),
+    payer_end(8, 2, {"1": 500}),
+    end_of_transmission(2, 3, 9),
+]
+
+SCENARIOS["writer-second-payer-unattended"] = [
+    writer_t(2),
+    writer_a(2, "FIRST PAYER", "900000001"),
+    writer_b(3, "JOHN SMITH", "111223333", 100),
+    payer_end(4, 1, {"1": 100}),
+    writer_a(5, "SECOND PAYER", "900000002"),
+    writer_b(6, "ANN ADAMS", "111111111", 200),
+    payer_end(7, 1, {"1": 200}),
+    end_of_transmission(2, 2, 8),
+]
+
+# Runs through the transmitter row and the client of the data module. The vendor block comes
+# from the build's configuration: the tests mask 519-704; here are the default build's values.
+DEFAULT_VENDOR = [
+    (518, "V"),
+    (519, text("QUILLARY SOFTWARE", 40)),
+    (559, text("100 MAIN STREET", 40)),
+    (599, text("SPRINGFIELD", 40)),
+    (639, "IL"),
+    (641, text("62701", 9)),
+    (650, text("QUILLARY SUPPORT", 40)),
+    (690, text("8005550199", 15)),
+]
+
+# EfileTest of tests/efile/EfileFixture.h and MiscEfileTest of Form1099WindowEfileTest: the
+# same transmitter row as the file carries it.
+ROW_TRANSMITTER = [
+    (2, "2010"), (7, "123456789"), (16, "12A34"),
+    (30, text("ACME FILING SERVICES", 40)),
+    (110, text("ACME FILING SERVICES", 40)),
+    (190, text("1 MAIN ST", 40)),
+    (230, text("DAYTON", 40)),
+    (270, "OH"),
+    (272, text("45402", 9)),
+    (304, text("PAT DOE", 40)),
+    (344, text("9375550100", 15)),
+    (359, text("PAT@ACME.EXAMPLE", 50)),
+]
+
+
+def row_t(payees):
+    return T(ROW_TRANSMITTER + DEFAULT_VENDOR + [(296, count(payees, 8)), (500, "00000001")])
+
+
+def client_a(sequence, name, name_control, tin="987654321", last=False, coded=False):
+    return A([(2, "2010")] + ([(6, "1")] if coded else []) + [
+        (12, tin), (21, name_control)] + ([(25, "1")] if last else []) + [
+        *MISC_TYPE,
+        (53, text(name, 40)),
+        (133, "0"),
+        (134, text("200 ELM STREET", 40)),
+        (174, text("COLUMBUS", 40)),
+        (214, "OH"),
+        (216, "432150001"),
+        (225, text("6145550142", 15)),
+        (500, count(sequence, 8)),
+    ])
+
+
+SCENARIOS["reporting-every-misc-box"] = [
+    row_t(1),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG"),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, "ACCT-000000000000000"), (41, "OF1 "),
+        *amounts(55, 12, {"1": 100, "2": 201, "3": 302, "4": 403, "5": 504, "6": 605,
+                          "7": 706, "8": 807, "A": 908, "B": 1009, "C": 1110, "D": 1211,
+                          "E": 1312}),
+        (248, text("JOHN SMITH", 40)),
+        (288, text("DBA SMITH RENTALS", 40)),
+        (368, text("12 OAK AVE 4B", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, "443081234"),
+        (500, "00000003"),
+        (544, "2"), (547, "1"),
+        (723, cents(1175, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(4, 1, {"1": 100, "2": 201, "3": 302, "4": 403, "5": 504, "6": 605, "7": 706,
+                     "8": 807, "A": 908, "B": 1009, "C": 1110, "D": 1211, "E": 1312}),
+    end_of_transmission(1, 1, 5),
+]
+
+
+# A return of the window tests: AppendReturn's domestic payee at 12 Oak Ave, Akron OH 44308 with
+# TIN 111-22-3333, changed by the case.
+def window_b(sequence, name, by_code, name_control=None, indicator=" ", tin="111223333",
+             account="", street="12 OAK AVE", city="AKRON", state="OH", zip_code="44308",
+             second_tin_notice=" ", state_cents=0, code="  ", foreign_line=None):
+    address = ([(247, "1"), (448, text(foreign_line, 51))] if foreign_line else
+               [(448, text(city, 40)), (488, state), (490, text(zip_code, 9))])
+    return B([
+        (2, "2010"), (6, indicator), (7, name_control or name[:4]), (11, "2"), (12, tin),
+        (21, text(account, 20)), (41, "OF1 "),
+        *amounts(55, 12, by_code),
+        (248, text(name, 40)),
+        (368, text(street, 40)),
+        *address,
+        (500, count(sequence, 8)),
+        (544, second_tin_notice),
+        (723, cents(state_cents, 12)), (735, cents(0, 12)), (747, code),
+    ])
+
+
+SCENARIOS["window-originals"] = [
+    row_t(2),
+    client_a(2, "CLIENT 1001", "CLIE", last=True),
+    window_b(3, "ALICE ADAMS", {"4": 1000, "7": 250050}, street="9 PINE RD 4B",
+             city="BUFFALO", state="NY", zip_code="14201", second_tin_notice="2",
+             state_cents=625),
+    window_b(4, "CHARLIE BROWN", {"1": 10000}, tin="222334444", account="ACCT-7",
+             zip_code="443081234"),
+    payer_end(5, 2, {"1": 10000, "4": 1000, "7": 250050}),
+    end_of_transmission(1, 2, 6),
+]
+
+SCENARIOS["window-combined-state"] = [
+    row_t(5),
+    client_a(2, "CLIENT 1001", "CLIE", coded=True),
+    window_b(3, "A OHIO", {"1": 1000}, state_cents=100, code="39"),
+    window_b(4, "B INDIANA", {"2": 2000}, state_cents=200, code="18"),
+    window_b(5, "C OHIO AGAIN", {"1": 500}, code="39"),
+    window_b(6, "D NO PROGRAM STATE", {"3": 700}),
+    window_b(7, "E ABROAD", {"1": 300}, foreign_line="PARIS FRANCE"),
+    payer_end(8, 5, {"1": 1800, "2": 2000, "3": 700}),
+    K([(2, count(1, 8)), *amounts(16, 18, {"2": 2000}), (500, count(9, 8)),
+       (707, cents(200, 18)), (725, cents(0, 18)), (747, "18")]),
+    K([(2, count(2, 8)), *amounts(16, 18, {"1": 1500}), (500, count(10, 8)),
+       (707, cents(100, 18)), (725, cents(0, 18)), (747, "39")]),
+    end_of_transmission(1, 5, 11),
+]
+
+SCENARIOS["window-corrections-g"] = [
+    row_t(2),
+    client_a(2, "CLIENT 1001", "CLIE"),
+    window_b(3, "G RETURN", {}, indicator="G"),
+    window_b(4, "G AND C", {}, indicator="G"),
+    payer_end(5, 2, {}),
+    end_of_transmission(1, 2, 6),
+]
+
+SCENARIOS["window-second-payer"] = [
+    row_t(3),
+    client_a(2, "CLIENT 1001", "CLIE"),
+    window_b(3, "FIRST PAYEE", {"1": 100}),
+    payer_end(4, 1, {"1": 100}),
+    client_a(5, "SECOND PAYER LLC", "CLIE", tin="555667777"),
+    window_b(6, "SECOND PAYEE", {"2": 200}),
+    window_b(7, "THIRD PAYEE", {"2": 300}),
+    payer_end(8, 2, {"2": 500}),
+    end_of_transmission(2, 3, 9),
+]
+
+
+def main():
+    checking = sys.argv[1:] == ["--check"]
+    differing = []
+    for name, records in SCENARIOS.items():
+        check_file(name, records)
+    for name, content in golden_files().items():
+        path = HERE / f"{name}.irstax"
+        data = content.encode("ascii")
+        if checking:
+            if not path.exists() or path.read_bytes() != data:
+                differing.append(path.name)
+        else:
+            path.write_bytes(data)
+    if differing:
+        print("differ from their composition:", ", ".join(differing))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

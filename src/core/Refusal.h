@@ -10,6 +10,7 @@ struct TRefusal
 {
     QString message;
     QString field;
+    QString caption; // shown in a message box under this caption; empty: an error box
 };
 
 // What a record rule returns: nothing when the record passes.

@@ -68,7 +68,6 @@ public:
     Money AmountTotal;
     int SavedCityEditWidth = 0;
     int SavedCityPanelWidth = 0;
-    QString LastCity, LastState, LastZip, LastZipExt, LastStreet3, LastTINType;
     using Handler = std::function<void()>;
     Handler NewHandler, SaveHandler, CancelHandler, LocateHandler, DeleteHandler, TotalsHandler,
         ControlReportHandler, PrintFormsHandler, EfileHandler;

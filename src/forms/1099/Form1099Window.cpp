@@ -962,134 +962,52 @@ void T1099Window::muMainFileExitClick()
 
 void T1099Window::RememberLastAddress()
 {
-    LastTINType = m_table.fieldByName(QStringLiteral("TINType")).asString();
-    if (m_table.fieldByName(QStringLiteral("Foreign")).asBool()) {
-        LastStreet3 = m_table.fieldByName(QStringLiteral("Street3")).asString();
-        return;
-    }
-    LastCity = m_table.fieldByName(QStringLiteral("City")).asString();
-    LastState = m_table.fieldByName(QStringLiteral("State")).asString();
-    LastZip = m_table.fieldByName(QStringLiteral("Zip")).asString();
-    LastZipExt = m_table.fieldByName(QStringLiteral("ZipExt")).asString();
+    m_lastAddress = TReturnRules::lastAddressAfter(m_table, m_lastAddress);
 }
 
 void T1099Window::txFormAfterInsert(Table& table)
 {
-    table.fieldByName(QStringLiteral("Id")).setAsString(ClientId);
-    table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
-    table.fieldByName(QStringLiteral("BulkTinId")).setAsInteger(NewBulkTinId(table));
+    m_rules.insertDefaults(table, ClientId, m_lastAddress,
+                           ctx().prefs.RepeatCSZ && !ComputingTotals);
     if (TqyMain* main = mainWindow())
         main->ShowTINStatus(BulkTinApplies, QString(), -1);
-    if (ctx().prefs.RepeatCSZ && !ComputingTotals) {
-        table.fieldByName(QStringLiteral("City")).setAsString(LastCity);
-        table.fieldByName(QStringLiteral("State")).setAsString(LastState);
-        table.fieldByName(QStringLiteral("Zip")).setAsString(LastZip);
-        table.fieldByName(QStringLiteral("ZipExt")).setAsString(LastZipExt);
-        table.fieldByName(QStringLiteral("Street3")).setAsString(LastStreet3);
-    }
-    for (const char* name : {"CorrectedG", "CorrectedC", "Void", "Printed"})
-        table.fieldByName(QString::fromLatin1(name)).setAsBool(false);
-    table.fieldByName(QStringLiteral("Summary")).setAsBool(true);
-    table.fieldByName(QStringLiteral("Mag")).setAsBool(true);
-    table.fieldByName(QStringLiteral("Foreign")).setAsBool(false);
-    const QString lastType = LastTINType.trimmed();
-    table.fieldByName(QStringLiteral("TINType"))
-        .setAsString(lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
-    for (const QString& name : Descriptor().insertFlags)
-        table.fieldByName(name).setAsBool(false);
-    for (const QString& name : Descriptor().insertAmounts)
-        table.fieldByName(name).setAsMoney(Money());
 }
 
-void T1099Window::RequireInput(QWidget* control, const QString& label)
+void T1099Window::showRefusal(const TRefusal& refusal)
 {
-    if (ClientCorrected() || !control)
-        return;
-    QString text;
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        text = edit->text();
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        text = combo->currentText();
-    if (!text.trimmed().isEmpty())
-        return;
-    Sound::play(Sound::Kind::Default);
-    control->setFocus();
-    ShowErrorFmtRes(1006, {label});
+    QWidget* control = ControlOfField(refusal.field);
+    if (refusal.caption.isEmpty()) {
+        if (control)
+            control->setFocus();
+        ShowError(refusal.message);
+    }
+    MessageBoxTopmost(refusal.message, refusal.caption, 1, 0, 0);
+    if (control) {
+        control->setFocus();
+        // A refused TIN type drops its list, so the right one is a click away.
+        if (auto* list = qobject_cast<QComboBox*>(control); list && refusal.field == "TINType")
+            list->showPopup();
+    }
+    throw EAbort();
 }
 
 void T1099Window::txFormBeforePost(Table& table)
 {
     const bool stamped = !Locating && !RunningBatch;
-    if (stamped) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString user = GetWindowsUserName().left(15);
-        if (table.state() == TableState::Insert) {
-            table.fieldByName(QStringLiteral("CreateDate")).setAsDateTime(now);
-            table.fieldByName(QStringLiteral("CreateUser")).setAsString(user);
-        }
-        table.fieldByName(QStringLiteral("UpdateDate")).setAsDateTime(now);
-        table.fieldByName(QStringLiteral("UpdateUser")).setAsString(user);
-    }
+    if (stamped)
+        TReturnRules::stamp(table, GetWindowsUserName(), QDateTime::currentDateTime());
     if (!stamped || Importing || Printing)
         return;
 
-    Field& deliveryPoint = table.fieldByName(QStringLiteral("DeliveryPoint"));
-    if (!deliveryPoint.asString().trimmed().isEmpty())
-        deliveryPoint.setAsString(ZeroPadLeft(2, deliveryPoint.asString().trimmed()));
+    TReturnRules::normalise(table);
 
-    const bool corrected = ClientCorrected();
-    if (corrected && !table.fieldByName(QStringLiteral("CorrectedG")).asBool() &&
-        !table.fieldByName(QStringLiteral("CorrectedC")).asBool()) {
-        focusControl(QStringLiteral("chCorrectedG"));
-        ShowErrorRes(1046);
-    }
-
-    auto* tinEdit = Control<TDBEdit>(QStringLiteral("edTIN"));
-    auto* tinType = Control<TDBComboBox>(QStringLiteral("coTINType"));
-    const QString tinText = tinEdit ? tinEdit->text().trimmed() : QString();
-    const bool notAvailable = tinType && tinType->currentText() == QLatin1String("N/A");
-    if (tinText.isEmpty() && !notAvailable) {
-        MessageBoxRes(517, 516, 1, 0, 0);
-        focusControl(QStringLiteral("edTIN"));
-        throw EAbort();
-    }
-    if (!tinText.isEmpty() && notAvailable) {
-        MessageBoxRes(518, 516, 1, 0, 0);
-        tinType->setFocus();
-        tinType->showPopup();
-        throw EAbort();
-    }
-    // A short TIN would be printed zero-padded and filed as another taxpayer's number.
-    const QString typeText = tinType ? tinType->currentText().trimmed() : QString();
-    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
-    if (!tinText.isEmpty() &&
-        (typeText == QLatin1String("SSN") || typeText == QLatin1String("EIN")) &&
-        !nineDigits.match(tinText).hasMatch()) {
-        MessageBoxTopmost(QStringLiteral("The Taxpayer ID of an %1 must be nine digits; \"%2\" is "
-                                         "not.")
-                              .arg(typeText, tinText),
-                          LoadStr(516), 1, 0, 0);
-        focusControl(QStringLiteral("edTIN"));
-        throw EAbort();
-    }
-
-    const bool foreign = table.fieldByName(QStringLiteral("Foreign")).asBool();
-    for (const TRequiredInput& required : Descriptor().required) {
-        if (required.domesticOnly && foreign)
-            continue;
-        RequireInput(ControlOfField(required.field), required.label);
-    }
-    if (Descriptor().ownRule)
-        if (const RuleResult refusal = Descriptor().ownRule(table)) {
-            MessageBoxTopmost(refusal->message, LoadStr(516), 1, 0, 0);
-            if (QWidget* control = ControlOfField(refusal->field))
-                control->setFocus();
-            throw EAbort();
-        }
+    if (const RuleResult refusal = m_rules.check(table, ClientCorrected()))
+        showRefusal(*refusal);
 
     if (RecordKeyOf(table) != RecordKey)
         table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
 
+    const QString tinText = table.fieldByName(QStringLiteral("TIN")).asString().trimmed();
     if (ctx().prefs.DupTINAlert && !table.fieldByName(QStringLiteral("CorrectedC")).asBool() &&
         !tinText.isEmpty() && table.state() == TableState::Insert &&
         KeyExists({tinText}, table, QStringLiteral("IX_TIN"), ClientId)) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Form1099Rules.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
+#include "forms/ReturnRules.h"
+#include "forms/ReturnTotals.h"
 #include "taxform/DataSource.h"
 #include "taxform/TaxFormWindow.h"
 
@@ -72,9 +73,8 @@ public:
     void muMainFileDeleteClick();
     void muMainFileExitClick();
     void RememberLastAddress();
-    // Refuses the save (a silent abort after the message) while the control is empty, for a
-    // client that files originals.
-    void RequireInput(QWidget* control, const QString& label);
+    // Shows a record rule's refusal, focuses the control of its field and ends the command.
+    [[noreturn]] void showRefusal(const TRefusal& refusal);
     // The keys of the window's key preview; true when the key was used up.
     bool FormKeyDown(int key);
 
@@ -169,6 +169,8 @@ private:
     bool m_watchingActivation = false;
     std::optional<bool> m_foreignShown; // the address layout shown now
     TTally m_lastTally;
+    TReturnRules m_rules{Descriptor()};
+    TLastAddress m_lastAddress;
 };
 
 // Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).

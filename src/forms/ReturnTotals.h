@@ -25,14 +25,10 @@ struct TTally
 TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
                     const std::function<void()>& step = {});
 
-// A TIN-matching id for a new return: from 1 to 9,999,999, drawn from one generator seeded once
-// per run, and unique within the table so that a matching answer names exactly one return.
-qint64 NewBulkTinId(Table& table);
-
 // The usual picture of the amounts on the forms.
 inline constexpr const char* kFormAmountPicture = "00000000.00;(000000.00)";
 
-// The value of one of the member's own tokens on the current return; false when the member has
-// no such token. The tokens every return shares are the framework's.
+// The value of one of the type's own tokens on the current return; false when the type has no
+// such token. The tokens every return shares are the window framework's.
 bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QString& token,
                       QString& value);

@@ -1,12 +1,9 @@
-#include "Form1099Rules.h"
+#include "ReturnTotals.h"
 
 #include "core/AmountFormat.h"
 #include "core/TinFormat.h"
-#include "db/KeyExists.h"
 #include "db/Table.h"
 
-#include <QDateTime>
-#include <QRandomGenerator>
 
 TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
                     const std::function<void()>& step)
@@ -72,14 +69,4 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
         return true;
     }
     return false;
-}
-
-qint64 NewBulkTinId(Table& table)
-{
-    static QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
-    for (;;) {
-        const qint64 id = qint64(generator.bounded(9999999)) + 1;
-        if (!KeyExists({id}, table, QStringLiteral("IX_BULKTINID"), QString()))
-            return id;
-    }
 }

@@ -1,0 +1,134 @@
+#include "ReturnRules.h"
+
+#include "core/MessageFormat.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "db/KeyExists.h"
+#include "db/Table.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int TinErrorCaption = 516;
+
+QString text(Table& row, const char* field)
+{
+    return row.fieldByName(QString::fromLatin1(field)).asString();
+}
+
+bool flag(Table& row, const char* field)
+{
+    return row.fieldByName(QString::fromLatin1(field)).asBool();
+}
+
+void setText(Table& row, const char* field, const QString& value)
+{
+    row.fieldByName(QString::fromLatin1(field)).setAsString(value);
+}
+
+} // namespace
+
+void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLastAddress& last,
+                                  bool repeat) const
+{
+    setText(row, "Id", clientId);
+    setText(row, "BulkTinResult", QString());
+    row.fieldByName(QStringLiteral("BulkTinId")).setAsInteger(NewBulkTinId(row));
+    if (repeat) {
+        setText(row, "City", last.city);
+        setText(row, "State", last.state);
+        setText(row, "Zip", last.zip);
+        setText(row, "ZipExt", last.zipExt);
+        setText(row, "Street3", last.street3);
+    }
+    for (const char* name : {"CorrectedG", "CorrectedC", "Void", "Printed"})
+        row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
+    row.fieldByName(QStringLiteral("Summary")).setAsBool(true);
+    row.fieldByName(QStringLiteral("Mag")).setAsBool(true);
+    row.fieldByName(QStringLiteral("Foreign")).setAsBool(false);
+    const QString lastType = last.tinType.trimmed();
+    setText(row, "TINType", lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
+    for (const QString& name : m_descriptor.insertFlags)
+        row.fieldByName(name).setAsBool(false);
+    for (const QString& name : m_descriptor.insertAmounts)
+        row.fieldByName(name).setAsMoney(Money());
+}
+
+TLastAddress TReturnRules::lastAddressAfter(Table& row, TLastAddress last)
+{
+    last.tinType = text(row, "TINType");
+    if (flag(row, "Foreign")) {
+        last.street3 = text(row, "Street3");
+        return last;
+    }
+    last.city = text(row, "City");
+    last.state = text(row, "State");
+    last.zip = text(row, "Zip");
+    last.zipExt = text(row, "ZipExt");
+    return last;
+}
+
+void TReturnRules::stamp(Table& row, const QString& user, const QDateTime& now)
+{
+    const QString name = user.left(15);
+    if (row.state() == TableState::Insert) {
+        row.fieldByName(QStringLiteral("CreateDate")).setAsDateTime(now);
+        setText(row, "CreateUser", name);
+    }
+    row.fieldByName(QStringLiteral("UpdateDate")).setAsDateTime(now);
+    setText(row, "UpdateUser", name);
+}
+
+void TReturnRules::normalise(Table& row)
+{
+    const QString deliveryPoint = text(row, "DeliveryPoint").trimmed();
+    if (!deliveryPoint.isEmpty())
+        setText(row, "DeliveryPoint", ZeroPadLeft(2, deliveryPoint));
+}
+
+RuleResult TReturnRules::check(Table& row, bool clientFilesCorrections) const
+{
+    if (clientFilesCorrections && !flag(row, "CorrectedG") && !flag(row, "CorrectedC"))
+        return TRefusal{LoadStr(1046), QStringLiteral("CorrectedG")};
+
+    const QString tin = text(row, "TIN").trimmed();
+    const QString tinType = text(row, "TINType").trimmed();
+    const bool notAvailable = tinType == QLatin1String("N/A");
+    if (tin.isEmpty() && !notAvailable)
+        return TRefusal{LoadStr(517), QStringLiteral("TIN"), LoadStr(TinErrorCaption)};
+    if (!tin.isEmpty() && notAvailable)
+        return TRefusal{LoadStr(518), QStringLiteral("TINType"), LoadStr(TinErrorCaption)};
+    // A short TIN would be printed zero-padded and filed as another taxpayer's number.
+    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
+    if (!tin.isEmpty() && (tinType == QLatin1String("SSN") || tinType == QLatin1String("EIN")) &&
+        !nineDigits.match(tin).hasMatch())
+        return TRefusal{
+            QStringLiteral("The Taxpayer ID of an %1 must be nine digits; \"%2\" is not.")
+                .arg(tinType, tin),
+            QStringLiteral("TIN"), LoadStr(TinErrorCaption)};
+
+    if (!clientFilesCorrections) {
+        const bool foreign = flag(row, "Foreign");
+        for (const TRequiredInput& required : m_descriptor.required) {
+            if (required.domesticOnly && foreign)
+                continue;
+            if (row.fieldByName(required.field).asString().trimmed().isEmpty())
+                return TRefusal{FormatText(LoadStr(1006), {required.label}), required.field};
+        }
+    }
+    if (m_descriptor.ownRule)
+        return m_descriptor.ownRule(row);
+    return std::nullopt;
+}
+
+qint64 NewBulkTinId(Table& table)
+{
+    static QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    for (;;) {
+        const qint64 id = qint64(generator.bounded(9999999)) + 1;
+        if (!KeyExists({id}, table, QStringLiteral("IX_BULKTINID"), QString()))
+            return id;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FormDescriptor.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Table;
+
+// The address and TIN type that a new return repeats from the last one saved.
+struct TLastAddress
+{
+    QString city, state, zip, zipExt, street3, tinType;
+};
+
+// The record rules of a return of any type, over its table row: what a new return starts with
+// and what must hold before it is saved. The entry window shows a refusal and focuses the
+// control of its field.
+class TReturnRules
+{
+public:
+    explicit TReturnRules(const TFormDescriptor& descriptor) : m_descriptor(descriptor) {}
+
+    // A new return of the client: a fresh TIN-matching id, not void, corrected or printed,
+    // summarised on Form 1096 and filed electronically, domestic, the last TIN type (SSN when
+    // none), the type's own flags false and amounts 0; with repeat, the last city, state and
+    // ZIP code.
+    void insertDefaults(Table& row, const QString& clientId, const TLastAddress& last,
+                        bool repeat) const;
+    // What the next new return repeats after this one was saved: a foreign return leaves the
+    // domestic city line as it was.
+    static TLastAddress lastAddressAfter(Table& row, TLastAddress last);
+    // Who saved the return and when (a new one also as its creation); the user name is cut to
+    // its field's 15 characters.
+    static void stamp(Table& row, const QString& user, const QDateTime& now);
+    // Tidies what was typed: the delivery point takes two digits.
+    static void normalise(Table& row);
+    // The checks of a save, the first that fails: a correcting client's return is a G or C
+    // correction; a TIN unless its type is "N/A", and none with "N/A"; nine digits for an SSN
+    // or EIN; the type's required fields (not for a correcting client, the state not abroad);
+    // the type's own rule.
+    RuleResult check(Table& row, bool clientFilesCorrections) const;
+
+private:
+    const TFormDescriptor& m_descriptor;
+};
+
+// A TIN-matching id for a new return: from 1 to 9,999,999, drawn from one generator seeded once
+// per run, and unique within the table so that a matching answer names exactly one return.
+qint64 NewBulkTinId(Table& table);

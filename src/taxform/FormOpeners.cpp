@@ -1,6 +1,6 @@
 #include "FormOpeners.h"
 
-#include "GenericTaxFormWindow.h"
+#include "ReturnEntryWindow.h"
 #include "TaxFormWindow.h"
 #include "core/AppContext.h"
 #include "core/ScopedCursor.h"
@@ -32,7 +32,7 @@ std::array<EntryWindowFactory, ReturnTypeCount>& factories()
 {
     static std::array<EntryWindowFactory, ReturnTypeCount> list = [] {
         std::array<EntryWindowFactory, ReturnTypeCount> initial;
-        initial[ftMISC] = [](const TFormDescriptor& d) { return new TTaxGenericChild(d); };
+        initial[ftMISC] = [](const TFormDescriptor& d) { return new TReturnEntryWindow(d); };
         return initial;
     }();
     return list;

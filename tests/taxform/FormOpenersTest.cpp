@@ -69,7 +69,7 @@ TEST_F(FormOpenersTest, TablesAreMadeAndTheWindowOpensCentred)
     EXPECT_TRUE(dm->CurrentYear().tableExists("T00A1001"));
 
     ASSERT_EQ(1, main->taxFormWindows().size());
-    TTaxGenericChild* window = misc();
+    TReturnEntryWindow* window = misc();
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(0, window->property("Tag").toInt());
     EXPECT_EQ(QStringLiteral("1099-MISC - 1001"), window->windowTitle());
@@ -146,7 +146,8 @@ TEST_F(FormOpenersTest, AcceptedPasswordsAreKeptPerClientAndForm)
     setPassword("1001", "PasswordA", "Secret");
     setPassword("1001", "Password1", "Secret");
     addMiscReturns(1);
-    SetEntryWindowFactory(ftDIV, [](const TFormDescriptor& d) { return new TTaxGenericChild(d); });
+    SetEntryWindowFactory(ftDIV,
+                          [](const TFormDescriptor& d) { return new TReturnEntryWindow(d); });
     {
         PasswordAnswers answers({"Secret"});
         ScriptedPrompter prompts;
@@ -186,7 +187,8 @@ TEST_F(FormOpenersTest, ThePasswordOfTheDatabaseIsNeverAskedFor)
 
 TEST_F(FormOpenersTest, W2cAsksItsOwnPasswordThenTheW2Password)
 {
-    SetEntryWindowFactory(ftW2C, [](const TFormDescriptor& d) { return new TTaxGenericChild(d); });
+    SetEntryWindowFactory(ftW2C,
+                          [](const TFormDescriptor& d) { return new TReturnEntryWindow(d); });
     setPassword("1001", "PasswordW2C", "Corr");
     setPassword("1001", "PasswordW2", "Wage");
     {

@@ -11,7 +11,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "taxform/FormOpeners.h"
-#include "taxform/GenericTaxFormWindow.h"
+#include "taxform/ReturnEntryWindow.h"
 #include "taxform/TaxFormWindow.h"
 
 #include <QMdiArea>
@@ -139,6 +139,10 @@ protected:
             returns.fieldByName("TINType").setAsString("SSN");
             returns.fieldByName("TIN").setAsString(QString::number(123456780 + i));
             returns.fieldByName("Name1").setAsString(QString("RECIPIENT %1").arg(i));
+            returns.fieldByName("Street").setAsString("1 MAIN ST");
+            returns.fieldByName("City").setAsString("AKRON");
+            returns.fieldByName("State").setAsString("OH");
+            returns.fieldByName("Zip").setAsString("44301");
             returns.post();
         }
     }
@@ -149,9 +153,9 @@ protected:
         return runCommand([&] { main->formOpener(formType); });
     }
 
-    TTaxGenericChild* misc() const
+    TReturnEntryWindow* misc() const
     {
-        return static_cast<TTaxGenericChild*>(TTaxChild::Instance(ftMISC));
+        return static_cast<TReturnEntryWindow*>(TTaxChild::Instance(ftMISC));
     }
 
     static QString notice(const QString& form, const QString& clientId)

@@ -438,7 +438,8 @@ TEST_F(PrintServicesTest, Form1096OnPreprintedStock)
         float line; // the first row of type boxes, or the second
     };
     // The framework's own window serves the 1099-INT here.
-    SetEntryWindowFactory(ftINT, [](const TFormDescriptor& d) { return new TTaxGenericChild(d); });
+    SetEntryWindowFactory(ftINT,
+                          [](const TFormDescriptor& d) { return new TReturnEntryWindow(d); });
     for (const Case& c : {Case{"1099-INT", ftINT, 70.5f, 25}, Case{"1099-MISC", ftMISC, 8, 29}}) {
         if (c.formType != ftMISC) {
             ScriptedPrompter prompts; // a type without returns opens with its notice

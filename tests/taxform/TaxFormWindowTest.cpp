@@ -22,7 +22,7 @@ class EntryWindowTest : public TaxFormTest
 {
 protected:
     // The 1099-MISC window on the client's returns; a table without returns greets first.
-    TTaxGenericChild& openMisc(int returns = 1)
+    TReturnEntryWindow& openMisc(int returns = 1)
     {
         if (returns > 0)
             addMiscReturns(returns);
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(EntryWindowTest, ToolbarIsBoundWithTheWindowsHints)
 {
-    TTaxGenericChild& window = openMisc(2);
+    TReturnEntryWindow& window = openMisc(2);
     EXPECT_EQ(&window, TTaxChild::BoundWindow());
     EXPECT_EQ(QStringLiteral("[1099-MISC] Locate a recipient (F5)|Locate (F5)"),
               button(TqyMain::sbLocateRecipient)->property("hint").toString());
@@ -93,8 +93,9 @@ TEST_F(EntryWindowTest, ToolbarIsBoundWithTheWindowsHints)
 
 TEST_F(EntryWindowTest, TheActiveWindowKeepsTheToolbar)
 {
-    SetEntryWindowFactory(ftDIV, [](const TFormDescriptor& d) { return new TTaxGenericChild(d); });
-    TTaxGenericChild& first = openMisc(1);
+    SetEntryWindowFactory(ftDIV,
+                          [](const TFormDescriptor& d) { return new TReturnEntryWindow(d); });
+    TReturnEntryWindow& first = openMisc(1);
     {
         ScriptedPrompter prompts;
         prompts.expectContaining("IMPORTANT - PLEASE READ", "1099-DIV", IDOK);
@@ -118,7 +119,7 @@ TEST_F(EntryWindowTest, TheActiveWindowKeepsTheToolbar)
 
 TEST_F(EntryWindowTest, NavigationButtonsFollowThePosition)
 {
-    TTaxGenericChild& window = openMisc(3);
+    TReturnEntryWindow& window = openMisc(3);
     button(TqyMain::sbLast)->click();
     EXPECT_EQ(2, window.txForm().position());
     EXPECT_TRUE(button(TqyMain::sbPrior)->isEnabled());
@@ -147,7 +148,7 @@ TEST_F(EntryWindowTest, AmountsWithImpliedDecimals)
         {"not implied", false, "1234", 123400},
         {"empty", true, "", 0},
     };
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ctx().prefs.ImpliedDecimal = c.implied;
@@ -191,7 +192,7 @@ TEST_F(EntryWindowTest, AmountsTheFileCannotCarryAreRefused)
         {"twelve-digit loss", "-9999999999.99", nullptr},
         {"thirteen-digit loss", "-10000000000", "carry amounts down to -9,999,999,999.99"},
     };
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     ctx().prefs.ImpliedDecimal = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +224,7 @@ TEST_F(EntryWindowTest, AmountsTheFileCannotCarryAreRefused)
 
 TEST_F(EntryWindowTest, RecordLockedByAnotherStation)
 {
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     OtherStation station("T00A1001");
     station.table->first();
     station.table->edit();
@@ -253,7 +254,7 @@ TEST_F(EntryWindowTest, RecordLockedByAnotherStation)
 
 TEST_F(EntryWindowTest, ReturnDeletedByAnotherStation)
 {
-    TTaxGenericChild& window = openMisc(2);
+    TReturnEntryWindow& window = openMisc(2);
     const qint64 counter = window.txForm().fieldByName("Counter").asInteger();
     ctx().prefs.ImpliedDecimal = false;
     type(control<QLineEdit>(window, "edRents"), "7");
@@ -273,7 +274,7 @@ TEST_F(EntryWindowTest, ReturnDeletedByAnotherStation)
 
 TEST_F(EntryWindowTest, ReturnChangedByAnotherStation)
 {
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     const qint64 counter = window.txForm().fieldByName("Counter").asInteger();
     ctx().prefs.ImpliedDecimal = false;
     type(control<QLineEdit>(window, "edRents"), "7");
@@ -293,7 +294,7 @@ TEST_F(EntryWindowTest, ReturnChangedByAnotherStation)
 
 TEST_F(EntryWindowTest, TinResultsRefreshOnlyWhileBrowsing)
 {
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     OtherStation station("T00A1001");
     const auto addElsewhere = [&] {
         station.table->append();
@@ -343,7 +344,8 @@ TEST_F(EntryWindowTest, NoFirstUseNotice)
         {"a table with a return", "3003", false, 1, ftMISC},
         {"a W-2c window", "4004", false, 0, ftW2C},
     };
-    SetEntryWindowFactory(ftW2C, [](const TFormDescriptor& d) { return new TTaxGenericChild(d); });
+    SetEntryWindowFactory(ftW2C,
+                          [](const TFormDescriptor& d) { return new TReturnEntryWindow(d); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         addClient(c.clientId, c.corrected);
@@ -360,7 +362,7 @@ TEST_F(EntryWindowTest, NoFirstUseNotice)
 
 TEST_F(EntryWindowTest, ReleasingATabStopIsKeptInTheRegistry)
 {
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     auto* rents = control<TTaxPanel>(window, "pnRents");
     auto* edit = control<QLineEdit>(window, "edRents");
     ASSERT_TRUE(IsTabStop(edit));
@@ -404,7 +406,7 @@ TEST_F(EntryWindowTest, ReleasingATabStopIsKeptInTheRegistry)
 
 TEST_F(EntryWindowTest, TabStopDialogDetails)
 {
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     Registry registry("QUILLARY");
 
     // A box without caption takes the hint of its control.
@@ -442,7 +444,7 @@ TEST_F(EntryWindowTest, PriorYearTabStopsAreCopiedOnce)
     registry.writeString(prior, "edRoyalties", "");
     registry.writeString(prior, "edNoLongerThere", "");
 
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     QStringList copied = registry.valueNames(kTabStops);
     copied.sort();
     EXPECT_EQ((QStringList{"edRents", "edRoyalties"}), copied);
@@ -458,7 +460,7 @@ TEST_F(EntryWindowTest, AnEmptySubsectionOfThisYearCopiesNothing)
     registry.writeString("Forms\\QY2009\\1099-MISC", "edRents", "");
     registry.createKey(kTabStops);
 
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     EXPECT_TRUE(registry.valueNames(kTabStops).isEmpty());
     EXPECT_TRUE(IsTabStop(control<QWidget>(window, "edRents")));
 }
@@ -509,7 +511,7 @@ TEST_F(EntryWindowTest, EditClientOpensTheEditorOrClientManagement)
         EXPECT_EQ(QStringLiteral("1001"), client.fieldByName("Id").asString());
         ++edited;
     };
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     const QString order = clients.registerTable().indexName();
     window.EditClient();
     EXPECT_EQ(1, edited);
@@ -523,7 +525,7 @@ TEST_F(EntryWindowTest, EditClientOpensTheEditorOrClientManagement)
 
 TEST_F(EntryWindowTest, ProgressTick)
 {
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     main->SetReturnCount(0);
     window.ProgressTick(0, 0);
     window.ProgressTick(0, 200);
@@ -536,7 +538,7 @@ TEST_F(EntryWindowTest, ProgressTick)
 
 TEST_F(EntryWindowTest, ClosingDuringAnEditAsks)
 {
-    TTaxGenericChild& window = openMisc(1);
+    TReturnEntryWindow& window = openMisc(1);
     window.txForm().edit();
     QMdiSubWindow* sub = main->taxFormWindows().first();
     {

@@ -38,7 +38,7 @@ bool T1099Window::CountReportable(bool correctedMode)
             if (notice)
                 shell.showBalloon(QString(), QString());
         });
-        counts = ::CountReportable(m_table, correctedMode);
+        counts = ::CountReportable(txForm(), correctedMode);
     }
     SetOriginalCount(counts.originals);
     SetCorrectedGCount(counts.correctedG);
@@ -71,7 +71,7 @@ void T1099Window::muMainFileMagMediaClick()
 {
     // The run walks the table's cursor: it starts only from a window at rest, as the menu item
     // is offered (a shortcut can come while a return is being edited or another command runs).
-    if (Busy() || !m_table.isActive() || m_table.state() != TableState::Browse)
+    if (Busy() || !txForm().isActive() || txForm().state() != TableState::Browse)
         return;
     TQYDM* dm = dataModule();
     if (!dm)
@@ -110,8 +110,8 @@ void T1099Window::muMainFileMagMediaClick()
         RunningBatch = false;
         if (meter)
             meter->hide();
-        if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
-            m_table.cancel();
+        if (txForm().state() == TableState::Edit || txForm().state() == TableState::Insert)
+            txForm().cancel();
         UpdateToolbar();
     };
     const auto frame = qScopeGuard([this, &restore] {
@@ -139,5 +139,5 @@ void T1099Window::muMainFileMagMediaClick()
         meter->setCompleted(done);
     };
     events.closed = restore;
-    RunElectronicReporting(*dm, m_table, *layout, options, windowTitle(), events);
+    RunElectronicReporting(*dm, txForm(), *layout, options, windowTitle(), events);
 }

@@ -52,12 +52,12 @@ void T1099Window::muMainFilePrintFormsClick()
     // The selection of Print Selected serves this command only, whatever ends it.
     const int selected = SelectedCounter;
     SetSelectedCounter(0);
-    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+    if (!txForm().isActive() || txForm().state() != TableState::Browse)
         return;
     SetSelectedBookmark(QString());
     if (selected != 0)
-        SetSelectedBookmark(m_table.bookmark());
-    const QString saved = m_table.bookmark();
+        SetSelectedBookmark(txForm().bookmark());
+    const QString saved = txForm().bookmark();
     const auto showDialog = [&] {
         const QChar kind = ctx().prefs.PrinterKind();
         if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
@@ -83,7 +83,7 @@ void T1099Window::muMainFilePrintFormsClick()
             dialog.SetInstructionsSwap(&*Descriptor().instructionsSwap);
         dialog.SetSingleRecord(selected);
         dialog.SetFormType(FormName);
-        dialog.SetCanModify(m_table.canModify());
+        dialog.SetCanModify(txForm().canModify());
         dialog.lbPrinter->setText(info.PrinterName);
         dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL")
                                                            : info.ServerName);
@@ -108,8 +108,8 @@ void T1099Window::muMainFilePrintFormsClick()
     showDialog();
     // The return shown before is current again when the command ends; gone meanwhile, the
     // window shows the table afresh and the command ends there.
-    if (!saved.isEmpty() && !m_table.gotoBookmark(saved)) {
-        m_table.refresh();
+    if (!saved.isEmpty() && !txForm().gotoBookmark(saved)) {
+        txForm().refresh();
         throw EAbort();
     }
 }
@@ -269,31 +269,31 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         const auto cleanup = qScopeGuard([this] {
             if (std::uncaught_exceptions() > 0 && PrintJob && PrintJob->printing())
                 PrintJob->abortDocument();
-            while (m_table.controlsDisabled())
-                m_table.enableControls();
+            while (txForm().controlsDisabled())
+                txForm().enableControls();
             try {
-                m_table.cancel();
+                txForm().cancel();
             } catch (const std::exception&) {
             }
         });
-        m_table.disableControls();
+        txForm().disableControls();
         int slot = 0;
         int batch = 0;
         printed = 0;
         bool imageMissing = false;
-        dialog.SetMeterTotal(SelectedBookmark.isEmpty() ? m_table.recordCount() : 1);
-        if (SelectedBookmark.isEmpty() || !m_table.gotoBookmark(SelectedBookmark))
-            m_table.first();
+        dialog.SetMeterTotal(SelectedBookmark.isEmpty() ? txForm().recordCount() : 1);
+        if (SelectedBookmark.isEmpty() || !txForm().gotoBookmark(SelectedBookmark))
+            txForm().first();
         QList<qint64> copyReturns;
-        while (!m_table.eof() && !imageMissing) {
+        while (!txForm().eof() && !imageMissing) {
             QApplication::processEvents();
             if (dialog.Aborted)
                 throw EAbort();
             dialog.StepMeter();
-            const qint64 counter = m_table.fieldByName(QStringLiteral("Counter")).asInteger();
+            const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
             if (dialog.IsRecordSelected(int(counter)) &&
-                !m_table.fieldByName(QStringLiteral("Printed")).asBool() &&
-                !m_table.fieldByName(QStringLiteral("Void")).asBool()) {
+                !txForm().fieldByName(QStringLiteral("Printed")).asBool() &&
+                !txForm().fieldByName(QStringLiteral("Void")).asBool()) {
                 BuildRecipientAddress(false, false);
                 if (formIds.isEmpty()) {
                     if (printed > 0 && slot == 0)
@@ -304,7 +304,7 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                 } else {
                     if (!dialog.PdfNamingField.isEmpty())
                         ConfigurePdfOutput(dialog.IsPDFPrinter(), dialog.PerRecipientPdf,
-                                           m_table.fieldByName(dialog.PdfNamingField).asString(),
+                                           txForm().fieldByName(dialog.PdfNamingField).asString(),
                                            dialog.PdfOutputFolder, dialog.CombinePdfs);
                     if (printed > 0 && slot == 0 && !dialog.PerRecipientPdf) {
                         if (ctx().prefs.NewJobPerPage &&
@@ -334,7 +334,7 @@ void T1099Window::printCopies(TGDIDlg& dialog)
             }
             if (!SelectedBookmark.isEmpty())
                 break;
-            m_table.next();
+            txForm().next();
         }
         dialog.CopyDone();
         if (imageMissing) {
@@ -469,15 +469,15 @@ void T1099Window::PrintGdiReturn(int slot)
         using K = TPrintItem::Kind;
         switch (item.kind) {
         case K::CheckX:
-            if (m_table.fieldByName(item.field).asBool())
+            if (txForm().fieldByName(item.field).asBool())
                 PrintText(QStringLiteral("X"), item.column, item.line);
             break;
         case K::Text:
-            PrintText(FieldText(&m_table, item.field), item.column, item.line);
+            PrintText(FieldText(&txForm(), item.field), item.column, item.line);
             break;
         case K::Amount:
             PrintAmount(item.picture.isEmpty() ? layout.amountPicture : item.picture,
-                        m_table.fieldByName(item.field).asMoney(), item.column, item.line);
+                        txForm().fieldByName(item.field).asMoney(), item.column, item.line);
             break;
         case K::FilerLine:
             PrintText(filerLines[item.index - 1], item.column, item.line);
@@ -494,8 +494,8 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         }
         case K::RecipientTin: {
-            const QString type = FieldText(&m_table, "TINType");
-            const QString tin = FieldText(&m_table, "TIN");
+            const QString type = FieldText(&txForm(), "TINType");
+            const QString tin = FieldText(&txForm(), "TIN");
             PrintText(truncate ? MaskTIN(type, tin, raw) : FormatTIN(type, tin, raw), item.column,
                       item.line);
             break;
@@ -506,12 +506,12 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         case K::FedText:
             if (fedCopyA)
-                PrintText(FieldText(&m_table, item.field), item.column, item.line);
+                PrintText(FieldText(&txForm(), item.field), item.column, item.line);
             break;
         case K::FedStreet:
             if (fedCopyA) {
-                const QString apartment = FieldText(&m_table, "Apartment").trimmed();
-                const QString street = FieldText(&m_table, "Street");
+                const QString apartment = FieldText(&txForm(), "Apartment").trimmed();
+                const QString street = FieldText(&txForm(), "Street");
                 PrintText(apartment.isEmpty()
                               ? street
                               : (street.trimmed() + QStringLiteral(" #") + apartment).left(40),
@@ -520,18 +520,18 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         case K::FedCity:
             if (fedCopyA)
-                PrintText(
-                    m_table.fieldByName(QStringLiteral("Foreign")).asBool()
-                        ? FieldText(&m_table, "Street3")
-                        : CityStateZip40(FieldText(&m_table, "City"), FieldText(&m_table, "State"),
-                                         FieldText(&m_table, "Zip"), FieldText(&m_table, "ZipExt")),
-                    item.column, item.line);
+                PrintText(txForm().fieldByName(QStringLiteral("Foreign")).asBool()
+                              ? FieldText(&txForm(), "Street3")
+                              : CityStateZip40(
+                                    FieldText(&txForm(), "City"), FieldText(&txForm(), "State"),
+                                    FieldText(&txForm(), "Zip"), FieldText(&txForm(), "ZipExt")),
+                          item.column, item.line);
             break;
         case K::StateSlash: {
-            const QString state = FieldText(&m_table, item.field);
+            const QString state = FieldText(&txForm(), item.field);
             if (state.trimmed().isEmpty())
                 break;
-            const QString number = FieldText(&m_table, item.other);
+            const QString number = FieldText(&txForm(), item.other);
             SetPrinterFont(9);
             PrintText(state + QLatin1Char('/') + number,
                       number.size() == 15 ? item.column - 0.5f : item.column, item.line);
@@ -550,24 +550,24 @@ void T1099Window::MarkPrinted(const QList<qint64>& counters)
         return;
     ScopedValue printing(Printing, true);
     const auto done =
-        qScopeGuard([this, dm, order = m_table.indexName(), bookmark = m_table.bookmark()] {
+        qScopeGuard([this, dm, order = txForm().indexName(), bookmark = txForm().bookmark()] {
             try {
-                m_table.cancel();
+                txForm().cancel();
                 dm->Rollback();
-                m_table.setIndexName(order);
-                m_table.gotoBookmark(bookmark);
+                txForm().setIndexName(order);
+                txForm().gotoBookmark(bookmark);
             } catch (const std::exception&) {
                 // The window shows the table in its order again at the next refresh.
             }
         });
     dm->StartTransaction();
-    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+    txForm().setIndexName(QStringLiteral("IX_DEFAULT"));
     for (qint64 counter : counters) {
-        if (!m_table.findKey({counter}))
+        if (!txForm().findKey({counter}))
             continue;
-        m_table.edit();
-        m_table.fieldByName(QStringLiteral("Printed")).setAsBool(true);
-        m_table.post();
+        txForm().edit();
+        txForm().fieldByName(QStringLiteral("Printed")).setAsBool(true);
+        txForm().post();
     }
     dm->Commit();
 }

@@ -1,0 +1,869 @@
+#include "ReturnEntryWindow.h"
+
+#include "DbControls.h"
+#include "TaxPanel.h"
+#include "common/DialogRunner.h"
+#include "common/EntryKeyFilter.h"
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/Exceptions.h"
+#include "core/MessageFormat.h"
+#include "core/ScopedCursor.h"
+#include "core/ScopedValue.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "core/TinFormat.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
+#include "db/KeyExists.h"
+#include "platform/Sound.h"
+#include "platform/emf/EmfFonts.h"
+#include "shell/Hints.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+
+// The six check boxes along the top edge of every information return.
+struct TopCheck
+{
+    const char* name;
+    const char* caption;
+    int left;
+    const char* field;
+    int help;
+};
+const TopCheck kTopChecks[] = {
+    {"chVoid", "&VOID", 188, "Void", 189},
+    {"chCorrectedG", "CORR (&G)", 250, "CorrectedG", 211},
+    {"chCorrectedC", "CORR (&C)", 340, "CorrectedC", 212},
+    {"chMag", "&Efile", 431, "Mag", 618},
+    {"chSummary", "&1096", 488, "Summary", 619},
+    {"chPrinted", "&Printed", 549, "Printed", 191},
+};
+
+using Command = void (TReturnEntryWindow::*)();
+
+struct MenuItemSpec
+{
+    const char* menu; // the top-level menu's component name; an item with no name opens one
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    Command command; // nullptr: a command of its own that this window does not offer yet
+    bool separatorAfter = false;
+};
+
+const MenuItemSpec kMenuItems[] = {
+    {"", "muMainFile", "&File", "", nullptr},
+    {"muMainFile", "muMainFileClient", "Client ID + Form", "",
+     &TReturnEntryWindow::muMainFileClientClick},
+    {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U", nullptr, true},
+    {"muMainFile", "muMainFileNew", "New", "Ins", &TReturnEntryWindow::muMainFileNewClick},
+    {"muMainFile", "muMainFileLocate", "Locate...", "F5", nullptr},
+    {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del",
+     &TReturnEntryWindow::muMainFileDeleteClick},
+    {"muMainFile", "muMainFileTotals", "Totals", "F9", &TReturnEntryWindow::muMainFileTotalsClick,
+     true},
+    {"muMainFile", "muMainFileSaveChanges", "Save", "F8",
+     &TReturnEntryWindow::muMainFileSaveChangesClick},
+    {"muMainFile", "muMainFileCancelChanges", "Cancel ", "Ctrl+F8",
+     &TReturnEntryWindow::muMainFileCancelChangesClick, true},
+    {"muMainFile", "muMainFileImport", "Import", "", nullptr},
+    {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X", nullptr, true},
+    {"muMainFile", "muMainFileBackup", "Backup...", "", nullptr},
+    {"muMainFile", "muMainFileRestore", "Restore...", "", nullptr, true},
+    {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E",
+     &TReturnEntryWindow::muMainFileMagMediaClick, true},
+    {"muMainFile", "muMainFileCustomize", "Customize...", "",
+     &TReturnEntryWindow::muMainFileCustomizeClick},
+    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F",
+     &TReturnEntryWindow::muMainFilePrintFormsClick},
+    {"muMainFile", "muMainFilePrintSelectedRecord", "Print Forms for Selected Record...",
+     "Ctrl+Alt+F", &TReturnEntryWindow::muMainFilePrintSelectedRecordClick},
+    {"muMainFile", "muMainFilePrintandMail", "Print and Mail...", "", nullptr, true},
+    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P", nullptr},
+    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R", nullptr, true},
+    {"muMainFile", "muMainFileMissingTINReport", "Missing TIN Register", "Ctrl+T", nullptr},
+    {"muMainFile", "muMainFileTINErrorReport", "TIN Matching Error Register", "Ctrl+Alt+T", nullptr,
+     true},
+    {"muMainFile", "muMainFileExit", "Exit this Form", "F10",
+     &TReturnEntryWindow::muMainFileExitClick},
+    {"", "muMainOrderBy", "&Order By", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByAccount", "Account", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByApartment", "Apartment", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByNameControl", "Name Control", "", nullptr},
+    {"muMainOrderBy", "muMainOrderBySequence", "Natural Order", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByRecipientName", "Recipient Name", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByTaxpayerID", "Taxpayer ID", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByZip", "Zip Code", "", nullptr},
+    {"", "muMainSecurity", "&Security", "", nullptr},
+    {"muMainSecurity", "muMainSecuritySetPassword", "Set Password...", "",
+     &TReturnEntryWindow::muMainSecuritySetPasswordClick},
+    {"muMainSecurity", "muMainSecurityClearPassword", "Clear Password...", "",
+     &TReturnEntryWindow::muMainSecurityClearPasswordClick},
+    {"", "muMainTools", "&Tools", "", nullptr},
+    {"muMainTools", "muMainToolsReprintAll", "Clear Print Indicators...", "", nullptr},
+    {"muMainTools", "muMainToolsReprintNone", "Set Print Indicators...", "", nullptr, true},
+    {"muMainTools", "muMainToolsClear1096Indicators", "Clear 1096 Indicators...", "", nullptr},
+    {"muMainTools", "muMainToolsSet1096Indicators", "Set 1096 Indicators...", "", nullptr, true},
+    {"muMainTools", "muMainToolsClearMagIndicators", "Clear Efile Indicators...", "", nullptr},
+    {"muMainTools", "muMainToolsSetMagIndicators", "Set Efile Indicators...", "", nullptr, true},
+    {"muMainTools", "muMainToolsClearCorrectedIndicators", "Clear Corrected Indicators...", "",
+     nullptr},
+    {"muMainTools", "muMainToolsSetCorrectedGIndicator", "Set Corrected (G) Indicators...", "",
+     nullptr},
+    {"muMainTools", "muMainToolsSetCorrectedCIndicator", "Set Corrected (C) Indicators...", "",
+     nullptr, true},
+    {"muMainTools", "muMainToolsPrintWindow", "Print Window...", "", nullptr},
+    {"muMainTools", "muMainToolsKillThisFile", "Kill This File...", "", nullptr},
+    {"muMainTools", "muMainToolsFilterRecords", "Filtering...", "", nullptr, true},
+    {"muMainTools", "muMainToolsVerify", "Verify...", "Ctrl+V", nullptr},
+    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V", nullptr,
+     true},
+    {"muMainTools", "muMainToolsAssign", "Assign Account Numbers...", "", nullptr},
+    {"muMainTools", "muMainToolsUpdateTaxpayerDatabase", "Update Taxpayer Database...", "",
+     nullptr},
+};
+
+// Paints the window's mode icon.
+class TModePaintBox : public QWidget
+{
+public:
+    TModePaintBox(TReturnEntryWindow* window, QWidget* parent) : QWidget(parent), m_window(window)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PaintModeIcon(painter, rect(), m_window->ModeIcon());
+    }
+
+private:
+    TReturnEntryWindow* m_window;
+};
+
+} // namespace
+
+void PaintModeIcon(QPainter& painter, const QRect& rect, int icon)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect).adjusted(2, 2, -2, -2);
+    const int base = icon >= 30 ? icon - 16 : icon;
+    switch (base) {
+    case 15: { // add: a green plus
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 160, 0));
+        const qreal t = r.width() / 4;
+        painter.drawRect(QRectF(r.center().x() - t / 2, r.top() + 2, t, r.height() - 4));
+        painter.drawRect(QRectF(r.left() + 2, r.center().y() - t / 2, r.width() - 4, t));
+        break;
+    }
+    case 16: { // edit: a pencil
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(255, 200, 0));
+        QPainterPath pencil;
+        pencil.moveTo(r.left() + 4, r.bottom() - 4);
+        pencil.lineTo(r.right() - 8, r.top() + 2);
+        pencil.lineTo(r.right() - 2, r.top() + 8);
+        pencil.lineTo(r.left() + 10, r.bottom() - 2);
+        pencil.closeSubpath();
+        painter.drawPath(pencil);
+        break;
+    }
+    case 17: { // totals: a sigma
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(int(r.height()));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 160));
+        painter.drawText(r, Qt::AlignCenter, QString(QChar(0x03A3)));
+        break;
+    }
+    default: { // browse: a magnifying glass
+        painter.setPen(QPen(QColor(60, 60, 60), 3));
+        painter.setBrush(QColor(200, 230, 255));
+        const QRectF lens(r.left() + 2, r.top() + 2, r.width() * 0.6, r.height() * 0.6);
+        painter.drawEllipse(lens);
+        painter.drawLine(lens.center() + QPointF(lens.width() / 2.8, lens.height() / 2.8),
+                         QPointF(r.right() - 2, r.bottom() - 2));
+        break;
+    }
+    }
+    if (icon >= 30) { // the key of a protected form
+        painter.setPen(QPen(QColor(150, 110, 0), 2));
+        painter.setBrush(QColor(230, 190, 40));
+        const QRectF bow(r.right() - 12, r.bottom() - 12, 7, 7);
+        painter.drawEllipse(bow);
+        painter.drawLine(QPointF(bow.left(), bow.center().y()),
+                         QPointF(r.right() - 22, bow.center().y()));
+    }
+    painter.restore();
+}
+
+TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent)
+    : TTaxChild(descriptor, parent), m_table(CurrentYearDatabase())
+{
+    Creating = true;
+    FormName = descriptor.formName;
+    SetReturnType(descriptor.returnTypeCode);
+    SetBulkTinApplies(descriptor.bulkTinApplies);
+    RecordNoun = descriptor.recordNoun();
+
+    m_table.addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
+    m_table.addCalculatedField(QStringLiteral("ZipCode"), FieldType::Text, 9);
+    for (const TPayerStateHint& state : Descriptor().payerStates)
+        m_table.addCalculatedField(state.calcField, FieldType::Text, 15);
+    m_table.onCalcFields = [this](Table& table) { txFormCalcFields(table); };
+    m_table.onNewRecord = [this](Table& table) { txFormAfterInsert(table); };
+    m_table.beforeInsert = [this](Table&) {
+        if (Locating)
+            throw EAbort();
+    };
+    m_table.beforePost = [this](Table& table) { txFormBeforePost(table); };
+    m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
+
+    OpenFormTable(m_table, m_source);
+    buildScreen();
+    if (!m_table.isEmpty()) {
+        // The next new return starts from the address of the last one entered.
+        const QString order = m_table.indexName();
+        m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+        m_table.last();
+        RememberLastAddress();
+        m_table.setIndexName(order);
+    }
+    RefreshPayerBlock();
+    m_table.first();
+    connect(&m_source, &TDataSource::stateChange, this,
+            [this] { runCommand([this] { DataSourceStateChange(); }); });
+    connect(&m_source, &TDataSource::dataChange, this,
+            [this] { runCommand([this] { DataSourceDataChange(); }); });
+    DataSourceStateChange();
+    DataSourceDataChange();
+}
+
+TReturnEntryWindow::~TReturnEntryWindow()
+{
+    mergeMenus(false);
+    DestroyFromDestructor();
+    qDeleteAll(m_menus);
+}
+
+QWidget* TReturnEntryWindow::ControlWidget(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+QWidget* TReturnEntryWindow::ControlOfField(const QString& field) const
+{
+    for (const TFormBox& box : Descriptor().boxes)
+        for (const TBoxControl& control : box.controls)
+            if (control.field == field)
+                return ControlWidget(control.name);
+    return nullptr;
+}
+
+QAction* TReturnEntryWindow::MenuItem(const QString& name) const
+{
+    return m_items.value(name);
+}
+
+Table& TReturnEntryWindow::ClientRow() const
+{
+    TQYDM* dm = dataModule();
+    if (!dm)
+        throw EQyError(QStringLiteral("The data module is not open"));
+    return dm->Client;
+}
+
+bool TReturnEntryWindow::ClientCorrected() const
+{
+    Table& client = ClientRow();
+    return client.isActive() && !client.isEmpty() &&
+           client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
+}
+
+// --- the screen --------------------------------------------------------------------------------
+
+void TReturnEntryWindow::buildScreen()
+{
+    m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("pnMasterContainer"));
+    m_container->setAutoFillBackground(true);
+    QPalette white = m_container->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_container->setPalette(white);
+    m_container->setGeometry(4, 0, 653, 465);
+    BuildFormBody(m_container, m_source);
+    setAutoFillBackground(true);
+    setPalette(white);
+    setFixedSize(Descriptor().clientSize.isValid() ? Descriptor().clientSize : QSize(651, 460));
+
+    buildTopStrip();
+    buildPayerBlock();
+    buildMenus();
+    hookControls();
+    if (auto* city = Control<TDBEdit>(QStringLiteral("edCity"))) {
+        SavedCityEditWidth = city->width();
+    }
+    if (auto* panel = Control<TTaxPanel>(QStringLiteral("pnCity"))) {
+        SavedCityPanelWidth = panel->width();
+    }
+    if (auto* tin = Control<TDBEdit>(QStringLiteral("edTIN")))
+        tin->setFocus();
+}
+
+void TReturnEntryWindow::buildTopStrip()
+{
+    m_bLocateFilers = new QToolButton(m_container);
+    m_bLocateFilers->setObjectName(QStringLiteral("bLocateFilers"));
+    m_bLocateFilers->setGeometry(3, 4, 17, 17);
+    m_bLocateFilers->setText(QStringLiteral("?"));
+    SetHint(m_bLocateFilers,
+            QStringLiteral("Find all filers who issued a return to this recipient|"));
+    connect(m_bLocateFilers, &QToolButton::clicked, this, [this] {
+        runCommand([this] {
+            LocateFilers(m_table.isActive() ? m_table.fieldByName(QStringLiteral("TIN")).asString()
+                                            : QString());
+        });
+    });
+
+    m_lbRecNo = new QLabel(QStringLiteral("(FILE IS CLOSED)"), m_container);
+    m_lbRecNo->setObjectName(QStringLiteral("lbRecNo"));
+    QFont labelFont(QStringLiteral("Liberation Sans"));
+    labelFont.setPixelSize(12);
+    m_lbRecNo->setFont(labelFont);
+    m_lbRecNo->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    m_lbRecNo->setGeometry(25, 4, 160, 17);
+
+    QFont checkFont(QStringLiteral("Liberation Sans"));
+    checkFont.setPixelSize(11);
+    for (const TopCheck& spec : kTopChecks) {
+        auto* box = new TDBCheckBox(&m_source, QString::fromLatin1(spec.field), m_container);
+        box->setObjectName(QString::fromLatin1(spec.name));
+        box->setText(QString::fromLatin1(spec.caption));
+        box->setFont(checkFont);
+        box->setFocusPolicy(Qt::ClickFocus); // not a tab stop; a click gives it the focus
+        box->setProperty("HelpContext", spec.help);
+        box->setGeometry(spec.left, 4, 88, 17);
+        box->reload();
+    }
+    auto* payerCorrection = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
+    connect(payerCorrection, &QCheckBox::clicked, this,
+            [this] { runCommand([this] { CorrectionClick(true); }); });
+    connect(Control<TDBCheckBox>(QStringLiteral("chCorrectedC")), &QCheckBox::clicked, this,
+            [this] { runCommand([this] { CorrectionClick(false); }); });
+
+    m_paintBox = new TModePaintBox(this, m_container);
+    m_paintBox->setObjectName(QStringLiteral("PaintBox"));
+    m_paintBox->setGeometry(609, 85, 32, 32);
+
+    m_locator = new QLabel(m_container);
+    m_locator->setObjectName(QStringLiteral("Locator"));
+    m_locator->setGeometry(218, 165, 16, 16);
+    m_locator->setCursor(Qt::PointingHandCursor);
+    m_locator->setText(QStringLiteral("\u261E"));
+    m_locator->hide();
+}
+
+void TReturnEntryWindow::buildPayerBlock()
+{
+    if (auto* payer = Control<TTaxPanel>(QStringLiteral("pnPayerInformation"))) {
+        m_memo = new QPlainTextEdit(payer);
+        m_memo->setObjectName(QStringLiteral("memoClientInformation"));
+        m_memo->setReadOnly(true);
+        m_memo->setFrameShape(QFrame::NoFrame);
+        m_memo->setFocusPolicy(Qt::ClickFocus);
+        m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_memo->setGeometry(3, 24, payer->width() - 6, payer->height() - 44);
+        m_memo->viewport()->installEventFilter(this);
+        m_memo->installEventFilter(this);
+        m_lbTelephone = new QLabel(payer);
+        m_lbTelephone->setObjectName(QStringLiteral("lbTelephone"));
+        m_lbTelephone->setGeometry(6, payer->height() - 20, payer->width() - 12, 16);
+        m_lbTelephone->installEventFilter(this);
+        payer->installEventFilter(this);
+    }
+    if (auto* id = Control<TTaxPanel>(QStringLiteral("pnPayerFederalId"))) {
+        id->SetBroadcastFontSize(false);
+        m_lbPayerFederalId = new QLabel(id);
+        m_lbPayerFederalId->setObjectName(QStringLiteral("lbPayerFederalId"));
+        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
+        font.setPixelSize(13);
+        m_lbPayerFederalId->setFont(font);
+        m_lbPayerFederalId->setGeometry(6, 16, id->width() - 10, 18);
+    }
+    if (auto* omb = Control<TTaxPanel>(QStringLiteral("pnOMBInformation"))) {
+        omb->SetBroadcastFontSize(false); // the badge keeps its large year
+        m_lbTaxYear = new QLabel(QStringLiteral("2010"), omb);
+        m_lbTaxYear->setObjectName(QStringLiteral("lbTaxYear"));
+        QFont year(QStringLiteral("Liberation Sans"));
+        year.setPixelSize(27);
+        year.setBold(true);
+        m_lbTaxYear->setFont(year);
+        m_lbTaxYear->setGeometry(8, 18, omb->width() - 12, 34);
+        m_lbFormType = new QLabel(Descriptor().typeName(), omb);
+        m_lbFormType->setObjectName(QStringLiteral("lbFormType"));
+        QFont type(QStringLiteral("Liberation Sans"));
+        type.setPixelSize(13);
+        type.setBold(true);
+        m_lbFormType->setFont(type);
+        m_lbFormType->setGeometry(8, 56, omb->width() - 12, 18);
+    }
+}
+
+void TReturnEntryWindow::buildMenus()
+{
+    QMenu* current = nullptr;
+    for (const MenuItemSpec& spec : kMenuItems) {
+        const QString name = QString::fromLatin1(spec.name);
+        const QString caption = QString::fromLatin1(spec.caption);
+        if (!*spec.menu) {
+            current = new QMenu(caption);
+            current->setObjectName(name);
+            m_menus << current;
+            m_items.insert(name, current->menuAction());
+            continue;
+        }
+        QAction* action = current->addAction(caption);
+        action->setObjectName(name);
+        if (*spec.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        m_items.insert(name, action);
+        const Command command = spec.command;
+        connect(action, &QAction::triggered, this, [this, action, command, caption] {
+            runCommand([this, action, command, caption] {
+                // A shortcut reaches the command without the menu opening: the menu's rules
+                // decide first.
+                updateMenuStates();
+                if (!action->isEnabled() || !action->isVisible())
+                    return;
+                if (command)
+                    (this->*command)();
+                else
+                    ShowNotAvailable(caption);
+            });
+        });
+        if (spec.separatorAfter)
+            current->addSeparator();
+    }
+    m_items.value(QStringLiteral("muMainFileExit"))->setFont([] {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }());
+    connect(m_menus.at(0), &QMenu::aboutToShow, this,
+            [this] { runCommand([this] { muMainFileClick(); }); });
+    for (QMenu* menu : m_menus) {
+        if (menu->objectName() == QLatin1String("muMainTools"))
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { runCommand([this] { muMainToolsClick(); }); });
+        else if (menu->objectName() == QLatin1String("muMainSecurity"))
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { runCommand([this] { muMainSecurityClick(); }); });
+    }
+}
+
+void TReturnEntryWindow::hookControls()
+{
+    // Key preview: the window sees the keys of its controls first.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    new EntryKeyFilter(
+        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+
+    if (auto* foreign = Control<TDBCheckBox>(QStringLiteral("chForeign"))) {
+        connect(foreign, &QCheckBox::clicked, this,
+                [this] { runCommand([this] { chForeignClick(); }); });
+    }
+    for (const QString& name : Descriptor().stateBoxes + QStringList{QStringLiteral("coCFSP")}) {
+        if (auto* box = Control<TDBComboBox>(name))
+            box->onNotInList = [this](TDBComboBox& b, const QString& code) {
+                coStateNotInList(b, code);
+            };
+    }
+    if (Descriptor().cfsp)
+        if (auto* state = Control<TDBComboBox>(QStringLiteral("coState")))
+            connect(state, &QComboBox::editTextChanged, this, [this](const QString& text) {
+                runCommand([this, text] { coStateChange(text); });
+            });
+    for (const TPayerStateHint& state : Descriptor().payerStates)
+        if (QWidget* box = ControlWidget(state.control))
+            box->setMouseTracking(true);
+    if (QWidget* panel = ControlWidget(QStringLiteral("pnTINType")))
+        panel->setMouseTracking(true);
+}
+
+// --- life ----------------------------------------------------------------------------------
+
+void TReturnEntryWindow::BindToolbar()
+{
+    QPointer<TReturnEntryWindow> self(this);
+    const auto command = [self](Command member) {
+        return [self, member] {
+            if (self)
+                (self.data()->*member)();
+        };
+    };
+    const auto missing = [](const char* caption) {
+        return [caption] { ShowNotAvailable(QString::fromLatin1(caption)); };
+    };
+    SetToolbarHandler(0, command(&TReturnEntryWindow::muMainFileNewClick));
+    SetToolbarHandler(1, missing("Locate..."));
+    SetToolbarHandler(2, command(&TReturnEntryWindow::muMainFileDeleteClick));
+    SetToolbarHandler(3, command(&TReturnEntryWindow::muMainFileTotalsClick));
+    SetToolbarHandler(4, missing("Control Report"));
+    SetToolbarHandler(5, command(&TReturnEntryWindow::muMainFilePrintFormsClick));
+    SetToolbarHandler(6, command(&TReturnEntryWindow::muMainFileMagMediaClick));
+    SetToolbarHandler(7, command(&TReturnEntryWindow::muMainFileSaveChangesClick));
+    SetToolbarHandler(8, command(&TReturnEntryWindow::CancelChanges));
+    TTaxChild::BindToolbar();
+}
+
+void TReturnEntryWindow::FormShow()
+{
+    TTaxChild::FormShow();
+}
+
+void TReturnEntryWindow::FormActivate()
+{
+    TTaxChild::FormActivate();
+    BindToolbar();
+    mergeMenus(true);
+    DataSourceStateChange();
+    RefreshPayerBlock();
+    SetEditsAutoSelect(this, ctx().prefs.AutoSelect);
+    ShowRecordNumber();
+    if (m_table.isActive() && m_table.state() == TableState::Browse)
+        m_table.refresh();
+}
+
+bool TReturnEntryWindow::FormCloseQuery()
+{
+    if (Importing || RunningBatch || Printing || ComputingTotals)
+        return false;
+    return TTaxChild::FormCloseQuery();
+}
+
+void TReturnEntryWindow::FormDestroy()
+{
+    const auto finish = qScopeGuard([this] {
+        mergeMenus(false);
+        UnbindToolbar();
+        if (TqyMain* main = mainWindow())
+            main->SetReturnCount(0);
+    });
+    const auto closeTable = qScopeGuard([this] {
+        try {
+            CloseFormTable(m_table);
+        } catch (const std::exception&) {
+            // The window goes all the same; its orders are written again next time.
+        }
+    });
+    TTaxChild::FormDestroy();
+}
+
+void TReturnEntryWindow::mergeMenus(bool merge)
+{
+    TqyMain* main = mainWindow();
+    if (!main || merge == m_menusMerged)
+        return;
+    QMenuBar* bar = main->menuBar();
+    if (merge) {
+        QAction* before = main->windowMenu() ? main->windowMenu()->menuAction() : nullptr;
+        for (QMenu* menu : m_menus)
+            bar->insertAction(before, menu->menuAction());
+        // Another child's activation takes the menus away again.
+        QMdiSubWindow* sub = subWindow();
+        if (sub && sub->mdiArea() && !m_watchingActivation) {
+            m_watchingActivation = true;
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+                    [this](QMdiSubWindow* window) {
+                        if (window != subWindow())
+                            mergeMenus(false);
+                    });
+        }
+    } else {
+        for (QMenu* menu : m_menus)
+            bar->removeAction(menu->menuAction());
+    }
+    m_menusMerged = merge;
+}
+
+// --- payer block, record label, menu states ----------------------------------------------------
+
+void TReturnEntryWindow::RefreshPayerBlock()
+{
+    Table& client = ClientRow();
+    if (!client.isActive())
+        return;
+    client.setIndexName(QStringLiteral("CLIENT"));
+    client.findKey({ctx().CurrentClientId});
+    const auto text = [&client](const char* name) {
+        return client.fieldByName(QString::fromLatin1(name)).asString();
+    };
+    const auto flag = [&client](const char* name) {
+        return client.fieldByName(QString::fromLatin1(name)).asBool();
+    };
+    setWindowTitle(FormName + QStringLiteral(" - ") + text("Id"));
+    if (m_lbPayerFederalId)
+        m_lbPayerFederalId->setText(
+            FormatTIN(text("TINType"), text("TIN"), ctx().prefs.SuppressDashes));
+
+    const QString year = AppContext::yearName().right(4);
+    auto* omb = Control<TTaxPanel>(QStringLiteral("pnOMBInformation"));
+    if (m_lbTaxYear && omb) {
+        if (text("TaxYear") != year) {
+            m_lbTaxYear->setText(text("TaxYear"));
+            omb->setColor(Qt::yellow);
+            SetHint(omb, LoadStr(113));
+        } else {
+            m_lbTaxYear->setText(year);
+            omb->setColor(Qt::white);
+            SetHint(omb, QString());
+        }
+    }
+
+    if (m_memo) {
+        QStringList lines{QString()};
+        for (const char* name : {"Name1", "Name2", "Street1", "Street2"})
+            if (IsNotBlank(text(name)))
+                lines << text(name);
+        if (flag("Foreign"))
+            lines << text("Street3");
+        else
+            lines << CityStateZip40(text("City"), text("State"), text("Zip"), text("ZipExt"));
+        if (lines.size() > 4)
+            lines.removeFirst();
+        m_memo->setPlainText(lines.join(QLatin1Char('\n')));
+        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
+        font.setPointSize(10);
+        m_memo->setFont(font);
+        if (m_lbTelephone) {
+            if (TQYDM* dm = dataModule())
+                m_lbTelephone->setText(dm->FilerTelephoneLine(true));
+            m_lbTelephone->setFont(font);
+        }
+    }
+
+    const bool corrected = flag("CorrectedReturns");
+    for (const char* name : {"chCorrectedG", "chCorrectedC"})
+        if (auto* box = Control<TDBCheckBox>(QString::fromLatin1(name))) {
+            box->setEnabled(corrected);
+            box->setFocusPolicy(corrected ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    if (auto* cfsp = Control<TDBComboBox>(QStringLiteral("coCFSP")))
+        SetTabStop(cfsp, flag("CFSP"));
+
+    SetHint(m_locator, LoadStr(1047) + QLatin1Char('|'));
+    UpdateLocator();
+
+    if (m_lbPayerFederalId) {
+        QFont font = m_lbPayerFederalId->font();
+        if (flag("CorporateApplies")) {
+            font.setBold(true);
+            m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+            SetHint(m_lbPayerFederalId,
+                    QStringLiteral("PAYER'S Federal ID Number is owned by \r\n") +
+                        text("CorporateName1") + QLatin1Char('|'));
+        } else {
+            font.setBold(false);
+            m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+            SetHint(m_lbPayerFederalId, QString());
+        }
+        m_lbPayerFederalId->setFont(font);
+    }
+}
+
+void TReturnEntryWindow::UpdateLocator()
+{
+    if (!m_locator)
+        return;
+    bool visible = m_table.isActive() && m_table.state() == TableState::Insert;
+    if (visible) {
+        Table& client = ClientRow();
+        visible = client.isActive() && !client.isEmpty() &&
+                  IsNotBlank(client.fieldByName(QStringLiteral("SourceId")).asString()) &&
+                  client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
+    }
+    m_locator->setVisible(visible);
+}
+
+void TReturnEntryWindow::ShowRecordNumber()
+{
+    const int count = m_table.isActive() ? m_table.recordCount() : 0;
+    SetRecordCount(count);
+    SetHint(m_lbRecNo, QString());
+    TqyMain* main = mainWindow();
+    if (count > 0) {
+        const qint64 counter = m_table.fieldByName(QStringLiteral("Counter")).asInteger();
+        if (counter != 0)
+            m_lbRecNo->setText(FormatText(LoadStr(143), {counter}));
+        else
+            m_lbRecNo->setText(ComputingTotals ? QString() : LoadStr(590));
+        SetHint(m_lbRecNo, QStringLiteral("System assigned ID~(Natural Order)|See \"Natural "
+                                          "Order\" on the \"Order By\" menu"));
+        if (main && m_table.state() != TableState::Insert && !m_table.controlsDisabled())
+            main->SetReturnCount(count);
+    } else {
+        m_lbRecNo->setText(m_table.state() == TableState::Insert ? LoadStr(590) : LoadStr(515));
+        if (main)
+            main->SetReturnCount(0);
+    }
+}
+
+int TReturnEntryWindow::ModeIcon() const
+{
+    int icon = 14;
+    switch (m_table.state()) {
+    case TableState::Edit:
+        icon = 16;
+        break;
+    case TableState::Insert:
+        icon = ComputingTotals ? 17 : 15;
+        break;
+    default:
+        break;
+    }
+    return PasswordProtected ? icon + 16 : icon;
+}
+
+void TReturnEntryWindow::updateMenuStates()
+{
+    muMainFileClick();
+    muMainToolsClick();
+    muMainSecurityClick();
+}
+
+void TReturnEntryWindow::muMainFileClick()
+{
+    const TableState state = m_table.state();
+    const bool browsing = state == TableState::Browse;
+    const bool idle = !Importing && !RunningBatch && !Printing;
+    const bool modifiable = m_table.isActive() && m_table.canModify();
+    const bool hasReturns = RecordCount() > 0;
+    const bool open = m_table.isActive();
+    const auto set = [this](const char* name, bool enabled) {
+        if (QAction* action = MenuItem(QString::fromLatin1(name)))
+            action->setEnabled(enabled);
+    };
+    MenuItem(QStringLiteral("muMainFileCustomize"))
+        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+    QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
+    client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
+    SetHint(client, LoadStr(533));
+    MenuItem(QStringLiteral("muMainFileUserInformation"))->setVisible(hasReturns);
+    const bool canNew = browsing && idle && modifiable;
+    set("muMainFileNew", canNew);
+    const bool canSave = (state == TableState::Edit || state == TableState::Insert) && idle;
+    set("muMainFileSaveChanges", canSave);
+    set("muMainFileCancelChanges", canSave);
+    set("muMainFileLocate", browsing && hasReturns);
+    set("muMainFileDelete", canNew && hasReturns && modifiable);
+    SetHint(MenuItem(QStringLiteral("muMainFileDelete")),
+            ctx().prefs.ConfirmDeletes ? QStringLiteral("(with confirmation)")
+                                       : QStringLiteral("(without confirmation)"));
+    set("muMainFileImport", browsing && modifiable);
+    set("muMainFileExport", browsing && hasReturns);
+    set("muMainFilePrintForms", browsing && hasReturns);
+    set("muMainFilePrintSelectedRecord", browsing && hasReturns);
+    set("muMainFileTotals", browsing && hasReturns && modifiable);
+    set("muMainFileMagMedia", browsing && hasReturns);
+    set("muMainFilePrintControl", open);
+    set("muMainFileRegisterListing", open);
+    set("muMainFilePrintandMail", browsing && hasReturns);
+    set("muMainFileBackup", browsing && hasReturns);
+    set("muMainFileRestore", browsing);
+}
+
+void TReturnEntryWindow::muMainToolsClick()
+{
+    const bool ready = m_table.state() == TableState::Browse && !Importing && !RunningBatch &&
+                       !Printing && m_table.canModify();
+    const bool hasReturns = RecordCount() > 0;
+    const bool corrected = ClientCorrected();
+    for (const char* name :
+         {"muMainToolsReprintAll", "muMainToolsReprintNone", "muMainToolsKillThisFile",
+          "muMainToolsVerify", "muMainToolsUpdateTaxpayerDatabase", "muMainToolsSetMagIndicators",
+          "muMainToolsClearMagIndicators", "muMainToolsSet1096Indicators",
+          "muMainToolsClear1096Indicators"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns);
+    for (const char* name :
+         {"muMainToolsFilterRecords", "muMainToolsClearCorrectedIndicators", "muMainToolsAssign"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && !corrected);
+    for (const char* name :
+         {"muMainToolsSetCorrectedGIndicator", "muMainToolsSetCorrectedCIndicator"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && corrected);
+}
+
+void TReturnEntryWindow::muMainSecurityClick()
+{
+    QAction* set = MenuItem(QStringLiteral("muMainSecuritySetPassword"));
+    QAction* clear = MenuItem(QStringLiteral("muMainSecurityClearPassword"));
+    set->setEnabled(false);
+    clear->setEnabled(false);
+    if (m_table.isActive() && m_table.canModify() && m_table.state() == TableState::Browse) {
+        const bool blank =
+            !IsNotBlank(ClientRow().fieldByName(Descriptor().passwordField).asString());
+        set->setEnabled(blank);
+        clear->setEnabled(!blank);
+    }
+}
+
+void TReturnEntryWindow::muMainSecuritySetPasswordClick()
+{
+    RefreshPayerBlock();
+    const auto finish = qScopeGuard([this] {
+        try {
+            if (m_table.isActive())
+                SetPasswordProtected(PasswordHash::isProtected(
+                    ClientRow().fieldByName(Descriptor().passwordField).asString()));
+        } catch (const std::exception&) {
+            // The key of the mode icon follows at the next activation.
+        }
+        m_paintBox->update();
+    });
+    SetPassword();
+}
+
+void TReturnEntryWindow::muMainSecurityClearPasswordClick()
+{
+    RefreshPayerBlock();
+    ClearPassword();
+    if (m_table.isActive())
+        SetPasswordProtected(PasswordHash::isProtected(
+            ClientRow().fieldByName(Descriptor().passwordField).asString()));
+    m_paintBox->update();
+}
+
+void TReturnEntryWindow::muMainFileClientClick()
+{
+    EditClient();
+    if (m_table.state() == TableState::Browse)
+        m_table.refresh();
+    else if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+        txFormCalcFields(m_table);
+    RefreshPayerBlock();
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "DataSource.h"
+#include "TaxFormWindow.h"
+#include "db/Table.h"
+#include "forms/FormDescriptor.h"
+#include "forms/ReturnRules.h"
+
+#include <QPointer>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class TDBCheckBox;
+class TDBComboBox;
+class TDBEdit;
+class TTaxPanel;
+
+// The framework's entry window: the paper form's boxes over one client's return table, the
+// payer block, the record label and mode icon, the File, Order By, Security and Tools menus,
+// editing with its defaults and the record rules, and the address, state, TIN and correction
+// controls. What the return types do differently comes from their descriptors; a family's
+// window adds the commands of its own (totals, printing, electronic files), which the menus and
+// the tool bar reach through the virtual commands below. A type without a window of its own
+// opens this one.
+class TReturnEntryWindow : public TTaxChild
+{
+    Q_OBJECT
+public:
+    explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
+    ~TReturnEntryWindow() override;
+
+    Table& txForm() { return m_table; }
+    TDataSource& DataSource() { return m_source; }
+    // A control of the form by its component name; nullptr when the form has none.
+    template <typename T> T* Control(const QString& name) const { return findChild<T*>(name); }
+    QWidget* ControlWidget(const QString& name) const;
+    // The control that edits a field of the return; nullptr when no box shows it.
+    QWidget* ControlOfField(const QString& field) const;
+    QAction* MenuItem(const QString& name) const;
+    QList<QMenu*> Menus() const { return m_menus; }
+    QLabel* RecordLabel() const { return m_lbRecNo; }
+    // The white panel that holds the form's boxes.
+    QWidget* container() const { return m_container; }
+    // The mode icon shown now: 14-17, or 30-33 with the key of a protected form.
+    int ModeIcon() const;
+
+    void BindToolbar() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormDestroy() override;
+
+    // --- payer block, record label, menu states ------------------------------------------
+    void RefreshPayerBlock();
+    void ShowRecordNumber();
+    void UpdateLocator();
+    void muMainFileClick();
+    // Evaluates the File, Tools and Security rules as if the menus opened.
+    void updateMenuStates();
+    void muMainToolsClick();
+    void muMainSecurityClick();
+    void muMainFileClientClick();
+    void muMainSecuritySetPasswordClick();
+    void muMainSecurityClearPasswordClick();
+
+    // --- editing ---------------------------------------------------------------------------
+    void muMainFileNewClick();
+    void muMainFileSaveChangesClick();
+    void muMainFileCancelChangesClick() { CancelChanges(); }
+    void CancelChanges();
+    void muMainFileDeleteClick();
+    void muMainFileExitClick();
+    void RememberLastAddress();
+    // Shows a record rule's refusal, focuses the control of its field and ends the command.
+    [[noreturn]] void showRefusal(const TRefusal& refusal);
+    // The keys of the window's key preview; true when the key was used up.
+    bool FormKeyDown(int key);
+
+    // --- address, state, TIN and correction controls ---------------------------------------
+    void chForeignClick();
+    void ToggleForeign(QWidget* cityBox);
+    void coStateNotInList(TDBComboBox& box, const QString& code);
+    void coStateChange(const QString& text);
+    void PayerStateMouseMove(const TPayerStateHint& state);
+    void edTINDblClick();
+    void CorrectionClick(bool correctedG);
+
+    // --- the commands of a family's window ---------------------------------------------------
+    // File > Totals (F9, tool-bar slot 3), File > "Electronic Reporting..." (Ctrl+E, slot 6),
+    // File > Print Forms (Ctrl+F, slot 5), Print Forms for Selected Record and Customize. This
+    // window says that they are not available yet.
+    virtual void muMainFileTotalsClick();
+    virtual void muMainFileMagMediaClick();
+    virtual void muMainFilePrintFormsClick();
+    virtual void muMainFilePrintSelectedRecordClick();
+    virtual void muMainFileCustomizeClick();
+
+protected:
+    bool FormCloseQuery() override;
+    void focusControl(const QString& name);
+    void DataSourceStateChange();
+    void RepaintModeIcon();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The client row where RefreshPayerBlock put it.
+    Table& ClientRow() const;
+    bool ClientCorrected() const;
+
+private:
+    void buildScreen();
+    void buildTopStrip();
+    void buildPayerBlock();
+    void buildMenus();
+    void hookControls();
+    void txFormAfterInsert(Table& table);
+    void txFormBeforePost(Table& table);
+    void txFormAfterPost(Table& table);
+    void txFormCalcFields(Table& table);
+    void DataSourceDataChange();
+    void applyForeignLayout();
+    void postRecord();
+    void focusNewReturn();
+    void mergeMenus(bool merge);
+
+    Table m_table;
+    TDataSource m_source;
+    QWidget* m_container = nullptr;
+    QLabel* m_lbRecNo = nullptr;
+    QToolButton* m_bLocateFilers = nullptr;
+    QWidget* m_paintBox = nullptr;
+    QLabel* m_locator = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
+    QLabel* m_lbTelephone = nullptr;
+    QLabel* m_lbPayerFederalId = nullptr;
+    QLabel* m_lbTaxYear = nullptr;
+    QLabel* m_lbFormType = nullptr;
+    QList<QMenu*> m_menus;
+    QHash<QString, QAction*> m_items;
+    bool m_menusMerged = false;
+    bool m_watchingActivation = false;
+    std::optional<bool> m_foreignShown; // the address layout shown now
+    TReturnRules m_rules{Descriptor()};
+    TLastAddress m_lastAddress;
+};
+
+// Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).
+void PaintModeIcon(class QPainter& painter, const QRect& rect, int icon);

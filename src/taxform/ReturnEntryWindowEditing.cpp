@@ -1,0 +1,547 @@
+#include "DbControls.h"
+#include "ReturnEntryWindow.h"
+#include "TaxPanel.h"
+#include "common/DialogRunner.h"
+#include "common/EntryKeyFilter.h"
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/Exceptions.h"
+#include "core/FileHelpers.h"
+#include "core/MessageFormat.h"
+#include "core/ScopedCursor.h"
+#include "core/ScopedValue.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "core/TinFormat.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "datastore/PasswordHash.h"
+#include "db/KeyExists.h"
+#include "platform/Sound.h"
+#include "platform/emf/EmfFonts.h"
+#include "shell/Hints.h"
+#include "shell/MainWindow.h"
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QToolButton>
+
+// --- editing ---------------------------------------------------------------------------------
+
+void TReturnEntryWindow::focusControl(const QString& name)
+{
+    if (QWidget* control = ControlWidget(name))
+        control->setFocus();
+}
+
+// A new return starts at CORR (G) for a client that files corrections, else at the TIN.
+void TReturnEntryWindow::focusNewReturn()
+{
+    auto* correction = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
+    if (correction && correction->isEnabled())
+        correction->setFocus();
+    else
+        focusControl(QStringLiteral("edTIN"));
+}
+
+void TReturnEntryWindow::postRecord()
+{
+    m_source.updateRecord();
+    m_table.post();
+}
+
+void TReturnEntryWindow::muMainFileNewClick()
+{
+    if (m_table.isActive() && m_table.state() != TableState::Browse)
+        return;
+    if (m_table.isActive()) {
+        ScopedCursor wait;
+        m_table.append();
+    }
+    focusNewReturn();
+}
+
+void TReturnEntryWindow::muMainFileSaveChangesClick()
+{
+    const TableState state = m_table.state();
+    if (!ctx().prefs.AutoInsert && state == TableState::Insert) {
+        postRecord();
+        focusControl(QStringLiteral("edTIN"));
+        return;
+    }
+    if (state == TableState::Edit) {
+        postRecord();
+        return;
+    }
+    if (state != TableState::Insert)
+        return;
+    ScopedValue posting(Posting, true);
+    postRecord();
+    m_table.append();
+    focusNewReturn();
+}
+
+void TReturnEntryWindow::CancelChanges()
+{
+    const TableState state = m_table.state();
+    auto* tin = Control<TDBEdit>(QStringLiteral("edTIN"));
+    auto* tinType = Control<TDBComboBox>(QStringLiteral("coTINType"));
+    if (state == TableState::Insert && tin && tin->text().isEmpty() &&
+        (!tinType || tinType->currentText() != QLatin1String("N/A"))) {
+        m_table.cancel();
+        focusControl(QStringLiteral("edTIN"));
+        return;
+    }
+    if (state == TableState::Edit || state == TableState::Insert) {
+        if (ConfirmCancelChanges()) {
+            m_table.cancel();
+            focusControl(QStringLiteral("edTIN"));
+        }
+        return;
+    }
+    focusControl(QStringLiteral("edTIN"));
+}
+
+void TReturnEntryWindow::muMainFileDeleteClick()
+{
+    if (!m_table.isActive() || m_table.state() != TableState::Browse || m_table.isEmpty())
+        return;
+    if (!ConfirmDelete(QStringLiteral("this ") + RecordNoun, ctx().prefs.ConfirmDeletes))
+        return;
+    m_table.deleteRecord();
+}
+
+void TReturnEntryWindow::muMainFileExitClick()
+{
+    if (QMdiSubWindow* sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+void TReturnEntryWindow::RememberLastAddress()
+{
+    m_lastAddress = TReturnRules::lastAddressAfter(m_table, m_lastAddress);
+}
+
+void TReturnEntryWindow::txFormAfterInsert(Table& table)
+{
+    m_rules.insertDefaults(table, ClientId, m_lastAddress,
+                           ctx().prefs.RepeatCSZ && !ComputingTotals);
+    if (TqyMain* main = mainWindow())
+        main->ShowTINStatus(BulkTinApplies, QString(), -1);
+}
+
+void TReturnEntryWindow::showRefusal(const TRefusal& refusal)
+{
+    QWidget* control = ControlOfField(refusal.field);
+    if (refusal.caption.isEmpty()) {
+        if (control)
+            control->setFocus();
+        ShowError(refusal.message);
+    }
+    MessageBoxTopmost(refusal.message, refusal.caption, 1, 0, 0);
+    if (control) {
+        control->setFocus();
+        // A refused TIN type drops its list, so the right one is a click away.
+        if (auto* list = qobject_cast<QComboBox*>(control); list && refusal.field == "TINType")
+            list->showPopup();
+    }
+    throw EAbort();
+}
+
+void TReturnEntryWindow::txFormBeforePost(Table& table)
+{
+    const bool stamped = !Locating && !RunningBatch;
+    if (stamped)
+        TReturnRules::stamp(table, GetWindowsUserName(), QDateTime::currentDateTime());
+    if (!stamped || Importing || Printing)
+        return;
+
+    TReturnRules::normalise(table);
+
+    if (const RuleResult refusal = m_rules.check(table, ClientCorrected()))
+        showRefusal(*refusal);
+
+    if (RecordKeyOf(table) != RecordKey)
+        table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
+
+    const QString tinText = table.fieldByName(QStringLiteral("TIN")).asString().trimmed();
+    if (ctx().prefs.DupTINAlert && !table.fieldByName(QStringLiteral("CorrectedC")).asBool() &&
+        !tinText.isEmpty() && table.state() == TableState::Insert &&
+        KeyExists({tinText}, table, QStringLiteral("IX_TIN"), ClientId)) {
+        switch (ConfirmPostDuplicateTIN(tinText)) {
+        case IDYES:
+            break;
+        case IDNO:
+            focusControl(QStringLiteral("edTIN"));
+            ShowErrorRes(1055);
+        default:
+            focusControl(QStringLiteral("edTIN"));
+            Posting = false;
+            table.cancel();
+            ShowErrorRes(1056);
+        }
+    }
+}
+
+void TReturnEntryWindow::txFormAfterPost(Table& table)
+{
+    if (Importing || Printing || RunningBatch || Locating)
+        return;
+    RememberLastAddress();
+    if (table.state() == TableState::Browse) {
+        QWidget* focused = QApplication::focusWidget();
+        for (const QString& name : Descriptor().refocusAfterSave) {
+            QWidget* box = ControlWidget(name);
+            if (box && focused && (focused == box || box->isAncestorOf(focused))) {
+                focusControl(QStringLiteral("edTIN"));
+                box->setFocus();
+                break;
+            }
+        }
+    }
+    if (TQYDM* dm = dataModule())
+        dm->SaveRecipient(table, table.fieldByName(QStringLiteral("Counter")).asInteger());
+}
+
+void TReturnEntryWindow::txFormCalcFields(Table& table)
+{
+    // The wage forms keep their employees under fields of their own.
+    if (Importing || Locating || !table.findField(QStringLiteral("TIN")))
+        return;
+    table.fieldByName(QStringLiteral("TaxpayerID"))
+        .setAsString(FormatTIN(table.fieldByName(QStringLiteral("TINType")).asString(),
+                               table.fieldByName(QStringLiteral("TIN")).asString(),
+                               ctx().prefs.SuppressDashes));
+    table.fieldByName(QStringLiteral("ZipCode"))
+        .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
+                     table.fieldByName(QStringLiteral("ZipExt")).asString());
+    if (Descriptor().payerStates.empty())
+        return;
+    TQYDM* dm = dataModule();
+    for (const TPayerStateHint& state : Descriptor().payerStates) {
+        QString id;
+        const QString code = table.fieldByName(state.stateField).asString().trimmed();
+        if (dm && !code.isEmpty())
+            id = dm->PayerStateId(ctx().CurrentClientId, code);
+        table.fieldByName(state.calcField).setAsString(id);
+    }
+}
+
+void TReturnEntryWindow::DataSourceStateChange()
+{
+    SetDataState(DataStateOf(m_table));
+    if (m_paintBox) {
+        m_paintBox->update();
+        const int icon = ModeIcon() >= 30 ? ModeIcon() - 16 : ModeIcon();
+        SetHint(m_paintBox, icon == 16   ? LoadStr(508)
+                            : icon == 15 ? LoadStr(506)
+                            : icon == 14 ? LoadStr(507)
+                                         : QString());
+    }
+    UpdateLocator();
+    if (!m_table.isActive())
+        return;
+    if (auto* voidBox = Control<TDBCheckBox>(QStringLiteral("chVoid")))
+        voidBox->setEnabled(m_table.state() != TableState::Insert && m_table.recordCount() > 0);
+    SetRecordKey(RecordKeyOf(m_table));
+}
+
+void TReturnEntryWindow::DataSourceDataChange()
+{
+    ShowRecordNumber();
+    ShowBulkTinStatus();
+    applyForeignLayout();
+}
+
+bool TReturnEntryWindow::FormKeyDown(int key)
+{
+    const TableState state = m_table.state();
+    const bool browse = state == TableState::Browse;
+    const bool edit = state == TableState::Edit;
+    const bool insert = state == TableState::Insert;
+    switch (key) {
+    case Qt::Key_Escape:
+        if (browse)
+            muMainFileExitClick();
+        else if (edit || insert)
+            CancelChanges();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (edit)
+            postRecord();
+        if (browse || edit) {
+            if (key == Qt::Key_PageUp)
+                Navigator->BtnClick(TDBNavigator::nbPrior);
+            else
+                Navigator->BtnClick(TDBNavigator::nbNext);
+        }
+        return false;
+    case Qt::Key_Home:
+        if (browse)
+            Navigator->BtnClick(TDBNavigator::nbFirst);
+        return false;
+    case Qt::Key_End:
+        if (browse)
+            Navigator->BtnClick(TDBNavigator::nbLast);
+        return false;
+    case Qt::Key_F8:
+        if (edit || insert)
+            postRecord();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key the control does not take travels up its parents; the window acts on it once.
+        if (watched != QApplication::focusWidget())
+            break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F6 && watched->objectName() == QLatin1String("edCity")) {
+            runCommand([this, watched] { ToggleForeign(qobject_cast<QWidget*>(watched)); });
+            return true;
+        }
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            break;
+        bool used = false;
+        if (!runCommand([&] { used = FormKeyDown(key->key()); }))
+            return true;
+        if (used)
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == m_memo || watched == m_lbTelephone ||
+            (m_memo && watched == m_memo->viewport()) ||
+            watched->objectName() == QLatin1String("pnPayerInformation")) {
+            runCommand([this] { muMainFileClientClick(); });
+            return true;
+        }
+        if (watched == m_locator) {
+            runCommand(
+                [this] { ShowNotAvailable(QStringLiteral("Locate the return to be corrected")); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched->objectName() == QLatin1String("edTIN")) {
+            runCommand([this] { edTINDblClick(); });
+            return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        if (watched->objectName() == QLatin1String("pnTINType")) {
+            if (QWidget* type = ControlWidget(QStringLiteral("coTINType")))
+                if (type->isEnabled() && type->isVisible())
+                    type->setFocus();
+            break;
+        }
+        for (const TPayerStateHint& state : Descriptor().payerStates)
+            if (watched->objectName() == state.control)
+                runCommand([this, &state] { PayerStateMouseMove(state); });
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        if (watched == m_memo && event->type() == QEvent::FocusOut)
+            runCommand([this] { RefreshPayerBlock(); });
+        // The boxes of the check boxes light up while their box has the focus.
+        const QString name = watched->objectName();
+        if (name == QLatin1String("chForeign") || name == QLatin1String("chSecondTINNotice") ||
+            name == QLatin1String("chDirectSalesIndicator"))
+            if (auto* box =
+                    qobject_cast<TTaxPanel*>(static_cast<QWidget*>(watched)->parentWidget()))
+                box->setColor(event->type() == QEvent::FocusIn
+                                  ? QApplication::palette().color(QPalette::Button)
+                                  : QColor(Qt::white));
+        break;
+    }
+    default:
+        break;
+    }
+    return TTaxChild::eventFilter(watched, event);
+}
+
+// --- address, state, TIN and correction controls ---------------------------------------------
+
+void TReturnEntryWindow::applyForeignLayout()
+{
+    const bool foreign =
+        m_table.isActive() && m_table.fieldByName(QStringLiteral("Foreign")).asBool();
+    auto* city = Control<TDBEdit>(QStringLiteral("edCity"));
+    auto* cityPanel = Control<TTaxPanel>(QStringLiteral("pnCity"));
+    if (!city || !cityPanel || m_foreignShown == foreign)
+        return; // every change of the record comes here; the layout changes only with the flag
+    const auto show = [this](const char* name, bool visible) {
+        if (QWidget* widget = ControlWidget(QString::fromLatin1(name)))
+            widget->setVisible(visible);
+    };
+    auto* dpPanel = Control<TTaxPanel>(QStringLiteral("pnDP"));
+    if (foreign) {
+        city->setFieldName(QStringLiteral("Street3"));
+        SetHint(city, LoadStr(509));
+        city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
+        cityPanel->setCaption(LoadStr(510));
+        show("pnState", false);
+        show("pnZipCode", false);
+        show("pnZipExt", false);
+        if (QWidget* street = ControlWidget(QStringLiteral("pnStreetAddress")))
+            cityPanel->resize(street->width(), cityPanel->height());
+        if (QWidget* street = ControlWidget(QStringLiteral("edStreet")))
+            city->resize(street->width(), city->height());
+        show("edDP", false);
+        if (dpPanel) {
+            dpPanel->SetFillMethod(TFillMethod::fmPattern);
+            dpPanel->setEnabled(false);
+        }
+    } else {
+        cityPanel->resize(SavedCityPanelWidth, cityPanel->height());
+        city->resize(SavedCityEditWidth, city->height());
+        city->setFieldName(QStringLiteral("City"));
+        SetHint(city, QString());
+        city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
+        cityPanel->setCaption(QStringLiteral("City"));
+        show("pnState", true);
+        show("pnZipCode", true);
+        show("pnZipExt", true);
+        show("edDP", true);
+        if (dpPanel) {
+            dpPanel->SetFillMethod(TFillMethod::fmNormal);
+            dpPanel->setEnabled(true);
+        }
+    }
+    m_foreignShown = foreign;
+}
+
+void TReturnEntryWindow::chForeignClick()
+{
+    applyForeignLayout();
+    auto* foreign = Control<TDBCheckBox>(QStringLiteral("chForeign"));
+    if ((m_table.state() == TableState::Edit || m_table.state() == TableState::Insert) && foreign &&
+        foreign->hasFocus())
+        focusControl(QStringLiteral("edCity"));
+}
+
+void TReturnEntryWindow::ToggleForeign(QWidget* cityBox)
+{
+    if (m_table.state() == TableState::Browse && !m_source.autoEdit())
+        return;
+    if (m_table.state() != TableState::Edit && m_table.state() != TableState::Insert)
+        return;
+    m_source.updateRecord();
+    Field& foreign = m_table.fieldByName(QStringLiteral("Foreign"));
+    foreign.setAsBool(!foreign.asBool());
+    applyForeignLayout();
+    if (auto* edit = qobject_cast<QLineEdit*>(cityBox))
+        edit->selectAll();
+}
+
+void TReturnEntryWindow::coStateNotInList(TDBComboBox& box, const QString&)
+{
+    if (Importing || Printing || RunningBatch || Locating)
+        return;
+    Sound::play(Sound::Kind::Default);
+    box.setFocus();
+    box.setEditText(QString());
+    box.showPopup();
+    throw EAbort();
+}
+
+void TReturnEntryWindow::coStateChange(const QString& text)
+{
+    if (ClientCorrected() || Importing || m_table.state() != TableState::Insert)
+        return;
+    const QString code = text.trimmed();
+    if (code.size() != 2)
+        return;
+    auto* cfsp = Control<TDBComboBox>(QStringLiteral("coCFSP"));
+    TQYDM* dm = dataModule();
+    if (!cfsp || !dm)
+        return;
+    const QString proposal = dm->IsCFSPState(code.toUpper()) ? code.toUpper() : QString();
+    m_table.fieldByName(QStringLiteral("CFSP")).setAsString(proposal);
+    cfsp->reload();
+}
+
+void TReturnEntryWindow::PayerStateMouseMove(const TPayerStateHint& state)
+{
+    QWidget* box = ControlWidget(state.control);
+    if (!box || !m_table.isActive())
+        return;
+    const QString id = m_table.fieldByName(state.calcField).asString().trimmed();
+    SetHint(box, id.isEmpty() ? QString() : QStringLiteral("|State ID: ") + id);
+}
+
+void TReturnEntryWindow::edTINDblClick()
+{
+    TQYDM* dm = dataModule();
+    if (!dm)
+        return;
+    m_source.updateRecord();
+    if (!dm->FillFromRecipient(m_table))
+        return;
+    if (m_table.state() == TableState::Insert)
+        SetRecordKey(RecordKeyOf(m_table));
+}
+
+void TReturnEntryWindow::CorrectionClick(bool correctedG)
+{
+    auto* g = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
+    auto* box = Control<TDBCheckBox>(correctedG ? QStringLiteral("chCorrectedG")
+                                                : QStringLiteral("chCorrectedC"));
+    if (!g || !g->isEnabled() || !box || !box->isChecked())
+        return;
+    if (m_table.state() != TableState::Edit && m_table.state() != TableState::Insert)
+        return;
+    m_table.fieldByName(correctedG ? QStringLiteral("CorrectedC") : QStringLiteral("CorrectedG"))
+        .setAsBool(false);
+}
+
+// --- the commands of a family's window --------------------------------------------------------
+
+void TReturnEntryWindow::muMainFileTotalsClick()
+{
+    ShowNotAvailable(QStringLiteral("Totals"));
+}
+
+void TReturnEntryWindow::muMainFileMagMediaClick()
+{
+    ShowNotAvailable(QStringLiteral("Electronic Reporting..."));
+}
+
+void TReturnEntryWindow::muMainFilePrintFormsClick()
+{
+    ShowNotAvailable(QStringLiteral("Print Forms..."));
+}
+
+void TReturnEntryWindow::muMainFilePrintSelectedRecordClick()
+{
+    ShowNotAvailable(QStringLiteral("Print Forms for Selected Record..."));
+}
+
+void TReturnEntryWindow::muMainFileCustomizeClick()
+{
+    ShowNotAvailable(QStringLiteral("Customize..."));
+}
+
+void TReturnEntryWindow::RepaintModeIcon()
+{
+    if (m_paintBox)
+        m_paintBox->update();
+}

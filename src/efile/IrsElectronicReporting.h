@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IrsFileWriter.h"
+#include "ReportableCounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,14 +14,6 @@ class TQYDM;
 
 // The three kinds of IRSTAX run that the options dialog offers.
 enum class TypeOfFile { Originals, CorrectionG, CorrectionC };
-
-struct ReportableCounts
-{
-    int originals = 0;
-    int correctedG = 0;
-    int correctedC = 0;
-    int total() const { return originals + correctedG + correctedC; }
-};
 
 // The returns that can be reported, with Mag set and Void clear: for a correction client
 // (correctedMode) those flagged G or C, counted per flag; for any other client those with

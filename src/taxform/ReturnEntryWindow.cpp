@@ -224,12 +224,6 @@ void PaintModeIcon(QPainter& painter, const QRect& rect, int icon)
 TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent)
     : TTaxChild(descriptor, parent), m_table(CurrentYearDatabase())
 {
-    Creating = true;
-    FormName = descriptor.formName;
-    SetReturnType(descriptor.returnTypeCode);
-    SetBulkTinApplies(descriptor.bulkTinApplies);
-    RecordNoun = descriptor.recordNoun();
-
     m_table.addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
     m_table.addCalculatedField(QStringLiteral("ZipCode"), FieldType::Text, 9);
     for (const TPayerStateHint& state : Descriptor().payerStates)
@@ -237,7 +231,7 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidge
     m_table.onCalcFields = [this](Table& table) { txFormCalcFields(table); };
     m_table.onNewRecord = [this](Table& table) { txFormAfterInsert(table); };
     m_table.beforeInsert = [this](Table&) {
-        if (Locating)
+        if (isActive(Activity::Locating))
             throw EAbort();
     };
     m_table.beforePost = [this](Table& table) { txFormBeforePost(table); };
@@ -325,10 +319,10 @@ void TReturnEntryWindow::buildScreen()
     buildMenus();
     hookControls();
     if (auto* city = Control<TDBEdit>(QStringLiteral("edCity"))) {
-        SavedCityEditWidth = city->width();
+        m_savedCityEditWidth = city->width();
     }
     if (auto* panel = Control<TTaxPanel>(QStringLiteral("pnCity"))) {
-        SavedCityPanelWidth = panel->width();
+        m_savedCityPanelWidth = panel->width();
     }
     if (auto* tin = Control<TDBEdit>(QStringLiteral("edTIN")))
         tin->setFocus();
@@ -562,7 +556,8 @@ void TReturnEntryWindow::FormActivate()
 
 bool TReturnEntryWindow::FormCloseQuery()
 {
-    if (Importing || RunningBatch || Printing || ComputingTotals)
+    if (isActive(Activity::Importing) || isActive(Activity::RunningBatch) ||
+        isActive(Activity::Printing) || isActive(Activity::ComputingTotals))
         return false;
     return TTaxChild::FormCloseQuery();
 }
@@ -627,7 +622,7 @@ void TReturnEntryWindow::RefreshPayerBlock()
     const auto flag = [&client](const char* name) {
         return client.fieldByName(QString::fromLatin1(name)).asBool();
     };
-    setWindowTitle(FormName + QStringLiteral(" - ") + text("Id"));
+    setWindowTitle(formName() + QStringLiteral(" - ") + text("Id"));
     if (m_lbPayerFederalId)
         m_lbPayerFederalId->setText(
             FormatTIN(text("TINType"), text("TIN"), ctx().prefs.SuppressDashes));
@@ -722,7 +717,7 @@ void TReturnEntryWindow::ShowRecordNumber()
         if (counter != 0)
             m_lbRecNo->setText(FormatText(LoadStr(143), {counter}));
         else
-            m_lbRecNo->setText(ComputingTotals ? QString() : LoadStr(590));
+            m_lbRecNo->setText(isActive(Activity::ComputingTotals) ? QString() : LoadStr(590));
         SetHint(m_lbRecNo, QStringLiteral("System assigned ID~(Natural Order)|See \"Natural "
                                           "Order\" on the \"Order By\" menu"));
         if (main && m_table.state() != TableState::Insert && !m_table.controlsDisabled())
@@ -742,12 +737,12 @@ int TReturnEntryWindow::ModeIcon() const
         icon = 16;
         break;
     case TableState::Insert:
-        icon = ComputingTotals ? 17 : 15;
+        icon = isActive(Activity::ComputingTotals) ? 17 : 15;
         break;
     default:
         break;
     }
-    return PasswordProtected ? icon + 16 : icon;
+    return passwordProtected() ? icon + 16 : icon;
 }
 
 void TReturnEntryWindow::updateMenuStates()
@@ -761,7 +756,8 @@ void TReturnEntryWindow::muMainFileClick()
 {
     const TableState state = m_table.state();
     const bool browsing = state == TableState::Browse;
-    const bool idle = !Importing && !RunningBatch && !Printing;
+    const bool idle = !isActive(Activity::Importing) && !isActive(Activity::RunningBatch) &&
+                      !isActive(Activity::Printing);
     const bool modifiable = m_table.isActive() && m_table.canModify();
     const bool hasReturns = RecordCount() > 0;
     const bool open = m_table.isActive();
@@ -800,8 +796,9 @@ void TReturnEntryWindow::muMainFileClick()
 
 void TReturnEntryWindow::muMainToolsClick()
 {
-    const bool ready = m_table.state() == TableState::Browse && !Importing && !RunningBatch &&
-                       !Printing && m_table.canModify();
+    const bool ready = m_table.state() == TableState::Browse && !isActive(Activity::Importing) &&
+                       !isActive(Activity::RunningBatch) && !isActive(Activity::Printing) &&
+                       m_table.canModify();
     const bool hasReturns = RecordCount() > 0;
     const bool corrected = ClientCorrected();
     for (const char* name :

@@ -142,6 +142,9 @@ private:
     bool m_menusMerged = false;
     bool m_watchingActivation = false;
     std::optional<bool> m_foreignShown; // the address layout shown now
+    // The design widths of the city box and edit, for the domestic layout after a foreign one.
+    int m_savedCityEditWidth = 0;
+    int m_savedCityPanelWidth = 0;
     TReturnRules m_rules{Descriptor()};
     TLastAddress m_lastAddress;
 };

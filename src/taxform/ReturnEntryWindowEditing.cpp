@@ -9,7 +9,6 @@
 #include "core/FileHelpers.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
-#include "core/ScopedValue.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
@@ -85,7 +84,7 @@ void TReturnEntryWindow::muMainFileSaveChangesClick()
     }
     if (state != TableState::Insert)
         return;
-    ScopedValue posting(Posting, true);
+    const auto posting = begin(Activity::Posting);
     postRecord();
     m_table.append();
     focusNewReturn();
@@ -116,7 +115,7 @@ void TReturnEntryWindow::muMainFileDeleteClick()
 {
     if (!m_table.isActive() || m_table.state() != TableState::Browse || m_table.isEmpty())
         return;
-    if (!ConfirmDelete(QStringLiteral("this ") + RecordNoun, ctx().prefs.ConfirmDeletes))
+    if (!ConfirmDelete(QStringLiteral("this ") + recordNoun(), ctx().prefs.ConfirmDeletes))
         return;
     m_table.deleteRecord();
 }
@@ -136,10 +135,10 @@ void TReturnEntryWindow::RememberLastAddress()
 
 void TReturnEntryWindow::txFormAfterInsert(Table& table)
 {
-    m_rules.insertDefaults(table, ClientId, m_lastAddress,
-                           ctx().prefs.RepeatCSZ && !ComputingTotals);
+    m_rules.insertDefaults(table, clientId(), m_lastAddress,
+                           ctx().prefs.RepeatCSZ && !isActive(Activity::ComputingTotals));
     if (TqyMain* main = mainWindow())
-        main->ShowTINStatus(BulkTinApplies, QString(), -1);
+        main->ShowTINStatus(bulkTinApplies(), QString(), -1);
 }
 
 void TReturnEntryWindow::showRefusal(const TRefusal& refusal)
@@ -162,10 +161,10 @@ void TReturnEntryWindow::showRefusal(const TRefusal& refusal)
 
 void TReturnEntryWindow::txFormBeforePost(Table& table)
 {
-    const bool stamped = !Locating && !RunningBatch;
+    const bool stamped = !isActive(Activity::Locating) && !isActive(Activity::RunningBatch);
     if (stamped)
         TReturnRules::stamp(table, GetWindowsUserName(), QDateTime::currentDateTime());
-    if (!stamped || Importing || Printing)
+    if (!stamped || isActive(Activity::Importing) || isActive(Activity::Printing))
         return;
 
     TReturnRules::normalise(table);
@@ -173,31 +172,34 @@ void TReturnEntryWindow::txFormBeforePost(Table& table)
     if (const RuleResult refusal = m_rules.check(table, ClientCorrected()))
         showRefusal(*refusal);
 
-    if (RecordKeyOf(table) != RecordKey)
+    if (RecordKeyOf(table) != recordKey())
         table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
 
     const QString tinText = table.fieldByName(QStringLiteral("TIN")).asString().trimmed();
     if (ctx().prefs.DupTINAlert && !table.fieldByName(QStringLiteral("CorrectedC")).asBool() &&
         !tinText.isEmpty() && table.state() == TableState::Insert &&
-        KeyExists({tinText}, table, QStringLiteral("IX_TIN"), ClientId)) {
+        KeyExists({tinText}, table, QStringLiteral("IX_TIN"), clientId())) {
         switch (ConfirmPostDuplicateTIN(tinText)) {
         case IDYES:
             break;
         case IDNO:
             focusControl(QStringLiteral("edTIN"));
             ShowErrorRes(1055);
-        default:
+        default: {
             focusControl(QStringLiteral("edTIN"));
-            Posting = false;
+            // No next return follows the cancelled one, and the cancel shows on the tool bar.
+            const auto notPosting = begin(Activity::Posting, false);
             table.cancel();
             ShowErrorRes(1056);
+        }
         }
     }
 }
 
 void TReturnEntryWindow::txFormAfterPost(Table& table)
 {
-    if (Importing || Printing || RunningBatch || Locating)
+    if (isActive(Activity::Importing) || isActive(Activity::Printing) ||
+        isActive(Activity::RunningBatch) || isActive(Activity::Locating))
         return;
     RememberLastAddress();
     if (table.state() == TableState::Browse) {
@@ -218,7 +220,8 @@ void TReturnEntryWindow::txFormAfterPost(Table& table)
 void TReturnEntryWindow::txFormCalcFields(Table& table)
 {
     // The wage forms keep their employees under fields of their own.
-    if (Importing || Locating || !table.findField(QStringLiteral("TIN")))
+    if (isActive(Activity::Importing) || isActive(Activity::Locating) ||
+        !table.findField(QStringLiteral("TIN")))
         return;
     table.fieldByName(QStringLiteral("TaxpayerID"))
         .setAsString(FormatTIN(table.fieldByName(QStringLiteral("TINType")).asString(),
@@ -284,18 +287,18 @@ bool TReturnEntryWindow::FormKeyDown(int key)
             postRecord();
         if (browse || edit) {
             if (key == Qt::Key_PageUp)
-                Navigator->BtnClick(TDBNavigator::nbPrior);
+                GoPrior();
             else
-                Navigator->BtnClick(TDBNavigator::nbNext);
+                GoNext();
         }
         return false;
     case Qt::Key_Home:
         if (browse)
-            Navigator->BtnClick(TDBNavigator::nbFirst);
+            GoFirst();
         return false;
     case Qt::Key_End:
         if (browse)
-            Navigator->BtnClick(TDBNavigator::nbLast);
+            GoLast();
         return false;
     case Qt::Key_F8:
         if (edit || insert)
@@ -411,8 +414,8 @@ void TReturnEntryWindow::applyForeignLayout()
             dpPanel->setEnabled(false);
         }
     } else {
-        cityPanel->resize(SavedCityPanelWidth, cityPanel->height());
-        city->resize(SavedCityEditWidth, city->height());
+        cityPanel->resize(m_savedCityPanelWidth, cityPanel->height());
+        city->resize(m_savedCityEditWidth, city->height());
         city->setFieldName(QStringLiteral("City"));
         SetHint(city, QString());
         city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
@@ -454,7 +457,8 @@ void TReturnEntryWindow::ToggleForeign(QWidget* cityBox)
 
 void TReturnEntryWindow::coStateNotInList(TDBComboBox& box, const QString&)
 {
-    if (Importing || Printing || RunningBatch || Locating)
+    if (isActive(Activity::Importing) || isActive(Activity::Printing) ||
+        isActive(Activity::RunningBatch) || isActive(Activity::Locating))
         return;
     Sound::play(Sound::Kind::Default);
     box.setFocus();
@@ -465,7 +469,7 @@ void TReturnEntryWindow::coStateNotInList(TDBComboBox& box, const QString&)
 
 void TReturnEntryWindow::coStateChange(const QString& text)
 {
-    if (ClientCorrected() || Importing || m_table.state() != TableState::Insert)
+    if (ClientCorrected() || isActive(Activity::Importing) || m_table.state() != TableState::Insert)
         return;
     const QString code = text.trimmed();
     if (code.size() != 2)

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -162,24 +163,19 @@ TTaxChild::TTaxChild(const TFormDescriptor& descriptor, QWidget* parent)
     courier.setPixelSize(16);
     setFont(courier);
 
-    Navigator = new TDBNavigator(this);
-    Navigator->setObjectName(QStringLiteral("Navigator"));
-    connect(Navigator, &TDBNavigator::clicked, this, [this] { NavigatorClick(); });
+    m_navigator = new TDBNavigator(this);
+    m_navigator->setObjectName(QStringLiteral("Navigator"));
+    connect(m_navigator, &TDBNavigator::clicked, this, [this] { NavigatorClick(); });
 
-    Form1096Image.clear();
+    m_form1096Image.clear();
     if (TqyMain* main = mainWindow())
         main->ShowBalloon(QString(), QString());
-    Creating = true;
-    WarningLog = new TfmErrorLog(this);
-    WarningLog->setObjectName(QStringLiteral("WarningLog"));
+    // Creation ends at the first show, not at the end of a scope.
+    m_activities[std::size_t(Activity::Creating)] = true;
+    m_warningLog = new TfmErrorLog(this);
+    m_warningLog->setObjectName(QStringLiteral("WarningLog"));
     if (TqyMain* main = mainWindow())
         main->ResetPDFDriverSettings();
-
-    // What every entry window sets from its identity.
-    FormName = descriptor.formName;
-    SetReturnType(descriptor.returnTypeCode);
-    SetBulkTinApplies(descriptor.bulkTinApplies);
-    RecordNoun = descriptor.recordNoun();
 }
 
 TTaxChild::~TTaxChild()
@@ -231,19 +227,19 @@ QMdiSubWindow* TTaxChild::subWindow() const
 
 void TTaxChild::SetRecordCount(int count)
 {
-    KnownRecordCount = count;
+    m_knownRecordCount = count;
     UpdateToolbar();
 }
 
 void TTaxChild::SetDataState(int state)
 {
-    DataState = state;
+    m_dataState = state;
     UpdateToolbar();
 }
 
 Table* TTaxChild::DataSet() const
 {
-    TDataSource* source = Navigator ? Navigator->DataSource() : nullptr;
+    TDataSource* source = m_navigator ? m_navigator->DataSource() : nullptr;
     return source ? source->DataSet() : nullptr;
 }
 
@@ -259,27 +255,29 @@ bool TTaxChild::CanModify() const
     return table && table->canModify();
 }
 
+ScopedValue<bool> TTaxChild::begin(Activity activity, bool active)
+{
+    return ScopedValue<bool>(m_activities[std::size_t(activity)], active);
+}
+
 bool TTaxChild::Busy() const
 {
-    return Posting || Creating || RunningBatch || Importing || Printing || ComputingTotals ||
-           Locating;
+    return std::any_of(m_activities.begin(), m_activities.end(), [](bool on) { return on; });
 }
 
 // --- the main tool bar ---------------------------------------------------------------------
 
-TTaxChild::Handler& TTaxChild::handlerSlot(int index)
-{
-    Handler* slotTable[ToolbarHandlerCount] = {
-        &NewHandler,        &LocateHandler, &DeleteHandler, &TotalsHandler, &ControlReportHandler,
-        &PrintFormsHandler, &EfileHandler,  &SaveHandler,   &CancelHandler};
-    return *slotTable[index];
-}
-
 void TTaxChild::SetToolbarHandler(int index, Handler handler)
 {
+    static_assert(HandlerSlotCount == ToolbarHandlerCount, "one slot per bound record button");
     if (index < 0 || index >= ToolbarHandlerCount)
         return;
-    handlerSlot(index) = std::move(handler);
+    m_handlers[std::size_t(index)] = std::move(handler);
+}
+
+bool TTaxChild::hasToolbarHandler(int index) const
+{
+    return index >= 0 && index < ToolbarHandlerCount && m_handlers[std::size_t(index)];
 }
 
 TTaxChild* TTaxChild::BoundWindow()
@@ -295,7 +293,8 @@ void TTaxChild::BindToolbar()
     g_boundWindow = this;
     for (int slot = 0; slot < ToolbarHandlerCount; ++slot) {
         const TqyMain::RecordButton button = ToolbarHandlerButtons[std::size_t(slot)];
-        main->bindRecordButton(button, handlerSlot(slot), main->recordButton(button)->isEnabled());
+        main->bindRecordButton(button, m_handlers[std::size_t(slot)],
+                               main->recordButton(button)->isEnabled());
     }
     QPointer<TTaxChild> self(this);
     const std::pair<TqyMain::RecordButton, void (TTaxChild::*)()> moves[] = {
@@ -319,15 +318,16 @@ void TTaxChild::BindToolbar()
     for (TqyMain::RecordButton button :
          {TqyMain::sbOK, TqyMain::sbCancel, TqyMain::sbTotals, TqyMain::sbPrint,
           TqyMain::sbPrintForms, TqyMain::sbPrior, TqyMain::sbNext})
-        SetHint(main->recordButton(button), FixedButtonHint(button, FormName));
-    SetHint(main->recordButton(TqyMain::sbLocateRecipient), LocateButtonHint(FormName, RecordNoun));
-    SetHint(main->recordButton(TqyMain::sbMagMedia), EfileButtonHint(FormName));
+        SetHint(main->recordButton(button), FixedButtonHint(button, formName()));
+    SetHint(main->recordButton(TqyMain::sbLocateRecipient),
+            LocateButtonHint(formName(), recordNoun()));
+    SetHint(main->recordButton(TqyMain::sbMagMedia), EfileButtonHint(formName()));
 }
 
 void TTaxChild::UnbindToolbar()
 {
-    for (int slot = 0; slot < ToolbarHandlerCount; ++slot)
-        handlerSlot(slot) = nullptr;
+    for (Handler& handler : m_handlers)
+        handler = nullptr;
     // Another window activated meanwhile has bound its own handlers; they stay.
     if (g_boundWindow != this)
         return;
@@ -348,10 +348,10 @@ void TTaxChild::UpdateToolbar()
     TqyMain* main = mainWindow();
     if (!main)
         return;
-    RecordButtonStates states = RecordButtonsFor(DataState, KnownRecordCount, CanModify());
+    RecordButtonStates states = RecordButtonsFor(m_dataState, m_knownRecordCount, CanModify());
     // A button whose slot the window left empty has nothing to run.
     for (int slot = 0; slot < ToolbarHandlerCount; ++slot)
-        if (!handlerSlot(slot))
+        if (!m_handlers[std::size_t(slot)])
             states.enabled[std::size_t(ToolbarHandlerButtons[std::size_t(slot)])] = false;
     for (int button = 0; button < TqyMain::RecordButtonCount; ++button)
         main->recordButton(TqyMain::RecordButton(button))
@@ -380,34 +380,34 @@ void TTaxChild::UpdateNewHint()
 {
     if (TqyMain* main = mainWindow(); main && g_boundWindow == this)
         SetHint(main->recordButton(TqyMain::sbNewRecipient),
-                NewButtonHint(FormName, RecordNoun, ctx().prefs.AutoInsert));
+                NewButtonHint(formName(), recordNoun(), ctx().prefs.AutoInsert));
 }
 
 void TTaxChild::UpdateDeleteHint()
 {
     if (TqyMain* main = mainWindow(); main && g_boundWindow == this)
         SetHint(main->recordButton(TqyMain::sbDeleteRecipient),
-                DeleteButtonHint(FormName, RecordNoun, ctx().prefs.ConfirmDeletes));
+                DeleteButtonHint(formName(), recordNoun(), ctx().prefs.ConfirmDeletes));
 }
 
 void TTaxChild::GoFirst()
 {
-    Navigator->BtnClick(TDBNavigator::nbFirst);
+    m_navigator->BtnClick(TDBNavigator::nbFirst);
 }
 
 void TTaxChild::GoPrior()
 {
-    Navigator->BtnClick(TDBNavigator::nbPrior);
+    m_navigator->BtnClick(TDBNavigator::nbPrior);
 }
 
 void TTaxChild::GoNext()
 {
-    Navigator->BtnClick(TDBNavigator::nbNext);
+    m_navigator->BtnClick(TDBNavigator::nbNext);
 }
 
 void TTaxChild::GoLast()
 {
-    Navigator->BtnClick(TDBNavigator::nbLast);
+    m_navigator->BtnClick(TDBNavigator::nbLast);
 }
 
 void TTaxChild::NavigatorClick()
@@ -466,7 +466,7 @@ DbErrorAction TTaxChild::DataSetEditError(Table& table, const EDBEngineError& er
     case DbErrorCode::RecordDeleted:
     case DbErrorCode::RecordDeletedOnPost: {
         MessageBoxTopmost(QStringLiteral("Record was deleted by another user.\r\nForm ") +
-                              FormName + QStringLiteral(" will now be refreshed!"),
+                              formName() + QStringLiteral(" will now be refreshed!"),
                           caption, 1, 0, 2);
         const QString order = table.indexName();
         table.close();
@@ -478,7 +478,7 @@ DbErrorAction TTaxChild::DataSetEditError(Table& table, const EDBEngineError& er
     case DbErrorCode::RecordModified:
     case DbErrorCode::RecordModifiedOnDelete:
         MessageBoxTopmost(
-            QStringLiteral("This ") + FormName +
+            QStringLiteral("This ") + formName() +
                 QStringLiteral(" was modified by another user and will be refreshed!"),
             caption, 1, 0, 2);
         table.refresh();
@@ -519,7 +519,7 @@ void TTaxChild::CurrencyFieldSetText(Field& field, const QString& text)
 
 QString TTaxChild::TabStopSection() const
 {
-    return formsSection(AppContext::yearName()) + QLatin1Char('\\') + FormName;
+    return formsSection(AppContext::yearName()) + QLatin1Char('\\') + formName();
 }
 
 void TTaxChild::SetReleaseTabStop(QWidget* sender, Qt::MouseButton button)
@@ -619,10 +619,10 @@ void TTaxChild::ShowBulkTinStatus()
     if (table && table->isActive() && table->recordCount() > 0) {
         Field* result = table->findField(QStringLiteral("BulkTinResult"));
         Field* id = table->findField(QStringLiteral("BulkTinId"));
-        main->ShowTINStatus(BulkTinApplies, result ? result->asString() : QString(),
+        main->ShowTINStatus(bulkTinApplies(), result ? result->asString() : QString(),
                             id ? int(id->asInteger()) : -1);
     } else {
-        main->ShowTINStatus(BulkTinApplies, QString(), -1);
+        main->ShowTINStatus(bulkTinApplies(), QString(), -1);
     }
 }
 
@@ -644,18 +644,18 @@ void TTaxChild::OpenFormTable(Table& table, TDataSource& source)
     table.onEditError = onError;
     table.onPostError = onError;
     table.onDeleteError = onError;
-    table.afterOpen = [this, clientId](Table&) { SetClientId(clientId); };
+    table.afterOpen = [this, clientId](Table&) { m_clientId = clientId; };
     connect(&table, &Table::stateChanged, this, [this, &table] {
         SetRecordKey(RecordKeyOf(table));
         SetDataState(DataStateOf(table));
     });
     connect(&table, &Table::dataSetChanged, this,
             [this, &table] { SetRecordCount(table.isActive() ? table.recordCount() : 0); });
-    Navigator->setDataSource(&source);
+    m_navigator->setDataSource(&source);
     source.setDataSet(&table);
 
     table.open();
-    KnownRecordCount = table.recordCount();
+    m_knownRecordCount = table.recordCount();
     const QString stored = dm && dm->Client.isActive() && !dm->Client.isEmpty()
                                ? dm->Client.fieldByName(Descriptor().passwordField).asString()
                                : QString();
@@ -668,13 +668,13 @@ void TTaxChild::OpenFormTable(Table& table, TDataSource& source)
     table.setIndexName(knownIndex(table, order.toUpper(), QStringLiteral("IX_DEFAULT")));
     const QString locate = registry.readString(
         section, Descriptor().windowClass + QStringLiteral("Locate"), QString());
-    SetLocateIndex(locate.trimmed().isEmpty()
-                       ? QString()
-                       : knownIndex(table, locate, QStringLiteral("IX_DEFAULT")));
+    m_locateIndexName = locate.trimmed().isEmpty()
+                            ? QString()
+                            : knownIndex(table, locate, QStringLiteral("IX_DEFAULT"));
 
-    setWindowTitle(FormName + QStringLiteral(" - ") + clientId);
-    WarningLog->setWindowTitle(FormName + QStringLiteral(" - ") + clientId +
-                               QStringLiteral(" Warning Log"));
+    setWindowTitle(formName() + QStringLiteral(" - ") + clientId);
+    m_warningLog->setWindowTitle(formName() + QStringLiteral(" - ") + clientId +
+                                 QStringLiteral(" Warning Log"));
     table.first();
 }
 
@@ -687,7 +687,7 @@ void TTaxChild::CloseFormTable(Table& table)
         registry.writeString(section, Descriptor().windowClass,
                              table.isActive() ? table.indexName() : QStringLiteral("IX_DEFAULT"));
         registry.writeString(section, Descriptor().windowClass + QStringLiteral("Locate"),
-                             LocateIndexName);
+                             m_locateIndexName);
     } catch (const std::exception&) {
         // The window goes all the same; the orders are written again next time.
     }
@@ -826,7 +826,7 @@ void TTaxChild::FormShow()
 {
     ApplyEditStyle();
     if (Table* table = DataSet()) {
-        if (TDataSource* source = Navigator->DataSource())
+        if (TDataSource* source = m_navigator->DataSource())
             for (int i = 0; i < table->fieldCount(); ++i)
                 if (table->field(i).type() == FieldType::Currency)
                     source->setSetText(
@@ -834,7 +834,7 @@ void TTaxChild::FormShow()
                         [this](Field& f, const QString& text) { CurrencyFieldSetText(f, text); });
     }
     applyTabStopsFromRegistry();
-    Creating = false;
+    m_activities[std::size_t(Activity::Creating)] = false;
     showFirstUseNotice();
 }
 
@@ -851,7 +851,7 @@ void TTaxChild::applyTabStopsFromRegistry()
     // A return type's first show this year takes the user's choices of last year, once.
     if (names.isEmpty() && !registry.keyExists(section)) {
         names = registry.valueNames(formsSection(AppContext::priorYearName()) + QLatin1Char('\\') +
-                                    FormName);
+                                    formName());
         if (!names.isEmpty()) {
             Registry::Batch batch;
             for (auto it = components.crbegin(); it != components.crend(); ++it)
@@ -912,7 +912,8 @@ void TTaxChild::FormActivate()
 
 bool TTaxChild::FormCloseQuery()
 {
-    if (Importing || RunningBatch || Printing)
+    if (isActive(Activity::Importing) || isActive(Activity::RunningBatch) ||
+        isActive(Activity::Printing))
         return false;
     if (QMdiSubWindow* sub = subWindow())
         sub->raise();
@@ -953,7 +954,7 @@ void TTaxChild::DestroyOnce()
 
 void TTaxChild::FormDestroy()
 {
-    Form1096Image.clear();
+    m_form1096Image.clear();
     TqyMain* main = mainWindow();
     if (main) {
         main->ShowBalloon(QString(), QString());
@@ -970,8 +971,8 @@ void TTaxChild::FormDestroy()
                     main->menuAction(QStringLiteral("muMainModuleClientManagementClick")))
                 action->trigger();
     }
-    delete WarningLog;
-    WarningLog = nullptr;
+    delete m_warningLog;
+    m_warningLog = nullptr;
     if (main)
         main->ResetPDFDriverSettings();
     if (const int tag = Tag();

@@ -2,15 +2,17 @@
 
 #include "DataSource.h"
 #include "core/Money.h"
+#include "core/ScopedValue.h"
 #include "db/EngineError.h"
+#include "efile/ReportableCounts.h"
 #include "forms/FormDescriptor.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -38,7 +40,7 @@ class TTaxChild : public QWidget
     Q_OBJECT
     // The main window and the client editor, which cannot see this class, read the form name
     // of the active window through this property.
-    Q_PROPERTY(QString FormName MEMBER FormName)
+    Q_PROPERTY(QString FormName READ formName CONSTANT)
 public:
     explicit TTaxChild(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
     ~TTaxChild() override;
@@ -51,88 +53,82 @@ public:
     // The open window of a form type; nullptr when there is none.
     static TTaxChild* Instance(int formType);
 
-    // --- window-level state (read and written by the entry windows) ----------------------
-    QString FormName;
-    QString RecordNoun;
-    int DataState = 0; // 0 closed, 1 browse, 2 edit, 3 insert
-    int KnownRecordCount = 0;
-    bool Importing = false;
-    bool RunningBatch = false;
-    bool Printing = false;
-    bool ComputingTotals = false;
-    bool Posting = false;
-    bool Creating = false;
-    bool TotalsFor1096 = false;
-    int FormCount = 0;
-    Money FederalTotal;
-    Money AmountTotal;
-    int SavedCityEditWidth = 0;
-    int SavedCityPanelWidth = 0;
-    using Handler = std::function<void()>;
-    Handler NewHandler, SaveHandler, CancelHandler, LocateHandler, DeleteHandler, TotalsHandler,
-        ControlReportHandler, PrintFormsHandler, EfileHandler;
-    bool PasswordProtected = false;
-    bool Locating = false;
-    int LogPixelsY = 0, LogPixelsX = 0, PhysicalOffsetX = 0, PhysicalOffsetY = 0;
-    float VerticalAdjust = 0, HorizontalAdjust = 0, FormIndex = 0;
-    double FormPitch = 0;
-    QString LocateIndexName;
-    int SelectedCounter = 0;
-    QString ClientId;
-    QString Sql;
-    int CorrectedGCount = 0, OriginalCount = 0, CorrectedCCount = 0;
-    QString SelectedBookmark;
-    QByteArray Form1096Image; // the Form 1096 image, an enhanced metafile
-    QString ReturnTypeCode;
-    QDate LastClosingDate;
-    QString RecordKey;
-    bool BulkTinApplies = false;
-    QDate LastExerciseDate, LastGrantDate, LastTransferDate;
-    TfmErrorLog* WarningLog = nullptr;
-    TDBNavigator* Navigator = nullptr;
+    // --- identity: the return type's descriptor and the client whose table is open --------
+    QString formName() const { return Descriptor().formName; }
+    QString recordNoun() const { return Descriptor().recordNoun(); }
+    QString returnTypeCode() const { return Descriptor().returnTypeCode; }
+    bool bulkTinApplies() const { return Descriptor().bulkTinApplies; }
+    QString clientId() const { return m_clientId; }
 
-    // --- setters --------------------------------------------------------------------------
-    void SetRecordCount(int count);
+    // --- what the entry window reports --------------------------------------------------------
+    int dataState() const { return m_dataState; } // 0 closed, 1 browse, 2 edit, 3 insert
     void SetDataState(int state);
-    void SetPasswordProtected(bool on) { PasswordProtected = on; }
-    void SetLocating(bool on) { Locating = on; }
-    void SetLocateIndex(const QString& indexName) { LocateIndexName = indexName; }
-    void SetSelectedCounter(int counter) { SelectedCounter = counter; }
-    void SetSelectedBookmark(const QString& bookmark) { SelectedBookmark = bookmark; }
-    void SetClientId(const QString& id) { ClientId = id; }
-    void SetSql(const QString& sql) { Sql = sql; }
-    void SetReturnType(const QString& code) { ReturnTypeCode = code; }
-    void SetBulkTinApplies(bool on) { BulkTinApplies = on; }
-    void SetRecordKey(const QString& key) { RecordKey = key; }
-    void SetLastClosingDate(const QDate& date) { LastClosingDate = date; }
-    void SetLastExerciseDate(const QDate& date) { LastExerciseDate = date; }
-    void SetLastGrantDate(const QDate& date) { LastGrantDate = date; }
-    void SetLastTransferDate(const QDate& date) { LastTransferDate = date; }
-    void SetVerticalAdjust(float value) { VerticalAdjust = value; }
-    void SetHorizontalAdjust(float value) { HorizontalAdjust = value; }
-    void SetFormIndex(float value) { FormIndex = value; }
-    void SetFormPitch(double value) { FormPitch = value; }
-    void SetLogPixelsX(int value) { LogPixelsX = value; }
-    void SetLogPixelsY(int value) { LogPixelsY = value; }
-    void SetPhysicalOffsetX(int value) { PhysicalOffsetX = value; }
-    void SetPhysicalOffsetY(int value) { PhysicalOffsetY = value; }
-    void SetOriginalCount(int count) { OriginalCount = count; }
-    void SetCorrectedGCount(int count) { CorrectedGCount = count; }
-    void SetCorrectedCCount(int count) { CorrectedCCount = count; }
-    void IncFormCount() { ++FormCount; }
+    bool passwordProtected() const { return m_passwordProtected; }
+    void SetPasswordProtected(bool on) { m_passwordProtected = on; }
+    // The index that the Locate dialog searches on; empty for the table's order.
+    QString locateIndexName() const { return m_locateIndexName; }
+    // Counter of the single return to print; 0 for all.
+    int selectedCounter() const { return m_selectedCounter; }
+    TfmErrorLog* warningLog() const { return m_warningLog; }
+
+    // --- long operations --------------------------------------------------------------------
+    // While any of them runs, the tool bar is left as it is.
+    enum class Activity {
+        Importing,       // an import or restore
+        RunningBatch,    // a Tools command or run that changes many returns
+        Printing,        // a print job
+        ComputingTotals, // the Totals pass
+        Posting,         // a return posted with the next one inserted at once
+        Creating,        // from creation to the first show
+        Locating,        // the Locate dialog is open
+    };
+    bool isActive(Activity activity) const { return m_activities[std::size_t(activity)]; }
+    // Marks the activity (or, with active false, its pause) for the guard's lifetime and puts
+    // the previous state back on every path.
+    [[nodiscard]] ScopedValue<bool> begin(Activity activity, bool active = true);
+    // Whether any activity runs.
+    bool Busy() const;
+
+    // --- the figures of a Totals pass ---------------------------------------------------------
+    struct PassTotals
+    {
+        int formCount = 0;    // returns counted
+        Money federal;        // federal income tax withheld (Form 1096 box 4)
+        Money amount;         // total amount reported (Form 1096 box 5)
+        bool for1096 = false; // the next pass counts only the returns marked Summary
+    };
+    const PassTotals& passTotals() const { return m_passTotals; }
+    void setPassTotals(const PassTotals& totals) { m_passTotals = totals; }
+    void setTotalsFor1096(bool on) { m_passTotals.for1096 = on; }
+
+    // --- printer metrics and the print position -------------------------------------------
+    struct PrinterMetrics
+    {
+        int logPixelsX = 0, logPixelsY = 0;             // dots per inch
+        int physicalOffsetX = 0, physicalOffsetY = 0;   // the unprintable margin, in dots
+        float verticalAdjust = 0, horizontalAdjust = 0; // in lines and columns
+        float formIndex = 0;                            // the form copy's place on the sheet
+        double formPitch = 0;                           // inches between form copies
+    };
+    void SetLogPixelsX(int value) { m_metrics.logPixelsX = value; }
+    void SetLogPixelsY(int value) { m_metrics.logPixelsY = value; }
+    void SetPhysicalOffsetX(int value) { m_metrics.physicalOffsetX = value; }
+    void SetPhysicalOffsetY(int value) { m_metrics.physicalOffsetY = value; }
+    void SetVerticalAdjust(float value) { m_metrics.verticalAdjust = value; }
+    void SetHorizontalAdjust(float value) { m_metrics.horizontalAdjust = value; }
+    void SetFormIndex(float value) { m_metrics.formIndex = value; }
+    void SetFormPitch(double value) { m_metrics.formPitch = value; }
 
     // --- queries --------------------------------------------------------------------------
     // The navigator's data source's table; nullptr before the entry window connects one.
     Table* DataSet() const;
     int RecordCount() const;
     bool CanModify() const;
-    // Any of the flags during which the tool bar is left as it is.
-    bool Busy() const;
 
     // --- the main tool bar ----------------------------------------------------------------
-    // Slot 0 New, 1 Locate, 2 Delete, 3 Totals, 4 Control report, 5 Print forms,
-    // 6 Electronic reporting, 7 Save, 8 Cancel; any other index does nothing.
-    void SetToolbarHandler(int index, Handler handler);
+    using Handler = std::function<void()>;
+    // Whether the entry window has given the slot (as SetToolbarHandler numbers it) a handler.
+    bool hasToolbarHandler(int index) const;
     // Every entry window overrides it, sets its nine handlers and then calls the base.
     virtual void BindToolbar();
     void UnbindToolbar();
@@ -187,12 +183,15 @@ public:
     // --- printing services ---
     // The GDI job of the window's print command: made by SetupPrinter (or SetupDevice) and
     // kept until the next one. The print loops begin and end its documents and learn from it
-    // whether the job ended well.
+    // whether the job ended well. nullptr when there is none.
+    GdiPrintJob* printJob() const { return m_printJob.get(); }
     struct PrintJobDeleter
     {
         void operator()(GdiPrintJob* job) const;
     };
-    std::unique_ptr<GdiPrintJob, PrintJobDeleter> PrintJob;
+    using PrintJobPtr = std::unique_ptr<GdiPrintJob, PrintJobDeleter>;
+    // Takes the job in place of the window's own, which ends; nullptr leaves none.
+    void setPrintJob(PrintJobPtr job);
     // Selects the form printer of the printer kind, shows the printer set-up (Cancel ends the
     // command silently), sets portrait and Courier New 12, takes the printer's metrics and sets
     // both adjustments to 0.
@@ -251,8 +250,6 @@ public:
     // text callback. False when the image cannot be read (nothing is drawn).
     bool PlayFormImage(const QByteArray& image, const QRectF& target,
                        const std::function<QString(const EmfTextItem&)>& text);
-    // The job's resolution and margins become the window's metrics; adjustments 0, font 12.
-    void takeJobMetrics();
 
     // --- life -----------------------------------------------------------------------------
     // Run by the window on its first show, on each activation, and once before it goes.
@@ -266,6 +263,22 @@ public:
     void DestroyOnce();
 
 protected:
+    // Slot 0 New, 1 Locate, 2 Delete, 3 Totals, 4 Control report, 5 Print forms,
+    // 6 Electronic reporting, 7 Save, 8 Cancel; any other index does nothing.
+    void SetToolbarHandler(int index, Handler handler);
+    void SetRecordCount(int count);
+    // TINType + TIN + Name1 of the current return when editing began (RecordKeyOf).
+    QString recordKey() const { return m_recordKey; }
+    void SetRecordKey(const QString& key) { m_recordKey = key; }
+    void SetSelectedCounter(int counter) { m_selectedCounter = counter; }
+    // The bookmark of the one return that a single-return print prints; empty for all.
+    QString selectedBookmark() const { return m_selectedBookmark; }
+    void SetSelectedBookmark(const QString& bookmark) { m_selectedBookmark = bookmark; }
+    // The returns to report electronically, as the last count found them.
+    const ReportableCounts& reportableCounts() const { return m_reportable; }
+    void SetReportableCounts(const ReportableCounts& counts) { m_reportable = counts; }
+    const PrinterMetrics& printerMetrics() const { return m_metrics; }
+
     // The creation steps every entry window shares over its descriptor and its own table:
     // table name, error and state handlers, opening, the per-form password flag, the orders
     // kept in the registry, the window and warning-log captions.
@@ -295,9 +308,30 @@ private:
     void applyTabStopsFromRegistry();
     void showFirstUseNotice();
     void connectActivation();
-    Handler& handlerSlot(int index);
+    // The job's resolution and margins become the window's metrics; adjustments 0, font 12.
+    void takeJobMetrics();
+
+    static constexpr int HandlerSlotCount = 9;
+    static constexpr std::size_t ActivityCount = std::size_t(Activity::Locating) + 1;
 
     const TFormDescriptor* m_descriptor;
+    TDBNavigator* m_navigator = nullptr;
+    TfmErrorLog* m_warningLog = nullptr;
+    QString m_clientId;
+    int m_dataState = 0;
+    int m_knownRecordCount = 0;
+    std::array<bool, ActivityCount> m_activities{};
+    std::array<Handler, HandlerSlotCount> m_handlers;
+    bool m_passwordProtected = false;
+    QString m_locateIndexName;
+    QString m_recordKey;
+    int m_selectedCounter = 0;
+    QString m_selectedBookmark;
+    PassTotals m_passTotals;
+    ReportableCounts m_reportable;
+    PrinterMetrics m_metrics;
+    PrintJobPtr m_printJob;
+    QByteArray m_form1096Image; // the Form 1096 image, an enhanced metafile
     bool m_shown = false;
     bool m_destroyed = false;
     bool m_quiet = false;

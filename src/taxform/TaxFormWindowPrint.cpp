@@ -50,6 +50,11 @@ void TTaxChild::PrintJobDeleter::operator()(GdiPrintJob* job) const
     delete job;
 }
 
+void TTaxChild::setPrintJob(PrintJobPtr job)
+{
+    m_printJob = std::move(job);
+}
+
 // --- printer set-up and metrics ---------------------------------------------------------------
 
 void TTaxChild::SetupPrinter()
@@ -64,26 +69,26 @@ void TTaxChild::SetupPrinter()
     // The set-up starts on that printer; the user may take any printer of the list.
     TTopMostPrinterSetupDialog setup(this);
     if (!setup.execute()) {
-        PrintJob.reset();
+        m_printJob.reset();
         throw EAbort();
     }
-    PrintJob.reset(new GdiPrintJob(setup.printerIndex()));
-    PrintJob->printer()->setPageOrientation(QPageLayout::Portrait);
+    m_printJob.reset(new GdiPrintJob(setup.printerIndex()));
+    m_printJob->printer()->setPageOrientation(QPageLayout::Portrait);
     takeJobMetrics();
 }
 
 void TTaxChild::SetupDevice(QPaintDevice* device)
 {
-    PrintJob.reset(new GdiPrintJob(device));
+    m_printJob.reset(new GdiPrintJob(device));
     takeJobMetrics();
 }
 
 void TTaxChild::takeJobMetrics()
 {
-    SetLogPixelsX(PrintJob->logPixelsX());
-    SetLogPixelsY(PrintJob->logPixelsY());
-    SetPhysicalOffsetX(PrintJob->physicalOffsetX());
-    SetPhysicalOffsetY(PrintJob->physicalOffsetY());
+    SetLogPixelsX(m_printJob->logPixelsX());
+    SetLogPixelsY(m_printJob->logPixelsY());
+    SetPhysicalOffsetX(m_printJob->physicalOffsetX());
+    SetPhysicalOffsetY(m_printJob->physicalOffsetY());
     SetPrinterFont(12);
     SetVerticalAdjust(0);
     SetHorizontalAdjust(0);
@@ -91,43 +96,46 @@ void TTaxChild::takeJobMetrics()
 
 void TTaxChild::SetPrinterFont(int size)
 {
-    if (!PrintJob)
+    if (!m_printJob)
         return;
     QFont font(substituteFontFamily(QStringLiteral("Courier New")));
     font.setStyleHint(QFont::TypeWriter);
     // A point size on the printer's own resolution, as the canvas of a printer takes it.
-    const int dotsPerInch = LogPixelsY > 0 ? LogPixelsY : PrintJob->logPixelsY();
+    const int dotsPerInch =
+        m_metrics.logPixelsY > 0 ? m_metrics.logPixelsY : m_printJob->logPixelsY();
     font.setPixelSize(std::max(1, int(std::lround(size * dotsPerInch / 72.0))));
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    PrintJob->setFont(font);
+    m_printJob->setFont(font);
 }
 
 void TTaxChild::PrintText(const QString& text, float column, float line)
 {
-    if (text.trimmed().isEmpty() || !PrintJob || !PrintJob->printing())
+    if (text.trimmed().isEmpty() || !m_printJob || !m_printJob->printing())
         return;
-    QPainter* canvas = PrintJob->painter();
+    QPainter* canvas = m_printJob->painter();
     if (!canvas)
         return;
-    QFont font = PrintJob->font();
+    QFont font = m_printJob->font();
     font.setBold(true);
-    PrintJob->setFont(font);
+    m_printJob->setFont(font);
     const int descent = QFontMetrics(font, canvas->device()).descent();
 
-    const double inches = (double(line) + VerticalAdjust) / 6.0 +
-                          (FormPitch + double(ctx().prefs.VReg) / 100.0) * FormIndex;
-    const int y = dots(LogPixelsY * inches) - PhysicalOffsetY;
-    const QRect clip = PrintJob->clipRect();
+    const PrinterMetrics& metrics = m_metrics;
+    const double inches =
+        (double(line) + metrics.verticalAdjust) / 6.0 +
+        (metrics.formPitch + double(ctx().prefs.VReg) / 100.0) * metrics.formIndex;
+    const int y = dots(metrics.logPixelsY * inches) - metrics.physicalOffsetY;
+    const QRect clip = m_printJob->clipRect();
     int below = std::max(0, y - (clip.y() + clip.height()));
     const bool adjust = ctx().prefs.AdjustClipping;
     if (below > descent && adjust)
         below = below - descent + 1;
     if (below > 0) {
         const QString inchText =
-            QString::asprintf("%3.3f inch", double(below) / std::max(1, LogPixelsY));
+            QString::asprintf("%3.3f inch", double(below) / std::max(1, metrics.logPixelsY));
         ShellServices& shell = ctx().shell();
         shell.setMessage(
             (adjust ? QStringLiteral("Clip adjustment ") : QStringLiteral("Data clipped ")) +
@@ -136,7 +144,8 @@ void TTaxChild::PrintText(const QString& text, float column, float line)
     }
     const int bottom = adjust ? y - below : y;
     const int x =
-        dots(LogPixelsX * ((double(column) + HorizontalAdjust - 1) / 10.0)) - PhysicalOffsetX;
+        dots(metrics.logPixelsX * ((double(column) + metrics.horizontalAdjust - 1) / 10.0)) -
+        metrics.physicalOffsetX;
 
     canvas->save();
     canvas->setFont(font);
@@ -221,18 +230,18 @@ void TTaxChild::BuildRecipientAddress(bool noApartment, bool apartmentOnStreet)
 void TTaxChild::ConfigurePdfOutput(bool isPdfPrinter, bool separate, const QString& name,
                                    const QString& folder, bool combine)
 {
-    if (!isPdfPrinter || !PrintJob || !PrintJob->isPdf())
+    if (!isPdfPrinter || !m_printJob || !m_printJob->isPdf())
         return;
     if (!separate) {
-        PrintJob->setSaveDialogNaming();
+        m_printJob->setSaveDialogNaming();
         return;
     }
     // Each recipient's return goes into a document of its own, written under its name.
-    const QString title = PrintJob->documentTitle();
-    if (PrintJob->printing())
-        PrintJob->endDocument();
-    PrintJob->setRecipientNaming(folder, name, combine);
-    PrintJob->beginDocument(title);
+    const QString title = m_printJob->documentTitle();
+    if (m_printJob->printing())
+        m_printJob->endDocument();
+    m_printJob->setRecipientNaming(folder, name, combine);
+    m_printJob->beginDocument(title);
 }
 
 // --- screen print ---------------------------------------------------------------------------
@@ -295,10 +304,10 @@ bool TTaxChild::AskPrintSelected()
                                  "must reset the \"Printed\" indicator and try again"));
     const bool only = ConfirmProceed(QStringLiteral("You are requesting to print forms for the "
                                                     "selected ") +
-                                     RecordNoun + QStringLiteral(" only."));
+                                     recordNoun() + QStringLiteral(" only."));
     const Field* counter = table ? table->findField(QStringLiteral("Counter")) : nullptr;
     SetSelectedCounter(only && counter ? int(counter->asInteger()) : 0);
-    return SelectedCounter > 0;
+    return m_selectedCounter > 0;
 }
 
 // --- form images ------------------------------------------------------------------------------
@@ -386,12 +395,12 @@ bool TTaxChild::CommonFormToken(const QString& token, QString& value)
 bool TTaxChild::PlayFormImage(const QByteArray& image, const QRectF& target,
                               const std::function<QString(const EmfTextItem&)>& text)
 {
-    if (!PrintJob || !PrintJob->printing())
+    if (!m_printJob || !m_printJob->printing())
         return false;
     EmfReadResult read = EmfReader::read(image);
     if (!read.ok())
         return false;
-    QPainter* canvas = PrintJob->painter();
+    QPainter* canvas = m_printJob->painter();
     if (!canvas)
         return false;
     EmfPlayer player(std::move(read.document));
@@ -442,16 +451,16 @@ QString TTaxChild::Fill1096Text(const EmfTextItem& item)
         else if (token == QLatin1String("~SSN"))
             value = tinType == QLatin1String("SSN") ? tin : QString();
         else if (token == QLatin1String("~FORMS"))
-            value = QString::number(window->FormCount);
+            value = QString::number(window->passTotals().formCount);
         else if (token == QLatin1String("~FEDERAL"))
-            window->FormatAmount(amountPicture1096, value, window->FederalTotal);
+            window->FormatAmount(amountPicture1096, value, window->passTotals().federal);
         else if (token == QLatin1String("~TOTAL"))
-            window->FormatAmount(amountPicture1096, value, window->AmountTotal);
+            window->FormatAmount(amountPicture1096, value, window->passTotals().amount);
         else if (token == QLatin1String("~7F"))
             value = CheckBoxText(FieldFlag(&client, "FinalReturn"));
         else if (token.size() == 2 &&
                  QStringLiteral("W3X28B4P5F1JT6DA7Q9SMNZLVK").contains(token.at(1)))
-            value = CheckBoxText(window->ReturnTypeCode == token.mid(1));
+            value = CheckBoxText(window->returnTypeCode() == token.mid(1));
         else
             return false;
         return true;
@@ -467,22 +476,23 @@ bool TTaxChild::Print1096(int formCount, float typeColumn, Money total, Money fe
         QByteArray image;
         if (!dm || !dm->LoadFormImage(QStringLiteral("1096"), image)) {
             // A missing image never prints the one loaded before.
-            Form1096Image.clear();
+            m_form1096Image.clear();
             return false;
         }
-        Form1096Image = image;
-        const int width = dots(LogPixelsX * 7.3437);
-        const int height = dots(LogPixelsY * 10.2429);
-        const int left = dots(LogPixelsX * 0.625 - PhysicalOffsetX);
-        const int top = dots(LogPixelsY * 0.25 - PhysicalOffsetY);
+        m_form1096Image = image;
+        const PrinterMetrics& metrics = m_metrics;
+        const int width = dots(metrics.logPixelsX * 7.3437);
+        const int height = dots(metrics.logPixelsY * 10.2429);
+        const int left = dots(metrics.logPixelsX * 0.625 - metrics.physicalOffsetX);
+        const int top = dots(metrics.logPixelsY * 0.25 - metrics.physicalOffsetY);
         int right = left + width;
         int bottom = top + height;
-        if (PrintJob) {
-            const QRect clip = PrintJob->clipRect();
+        if (m_printJob) {
+            const QRect clip = m_printJob->clipRect();
             right = std::min(right, clip.x() + clip.width());
             bottom = std::min(bottom, clip.y() + clip.height());
         }
-        return PlayFormImage(Form1096Image, QRectF(left, top, right - left, bottom - top),
+        return PlayFormImage(m_form1096Image, QRectF(left, top, right - left, bottom - top),
                              &TTaxChild::Fill1096Text);
     }
 

@@ -198,15 +198,15 @@ QUrl uspsLookupUrl(const QString& pattern, const QStringList& values)
 void TTaxChild::SetPassword()
 {
     const std::optional<QString> stored =
-        AskNewPasswordHash(QStringLiteral("Enter Password for ") + FormName);
+        AskNewPasswordHash(QStringLiteral("Enter Password for ") + formName());
     if (!stored)
         return;
     ScopedCursor hourglass;
-    Table& client = locateClient(dataModule(), ClientId);
+    Table& client = locateClient(dataModule(), m_clientId);
     writeClientField(client, Descriptor().passwordField, *stored);
     SetPasswordProtected(PasswordHash::isProtected(*stored));
     // The user has just typed it: the filers list need not hide this client's returns.
-    ctx().acceptedPasswords.accept(ClientId, Descriptor().formType);
+    ctx().acceptedPasswords.accept(m_clientId, Descriptor().formType);
     ShowInfoAt(QStringLiteral("Password has been successfully recorded."));
 }
 
@@ -214,17 +214,17 @@ void TTaxChild::ClearPassword()
 {
     Sound::play(Sound::Kind::Default);
     const QString deletionPassword =
-        locateClient(dataModule(), ClientId)
+        locateClient(dataModule(), m_clientId)
             .fieldByName(QLatin1String(Client_f::DeletionPasswordField))
             .asString();
-    RequirePassword(deletionPassword, FormName + QStringLiteral(": Clear Password"),
-                    QStringLiteral(" (") + ClientId + QStringLiteral(") Password required "));
-    if (!ConfirmQuestion(QStringLiteral("Okay to clear this client's ") + FormName +
+    RequirePassword(deletionPassword, formName() + QStringLiteral(": Clear Password"),
+                    QStringLiteral(" (") + m_clientId + QStringLiteral(") Password required "));
+    if (!ConfirmQuestion(QStringLiteral("Okay to clear this client's ") + formName() +
                          QStringLiteral(" password")))
         return;
     ScopedCursor hourglass;
     // The prompts let events run: the client cursor is found again before it is written.
-    Table& client = locateClient(dataModule(), ClientId);
+    Table& client = locateClient(dataModule(), m_clientId);
     writeClientField(client, Descriptor().passwordField, QString());
     SetPasswordProtected(false);
     ShowInfoAt(QStringLiteral("Password has been successfully cleared."));

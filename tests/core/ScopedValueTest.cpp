@@ -49,4 +49,18 @@ TEST(ScopedValue, MovesAValueInAndTheOldOneBack)
     EXPECT_EQ(mode, QStringLiteral("browse"));
 }
 
+TEST(ScopedValue, AnEarlyRestoreIsTheOnlyOne)
+{
+    bool flag = false;
+    {
+        ScopedValue busy(flag, true);
+        busy.restore();
+        EXPECT_FALSE(flag);
+        flag = true; // set again by someone else after the early end
+        busy.restore();
+        EXPECT_TRUE(flag);
+    }
+    EXPECT_TRUE(flag);
+}
+
 } // namespace

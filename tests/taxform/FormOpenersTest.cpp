@@ -73,10 +73,10 @@ TEST_F(FormOpenersTest, TablesAreMadeAndTheWindowOpensCentred)
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(0, window->property("Tag").toInt());
     EXPECT_EQ(QStringLiteral("1099-MISC - 1001"), window->windowTitle());
-    EXPECT_EQ(QStringLiteral("1001"), window->ClientId);
+    EXPECT_EQ(QStringLiteral("1001"), window->clientId());
     EXPECT_EQ(QStringLiteral("T00A1001"), window->txForm().tableName());
-    EXPECT_EQ(QStringLiteral("1099-MISC - 1001 Warning Log"), window->WarningLog->windowTitle());
-    EXPECT_FALSE(window->Creating);
+    EXPECT_EQ(QStringLiteral("1099-MISC - 1001 Warning Log"), window->warningLog()->windowTitle());
+    EXPECT_FALSE(window->isActive(TTaxChild::Activity::Creating));
     // Activated as it opened: the tool bar runs its commands.
     EXPECT_EQ(window, TTaxChild::BoundWindow());
     EXPECT_TRUE(main->recordButton(TqyMain::sbNewRecipient)->isEnabled());
@@ -104,7 +104,7 @@ TEST_F(FormOpenersTest, OpeningAgainShowsTheSameWindowWithoutAPrompt)
     EXPECT_EQ(first, TTaxChild::Instance(ftMISC));
     EXPECT_EQ(1, main->taxFormWindows().size());
     EXPECT_EQ(QStringList{"Client 1001: 1099-MISC"}, answers.captions);
-    EXPECT_TRUE(first->PasswordProtected);
+    EXPECT_TRUE(first->passwordProtected());
 }
 
 TEST_F(FormOpenersTest, PasswordChecks)

@@ -54,7 +54,7 @@ protected:
     {
         ctx().setShell(main.get());
         if (window)
-            window->PrintJob.reset();
+            window->setPrintJob(nullptr);
         PrinterList::instance().clearEntries();
     }
 
@@ -67,11 +67,11 @@ protected:
         window->SetPhysicalOffsetX(offsetX);
         window->SetPhysicalOffsetY(offsetY);
         window->SetPrinterFont(12);
-        ASSERT_TRUE(window->PrintJob->beginDocument(QStringLiteral("test")));
+        ASSERT_TRUE(window->printJob()->beginDocument(QStringLiteral("test")));
     }
     int descent(QPaintDevice& device) const
     {
-        QFont font = window->PrintJob->font();
+        QFont font = window->printJob()->font();
         font.setBold(true);
         return QFontMetrics(font, &device).descent();
     }
@@ -111,7 +111,7 @@ protected:
         ScopedDialogHook setup("TTopMostPrinterSetupDialog",
                                [](QDialog&) { return int(QDialog::Accepted); });
         window->SetupPrinter();
-        ASSERT_TRUE(window->PrintJob && window->PrintJob->isPdf());
+        ASSERT_TRUE(window->printJob() && window->printJob()->isPdf());
     }
 
     TTaxChild* window = nullptr;
@@ -121,7 +121,7 @@ protected:
 struct JobEnd
 {
     TTaxChild* window;
-    ~JobEnd() { window->PrintJob.reset(); }
+    ~JobEnd() { window->setPrintJob(nullptr); }
 };
 
 TEST_F(PrintServicesTest, TheSetupOffersEveryPrinterAndTheJobTakesTheChoice)
@@ -164,9 +164,9 @@ TEST_F(PrintServicesTest, TheSetupOffersEveryPrinterAndTheJobTakesTheChoice)
         });
         window->SetupPrinter();
         EXPECT_EQ(offered, PrinterList::instance().names());
-        ASSERT_TRUE(window->PrintJob);
-        EXPECT_EQ(window->PrintJob->printerName(), c.printing);
-        EXPECT_EQ(window->PrintJob->isPdf(), c.pdf);
+        ASSERT_TRUE(window->printJob());
+        EXPECT_EQ(window->printJob()->printerName(), c.printing);
+        EXPECT_EQ(window->printJob()->isPdf(), c.pdf);
         EXPECT_EQ(PrinterList::instance().currentName(), c.printing);
         const int index = PrinterList::instance().indexOf(c.printing);
         EXPECT_EQ(PrinterList::instance().entry(index).paperSizeId, c.paperId);
@@ -175,7 +175,7 @@ TEST_F(PrintServicesTest, TheSetupOffersEveryPrinterAndTheJobTakesTheChoice)
     ScopedDialogHook cancel("TTopMostPrinterSetupDialog",
                             [](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_THROW(window->SetupPrinter(), EAbort);
-    EXPECT_FALSE(window->PrintJob);
+    EXPECT_FALSE(window->printJob());
 }
 
 TEST_F(PrintServicesTest, PrintTextPositions)
@@ -209,7 +209,7 @@ TEST_F(PrintServicesTest, PrintTextPositions)
         window->SetHorizontalAdjust(c.horizontalAdjust);
         window->PrintText(QStringLiteral("TEXT"), c.column, c.line);
         window->PrintText(QStringLiteral("   "), c.column, c.line);
-        window->PrintJob->endDocument();
+        window->printJob()->endDocument();
         const QList<PaintOp> drawn = device.ops(PaintOp::Kind::Text);
         ASSERT_EQ(1, drawn.size()) << c.name;
         EXPECT_EQ(c.x, qRound(drawn[0].origin.x())) << c.name;
@@ -233,7 +233,7 @@ TEST_F(PrintServicesTest, TextBelowThePrintableAreaIsMovedUpOrReported)
         ASSERT_LT(d, 30);
         // Line 66.3 ends at dot 6630: 30 dots below the printable area.
         window->PrintText(QStringLiteral("CLIPPED"), 1, 66.3f);
-        window->PrintJob->endDocument();
+        window->printJob()->endDocument();
         const int moved = adjust ? 30 - d + 1 : 0;
         const QList<PaintOp> drawn = textsNamed(device, "CLIPPED");
         ASSERT_EQ(1, drawn.size());
@@ -340,7 +340,7 @@ TEST_F(PrintServicesTest, PdfOutputIsNamedPerRecipient)
     setupPdfPrinter();
     const QString folder = env.path("PDF/1001_1099-MISC");
     QDir().mkpath(folder);
-    GdiPrintJob& job = *window->PrintJob;
+    GdiPrintJob& job = *window->printJob();
     ASSERT_TRUE(job.beginDocument("1099-MISC (B)"));
     // Not the PDF printer: nothing changes.
     window->ConfigurePdfOutput(false, true, "999999999", folder, false);
@@ -404,16 +404,16 @@ TEST_F(PrintServicesTest, PrintSelectedRefusesVoidAndPrintedReturns)
         ScriptedPrompter prompter;
         prompter.expectContaining("",
                                   "You are requesting to print forms for the selected " +
-                                      window->RecordNoun + " only.",
+                                      window->recordNoun() + " only.",
                                   IDYES);
         EXPECT_TRUE(window->AskPrintSelected());
-        EXPECT_EQ(counter, window->SelectedCounter);
+        EXPECT_EQ(counter, window->selectedCounter());
     }
     {
         ScriptedPrompter prompter;
         prompter.expectContaining("", "You are requesting", IDNO);
         EXPECT_FALSE(window->AskPrintSelected());
-        EXPECT_EQ(0, window->SelectedCounter);
+        EXPECT_EQ(0, window->selectedCounter());
     }
     window->DataSet()->cancel();
 }
@@ -452,7 +452,7 @@ TEST_F(PrintServicesTest, Form1096OnPreprintedStock)
         JobEnd end{window};
         onDevice(device, 600, 0, 0);
         window->Print1096(3, c.column, Money::fromCents(123456), Money());
-        window->PrintJob->endDocument();
+        window->printJob()->endDocument();
         const int d = descent(device);
         auto at = [&](float column, float line) {
             return QPoint(int(600 * ((column - 1) / 10.0)), int(600 * (line / 6.0)) - d);
@@ -498,14 +498,12 @@ TEST_F(PrintServicesTest, Form1096InformationCopyToPdf)
     setupPdfPrinter();
     const QString file = env.path("PDF/1096.pdf");
     QDir().mkpath(env.path("PDF"));
-    window->PrintJob->askFileName = [&](const QString&, const QString&) { return file; };
-    window->FormCount = 3;
-    window->FederalTotal = Money::fromCents(12345);
-    window->AmountTotal = Money::fromCents(987654);
-    ASSERT_TRUE(window->PrintJob->beginDocument("1099-MISC 1096"));
+    window->printJob()->askFileName = [&](const QString&, const QString&) { return file; };
+    window->setPassTotals({3, Money::fromCents(12345), Money::fromCents(987654)});
+    ASSERT_TRUE(window->printJob()->beginDocument("1099-MISC 1096"));
     EXPECT_TRUE(window->Print1096(0, 0, Money(), Money()));
     EXPECT_EQ(window, TTaxChild::Current1096Window());
-    ASSERT_TRUE(window->PrintJob->finish()) << window->PrintJob->errors().join("\n");
+    ASSERT_TRUE(window->printJob()->finish()) << window->printJob()->errors().join("\n");
 
     const QString text = PdfText(file);
     for (const char* expected : {"ACME SUPPLY", "1 DEPOT RD", "AKRON OH 44301", "PAT@ACME.TEST",

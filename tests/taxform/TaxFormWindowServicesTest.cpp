@@ -221,7 +221,7 @@ TEST_F(ServicesTest, SetPasswordStoresAHashAndNothingInTheRegistry)
     EXPECT_TRUE(PasswordHash::isWellFormed(stored)) << stored;
     EXPECT_TRUE(PasswordHash::verify("Open Sesame", stored));
     EXPECT_FALSE(stored.contains("Open Sesame"));
-    EXPECT_TRUE(window.PasswordProtected);
+    EXPECT_TRUE(window.passwordProtected());
     EXPECT_TRUE(ctx().acceptedPasswords.accepted("1001", ftMISC));
     EXPECT_FALSE(Registry("QUILLARY").keyExists("SAM"));
 }
@@ -233,7 +233,7 @@ TEST_F(ServicesTest, SetPasswordCancelledStoresNothing)
     ScriptedPrompter prompts;
     EXPECT_TRUE(runCommand([&] { window.SetPassword(); }));
     EXPECT_TRUE(storedField("1001", "PasswordA").isEmpty());
-    EXPECT_FALSE(window.PasswordProtected);
+    EXPECT_FALSE(window.passwordProtected());
 }
 
 TEST_F(ServicesTest, ClearPasswordAsksForTheDeletionPasswordAndConfirmation)
@@ -287,7 +287,7 @@ TEST_F(ServicesTest, ClearPasswordAsksForTheDeletionPasswordAndConfirmation)
             EXPECT_EQ(QStringList({"1099-MISC: Clear Password", " (1001) Password required "}),
                       captions);
         EXPECT_EQ(!c.cleared, PasswordHash::verify("form", storedField("1001", "PasswordA")));
-        EXPECT_EQ(!c.cleared, window.PasswordProtected);
+        EXPECT_EQ(!c.cleared, window.passwordProtected());
         EXPECT_FALSE(Registry("QUILLARY").keyExists("SAM"));
         closeAll();
     }

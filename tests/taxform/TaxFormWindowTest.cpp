@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <stdexcept>
 
 namespace {
 
@@ -71,24 +72,25 @@ TEST_F(EntryWindowTest, ToolbarIsBoundWithTheWindowsHints)
 
     // New puts the table in insert state: Save and Cancel only.
     button(TqyMain::sbNewRecipient)->click();
-    EXPECT_EQ(3, window.DataState);
+    EXPECT_EQ(3, window.dataState());
     EXPECT_TRUE(button(TqyMain::sbOK)->isEnabled());
     EXPECT_FALSE(button(TqyMain::sbFirst)->isEnabled());
     EXPECT_EQ(QStringLiteral("|First record"),
               button(TqyMain::sbFirst)->property("hint").toString());
     button(TqyMain::sbCancel)->click();
-    EXPECT_EQ(1, window.DataState);
+    EXPECT_EQ(1, window.dataState());
 
     // A busy window leaves the buttons as they are.
-    window.ComputingTotals = true;
-    window.SetDataState(3);
-    EXPECT_TRUE(button(TqyMain::sbNewRecipient)->isEnabled());
-    window.ComputingTotals = false;
+    {
+        const auto totals = window.begin(TTaxChild::Activity::ComputingTotals);
+        window.SetDataState(3);
+        EXPECT_TRUE(button(TqyMain::sbNewRecipient)->isEnabled());
+    }
 
     window.UnbindToolbar();
     EXPECT_EQ(nullptr, TTaxChild::BoundWindow());
     EXPECT_TRUE(button(TqyMain::sbOK)->property("hint").toString().isEmpty());
-    EXPECT_FALSE(window.SaveHandler);
+    EXPECT_FALSE(window.hasToolbarHandler(7)) << "Save";
 }
 
 TEST_F(EntryWindowTest, TheActiveWindowKeepsTheToolbar)
@@ -161,9 +163,9 @@ TEST_F(EntryWindowTest, AmountsWithImpliedDecimals)
     // Typed into the box, the amount goes through the same routine when the return is saved.
     ctx().prefs.ImpliedDecimal = true;
     type(control<QLineEdit>(window, "edRents"), "12345");
-    EXPECT_EQ(2, window.DataState);
+    EXPECT_EQ(2, window.dataState());
     button(TqyMain::sbOK)->click();
-    EXPECT_EQ(1, window.DataState);
+    EXPECT_EQ(1, window.dataState());
     EXPECT_EQ(Money::fromCents(12345), window.txForm().fieldByName("Rents").asMoney());
     EXPECT_EQ(QStringLiteral("123.45"), control<QLineEdit>(window, "edRents")->text());
 
@@ -171,7 +173,7 @@ TEST_F(EntryWindowTest, AmountsWithImpliedDecimals)
     prompts.expectContaining("Error", "is not a valid floating point value", IDOK);
     type(control<QLineEdit>(window, "edFederal"), "12x");
     button(TqyMain::sbOK)->click();
-    EXPECT_EQ(2, window.DataState);
+    EXPECT_EQ(2, window.dataState());
 }
 
 TEST_F(EntryWindowTest, AmountsTheFileCannotCarryAreRefused)
@@ -237,7 +239,7 @@ TEST_F(EntryWindowTest, RecordLockedByAnotherStation)
         EXPECT_TRUE(prompts.shown.at(0).topmost);
         EXPECT_EQ(PromptIcon::Information, prompts.shown.at(0).icon);
     }
-    EXPECT_EQ(1, window.DataState);
+    EXPECT_EQ(1, window.dataState());
     EXPECT_TRUE(control<QLineEdit>(window, "edRents")->text().isEmpty());
 
     // Retry after the other station let go of the record edits it.
@@ -247,7 +249,7 @@ TEST_F(EntryWindowTest, RecordLockedByAnotherStation)
                    IDRETRY);
     ctx().prefs.ImpliedDecimal = false;
     type(control<QLineEdit>(window, "edRents"), "5");
-    EXPECT_EQ(2, window.DataState);
+    EXPECT_EQ(2, window.dataState());
     button(TqyMain::sbOK)->click();
     EXPECT_EQ(Money::fromDollars(5), window.txForm().fieldByName("Rents").asMoney());
 }
@@ -267,7 +269,7 @@ TEST_F(EntryWindowTest, ReturnDeletedByAnotherStation)
                    {IDOK}, IDOK);
     button(TqyMain::sbOK)->click();
     EXPECT_TRUE(window.txForm().isActive());
-    EXPECT_EQ(1, window.DataState);
+    EXPECT_EQ(1, window.dataState());
     EXPECT_EQ(1, window.txForm().recordCount());
     EXPECT_NE(counter, window.txForm().fieldByName("Counter").asInteger());
 }
@@ -287,7 +289,7 @@ TEST_F(EntryWindowTest, ReturnChangedByAnotherStation)
                    "This 1099-MISC was modified by another user and will be refreshed!", {IDOK},
                    IDOK);
     button(TqyMain::sbOK)->click();
-    EXPECT_EQ(1, window.DataState);
+    EXPECT_EQ(1, window.dataState());
     EXPECT_EQ(Money::fromDollars(9), window.txForm().fieldByName("Rents").asMoney());
     EXPECT_EQ(QStringLiteral("9.00"), control<QLineEdit>(window, "edRents")->text());
 }
@@ -305,7 +307,7 @@ TEST_F(EntryWindowTest, TinResultsRefreshOnlyWhileBrowsing)
     window.txForm().edit();
     addElsewhere();
     QCoreApplication::sendEvent(&window, new QEvent(TinResultsPostedEvent));
-    EXPECT_EQ(2, window.DataState);
+    EXPECT_EQ(2, window.dataState());
     EXPECT_EQ(1, window.txForm().recordCount());
 
     window.txForm().cancel();
@@ -493,7 +495,7 @@ TEST_F(EntryWindowTest, OrdersKeptInTheRegistryNameIndexesOfTheTable)
         ScriptedPrompter prompts;
         ASSERT_TRUE(open(ftMISC));
         EXPECT_EQ(QString(c.expectedOrder), misc()->txForm().indexName());
-        EXPECT_EQ(QString(c.expectedLocate), misc()->LocateIndexName);
+        EXPECT_EQ(QString(c.expectedLocate), misc()->locateIndexName());
         closeAll();
         // Written back when the window goes.
         EXPECT_EQ(QString(c.expectedOrder), registry.readString("Forms\\QY2010", "TqyMISC", ""));
@@ -547,13 +549,35 @@ TEST_F(EntryWindowTest, ClosingDuringAnEditAsks)
                        IDNO);
         EXPECT_FALSE(sub->close());
     }
-    EXPECT_EQ(2, window.DataState);
-    window.Printing = true;
-    EXPECT_FALSE(sub->close());
-    window.Printing = false;
+    EXPECT_EQ(2, window.dataState());
+    {
+        const auto printing = window.begin(TTaxChild::Activity::Printing);
+        EXPECT_FALSE(sub->close());
+    }
     ScriptedPrompter prompts;
     prompts.expect("Confirm", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO}, IDYES);
     EXPECT_TRUE(sub->close());
+}
+
+TEST_F(EntryWindowTest, AnActivityLastsAsLongAsItsGuardWhateverEndsIt)
+{
+    TReturnEntryWindow& window = openMisc(1);
+    using Activity = TTaxChild::Activity;
+    EXPECT_FALSE(window.Busy());
+    try {
+        const auto printing = window.begin(Activity::Printing);
+        EXPECT_TRUE(window.isActive(Activity::Printing));
+        EXPECT_TRUE(window.Busy());
+        {
+            const auto paused = window.begin(Activity::Printing, false);
+            EXPECT_FALSE(window.Busy());
+        }
+        EXPECT_TRUE(window.isActive(Activity::Printing));
+        throw std::runtime_error("the job failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(window.isActive(Activity::Printing));
+    EXPECT_FALSE(window.Busy());
 }
 
 } // namespace

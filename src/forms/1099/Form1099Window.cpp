@@ -20,15 +20,20 @@ T1099Window::~T1099Window() = default;
 void T1099Window::muMainFileTotalsClick()
 {
     // The transmittal's mode serves one run, however that run ends.
-    const auto endTransmittalMode = qScopeGuard([this] { TotalsFor1096 = false; });
+    const auto endTransmittalMode = qScopeGuard([this] { setTotalsFor1096(false); });
     if (!txForm().isActive() || txForm().state() != TableState::Browse)
         return; // a return being edited would be lost with the scratch record
-    FormCount = 0;
+    PassTotals totals = passTotals();
+    totals.formCount = 0;
+    setPassTotals(totals);
     const QString bookmark = txForm().bookmark();
     TqyMain* main = mainWindow();
     TNeatoMeter* meter = main ? main->Meter() : nullptr;
     ScopedCursor* cursor = nullptr;
-    const auto finish = qScopeGuard([this, &bookmark, meter, &cursor] {
+    // The scratch record goes while the pass still counts as running; the state shown after
+    // it no longer does.
+    auto computing = begin(Activity::ComputingTotals);
+    const auto finish = qScopeGuard([this, &bookmark, meter, &cursor, &computing] {
         if (TqyMain* main = mainWindow())
             main->ShowBalloon(QString(), QString());
         try {
@@ -39,8 +44,8 @@ void T1099Window::muMainFileTotalsClick()
             txForm().enableControls();
         if (cursor)
             cursor->restore();
-        ComputingTotals = false;
-        TotalsFor1096 = false;
+        computing.restore();
+        setTotalsFor1096(false);
         try {
             if (bookmark.isEmpty() || !txForm().gotoBookmark(bookmark))
                 txForm().refresh();
@@ -57,7 +62,6 @@ void T1099Window::muMainFileTotalsClick()
             // The next record change shows the state again.
         }
     });
-    ComputingTotals = true;
     focusControl(QStringLiteral("edTIN"));
 
     ScopedCursor hourglass;
@@ -71,14 +75,13 @@ void T1099Window::muMainFileTotalsClick()
     if (main)
         main->ShowProgressBalloon(QStringLiteral("Computing totals..."), windowTitle(), 500, count);
     txForm().disableControls();
-    m_lastTally = TallyReturns(txForm(), Descriptor(), TotalsFor1096, [meter] {
+    m_lastTally = TallyReturns(txForm(), Descriptor(), passTotals().for1096, [meter] {
         if (meter)
             meter->setCompleted(meter->completed() + 1);
     });
-    FormCount = m_lastTally.count;
-    FederalTotal = m_lastTally.federal;
-    AmountTotal = m_lastTally.amountTotal;
-    if (TotalsFor1096)
+    setPassTotals(
+        {m_lastTally.count, m_lastTally.federal, m_lastTally.amountTotal, passTotals().for1096});
+    if (passTotals().for1096)
         return;
 
     txForm().append();

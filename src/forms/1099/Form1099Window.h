@@ -19,7 +19,8 @@ public:
     const TTally& LastTally() const { return m_lastTally; }
 
     // --- totals ----------------------------------------------------------------------------
-    // The tally of File > Totals, or, with TotalsFor1096 set, the figures of Form 1096.
+    // The tally of File > Totals, or, in the 1096 mode of the pass totals, the figures of
+    // Form 1096.
     void muMainFileTotalsClick() override;
 
     // --- electronic reporting ---
@@ -28,8 +29,8 @@ public:
     // as a payer of its own (appended to a file already there when the user agrees).
     void muMainFileMagMediaClick() override;
     // Counts the returns to report (Efile set, not void; for a correction client those flagged
-    // G or C, else those flagged neither) into OriginalCount, CorrectedGCount and
-    // CorrectedCCount; with none, the no-returns message ends the command.
+    // G or C, else those flagged neither) into the window's reportable counts; with none, the
+    // no-returns message ends the command.
     bool CountReportable(bool correctedMode);
     // The options dialog with the counts and the tax year; false when it was cancelled.
     bool ShowEfileOptions(const QString& taxYear, struct TMagFileOptions& options);

@@ -40,9 +40,7 @@ bool T1099Window::CountReportable(bool correctedMode)
         });
         counts = ::CountReportable(txForm(), correctedMode);
     }
-    SetOriginalCount(counts.originals);
-    SetCorrectedGCount(counts.correctedG);
-    SetCorrectedCCount(counts.correctedC);
+    SetReportableCounts(counts);
     if (counts.total() > 0)
         return true;
     if (correctedMode)
@@ -50,17 +48,17 @@ bool T1099Window::CountReportable(bool correctedMode)
                          QStringLiteral("\r\n\r\nFurthermore, client \"%s\" is a \"Correction "
                                         "Client\", so\r\neach return must be marked as either "
                                         "CORR(G) or CORR(C)."),
-                     {ClientId});
+                     {clientId()});
     ShowErrorFmt(NoReturns + QStringLiteral("\r\n\r\nFurthermore, client \"%s\" is NOT a "
                                             "\"Correction Client\", so\r\neach return marked as "
                                             "either CORR(G) or CORR(C) is not reported."),
-                 {ClientId});
+                 {clientId()});
 }
 
 bool T1099Window::ShowEfileOptions(const QString& taxYear, TMagFileOptions& options)
 {
-    const std::optional<TMagFileOptions> chosen = ::ShowEfileOptions(
-        FormName, windowTitle(), taxYear, {OriginalCount, CorrectedGCount, CorrectedCCount}, this);
+    const std::optional<TMagFileOptions> chosen =
+        ::ShowEfileOptions(formName(), windowTitle(), taxYear, reportableCounts(), this);
     if (!chosen)
         return false;
     options = *chosen;
@@ -78,7 +76,7 @@ void T1099Window::muMainFileMagMediaClick()
         throw EQyError(QStringLiteral("The data module is not open"));
     const TMagLayout* layout = MagLayoutOfFormType(Descriptor().formType);
     if (!layout)
-        throw EQyError(FormName + QStringLiteral(" has no IRS file layout"));
+        throw EQyError(formName() + QStringLiteral(" has no IRS file layout"));
 
     // The payer record is the active client's: never another row the cursor was left on.
     Table& client = ClientRow();
@@ -102,12 +100,12 @@ void T1099Window::muMainFileMagMediaClick()
     // What the run sets up for itself goes again on every path: the busy flag that keeps the
     // window open, the meter, an edit that slipped in; then the focus returns to the TIN.
     TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
-    RunningBatch = true;
+    auto batch = begin(Activity::RunningBatch);
     bool restored = false;
-    const auto restore = [this, meter, &restored] {
+    const auto restore = [this, meter, &restored, &batch] {
         if (std::exchange(restored, true))
             return;
-        RunningBatch = false;
+        batch.restore();
         if (meter)
             meter->hide();
         if (txForm().state() == TableState::Edit || txForm().state() == TableState::Insert)

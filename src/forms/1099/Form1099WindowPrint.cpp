@@ -9,7 +9,6 @@
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
-#include "core/ScopedValue.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
@@ -32,15 +31,11 @@
 
 namespace {
 
-// The busy state of one print job; restored on every path.
-[[nodiscard]] auto busyPrinting(T1099Window& window, TGDIDlg& dialog)
+// The dialog's busy state during one print job; restored on every path.
+[[nodiscard]] auto busyDialog(TGDIDlg& dialog)
 {
     dialog.SetBusy(true);
-    window.Printing = true;
-    return qScopeGuard([&window, &dialog] {
-        dialog.SetBusy(false);
-        window.Printing = false;
-    });
+    return qScopeGuard([&dialog] { dialog.SetBusy(false); });
 }
 
 } // namespace
@@ -50,7 +45,7 @@ namespace {
 void T1099Window::muMainFilePrintFormsClick()
 {
     // The selection of Print Selected serves this command only, whatever ends it.
-    const int selected = SelectedCounter;
+    const int selected = selectedCounter();
     SetSelectedCounter(0);
     if (!txForm().isActive() || txForm().state() != TableState::Browse)
         return;
@@ -74,7 +69,7 @@ void T1099Window::muMainFilePrintFormsClick()
         dm->FilerAddressBlock40(dm->FilerAddress, true);
         SetupPrinter();
         TPrinterInfo info;
-        GetPrinterInfo(PrintJob->printerName(), info);
+        GetPrinterInfo(printJob()->printerName(), info);
 
         TGDIDlg dialog(this);
         Table& client = ClientRow();
@@ -82,7 +77,7 @@ void T1099Window::muMainFilePrintFormsClick()
             client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool())
             dialog.SetInstructionsSwap(&*Descriptor().instructionsSwap);
         dialog.SetSingleRecord(selected);
-        dialog.SetFormType(FormName);
+        dialog.SetFormType(formName());
         dialog.SetCanModify(txForm().canModify());
         dialog.lbPrinter->setText(info.PrinterName);
         dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL")
@@ -156,7 +151,7 @@ void T1099Window::usePaperFor(int imageCount)
 void T1099Window::PrintGdi()
 {
     TGDIDlg* dialog = TGDIDlg::instance();
-    if (!dialog || !PrintJob)
+    if (!dialog || !printJob())
         return;
     if (TqyMain* main = mainWindow())
         main->ClearMessage();
@@ -174,19 +169,20 @@ void T1099Window::PrintGdi()
 void T1099Window::renewPrintJob()
 {
     // A job that ended, or failed, takes no more documents.
-    if (!PrintJob || (!PrintJob->finished() && !PrintJob->failed()))
+    GdiPrintJob* job = printJob();
+    if (!job || (!job->finished() && !job->failed()))
         return;
-    const int index = PrinterList::instance().indexOf(PrintJob->printerName());
-    if (index < 0 || PrintJob->output() == GdiPrintJob::Output::Device)
+    const int index = PrinterList::instance().indexOf(job->printerName());
+    if (index < 0 || job->output() == GdiPrintJob::Output::Device)
         return;
     QPageLayout layout;
-    if (PrintJob->printer())
-        layout = PrintJob->printer()->pageLayout();
-    auto askFileName = PrintJob->askFileName;
-    PrintJob.reset(new GdiPrintJob(index));
-    if (PrintJob->printer())
-        PrintJob->printer()->setPageLayout(layout);
-    PrintJob->askFileName = askFileName;
+    if (job->printer())
+        layout = job->printer()->pageLayout();
+    PrintJobPtr renewed(new GdiPrintJob(index));
+    if (renewed->printer())
+        renewed->printer()->setPageLayout(layout);
+    renewed->askFileName = job->askFileName;
+    setPrintJob(std::move(renewed));
 }
 
 void T1099Window::printTransmittal(TGDIDlg& dialog)
@@ -200,33 +196,36 @@ void T1099Window::printTransmittal(TGDIDlg& dialog)
     }
     bool drawn = false;
     {
-        if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" 1096")))
+        if (!printJob()->beginDocument(windowTitle() + QStringLiteral(" 1096")))
             ShowError(QStringLiteral("The printer could not start Form 1096"));
-        const auto busy = busyPrinting(*this, dialog);
-        const auto abortOnFailure = qScopeGuard([&job = *PrintJob] {
+        const auto printing = begin(Activity::Printing);
+        const auto busy = busyDialog(dialog);
+        const auto abortOnFailure = qScopeGuard([&job = *printJob()] {
             if (std::uncaught_exceptions() > 0 && job.printing())
                 job.abortDocument();
         });
         drawn = PrintGdi1096();
     }
     if (!drawn) {
-        PrintJob->abortDocument();
+        printJob()->abortDocument();
         dialog.SetMessage(
             QStringLiteral("Form 1096 was not printed: its form image is missing or damaged"));
         return;
     }
-    if (!PrintJob->finish()) {
+    if (!printJob()->finish()) {
         ShowError(QStringLiteral("Form 1096 did not print:\r\n") +
-                  PrintJob->errors().join(QStringLiteral("\r\n")));
+                  printJob()->errors().join(QStringLiteral("\r\n")));
     }
     dialog.SetMessage(QStringLiteral("Transmittal 1096 is complete and is now printing"));
 }
 
 bool T1099Window::PrintGdi1096()
 {
-    TotalsFor1096 = true;
+    setTotalsFor1096(true);
     muMainFileTotalsClick();
-    return Print1096(FormCount, float(Descriptor().form1096Column), AmountTotal, FederalTotal);
+    const PassTotals& totals = passTotals();
+    return Print1096(totals.formCount, float(Descriptor().form1096Column), totals.amount,
+                     totals.federal);
 }
 
 void T1099Window::printCopies(TGDIDlg& dialog)
@@ -248,7 +247,8 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         SetLegalPaper(false);
     });
     ScopedCursor working(Qt::BusyCursor);
-    const auto busy = busyPrinting(*this, dialog);
+    const auto printing = begin(Activity::Printing);
+    const auto busy = busyDialog(dialog);
     QList<qint64> toMark;   // the returns of the last copy, marked when the job has ended
     QStringList copiesDone; // copies that printed
     QStringList skipped;    // copies left out for a missing form image
@@ -261,14 +261,14 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         const QStringList formIds = dialog.FormIds;
         dialog.SetMessage(QStringLiteral("Printing copy ") + label);
         usePaperFor(int(formIds.size()));
-        if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") + label +
-                                     QStringLiteral(")")))
+        if (!printJob()->beginDocument(windowTitle() + QStringLiteral(" (") + label +
+                                       QStringLiteral(")")))
             ShowError(QStringLiteral("The printer could not start copy ") + label +
                       QLatin1Char('.'));
 
         const auto cleanup = qScopeGuard([this] {
-            if (std::uncaught_exceptions() > 0 && PrintJob && PrintJob->printing())
-                PrintJob->abortDocument();
+            if (std::uncaught_exceptions() > 0 && printJob() && printJob()->printing())
+                printJob()->abortDocument();
             while (txForm().controlsDisabled())
                 txForm().enableControls();
             try {
@@ -281,8 +281,9 @@ void T1099Window::printCopies(TGDIDlg& dialog)
         int batch = 0;
         printed = 0;
         bool imageMissing = false;
-        dialog.SetMeterTotal(SelectedBookmark.isEmpty() ? txForm().recordCount() : 1);
-        if (SelectedBookmark.isEmpty() || !txForm().gotoBookmark(SelectedBookmark))
+        const QString selectedReturn = selectedBookmark();
+        dialog.SetMeterTotal(selectedReturn.isEmpty() ? txForm().recordCount() : 1);
+        if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
             txForm().first();
         QList<qint64> copyReturns;
         while (!txForm().eof() && !imageMissing) {
@@ -297,7 +298,7 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                 BuildRecipientAddress(false, false);
                 if (formIds.isEmpty()) {
                     if (printed > 0 && slot == 0)
-                        PrintJob->newPage();
+                        printJob()->newPage();
                     PrintGdiReturn(slot);
                     slot = (slot + 1) % layout.formsPerPage;
                     ++printed;
@@ -309,18 +310,18 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                     if (printed > 0 && slot == 0 && !dialog.PerRecipientPdf) {
                         if (ctx().prefs.NewJobPerPage &&
                             ++batch >= std::max<qint64>(1, ctx().prefs.BatchSize)) {
-                            PrintJob->endDocument();
+                            printJob()->endDocument();
                             batch = 0;
                             dialog.WaitBetweenBatches();
                             usePaperFor(int(formIds.size()));
                             if (dialog.Aborted)
                                 throw EAbort();
-                            if (!PrintJob->beginDocument(windowTitle() + QStringLiteral(" (") +
-                                                         label + QStringLiteral(")")))
+                            if (!printJob()->beginDocument(windowTitle() + QStringLiteral(" (") +
+                                                           label + QStringLiteral(")")))
                                 ShowError(QStringLiteral("The printer could not start copy ") +
                                           label + QLatin1Char('.'));
                         } else {
-                            PrintJob->newPage();
+                            printJob()->newPage();
                         }
                     }
                     if (!placeImages(formIds, slot)) {
@@ -332,21 +333,21 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                 }
                 copyReturns << counter;
             }
-            if (!SelectedBookmark.isEmpty())
+            if (!selectedReturn.isEmpty())
                 break;
             txForm().next();
         }
         dialog.CopyDone();
         if (imageMissing) {
             // A missing image never prints the one loaded before: the copy is left out.
-            PrintJob->abortDocument();
+            printJob()->abortDocument();
             skipped << label;
             printed = 0;
             copyReturns.clear();
         } else if (printed > 0) {
-            PrintJob->endDocument();
-        } else if (PrintJob->printing()) {
-            PrintJob->abortDocument();
+            printJob()->endDocument();
+        } else if (printJob()->printing()) {
+            printJob()->abortDocument();
         }
         if (!imageMissing && printed > 0) {
             toMark = copyReturns; // the last copy that printed marks its returns
@@ -357,13 +358,13 @@ void T1099Window::printCopies(TGDIDlg& dialog)
                                   : 0;
     }
 
-    const bool ended = PrintJob->finish();
+    const bool ended = printJob()->finish();
     Sound::play(Sound::Kind::Default);
     if (!ended) {
         dialog.SetMessage(QStringLiteral("The job did not print"));
         ShowErrorDialog(QStringLiteral("The print job did not end well; no return was marked "
                                        "as printed.\r\n\r\n") +
-                        PrintJob->errors().join(QStringLiteral("\r\n")));
+                        printJob()->errors().join(QStringLiteral("\r\n")));
         return;
     }
     if (!skipped.isEmpty()) {
@@ -404,16 +405,17 @@ bool T1099Window::placeImages(const QStringList& formIds, int& slot)
 {
     const TPrintLayout& layout = Descriptor().print;
     const double pitch = 11.0 / layout.formsPerPage;
+    const PrinterMetrics& metrics = printerMetrics();
     TQYDM* dm = dataModule();
     const auto place = [&](const QString& formId, const TImagePlace& at, double top) {
         QByteArray image;
         if (!dm || !dm->LoadFormImage(formId, image))
             return false;
-        const int width = int(LogPixelsX * at.width);
-        const int height = int(LogPixelsY * at.height);
-        const int left = int(LogPixelsX * at.left) - PhysicalOffsetX;
-        const int y = int(LogPixelsY * top) - PhysicalOffsetY;
-        const QRect clip = PrintJob->clipRect();
+        const int width = int(metrics.logPixelsX * at.width);
+        const int height = int(metrics.logPixelsY * at.height);
+        const int left = int(metrics.logPixelsX * at.left) - metrics.physicalOffsetX;
+        const int y = int(metrics.logPixelsY * top) - metrics.physicalOffsetY;
+        const QRect clip = printJob()->clipRect();
         const int right = std::min(left + width, clip.x() + clip.width());
         const int bottom = std::min(y + height, clip.y() + clip.height());
         return PlayFormImage(
@@ -434,12 +436,14 @@ bool T1099Window::placeImages(const QStringList& formIds, int& slot)
         return false;
     ++slot;
     if (formIds.size() > 1) {
-        if (QPainter* painter = PrintJob->painter()) {
+        if (QPainter* painter = printJob()->painter()) {
             painter->save();
-            painter->setPen(QPen(Qt::black, std::max(1, LogPixelsY / 150), Qt::DotLine));
-            const int y = int(LogPixelsY * layout.tearLine) - PhysicalOffsetY;
-            const int left = int(LogPixelsX * layout.secondImage.left) - PhysicalOffsetX;
-            painter->drawLine(left, y, left + int(LogPixelsX * layout.secondImage.width), y);
+            painter->setPen(QPen(Qt::black, std::max(1, metrics.logPixelsY / 150), Qt::DotLine));
+            const int y = int(metrics.logPixelsY * layout.tearLine) - metrics.physicalOffsetY;
+            const int left =
+                int(metrics.logPixelsX * layout.secondImage.left) - metrics.physicalOffsetX;
+            painter->drawLine(left, y, left + int(metrics.logPixelsX * layout.secondImage.width),
+                              y);
             painter->restore();
         }
         if (!place(formIds.at(1), layout.secondImage, pitch * slot + layout.secondImage.top))
@@ -548,7 +552,7 @@ void T1099Window::MarkPrinted(const QList<qint64>& counters)
     TQYDM* dm = dataModule();
     if (!dm)
         return;
-    ScopedValue printing(Printing, true);
+    const auto printing = begin(Activity::Printing);
     const auto done =
         qScopeGuard([this, dm, order = txForm().indexName(), bookmark = txForm().bookmark()] {
             try {

@@ -190,7 +190,7 @@ TEST_F(MiscWindowTest, AutoInsertOpensTheNextReturnAndDeleteAsks)
     fillNew(w);
     EXPECT_TRUE(save(w));
     EXPECT_EQ(w.txForm().state(), TableState::Insert);
-    EXPECT_FALSE(w.Posting);
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::Posting));
     w.txForm().cancel();
     EXPECT_EQ(w.txForm().recordCount(), 1);
     {
@@ -264,9 +264,9 @@ TEST_F(MiscWindowTest, StateCodesOutsideTheListAreRefusedUnlessBusyAndCfspFollow
     ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
     auto* state = w.Control<TDBComboBox>("coState");
     EXPECT_FALSE(runCommand([&] { w.coStateNotInList(*state, "ZZ"); }));
-    w.Importing = true;
+    auto importing = w.begin(TTaxChild::Activity::Importing);
     EXPECT_TRUE(runCommand([&] { w.coStateNotInList(*state, "ZZ"); }));
-    w.Importing = false;
+    importing.restore();
 
     // CFSP proposal: a program state is copied, another empties the box, one letter does nothing.
     ASSERT_TRUE(runCommand([&] { w.coStateChange("AL"); }));
@@ -311,13 +311,14 @@ TEST_F(MiscWindowTest, FileMenuStatesFollowTheTableAndTheBusyFlags)
         std::function<void()> arrange;
         bool newItem, save, locate, del, totals, control;
     };
+    std::unique_ptr<ScopedValue<bool>> printing; // from the last row on
     const Row rows[] = {
         {"browse with returns", [] {}, true, false, true, true, true, true},
         {"inserting", [&] { w.txForm().append(); }, false, true, false, false, false, true},
         {"printing",
          [&] {
              w.txForm().cancel();
-             w.Printing = true;
+             printing.reset(new ScopedValue<bool>(w.begin(TTaxChild::Activity::Printing)));
          },
          false, false, true, false, true, true},
     };
@@ -333,7 +334,7 @@ TEST_F(MiscWindowTest, FileMenuStatesFollowTheTableAndTheBusyFlags)
         EXPECT_EQ(enabled("muMainFileTotals"), row.totals);
         EXPECT_EQ(enabled("muMainFilePrintControl"), row.control);
     }
-    w.Printing = false;
+    printing.reset();
     EXPECT_EQ(w.MenuItem("muMainFileClient")->text(), "Edit Filer \"1001\"");
     ctx().prefs.ConfigLGD = "L";
     w.muMainFileClick();
@@ -355,16 +356,16 @@ TEST_F(MiscWindowTest, BusyFlagsSwitchOffStampsAndRules)
     struct Row
     {
         const char* name;
-        bool TTaxChild::*flag;
+        TTaxChild::Activity activity;
         bool stamped;
         bool rulesApply;
     };
     const Row rows[] = {
-        {"importing", &TTaxChild::Importing, true, false},
-        {"printing", &TTaxChild::Printing, true, false},
-        {"batch", &TTaxChild::RunningBatch, false, false},
-        {"totals", &TTaxChild::ComputingTotals, true, true},
-        {"locating", &TTaxChild::Locating, false, false},
+        {"importing", TTaxChild::Activity::Importing, true, false},
+        {"printing", TTaxChild::Activity::Printing, true, false},
+        {"batch", TTaxChild::Activity::RunningBatch, false, false},
+        {"totals", TTaxChild::Activity::ComputingTotals, true, true},
+        {"locating", TTaxChild::Activity::Locating, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -373,7 +374,7 @@ TEST_F(MiscWindowTest, BusyFlagsSwitchOffStampsAndRules)
         t.edit();
         t.fieldByName("UpdateUser").setAsString("");
         t.fieldByName("TIN").setAsString(""); // breaks the TIN rule
-        w.*row.flag = true;
+        auto busy = w.begin(row.activity);
         ScriptedPrompter prompts;
         if (row.rulesApply)
             prompts.expect("Taxpayer ID Error!", LoadStr(517), {IDOK}, IDOK);
@@ -381,15 +382,15 @@ TEST_F(MiscWindowTest, BusyFlagsSwitchOffStampsAndRules)
             w.DataSource().updateRecord();
             t.post();
         });
-        w.*row.flag = false;
+        busy.restore();
         EXPECT_EQ(saved, !row.rulesApply);
         EXPECT_EQ(!t.fieldByName("UpdateUser").asString().isEmpty(), row.stamped);
         t.cancel();
     }
     // An insert is refused silently while the Locate dialog is open.
-    w.Locating = true;
+    auto locating = w.begin(TTaxChild::Activity::Locating);
     EXPECT_FALSE(runCommand([&] { w.txForm().append(); }));
-    w.Locating = false;
+    locating.restore();
 }
 
 // --- totals and Form 1096 ------------------------------------------------------------------
@@ -449,18 +450,18 @@ TEST_F(MiscWindowTest, TotalsTallyNonVoidReturnsAndThe1096PassOnlySummary)
         prompts.expect("", "Would you like a screen print of these totals?", {IDYES, IDNO}, IDNO);
         EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
     }
-    EXPECT_EQ(w.FormCount, 3);
+    EXPECT_EQ(w.passTotals().formCount, 3);
     EXPECT_EQ(w.txForm().state(), TableState::Browse);
     EXPECT_EQ(w.txForm().recordCount(), 4);
     EXPECT_EQ(w.txForm().fieldByName("Counter").asString(), before);
-    EXPECT_FALSE(w.ComputingTotals);
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::ComputingTotals));
 
-    w.TotalsFor1096 = true;
+    w.setTotalsFor1096(true);
     EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
-    EXPECT_EQ(w.FormCount, 2);
-    EXPECT_EQ(w.AmountTotal, Money::fromDollars(150));
-    EXPECT_EQ(w.FederalTotal, Money::fromDollars(10));
-    EXPECT_FALSE(w.TotalsFor1096);
+    EXPECT_EQ(w.passTotals().formCount, 2);
+    EXPECT_EQ(w.passTotals().amount, Money::fromDollars(150));
+    EXPECT_EQ(w.passTotals().federal, Money::fromDollars(10));
+    EXPECT_FALSE(w.passTotals().for1096);
 }
 
 TEST_F(MiscWindowTest, TotalsThatReturnEarlyStillEndTheTransmittalMode)
@@ -470,9 +471,9 @@ TEST_F(MiscWindowTest, TotalsThatReturnEarlyStillEndTheTransmittalMode)
     TqyMISC& w = *qyMISC;
     w.txForm().first();
     w.txForm().edit(); // Totals leaves a return being edited alone
-    w.TotalsFor1096 = true;
+    w.setTotalsFor1096(true);
     EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
-    EXPECT_FALSE(w.TotalsFor1096) << "the next Totals would show nothing";
+    EXPECT_FALSE(w.passTotals().for1096) << "the next Totals would show nothing";
     w.txForm().cancel();
 }
 
@@ -569,7 +570,7 @@ TEST_F(MiscWindowTest, PageDownMovesOneReturnAndShortcutsFollowTheMenuRules)
     w.MenuItem("muMainFileTotals")->trigger();
     w.MenuItem("muMainFilePrintForms")->trigger(); // no printer set-up may come up
     EXPECT_EQ(w.txForm().state(), TableState::Edit);
-    EXPECT_FALSE(w.ComputingTotals);
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::ComputingTotals));
     w.txForm().cancel();
 }
 

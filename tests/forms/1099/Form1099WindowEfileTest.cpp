@@ -154,7 +154,7 @@ protected:
     // Whatever way the run ended, the window is at rest again.
     void expectAtRest(TqyMISC& w)
     {
-        EXPECT_FALSE(w.RunningBatch);
+        EXPECT_FALSE(w.isActive(TTaxChild::Activity::RunningBatch));
         EXPECT_FALSE(w.txForm().controlsDisabled());
         EXPECT_EQ(TableState::Browse, w.txForm().state());
         EXPECT_TRUE(main->Meter()->isHidden());

@@ -62,7 +62,7 @@ protected:
     ~MiscPrintTest() override
     {
         if (window)
-            window->PrintJob.reset();
+            window->setPrintJob(nullptr);
         closeAll();
         SetEntryWindowFactory(ftMISC, nullptr);
         PrinterList::instance().clearEntries();
@@ -107,7 +107,7 @@ protected:
         ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
             auto& dialog = static_cast<TGDIDlg&>(d);
             dialog.TickMs = 0;
-            window->PrintJob->askFileName = [this](const QString&, const QString& title) {
+            window->printJob()->askFileName = [this](const QString&, const QString& title) {
                 const QString copy = title.section(' ', -1).remove('(').remove(')');
                 return copy == refusedCopy ? QString() : env.path("PDF/" + copy + ".pdf");
             };
@@ -160,7 +160,7 @@ TEST_F(MiscPrintTest, AnAbortedJobMarksNothing)
         EXPECT_EQ(dialog.lbMessage->text(), "Job canceled");
     });
     EXPECT_EQ(printedCount(), 0);
-    EXPECT_FALSE(window->Printing);
+    EXPECT_FALSE(window->isActive(TTaxChild::Activity::Printing));
 }
 
 TEST_F(MiscPrintTest, AJobThatDidNotEndMarksNothing)
@@ -278,13 +278,13 @@ TEST_F(MiscPrintTest, CopyAPrintsTextAtTheFormPositions)
     dialog.SetFormType("1099-MISC");
     window->txForm().first();
     window->BuildRecipientAddress(false, false);
-    ASSERT_TRUE(window->PrintJob->beginDocument("Copy A"));
+    ASSERT_TRUE(window->printJob()->beginDocument("Copy A"));
     window->PrintGdiReturn(1); // the second form of the sheet, 5.5 inches down
-    QFont font = window->PrintJob->font();
+    QFont font = window->printJob()->font();
     font.setBold(true);
     const int d = QFontMetrics(font, &device).descent();
-    window->PrintJob->abortDocument();
-    window->PrintJob.reset();
+    window->printJob()->abortDocument();
+    window->setPrintJob(nullptr);
     const auto at = [d](float column, float line) {
         return QPoint(int(600 * ((column - 1) / 10.0)), int(600 * (line / 6.0 + 5.5)) - d);
     };

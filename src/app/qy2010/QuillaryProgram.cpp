@@ -6,11 +6,11 @@
 #include "datastore/DataModule.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/TransmitterEditorDialog.h"
-#include "forms/1099/Form1099MiscWindow.h"
 #include "platform/PrinterList.h"
 #include "platform/SingleInstance.h"
 #include "shell/AboutDialog.h"
 #include "shell/MainWindow.h"
+#include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 
 #include <QApplication>

@@ -6,11 +6,11 @@
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "datastore/DataModule.h"
-#include "forms/1099/Form1099Window.h"
 #include "shell/CodeListWindow.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "taxform/1099/Form1099Window.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

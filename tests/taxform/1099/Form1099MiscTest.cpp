@@ -1,6 +1,6 @@
 #include "taxform/TaxFormFixture.h"
 
-#include "forms/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/DbControls.h"
 
 #include <QAbstractItemView>

@@ -1,13 +1,13 @@
 #include "taxform/TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
-#include "forms/1099/Form1099MiscWindow.h"
 #include "platform/PrinterList.h"
 #include "platform/emf/RecordingPaintDevice.h"
 #include "print/GdiPrintJob.h"
 #include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
+#include "taxform/1099/Form1099MiscWindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "efile/ui/AppendFileDialog.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/FileDestinationDialog.h"
-#include "forms/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099MiscWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "core/FormTypeTable.h"
 #include "core/Refusal.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -214,6 +215,18 @@ TBoxControl LookupControl(const char* name, const char* field, const char* looku
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
 
+// Where the entry window of a type places what is not a box: each form image is drawn apart.
+struct TScreenLayout
+{
+    QSize clientSize{651, 460};    // the window's client area
+    QSize containerSize{653, 465}; // the white panel of the boxes, at 4, 0
+    QPoint modeIcon{609, 85};      // the 32 x 32 mode icon
+    QPoint locator{218, 165};      // the 16 x 16 locate hand
+    // The left edges of the top strip's check boxes: VOID, CORR (G), CORR (C), Efile, 1096 and
+    // Printed.
+    int topStrip[6] = {188, 250, 340, 431, 488, 549};
+};
+
 // The facts of a return type that are its own, as its descriptor file states them; the
 // framework fills in the rest.
 struct TFormFacts
@@ -228,6 +241,7 @@ struct TFormFacts
     bool combinedFederalState = false;
     int form1096Row = 0;       // the row of the type boxes on Form 1096 (1 or 2); 0 for none
     double form1096Column = 0; // the column of its box on a preprinted Form 1096
+    TScreenLayout screen;
     std::vector<TFormField> fields;
     std::vector<TIrsAmount> extraIrsAmounts; // amounts that repeat a field under another code
     std::vector<TFormBox> commonBoxes;       // the boxes of the common return record and the labels
@@ -256,6 +270,7 @@ struct TFormDescriptor
     bool combinedFederalState = false;
     int form1096Row = 0;
     double form1096Column = 0;
+    TScreenLayout screen;
     std::vector<TFormField> fields;
     std::vector<TRequiredInput> required;
     RuleResult (*ownRule)(Table& row) = nullptr;
@@ -264,7 +279,6 @@ struct TFormDescriptor
     bool hasAccount = true;
 
     // Derived from the fields.
-    QSize clientSize;              // the form image's designed client size
     std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window
     QStringList insertFlags;       // set false on insert
     QStringList insertAmounts;     // set 0 on insert

@@ -176,15 +176,6 @@ TFormFacts (*const kFacts[ReturnTypeCount])() = {
     &FormW2Facts,       &FormW2cFacts,     &FormW2gFacts,
 };
 
-// The entry windows are designed at 651 x 460 pixels; a form whose boxes reach further grows.
-QSize boundingSize(const std::vector<TFormBox>& boxes)
-{
-    QRect all;
-    for (const TFormBox& box : boxes)
-        all = all.united(box.bounds);
-    return {all.right() + 2, all.bottom() + 2};
-}
-
 TFormToken tokenOf(const TFormField& f)
 {
     using K = TFormToken::Kind;
@@ -226,7 +217,6 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
             d.boxes.push_back(f.screen);
     std::stable_sort(d.boxes.begin(), d.boxes.end(),
                      [](const TFormBox& a, const TFormBox& b) { return a.tabOrder < b.tabOrder; });
-    d.clientSize = QSize(651, 460).expandedTo(boundingSize(d.boxes));
 
     d.printItems = d.print.commonItems;
     for (const TFormField& f : d.fields) {
@@ -292,6 +282,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.combinedFederalState = f.combinedFederalState;
         d.form1096Row = f.form1096Row;
         d.form1096Column = f.form1096Column;
+        d.screen = f.screen;
         d.fields = std::move(f.fields);
         d.required = std::move(f.required);
         d.ownRule = f.ownRule;

@@ -308,11 +308,12 @@ void TReturnEntryWindow::buildScreen()
     QPalette white = m_container->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_container->setPalette(white);
-    m_container->setGeometry(4, 0, 653, 465);
+    const TScreenLayout& layout = Descriptor().screen;
+    m_container->setGeometry(QRect(QPoint(4, 0), layout.containerSize));
     BuildFormBody(m_container, m_source);
     setAutoFillBackground(true);
     setPalette(white);
-    setFixedSize(Descriptor().clientSize.isValid() ? Descriptor().clientSize : QSize(651, 460));
+    setFixedSize(layout.clientSize);
 
     buildTopStrip();
     buildPayerBlock();
@@ -360,7 +361,7 @@ void TReturnEntryWindow::buildTopStrip()
         box->setFont(checkFont);
         box->setFocusPolicy(Qt::ClickFocus); // not a tab stop; a click gives it the focus
         box->setProperty("HelpContext", spec.help);
-        box->setGeometry(spec.left, 4, 88, 17);
+        box->setGeometry(Descriptor().screen.topStrip[&spec - kTopChecks], 4, 88, 17);
         box->reload();
     }
     auto* payerCorrection = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
@@ -371,11 +372,11 @@ void TReturnEntryWindow::buildTopStrip()
 
     m_paintBox = new TModePaintBox(this, m_container);
     m_paintBox->setObjectName(QStringLiteral("PaintBox"));
-    m_paintBox->setGeometry(609, 85, 32, 32);
+    m_paintBox->setGeometry(QRect(Descriptor().screen.modeIcon, QSize(32, 32)));
 
     m_locator = new QLabel(m_container);
     m_locator->setObjectName(QStringLiteral("Locator"));
-    m_locator->setGeometry(218, 165, 16, 16);
+    m_locator->setGeometry(QRect(Descriptor().screen.locator, QSize(16, 16)));
     m_locator->setCursor(Qt::PointingHandCursor);
     m_locator->setText(QStringLiteral("\u261E"));
     m_locator->hide();

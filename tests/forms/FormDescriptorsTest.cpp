@@ -126,7 +126,7 @@ TEST(FormDescriptors, FieldsAreThoseOfTheirTableAndPayeeLayout)
         for (const TFormBox& box : d.boxes) {
             EXPECT_FALSE(tabOrders.contains(box.tabOrder)) << box.name.toStdString();
             tabOrders.insert(box.tabOrder);
-            EXPECT_TRUE(QRect(QPoint(0, 0), d.clientSize).contains(box.bounds));
+            EXPECT_TRUE(QRect(QPoint(0, 0), d.screen.containerSize).contains(box.bounds));
             for (const TBoxControl& c : box.controls) {
                 EXPECT_FALSE(controls.contains(c.name)) << c.name.toStdString();
                 controls.insert(c.name);
@@ -199,7 +199,6 @@ TEST(FormDescriptors, MiscListsDerivedFromItsFields)
     EXPECT_EQ(8, misc.form1096Column);
     EXPECT_EQ(QString("12345678ABCDE "), AmountCodesOf(misc.returnTypeCode));
     EXPECT_EQ(13u, misc.irsAmounts.size());
-    EXPECT_EQ(QSize(651, 460), misc.clientSize);
 
     struct Case
     {

@@ -4,7 +4,6 @@
 #include "core/TinFormat.h"
 #include "db/Table.h"
 
-
 TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
                     const std::function<void()>& step)
 {

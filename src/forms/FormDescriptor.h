@@ -2,6 +2,7 @@
 
 #include "core/FormTypeTable.h"
 #include "core/Refusal.h"
+#include "db/TableDef.h"
 
 #include <QPoint>
 #include <QRect>
@@ -19,6 +20,7 @@ enum class TBoxKind {
     Amount, // an edit of a currency field, read through the window's amount parser
     Check,  // a check box of a Boolean field
     Combo,  // a list of fixed items, or of the ids of a look-up table
+    Number, // an edit of an integer field
 };
 
 // One data control inside a box of the form image.
@@ -55,10 +57,11 @@ struct TFormBox
 struct TFormToken
 {
     enum class Kind {
-        Amount,    // the amount by the picture; empty for a suppressed zero
-        Check,     // "+" ticked, "," empty
-        Text,      // the field as stored
-        StateSlash // state + "/" + its payer state number, cut to 15; empty without a state
+        Amount,     // the amount by the picture; empty for a suppressed zero
+        Check,      // "+" ticked, "," empty
+        Text,       // the field as stored
+        StateSlash, // state + "/" + its payer state number, cut to 15; empty without a state
+        Count       // a whole number right-aligned in the picture's width; printed when 0 too
     };
     QString token;
     Kind kind;
@@ -163,7 +166,8 @@ struct TFormField
         Amount, // a currency field: 0 on insert
         Check,  // a Boolean: false on insert
         Text,
-        State, // a payer state, from the States look-up table
+        State,   // a payer state, from the States look-up table
+        Integer, // a whole number (a count of months): 0 on insert
     };
     // Its role in the totals and on Form 1096.
     enum Role : unsigned {
@@ -206,6 +210,7 @@ TFormField AmountField(const char* field);
 TFormField CheckField(const char* field);
 TFormField TextField(const char* field);
 TFormField StateField(const char* field);
+TFormField IntegerField(const char* field);
 
 // Builders of the boxes of the common return record, which every form places differently.
 TBoxControl TextControl(const char* name, const char* field, bool upperCase = false);
@@ -214,6 +219,14 @@ TBoxControl CheckControl(const char* name, const char* field);
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
+
+// A field of a return that is computed for each record and never stored.
+struct TCalcField
+{
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;
+};
 
 // Where the entry window of a type places what is not a box: each form image is drawn apart.
 struct TScreenLayout
@@ -225,6 +238,9 @@ struct TScreenLayout
     // The left edges of the top strip's check boxes: VOID, CORR (G), CORR (C), Efile, 1096 and
     // Printed.
     int topStrip[6] = {188, 250, 340, 431, 488, 549};
+    // The payer box is short: the memo takes 8 points for more than four lines and 10 for three
+    // or four.
+    bool shortPayerBox = false;
 };
 
 // The facts of a return type that are its own, as its descriptor file states them; the
@@ -247,8 +263,13 @@ struct TFormFacts
     std::vector<TFormBox> commonBoxes;       // the boxes of the common return record and the labels
     std::vector<TRequiredInput> required;
     RuleResult (*ownRule)(Table& row) = nullptr;
+    // The type's own calculated fields and what computes them on the current record.
+    std::vector<TCalcField> calculatedFields;
+    void (*calculate)(Table& row) = nullptr;
     TPrintLayout print;
     bool filerFiveLines = true; // the filer block of the printed forms keeps five
+    // The preprinted copy has room for the filer's name, street and city line only.
+    bool filerThreeLines = false;
     std::optional<TInstructionsSwap> instructionsSwap; // the client may swap Copy B's
     bool hasAccount = true;                            // "~OA" prints the account
 };
@@ -274,7 +295,10 @@ struct TFormDescriptor
     std::vector<TFormField> fields;
     std::vector<TRequiredInput> required;
     RuleResult (*ownRule)(Table& row) = nullptr;
+    std::vector<TCalcField> calculatedFields;
+    void (*calculate)(Table& row) = nullptr;
     bool filerFiveLines = true;
+    bool filerThreeLines = false;
     std::optional<TInstructionsSwap> instructionsSwap;
     bool hasAccount = true;
 

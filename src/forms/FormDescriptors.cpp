@@ -82,6 +82,9 @@ TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* 
         break;
     case Kind::Text:
         break;
+    case Kind::Integer:
+        c.kind = TBoxKind::Number;
+        break;
     case Kind::State:
         c = LookupControl(control, "", "States");
         c.field = field;
@@ -122,6 +125,11 @@ TFormField TextField(const char* field)
 TFormField StateField(const char* field)
 {
     return fieldOf(field, TFormField::Kind::State);
+}
+
+TFormField IntegerField(const char* field)
+{
+    return fieldOf(field, TFormField::Kind::Integer);
 }
 
 TBoxControl TextControl(const char* name, const char* field, bool upperCase)
@@ -186,6 +194,8 @@ TFormToken tokenOf(const TFormField& f)
         return {f.token, K::Check, f.field, {}, {}};
     case TFormField::Kind::Text:
         return {f.token, K::Text, f.field, {}, {}};
+    case TFormField::Kind::Integer:
+        return {f.token, K::Count, f.field, f.tokenPicture, {}};
     case TFormField::Kind::State:
         break;
     }
@@ -197,6 +207,7 @@ TPrintItem printItemOf(const TFormField& f)
     using P = TPrintItem::Kind;
     switch (f.kind) {
     case TFormField::Kind::Amount:
+    case TFormField::Kind::Integer: // by its picture of whole digits ("00")
         return {P::Amount, f.printColumn, f.printLine, f.field, f.printPicture};
     case TFormField::Kind::Check:
         return {P::CheckX, f.printColumn, f.printLine, f.field};
@@ -220,7 +231,7 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
 
     d.printItems = d.print.commonItems;
     for (const TFormField& f : d.fields) {
-        if (f.kind == TFormField::Kind::Amount)
+        if (f.kind == TFormField::Kind::Amount || f.kind == TFormField::Kind::Integer)
             d.insertAmounts.append(f.field);
         if (f.kind == TFormField::Kind::Check)
             d.insertFlags.append(f.field);
@@ -286,8 +297,11 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.fields = std::move(f.fields);
         d.required = std::move(f.required);
         d.ownRule = f.ownRule;
+        d.calculatedFields = std::move(f.calculatedFields);
+        d.calculate = f.calculate;
         d.print = std::move(f.print);
         d.filerFiveLines = f.filerFiveLines;
+        d.filerThreeLines = f.filerThreeLines;
         d.instructionsSwap = std::move(f.instructionsSwap);
         d.hasAccount = f.hasAccount;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts);

@@ -1,6 +1,7 @@
 #include "ReturnTotals.h"
 
 #include "core/AmountFormat.h"
+#include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "db/Table.h"
 
@@ -56,6 +57,10 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
             break;
         case TFormToken::Kind::Text:
             value = field.asString();
+            break;
+        case TFormToken::Kind::Count:
+            value = BlankPadLeft(int(std::max<qsizetype>(1, t.picture.size())),
+                                 QString::number(field.asInteger()));
             break;
         case TFormToken::Kind::StateSlash:
             value.clear();

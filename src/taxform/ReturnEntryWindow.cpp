@@ -228,6 +228,8 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidge
     m_table.addCalculatedField(QStringLiteral("ZipCode"), FieldType::Text, 9);
     for (const TPayerStateHint& state : Descriptor().payerStates)
         m_table.addCalculatedField(state.calcField, FieldType::Text, 15);
+    for (const TCalcField& own : Descriptor().calculatedFields)
+        m_table.addCalculatedField(own.name, own.type, own.size);
     m_table.onCalcFields = [this](Table& table) { txFormCalcFields(table); };
     m_table.onNewRecord = [this](Table& table) { txFormAfterInsert(table); };
     m_table.beforeInsert = [this](Table&) {
@@ -464,6 +466,9 @@ void TReturnEntryWindow::buildMenus()
         if (spec.separatorAfter)
             current->addSeparator();
     }
+    // A table without account numbers has no order by them and nothing to number.
+    for (const char* name : {"muMainOrderByAccount", "muMainToolsAssign"})
+        m_items.value(QString::fromLatin1(name))->setVisible(Descriptor().hasAccount);
     m_items.value(QStringLiteral("muMainFileExit"))->setFont([] {
         QFont bold;
         bold.setBold(true);
@@ -656,6 +661,12 @@ void TReturnEntryWindow::RefreshPayerBlock()
         m_memo->setPlainText(lines.join(QLatin1Char('\n')));
         QFont font(substituteFontFamily(QStringLiteral("Courier New")));
         font.setPointSize(10);
+        if (Descriptor().screen.shortPayerBox) {
+            if (lines.size() > 4)
+                font.setPointSize(8);
+            else if (lines.size() < 3 && m_memo->font().family() == font.family())
+                font.setPointSize(m_memo->font().pointSize());
+        }
         m_memo->setFont(font);
         if (m_lbTelephone) {
             if (TQYDM* dm = dataModule())
@@ -681,9 +692,12 @@ void TReturnEntryWindow::RefreshPayerBlock()
         if (flag("CorporateApplies")) {
             font.setBold(true);
             m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+            // The hint starts with the box's caption, which names the filer as the form does.
+            const auto* box = Control<TTaxPanel>(QStringLiteral("pnPayerFederalId"));
             SetHint(m_lbPayerFederalId,
-                    QStringLiteral("PAYER'S Federal ID Number is owned by \r\n") +
-                        text("CorporateName1") + QLatin1Char('|'));
+                    (box ? box->caption() : QStringLiteral("PAYER'S Federal ID Number")) +
+                        QStringLiteral(" is owned by \r\n") + text("CorporateName1") +
+                        QLatin1Char('|'));
         } else {
             font.setBold(false);
             m_lbPayerFederalId->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
@@ -766,8 +780,11 @@ void TReturnEntryWindow::muMainFileClick()
         if (QAction* action = MenuItem(QString::fromLatin1(name)))
             action->setEnabled(enabled);
     };
+    // Customize edits the client's choice of Copy B's instructions: only a type with that
+    // choice has it.
     MenuItem(QStringLiteral("muMainFileCustomize"))
-        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+        ->setVisible(Descriptor().instructionsSwap &&
+                     ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
     QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
     client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));

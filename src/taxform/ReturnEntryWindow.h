@@ -100,6 +100,9 @@ public:
     virtual void muMainFileCustomizeClick();
 
 protected:
+    // The calculated fields of the current record were computed again: a type's window shows
+    // what it derives from them.
+    virtual void CalculatedFieldsChanged(Table& table) {}
     bool FormCloseQuery() override;
     void focusControl(const QString& name);
     void DataSourceStateChange();

@@ -230,8 +230,6 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
     table.fieldByName(QStringLiteral("ZipCode"))
         .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
                      table.fieldByName(QStringLiteral("ZipExt")).asString());
-    if (Descriptor().payerStates.empty())
-        return;
     TQYDM* dm = dataModule();
     for (const TPayerStateHint& state : Descriptor().payerStates) {
         QString id;
@@ -240,6 +238,9 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
             id = dm->PayerStateId(ctx().CurrentClientId, code);
         table.fieldByName(state.calcField).setAsString(id);
     }
+    if (Descriptor().calculate)
+        Descriptor().calculate(table);
+    CalculatedFieldsChanged(table);
 }
 
 void TReturnEntryWindow::DataSourceStateChange()

@@ -737,6 +737,7 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                                                                                   : 0;
             switch (c.kind) {
             case TBoxKind::Text:
+            case TBoxKind::Number:
             case TBoxKind::Amount: {
                 auto* edit = new TDBEdit(&source, c.field, panel);
                 edit->setFrame(false);
@@ -745,7 +746,7 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 edit->setPictureMask(c.mask);
                 if (maxLength > 0)
                     edit->setMaxLength(maxLength);
-                if (c.kind == TBoxKind::Amount)
+                if (c.kind != TBoxKind::Text)
                     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 control = edit;
                 break;

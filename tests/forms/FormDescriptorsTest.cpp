@@ -84,6 +84,8 @@ FieldType storedAs(TFormField::Kind kind)
         return FieldType::Currency;
     case TFormField::Kind::Check:
         return FieldType::Boolean;
+    case TFormField::Kind::Integer:
+        return FieldType::Integer;
     case TFormField::Kind::Text:
     case TFormField::Kind::State:
         break;
@@ -93,9 +95,10 @@ FieldType storedAs(TFormField::Kind kind)
 
 FieldType storedAs(TBoxKind kind)
 {
-    return kind == TBoxKind::Amount  ? FieldType::Currency
-           : kind == TBoxKind::Check ? FieldType::Boolean
-                                     : FieldType::Text;
+    return kind == TBoxKind::Amount   ? FieldType::Currency
+           : kind == TBoxKind::Check  ? FieldType::Boolean
+           : kind == TBoxKind::Number ? FieldType::Integer
+                                      : FieldType::Text;
 }
 
 // Every descriptor against its table definition and its IRS payee layout: each field it names

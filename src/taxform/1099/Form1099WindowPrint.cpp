@@ -467,7 +467,10 @@ void T1099Window::PrintGdiReturn(int slot)
     const TRecipientAddressRecord& recipient = RecipientAddress();
     const QString recipientLines[6] = {recipient.Line1, recipient.Line2, recipient.Line3,
                                        recipient.Line4, recipient.Line5, recipient.Line6};
-    const TClientAddressRecord filer = dm ? dm->FilerAddress : TClientAddressRecord();
+    // The image copies of the same job keep the five-line block that Print Forms prepared.
+    TClientAddressRecord filer = dm ? dm->FilerAddress : TClientAddressRecord();
+    if (dm && Descriptor().filerThreeLines)
+        dm->FilerShortAddress(filer);
     const QString filerLines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
     for (const TPrintItem& item : Descriptor().printItems) {
         using K = TPrintItem::Kind;

@@ -78,7 +78,7 @@ LAYOUT = {
         225: {15: "payer's telephone number and extension"},
         500: {8: "record sequence number"},
     },
-    # Positions 544-748 are those of 1099-MISC, the only type of return these files hold.
+    # Positions 544-748 are those of 1099-MISC, but for 547-548 of 1099-H.
     "B": {
         2: {4: "payment year"},
         6: {1: "corrected return indicator"},
@@ -97,7 +97,7 @@ LAYOUT = {
         490: {9: "payee ZIP code"},
         500: {8: "record sequence number"},
         544: {1: "second TIN notice"},
-        547: {1: "direct sales indicator"},
+        547: {1: "direct sales indicator", 2: "number of months eligible (1099-H)"},
         663: {60: "special data entries"},
         723: {12: "state income tax withheld"},
         735: {12: "local income tax withheld"},
@@ -422,10 +422,11 @@ def row_t(payees):
     return T(ROW_TRANSMITTER + DEFAULT_VENDOR + [(296, count(payees, 8)), (500, "00000001")])
 
 
-def client_a(sequence, name, name_control, tin="987654321", last=False, coded=False):
+def client_a(sequence, name, name_control, tin="987654321", last=False, coded=False,
+             type_of_return=MISC_TYPE):
     return A([(2, "2010")] + ([(6, "1")] if coded else []) + [
         (12, tin), (21, name_control)] + ([(25, "1")] if last else []) + [
-        *MISC_TYPE,
+        *type_of_return,
         (53, text(name, 40)),
         (133, "0"),
         (134, text("200 ELM STREET", 40)),
@@ -529,6 +530,36 @@ SCENARIOS["window-second-payer"] = [
     window_b(7, "THIRD PAYEE", {"2": 300}),
     payer_end(8, 2, {"2": 500}),
     end_of_transmission(2, 3, 9),
+]
+
+
+# 1099-H: box 1 under code 1, the months under codes 2 to D, the count of months at 547-548;
+# no account, no state or local tax and no combined federal/state code.
+H_TYPE = [(26, "J "), (28, "123456789ABCD ")]
+
+
+def h_b(sequence, name, tin, by_code, months, street="12 OAK AVE", zip_code="44308"):
+    return B([
+        (2, "2010"), (7, name[:4]), (11, "2"), (12, tin), (41, "OF1 "),
+        *amounts(55, 12, by_code),
+        (248, text(name, 40)),
+        (368, text(street, 40)),
+        (448, text("AKRON", 40)), (488, "OH"), (490, text(zip_code, 9)),
+        (500, count(sequence, 8)),
+        (547, count(months, 2)),
+    ])
+
+
+SCENARIOS["window-1099h"] = [
+    row_t(2),
+    client_a(2, "CLIENT 1001", "CLIE", type_of_return=H_TYPE),
+    h_b(3, "ANN ADAMS", "111223333",
+        {"1": 120000, **{code: 10000 for code in "23456789ABCD"}}, 12, street="9 PINE RD 4B"),
+    h_b(4, "BOB BROWN", "222334444", {"1": 25050, "B": 8350, "C": 8350, "D": 8350}, 3,
+        zip_code="443081234"),
+    payer_end(5, 2, {"1": 145050, **{code: 10000 for code in "23456789A"},
+                     "B": 18350, "C": 18350, "D": 18350}),
+    end_of_transmission(1, 2, 6),
 ]
 
 

@@ -1,0 +1,37 @@
+#include "Form1099HRules.h"
+
+#include "core/Money.h"
+#include "db/Table.h"
+
+namespace {
+
+Money monthsTotal(Table& row)
+{
+    Money sum;
+    for (const char* month : HctcMonthFields)
+        sum += row.fieldByName(QString::fromLatin1(month)).asMoney();
+    return sum;
+}
+
+} // namespace
+
+void CalculateHctcCheckSum(Table& row)
+{
+    row.fieldByName(QStringLiteral("CheckSum")).setAsMoney(monthsTotal(row));
+}
+
+RuleResult CheckHctcReturn(Table& row)
+{
+    // The sum is taken from the months themselves: a return read without its calculated fields
+    // (an import, a test) is held to the same balance.
+    if (monthsTotal(row) > row.fieldByName(QStringLiteral("HCTCAdvance")).asMoney())
+        return TRefusal{QStringLiteral("Out of balance"), QStringLiteral("HCTCAdvance")};
+    const qint64 months = row.fieldByName(QStringLiteral("Months")).asInteger();
+    if (months < 0 || months > MonthsOfCoverageMax)
+        return TRefusal{QStringLiteral("%1 is not a valid value for field 'Months'. The allowed "
+                                       "range is 0 to %2.")
+                            .arg(months)
+                            .arg(MonthsOfCoverageMax),
+                        QStringLiteral("Months")};
+    return std::nullopt;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/Refusal.h"
+
+class Table;
+
+// The months of a 1099-H that its window and its rules accept.
+inline constexpr int MonthsOfCoverageMax = 12;
+
+// The twelve monthly amounts of a 1099-H, in the order of their boxes 3 to 14.
+inline constexpr const char* HctcMonthFields[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The calculated CheckSum of a 1099-H: the sum of its twelve monthly amounts.
+void CalculateHctcCheckSum(Table& row);
+
+// A 1099-H is refused when its months add up to more than the advance payments of box 1 ("Out
+// of balance"), or when its count of months lies outside 0 to 12, which the IRS file cannot
+// carry as a count of the year's months.
+RuleResult CheckHctcReturn(Table& row);

@@ -394,7 +394,9 @@ void TReturnEntryWindow::buildPayerBlock()
         m_memo->setFocusPolicy(Qt::ClickFocus);
         m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_memo->setGeometry(3, 24, payer->width() - 6, payer->height() - 44);
+        // A short box keeps four lines of 10 points by starting the memo under its caption.
+        const int memoTop = Descriptor().screen.shortPayerBox ? 14 : 24;
+        m_memo->setGeometry(3, memoTop, payer->width() - 6, payer->height() - memoTop - 20);
         m_memo->viewport()->installEventFilter(this);
         m_memo->installEventFilter(this);
         m_lbTelephone = new QLabel(payer);

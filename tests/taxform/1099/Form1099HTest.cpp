@@ -5,13 +5,19 @@
 #include "efile/IrsFileTestSupport.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/FileDestinationDialog.h"
+#include "platform/emf/RecordingPaintDevice.h"
+#include "print/GdiPrintJob.h"
+#include "print/PrintFormsDialog.h"
 #include "taxform/1099/Form1099HWindow.h"
 #include "taxform/DbControls.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLCDNumber>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -101,6 +107,34 @@ TEST_F(HWindowTest, OpensOnItsOwnScreenWithoutAccountOrCustomize)
     EXPECT_TRUE(w.MenuItem("muMainOrderByRecipientName")->isVisible());
     ASSERT_NE(nullptr, w.LED());
     EXPECT_TRUE(w.LED()->isHidden());
+}
+
+// The issuer's box is shorter than the payer's of 1099-MISC: a long address takes a smaller
+// font, and the hint of a TIN owned by another names the issuer as the form does.
+TEST_F(HWindowTest, IssuerBlockFitsItsShortBox)
+{
+    TqyH& w = openWindow();
+    auto* memo = w.findChild<QPlainTextEdit*>("memoClientInformation");
+    ASSERT_NE(nullptr, memo);
+    EXPECT_EQ(10, memo->font().pointSize());
+    dm->Client.setIndexName("CLIENT");
+    ASSERT_TRUE(dm->Client.findKey({"1001"}));
+    dm->Client.edit();
+    for (const auto& [field, value] : {std::pair{"Name2", "CARE DIVISION"},
+                                       {"Street1", "500 MAIN STREET"},
+                                       {"Street2", "SUITE 9"},
+                                       {"CorporateName1", "PARENT HOLDINGS"}})
+        set(dm->Client, field, QLatin1String(value));
+    set(dm->Client, "CorporateApplies", true);
+    dm->Client.post();
+    w.RefreshPayerBlock();
+    EXPECT_EQ(8, memo->font().pointSize());
+    EXPECT_EQ(5, memo->blockCount());
+    auto* id = w.findChild<QLabel*>("lbPayerFederalId");
+    ASSERT_NE(nullptr, id);
+    EXPECT_TRUE(
+        id->property("hint").toString().startsWith("ISSUER'S/PROVIDER'S ID No. is owned by"))
+        << id->property("hint").toString();
 }
 
 // The display shows box 1 less the months: green while part is undistributed, red when the
@@ -220,6 +254,74 @@ TEST_F(HWindowTest, Form1096FiguresComeFromBox1)
     EXPECT_EQ(dollars("200.00"), w.LastTally().sums[1] + w.LastTally().sums[2]);
     EXPECT_FALSE(w.ControlWidget("edMonths")->isHidden()) << "the months box shows again";
     EXPECT_EQ(TableState::Browse, w.txForm().state());
+}
+
+// Preprinted Copy A has room for three filer lines: the name, the street and the city line;
+// the five-line block that Print Forms prepared stays for the image copies of the same job.
+TEST_F(HWindowTest, CopyAPrintsAThreeLineFilerBlockAndTheCountOfMonths)
+{
+    dm->Client.setIndexName("CLIENT");
+    ASSERT_TRUE(dm->Client.findKey({"1001"}));
+    dm->Client.edit();
+    for (const auto& [field, value] : {std::pair{"Name1", "HEALTH PLAN ISSUER INC"},
+                                       {"Name2", "CARE DIVISION"},
+                                       {"Street1", "500 MAIN STREET"},
+                                       {"Street2", "SUITE 9"},
+                                       {"City", "SPRINGFIELD"},
+                                       {"State", "IL"},
+                                       {"Zip", "62701"}})
+        set(dm->Client, field, QLatin1String(value));
+    dm->Client.post();
+    addReturn("ANN ADAMS", [](Table& t) {
+        set(t, "Months", 7);
+        setMoney(t, "HCTCAdvance", "700.00");
+        setMoney(t, "Dec", "100.00");
+    });
+    TqyH& w = openWindow();
+    dm->FilerAddressBlock40(dm->FilerAddress, true);
+    RecordingPaintDevice device(QSize(5100, 6600));
+    w.SetupDevice(&device);
+    w.SetLogPixelsX(600);
+    w.SetLogPixelsY(600);
+    w.SetPhysicalOffsetX(0);
+    w.SetPhysicalOffsetY(0);
+    ScopedDialogHook options("TGDIDlg", [&](QDialog&) { return int(QDialog::Rejected); });
+    TGDIDlg dialog;
+    dialog.SetFormType("1099-H");
+    w.txForm().first();
+    w.BuildRecipientAddress(false, false);
+    ASSERT_TRUE(w.printJob()->beginDocument("Copy A"));
+    w.PrintGdiReturn(2); // the third form of the sheet, 2 x 11/3 inches down
+    QFont font = w.printJob()->font();
+    font.setBold(true);
+    const int d = QFontMetrics(font, &device).descent();
+    w.printJob()->abortDocument();
+    w.setPrintJob(nullptr);
+    const auto at = [d](float column, float line) {
+        return QPoint(int(600 * ((column - 1) / 10.0)), int(600 * (line / 6.0 + 2 * 11.0 / 3)) - d);
+    };
+    QMap<QString, QPoint> printed;
+    for (const PaintOp& op : device.ops(PaintOp::Kind::Text))
+        printed.insert(op.text.trimmed(), op.origin.toPoint());
+    struct Case
+    {
+        const char* text;
+        float column, line;
+    };
+    const Case cases[] = {{"HEALTH PLAN ISSUER INC", 6.4f, 5},
+                          {"500 MAIN STREET", 6.4f, 6},
+                          {"SPRINGFIELD IL 62701", 6.4f, 7},
+                          {"700.00", 42, 5.3f},
+                          {"7", 46, 7.8f},
+                          {"100.00", 56, 19.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(printed.contains(c.text));
+        EXPECT_EQ(at(c.column, c.line), printed.value(c.text));
+    }
+    EXPECT_FALSE(printed.contains("CARE DIVISION"));
+    EXPECT_FALSE(printed.contains("SUITE 9"));
+    EXPECT_EQ(QString("CARE DIVISION"), dm->FilerAddress.Line2);
 }
 
 TEST_F(HWindowTest, ElectronicFileCarriesBox1TheMonthsAndTheirCount)

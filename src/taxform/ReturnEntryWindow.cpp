@@ -228,6 +228,8 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidge
     m_table.addCalculatedField(QStringLiteral("ZipCode"), FieldType::Text, 9);
     for (const TPayerStateHint& state : Descriptor().payerStates)
         m_table.addCalculatedField(state.calcField, FieldType::Text, 15);
+    for (const TCalculatedField& field : Descriptor().calculatedFields)
+        m_table.addCalculatedField(field.name, FieldType::Text, field.size);
     m_table.onCalcFields = [this](Table& table) { txFormCalcFields(table); };
     m_table.onNewRecord = [this](Table& table) { txFormAfterInsert(table); };
     m_table.beforeInsert = [this](Table&) {
@@ -393,6 +395,9 @@ void TReturnEntryWindow::buildPayerBlock()
         m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_memo->setGeometry(3, 24, payer->width() - 6, payer->height() - 44);
+        QFont memoFont(substituteFontFamily(QStringLiteral("Courier New")));
+        memoFont.setPointSize(10);
+        m_memo->setFont(memoFont);
         m_memo->viewport()->installEventFilter(this);
         m_memo->installEventFilter(this);
         m_lbTelephone = new QLabel(payer);
@@ -654,8 +659,10 @@ void TReturnEntryWindow::RefreshPayerBlock()
         if (lines.size() > 4)
             lines.removeFirst();
         m_memo->setPlainText(lines.join(QLatin1Char('\n')));
-        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
-        font.setPointSize(10);
+        QFont font = m_memo->font();
+        font.setFamily(substituteFontFamily(QStringLiteral("Courier New")));
+        if (const int size = PayerMemoPointSize(int(lines.size())); size > 0)
+            font.setPointSize(size);
         m_memo->setFont(font);
         if (m_lbTelephone) {
             if (TQYDM* dm = dataModule())
@@ -766,8 +773,11 @@ void TReturnEntryWindow::muMainFileClick()
         if (QAction* action = MenuItem(QString::fromLatin1(name)))
             action->setEnabled(enabled);
     };
+    // Customize keeps the client's choice of Copy B's instructions: a type without that choice
+    // has no such command.
     MenuItem(QStringLiteral("muMainFileCustomize"))
-        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G") &&
+                     Descriptor().instructionsSwap.has_value());
     QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
     client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));

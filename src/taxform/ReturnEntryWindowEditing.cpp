@@ -230,6 +230,8 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
     table.fieldByName(QStringLiteral("ZipCode"))
         .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
                      table.fieldByName(QStringLiteral("ZipExt")).asString());
+    for (const TCalculatedField& field : Descriptor().calculatedFields)
+        table.fieldByName(field.name).setAsString(field.value(table));
     if (Descriptor().payerStates.empty())
         return;
     TQYDM* dm = dataModule();
@@ -365,9 +367,7 @@ bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_memo && event->type() == QEvent::FocusOut)
             runCommand([this] { RefreshPayerBlock(); });
         // The boxes of the check boxes light up while their box has the focus.
-        const QString name = watched->objectName();
-        if (name == QLatin1String("chForeign") || name == QLatin1String("chSecondTINNotice") ||
-            name == QLatin1String("chDirectSalesIndicator"))
+        if (qobject_cast<TDBCheckBox*>(watched))
             if (auto* box =
                     qobject_cast<TTaxPanel*>(static_cast<QWidget*>(watched)->parentWidget()))
                 box->setColor(event->type() == QEvent::FocusIn

@@ -747,6 +747,10 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                     edit->setMaxLength(maxLength);
                 if (c.kind == TBoxKind::Amount)
                     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (c.readOnly) {
+                    edit->setReadOnly(true);
+                    edit->setFocusPolicy(Qt::NoFocus);
+                }
                 control = edit;
                 break;
             }

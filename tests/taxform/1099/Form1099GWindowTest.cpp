@@ -1,0 +1,255 @@
+// The 1099-G window: its screen, its own refusal, its boxes that change with the focus, the
+// payer block's font and the tokens of its images.
+#include "taxform/TaxFormFixture.h"
+
+#include "shell/Hints.h"
+#include "taxform/1099/Form1099GWindow.h"
+#include "taxform/DbControls.h"
+#include "taxform/TaxPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class GWindowTest : public TaxFormTest
+{
+protected:
+    GWindowTest()
+    {
+        SetEntryWindowFactory(ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new TqyG(descriptor);
+        });
+        ctx().prefs.AutoInsert = false;
+        ctx().prefs.DupTINAlert = false;
+        ctx().prefs.RepeatCSZ = false;
+    }
+    ~GWindowTest() override
+    {
+        closeAll();
+        SetEntryWindowFactory(ftG, nullptr);
+    }
+
+    TqyG& openWindow()
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("IMPORTANT - PLEASE READ", notice("1099-G", "1001"), IDOK);
+        EXPECT_TRUE(open(ftG));
+        EXPECT_NE(qyG, nullptr);
+        qyG->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        return *qyG;
+    }
+
+    // A new return with a complete domestic recipient, ready to save.
+    void fillNew(TqyG& w)
+    {
+        ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
+        Table& t = w.txForm();
+        t.fieldByName("TINType").setAsString("SSN");
+        t.fieldByName("TIN").setAsString("123456789");
+        t.fieldByName("Name1").setAsString("JOHN Q PUBLIC");
+        t.fieldByName("Street").setAsString("12 ELM STREET");
+        t.fieldByName("City").setAsString("CHAMPAIGN");
+        t.fieldByName("State").setAsString("IL");
+        t.fieldByName("Zip").setAsString("61820");
+    }
+
+    bool save(TqyG& w)
+    {
+        return runCommand([&] { w.muMainFileSaveChangesClick(); });
+    }
+
+    void setClient(const std::vector<std::pair<const char*, const char*>>& values)
+    {
+        dm->Client.setIndexName("CLIENT");
+        ASSERT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        for (const auto& [field, value] : values)
+            dm->Client.fieldByName(field).setAsString(value);
+        dm->Client.post();
+    }
+};
+
+TEST_F(GWindowTest, OpensOnItsTableAndLeavesNoPointerBehind)
+{
+    TqyG& w = openWindow();
+    EXPECT_EQ(w.windowTitle(), "1099-G - 1001");
+    EXPECT_EQ(w.size(), QSize(649, 350));
+    EXPECT_EQ(w.txForm().tableName(), "T00F1001");
+    EXPECT_EQ(w.findChild<QLabel*>("lbFormType")->text(), "1099-G");
+    auto* stateId = w.Control<TTaxPanel>("pnState1ID");
+    ASSERT_NE(stateId, nullptr);
+    EXPECT_EQ(stateId->color(), QApplication::palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(w.ControlWidget("rzPayerStateID")->focusPolicy(), Qt::NoFocus);
+    // No Customize (the client's choice of Copy B's instructions is 1099-MISC's) and Ctrl+V
+    // is not Verify.
+    ctx().prefs.ConfigLGD = "G";
+    ASSERT_TRUE(runCommand([&] { w.updateMenuStates(); }));
+    EXPECT_FALSE(w.MenuItem("muMainFileCustomize")->isVisible());
+    EXPECT_TRUE(w.MenuItem("muMainToolsVerify")->shortcut().isEmpty());
+    closeAll();
+    EXPECT_EQ(qyG, nullptr);
+}
+
+TEST_F(GWindowTest, RefundWithoutItsYearIsRefusedAtTheYearBox)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 box2Cents;
+        const char* box3;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"no refund, no year", 0, "", true},
+        {"a refund without its year", 1000, "", false},
+        {"a refund with its year", 1000, "2008", true},
+    };
+    TqyG& w = openWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillNew(w);
+        w.txForm().fieldByName("Box2").setAsMoney(Money::fromCents(c.box2Cents));
+        w.txForm().fieldByName("Box3").setAsString(c.box3);
+        {
+            ScriptedPrompter prompts;
+            if (!c.accepted)
+                prompts.expect("",
+                               "Enter the tax year for which the refund, credit, or offset "
+                               "was issued.",
+                               {IDOK}, IDOK);
+            EXPECT_EQ(save(w), c.accepted);
+        }
+        if (c.accepted) {
+            EXPECT_EQ(w.txForm().state(), TableState::Browse);
+            continue;
+        }
+        EXPECT_EQ(w.txForm().state(), TableState::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), w.ControlWidget("edBox3"));
+        w.txForm().cancel();
+    }
+}
+
+TEST_F(GWindowTest, YearBoxTakesOnlyTheYearsOfItsHint)
+{
+    TqyG& w = openWindow();
+    fillNew(w);
+    auto* year = w.Control<TDBEdit>("edBox3");
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->property("hint").toString(), "Valid range: 2000 through 2009~(if applicable)|");
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"2008", "2008"}, {"2000", "2000"}, {"2010", "200"}, {"1999", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        year->setFocus();
+        year->clear();
+        QTest::keyClicks(year, c.typed);
+        EXPECT_EQ(year->text(), c.shown);
+    }
+    w.txForm().cancel();
+}
+
+TEST_F(GWindowTest, BoxesChangeWithTheFocus)
+{
+    TqyG& w = openWindow();
+    fillNew(w);
+    auto* filerUse = w.Control<TTaxPanel>("pnForFilerUse");
+    auto* box8 = w.Control<TTaxPanel>("pnBox8");
+    ASSERT_NE(filerUse, nullptr);
+    ASSERT_NE(box8, nullptr);
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+
+    w.ControlWidget("edBlankBox")->setFocus();
+    EXPECT_EQ(filerUse->caption(), "For filer's use (F1 for Help)");
+    w.ControlWidget("chBox8")->setFocus();
+    EXPECT_EQ(filerUse->caption(), "For filer's use");
+    EXPECT_EQ(box8->color(), buttonFace);
+    w.ControlWidget("edBox9")->setFocus();
+    EXPECT_EQ(box8->color(), QColor(Qt::white));
+    w.txForm().cancel();
+}
+
+TEST_F(GWindowTest, PayerBlockFontFollowsItsLines)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> client;
+        int lines;
+        int pointSize; // 0: as it was before
+    };
+    const Case cases[] = {
+        {"no name, a blank city line: as it was", {{"Name1", ""}}, 2, 0},
+        {"name and city line", {{"Name1", "CLIENT 1001"}, {"City", "SPRINGFIELD"}}, 3, 10},
+        {"four lines", {{"Street1", "1 MAIN ST"}, {"Street2", "SUITE 9"}}, 4, 10},
+        {"five lines", {{"Name2", "DBA WIDGETS"}}, 5, 8},
+    };
+    TqyG& w = openWindow();
+    auto* memo = w.findChild<QPlainTextEdit*>("memoClientInformation");
+    ASSERT_NE(memo, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont before = memo->font();
+        before.setPointSize(c.pointSize == 0 ? 9 : 12);
+        memo->setFont(before);
+        setClient(c.client);
+        ASSERT_TRUE(runCommand([&] { w.RefreshPayerBlock(); }));
+        EXPECT_EQ(memo->toPlainText().split('\n').size(), c.lines);
+        EXPECT_EQ(memo->font().pointSize(), c.pointSize == 0 ? 9 : c.pointSize);
+    }
+}
+
+TEST_F(GWindowTest, TokensOfOneReturn)
+{
+    TqyG& w = openWindow();
+    fillNew(w);
+    Table& t = w.txForm();
+    t.fieldByName("Box1").setAsMoney(Money::fromCents(123450));
+    t.fieldByName("Box3").setAsString("2008");
+    t.fieldByName("Box8").setAsBool(true);
+    t.fieldByName("State1").setAsString("IL");
+    const auto token = [&w](const char* name) {
+        QString value = QStringLiteral("unknown");
+        w.FormToken(QString::fromLatin1(name), value);
+        return value;
+    };
+    struct Case
+    {
+        const char* name;
+        qint64 blankBoxCents;
+        bool suppressZero;
+        const char* title;
+        const char* blank;
+    };
+    const Case cases[] = {
+        {"no filer's amount", 0, false, "", ""},
+        {"a filer's amount", 1250, true, "INTEREST INCOME", "      12.50"},
+        {"a negative one prints too", -300, true, "INTEREST INCOME", "(     3.00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().prefs.SuppressZero = c.suppressZero;
+        t.fieldByName("BlankBox").setAsMoney(Money::fromCents(c.blankBoxCents));
+        EXPECT_EQ(token("~BLANKTITLE"), c.title);
+        EXPECT_EQ(token("~BLANK"), c.blank);
+    }
+    EXPECT_EQ(token("~1"), "    1234.50");
+    EXPECT_EQ(token("~3"), "2008");
+    EXPECT_EQ(token("~8"), "+");
+    EXPECT_EQ(token("~10A"), "IL");
+    EXPECT_EQ(token("~10B"), "");
+    EXPECT_EQ(token("~OA"), "");
+    EXPECT_EQ(token("~17A"), "unknown"); // 1099-MISC's, not this form's
+    ctx().prefs.SuppressZero = true;
+    t.cancel();
+}
+
+} // namespace

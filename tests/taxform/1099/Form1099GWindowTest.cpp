@@ -207,6 +207,52 @@ TEST_F(GWindowTest, PayerBlockFontFollowsItsLines)
     }
 }
 
+// The figures that Form 1096 prints, from the window's Totals in its 1096 mode.
+TEST_F(GWindowTest, Form1096FiguresOfTheTotalsPass)
+{
+    dm->EnsureFormTable("T00F", QString());
+    dm->EnsureFormTable("T00F", "1001");
+    {
+        Table returns(dm->CurrentYear(), "T00F1001");
+        returns.open();
+        struct Row
+        {
+            bool isVoid, summary;
+            qint64 box1, box2, box4, box6, blankBox, stateTax; // dollars
+        };
+        const Row rows[] = {
+            {false, true, 100, 20, 10, 3, 5, 7},
+            {false, true, 50, 0, 2, 0, 0, 0},
+            {true, true, 1000, 0, 99, 0, 0, 0}, // void
+            {false, false, 7, 0, 1, 0, 0, 0},   // not for the 1096
+        };
+        for (const Row& r : rows) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString("123456789");
+            returns.fieldByName("Void").setAsBool(r.isVoid);
+            returns.fieldByName("Summary").setAsBool(r.summary);
+            returns.fieldByName("Box1").setAsMoney(Money::fromDollars(r.box1));
+            returns.fieldByName("Box2").setAsMoney(Money::fromDollars(r.box2));
+            returns.fieldByName("Box3").setAsString("2008");
+            returns.fieldByName("Box4").setAsMoney(Money::fromDollars(r.box4));
+            returns.fieldByName("Box6").setAsMoney(Money::fromDollars(r.box6));
+            returns.fieldByName("BlankBox").setAsMoney(Money::fromDollars(r.blankBox));
+            returns.fieldByName("State1IncomeTax").setAsMoney(Money::fromDollars(r.stateTax));
+            returns.post();
+        }
+    }
+    ASSERT_TRUE(open(ftG));
+    TqyG& w = *qyG;
+    w.setTotalsFor1096(true);
+    EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
+    EXPECT_EQ(w.passTotals().formCount, 2);
+    EXPECT_EQ(w.passTotals().federal, Money::fromDollars(12));
+    // Boxes 1, 2 and 6; neither the filer's own box nor the state's tax.
+    EXPECT_EQ(w.passTotals().amount, Money::fromDollars(173));
+}
+
 TEST_F(GWindowTest, TokensOfOneReturn)
 {
     TqyG& w = openWindow();

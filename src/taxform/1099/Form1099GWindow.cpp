@@ -48,6 +48,10 @@ int TqyG::PayerMemoPointSize(int lineCount) const
 
 bool TqyG::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only the payer's memo and telephone line open the client here, not the box around them.
+    if (event->type() == QEvent::MouseButtonPress &&
+        watched->objectName() == QLatin1String("pnPayerInformation"))
+        return false;
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
         watched->objectName() == QLatin1String("edBlankBox"))
         if (auto* box = Control<TTaxPanel>(QStringLiteral("pnForFilerUse")))

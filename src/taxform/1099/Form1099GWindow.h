@@ -4,7 +4,7 @@
 
 // The 1099-G entry window: the family's window with the For filer's use box that names its
 // help key while it has the focus, box 10b in the colour of a hint, and a payer block whose
-// font shrinks for a long address.
+// font shrinks for a long address and whose box itself does not open the client.
 class TqyG : public T1099Window
 {
     Q_OBJECT

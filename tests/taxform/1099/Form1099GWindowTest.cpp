@@ -2,6 +2,7 @@
 // payer block's font and the tokens of its images.
 #include "taxform/TaxFormFixture.h"
 
+#include "common/DialogRunner.h"
 #include "shell/Hints.h"
 #include "taxform/1099/Form1099GWindow.h"
 #include "taxform/DbControls.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -204,6 +206,37 @@ TEST_F(GWindowTest, PayerBlockFontFollowsItsLines)
         ASSERT_TRUE(runCommand([&] { w.RefreshPayerBlock(); }));
         EXPECT_EQ(memo->toPlainText().split('\n').size(), c.lines);
         EXPECT_EQ(memo->font().pointSize(), c.pointSize == 0 ? 9 : c.pointSize);
+    }
+}
+
+TEST_F(GWindowTest, PayerMemoOpensTheClientButNotItsBox)
+{
+    TqyG& w = openWindow();
+    struct Case
+    {
+        const char* name;
+        QWidget* target;
+        QPoint at;
+        int opened;
+    };
+    auto* box = w.Control<TTaxPanel>("pnPayerInformation");
+    auto* memo = w.findChild<QPlainTextEdit*>("memoClientInformation");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(memo, nullptr);
+    const Case cases[] = {
+        {"the box's caption", box, QPoint(box->width() - 4, 6), 0},
+        {"the memo", memo->viewport(), QPoint(10, 10), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int editors = 0;
+        ScopedDialogHook editor("TqyClient", [&editors](QDialog&) {
+            ++editors;
+            return int(QDialog::Rejected);
+        });
+        const int before = clientManagementShown;
+        QTest::mouseClick(c.target, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(editors + clientManagementShown - before, c.opened);
     }
 }
 

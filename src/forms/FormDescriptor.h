@@ -36,6 +36,7 @@ struct TBoxControl
     QStringList items;        // Combo: the fixed items
     QString lookupTable;      // Combo: a global table whose Id column gives the items
     bool autoAdvance = false; // the edit moves on when full (with the AutoMaticReturn preference)
+    bool readOnly = false;    // shows the field (a calculated one) without taking the focus
     QString hint;
 };
 
@@ -57,17 +58,19 @@ struct TFormBox
 struct TFormToken
 {
     enum class Kind {
-        Amount,     // the amount by the picture; empty for a suppressed zero
-        Check,      // "+" ticked, "," empty
-        Text,       // the field as stored
-        StateSlash, // state + "/" + its payer state number, cut to 15; empty without a state
-        Count       // a whole number right-aligned in the picture's width; printed when 0 too
+        Amount,        // the amount by the picture; empty for a suppressed zero
+        Check,         // "+" ticked, "," empty
+        Text,          // the field as stored
+        StateSlash,    // state + "/" + its payer state number, cut to 15; empty without a state
+        NonZeroAmount, // the amount by the picture when it is not 0 (whatever SuppressZero says)
+        NonZeroText,   // the text `other` when the amount is not 0
+        Count          // a whole number right-aligned in the picture's width; printed when 0 too
     };
     QString token;
     Kind kind;
     QString field;
     QString picture; // Amount: empty for the usual picture
-    QString other;   // StateSlash: the calculated state-number field
+    QString other;   // StateSlash: the calculated state-number field; NonZeroText: the text
 };
 
 // One item of a return printed as text on preprinted stock (Copy A): a column in tenths and a
@@ -75,19 +78,21 @@ struct TFormToken
 struct TPrintItem
 {
     enum class Kind {
-        CheckX,        // "X" when the field is set
-        Text,          // the field as stored
-        Amount,        // the field by the picture; nothing for a suppressed zero
-        FilerLine,     // line `index` (1-5) of the filer block
-        FilerPhone,    // the filer's telephone line
-        FilerTin,      // the client's TIN, formatted
-        RecipientTin,  // the return's TIN, masked when the dialog truncates
-        RecipientLine, // line `index` (1-6) of the recipient block (not on Fed Copy A)
-        FedText,       // Fed Copy A only: the field as stored
-        FedStreet,     // Fed Copy A only: Street + " #" + Apartment, cut to 40
-        FedCity,       // Fed Copy A only: Street3 abroad, else the city line of width 40
-        StateSlash     // state + "/" + its payer state number, 9-point; column - 0.5 for a
-                       // 15-character number; nothing without a state
+        CheckX,           // "X" when the field is set
+        Text,             // the field as stored
+        Amount,           // the field by the picture; nothing for a suppressed zero
+        FilerLine,        // line `index` (1-5) of the filer block
+        FilerPhone,       // the filer's telephone line
+        FilerTin,         // the client's TIN, formatted
+        RecipientTin,     // the return's TIN, masked when the dialog truncates
+        RecipientLine,    // line `index` (1-6) of the recipient block (not on Fed Copy A)
+        FedText,          // Fed Copy A only: the field as stored
+        FedStreet,        // Fed Copy A only: Street + " #" + Apartment, cut to 40
+        FedCity,          // Fed Copy A only: Street3 abroad, else the city line of width 40
+        StateSlash,       // state + "/" + its payer state number, 9-point; column - 0.5 for a
+                          // 15-character number; nothing without a state
+        TextOffFedCopyA,  // the field as stored, but not on Fed Copy A
+        TextSmallWhenLong // the field as stored, 8-point when longer than 11 characters
     };
     Kind kind;
     float column;
@@ -212,6 +217,16 @@ TFormField TextField(const char* field);
 TFormField StateField(const char* field);
 TFormField IntegerField(const char* field);
 
+// A calculated field of the return table that a type computes from the row, given as text
+// (a currency field reads it as an amount).
+struct TCalculatedField
+{
+    QString name;
+    int size = 0;
+    QString (*value)(Table& row) = nullptr;
+    FieldType type = FieldType::Text;
+};
+
 // Builders of the boxes of the common return record, which every form places differently.
 TBoxControl TextControl(const char* name, const char* field, bool upperCase = false);
 TBoxControl CheckControl(const char* name, const char* field);
@@ -219,14 +234,6 @@ TBoxControl CheckControl(const char* name, const char* field);
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
-
-// A field of a return that is computed for each record and never stored.
-struct TCalcField
-{
-    QString name;
-    FieldType type = FieldType::Text;
-    int size = 0;
-};
 
 // Where the entry window of a type places what is not a box: each form image is drawn apart.
 struct TScreenLayout
@@ -238,8 +245,7 @@ struct TScreenLayout
     // The left edges of the top strip's check boxes: VOID, CORR (G), CORR (C), Efile, 1096 and
     // Printed.
     int topStrip[6] = {188, 250, 340, 431, 488, 549};
-    // The payer box is short: the memo takes 8 points for more than four lines and 10 for three
-    // or four.
+    // The payer box is short: its memo starts right under the caption.
     bool shortPayerBox = false;
 };
 
@@ -260,12 +266,11 @@ struct TFormFacts
     TScreenLayout screen;
     std::vector<TFormField> fields;
     std::vector<TIrsAmount> extraIrsAmounts; // amounts that repeat a field under another code
-    std::vector<TFormBox> commonBoxes;       // the boxes of the common return record and the labels
+    std::vector<TFormToken> extraTokens;     // tokens that are not one field's own value
+    std::vector<TCalculatedField> calculatedFields;
+    std::vector<TFormBox> commonBoxes; // the boxes of the common return record and the labels
     std::vector<TRequiredInput> required;
     RuleResult (*ownRule)(Table& row) = nullptr;
-    // The type's own calculated fields and what computes them on the current record.
-    std::vector<TCalcField> calculatedFields;
-    void (*calculate)(Table& row) = nullptr;
     TPrintLayout print;
     bool filerFiveLines = true; // the filer block of the printed forms keeps five
     // The preprinted copy has room for the filer's name, street and city line only.
@@ -295,12 +300,11 @@ struct TFormDescriptor
     std::vector<TFormField> fields;
     std::vector<TRequiredInput> required;
     RuleResult (*ownRule)(Table& row) = nullptr;
-    std::vector<TCalcField> calculatedFields;
-    void (*calculate)(Table& row) = nullptr;
     bool filerFiveLines = true;
     bool filerThreeLines = false;
     std::optional<TInstructionsSwap> instructionsSwap;
     bool hasAccount = true;
+    std::vector<TCalculatedField> calculatedFields;
 
     // Derived from the fields.
     std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window

@@ -69,6 +69,14 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
                     (field.asString() + QLatin1Char('/') + returns.fieldByName(t.other).asString())
                         .left(15);
             break;
+        case TFormToken::Kind::NonZeroAmount:
+            value =
+                FormatAmountIf(t.picture.isEmpty() ? QLatin1String(kFormAmountPicture) : t.picture,
+                               false, field.asMoney());
+            break;
+        case TFormToken::Kind::NonZeroText:
+            value = field.asMoney().isZero() ? QString() : t.other;
+            break;
         }
         return true;
     }

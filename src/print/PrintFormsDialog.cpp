@@ -602,7 +602,9 @@ void TGDIDlg::NextCopy()
         const CopyBox instructions = which == CopyBox::B   ? CopyBox::BInstructions
                                      : which == CopyBox::C ? CopyBox::CInstructions
                                                            : which;
-        if (instructions != which && box(instructions)->isEnabled() &&
+        // The copy group is disabled while the job runs: the box's own state says whether
+        // the instructions are offered.
+        if (instructions != which && box(instructions)->isEnabledTo(gbDesignatedForms) &&
             box(instructions)->isChecked() && !FormIdsOf(instructions).isEmpty())
             FormIds.append(FormIdList(FormIdsOf(instructions)));
         return;

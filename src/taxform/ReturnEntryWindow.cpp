@@ -228,8 +228,8 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidge
     m_table.addCalculatedField(QStringLiteral("ZipCode"), FieldType::Text, 9);
     for (const TPayerStateHint& state : Descriptor().payerStates)
         m_table.addCalculatedField(state.calcField, FieldType::Text, 15);
-    for (const TCalcField& own : Descriptor().calculatedFields)
-        m_table.addCalculatedField(own.name, own.type, own.size);
+    for (const TCalculatedField& field : Descriptor().calculatedFields)
+        m_table.addCalculatedField(field.name, field.type, field.size);
     m_table.onCalcFields = [this](Table& table) { txFormCalcFields(table); };
     m_table.onNewRecord = [this](Table& table) { txFormAfterInsert(table); };
     m_table.beforeInsert = [this](Table&) {
@@ -397,6 +397,9 @@ void TReturnEntryWindow::buildPayerBlock()
         // A short box keeps four lines of 10 points by starting the memo under its caption.
         const int memoTop = Descriptor().screen.shortPayerBox ? 14 : 24;
         m_memo->setGeometry(3, memoTop, payer->width() - 6, payer->height() - memoTop - 20);
+        QFont memoFont(substituteFontFamily(QStringLiteral("Courier New")));
+        memoFont.setPointSize(10);
+        m_memo->setFont(memoFont);
         m_memo->viewport()->installEventFilter(this);
         m_memo->installEventFilter(this);
         m_lbTelephone = new QLabel(payer);
@@ -661,14 +664,10 @@ void TReturnEntryWindow::RefreshPayerBlock()
         if (lines.size() > 4)
             lines.removeFirst();
         m_memo->setPlainText(lines.join(QLatin1Char('\n')));
-        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
-        font.setPointSize(10);
-        if (Descriptor().screen.shortPayerBox) {
-            if (lines.size() > 4)
-                font.setPointSize(8);
-            else if (lines.size() < 3 && m_memo->font().family() == font.family())
-                font.setPointSize(m_memo->font().pointSize());
-        }
+        QFont font = m_memo->font();
+        font.setFamily(substituteFontFamily(QStringLiteral("Courier New")));
+        if (const int size = PayerMemoPointSize(int(lines.size())); size > 0)
+            font.setPointSize(size);
         m_memo->setFont(font);
         if (m_lbTelephone) {
             if (TQYDM* dm = dataModule())
@@ -782,11 +781,11 @@ void TReturnEntryWindow::muMainFileClick()
         if (QAction* action = MenuItem(QString::fromLatin1(name)))
             action->setEnabled(enabled);
     };
-    // Customize edits the client's choice of Copy B's instructions: only a type with that
-    // choice has it.
+    // Customize keeps the client's choice of Copy B's instructions: a type without that choice
+    // has no such command.
     MenuItem(QStringLiteral("muMainFileCustomize"))
-        ->setVisible(Descriptor().instructionsSwap &&
-                     ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G") &&
+                     Descriptor().instructionsSwap.has_value());
     QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
     client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));

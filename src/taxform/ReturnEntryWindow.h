@@ -100,6 +100,8 @@ public:
     virtual void muMainFileCustomizeClick();
 
 protected:
+    // The point size of the payer memo for its number of lines; 0 leaves the size as it is.
+    virtual int PayerMemoPointSize(int lineCount) const { return 10; }
     // The calculated fields of the current record were computed again: a type's window shows
     // what it derives from them.
     virtual void CalculatedFieldsChanged(Table& table) {}

@@ -230,6 +230,8 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
     table.fieldByName(QStringLiteral("ZipCode"))
         .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
                      table.fieldByName(QStringLiteral("ZipExt")).asString());
+    for (const TCalculatedField& field : Descriptor().calculatedFields)
+        table.fieldByName(field.name).setAsString(field.value(table));
     TQYDM* dm = dataModule();
     for (const TPayerStateHint& state : Descriptor().payerStates) {
         QString id;
@@ -238,8 +240,6 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
             id = dm->PayerStateId(ctx().CurrentClientId, code);
         table.fieldByName(state.calcField).setAsString(id);
     }
-    if (Descriptor().calculate)
-        Descriptor().calculate(table);
     CalculatedFieldsChanged(table);
 }
 
@@ -366,9 +366,7 @@ bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_memo && event->type() == QEvent::FocusOut)
             runCommand([this] { RefreshPayerBlock(); });
         // The boxes of the check boxes light up while their box has the focus.
-        const QString name = watched->objectName();
-        if (name == QLatin1String("chForeign") || name == QLatin1String("chSecondTINNotice") ||
-            name == QLatin1String("chDirectSalesIndicator"))
+        if (qobject_cast<TDBCheckBox*>(watched))
             if (auto* box =
                     qobject_cast<TTaxPanel*>(static_cast<QWidget*>(watched)->parentWidget()))
                 box->setColor(event->type() == QEvent::FocusIn

@@ -748,6 +748,10 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                     edit->setMaxLength(maxLength);
                 if (c.kind != TBoxKind::Text)
                     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (c.readOnly) {
+                    edit->setReadOnly(true);
+                    edit->setFocusPolicy(Qt::NoFocus);
+                }
                 control = edit;
                 break;
             }

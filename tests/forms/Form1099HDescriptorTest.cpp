@@ -41,7 +41,7 @@ TEST(Form1099HDescriptor, IdentityAndWhatTheFormLacks)
     ASSERT_EQ(1u, d.calculatedFields.size());
     EXPECT_EQ(QString("CheckSum"), d.calculatedFields.front().name);
     EXPECT_EQ(FieldType::Currency, d.calculatedFields.front().type);
-    EXPECT_NE(nullptr, d.calculate);
+    EXPECT_NE(nullptr, d.calculatedFields.front().value);
     EXPECT_NE(nullptr, d.ownRule);
 }
 

@@ -30,7 +30,9 @@ protected:
         db.createTable(ReturnTableDefinitionOf(h.tableCode)(QStringLiteral("1001")));
         returns = std::make_unique<Table>(db, h.tableCode + QStringLiteral("1001"));
         returns->addCalculatedField(QStringLiteral("CheckSum"), FieldType::Currency);
-        returns->onCalcFields = [this](Table& row) { h.calculate(row); };
+        returns->onCalcFields = [this](Table& row) {
+            row.fieldByName("CheckSum").setAsString(h.calculatedFields.front().value(row));
+        };
         returns->open();
         returns->insert();
         rules.insertDefaults(*returns, QStringLiteral("1001"), {}, false);

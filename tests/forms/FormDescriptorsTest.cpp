@@ -133,6 +133,13 @@ TEST(FormDescriptors, FieldsAreThoseOfTheirTableAndPayeeLayout)
             for (const TBoxControl& c : box.controls) {
                 EXPECT_FALSE(controls.contains(c.name)) << c.name.toStdString();
                 controls.insert(c.name);
+                if (c.readOnly) { // shows a payer's state id, which the table computes
+                    EXPECT_TRUE(std::any_of(
+                        d.payerStates.begin(), d.payerStates.end(),
+                        [&c](const TPayerStateHint& s) { return s.calcField == c.field; }))
+                        << c.field.toStdString();
+                    continue;
+                }
                 expectField(c.field, storedAs(c.kind));
             }
         }

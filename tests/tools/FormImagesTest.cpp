@@ -47,6 +47,21 @@ QStringList hBoxes()
             "~7",   "~8",   "~9",   "~10",  "~11",  "~12",  "~13",   "~14"};
 }
 
+// What every plain-paper copy of 1099-G carries, its own boxes after the common ones.
+QStringList gBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",       "~R.1",  "~R.2",
+            "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",   "~2",    "~3",          "~4",    "~5",
+            "~6",   "~7",   "~8",   "~9",   "~10A", "~10B", "~11",   "~BLANKTITLE", "~BLANK"};
+}
+
+// The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
+QStringList mailerPanel()
+{
+    return {"~F.1",   "~F.2",  "~F.3", "~F.4", "~F.5", "~IND.1", "~IND.2", "~IND.3", "~IND.4",
+            "~IND.5", "~ADFT", "~R.1", "~R.2", "~R.3", "~R.4",   "~R.5",   "~R.6"};
+}
+
 QStringList form1096Types()
 {
     return {"~W", "~3", "~X", "~2", "~8", "~4", "~B", "~5", "~P", "~1", "~F", "~J", "~6",
@@ -85,6 +100,10 @@ std::vector<ImageCase> imageCases()
          {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~IND.1", "~IND.2", "~IND.3", "~IND.4", "~IND.5",
           "~ADFT", "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6"},
          {}},
+        {"GB", 7.3, 3.2, gBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~8"}},
+        {"GC", 7.3, 3.2, gBoxes() + QStringList{"~C"}, {"~C", "~8"}},
+        {"GI", 7.3, 3.3, {}, {}},
+        {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/AboutDialog.h"
 #include "shell/MainWindow.h"
+#include "taxform/1099/Form1099GWindow.h"
 #include "taxform/1099/Form1099HWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
@@ -46,6 +47,8 @@ QuillaryProgram::QuillaryProgram()
     SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
         return new TqyMISC(descriptor);
     });
+    SetEntryWindowFactory(
+        ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyG(descriptor); });
     SetEntryWindowFactory(
         ftH, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyH(descriptor); });
     TqyMain& main = *m_main;

@@ -1,8 +1,138 @@
+#include "Form1099GRules.h"
+#include "core/StringTable.h"
 #include "forms/ReturnTypes.h"
 
-// 1099-G: its identity and the amounts its IRS payee record carries.
+namespace {
+
+// The boxes of the common return record as Form 1099-G places them: its payer box is shorter
+// than 1099-MISC's, so the recipient's boxes sit 34 pixels higher.
+std::vector<TFormBox> commonBoxes()
+{
+    constexpr bool Rel = true;
+    constexpr bool Fixed = false;
+
+    TBoxControl tinType = TextControl("coTINType", "TINType", true);
+    tinType.kind = TBoxKind::Combo;
+    tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
+    TBoxControl tin = TextControl("edTIN", "TIN");
+    tin.mask = QStringLiteral("{*9#}");
+    tin.hint = LoadStr(585);
+    TBoxControl zip = TextControl("edZip", "Zip", true);
+    zip.autoAdvance = true;
+    TBoxControl zipExt = TextControl("edZipExt", "ZipExt", true);
+    zipExt.autoAdvance = true;
+    TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
+    deliveryPoint.mask = QStringLiteral("#[#]");
+    // Box 10b shows the client's id for the state of box 10a; it is not typed here.
+    TBoxControl stateId = TextControl("rzPayerStateID", "PayerState1Number");
+    stateId.readOnly = true;
+
+    std::vector<TFormBox> boxes{
+        Box(6, "pnTINType", "TIN Type", {150, 120, 61, 39}, Fixed, {tinType}),
+        Box(7, "pnRecipientId", "RECIPIENT'S ID Number", {240, 120, 138, 39}, Fixed, {tin}),
+        Box(8, "pnRecipientName", "RECIPIENT'S name", {1, 158, 338, 56}, Fixed,
+            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
+        Box(9, "pnNameControl", "NAME", {338, 158, 40, 56}, Rel,
+            {TextControl("edNameControl", "NameControl", true)}),
+        Box(10, "pnStreetAddress", "Street address", {1, 213, 338, 56}, Fixed,
+            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
+        Box(11, "pnApartment", "APT.", {338, 213, 40, 56}, Rel,
+            {TextControl("edApartment", "Apartment", true)}),
+        Box(12, "pnCity", "City", {1, 268, 241, 39}, Fixed, {TextControl("edCity", "City")}),
+        Box(13, "pnState", "State", {241, 268, 44, 39}, Fixed,
+            {LookupControl("coState", "State", "States")}),
+        Box(14, "pnZipCode", "Zip Code", {284, 268, 55, 39}, Fixed, {zip}),
+        Box(15, "pnZipExt", "Zip Ext.", {338, 268, 40, 39}, Rel, {zipExt}),
+        Box(16, "pnAccountNumber", "Account number", {1, 306, 241, 39}, Rel,
+            {TextControl("edAccount", "Account", true)}),
+        Box(17, "pnCFSP", "CFSP", {241, 306, 44, 39}, Fixed,
+            {LookupControl("coCFSP", "CFSP", "CFSPPS")}),
+        Box(18, "pnDP", "USPS DP", {284, 306, 55, 39}, Rel, {deliveryPoint}),
+        Box(19, "pnForeign", "Foreign", {338, 306, 40, 39}, Rel,
+            {CheckControl("chForeign", "Foreign")}),
+        Box(28, "pnPayerInformation",
+            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
+            {1, 24, 377, 97}, Fixed, {}),
+        Box(29, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 120, 150, 39}, Fixed, {}),
+        Box(30, "pnOMBInformation", "OMB No. 1545-0120", {506, 24, 97, 97}, Fixed, {}),
+        Box(34, "pnState1ID", "10b State ID number", {421, 306, 115, 39}, Fixed, {stateId}, "10b"),
+    };
+    for (TFormBox& b : boxes) {
+        if (b.name == QLatin1String("pnTINType"))
+            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
+        else if (b.name == QLatin1String("pnAccountNumber"))
+            b.hint = LoadStr(1067);
+        else if (b.name == QLatin1String("pnDP"))
+            b.hint = LoadStr(1042);
+        else if (b.name == QLatin1String("pnNameControl"))
+            b.labels = {QStringLiteral("CTRL")};
+    }
+    return boxes;
+}
+
+// The items of the preprinted Copy A that are not 1099-G's own fields: three forms a sheet,
+// four filer lines.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    const auto line = [](P kind, float column, float row, int index) {
+        return TPrintItem{kind, column, row, QString(), QString(), index};
+    };
+    const auto field = [](P kind, float column, float row, const char* name) {
+        return TPrintItem{kind, column, row, QString::fromLatin1(name)};
+    };
+    return {
+        field(P::CheckX, 25.3f, 2.9f, "Void"),
+        field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),
+        line(P::FilerLine, 6.5f, 4.8f, 1),
+        line(P::FilerLine, 6.5f, 5.8f, 2),
+        line(P::FilerLine, 6.5f, 6.8f, 3),
+        line(P::FilerLine, 6.5f, 7.8f, 4),
+        line(P::FilerPhone, 6.5f, 8.8f, 0),
+        line(P::FilerTin, 10, 10.8f, 0),
+        line(P::RecipientTin, 27, 10.8f, 0),
+        line(P::RecipientLine, 6.5f, 12.8f, 1),
+        line(P::RecipientLine, 6.5f, 13.8f, 2),
+        line(P::RecipientLine, 6.5f, 14.8f, 3),
+        line(P::RecipientLine, 6.5f, 15.8f, 4),
+        line(P::RecipientLine, 6.5f, 16.8f, 5),
+        line(P::RecipientLine, 6.5f, 17.8f, 6),
+        field(P::FedText, 6.5f, 12.8f, "Name1"),
+        field(P::FedText, 6.5f, 13.8f, "Name2"),
+        line(P::FedStreet, 6.5f, 15.8f, 0),
+        line(P::FedCity, 6.5f, 17.8f, 0),
+        field(P::Text, 7, 19.8f, "Account"),
+        field(P::Text, 42.5f, 19.8f, "State1"),
+        field(P::TextSmallWhenLong, 47, 19.8f, "PayerState1Number"),
+        // The For filer's use note is the payer's and the recipient's, not the IRS's.
+        field(P::TextOffFedCopyA, 55, 17.8f, "PMailBlankBox"),
+    };
+}
+
+// Box 10a and 10b print apart on this form, and the For filer's use box carries a caption.
+std::vector<TFormToken> ownTokens()
+{
+    using K = TFormToken::Kind;
+    return {
+        {QStringLiteral("~10A"), K::Text, QStringLiteral("State1"), {}, {}},
+        {QStringLiteral("~10B"), K::Text, QStringLiteral("PayerState1Number"), {}, {}},
+        {QStringLiteral("~BLANKTITLE"),
+         K::NonZeroText,
+         QStringLiteral("BlankBox"),
+         {},
+         QStringLiteral("INTEREST INCOME")},
+        {QStringLiteral("~BLANK"), K::NonZeroAmount, QStringLiteral("BlankBox"), {}, {}},
+    };
+}
+
+} // namespace
+
+// 1099-G, certain government payments: every own field with its box, its IRS amount code, its
+// role in the totals and on Form 1096, its token, its place on Copy A and its screen box.
 TFormFacts Form1099GFacts()
 {
+    const TTaxYearRange years = Form1099GTaxYears();
+
     TFormFacts f;
     f.formType = ftG;
     f.formName = "1099-G";
@@ -11,11 +141,120 @@ TFormFacts Form1099GFacts()
     f.windowClass = "TqyG";
     f.combinedFederalState = true;
     f.form1096Row = 1;
+    f.form1096Column = 60.1;
+    f.screen.clientSize = {649, 350};
+    f.screen.containerSize = {649, 353};
+    f.screen.modeIcon = {607, 83};
+    f.screen.locator = {218, 131};
+    f.screen.topStrip[0] = 185;
+    f.screen.topStrip[1] = 247;
+    f.screen.topStrip[2] = 337;
+    f.screen.topStrip[3] = 428;
+    f.screen.topStrip[4] = 485;
+    f.screen.topStrip[5] = 546;
+    // Form 1096 box 5 takes what the instructions of Form 1096 name for 1099-G: boxes 1, 2,
+    // 5, 6, 7 and 9; box 4 is the federal tax withheld.
     f.fields = {
-        AmountField("Box1").inBox("1").irs('1'), AmountField("Box2").inBox("2").irs('2'),
-        AmountField("Box4").inBox("4").irs('4'), AmountField("Box5").inBox("5").irs('5'),
-        AmountField("Box6").inBox("6").irs('6'), AmountField("Box7").inBox("7").irs('7'),
-        AmountField("Box9").inBox("9").irs('9'),
+        AmountField("Box1")
+            .inBox("1")
+            .irs('1')
+            .amountTotal()
+            .tokenAs("~1")
+            .printAt(42, 5.8f)
+            .onScreen(20, "pnBox1", "1 Unemployment", {377, 24, 130, 49}, "edBox1"),
+        AmountField("Box2")
+            .inBox("2")
+            .irs('2')
+            .amountTotal()
+            .tokenAs("~2")
+            .printAt(42, 8.8f)
+            .onScreen(21, "pnBox2", "2 State or local income tax", {377, 72, 130, 49}, "edBox2"),
+        TextField("Box3")
+            .inBox("3")
+            .tokenAs("~3")
+            .printAt(45.5f, 10.8f)
+            .onScreen(22, "pnBox3", "3 Box 2 is for tax year", {377, 120, 130, 39}, "edBox3"),
+        AmountField("Box4").inBox("4").irs('4').federal().tokenAs("~4").printAt(56, 10.8f).onScreen(
+            23, "pnBox4", "4 Federal income tax withheld", {506, 120, 134, 39}, "edBox4"),
+        AmountField("Box5")
+            .inBox("5")
+            .irs('5')
+            .amountTotal()
+            .tokenAs("~5")
+            .printAt(42, 13.8f)
+            .onScreen(24, "pnBox5", "5 ATAA payments", {377, 158, 130, 56}, "edBox5"),
+        AmountField("Box6")
+            .inBox("6")
+            .irs('6')
+            .amountTotal()
+            .tokenAs("~6")
+            .printAt(56, 13.8f)
+            .onScreen(25, "pnBox6", "6 Taxable energy grants", {506, 158, 134, 56}, "edBox6"),
+        AmountField("Box7")
+            .inBox("7")
+            .irs('7')
+            .amountTotal()
+            .tokenAs("~7")
+            .printAt(42, 15.8f)
+            .onScreen(26, "pnBox7", "7 Agriculture payments", {377, 213, 130, 56}, "edBox7"),
+        CheckField("Box8")
+            .inBox("8")
+            .tokenAs("~8")
+            .printAt(65.5f, 15.95f)
+            .onScreen(27, "pnBox8", "8 Check if box 2 is", {506, 213, 134, 56}, "chBox8"),
+        AmountField("Box9")
+            .inBox("9")
+            .irs('9')
+            .amountTotal()
+            .tokenAs("~9")
+            .printAt(42, 17.8f)
+            .onScreen(31, "pnBox9", "9 Market gain", {377, 268, 130, 39}, "edBox9"),
+        AmountField("BlankBox")
+            .summed()
+            .onScreen(32, "pnForFilerUse", "For filer's use", {506, 268, 134, 39}, "edBlankBox"),
+        StateField("State1")
+            .inBox("10a")
+            .stateIdIn("PayerState1Number")
+            .onScreen(33, "pnState1", "10a State", {377, 306, 45, 39}, "coPayerState1"),
+        AmountField("State1IncomeTax")
+            .inBox("11")
+            .summed()
+            .tokenAs("~11")
+            .printAt(57, 19.8f)
+            .onScreen(35, "pnBox11", "11 State tax withheld", {535, 306, 105, 39},
+                      "edState1IncomeTax"),
     };
+    for (TFormField& field : f.fields) {
+        if (field.field == QLatin1String("Box1"))
+            field.screen.labels = {QStringLiteral("compensation")};
+        else if (field.field == QLatin1String("Box2"))
+            field.screen.labels = {QStringLiteral("refunds, credits, or offsets")};
+        else if (field.field == QLatin1String("Box8"))
+            field.screen.labels = {QStringLiteral("trade or business"),
+                                   QStringLiteral("income .  .  .  .  .  .  .")};
+        else if (field.field == QLatin1String("Box3")) {
+            TBoxControl& year = field.screen.controls.front();
+            year.mask = Form1099GTaxYearMask(years);
+            year.hint = Form1099GTaxYearHint(years);
+        }
+    }
+    f.extraTokens = ownTokens();
+    f.calculatedFields = {{QStringLiteral("PMailBlankBox"), 15, &Form1099GPrintMailBlankBoxOf}};
+    f.commonBoxes = commonBoxes();
+    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
+                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
+                  {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.ownRule = &Form1099GRefundNeedsYear;
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.firstImage = {0.5, 0.35, 7.3, 3.2};
+    f.print.secondImage = {0.5, 0.35, 7.3, 3.3};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {0.625, 0.25, 7.3, 3.3};
+    f.print.pressureSeal[1] = {0.625, 3.8, 7.3, 3.2};
+    f.print.pressureSeal[2] = {0.5, 7.375, 7.3, 3.2};
+    f.print.legalPaperForPressureSeal = false;
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
     return f;
 }

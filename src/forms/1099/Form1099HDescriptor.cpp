@@ -171,8 +171,7 @@ TFormFacts Form1099HFacts()
                   {QStringLiteral("Street"), QStringLiteral("Street Address")},
                   {QStringLiteral("State"), QStringLiteral("State"), true}};
     f.ownRule = &CheckHctcReturn;
-    f.calculatedFields = {{QStringLiteral("CheckSum"), FieldType::Currency}};
-    f.calculate = &CalculateHctcCheckSum;
+    f.calculatedFields = {{QStringLiteral("CheckSum"), 0, &HctcCheckSum, FieldType::Currency}};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.amountPicture = QStringLiteral("00000000.00;(000000.00)");

@@ -15,9 +15,9 @@ Money monthsTotal(Table& row)
 
 } // namespace
 
-void CalculateHctcCheckSum(Table& row)
+QString HctcCheckSum(Table& row)
 {
-    row.fieldByName(QStringLiteral("CheckSum")).setAsMoney(monthsTotal(row));
+    return monthsTotal(row).toPlainText();
 }
 
 RuleResult CheckHctcReturn(Table& row)

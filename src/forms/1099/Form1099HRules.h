@@ -2,6 +2,8 @@
 
 #include "core/Refusal.h"
 
+#include <QString>
+
 class Table;
 
 // The months of a 1099-H that its window and its rules accept.
@@ -11,8 +13,9 @@ inline constexpr int MonthsOfCoverageMax = 12;
 inline constexpr const char* HctcMonthFields[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// The calculated CheckSum of a 1099-H: the sum of its twelve monthly amounts.
-void CalculateHctcCheckSum(Table& row);
+// The calculated CheckSum of a 1099-H: the sum of its twelve monthly amounts, as the text of
+// the amount.
+QString HctcCheckSum(Table& row);
 
 // A 1099-H is refused when its months add up to more than the advance payments of box 1 ("Out
 // of balance"), or when its count of months lies outside 0 to 12, which the IRS file cannot

@@ -464,6 +464,14 @@ void T1099Window::PrintGdiReturn(int slot)
     const bool truncate = dialog && dialog->TruncateTIN();
     const bool raw = ctx().prefs.SuppressDashes;
     TQYDM* dm = dataModule();
+    // A form with room for four filer lines drops the second name from a full block; the
+    // image copies of the same job take the five lines again.
+    if (dm && !Descriptor().filerFiveLines)
+        dm->FilerAddressBlock40(dm->FilerAddress, false);
+    const auto fiveLinesAgain = qScopeGuard([this, dm] {
+        if (dm && !Descriptor().filerFiveLines)
+            dm->FilerAddressBlock40(dm->FilerAddress, true);
+    });
     const TRecipientAddressRecord& recipient = RecipientAddress();
     const QString recipientLines[6] = {recipient.Line1, recipient.Line2, recipient.Line3,
                                        recipient.Line4, recipient.Line5, recipient.Line6};
@@ -542,6 +550,18 @@ void T1099Window::PrintGdiReturn(int slot)
             SetPrinterFont(9);
             PrintText(state + QLatin1Char('/') + number,
                       number.size() == 15 ? item.column - 0.5f : item.column, item.line);
+            SetPrinterFont(10);
+            break;
+        }
+        case K::TextOffFedCopyA:
+            if (!fedCopyA)
+                PrintText(FieldText(&txForm(), item.field), item.column, item.line);
+            break;
+        case K::TextSmallWhenLong: {
+            const QString text = FieldText(&txForm(), item.field);
+            if (text.size() > 11)
+                SetPrinterFont(8);
+            PrintText(text, item.column, item.line);
             SetPrinterFont(10);
             break;
         }

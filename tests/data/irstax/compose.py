@@ -78,7 +78,7 @@ LAYOUT = {
         225: {15: "payer's telephone number and extension"},
         500: {8: "record sequence number"},
     },
-    # Positions 544-748 are those of 1099-MISC, but for 547-548 of 1099-H.
+    # Positions 544-748 are those of 1099-MISC; another type's file names its own below.
     "B": {
         2: {4: "payment year"},
         6: {1: "corrected return indicator"},
@@ -97,7 +97,7 @@ LAYOUT = {
         490: {9: "payee ZIP code"},
         500: {8: "record sequence number"},
         544: {1: "second TIN notice"},
-        547: {1: "direct sales indicator", 2: "number of months eligible (1099-H)"},
+        547: {1: "direct sales indicator"},
         663: {60: "special data entries"},
         723: {12: "state income tax withheld"},
         735: {12: "local income tax withheld"},
@@ -157,12 +157,39 @@ def amounts(first, width, by_code):
             for i, code in enumerate(AMOUNT_CODES)]
 
 
-def compose(kind, fields):
+# The positions 544-748 of the B record that a type of return other than 1099-MISC defines.
+OWN_B_FIELDS = {
+    "F": {  # 1099-G
+        547: {1: "trade or business indicator"},
+        548: {4: "tax year of refund"},
+        663: {60: "special data entries"},
+        723: {12: "state income tax withheld"},
+        735: {12: "local income tax withheld"},
+        747: {2: "combined federal/state code"},
+    },
+    "J": {  # 1099-H
+        547: {2: "number of months eligible"},
+        663: {60: "special data entries"},
+    },
+}
+
+# The type of return of each file that holds one other than 1099-MISC.
+FILE_TYPE = {}
+
+
+def layout_of(kind, type_of_return):
+    if kind != "B" or type_of_return not in OWN_B_FIELDS:
+        return LAYOUT[kind]
+    common = {p: w for p, w in LAYOUT["B"].items() if p < 544}
+    return {**common, **OWN_B_FIELDS[type_of_return]}
+
+
+def compose(kind, fields, type_of_return="A"):
     line = [" "] * 748
     line[0] = kind
     taken = set()
     for position, value in fields:
-        widths = LAYOUT[kind].get(position)
+        widths = layout_of(kind, type_of_return).get(position)
         if widths is None:
             raise ValueError(f"{kind} record: no field starts at {position}")
         if len(value) not in widths:
@@ -219,7 +246,8 @@ def check_file(name, records):
 
 
 def golden_files():
-    return {name: "".join(compose(kind, fields) for kind, fields in records)
+    return {name: "".join(compose(kind, fields, FILE_TYPE.get(name, "A"))
+                          for kind, fields in records)
             for name, records in SCENARIOS.items()}
 
 
@@ -533,6 +561,41 @@ SCENARIOS["window-second-payer"] = [
 ]
 
 
+# 1099-G: type of return "F", amount codes 1, 2, 4, 5, 6, 7 and 9.
+FILE_TYPE["reporting-every-g-box"] = "F"
+G_AMOUNTS = {"1": 100001, "2": 25050, "4": 10000, "5": 505, "6": 606, "7": 707, "9": 909}
+SCENARIOS["reporting-every-g-box"] = [
+    row_t(1),
+    A([
+        (2, "2010"), (12, "987654321"), (21, "BRIG"),
+        (26, "F "), (28, "1245679       "),
+        (53, text("BRIGHT WIDGETS INC", 40)),
+        (133, "0"),
+        (134, text("200 ELM STREET", 40)),
+        (174, text("COLUMBUS", 40)),
+        (214, "OH"),
+        (216, "432150001"),
+        (225, text("6145550142", 15)),
+        (500, "00000002"),
+    ]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("ACCT-9", 20)), (41, "OF1 "),
+        *amounts(55, 12, G_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (548, "2008"),
+        (723, cents(325, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(4, 1, G_AMOUNTS),
+    end_of_transmission(1, 1, 5),
+]
+
+
 # 1099-H: box 1 under code 1, the months under codes 2 to D, the count of months at 547-548;
 # no account, no state or local tax and no combined federal/state code.
 H_TYPE = [(26, "J "), (28, "123456789ABCD ")]
@@ -550,6 +613,7 @@ def h_b(sequence, name, tin, by_code, months, street="12 OAK AVE", zip_code="443
     ])
 
 
+FILE_TYPE["window-1099h"] = "J"
 SCENARIOS["window-1099h"] = [
     row_t(2),
     client_a(2, "CLIENT 1001", "CLIE", type_of_return=H_TYPE),

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Refusal.h"
+
+#include <QString>
+
+class Table;
+class Money;
+
+// What 1099-G has of its own: the years that box 3 accepts, the refusal of a refund without
+// its year, and the For filer's use amount as the print-and-mail text.
+
+// The years a refund in box 2 may be for: from ten years before the program's tax year to the
+// year before it.
+struct TTaxYearRange
+{
+    int first = 0;
+    int last = 0;
+};
+TTaxYearRange Form1099GTaxYears();
+// The picture mask of box 3 that keeps a typed year inside the range.
+QString Form1099GTaxYearMask(const TTaxYearRange& years);
+// The hint of box 3.
+QString Form1099GTaxYearHint(const TTaxYearRange& years);
+
+// A refund, credit or offset in box 2 needs the year it is for in box 3.
+RuleResult Form1099GRefundNeedsYear(Table& row);
+
+// "INTEREST " and the For filer's use amount when it is above 0 and below 1000; else empty.
+QString Form1099GPrintMailBlankBox(Money blankBox);
+QString Form1099GPrintMailBlankBoxOf(Table& row);

@@ -55,10 +55,11 @@ struct TFormBox
 struct TFormToken
 {
     enum class Kind {
-        Amount,    // the amount by the picture; empty for a suppressed zero
-        Check,     // "+" ticked, "," empty
-        Text,      // the field as stored
-        StateSlash // state + "/" + its payer state number, cut to 15; empty without a state
+        Amount,     // the amount by the picture; empty for a suppressed zero
+        Check,      // "+" ticked, "," empty
+        Text,       // the field as stored
+        StateSlash, // state + "/" + its payer state number, cut to 15; empty without a state
+        ClientText  // the active client's field as stored
     };
     QString token;
     Kind kind;
@@ -83,8 +84,10 @@ struct TPrintItem
         FedText,       // Fed Copy A only: the field as stored
         FedStreet,     // Fed Copy A only: Street + " #" + Apartment, cut to 40
         FedCity,       // Fed Copy A only: Street3 abroad, else the city line of width 40
-        StateSlash     // state + "/" + its payer state number, 9-point; column - 0.5 for a
+        StateSlash,    // state + "/" + its payer state number, 9-point; column - 0.5 for a
                        // 15-character number; nothing without a state
+        TextRight,     // the field trimmed, right-aligned in `index` characters
+        ClientText     // the active client's field as stored
     };
     Kind kind;
     float column;
@@ -225,6 +228,11 @@ struct TScreenLayout
     // The left edges of the top strip's check boxes: VOID, CORR (G), CORR (C), Efile, 1096 and
     // Printed.
     int topStrip[6] = {188, 250, 340, 431, 488, 549};
+    // The payer memo's font: 0 keeps it at 10 points; otherwise 10 points for three or four
+    // lines, this size for more, and the size it had for fewer.
+    int payerMemoLongPoints = 0;
+    // A click on the payer box outside its memo and telephone line opens the client's editor.
+    bool payerBoxOpensClient = true;
 };
 
 // The facts of a return type that are its own, as its descriptor file states them; the
@@ -244,6 +252,7 @@ struct TFormFacts
     TScreenLayout screen;
     std::vector<TFormField> fields;
     std::vector<TIrsAmount> extraIrsAmounts; // amounts that repeat a field under another code
+    std::vector<TFormToken> extraTokens;     // tokens of the images that no own field fills
     std::vector<TFormBox> commonBoxes;       // the boxes of the common return record and the labels
     std::vector<TRequiredInput> required;
     RuleResult (*ownRule)(Table& row) = nullptr;

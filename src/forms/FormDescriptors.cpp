@@ -209,7 +209,8 @@ TPrintItem printItemOf(const TFormField& f)
 }
 
 void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
-                 const std::vector<TIrsAmount>& extraAmounts)
+                 const std::vector<TIrsAmount>& extraAmounts,
+                 const std::vector<TFormToken>& extraTokens)
 {
     d.boxes = std::move(commonBoxes);
     for (const TFormField& f : d.fields)
@@ -237,6 +238,7 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
         if (f.irsCode)
             d.irsAmounts.push_back({f.irsCode, f.field, f.box, f.negativeFiledAsZero, {}});
     }
+    d.tokens.insert(d.tokens.end(), extraTokens.begin(), extraTokens.end());
     d.irsAmounts.insert(d.irsAmounts.end(), extraAmounts.begin(), extraAmounts.end());
     for (const TIrsAmount& amount : d.irsAmounts)
         if (!d.irsAmountCodes.contains(QLatin1Char(amount.code)))
@@ -290,7 +292,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.filerFiveLines = f.filerFiveLines;
         d.instructionsSwap = std::move(f.instructionsSwap);
         d.hasAccount = f.hasAccount;
-        deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts);
+        deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         list.push_back(std::move(d));
     }
     return list;

@@ -654,8 +654,13 @@ void TReturnEntryWindow::RefreshPayerBlock()
         if (lines.size() > 4)
             lines.removeFirst();
         m_memo->setPlainText(lines.join(QLatin1Char('\n')));
-        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
-        font.setPointSize(10);
+        QFont font = m_memo->font();
+        font.setFamily(substituteFontFamily(QStringLiteral("Courier New")));
+        const int longPoints = Descriptor().screen.payerMemoLongPoints;
+        if (longPoints == 0 || (lines.size() >= 3 && lines.size() <= 4))
+            font.setPointSize(10);
+        else if (lines.size() > 4)
+            font.setPointSize(longPoints);
         m_memo->setFont(font);
         if (m_lbTelephone) {
             if (TQYDM* dm = dataModule())
@@ -766,8 +771,11 @@ void TReturnEntryWindow::muMainFileClick()
         if (QAction* action = MenuItem(QString::fromLatin1(name)))
             action->setEnabled(enabled);
     };
+    // Customize keeps the client's choice of the copy that replaces Copy B's instructions; a
+    // type without that choice has no Customize.
     MenuItem(QStringLiteral("muMainFileCustomize"))
-        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+        ->setVisible(Descriptor().instructionsSwap.has_value() &&
+                     ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
     QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
     client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));

@@ -55,7 +55,8 @@ public:
     void FormDestroy() override;
 
     // --- payer block, record label, menu states ------------------------------------------
-    void RefreshPayerBlock();
+    // A type with more of the client on its form than the payer block shows it here too.
+    virtual void RefreshPayerBlock();
     void ShowRecordNumber();
     void UpdateLocator();
     void muMainFileClick();
@@ -63,7 +64,7 @@ public:
     void updateMenuStates();
     void muMainToolsClick();
     void muMainSecurityClick();
-    void muMainFileClientClick();
+    virtual void muMainFileClientClick();
     void muMainSecuritySetPasswordClick();
     void muMainSecurityClearPasswordClick();
 

@@ -537,7 +537,7 @@ bool TGDIDlg::goesToDistinctPdfs(CopyBox which) const
     case CopyBox::B:
         return marked && box(CopyBox::BInstructions)->isChecked();
     case CopyBox::C:
-        return marked && (!box(CopyBox::CInstructions)->isEnabled() ||
+        return marked && (!box(CopyBox::CInstructions)->isEnabledTo(gbDesignatedForms) ||
                           box(CopyBox::CInstructions)->isChecked());
     case CopyBox::FourUp:
         return marked;
@@ -602,7 +602,9 @@ void TGDIDlg::NextCopy()
         const CopyBox instructions = which == CopyBox::B   ? CopyBox::BInstructions
                                      : which == CopyBox::C ? CopyBox::CInstructions
                                                            : which;
-        if (instructions != which && box(instructions)->isEnabled() &&
+        // The copies are taken while the job runs, with the copy group disabled: what counts
+        // is whether the instructions' box is enabled within the group.
+        if (instructions != which && box(instructions)->isEnabledTo(gbDesignatedForms) &&
             box(instructions)->isChecked() && !FormIdsOf(instructions).isEmpty())
             FormIds.append(FormIdList(FormIdsOf(instructions)));
         return;

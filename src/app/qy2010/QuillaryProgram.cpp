@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/AboutDialog.h"
 #include "shell/MainWindow.h"
+#include "taxform/1099/Form1099IntWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 
@@ -45,6 +46,8 @@ QuillaryProgram::QuillaryProgram()
     SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
         return new TqyMISC(descriptor);
     });
+    SetEntryWindowFactory(ftINT,
+                          [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
                     [&main] { RunTransmitterCommand(main); });

@@ -11,6 +11,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/MainWindow.h"
 #include "taxform/1099/Form1099GWindow.h"
+#include "taxform/1099/Form1099IntWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 
@@ -48,6 +49,8 @@ QuillaryProgram::QuillaryProgram()
     });
     SetEntryWindowFactory(
         ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyG(descriptor); });
+    SetEntryWindowFactory(ftINT,
+                          [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
                     [&main] { RunTransmitterCommand(main); });

@@ -64,6 +64,7 @@ struct TFormToken
         StateSlash,    // state + "/" + its payer state number, cut to 15; empty without a state
         NonZeroAmount, // the amount by the picture when it is not 0 (whatever SuppressZero says)
         NonZeroText,   // the text `other` when the amount is not 0
+        ClientText,    // the active client's field as stored
         Count          // a whole number right-aligned in the picture's width; printed when 0 too
     };
     QString token;
@@ -78,21 +79,23 @@ struct TFormToken
 struct TPrintItem
 {
     enum class Kind {
-        CheckX,           // "X" when the field is set
-        Text,             // the field as stored
-        Amount,           // the field by the picture; nothing for a suppressed zero
-        FilerLine,        // line `index` (1-5) of the filer block
-        FilerPhone,       // the filer's telephone line
-        FilerTin,         // the client's TIN, formatted
-        RecipientTin,     // the return's TIN, masked when the dialog truncates
-        RecipientLine,    // line `index` (1-6) of the recipient block (not on Fed Copy A)
-        FedText,          // Fed Copy A only: the field as stored
-        FedStreet,        // Fed Copy A only: Street + " #" + Apartment, cut to 40
-        FedCity,          // Fed Copy A only: Street3 abroad, else the city line of width 40
-        StateSlash,       // state + "/" + its payer state number, 9-point; column - 0.5 for a
-                          // 15-character number; nothing without a state
-        TextOffFedCopyA,  // the field as stored, but not on Fed Copy A
-        TextSmallWhenLong // the field as stored, 8-point when longer than 11 characters
+        CheckX,            // "X" when the field is set
+        Text,              // the field as stored
+        Amount,            // the field by the picture; nothing for a suppressed zero
+        FilerLine,         // line `index` (1-5) of the filer block
+        FilerPhone,        // the filer's telephone line
+        FilerTin,          // the client's TIN, formatted
+        RecipientTin,      // the return's TIN, masked when the dialog truncates
+        RecipientLine,     // line `index` (1-6) of the recipient block (not on Fed Copy A)
+        FedText,           // Fed Copy A only: the field as stored
+        FedStreet,         // Fed Copy A only: Street + " #" + Apartment, cut to 40
+        FedCity,           // Fed Copy A only: Street3 abroad, else the city line of width 40
+        StateSlash,        // state + "/" + its payer state number, 9-point; column - 0.5 for a
+                           // 15-character number; nothing without a state
+        TextOffFedCopyA,   // the field as stored, but not on Fed Copy A
+        TextSmallWhenLong, // the field as stored, 8-point when longer than 11 characters
+        TextRight,         // the field trimmed, right-aligned in `index` characters
+        ClientText         // the active client's field as stored
     };
     Kind kind;
     float column;
@@ -245,7 +248,13 @@ struct TScreenLayout
     // The left edges of the top strip's check boxes: VOID, CORR (G), CORR (C), Efile, 1096 and
     // Printed.
     int topStrip[6] = {188, 250, 340, 431, 488, 549};
-    // The payer box is short: its memo starts right under the caption.
+    // The payer memo's font: 0 keeps it at 10 points; otherwise 10 points for three or four
+    // lines, this size for more, and the size it had for fewer.
+    int payerMemoLongPoints = 0;
+    // A click on the payer box outside its memo and telephone line opens the client's editor.
+    bool payerBoxOpensClient = true;
+    // A payer box lower than 1099-MISC's: the memo starts right under the caption without a
+    // margin and ends on the telephone line, so that five lines fit.
     bool shortPayerBox = false;
 };
 

@@ -40,11 +40,15 @@ TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
 }
 
 bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QString& token,
-                      QString& value)
+                      QString& value, Table* client)
 {
     for (const TFormToken& t : member.tokens) {
         if (token != t.token)
             continue;
+        if (t.kind == TFormToken::Kind::ClientText) {
+            value = client ? client->fieldByName(t.field).asString() : QString();
+            return true;
+        }
         Field& field = returns.fieldByName(t.field);
         switch (t.kind) {
         case TFormToken::Kind::Amount:
@@ -76,6 +80,8 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
             break;
         case TFormToken::Kind::NonZeroText:
             value = field.asMoney().isZero() ? QString() : t.other;
+            break;
+        case TFormToken::Kind::ClientText:
             break;
         }
         return true;

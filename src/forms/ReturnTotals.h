@@ -28,7 +28,8 @@ TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
 // The usual picture of the amounts on the forms.
 inline constexpr const char* kFormAmountPicture = "00000000.00;(000000.00)";
 
-// The value of one of the type's own tokens on the current return; false when the type has no
-// such token. The tokens every return shares are the window framework's.
+// The value of one of the type's own tokens on the current return, the client's tokens read
+// from the client's row (empty without one); false when the type has no such token. The tokens
+// every return shares are the window framework's.
 bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QString& token,
-                      QString& value);
+                      QString& value, Table* client = nullptr);

@@ -537,7 +537,7 @@ bool TGDIDlg::goesToDistinctPdfs(CopyBox which) const
     case CopyBox::B:
         return marked && box(CopyBox::BInstructions)->isChecked();
     case CopyBox::C:
-        return marked && (!box(CopyBox::CInstructions)->isEnabled() ||
+        return marked && (!box(CopyBox::CInstructions)->isEnabledTo(gbDesignatedForms) ||
                           box(CopyBox::CInstructions)->isChecked());
     case CopyBox::FourUp:
         return marked;

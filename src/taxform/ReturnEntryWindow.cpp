@@ -394,9 +394,7 @@ void TReturnEntryWindow::buildPayerBlock()
         m_memo->setFocusPolicy(Qt::ClickFocus);
         m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // A short box keeps four lines of 10 points by starting the memo under its caption.
-        const int memoTop = Descriptor().screen.shortPayerBox ? 14 : 24;
-        m_memo->setGeometry(3, memoTop, payer->width() - 6, payer->height() - memoTop - 20);
+        m_memo->setGeometry(3, 24, payer->width() - 6, payer->height() - 44);
         QFont memoFont(substituteFontFamily(QStringLiteral("Courier New")));
         memoFont.setPointSize(10);
         m_memo->setFont(memoFont);
@@ -405,6 +403,12 @@ void TReturnEntryWindow::buildPayerBlock()
         m_lbTelephone = new QLabel(payer);
         m_lbTelephone->setObjectName(QStringLiteral("lbTelephone"));
         m_lbTelephone->setGeometry(6, payer->height() - 20, payer->width() - 12, 16);
+        if (Descriptor().screen.shortPayerBox) {
+            payer->SetBroadcastFontSize(false); // the telephone line keeps the memo's size
+            m_lbTelephone->setGeometry(6, payer->height() - 17, payer->width() - 12, 15);
+            m_memo->document()->setDocumentMargin(1);
+            m_memo->setGeometry(3, 13, payer->width() - 6, m_lbTelephone->y() - 13);
+        }
         m_lbTelephone->installEventFilter(this);
         payer->installEventFilter(this);
     }
@@ -666,8 +670,11 @@ void TReturnEntryWindow::RefreshPayerBlock()
         m_memo->setPlainText(lines.join(QLatin1Char('\n')));
         QFont font = m_memo->font();
         font.setFamily(substituteFontFamily(QStringLiteral("Courier New")));
-        if (const int size = PayerMemoPointSize(int(lines.size())); size > 0)
-            font.setPointSize(size);
+        const int longPoints = Descriptor().screen.payerMemoLongPoints;
+        if (longPoints == 0 || (lines.size() >= 3 && lines.size() <= 4))
+            font.setPointSize(10);
+        else if (lines.size() > 4)
+            font.setPointSize(longPoints);
         m_memo->setFont(font);
         if (m_lbTelephone) {
             if (TQYDM* dm = dataModule())
@@ -781,11 +788,11 @@ void TReturnEntryWindow::muMainFileClick()
         if (QAction* action = MenuItem(QString::fromLatin1(name)))
             action->setEnabled(enabled);
     };
-    // Customize keeps the client's choice of Copy B's instructions: a type without that choice
-    // has no such command.
+    // Customize keeps the client's choice of the copy that replaces Copy B's instructions; a
+    // type without that choice has no Customize.
     MenuItem(QStringLiteral("muMainFileCustomize"))
-        ->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G") &&
-                     Descriptor().instructionsSwap.has_value());
+        ->setVisible(Descriptor().instructionsSwap.has_value() &&
+                     ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
     QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
     client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));

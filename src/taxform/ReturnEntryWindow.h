@@ -55,7 +55,8 @@ public:
     void FormDestroy() override;
 
     // --- payer block, record label, menu states ------------------------------------------
-    void RefreshPayerBlock();
+    // A type with more of the client on its form than the payer block shows it here too.
+    virtual void RefreshPayerBlock();
     void ShowRecordNumber();
     void UpdateLocator();
     void muMainFileClick();
@@ -63,7 +64,7 @@ public:
     void updateMenuStates();
     void muMainToolsClick();
     void muMainSecurityClick();
-    void muMainFileClientClick();
+    virtual void muMainFileClientClick();
     void muMainSecuritySetPasswordClick();
     void muMainSecurityClearPasswordClick();
 
@@ -100,8 +101,6 @@ public:
     virtual void muMainFileCustomizeClick();
 
 protected:
-    // The point size of the payer memo for its number of lines; 0 leaves the size as it is.
-    virtual int PayerMemoPointSize(int lineCount) const { return 10; }
     // The calculated fields of the current record were computed again: a type's window shows
     // what it derives from them.
     virtual void CalculatedFieldsChanged(Table& table) {}

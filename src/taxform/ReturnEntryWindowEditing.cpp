@@ -334,7 +334,8 @@ bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         if (watched == m_memo || watched == m_lbTelephone ||
             (m_memo && watched == m_memo->viewport()) ||
-            watched->objectName() == QLatin1String("pnPayerInformation")) {
+            (watched->objectName() == QLatin1String("pnPayerInformation") &&
+             Descriptor().screen.payerBoxOpensClient)) {
             runCommand([this] { muMainFileClientClick(); });
             return true;
         }

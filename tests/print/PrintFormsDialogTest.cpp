@@ -187,6 +187,24 @@ TEST_F(GDIDlgTest, NextCopyTakesTheCopiesInOrderAndCopyDoneLeavesTheRest)
     EXPECT_EQ(0, d->CopiesSelected());
 }
 
+// The print routine takes each copy while the dialog is busy, its copy group disabled: a copy
+// with its instructions keeps them.
+TEST_F(GDIDlgTest, ABusyJobTakesTheInstructionsWithTheirCopy)
+{
+    for (const char* form : {"1099-MISC", "1099-INT"}) {
+        SCOPED_TRACE(form);
+        auto d = dialog(form);
+        check(*d, CopyBox::B);
+        check(*d, CopyBox::BInstructions);
+        d->SetBusy(true);
+        d->NextCopy();
+        EXPECT_EQ(2, d->FormIds.size());
+        EXPECT_TRUE(d->FormIds.last().endsWith(QLatin1Char('I')))
+            << d->FormIds.join(',').toStdString();
+        d->SetBusy(false);
+    }
+}
+
 TEST_F(GDIDlgTest, CopyLabelsAndCounts)
 {
     auto w2c = dialog("W2C");

@@ -62,6 +62,15 @@ QStringList mailerPanel()
             "~IND.5", "~ADFT", "~R.1", "~R.2", "~R.3", "~R.4",   "~R.5",   "~R.6"};
 }
 
+// What every plain-paper copy of 1099-INT carries: the payer's routing number beside the payer
+// block, the blocks, the TINs, the account and every box the return fills.
+QStringList intBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~RTN",  "~1",    "~2",
+            "~3",   "~4",   "~5",   "~6",   "~7",   "~8",   "~9",    "~10"};
+}
+
 QStringList form1096Types()
 {
     return {"~W", "~3", "~X", "~2", "~8", "~4", "~B", "~5", "~P", "~1", "~F", "~J", "~6",
@@ -88,6 +97,9 @@ std::vector<ImageCase> imageCases()
         {"HB", 7.3, 3.2, hBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
         {"HC", 7.3, 3.2, hBoxes() + QStringList{"~C"}, {"~C"}},
         {"HI", 7.3, 3.2, {}, {}},
+        {"INTB", 7.3, 3.2, intBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"INTC", 7.3, 3.2, intBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"INTI", 7.3, 3.3, {}, {}},
         {"LEGPSEAL",
          7.3,
          2.75,

@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 #include "taxform/1099/Form1099GWindow.h"
 #include "taxform/1099/Form1099HWindow.h"
+#include "taxform/1099/Form1099IntWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 
@@ -49,6 +50,8 @@ QuillaryProgram::QuillaryProgram()
     });
     SetEntryWindowFactory(
         ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyG(descriptor); });
+    SetEntryWindowFactory(ftINT,
+                          [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
     SetEntryWindowFactory(
         ftH, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyH(descriptor); });
     TqyMain& main = *m_main;

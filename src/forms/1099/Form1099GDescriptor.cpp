@@ -152,6 +152,9 @@ TFormFacts Form1099GFacts()
     f.screen.topStrip[3] = 428;
     f.screen.topStrip[4] = 485;
     f.screen.topStrip[5] = 546;
+    f.screen.payerMemoLongPoints = 8;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
     // Form 1096 box 5 takes what the instructions of Form 1096 name for 1099-G: boxes 1, 2,
     // 5, 6, 7 and 9; box 4 is the federal tax withheld.
     f.fields = {

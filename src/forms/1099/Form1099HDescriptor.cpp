@@ -123,6 +123,9 @@ TFormFacts Form1099HFacts()
     const int topStrip[6] = {185, 247, 337, 428, 485, 546};
     std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
     f.screen.shortPayerBox = true;
+    // Only the memo and the telephone line open the client; a long address takes 8 points.
+    f.screen.payerBoxOpensClient = false;
+    f.screen.payerMemoLongPoints = 8;
     f.fields = {
         AmountField("HCTCAdvance")
             .inBox("1")

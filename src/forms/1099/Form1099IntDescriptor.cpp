@@ -1,6 +1,117 @@
+#include "core/StringTable.h"
 #include "forms/ReturnTypes.h"
 
-// 1099-INT: its identity and the amounts its IRS payee record carries.
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The boxes of the common return record as the 1099-INT form places them: the recipient's
+// block is lower than on 1099-MISC, the CFSP list stands before the Foreign box, and the payer
+// block leaves room for the payer's routing number beside it.
+std::vector<TFormBox> commonBoxes()
+{
+    constexpr bool Rel = true;
+    constexpr bool Fixed = false;
+
+    TBoxControl tinType = TextControl("coTINType", "TINType", true);
+    tinType.kind = TBoxKind::Combo;
+    tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
+    TBoxControl tin = TextControl("edTIN", "TIN");
+    tin.mask = QStringLiteral("{*9#}");
+    tin.hint = LoadStr(585);
+    TBoxControl zip = TextControl("edZip", "Zip", true);
+    zip.autoAdvance = true;
+    TBoxControl zipExt = TextControl("edZipExt", "ZipExt", true);
+    zipExt.autoAdvance = true;
+    TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
+    deliveryPoint.mask = QStringLiteral("#[#]");
+
+    std::vector<TFormBox> boxes{
+        Box(0, "pnTINType", "TIN Type", {144, 126, 61, 39}, Fixed, {tinType}),
+        Box(1, "pnRecipientId", "RECIPIENT'S ID Number", {234, 126, 144, 39}, Fixed, {tin}),
+        Box(2, "pnRecipientName", "RECIPIENT'S name", {1, 164, 338, 56}, Fixed,
+            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
+        Box(3, "pnNameControl", "NAME", {338, 164, 40, 56}, Rel,
+            {TextControl("edNameControl", "NameControl", true)}),
+        Box(4, "pnStreetAddress", "Street address", {1, 219, 338, 56}, Fixed,
+            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
+        Box(5, "pnApartment", "APT.", {338, 219, 40, 56}, Rel,
+            {TextControl("edApartment", "Apartment", true)}),
+        Box(6, "pnCity", "City", {1, 274, 241, 39}, Fixed, {TextControl("edCity", "City")}),
+        Box(7, "pnState", "State", {241, 274, 44, 39}, Fixed,
+            {LookupControl("coState", "State", "States")}),
+        Box(8, "pnZipCode", "Zip Code", {284, 274, 55, 39}, Fixed, {zip}),
+        Box(9, "pnZipExt", "Zip Ext.", {338, 274, 40, 39}, Rel, {zipExt}),
+        Box(10, "pnAccountNumber", "Account number", {1, 312, 198, 39}, Rel,
+            {TextControl("edAccount", "Account", true)}),
+        Box(11, "pnCFSP", "CFSP", {198, 312, 44, 39}, Fixed,
+            {LookupControl("coCFSP", "CFSP", "CFSPPS")}),
+        Box(12, "pnForeign", "Foreign", {241, 312, 44, 39}, Rel,
+            {CheckControl("chForeign", "Foreign")}),
+        Box(13, "pnDP", "USPS DP", {284, 312, 55, 39}, Rel, {deliveryPoint}),
+        // The payer's routing number comes from the client; the window puts its label here.
+        Box(25, "pnRTN", "Payer's RTN (optional)", {377, 24, 130, 35}, Fixed, {}),
+        Box(26, "pnPayerInformation",
+            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
+            {1, 24, 377, 103}, Fixed, {}),
+        Box(27, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 126, 144, 39}, Fixed, {}),
+        Box(28, "pnOMBInformation", "OMB No. 1545-0112", {506, 24, 103, 103}, Fixed, {}),
+    };
+    for (TFormBox& b : boxes) {
+        if (b.name == QLatin1String("pnTINType"))
+            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
+        else if (b.name == QLatin1String("pnAccountNumber"))
+            b.hint = LoadStr(1067);
+        else if (b.name == QLatin1String("pnDP"))
+            b.hint = LoadStr(1042);
+        else if (b.name == QLatin1String("pnNameControl"))
+            b.labels = {QStringLiteral("CTRL")};
+    }
+    return boxes;
+}
+
+// The items of the preprinted Copy A that are not 1099-INT's own fields: a form of three to a
+// sheet, with four payer lines.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    const auto line = [](P kind, float column, float row, int index) {
+        return TPrintItem{kind, column, row, QString(), QString(), index};
+    };
+    const auto field = [](P kind, float column, float row, const char* name) {
+        return TPrintItem{kind, column, row, QString::fromLatin1(name)};
+    };
+    return {
+        field(P::CheckX, 25.3f, 2.9f, "Void"),
+        field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),
+        line(P::FilerLine, 6.5f, 4.8f, 1),
+        line(P::FilerLine, 6.5f, 5.8f, 2),
+        line(P::FilerLine, 6.5f, 6.8f, 3),
+        line(P::FilerLine, 6.5f, 7.8f, 4),
+        line(P::FilerPhone, 6.5f, 8.8f, 0),
+        line(P::FilerTin, 10, 10.8f, 0),
+        line(P::RecipientTin, 27, 10.8f, 0),
+        line(P::RecipientLine, 6.5f, 12.8f, 1),
+        line(P::RecipientLine, 6.5f, 13.8f, 2),
+        line(P::RecipientLine, 6.5f, 14.8f, 3),
+        line(P::RecipientLine, 6.5f, 15.8f, 4),
+        line(P::RecipientLine, 6.5f, 16.8f, 5),
+        line(P::RecipientLine, 6.5f, 17.8f, 6),
+        field(P::FedText, 6.5f, 12.8f, "Name1"),
+        field(P::FedText, 6.5f, 13.8f, "Name2"),
+        line(P::FedStreet, 6.5f, 15.8f, 0),
+        line(P::FedCity, 6.5f, 17.8f, 0),
+        field(P::Text, 7.5f, 19.8f, "Account"),
+        field(P::ClientText, 41.5f, 4.8f, "RTN"),
+        TPrintItem{P::TextRight, 55.5f, 15.8f, QStringLiteral("ForeignCountry"), QString(), 12},
+    };
+}
+
+} // namespace
+
+// 1099-INT, interest income: every own field with its box, its IRS amount code, its role in
+// the totals and on Form 1096, its token, its place on Copy A and its screen box.
 TFormFacts Form1099IntFacts()
 {
     TFormFacts f;
@@ -11,15 +122,107 @@ TFormFacts Form1099IntFacts()
     f.windowClass = "TqyINT";
     f.combinedFederalState = true;
     f.form1096Row = 1;
+    f.form1096Column = 70.5;
+    f.screen.clientSize = {654, 356};
+    f.screen.containerSize = {648, 354};
+    f.screen.modeIcon = {612, 91};
+    f.screen.locator = {212, 137};
+    const int topStrip[6] = {191, 253, 343, 434, 491, 552};
+    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
+    f.screen.payerMemoLongPoints = 9;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
     f.fields = {
-        AmountField("InterestIncome").inBox("1").irs('1'),
-        AmountField("Early").inBox("2").irs('2'),
-        AmountField("InterestOnBonds").inBox("3").irs('3'),
-        AmountField("Federal").inBox("4").irs('4'),
-        AmountField("Investment").inBox("5").irs('5'),
-        AmountField("ForeignTax").inBox("6").irs('6'),
-        AmountField("TaxExempt").inBox("8").irs('8'),
-        AmountField("PrivateActivity").inBox("9").irs('9'),
+        CheckField("SecondTINNotice")
+            .tokenAs("~2TIN")
+            .printAt(36.25f, 19.8f)
+            .onScreen(14, "pnSecondTINNotice", "2nd TIN", {338, 312, 40, 39}, "chSecondTINNotice"),
+        AmountField("InterestIncome")
+            .inBox("1")
+            .irs('1')
+            .amountTotal()
+            .tokenAs("~1")
+            .printAt(42, 6.8f)
+            .onScreen(15, "pnInterestIncome", "1 Interest income", {377, 58, 130, 35},
+                      "edInterestIncome"),
+        AmountField("Early").inBox("2").irs('2').summed().tokenAs("~2").printAt(42, 8.8f).onScreen(
+            16, "pnEarlyWithdrawal", "2 Early withdrawal penalty ", {377, 92, 130, 35}, "edEarly"),
+        AmountField("InterestOnBonds")
+            .inBox("3")
+            .irs('3')
+            .amountTotal()
+            .tokenAs("~3")
+            .printAt(42, 10.8f)
+            .onScreen(17, "pnInterestOnBonds",
+                      "3 Interest on U.S. Savings Bonds and Treas. obligations",
+                      {377, 126, 268, 39}, "edInterestOnBonds"),
+        AmountField("Federal")
+            .inBox("4")
+            .irs('4')
+            .federal()
+            .tokenAs("~4")
+            .printAt(42, 13.75f)
+            .onScreen(18, "pnFederal", "4 Federal income tax withheld", {377, 164, 130, 56},
+                      "edFederal"),
+        AmountField("Investment")
+            .inBox("5")
+            .irs('5')
+            .summed()
+            .tokenAs("~5")
+            .printAt(56, 13.75f)
+            .onScreen(19, "pnInvestment", "5 Investment expenses", {506, 164, 139, 56},
+                      "edInvestment"),
+        AmountField("ForeignTax")
+            .inBox("6")
+            .irs('6')
+            .summed()
+            .tokenAs("~6")
+            .printAt(42, 15.8f)
+            .onScreen(20, "pnForeignTaxPaid", "6 Foreign tax paid", {377, 219, 130, 56},
+                      "edForeignTax"),
+        // Printed right-aligned: a common item of the form.
+        TextField("ForeignCountry")
+            .inBox("7")
+            .tokenAs("~7")
+            .onScreen(21, "pnForeignCountry", "7 Foreign country or US poss", {506, 219, 139, 56},
+                      "edForeignCountry"),
+        AmountField("TaxExempt")
+            .inBox("8")
+            .irs('8')
+            .amountTotal()
+            .tokenAs("~8")
+            .printAt(42, 17.8f)
+            .onScreen(22, "pnTaxExempt", "8 Tax-exempt interest", {377, 274, 130, 39},
+                      "edTaxExempt"),
+        AmountField("PrivateActivity")
+            .inBox("9")
+            .irs('9')
+            .summed()
+            .tokenAs("~9")
+            .printAt(56, 17.8f)
+            .onScreen(23, "pnPrivateActivity", "9 Private activity bond interest",
+                      {506, 274, 139, 39}, "edPrivateActivity"),
+        TextField("CUSIP").inBox("10").tokenAs("~10").printAt(42, 19.8f).onScreen(
+            24, "pnCUSIP", "10 Tax-exempt bond CUSIP number", {377, 312, 268, 39}, "edCUSIP"),
     };
+    for (TFormField& field : f.fields)
+        if (field.kind == TFormField::Kind::Text)
+            field.screen.controls.front().upperCase = true;
+    f.extraTokens = {{QStringLiteral("~RTN"), TFormToken::Kind::ClientText, QStringLiteral("RTN"),
+                      QString(), QString()}};
+    f.commonBoxes = commonBoxes();
+    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
+                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
+                  {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.firstImage = {0.5, 0.35, 7.3, 3.2};
+    f.print.secondImage = {0.5, 0.35, 7.3, 3.3};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {0.625, 0.25, 7.3, 3.3};
+    f.print.pressureSeal[1] = {0.625, 3.8, 7.3, 3.2};
+    f.print.pressureSeal[2] = {0.5, 7.375, 7.3, 3.2};
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
     return f;
 }

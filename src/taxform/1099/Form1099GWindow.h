@@ -3,8 +3,7 @@
 #include "Form1099Window.h"
 
 // The 1099-G entry window: the family's window with the For filer's use box that names its
-// help key while it has the focus, box 10b in the colour of a hint, and a payer block whose
-// font shrinks for a long address and whose box itself does not open the client.
+// help key while it has the focus and box 10b in the colour of a hint.
 class TqyG : public T1099Window
 {
     Q_OBJECT
@@ -13,8 +12,6 @@ public:
     ~TqyG() override;
 
 protected:
-    // 10 points for three or four lines, 8 for more, as it was for fewer.
-    int PayerMemoPointSize(int lineCount) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

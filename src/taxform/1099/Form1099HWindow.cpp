@@ -66,11 +66,6 @@ TqyH::~TqyH()
         qyH = nullptr;
 }
 
-int TqyH::PayerMemoPointSize(int lineCount) const
-{
-    return lineCount > 4 ? 8 : lineCount >= 3 ? 10 : 0;
-}
-
 void TqyH::CalculatedFieldsChanged(Table& table)
 {
     showUndistributed(table);

@@ -22,8 +22,6 @@ public:
     QString Undistributed() const { return m_undistributed; }
 
 protected:
-    // The issuer's box is short: a long address takes 8 points.
-    int PayerMemoPointSize(int lineCount) const override;
     void CalculatedFieldsChanged(Table& table) override;
 
 private:

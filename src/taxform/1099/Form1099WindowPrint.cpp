@@ -475,8 +475,11 @@ void T1099Window::PrintGdiReturn(int slot)
     const TRecipientAddressRecord& recipient = RecipientAddress();
     const QString recipientLines[6] = {recipient.Line1, recipient.Line2, recipient.Line3,
                                        recipient.Line4, recipient.Line5, recipient.Line6};
-    // The image copies of the same job keep the five-line block that Print Forms prepared.
+    // A type whose form has room for four payer lines drops the second name line; the block
+    // of the job, kept with five, still serves the image copies.
     TClientAddressRecord filer = dm ? dm->FilerAddress : TClientAddressRecord();
+    if (dm && !Descriptor().filerFiveLines)
+        dm->FilerAddressBlock40(filer, false);
     if (dm && Descriptor().filerThreeLines)
         dm->FilerShortAddress(filer);
     const QString filerLines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
@@ -565,6 +568,13 @@ void T1099Window::PrintGdiReturn(int slot)
             SetPrinterFont(10);
             break;
         }
+        case K::TextRight:
+            PrintText(FieldText(&txForm(), item.field).trimmed().rightJustified(item.index),
+                      item.column, item.line);
+            break;
+        case K::ClientText:
+            PrintText(ClientRow().fieldByName(item.field).asString(), item.column, item.line);
+            break;
         }
     }
 }

@@ -10,10 +10,12 @@
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "taxform/1099/Form1099IntWindow.h"
 #include "taxform/1099/Form1099Window.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
@@ -119,6 +121,53 @@ TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
     EXPECT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
     EXPECT_EQ(QList<int>{ftMISC}, openForms(*again)) << "the last form opens again";
     exit(*again);
+}
+
+// Forms > 1099-INT opens the program's own 1099-INT window; its routing number opens the
+// client's editor with the request for that field.
+TEST_F(QuillaryProgramTest, TheInterestWindowEditsTheRoutingNumber)
+{
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        program = start();
+    }
+    TQYDM& dm = program->dataModule();
+    dm.Client.append();
+    dm.Client.fieldByName("Id").setAsString("BANK");
+    dm.Client.fieldByName("Name1").setAsString("FIRST BANK");
+    dm.Client.fieldByName("TaxYear").setAsString("2010");
+    dm.Client.fieldByName("RTN").setAsString("071000013");
+    dm.Client.post();
+    TqyLocateClient& clients = *program->windows().locateClient;
+    clients.registerTable().refresh();
+    clients.registerTable().setIndexName("CLIENT");
+    ASSERT_TRUE(clients.registerTable().findKey({QStringLiteral("BANK")}));
+    clients.UpdateActions();
+    clients.SelectExecute();
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Returns - 1099-INT", IDOK);
+        program->mainWindow().menuAction("muMainForms1099INTClick")->trigger();
+    }
+    ASSERT_NE(nullptr, qyINT);
+    ASSERT_EQ(QList<int>{ftINT}, openForms(*program));
+    EXPECT_EQ(QStringLiteral("071000013"), qyINT->ClientRtnLabel()->text());
+    QString focused;
+    {
+        ScopedDialogHook editor("TqyClient", [&](QDialog& dialog) {
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(qyINT->ClientRtnLabel(), Qt::LeftButton);
+        EXPECT_EQ(1, editor.calls());
+    }
+    EXPECT_EQ(QStringLiteral("edRTN"), focused);
+    EXPECT_FALSE(program->mainWindow().TakeShowClientRTN()) << "the request was taken";
+    exit(*program);
+    program.reset();
+    EXPECT_EQ(nullptr, qyINT) << "the window is gone with the program";
 }
 
 // Help > CFSP/FIPS Codes and Country Codes show and hide the two code windows; the state window

@@ -27,6 +27,26 @@ def _amount_fields(first, width, what):
     return {first + width * i: {width: f"{what} {code}"} for i, code in enumerate(AMOUNT_CODES)}
 
 
+# The positions 1-543 of every payee record.
+_B_COMMON = {
+    2: {4: "payment year"},
+    6: {1: "corrected return indicator"},
+    7: {4: "payee name control"},
+    11: {1: "type of TIN"},
+    12: {9: "payee's TIN"},
+    21: {20: "payer's account number for payee"},
+    41: {4: "payer's office code"},
+    **_amount_fields(55, 12, "payment amount"),
+    247: {1: "foreign country indicator"},
+    248: {40: "first payee name line"},
+    288: {40: "second payee name line"},
+    368: {40: "payee mailing address"},
+    448: {40: "payee city", 51: "foreign payee's city, province, postal code and country"},
+    488: {2: "payee state"},
+    490: {9: "payee ZIP code"},
+    500: {8: "record sequence number"},
+}
+
 # First position of each field -> {width: name}. A field that the layout leaves blank is not
 # listed. Two widths at one position are the domestic and the foreign form of the address.
 LAYOUT = {
@@ -80,24 +100,20 @@ LAYOUT = {
     },
     # Positions 544-748 are those of 1099-MISC; another type's file names its own below.
     "B": {
-        2: {4: "payment year"},
-        6: {1: "corrected return indicator"},
-        7: {4: "payee name control"},
-        11: {1: "type of TIN"},
-        12: {9: "payee's TIN"},
-        21: {20: "payer's account number for payee"},
-        41: {4: "payer's office code"},
-        **_amount_fields(55, 12, "payment amount"),
-        247: {1: "foreign country indicator"},
-        248: {40: "first payee name line"},
-        288: {40: "second payee name line"},
-        368: {40: "payee mailing address"},
-        448: {40: "payee city", 51: "foreign payee's city, province, postal code and country"},
-        488: {2: "payee state"},
-        490: {9: "payee ZIP code"},
-        500: {8: "record sequence number"},
+        **_B_COMMON,
         544: {1: "second TIN notice"},
         547: {1: "direct sales indicator"},
+        663: {60: "special data entries"},
+        723: {12: "state income tax withheld"},
+        735: {12: "local income tax withheld"},
+        747: {2: "combined federal/state code"},
+    },
+    # The payee record of 1099-INT ("B" in the file): its own positions from 544 on.
+    "B6": {
+        **_B_COMMON,
+        544: {1: "second TIN notice"},
+        547: {40: "foreign country or U.S. possession"},
+        587: {13: "CUSIP number"},
         663: {60: "special data entries"},
         723: {12: "state income tax withheld"},
         735: {12: "local income tax withheld"},
@@ -186,7 +202,7 @@ def layout_of(kind, type_of_return):
 
 def compose(kind, fields, type_of_return="A"):
     line = [" "] * 748
-    line[0] = kind
+    line[0] = kind[0]
     taken = set()
     for position, value in fields:
         widths = layout_of(kind, type_of_return).get(position)
@@ -207,7 +223,7 @@ def compose(kind, fields, type_of_return="A"):
 
 def check_file(name, records):
     """What the file's own records must agree on: order, numbering, counts and totals."""
-    kinds = "".join(kind for kind, _ in records)
+    kinds = "".join(kind[0] for kind, _ in records)
     if not (kinds.startswith("T") and kinds.endswith("F") and kinds.count("T") == 1
             and kinds.count("F") == 1):
         raise ValueError(f"{name}: records {kinds}")
@@ -229,7 +245,7 @@ def check_file(name, records):
     for kind, fields in records:
         if kind == "A":
             since_a = []
-        elif kind == "B":
+        elif kind[0] == "B":
             since_a.append(fields)
         elif kind in "CK":
             payees = [b for b in since_a if kind == "C" or value(b, 747) == value(fields, 747)]
@@ -257,6 +273,7 @@ def golden_files():
 SCENARIOS = {}
 
 MISC_TYPE = [(26, "A "), (28, "12345678ABCDE ")]
+INT_TYPE = [(26, "6 "), (28, "12345689      ")]
 
 
 def T(fields):
@@ -269,6 +286,10 @@ def A(fields):
 
 def B(fields):
     return ("B", fields)
+
+
+def B_INT(fields):
+    return ("B6", fields)
 
 
 def C(fields):
@@ -451,10 +472,10 @@ def row_t(payees):
 
 
 def client_a(sequence, name, name_control, tin="987654321", last=False, coded=False,
-             type_of_return=MISC_TYPE):
+             return_type=MISC_TYPE):
     return A([(2, "2010")] + ([(6, "1")] if coded else []) + [
         (12, tin), (21, name_control)] + ([(25, "1")] if last else []) + [
-        *type_of_return,
+        *return_type,
         (53, text(name, 40)),
         (133, "0"),
         (134, text("200 ELM STREET", 40)),
@@ -487,6 +508,31 @@ SCENARIOS["reporting-every-misc-box"] = [
     ]),
     payer_end(4, 1, {"1": 100, "2": 201, "3": 302, "4": 403, "5": 504, "6": 605, "7": 706,
                      "8": 807, "A": 908, "B": 1009, "C": 1110, "D": 1211, "E": 1312}),
+    end_of_transmission(1, 1, 5),
+]
+
+INT_AMOUNTS = {"1": 123456, "2": 1000, "3": 25075, "4": 2800, "5": 310, "6": 1234,
+               "8": 50000, "9": 7525}
+
+SCENARIOS["reporting-every-int-box"] = [
+    row_t(1),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=INT_TYPE),
+    B_INT([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, "SAV-0042            "), (41, "OF1 "),
+        *amounts(55, 12, INT_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (544, "2"),
+        (547, text("CANADA", 40)),
+        (587, "912828AB1".rjust(13)),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(4, 1, INT_AMOUNTS),
     end_of_transmission(1, 1, 5),
 ]
 
@@ -616,7 +662,7 @@ def h_b(sequence, name, tin, by_code, months, street="12 OAK AVE", zip_code="443
 FILE_TYPE["window-1099h"] = "J"
 SCENARIOS["window-1099h"] = [
     row_t(2),
-    client_a(2, "CLIENT 1001", "CLIE", type_of_return=H_TYPE),
+    client_a(2, "CLIENT 1001", "CLIE", return_type=H_TYPE),
     h_b(3, "ANN ADAMS", "111223333",
         {"1": 120000, **{code: 10000 for code in "23456789ABCD"}}, 12, street="9 PINE RD 4B"),
     h_b(4, "BOB BROWN", "222334444", {"1": 25050, "B": 8350, "C": 8350, "D": 8350}, 3,

@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/AboutDialog.h"
 #include "shell/MainWindow.h"
+#include "taxform/1099/Form1099LtcWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 
@@ -44,6 +45,9 @@ QuillaryProgram::QuillaryProgram()
     InstallFormOpeners(*m_main);
     SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
         return new TqyMISC(descriptor);
+    });
+    SetEntryWindowFactory(ftLTC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new TqyLTC(descriptor);
     });
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),

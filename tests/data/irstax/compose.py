@@ -78,7 +78,9 @@ LAYOUT = {
         225: {15: "payer's telephone number and extension"},
         500: {8: "record sequence number"},
     },
-    # Positions 544-748 are those of 1099-MISC, the only type of return these files hold.
+    # Positions 544-748 are those of the types of return these files hold: 1099-MISC and
+    # 1099-LTC (type of payment 547, the insured 548-687, status 688, date certified 689,
+    # qualified contract 697).
     "B": {
         2: {4: "payment year"},
         6: {1: "corrected return indicator"},
@@ -97,7 +99,16 @@ LAYOUT = {
         490: {9: "payee ZIP code"},
         500: {8: "record sequence number"},
         544: {1: "second TIN notice"},
-        547: {1: "direct sales indicator"},
+        547: {1: "direct sales indicator, or type of payment"},
+        548: {9: "insured's social security number"},
+        557: {40: "insured's name"},
+        597: {40: "insured's street address"},
+        637: {40: "insured's city", 51: "insured's foreign address"},
+        677: {2: "insured's state"},
+        679: {9: "insured's ZIP code"},
+        688: {1: "status of illness indicator"},
+        689: {8: "date certified"},
+        697: {1: "qualified contract indicator"},
         663: {60: "special data entries"},
         723: {12: "state income tax withheld"},
         735: {12: "local income tax withheld"},
@@ -229,6 +240,7 @@ def golden_files():
 SCENARIOS = {}
 
 MISC_TYPE = [(26, "A "), (28, "12345678ABCDE ")]
+LTC_TYPE = [(26, "T "), (28, "12            ")]
 
 
 def T(fields):
@@ -422,10 +434,11 @@ def row_t(payees):
     return T(ROW_TRANSMITTER + DEFAULT_VENDOR + [(296, count(payees, 8)), (500, "00000001")])
 
 
-def client_a(sequence, name, name_control, tin="987654321", last=False, coded=False):
+def client_a(sequence, name, name_control, tin="987654321", last=False, coded=False,
+             type_of_return=MISC_TYPE):
     return A([(2, "2010")] + ([(6, "1")] if coded else []) + [
         (12, tin), (21, name_control)] + ([(25, "1")] if last else []) + [
-        *MISC_TYPE,
+        *type_of_return,
         (53, text(name, 40)),
         (133, "0"),
         (134, text("200 ELM STREET", 40)),
@@ -459,6 +472,48 @@ SCENARIOS["reporting-every-misc-box"] = [
     payer_end(4, 1, {"1": 100, "2": 201, "3": 302, "4": 403, "5": 504, "6": 605, "7": 706,
                      "8": 807, "A": 908, "B": 1009, "C": 1110, "D": 1211, "E": 1312}),
     end_of_transmission(1, 1, 5),
+]
+
+# Form1099LtcReportingTest: a domestic policyholder whose insured lives in Toledo, then a
+# foreign policyholder whose insured's address is the foreign line.
+SCENARIOS["reporting-ltc"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", type_of_return=LTC_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("POL-77", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 1250075, "2": 40000}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (548, "444556666"),
+        (557, text("MARY SMITH", 40)),
+        (597, text("8 LAKE ST", 40)),
+        (637, text("TOLEDO", 40)), (677, "OH"), (679, "436041234"),
+        (688, "1"), (689, "20100315"), (697, "1"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 99}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (547, "2"), (548, "777889999"),
+        (557, text("PAUL DUPONT", 40)),
+        (597, text("4 RUE DU LAC", 40)),
+        (637, text("LYON 69002 FRANCE", 51)),
+        (688, "2"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(5, 2, {"1": 1250075, "2": 40099}),
+    end_of_transmission(1, 2, 6),
 ]
 
 

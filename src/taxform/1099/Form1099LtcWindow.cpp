@@ -122,12 +122,13 @@ void TqyLTC::arrangeCheckBoxes()
         QRect at;
     } boxes[] = {
         {"chQualified", "(optional)", {3, 16, 88, 20}},
-        {"chPerDiem", "Per diem", {3, 16, 62, 20}},
-        {"chReimbursed", "Reimbursed", {64, 16, 66, 20}},
+        {"chPerDiem", "Per diem", {3, 16, 56, 20}},
+        {"chReimbursed", "Reimbursed", {58, 16, 73, 20}},
         {"chChronic", "Chronically ill", {3, 16, 82, 20}},
         {"chTerminal", "Terminally ill", {86, 16, 80, 20}},
     };
-    QFont small = font();
+    // The captions of the paper form's check boxes, in the captions' face rather than the data's.
+    QFont small(QStringLiteral("Arial"));
     small.setPixelSize(10);
     for (const auto& box : boxes) {
         if (auto* check = Control<TDBCheckBox>(QString::fromLatin1(box.name))) {

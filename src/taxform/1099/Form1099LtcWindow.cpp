@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 TqyLTC* qyLTC = nullptr;
@@ -100,6 +101,11 @@ TqyLTC::TqyLTC(const TFormDescriptor& descriptor, QWidget* parent) : T1099Window
     }
     if (QWidget* cityPanel = ControlWidget(QStringLiteral("pnInsCity")))
         m_savedInsCityPanelWidth = cityPanel->width();
+    // The payer box of this form is shorter than 1099-MISC's: the memo starts right under the
+    // caption so that the city line stays above the telephone line.
+    if (auto* memo = findChild<QPlainTextEdit*>(QStringLiteral("memoClientInformation")))
+        if (QWidget* payer = memo->parentWidget())
+            memo->setGeometry(3, 14, payer->width() - 6, payer->height() - 34);
     arrangeCheckBoxes();
     pairCheckBoxes("chPerDiem", "chReimbursed");
     pairCheckBoxes("chChronic", "chTerminal");
@@ -122,8 +128,8 @@ void TqyLTC::arrangeCheckBoxes()
         QRect at;
     } boxes[] = {
         {"chQualified", "(optional)", {3, 16, 88, 20}},
-        {"chPerDiem", "Per diem", {3, 16, 56, 20}},
-        {"chReimbursed", "Reimbursed", {58, 16, 73, 20}},
+        {"chPerDiem", "Per diem", {2, 16, 60, 20}},
+        {"chReimbursed", "Reimbursed", {62, 16, 69, 20}},
         {"chChronic", "Chronically ill", {3, 16, 82, 20}},
         {"chTerminal", "Terminally ill", {86, 16, 80, 20}},
     };

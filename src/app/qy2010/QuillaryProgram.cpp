@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 #include "taxform/1099/Form1099GWindow.h"
 #include "taxform/1099/Form1099IntWindow.h"
+#include "taxform/1099/Form1099LtcWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 
@@ -51,6 +52,9 @@ QuillaryProgram::QuillaryProgram()
         ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyG(descriptor); });
     SetEntryWindowFactory(ftINT,
                           [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
+    SetEntryWindowFactory(ftLTC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new TqyLTC(descriptor);
+    });
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
                     [&main] { RunTransmitterCommand(main); });

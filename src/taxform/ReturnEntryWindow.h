@@ -109,6 +109,9 @@ protected:
     void DataSourceStateChange();
     void RepaintModeIcon();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The address layout has switched to foreign or back; a type with a second address block
+    // switches it too.
+    virtual void ForeignLayoutChanged(bool foreign);
     // The client row where RefreshPayerBlock put it.
     Table& ClientRow() const;
     bool ClientCorrected() const;

@@ -430,7 +430,10 @@ void TReturnEntryWindow::applyForeignLayout()
         }
     }
     m_foreignShown = foreign;
+    ForeignLayoutChanged(foreign);
 }
+
+void TReturnEntryWindow::ForeignLayoutChanged(bool) {}
 
 void TReturnEntryWindow::chForeignClick()
 {

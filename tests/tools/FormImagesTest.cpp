@@ -71,6 +71,17 @@ QStringList intBoxes()
             "~3",   "~4",   "~5",   "~6",   "~7",   "~8",   "~9",    "~10"};
 }
 
+// What every plain-paper copy of 1099-LTC carries: the payer, policyholder and insured blocks,
+// the TINs, the account, both amounts, the type of payment, the status and the date certified.
+QStringList ltcBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6",  "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6",  "~OA",   "~1",
+            "~2",   "~3A",  "~3B",  "~4",   "~5A",  "~5B",   "~ITIN", "~I.1",
+            "~I.2", "~I.3", "~I.4", "~I.5", "~I.6", "~DATE", "~C"};
+}
+const QStringList kLtcChecks{"~C", "~3A", "~3B", "~4", "~5A", "~5B"};
+
 QStringList form1096Types()
 {
     return {"~W", "~3", "~X", "~2", "~8", "~4", "~B", "~5", "~P", "~1", "~F", "~J", "~6",
@@ -100,6 +111,12 @@ std::vector<ImageCase> imageCases()
         {"INTB", 7.3, 3.2, intBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
         {"INTC", 7.3, 3.2, intBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
         {"INTI", 7.3, 3.3, {}, {}},
+
+        {"LTCB", 7.3, 3.4, ltcBoxes() + QStringList{"~ADFT"}, kLtcChecks},
+        {"LTCC", 7.3, 3.4, ltcBoxes(), kLtcChecks},
+        {"LTCD", 7.3, 3.4, ltcBoxes(), kLtcChecks},
+        {"LTCBI", 7.3, 3.4, {}, {}},
+        {"LTCCI", 7.3, 3.4, {}, {}},
         {"LEGPSEAL",
          7.3,
          2.75,

@@ -13,6 +13,7 @@
 #include "taxform/1099/Form1099GWindow.h"
 #include "taxform/1099/Form1099HWindow.h"
 #include "taxform/1099/Form1099IntWindow.h"
+#include "taxform/1099/Form1099LtcWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 
@@ -54,6 +55,9 @@ QuillaryProgram::QuillaryProgram()
                           [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
     SetEntryWindowFactory(
         ftH, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyH(descriptor); });
+    SetEntryWindowFactory(ftLTC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new TqyLTC(descriptor);
+    });
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
                     [&main] { RunTransmitterCommand(main); });

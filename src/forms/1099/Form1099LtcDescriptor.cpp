@@ -1,6 +1,122 @@
+#include "core/StringTable.h"
+#include "forms/1099/Form1099LtcRules.h"
 #include "forms/ReturnTypes.h"
 
-// 1099-LTC: its identity and the amounts its IRS payee record carries.
+namespace {
+
+// The policyholder's block as the 1099-LTC form places it, the boxes that hold two of its own
+// fields (types of payment, status of illness) and the insured's block.
+std::vector<TFormBox> commonBoxes()
+{
+    constexpr bool Rel = true;
+    constexpr bool Fixed = false;
+
+    TBoxControl tinType = TextControl("coTINType", "TINType", true);
+    tinType.kind = TBoxKind::Combo;
+    tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
+    TBoxControl tin = TextControl("edTIN", "TIN");
+    tin.mask = QStringLiteral("{*9#}");
+    tin.hint = LoadStr(585);
+    TBoxControl zip = TextControl("edZip", "Zip", true);
+    zip.autoAdvance = true;
+    TBoxControl zipExt = TextControl("edZipExt", "ZipExt", true);
+    zipExt.autoAdvance = true;
+    TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
+    deliveryPoint.mask = QStringLiteral("#[#]");
+    TBoxControl insuredTin = TextControl("edInsTIN", "InsTIN");
+    insuredTin.mask = QStringLiteral("{*9#}");
+    TBoxControl insuredZip = TextControl("edInsZip", "InsZip", true);
+    insuredZip.autoAdvance = true;
+
+    std::vector<TFormBox> boxes{
+        Box(6, "pnTINType", "TIN Type", {150, 120, 61, 39}, Fixed, {tinType}),
+        Box(7, "pnRecipientId", "POLICYHOLDER'S ID Number", {240, 120, 138, 39}, Fixed, {tin}),
+        Box(8, "pnRecipientName", "POLICYHOLDER'S name", {1, 158, 338, 56}, Fixed,
+            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
+        Box(9, "pnNameControl", "NAME", {338, 158, 40, 56}, Rel,
+            {TextControl("edNameControl", "NameControl", true)}),
+        Box(10, "pnStreetAddress", "Street address", {1, 213, 338, 56}, Fixed,
+            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
+        Box(11, "pnApartment", "APT.", {338, 213, 40, 56}, Rel,
+            {TextControl("edApartment", "Apartment", true)}),
+        Box(12, "pnCity", "City", {1, 268, 241, 39}, Fixed, {TextControl("edCity", "City")}),
+        Box(13, "pnState", "State", {241, 268, 44, 39}, Fixed,
+            {LookupControl("coState", "State", "States")}),
+        Box(14, "pnZipCode", "Zip Code", {284, 268, 55, 39}, Fixed, {zip}),
+        Box(15, "pnZipExt", "Zip Ext.", {338, 268, 40, 39}, Rel, {zipExt}),
+        Box(16, "pnAccountNumber", "Account number", {1, 306, 191, 39}, Rel,
+            {TextControl("edAccount", "Account", true)}),
+        Box(18, "pnDP", "USPS DP", {284, 306, 55, 39}, Rel, {deliveryPoint}),
+        Box(19, "pnForeign", "Foreign", {338, 306, 40, 39}, Rel,
+            {CheckControl("chForeign", "Foreign")}),
+        Box(22, "pnBox3", "3 Type of payment:", {377, 120, 132, 39}, Fixed,
+            {CheckControl("chPerDiem", "PerDiem"), CheckControl("chReimbursed", "Reimbursed")},
+            "3"),
+        Box(23, "pnInsTIN", "INSURED'S social security", {508, 120, 134, 39}, Fixed, {insuredTin}),
+        Box(24, "pnInsName", "INSURED'S name", {377, 158, 265, 56}, Fixed,
+            {TextControl("edInsName1", "InsName1"), TextControl("edInsName2", "InsName2")}),
+        Box(25, "pnInsStreet", "INSURED'S street address (include apt. no)", {377, 213, 265, 56},
+            Fixed,
+            {TextControl("edInsStreet", "InsStreet"), TextControl("edInsStreet2", "InsStreet2")}),
+        Box(26, "pnInsCity", "INSURED'S city", {377, 268, 126, 39}, Fixed,
+            {TextControl("edInsCity", "InsCity")}),
+        Box(27, "pnInsState", "State", {502, 268, 44, 39}, Fixed,
+            {LookupControl("coInsState", "InsState", "States")}),
+        Box(28, "pnInsZipCode", "Zip Code (9 digit)", {545, 268, 97, 39}, Fixed, {insuredZip}),
+        Box(29, "pnBox5", "5 Status of illness indicator (optional)", {377, 306, 169, 39}, Rel,
+            {CheckControl("chChronic", "Chronic"), CheckControl("chTerminal", "Terminal")}, "5"),
+        // The window puts its date picker into this box.
+        Box(30, "pnCertified", "Date certified", {545, 306, 97, 39}, Rel, {}),
+        Box(31, "pnPayerInformation",
+            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
+            {1, 24, 377, 97}, Fixed, {}),
+        Box(32, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 120, 150, 39}, Fixed, {}),
+        Box(33, "pnOMBInformation", "OMB No. 1545-1519", {508, 24, 97, 97}, Fixed, {}),
+    };
+    for (TFormBox& b : boxes) {
+        if (b.name == QLatin1String("pnTINType"))
+            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
+        else if (b.name == QLatin1String("pnAccountNumber"))
+            b.hint = LoadStr(1067);
+        else if (b.name == QLatin1String("pnDP"))
+            b.hint = LoadStr(1042);
+        else if (b.name == QLatin1String("pnNameControl"))
+            b.labels = {QStringLiteral("CTRL")};
+    }
+    return boxes;
+}
+
+// The items of the preprinted Copy A that are not the form's own fields. The insured's block,
+// its TIN and the date certified print through the window.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    const auto line = [](P kind, float column, float row, int index) {
+        return TPrintItem{kind, column, row, QString(), QString(), index};
+    };
+    const auto field = [](P kind, float column, float row, const char* name) {
+        return TPrintItem{kind, column, row, QString::fromLatin1(name)};
+    };
+    return {
+        field(P::CheckX, 25.3f, 2.9f, "Void"),     field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),
+        line(P::FilerLine, 6.5f, 4.8f, 1),         line(P::FilerLine, 6.5f, 5.8f, 2),
+        line(P::FilerLine, 6.5f, 6.8f, 3),         line(P::FilerLine, 6.5f, 7.8f, 4),
+        line(P::FilerPhone, 6.5f, 8.8f, 0),        line(P::FilerTin, 10, 10.8f, 0),
+        line(P::RecipientTin, 26, 10.8f, 0),       line(P::RecipientLine, 6.5f, 12.8f, 1),
+        line(P::RecipientLine, 6.5f, 13.8f, 2),    line(P::RecipientLine, 6.5f, 14.8f, 3),
+        line(P::RecipientLine, 6.5f, 15.8f, 4),    line(P::RecipientLine, 6.5f, 16.8f, 5),
+        line(P::RecipientLine, 6.5f, 17.8f, 6),    field(P::FedText, 6.5f, 12.8f, "Name1"),
+        field(P::FedText, 6.5f, 13.8f, "Name2"),   line(P::FedStreet, 6.5f, 15.8f, 0),
+        line(P::FedCity, 6.5f, 17.8f, 0),          field(P::Text, 7.5f, 19.8f, "Account"),
+        field(P::FedText, 41, 12.8f, "InsName1"),  field(P::FedText, 41, 13.8f, "InsName2"),
+        field(P::FedText, 41, 15.8f, "InsStreet"),
+    };
+}
+
+} // namespace
+
+// 1099-LTC: long-term care and accelerated death benefits paid to a policyholder, with the
+// insured's own TIN, name and address; no CFSP, second-TIN notice or state boxes.
 TFormFacts Form1099LtcFacts()
 {
     TFormFacts f;
@@ -10,9 +126,63 @@ TFormFacts Form1099LtcFacts()
     f.recordNounId = 522; // policyholder
     f.windowClass = "TqyLTC";
     f.form1096Row = 1;
+    f.form1096Column = 76;
+    f.screen.clientSize = {651, 350};
+    f.screen.containerSize = {653, 353};
+    f.screen.modeIcon = {609, 84};
+    f.screen.locator = {218, 131};
+    f.screen.payerMemoLongPoints = 8;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
+    const int topStrip[6] = {187, 249, 339, 430, 487, 548};
+    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
     f.fields = {
-        AmountField("Box1").inBox("1").irs('1'),
-        AmountField("Box2").inBox("2").irs('2'),
+        CheckField("Qualified")
+            .inBox("4")
+            .tokenAs("~4")
+            .printAt(29.6f, 19.7f)
+            .onScreen(17, "pnBox4", "4 Qualified Contract", {191, 306, 94, 39}, "chQualified"),
+        AmountField("Box1")
+            .inBox("1")
+            .irs('1')
+            .amountTotal()
+            .tokenAs("~1")
+            .printAt(42, 5.8f)
+            .onScreen(20, "pnBox1", "1 Gross long-term care", {377, 24, 132, 49}, "edBox1"),
+        AmountField("Box2")
+            .inBox("2")
+            .irs('2')
+            .amountTotal()
+            .tokenAs("~2")
+            .printAt(42, 8.8f)
+            .onScreen(21, "pnBox2", "2 Accelerated death", {377, 72, 132, 49}, "edBox2"),
+        // Box 3 and box 5 hold two check boxes each; their boxes are with the common ones.
+        CheckField("PerDiem").inBox("3").tokenAs("~3A").printAt(41, 10.9f),
+        CheckField("Reimbursed").inBox("3").tokenAs("~3B").printAt(46, 10.9f),
+        CheckField("Chronic").inBox("5").tokenAs("~5A").printAt(50.9f, 19.1f),
+        CheckField("Terminal").inBox("5").tokenAs("~5B").printAt(50.9f, 20),
     };
+    for (TFormField& field : f.fields)
+        if (field.field == QLatin1String("Box1") || field.field == QLatin1String("Box2"))
+            field.screen.labels = {QStringLiteral("benefits paid")};
+    f.commonBoxes = commonBoxes();
+    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
+                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
+                  {QStringLiteral("InsTIN"), QStringLiteral("Insured's Social Security")},
+                  {QStringLiteral("InsName1"), QStringLiteral("Insured's Name Line 1")},
+                  {QStringLiteral("InsStreet"), QStringLiteral("Insured's Street Address")},
+                  {QStringLiteral("State"), QStringLiteral("State"), true},
+                  {QStringLiteral("InsState"), QStringLiteral("Insured's State"), true}};
+    f.ownRule = &Form1099LtcRule;
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    // Three copies a sheet; with its instructions a copy fills the sheet, below the tear line.
+    f.print.firstImage = {0.5, 0.2, 7.3, 3.4};
+    f.print.secondImage = {0.5, 2.08, 7.3, 3.4};
+    f.print.pressureSeal[0] = {0.625, 0.4, 7.3, 3.4};
+    f.print.pressureSeal[1] = {0.625, 4.0, 7.3, 3.4};
+    f.print.pressureSeal[2] = {0.5, 7.6, 7.3, 3.2};
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
     return f;
 }

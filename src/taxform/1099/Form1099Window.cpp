@@ -115,5 +115,11 @@ bool T1099Window::FormToken(const QString& token, QString& value)
     if (token == QLatin1String("~OA") && !Descriptor().hasAccount)
         return false;
     return CommonFormToken(token, value) ||
-           MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow());
+           MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||
+           OwnFormToken(token, value);
+}
+
+bool T1099Window::OwnFormToken(const QString&, QString&)
+{
+    return false;
 }

@@ -38,6 +38,8 @@ public:
     // The value of a "~" token of the current return on a plain-paper copy: the tokens every
     // return shares, then the type's own; false for a token the form does not know.
     bool FormToken(const QString& token, QString& value);
+    // A type's own tokens that no field of its descriptor gives (a block of lines, a date).
+    virtual bool OwnFormToken(const QString& token, QString& value);
 
     // --- printing ---------------------------------------------------------------------------
     void muMainFilePrintFormsClick() override;
@@ -49,6 +51,8 @@ public:
     bool PrintGdi1096();
     // The current return as text on the preprinted Copy A, in the sheet's slot.
     void PrintGdiReturn(int slot);
+    // A type's own items of the preprinted copy that no field of its descriptor gives.
+    virtual void PrintGdiOwnItems(bool fedCopyA, bool truncateTin);
     void SetLegalPaper(bool legal);
     bool LegalPaper = false;
 

@@ -577,7 +577,10 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         }
     }
+    PrintGdiOwnItems(fedCopyA, truncate);
 }
+
+void T1099Window::PrintGdiOwnItems(bool, bool) {}
 
 void T1099Window::MarkPrinted(const QList<qint64>& counters)
 {

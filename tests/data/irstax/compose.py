@@ -102,7 +102,16 @@ LAYOUT = {
     "B": {
         **_B_COMMON,
         544: {1: "second TIN notice"},
-        547: {1: "direct sales indicator"},
+        547: {1: "direct sales indicator, or type of payment"},
+        548: {9: "insured's social security number"},
+        557: {40: "insured's name"},
+        597: {40: "insured's street address"},
+        637: {40: "insured's city", 51: "insured's foreign address"},
+        677: {2: "insured's state"},
+        679: {9: "insured's ZIP code"},
+        688: {1: "status of illness indicator"},
+        689: {8: "date certified"},
+        697: {1: "qualified contract indicator"},
         663: {60: "special data entries"},
         723: {12: "state income tax withheld"},
         735: {12: "local income tax withheld"},
@@ -274,6 +283,7 @@ SCENARIOS = {}
 
 MISC_TYPE = [(26, "A "), (28, "12345678ABCDE ")]
 INT_TYPE = [(26, "6 "), (28, "12345689      ")]
+LTC_TYPE = [(26, "T "), (28, "12            ")]
 
 
 def T(fields):
@@ -534,6 +544,48 @@ SCENARIOS["reporting-every-int-box"] = [
     ]),
     payer_end(4, 1, INT_AMOUNTS),
     end_of_transmission(1, 1, 5),
+]
+
+# Form1099LtcReportingTest: a domestic policyholder whose insured lives in Toledo, then a
+# foreign policyholder whose insured's address is the foreign line.
+SCENARIOS["reporting-ltc"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=LTC_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("POL-77", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 1250075, "2": 40000}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (548, "444556666"),
+        (557, text("MARY SMITH", 40)),
+        (597, text("8 LAKE ST", 40)),
+        (637, text("TOLEDO", 40)), (677, "OH"), (679, "436041234"),
+        (688, "1"), (689, "20100315"), (697, "1"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 99}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (547, "2"), (548, "777889999"),
+        (557, text("PAUL DUPONT", 40)),
+        (597, text("4 RUE DU LAC", 40)),
+        (637, text("LYON 69002 FRANCE", 51)),
+        (688, "2"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(5, 2, {"1": 1250075, "2": 40099}),
+    end_of_transmission(1, 2, 6),
 ]
 
 

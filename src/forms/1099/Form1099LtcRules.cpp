@@ -1,0 +1,75 @@
+#include "Form1099LtcRules.h"
+
+#include "core/TinFormat.h"
+#include "db/Table.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString text(Table& row, const char* field)
+{
+    return row.fieldByName(QString::fromLatin1(field)).asString().trimmed();
+}
+
+} // namespace
+
+RuleResult Form1099LtcRule(Table& row)
+{
+    // A short number would be printed zero-padded and filed as another person's SSN.
+    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
+    const QString insuredTin = text(row, "InsTIN");
+    if (!insuredTin.isEmpty() && !nineDigits.match(insuredTin).hasMatch())
+        return TRefusal{QStringLiteral("The Insured's Social Security must be nine digits; "
+                                       "\"%1\" is not.")
+                            .arg(insuredTin),
+                        QStringLiteral("InsTIN")};
+    return std::nullopt;
+}
+
+QStringList InsuredAddressLines(Table& row)
+{
+    QString cityLine;
+    if (row.fieldByName(QStringLiteral("Foreign")).asBool()) {
+        cityLine = text(row, "InsStreet3");
+    } else {
+        const QString zip = text(row, "InsZip");
+        cityLine =
+            CityStateZipFull(text(row, "InsCity"), text(row, "InsState"), zip.left(5), zip.mid(5))
+                .trimmed();
+    }
+    QStringList lines;
+    for (const QString& line : {text(row, "InsName1"), text(row, "InsName2"),
+                                text(row, "InsStreet"), text(row, "InsStreet2"), cityLine})
+        if (!line.isEmpty())
+            lines.append(line);
+    while (lines.size() < 6)
+        lines.append(QString());
+    return lines;
+}
+
+QDate ParseCertifiedDate(const QString& text, bool& ok)
+{
+    ok = true;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("/  /"))
+        return {};
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch match = shape.match(trimmed);
+    if (!match.hasMatch()) {
+        ok = false;
+        return {};
+    }
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() == 2)
+        year += year < 50 ? 2000 : 1900;
+    const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
+    ok = date.isValid();
+    return date;
+}
+
+QString CertifiedDateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yy")) : QString();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Refusal.h"
+
+#include <QDate>
+#include <QStringList>
+
+class Table;
+
+// The 1099-LTC's own save rule: the insured's social security number, when typed, is nine
+// digits, as every SSN of a return is.
+RuleResult Form1099LtcRule(Table& row);
+
+// The insured's address block of a 1099-LTC return as its copies print it: name lines, street
+// lines, then the foreign address line or the city line (a nine-digit ZIP split into ZIP and
+// extension); blank lines closed up, padded to six lines.
+QStringList InsuredAddressLines(Table& row);
+
+// The date certified as typed, "MM/DD/YY" or "MM/DD/YYYY": a two-digit year counts from 1950
+// (49 is 2049, 50 is 1950). An empty text gives a null date; a text that is no date an invalid
+// one with `ok` false.
+QDate ParseCertifiedDate(const QString& text, bool& ok);
+// The date certified as the entry window shows it: "MM/DD/YY"; empty for no date.
+QString CertifiedDateText(const QDate& date);

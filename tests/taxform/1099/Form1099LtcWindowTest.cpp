@@ -1,0 +1,219 @@
+#include "taxform/TaxFormFixture.h"
+
+#include "taxform/1099/Form1099LtcWindow.h"
+#include "taxform/DbControls.h"
+#include "taxform/TaxPanel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+struct LtcRow
+{
+    const char* tin;
+    bool isVoid, summary;
+    qint64 box1Cents, box2Cents;
+};
+
+class LtcWindowTest : public TaxFormTest
+{
+protected:
+    LtcWindowTest()
+    {
+        SetEntryWindowFactory(ftLTC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new TqyLTC(descriptor);
+        });
+        ctx().prefs.AutoInsert = false;
+        ctx().prefs.DupTINAlert = false;
+        ctx().prefs.SuppressDashes = false;
+    }
+    ~LtcWindowTest() override
+    {
+        closeAll();
+        SetEntryWindowFactory(ftLTC, nullptr);
+    }
+
+    void addReturns(std::initializer_list<LtcRow> rows)
+    {
+        dm->EnsureFormTable("T00T", QString());
+        dm->EnsureFormTable("T00T", "1001");
+        Table returns(dm->CurrentYear(), "T00T1001");
+        returns.open();
+        int i = 0;
+        for (const LtcRow& r : rows) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(r.tin);
+            returns.fieldByName("Name1").setAsString(QString("POLICYHOLDER %1").arg(++i));
+            returns.fieldByName("Street").setAsString("1 MAIN ST");
+            returns.fieldByName("City").setAsString("AKRON");
+            returns.fieldByName("State").setAsString("OH");
+            returns.fieldByName("Zip").setAsString("44301");
+            returns.fieldByName("InsTIN").setAsString("987654321");
+            returns.fieldByName("InsName1").setAsString("MARY PUBLIC");
+            returns.fieldByName("InsStreet").setAsString("8 LAKE ST");
+            returns.fieldByName("InsCity").setAsString("TOLEDO");
+            returns.fieldByName("InsState").setAsString("OH");
+            returns.fieldByName("InsZip").setAsString("436041234");
+            returns.fieldByName("Void").setAsBool(r.isVoid);
+            returns.fieldByName("Summary").setAsBool(r.summary);
+            returns.fieldByName("Box1").setAsMoney(Money::fromCents(r.box1Cents));
+            returns.fieldByName("Box2").setAsMoney(Money::fromCents(r.box2Cents));
+            returns.post();
+        }
+    }
+
+    TqyLTC& openWindow()
+    {
+        EXPECT_TRUE(open(ftLTC));
+        EXPECT_NE(qyLTC, nullptr);
+        qyLTC->activateWindow();
+        return *qyLTC;
+    }
+
+    bool startEdit(TqyLTC& w)
+    {
+        w.txForm().first();
+        return w.DataSource().autoEdit();
+    }
+};
+
+TEST_F(LtcWindowTest, OpensAsPolicyholderFormWithoutCombinedFilingBoxes)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    TqyLTC& w = openWindow();
+    EXPECT_EQ(w.Descriptor().formName, QStringLiteral("1099-LTC"));
+    EXPECT_EQ(w.Control<QWidget>("pnCFSP"), nullptr);
+    EXPECT_EQ(w.Control<QWidget>("chSecondTINNotice"), nullptr);
+    ASSERT_NE(w.Control<QLineEdit>("edCertified"), nullptr);
+    EXPECT_EQ(w.Control<TDBCheckBox>("chPerDiem")->text(), QStringLiteral("Per diem"));
+}
+
+TEST_F(LtcWindowTest, TickingOneOfAPairClearsItsPartner)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    TqyLTC& w = openWindow();
+    ASSERT_TRUE(startEdit(w));
+    struct Case
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+        const char* firstField;
+        const char* secondField;
+    };
+    const Case cases[] = {
+        {"type of payment", "chPerDiem", "chReimbursed", "PerDiem", "Reimbursed"},
+        {"status of illness", "chTerminal", "chChronic", "Terminal", "Chronic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Control<TDBCheckBox>(c.first)->click();
+        EXPECT_TRUE(w.txForm().fieldByName(c.firstField).asBool());
+        w.Control<TDBCheckBox>(c.second)->click();
+        EXPECT_TRUE(w.txForm().fieldByName(c.secondField).asBool());
+        EXPECT_FALSE(w.txForm().fieldByName(c.firstField).asBool());
+        EXPECT_FALSE(w.Control<TDBCheckBox>(c.first)->isChecked());
+    }
+}
+
+TEST_F(LtcWindowTest, F6InTheInsuredCityBoxSwitchesBothAddressBlocks)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    TqyLTC& w = openWindow();
+    auto* insCity = w.Control<TDBEdit>("edInsCity");
+    ASSERT_NE(insCity, nullptr);
+    const int domesticWidth = insCity->width();
+    ASSERT_TRUE(startEdit(w));
+    insCity->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), insCity);
+
+    QTest::keyClick(insCity, Qt::Key_F6);
+    EXPECT_TRUE(w.txForm().fieldByName("Foreign").asBool());
+    EXPECT_EQ(insCity->fieldName(), QStringLiteral("InsStreet3"));
+    EXPECT_TRUE(w.Control<QWidget>("pnInsState")->isHidden());
+    EXPECT_TRUE(w.Control<QWidget>("pnInsZipCode")->isHidden());
+    EXPECT_EQ(insCity->width(), w.Control<QWidget>("edInsStreet")->width());
+    EXPECT_EQ(w.Control<TDBEdit>("edCity")->fieldName(), QStringLiteral("Street3"));
+
+    QTest::keyClick(insCity, Qt::Key_F6);
+    EXPECT_FALSE(w.txForm().fieldByName("Foreign").asBool());
+    EXPECT_EQ(insCity->fieldName(), QStringLiteral("InsCity"));
+    EXPECT_EQ(w.Control<TTaxPanel>("pnInsCity")->caption(), QStringLiteral("INSURED'S City"));
+    EXPECT_FALSE(w.Control<QWidget>("pnInsState")->isHidden());
+    EXPECT_EQ(insCity->width(), domesticWidth);
+}
+
+TEST_F(LtcWindowTest, DateCertifiedTakesTwoDigitYearsFrom1950)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    TqyLTC& w = openWindow();
+    auto* edit = w.Control<QLineEdit>("edCertified");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, "01/02/49");
+    EXPECT_EQ(w.txForm().state(), TableState::Edit);
+    w.DataSource().updateRecord();
+    EXPECT_EQ(w.txForm().fieldByName("Certified").asDate(), QDate(2049, 1, 2));
+    EXPECT_EQ(edit->text(), QStringLiteral("01/02/49"));
+}
+
+TEST_F(LtcWindowTest, InsuredTokensOfThePlainPaperCopies)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    TqyLTC& w = openWindow();
+    w.txForm().first();
+    ASSERT_TRUE(w.DataSource().autoEdit());
+    w.txForm().fieldByName("PerDiem").setAsBool(true);
+    w.txForm().fieldByName("Certified").setAsDate(QDate(2010, 3, 15));
+    struct Case
+    {
+        const char* token;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"~ITIN", "987-65-4321"},
+        {"~I.1", "MARY PUBLIC"},
+        {"~I.2", "8 LAKE ST"},
+        {"~I.3", "TOLEDO OH 43604-1234"},
+        {"~I.4", ""},
+        {"~DATE", "03/15/2010"},
+        {"~3A", "+"},
+        {"~3B", ","},
+        {"~1", "1.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        QString value;
+        EXPECT_TRUE(w.FormToken(QLatin1String(c.token), value));
+        EXPECT_EQ(value.trimmed(), QLatin1String(c.value));
+    }
+    QString value;
+    EXPECT_FALSE(w.FormToken(QStringLiteral("~I.7"), value));
+    w.txForm().fieldByName("Certified").clear();
+    EXPECT_TRUE(w.FormToken(QStringLiteral("~DATE"), value));
+    EXPECT_TRUE(value.isEmpty());
+}
+
+TEST_F(LtcWindowTest, Form1096FiguresOfTheTotalsPass)
+{
+    addReturns({
+        {"000000012", false, true, 10000, 2550}, // both boxes are amounts of box 5
+        {"111223333", false, false, 5000, 0},    // not for the 1096: tallied, not transmitted
+        {"999999999", true, true, 100000, 1000}, // void never counts
+        {"222334444", false, true, 0, 125},
+    });
+    TqyLTC& w = openWindow();
+    w.setTotalsFor1096(true);
+    EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
+    EXPECT_EQ(w.passTotals().formCount, 2);
+    EXPECT_EQ(w.passTotals().amount, Money::fromCents(10000 + 2550 + 125));
+    EXPECT_EQ(w.passTotals().federal, Money());
+    EXPECT_EQ(w.txForm().state(), TableState::Browse);
+}
+
+} // namespace

@@ -235,6 +235,13 @@ TBoxControl TextControl(const char* name, const char* field, bool upperCase = fa
 TBoxControl CheckControl(const char* name, const char* field);
 // A look-up list of a global table ("States", "CFSPPS") of two-letter codes.
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
+// The controls of the common return record whose settings every form shares; each form places
+// them in boxes of its own.
+struct TCommonControls
+{
+    TBoxControl tinType, tin, zip, zipExt, deliveryPoint;
+};
+TCommonControls CommonControls();
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
 

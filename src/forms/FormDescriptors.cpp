@@ -157,6 +157,24 @@ TBoxControl LookupControl(const char* name, const char* field, const char* looku
     return c;
 }
 
+TCommonControls CommonControls()
+{
+    TCommonControls c;
+    c.tinType = TextControl("coTINType", "TINType", true);
+    c.tinType.kind = TBoxKind::Combo;
+    c.tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
+    c.tin = TextControl("edTIN", "TIN");
+    c.tin.mask = QStringLiteral("{*9#}");
+    c.tin.hint = LoadStr(585);
+    c.zip = TextControl("edZip", "Zip", true);
+    c.zip.autoAdvance = true;
+    c.zipExt = TextControl("edZipExt", "ZipExt", true);
+    c.zipExt.autoAdvance = true;
+    c.deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
+    c.deliveryPoint.mask = QStringLiteral("#[#]");
+    return c;
+}
+
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber)
 {

@@ -11,18 +11,7 @@ std::vector<TFormBox> commonBoxes()
     constexpr bool Rel = true;
     constexpr bool Fixed = false;
 
-    TBoxControl tinType = TextControl("coTINType", "TINType", true);
-    tinType.kind = TBoxKind::Combo;
-    tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
-    TBoxControl tin = TextControl("edTIN", "TIN");
-    tin.mask = QStringLiteral("{*9#}");
-    tin.hint = LoadStr(585);
-    TBoxControl zip = TextControl("edZip", "Zip", true);
-    zip.autoAdvance = true;
-    TBoxControl zipExt = TextControl("edZipExt", "ZipExt", true);
-    zipExt.autoAdvance = true;
-    TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
-    deliveryPoint.mask = QStringLiteral("#[#]");
+    const auto [tinType, tin, zip, zipExt, deliveryPoint] = CommonControls();
     // Box 10b shows the client's id for the state of box 10a; it is not typed here.
     TBoxControl stateId = TextControl("rzPayerStateID", "PayerState1Number");
     stateId.readOnly = true;

@@ -14,18 +14,7 @@ std::vector<TFormBox> commonBoxes()
     constexpr bool Rel = true;
     constexpr bool Fixed = false;
 
-    TBoxControl tinType = TextControl("coTINType", "TINType", true);
-    tinType.kind = TBoxKind::Combo;
-    tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
-    TBoxControl tin = TextControl("edTIN", "TIN");
-    tin.mask = QStringLiteral("{*9#}");
-    tin.hint = LoadStr(585);
-    TBoxControl zip = TextControl("edZip", "Zip", true);
-    zip.autoAdvance = true;
-    TBoxControl zipExt = TextControl("edZipExt", "ZipExt", true);
-    zipExt.autoAdvance = true;
-    TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
-    deliveryPoint.mask = QStringLiteral("#[#]");
+    const auto [tinType, tin, zip, zipExt, deliveryPoint] = CommonControls();
 
     std::vector<TFormBox> boxes{
         Box(6, "pnTINType", "TIN Type", {150, 120, 61, 39}, Fixed, {tinType}),

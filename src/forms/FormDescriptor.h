@@ -230,6 +230,11 @@ struct TCalculatedField
     FieldType type = FieldType::Text;
 };
 
+// Builders of the preprinted copy's items that are not a type's own fields: a numbered line of
+// a block (filer, recipient) and an item of one field of the common record.
+TPrintItem PrintLine(TPrintItem::Kind kind, float column, float row, int index);
+TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char* field);
+
 // Builders of the boxes of the common return record, which every form places differently.
 TBoxControl TextControl(const char* name, const char* field, bool upperCase = false);
 TBoxControl CheckControl(const char* name, const char* field);

@@ -157,6 +157,16 @@ TBoxControl LookupControl(const char* name, const char* field, const char* looku
     return c;
 }
 
+TPrintItem PrintLine(TPrintItem::Kind kind, float column, float row, int index)
+{
+    return TPrintItem{kind, column, row, QString(), QString(), index, QString()};
+}
+
+TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char* field)
+{
+    return TPrintItem{kind, column, row, QString::fromLatin1(field), QString(), 0, QString()};
+}
+
 TCommonControls CommonControls()
 {
     TCommonControls c;

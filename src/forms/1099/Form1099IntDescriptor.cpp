@@ -65,12 +65,8 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    const auto line = [](P kind, float column, float row, int index) {
-        return TPrintItem{kind, column, row, QString(), QString(), index};
-    };
-    const auto field = [](P kind, float column, float row, const char* name) {
-        return TPrintItem{kind, column, row, QString::fromLatin1(name)};
-    };
+    const auto line = &PrintLine;
+    const auto field = &PrintField;
     return {
         field(P::CheckX, 25.3f, 2.9f, "Void"),
         field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),

@@ -222,11 +222,17 @@ TFormField IntegerField(const char* field);
 
 // A calculated field of the return table that a type computes from the row, given as text
 // (a currency field reads it as an amount).
+// What a calculated field may read besides the row: the user's preferences that change it.
+struct TCalcOptions
+{
+    bool suppressDashes = false;
+};
+
 struct TCalculatedField
 {
     QString name;
     int size = 0;
-    QString (*value)(Table& row) = nullptr;
+    QString (*value)(Table& row, const TCalcOptions& options) = nullptr;
     FieldType type = FieldType::Text;
 };
 

@@ -230,8 +230,9 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
     table.fieldByName(QStringLiteral("ZipCode"))
         .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
                      table.fieldByName(QStringLiteral("ZipExt")).asString());
+    const TCalcOptions options{ctx().prefs.SuppressDashes};
     for (const TCalculatedField& field : Descriptor().calculatedFields)
-        table.fieldByName(field.name).setAsString(field.value(table));
+        table.fieldByName(field.name).setAsString(field.value(table, options));
     TQYDM* dm = dataModule();
     for (const TPayerStateHint& state : Descriptor().payerStates) {
         QString id;

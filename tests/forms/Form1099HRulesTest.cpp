@@ -31,7 +31,8 @@ protected:
         returns = std::make_unique<Table>(db, h.tableCode + QStringLiteral("1001"));
         returns->addCalculatedField(QStringLiteral("CheckSum"), FieldType::Currency);
         returns->onCalcFields = [this](Table& row) {
-            row.fieldByName("CheckSum").setAsString(h.calculatedFields.front().value(row));
+            row.fieldByName("CheckSum")
+                .setAsString(h.calculatedFields.front().value(row, TCalcOptions{}));
         };
         returns->open();
         returns->insert();

@@ -241,6 +241,45 @@ TEST_F(LtcRowTest, InsuredBlockClosesUpBlankLinesAndSplitsTheZip)
     }
 }
 
+TEST_F(LtcRowTest, CalculatedFieldsCodeTheCheckBoxPairsAndFormatTheInsuredSsn)
+{
+    struct Case
+    {
+        const char* name;
+        Values values;
+        bool suppressDashes;
+        const char* ssn;
+        const char* payment;
+        const char* illness;
+    };
+    const Case cases[] = {
+        {"neither box", {}, false, "987-65-4321", "", ""},
+        {"first boxes", {{"PerDiem", true}, {"Chronic", true}}, false, "987-65-4321", "1", "1"},
+        {"second boxes", {{"Reimbursed", true}, {"Terminal", true}}, true, "987654321", "2", "2"},
+        {"both boxes give the second code",
+         {{"PerDiem", true}, {"Reimbursed", true}, {"Chronic", true}, {"Terminal", true}},
+         false,
+         "987-65-4321",
+         "2",
+         "2"},
+    };
+    auto value = [&](const char* name, const TCalcOptions& options) {
+        for (const TCalculatedField& field : ltc().calculatedFields)
+            if (field.name == QLatin1String(name))
+                return field.value(*row, options);
+        ADD_FAILURE() << "no calculated field " << name;
+        return QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.values);
+        const TCalcOptions options{c.suppressDashes};
+        EXPECT_EQ(value("InsuredSSN", options), QLatin1String(c.ssn));
+        EXPECT_EQ(value("TypeOfPayment", options), QLatin1String(c.payment));
+        EXPECT_EQ(value("TypeOfIllness", options), QLatin1String(c.illness));
+    }
+}
+
 TEST(Form1099LtcCertifiedDate, TwoDigitYearsCountFrom1950)
 {
     struct Case

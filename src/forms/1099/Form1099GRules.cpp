@@ -51,7 +51,7 @@ QString Form1099GPrintMailBlankBox(Money blankBox)
            QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString Form1099GPrintMailBlankBoxOf(Table& row)
+QString Form1099GPrintMailBlankBoxOf(Table& row, const TCalcOptions&)
 {
     return Form1099GPrintMailBlankBox(row.fieldByName(QStringLiteral("BlankBox")).asMoney());
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Table;
+struct TCalcOptions;
 class Money;
 
 // What 1099-G has of its own: the years that box 3 accepts, the refusal of a refund without
@@ -28,4 +29,4 @@ RuleResult Form1099GRefundNeedsYear(Table& row);
 
 // "INTEREST " and the For filer's use amount when it is above 0 and below 1000; else empty.
 QString Form1099GPrintMailBlankBox(Money blankBox);
-QString Form1099GPrintMailBlankBoxOf(Table& row);
+QString Form1099GPrintMailBlankBoxOf(Table& row, const TCalcOptions&);

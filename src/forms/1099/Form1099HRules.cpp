@@ -15,7 +15,7 @@ Money monthsTotal(Table& row)
 
 } // namespace
 
-QString HctcCheckSum(Table& row)
+QString HctcCheckSum(Table& row, const TCalcOptions&)
 {
     return monthsTotal(row).toPlainText();
 }

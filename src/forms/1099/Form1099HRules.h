@@ -5,6 +5,7 @@
 #include <QString>
 
 class Table;
+struct TCalcOptions;
 
 // The months of a 1099-H that its window and its rules accept.
 inline constexpr int MonthsOfCoverageMax = 12;
@@ -15,7 +16,7 @@ inline constexpr const char* HctcMonthFields[12] = {"Jan", "Feb", "Mar", "Apr", 
 
 // The calculated CheckSum of a 1099-H: the sum of its twelve monthly amounts, as the text of
 // the amount.
-QString HctcCheckSum(Table& row);
+QString HctcCheckSum(Table& row, const TCalcOptions&);
 
 // A 1099-H is refused when its months add up to more than the advance payments of box 1 ("Out
 // of balance"), or when its count of months lies outside 0 to 12, which the IRS file cannot

@@ -159,6 +159,9 @@ TFormFacts Form1099LtcFacts()
                   {QStringLiteral("State"), QStringLiteral("State"), true},
                   {QStringLiteral("InsState"), QStringLiteral("Insured's State"), true}};
     f.ownRule = &Form1099LtcRule;
+    f.calculatedFields = {{QStringLiteral("InsuredSSN"), 11, &InsuredSsnOf},
+                          {QStringLiteral("TypeOfPayment"), 1, &TypeOfPaymentOf},
+                          {QStringLiteral("TypeOfIllness"), 1, &TypeOfIllnessOf}};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     // Three copies a sheet; with its instructions a copy fills the sheet, below the tear line.

@@ -2,6 +2,7 @@
 
 #include "core/TinFormat.h"
 #include "db/Table.h"
+#include "forms/FormDescriptor.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +13,29 @@ QString text(Table& row, const char* field)
     return row.fieldByName(QString::fromLatin1(field)).asString().trimmed();
 }
 
+QString pairCode(Table& row, const char* first, const char* second)
+{
+    if (row.fieldByName(QString::fromLatin1(second)).asBool())
+        return QStringLiteral("2");
+    return row.fieldByName(QString::fromLatin1(first)).asBool() ? QStringLiteral("1") : QString();
+}
+
 } // namespace
+
+QString InsuredSsnOf(Table& row, const TCalcOptions& options)
+{
+    return FormatTIN(QStringLiteral("SSN"), text(row, "InsTIN"), options.suppressDashes);
+}
+
+QString TypeOfPaymentOf(Table& row, const TCalcOptions&)
+{
+    return pairCode(row, "PerDiem", "Reimbursed");
+}
+
+QString TypeOfIllnessOf(Table& row, const TCalcOptions&)
+{
+    return pairCode(row, "Chronic", "Terminal");
+}
 
 RuleResult Form1099LtcRule(Table& row)
 {

@@ -6,10 +6,18 @@
 #include <QStringList>
 
 class Table;
+struct TCalcOptions;
 
 // The 1099-LTC's own save rule: the insured's social security number, when typed, is nine
 // digits, as every SSN of a return is.
 RuleResult Form1099LtcRule(Table& row);
+
+// The calculated fields of a 1099-LTC row: the insured's SSN as the screen and copies show it,
+// and the one-character codes of box 3 (type of payment) and box 5 (type of illness): "1" for
+// the first check box, "2" for the second (also when both are set), empty for neither.
+QString InsuredSsnOf(Table& row, const TCalcOptions& options);
+QString TypeOfPaymentOf(Table& row, const TCalcOptions& options);
+QString TypeOfIllnessOf(Table& row, const TCalcOptions& options);
 
 // The insured's address block of a 1099-LTC return as its copies print it: name lines, street
 // lines, then the foreign address line or the city line (a nine-digit ZIP split into ZIP and

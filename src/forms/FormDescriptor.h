@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct TFormBox
     QRect bounds;            // left, top, width, height within the form
     bool releasable = false; // the user may release its tab stop (right click on the box)
     QString hint;
+    int help = 0;       // the help topic of the box; 0 for none
     QStringList labels; // further caption lines drawn as labels inside the box
     std::vector<TBoxControl> controls;
 };
@@ -246,13 +248,19 @@ TBoxControl TextControl(const char* name, const char* field, bool upperCase = fa
 TBoxControl CheckControl(const char* name, const char* field);
 // A look-up list of a global table ("States", "CFSPPS") of two-letter codes.
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
-// The controls of the common return record whose settings every form shares; each form places
-// them in boxes of its own.
-struct TCommonControls
+// Where a form places one box of the common return record ("pnTINType" ... "pnDP", the payer's
+// information, Federal ID and OMB boxes); a caption replaces the common one where the form
+// names the recipient or the payer otherwise (the OMB box has none of its own).
+struct TCommonPlace
 {
-    TBoxControl tinType, tin, zip, zipExt, deliveryPoint;
+    const char* box;
+    int tabOrder;
+    QRect bounds;
+    const char* caption = nullptr;
 };
-TCommonControls CommonControls();
+// The boxes of the common return record at a form's places, with the controls, hints, labels
+// and help that every form gives them.
+std::vector<TFormBox> CommonBoxes(std::initializer_list<TCommonPlace> places);
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
 

@@ -4,6 +4,7 @@
 #include "core/StringTable.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 // --- builders -------------------------------------------------------------------------------
 
@@ -167,22 +168,132 @@ TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char
     return TPrintItem{kind, column, row, QString::fromLatin1(field), QString(), 0, QString()};
 }
 
-TCommonControls CommonControls()
+namespace {
+
+// The controls of the common return record whose settings every form shares.
+TBoxControl tinTypeControl()
 {
-    TCommonControls c;
-    c.tinType = TextControl("coTINType", "TINType", true);
-    c.tinType.kind = TBoxKind::Combo;
-    c.tinType.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
-    c.tin = TextControl("edTIN", "TIN");
-    c.tin.mask = QStringLiteral("{*9#}");
-    c.tin.hint = LoadStr(585);
-    c.zip = TextControl("edZip", "Zip", true);
-    c.zip.autoAdvance = true;
-    c.zipExt = TextControl("edZipExt", "ZipExt", true);
-    c.zipExt.autoAdvance = true;
-    c.deliveryPoint = TextControl("edDP", "DeliveryPoint", true);
-    c.deliveryPoint.mask = QStringLiteral("#[#]");
+    TBoxControl c = TextControl("coTINType", "TINType", true);
+    c.kind = TBoxKind::Combo;
+    c.items = {QStringLiteral("SSN"), QStringLiteral("EIN"), QStringLiteral("N/A")};
     return c;
+}
+
+TBoxControl tinControl()
+{
+    TBoxControl c = TextControl("edTIN", "TIN");
+    c.mask = QStringLiteral("{*9#}");
+    c.hint = LoadStr(585);
+    return c;
+}
+
+TBoxControl advancingControl(const char* name, const char* field)
+{
+    TBoxControl c = TextControl(name, field, true);
+    c.autoAdvance = true;
+    return c;
+}
+
+TBoxControl deliveryPointControl()
+{
+    TBoxControl c = TextControl("edDP", "DeliveryPoint", true);
+    c.mask = QStringLiteral("#[#]");
+    return c;
+}
+
+// The help topic of the account-number box.
+constexpr int AccountNumberHelp = 194;
+
+// A box of the common return record as every form has it; only its place and, for some, its
+// caption differ from form to form.
+TFormBox commonBox(const QString& name)
+{
+    constexpr bool Rel = true;
+    constexpr bool Fixed = false;
+    struct Common
+    {
+        const char* name;
+        const char* caption;
+        bool releasable;
+    };
+    static const Common commons[] = {
+        {"pnTINType", "TIN Type", Fixed},
+        {"pnRecipientId", "RECIPIENT'S ID Number", Fixed},
+        {"pnRecipientName", "RECIPIENT'S name", Fixed},
+        {"pnNameControl", "NAME", Rel},
+        {"pnStreetAddress", "Street address", Fixed},
+        {"pnApartment", "APT.", Rel},
+        {"pnCity", "City", Fixed},
+        {"pnState", "State", Fixed},
+        {"pnZipCode", "Zip Code", Fixed},
+        {"pnZipExt", "Zip Ext.", Rel},
+        {"pnAccountNumber", "Account number", Rel},
+        {"pnForeign", "Foreign", Rel},
+        {"pnCFSP", "CFSP", Fixed},
+        {"pnDP", "USPS DP", Rel},
+        {"pnPayerInformation",
+         "PAYER'S name, street address, city, state, ZIP code, and telephone number", Fixed},
+        {"pnPayerFederalId", "PAYER'S Federal ID Number", Fixed},
+        {"pnOMBInformation", "", Fixed},
+    };
+    const auto common = std::find_if(std::begin(commons), std::end(commons), [&](const Common& c) {
+        return name == QLatin1String(c.name);
+    });
+    if (common == std::end(commons))
+        throw std::logic_error("no common box " + name.toStdString());
+    TFormBox b = Box(0, common->name, common->caption, {}, common->releasable, {});
+    if (name == QLatin1String("pnTINType")) {
+        b.controls = {tinTypeControl()};
+        b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
+    } else if (name == QLatin1String("pnRecipientId")) {
+        b.controls = {tinControl()};
+    } else if (name == QLatin1String("pnRecipientName")) {
+        b.controls = {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")};
+    } else if (name == QLatin1String("pnNameControl")) {
+        b.controls = {TextControl("edNameControl", "NameControl", true)};
+        b.labels = {QStringLiteral("CTRL")};
+    } else if (name == QLatin1String("pnStreetAddress")) {
+        b.controls = {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")};
+    } else if (name == QLatin1String("pnApartment")) {
+        b.controls = {TextControl("edApartment", "Apartment", true)};
+    } else if (name == QLatin1String("pnCity")) {
+        b.controls = {TextControl("edCity", "City")};
+    } else if (name == QLatin1String("pnState")) {
+        b.controls = {LookupControl("coState", "State", "States")};
+    } else if (name == QLatin1String("pnZipCode")) {
+        b.controls = {advancingControl("edZip", "Zip")};
+    } else if (name == QLatin1String("pnZipExt")) {
+        b.controls = {advancingControl("edZipExt", "ZipExt")};
+    } else if (name == QLatin1String("pnAccountNumber")) {
+        b.controls = {TextControl("edAccount", "Account", true)};
+        b.hint = LoadStr(1067);
+        b.help = AccountNumberHelp;
+    } else if (name == QLatin1String("pnForeign")) {
+        b.controls = {CheckControl("chForeign", "Foreign")};
+    } else if (name == QLatin1String("pnCFSP")) {
+        b.controls = {LookupControl("coCFSP", "CFSP", "CFSPPS")};
+    } else if (name == QLatin1String("pnDP")) {
+        b.controls = {deliveryPointControl()};
+        b.hint = LoadStr(1042);
+    }
+    return b;
+}
+
+} // namespace
+
+std::vector<TFormBox> CommonBoxes(std::initializer_list<TCommonPlace> places)
+{
+    std::vector<TFormBox> boxes;
+    boxes.reserve(places.size());
+    for (const TCommonPlace& place : places) {
+        TFormBox b = commonBox(QString::fromLatin1(place.box));
+        b.tabOrder = place.tabOrder;
+        b.bounds = place.bounds;
+        if (place.caption)
+            b.caption = QString::fromLatin1(place.caption);
+        boxes.push_back(std::move(b));
+    }
+    return boxes;
 }
 
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,

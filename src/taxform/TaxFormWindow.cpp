@@ -717,6 +717,8 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
         panel->setGeometry(spec->bounds);
         if (!spec->hint.isEmpty())
             SetHint(panel, spec->hint);
+        if (spec->help)
+            panel->setProperty("HelpContext", spec->help);
         int top = captionHeight;
         for (const QString& line : spec->labels) {
             auto* label = new QLabel(line, panel);

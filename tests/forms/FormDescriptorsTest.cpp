@@ -272,3 +272,39 @@ TEST(FormDescriptors, MiscBoxesByNumber)
 }
 
 } // namespace
+
+// The boxes of the common return record come from one place: each form that has an entry window
+// places them, and they keep their controls, hint and help there.
+TEST(FormDescriptors, CommonBoxesKeepTheirControlsHintAndHelpOnEveryForm)
+{
+    for (const TFormDescriptor& d : FormDescriptors()) {
+        if (d.boxes.empty())
+            continue;
+        SCOPED_TRACE(d.formName.toStdString());
+        const auto box = [&d](const char* name) -> const TFormBox* {
+            for (const TFormBox& b : d.boxes)
+                if (b.name == QLatin1String(name))
+                    return &b;
+            return nullptr;
+        };
+        const TFormBox* tinType = box("pnTINType");
+        ASSERT_NE(nullptr, tinType);
+        ASSERT_EQ(1u, tinType->controls.size());
+        EXPECT_EQ(QStringList({"SSN", "EIN", "N/A"}), tinType->controls.front().items);
+        EXPECT_FALSE(tinType->hint.isEmpty());
+        const TFormBox* tin = box("pnRecipientId");
+        ASSERT_NE(nullptr, tin);
+        EXPECT_EQ(QString("{*9#}"), tin->controls.front().mask);
+        const TFormBox* account = box("pnAccountNumber");
+        ASSERT_NE(nullptr, account);
+        EXPECT_EQ(194, account->help);
+        const TFormBox* omb = box("pnOMBInformation");
+        ASSERT_NE(nullptr, omb);
+        EXPECT_TRUE(omb->caption.startsWith("OMB No. 1545-")) << omb->caption.toStdString();
+        for (const char* advancing : {"pnZipCode", "pnZipExt"}) {
+            const TFormBox* zip = box(advancing);
+            ASSERT_NE(nullptr, zip) << advancing;
+            EXPECT_TRUE(zip->controls.front().autoAdvance) << advancing;
+        }
+    }
+}

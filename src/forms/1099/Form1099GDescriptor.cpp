@@ -8,54 +8,34 @@ namespace {
 // than 1099-MISC's, so the recipient's boxes sit 34 pixels higher.
 std::vector<TFormBox> commonBoxes()
 {
-    constexpr bool Rel = true;
     constexpr bool Fixed = false;
-
-    const auto [tinType, tin, zip, zipExt, deliveryPoint] = CommonControls();
     // Box 10b shows the client's id for the state of box 10a; it is not typed here.
     TBoxControl stateId = TextControl("rzPayerStateID", "PayerState1Number");
     stateId.readOnly = true;
 
-    std::vector<TFormBox> boxes{
-        Box(6, "pnTINType", "TIN Type", {150, 120, 61, 39}, Fixed, {tinType}),
-        Box(7, "pnRecipientId", "RECIPIENT'S ID Number", {240, 120, 138, 39}, Fixed, {tin}),
-        Box(8, "pnRecipientName", "RECIPIENT'S name", {1, 158, 338, 56}, Fixed,
-            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
-        Box(9, "pnNameControl", "NAME", {338, 158, 40, 56}, Rel,
-            {TextControl("edNameControl", "NameControl", true)}),
-        Box(10, "pnStreetAddress", "Street address", {1, 213, 338, 56}, Fixed,
-            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
-        Box(11, "pnApartment", "APT.", {338, 213, 40, 56}, Rel,
-            {TextControl("edApartment", "Apartment", true)}),
-        Box(12, "pnCity", "City", {1, 268, 241, 39}, Fixed, {TextControl("edCity", "City")}),
-        Box(13, "pnState", "State", {241, 268, 44, 39}, Fixed,
-            {LookupControl("coState", "State", "States")}),
-        Box(14, "pnZipCode", "Zip Code", {284, 268, 55, 39}, Fixed, {zip}),
-        Box(15, "pnZipExt", "Zip Ext.", {338, 268, 40, 39}, Rel, {zipExt}),
-        Box(16, "pnAccountNumber", "Account number", {1, 306, 241, 39}, Rel,
-            {TextControl("edAccount", "Account", true)}),
-        Box(17, "pnCFSP", "CFSP", {241, 306, 44, 39}, Fixed,
-            {LookupControl("coCFSP", "CFSP", "CFSPPS")}),
-        Box(18, "pnDP", "USPS DP", {284, 306, 55, 39}, Rel, {deliveryPoint}),
-        Box(19, "pnForeign", "Foreign", {338, 306, 40, 39}, Rel,
-            {CheckControl("chForeign", "Foreign")}),
-        Box(28, "pnPayerInformation",
-            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
-            {1, 24, 377, 97}, Fixed, {}),
-        Box(29, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 120, 150, 39}, Fixed, {}),
-        Box(30, "pnOMBInformation", "OMB No. 1545-0120", {506, 24, 97, 97}, Fixed, {}),
-        Box(34, "pnState1ID", "10b State ID number", {421, 306, 115, 39}, Fixed, {stateId}, "10b"),
-    };
-    for (TFormBox& b : boxes) {
-        if (b.name == QLatin1String("pnTINType"))
-            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
-        else if (b.name == QLatin1String("pnAccountNumber"))
-            b.hint = LoadStr(1067);
-        else if (b.name == QLatin1String("pnDP"))
-            b.hint = LoadStr(1042);
-        else if (b.name == QLatin1String("pnNameControl"))
-            b.labels = {QStringLiteral("CTRL")};
-    }
+    std::vector<TFormBox> boxes = CommonBoxes({
+        {"pnTINType", 6, {150, 120, 61, 39}},
+        {"pnRecipientId", 7, {240, 120, 138, 39}},
+        {"pnRecipientName", 8, {1, 158, 338, 56}},
+        {"pnNameControl", 9, {338, 158, 40, 56}},
+        {"pnStreetAddress", 10, {1, 213, 338, 56}},
+        {"pnApartment", 11, {338, 213, 40, 56}},
+        {"pnCity", 12, {1, 268, 241, 39}},
+        {"pnState", 13, {241, 268, 44, 39}},
+        {"pnZipCode", 14, {284, 268, 55, 39}},
+        {"pnZipExt", 15, {338, 268, 40, 39}},
+        {"pnAccountNumber", 16, {1, 306, 241, 39}},
+        {"pnCFSP", 17, {241, 306, 44, 39}},
+        {"pnDP", 18, {284, 306, 55, 39}},
+        {"pnForeign", 19, {338, 306, 40, 39}},
+        {"pnPayerInformation", 28, {1, 24, 377, 97}},
+        {"pnPayerFederalId", 29, {1, 120, 150, 39}},
+        {"pnOMBInformation", 30, {506, 24, 97, 97}, "OMB No. 1545-0120"},
+    });
+    boxes.insert(boxes.end(), {
+                                  Box(34, "pnState1ID", "10b State ID number", {421, 306, 115, 39},
+                                      Fixed, {stateId}, "10b"),
+                              });
     return boxes;
 }
 

@@ -11,45 +11,33 @@ namespace {
 // display of what is not yet distributed over the months (the window's own).
 std::vector<TFormBox> commonBoxes()
 {
-    constexpr bool Rel = true;
-    constexpr bool Fixed = false;
-
-    const auto [tinType, tin, zip, zipExt, deliveryPoint] = CommonControls();
-
-    std::vector<TFormBox> boxes{
-        Box(6, "pnTINType", "TIN Type", {150, 120, 61, 39}, Fixed, {tinType}),
-        Box(7, "pnRecipientId", "RECIPIENT'S ID No.", {240, 120, 138, 39}, Fixed, {tin}),
-        Box(8, "pnRecipientName", "RECIPIENT'S name", {1, 158, 338, 58}, Fixed,
-            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
-        Box(9, "pnNameControl", "NAME", {338, 158, 40, 58}, Rel,
-            {TextControl("edNameControl", "NameControl", true)}),
-        Box(10, "pnStreetAddress", "Street address", {1, 215, 338, 58}, Fixed,
-            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
-        Box(11, "pnApartment", "APT.", {338, 215, 40, 58}, Rel,
-            {TextControl("edApartment", "Apartment", true)}),
-        Box(12, "pnCity", "City", {1, 272, 247, 39}, Fixed, {TextControl("edCity", "City")}),
-        Box(13, "pnState", "State", {247, 272, 44, 39}, Fixed,
-            {LookupControl("coState", "State", "States")}),
-        Box(14, "pnZipCode", "Zip Code", {290, 272, 49, 39}, Fixed, {zip}),
-        Box(15, "pnZipExt", "Zip Ext.", {338, 272, 40, 39}, Rel, {zipExt}),
-        Box(16, "pnAccountNumber", "", {1, 310, 290, 39}, Rel, {}),
-        Box(17, "pnDP", "USPS DP", {290, 310, 49, 39}, Rel, {deliveryPoint}),
-        Box(18, "pnForeign", "Foreign", {338, 310, 40, 39}, Rel,
-            {CheckControl("chForeign", "Foreign")}),
-        Box(19, "pnPayerInformation",
-            "ISSUER'S/PROVIDER'S name, address, city, state, ZIP code, and telephone number",
-            {1, 24, 377, 97}, Fixed, {}),
-        Box(20, "pnPayerFederalId", "ISSUER'S/PROVIDER'S ID No.", {1, 120, 150, 39}, Fixed, {}),
-        Box(21, "pnOMBInformation", "OMB No. 1545-1813", {506, 24, 97, 97}, Fixed, {}),
-    };
-    for (TFormBox& b : boxes) {
-        if (b.name == QLatin1String("pnTINType"))
-            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
-        else if (b.name == QLatin1String("pnDP"))
-            b.hint = LoadStr(1042);
-        else if (b.name == QLatin1String("pnNameControl"))
-            b.labels = {QStringLiteral("CTRL")};
-    }
+    std::vector<TFormBox> boxes = CommonBoxes({
+        {"pnTINType", 6, {150, 120, 61, 39}},
+        {"pnRecipientId", 7, {240, 120, 138, 39}, "RECIPIENT'S ID No."},
+        {"pnRecipientName", 8, {1, 158, 338, 58}},
+        {"pnNameControl", 9, {338, 158, 40, 58}},
+        {"pnStreetAddress", 10, {1, 215, 338, 58}},
+        {"pnApartment", 11, {338, 215, 40, 58}},
+        {"pnCity", 12, {1, 272, 247, 39}},
+        {"pnState", 13, {247, 272, 44, 39}},
+        {"pnZipCode", 14, {290, 272, 49, 39}},
+        {"pnZipExt", 15, {338, 272, 40, 39}},
+        {"pnAccountNumber", 16, {1, 310, 290, 39}, ""},
+        {"pnDP", 17, {290, 310, 49, 39}},
+        {"pnForeign", 18, {338, 310, 40, 39}},
+        {"pnPayerInformation",
+         19,
+         {1, 24, 377, 97},
+         "ISSUER'S/PROVIDER'S name, address, city, state, ZIP code, and telephone number"},
+        {"pnPayerFederalId", 20, {1, 120, 150, 39}, "ISSUER'S/PROVIDER'S ID No."},
+        {"pnOMBInformation", 21, {506, 24, 97, 97}, "OMB No. 1545-1813"},
+    });
+    // The account box holds the window's display of the undistributed amount instead.
+    for (TFormBox& b : boxes)
+        if (b.name == QLatin1String("pnAccountNumber")) {
+            b.controls.clear();
+            b.hint.clear();
+        }
     return boxes;
 }
 

@@ -11,52 +11,33 @@ namespace {
 // block leaves room for the payer's routing number beside it.
 std::vector<TFormBox> commonBoxes()
 {
-    constexpr bool Rel = true;
     constexpr bool Fixed = false;
 
-    const auto [tinType, tin, zip, zipExt, deliveryPoint] = CommonControls();
-
-    std::vector<TFormBox> boxes{
-        Box(0, "pnTINType", "TIN Type", {144, 126, 61, 39}, Fixed, {tinType}),
-        Box(1, "pnRecipientId", "RECIPIENT'S ID Number", {234, 126, 144, 39}, Fixed, {tin}),
-        Box(2, "pnRecipientName", "RECIPIENT'S name", {1, 164, 338, 56}, Fixed,
-            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
-        Box(3, "pnNameControl", "NAME", {338, 164, 40, 56}, Rel,
-            {TextControl("edNameControl", "NameControl", true)}),
-        Box(4, "pnStreetAddress", "Street address", {1, 219, 338, 56}, Fixed,
-            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
-        Box(5, "pnApartment", "APT.", {338, 219, 40, 56}, Rel,
-            {TextControl("edApartment", "Apartment", true)}),
-        Box(6, "pnCity", "City", {1, 274, 241, 39}, Fixed, {TextControl("edCity", "City")}),
-        Box(7, "pnState", "State", {241, 274, 44, 39}, Fixed,
-            {LookupControl("coState", "State", "States")}),
-        Box(8, "pnZipCode", "Zip Code", {284, 274, 55, 39}, Fixed, {zip}),
-        Box(9, "pnZipExt", "Zip Ext.", {338, 274, 40, 39}, Rel, {zipExt}),
-        Box(10, "pnAccountNumber", "Account number", {1, 312, 198, 39}, Rel,
-            {TextControl("edAccount", "Account", true)}),
-        Box(11, "pnCFSP", "CFSP", {198, 312, 44, 39}, Fixed,
-            {LookupControl("coCFSP", "CFSP", "CFSPPS")}),
-        Box(12, "pnForeign", "Foreign", {241, 312, 44, 39}, Rel,
-            {CheckControl("chForeign", "Foreign")}),
-        Box(13, "pnDP", "USPS DP", {284, 312, 55, 39}, Rel, {deliveryPoint}),
-        // The payer's routing number comes from the client; the window puts its label here.
-        Box(25, "pnRTN", "Payer's RTN (optional)", {377, 24, 130, 35}, Fixed, {}),
-        Box(26, "pnPayerInformation",
-            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
-            {1, 24, 377, 103}, Fixed, {}),
-        Box(27, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 126, 144, 39}, Fixed, {}),
-        Box(28, "pnOMBInformation", "OMB No. 1545-0112", {506, 24, 103, 103}, Fixed, {}),
-    };
-    for (TFormBox& b : boxes) {
-        if (b.name == QLatin1String("pnTINType"))
-            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
-        else if (b.name == QLatin1String("pnAccountNumber"))
-            b.hint = LoadStr(1067);
-        else if (b.name == QLatin1String("pnDP"))
-            b.hint = LoadStr(1042);
-        else if (b.name == QLatin1String("pnNameControl"))
-            b.labels = {QStringLiteral("CTRL")};
-    }
+    std::vector<TFormBox> boxes = CommonBoxes({
+        {"pnTINType", 0, {144, 126, 61, 39}},
+        {"pnRecipientId", 1, {234, 126, 144, 39}},
+        {"pnRecipientName", 2, {1, 164, 338, 56}},
+        {"pnNameControl", 3, {338, 164, 40, 56}},
+        {"pnStreetAddress", 4, {1, 219, 338, 56}},
+        {"pnApartment", 5, {338, 219, 40, 56}},
+        {"pnCity", 6, {1, 274, 241, 39}},
+        {"pnState", 7, {241, 274, 44, 39}},
+        {"pnZipCode", 8, {284, 274, 55, 39}},
+        {"pnZipExt", 9, {338, 274, 40, 39}},
+        {"pnAccountNumber", 10, {1, 312, 198, 39}},
+        {"pnCFSP", 11, {198, 312, 44, 39}},
+        {"pnForeign", 12, {241, 312, 44, 39}},
+        {"pnDP", 13, {284, 312, 55, 39}},
+        {"pnPayerInformation", 26, {1, 24, 377, 103}},
+        {"pnPayerFederalId", 27, {1, 126, 144, 39}},
+        {"pnOMBInformation", 28, {506, 24, 103, 103}, "OMB No. 1545-0112"},
+    });
+    boxes.insert(
+        boxes.end(),
+        {
+            // The payer's routing number comes from the client; the window puts its label here.
+            Box(25, "pnRTN", "Payer's RTN (optional)", {377, 24, 130, 35}, Fixed, {}),
+        });
     return boxes;
 }
 

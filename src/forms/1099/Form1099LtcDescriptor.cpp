@@ -10,68 +10,54 @@ std::vector<TFormBox> commonBoxes()
 {
     constexpr bool Rel = true;
     constexpr bool Fixed = false;
-
-    const auto [tinType, tin, zip, zipExt, deliveryPoint] = CommonControls();
     TBoxControl insuredTin = TextControl("edInsTIN", "InsTIN");
     insuredTin.mask = QStringLiteral("{*9#}");
     TBoxControl insuredZip = TextControl("edInsZip", "InsZip", true);
     insuredZip.autoAdvance = true;
 
-    std::vector<TFormBox> boxes{
-        Box(6, "pnTINType", "TIN Type", {150, 120, 61, 39}, Fixed, {tinType}),
-        Box(7, "pnRecipientId", "POLICYHOLDER'S ID Number", {240, 120, 138, 39}, Fixed, {tin}),
-        Box(8, "pnRecipientName", "POLICYHOLDER'S name", {1, 158, 338, 56}, Fixed,
-            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
-        Box(9, "pnNameControl", "NAME", {338, 158, 40, 56}, Rel,
-            {TextControl("edNameControl", "NameControl", true)}),
-        Box(10, "pnStreetAddress", "Street address", {1, 213, 338, 56}, Fixed,
-            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
-        Box(11, "pnApartment", "APT.", {338, 213, 40, 56}, Rel,
-            {TextControl("edApartment", "Apartment", true)}),
-        Box(12, "pnCity", "City", {1, 268, 241, 39}, Fixed, {TextControl("edCity", "City")}),
-        Box(13, "pnState", "State", {241, 268, 44, 39}, Fixed,
-            {LookupControl("coState", "State", "States")}),
-        Box(14, "pnZipCode", "Zip Code", {284, 268, 55, 39}, Fixed, {zip}),
-        Box(15, "pnZipExt", "Zip Ext.", {338, 268, 40, 39}, Rel, {zipExt}),
-        Box(16, "pnAccountNumber", "Account number", {1, 306, 191, 39}, Rel,
-            {TextControl("edAccount", "Account", true)}),
-        Box(18, "pnDP", "USPS DP", {284, 306, 55, 39}, Rel, {deliveryPoint}),
-        Box(19, "pnForeign", "Foreign", {338, 306, 40, 39}, Rel,
-            {CheckControl("chForeign", "Foreign")}),
-        Box(22, "pnBox3", "3 Type of payment:", {377, 120, 132, 39}, Fixed,
-            {CheckControl("chPerDiem", "PerDiem"), CheckControl("chReimbursed", "Reimbursed")},
-            "3"),
-        Box(23, "pnInsTIN", "INSURED'S social security", {508, 120, 134, 39}, Fixed, {insuredTin}),
-        Box(24, "pnInsName", "INSURED'S name", {377, 158, 265, 56}, Fixed,
-            {TextControl("edInsName1", "InsName1"), TextControl("edInsName2", "InsName2")}),
-        Box(25, "pnInsStreet", "INSURED'S street address (include apt. no)", {377, 213, 265, 56},
-            Fixed,
-            {TextControl("edInsStreet", "InsStreet"), TextControl("edInsStreet2", "InsStreet2")}),
-        Box(26, "pnInsCity", "INSURED'S city", {377, 268, 126, 39}, Fixed,
-            {TextControl("edInsCity", "InsCity")}),
-        Box(27, "pnInsState", "State", {502, 268, 44, 39}, Fixed,
-            {LookupControl("coInsState", "InsState", "States")}),
-        Box(28, "pnInsZipCode", "Zip Code (9 digit)", {545, 268, 97, 39}, Fixed, {insuredZip}),
-        Box(29, "pnBox5", "5 Status of illness indicator (optional)", {377, 306, 169, 39}, Rel,
-            {CheckControl("chChronic", "Chronic"), CheckControl("chTerminal", "Terminal")}, "5"),
-        // The window puts its date picker into this box.
-        Box(30, "pnCertified", "Date certified", {545, 306, 97, 39}, Rel, {}),
-        Box(31, "pnPayerInformation",
-            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
-            {1, 24, 377, 97}, Fixed, {}),
-        Box(32, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 120, 150, 39}, Fixed, {}),
-        Box(33, "pnOMBInformation", "OMB No. 1545-1519", {508, 24, 97, 97}, Fixed, {}),
-    };
-    for (TFormBox& b : boxes) {
-        if (b.name == QLatin1String("pnTINType"))
-            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
-        else if (b.name == QLatin1String("pnAccountNumber"))
-            b.hint = LoadStr(1067);
-        else if (b.name == QLatin1String("pnDP"))
-            b.hint = LoadStr(1042);
-        else if (b.name == QLatin1String("pnNameControl"))
-            b.labels = {QStringLiteral("CTRL")};
-    }
+    std::vector<TFormBox> boxes = CommonBoxes({
+        {"pnTINType", 6, {150, 120, 61, 39}},
+        {"pnRecipientId", 7, {240, 120, 138, 39}, "POLICYHOLDER'S ID Number"},
+        {"pnRecipientName", 8, {1, 158, 338, 56}, "POLICYHOLDER'S name"},
+        {"pnNameControl", 9, {338, 158, 40, 56}},
+        {"pnStreetAddress", 10, {1, 213, 338, 56}},
+        {"pnApartment", 11, {338, 213, 40, 56}},
+        {"pnCity", 12, {1, 268, 241, 39}},
+        {"pnState", 13, {241, 268, 44, 39}},
+        {"pnZipCode", 14, {284, 268, 55, 39}},
+        {"pnZipExt", 15, {338, 268, 40, 39}},
+        {"pnAccountNumber", 16, {1, 306, 191, 39}},
+        {"pnDP", 18, {284, 306, 55, 39}},
+        {"pnForeign", 19, {338, 306, 40, 39}},
+        {"pnPayerInformation", 31, {1, 24, 377, 97}},
+        {"pnPayerFederalId", 32, {1, 120, 150, 39}},
+        {"pnOMBInformation", 33, {508, 24, 97, 97}, "OMB No. 1545-1519"},
+    });
+    boxes.insert(
+        boxes.end(),
+        {
+            Box(22, "pnBox3", "3 Type of payment:", {377, 120, 132, 39}, Fixed,
+                {CheckControl("chPerDiem", "PerDiem"), CheckControl("chReimbursed", "Reimbursed")},
+                "3"),
+            Box(23, "pnInsTIN", "INSURED'S social security", {508, 120, 134, 39}, Fixed,
+                {insuredTin}),
+            Box(24, "pnInsName", "INSURED'S name", {377, 158, 265, 56}, Fixed,
+                {TextControl("edInsName1", "InsName1"), TextControl("edInsName2", "InsName2")}),
+            Box(25, "pnInsStreet", "INSURED'S street address (include apt. no)",
+                {377, 213, 265, 56}, Fixed,
+                {TextControl("edInsStreet", "InsStreet"),
+                 TextControl("edInsStreet2", "InsStreet2")}),
+            Box(26, "pnInsCity", "INSURED'S city", {377, 268, 126, 39}, Fixed,
+                {TextControl("edInsCity", "InsCity")}),
+            Box(27, "pnInsState", "State", {502, 268, 44, 39}, Fixed,
+                {LookupControl("coInsState", "InsState", "States")}),
+            Box(28, "pnInsZipCode", "Zip Code (9 digit)", {545, 268, 97, 39}, Fixed, {insuredZip}),
+            Box(29, "pnBox5", "5 Status of illness indicator (optional)", {377, 306, 169, 39}, Rel,
+                {CheckControl("chChronic", "Chronic"), CheckControl("chTerminal", "Terminal")},
+                "5"),
+            // The window puts its date picker into this box.
+            Box(30, "pnCertified", "Date certified", {545, 306, 97, 39}, Rel, {}),
+        });
     return boxes;
 }
 

@@ -6,56 +6,34 @@ namespace {
 // The boxes of the common return record as the 1099-MISC form places them, and its labels.
 std::vector<TFormBox> commonBoxes()
 {
-    constexpr bool Rel = true;
     constexpr bool Fixed = false;
 
-    const auto [tinType, tin, zip, zipExt, deliveryPoint] = CommonControls();
-
-    std::vector<TFormBox> boxes{
-        Box(0, "pnTINType", "TIN Type", {150, 154, 61, 39}, Fixed, {tinType}),
-        Box(1, "pnRecipientId", "RECIPIENT'S ID Number", {240, 154, 138, 39}, Fixed, {tin}),
-        Box(2, "pnRecipientName", "RECIPIENT'S name", {1, 192, 338, 56}, Fixed,
-            {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")}),
-        Box(3, "pnNameControl", "NAME", {338, 192, 40, 56}, Rel,
-            {TextControl("edNameControl", "NameControl", true)}),
-        Box(4, "pnStreetAddress", "Street address", {1, 247, 338, 56}, Fixed,
-            {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")}),
-        Box(5, "pnApartment", "APT.", {338, 247, 40, 56}, Rel,
-            {TextControl("edApartment", "Apartment", true)}),
-        Box(6, "pnCity", "City", {1, 302, 241, 39}, Fixed, {TextControl("edCity", "City")}),
-        Box(7, "pnState", "State", {241, 302, 44, 39}, Fixed,
-            {LookupControl("coState", "State", "States")}),
-        Box(8, "pnZipCode", "Zip Code", {284, 302, 55, 39}, Fixed, {zip}),
-        Box(9, "pnZipExt", "Zip Ext.", {338, 302, 40, 39}, Rel, {zipExt}),
-        Box(10, "pnAccountNumber", "Account number", {1, 340, 202, 39}, Rel,
-            {TextControl("edAccount", "Account", true)}),
-        Box(11, "pnForeign", "Foreign", {202, 340, 40, 39}, Rel,
-            {CheckControl("chForeign", "Foreign")}),
-        Box(12, "pnCFSP", "CFSP", {241, 340, 44, 39}, Fixed,
-            {LookupControl("coCFSP", "CFSP", "CFSPPS")}),
-        Box(13, "pnDP", "USPS DP", {284, 340, 55, 39}, Rel, {deliveryPoint}),
-        Box(35, "pnPayerInformation",
-            "PAYER'S name, street address, city, state, ZIP code, and telephone number",
-            {1, 24, 377, 131}, Fixed, {}),
-        Box(36, "pnPayerFederalId", "PAYER'S Federal ID Number", {1, 154, 150, 39}, Fixed, {}),
-        Box(37, "pnOMBInformation", "OMB No. 1545-0115", {509, 24, 97, 97}, Fixed, {}),
-        Box(44, "TaxPanel3", "", {377, 302, 133, 39}, Fixed, {}, "11"),
-        Box(45, "TaxPanel4", "", {509, 302, 133, 39}, Fixed, {}, "12"),
-    };
-    for (TFormBox& b : boxes) {
-        if (b.name == QLatin1String("pnTINType"))
-            b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
-        else if (b.name == QLatin1String("pnAccountNumber"))
-            b.hint = LoadStr(1067);
-        else if (b.name == QLatin1String("pnDP"))
-            b.hint = LoadStr(1042);
-        else if (b.name == QLatin1String("pnNameControl"))
-            b.labels = {QStringLiteral("CTRL")};
-        else if (b.name == QLatin1String("TaxPanel3"))
-            b.labels = {QStringLiteral("11")};
-        else if (b.name == QLatin1String("TaxPanel4"))
-            b.labels = {QStringLiteral("12")};
-    }
+    std::vector<TFormBox> boxes = CommonBoxes({
+        {"pnTINType", 0, {150, 154, 61, 39}},
+        {"pnRecipientId", 1, {240, 154, 138, 39}},
+        {"pnRecipientName", 2, {1, 192, 338, 56}},
+        {"pnNameControl", 3, {338, 192, 40, 56}},
+        {"pnStreetAddress", 4, {1, 247, 338, 56}},
+        {"pnApartment", 5, {338, 247, 40, 56}},
+        {"pnCity", 6, {1, 302, 241, 39}},
+        {"pnState", 7, {241, 302, 44, 39}},
+        {"pnZipCode", 8, {284, 302, 55, 39}},
+        {"pnZipExt", 9, {338, 302, 40, 39}},
+        {"pnAccountNumber", 10, {1, 340, 202, 39}},
+        {"pnForeign", 11, {202, 340, 40, 39}},
+        {"pnCFSP", 12, {241, 340, 44, 39}},
+        {"pnDP", 13, {284, 340, 55, 39}},
+        {"pnPayerInformation", 35, {1, 24, 377, 131}},
+        {"pnPayerFederalId", 36, {1, 154, 150, 39}},
+        {"pnOMBInformation", 37, {509, 24, 97, 97}, "OMB No. 1545-0115"},
+    });
+    boxes.insert(boxes.end(), {
+                                  Box(44, "TaxPanel3", "", {377, 302, 133, 39}, Fixed, {}, "11"),
+                                  Box(45, "TaxPanel4", "", {509, 302, 133, 39}, Fixed, {}, "12"),
+                              });
+    // Boxes 11 and 12 of the paper form are blank on this form: only their numbers show.
+    boxes[boxes.size() - 2].labels = {QStringLiteral("11")};
+    boxes.back().labels = {QStringLiteral("12")};
     return boxes;
 }
 

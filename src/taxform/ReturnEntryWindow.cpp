@@ -884,9 +884,13 @@ void TReturnEntryWindow::muMainSecurityClearPasswordClick()
 void TReturnEntryWindow::muMainFileClientClick()
 {
     EditClient();
-    if (m_table.state() == TableState::Browse)
-        m_table.refresh();
-    else if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
-        txFormCalcFields(m_table);
+    // Only the payer's state ids come from the client's record; a form without payer states
+    // keeps its returns as they are.
+    if (!Descriptor().payerStates.empty()) {
+        if (m_table.state() == TableState::Browse)
+            m_table.refresh();
+        else if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+            txFormCalcFields(m_table);
+    }
     RefreshPayerBlock();
 }

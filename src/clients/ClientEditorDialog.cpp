@@ -1229,7 +1229,7 @@ void TqyClient::CopyFromRegister()
         else if (def.type == FieldType::Currency)
             target.setAsMoney(source->asMoney());
         else
-            target.setValue(source->value());
+            target.assign(*source);
     }
     setField(QStringLiteral("SourceId"), sourceId);
     setField(QLatin1String(Client_f::DeletionPasswordField), QString());

@@ -396,7 +396,7 @@ void TQYDM::copyRow(Table& from, Table& to)
         if (!target || target->isCalculated() || target->type() == FieldType::AutoInc)
             continue;
         try {
-            target->setValue(source.value());
+            target->assign(source);
         } catch (const std::exception&) {
             // A value the current table refuses is left out, as a missing field is.
         }

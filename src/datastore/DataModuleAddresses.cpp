@@ -220,7 +220,7 @@ void TQYDM::saveToBook(Table& returns, Table& book, const QString& indexName,
             if (!source || !target)
                 continue;
             try {
-                target->setValue(source->value());
+                target->assign(*source);
             } catch (const std::exception&) {
             }
         }
@@ -262,7 +262,7 @@ bool TQYDM::fillFromBook(Table& returns, Table& book, const QString& title, cons
         Field* target = returns.findField(name);
         Field* source = book.findField(name);
         if (target && source)
-            target->setValue(source->value());
+            target->assign(*source);
     }
     return true;
 }

@@ -44,6 +44,25 @@ void Field::setValue(const QVariant& value)
     m_table->setFieldValue(m_index, dbvalue::toStorage(m_def, value));
 }
 
+void Field::assign(const Field& source)
+{
+    if (source.type() == type() && (type() != FieldType::Text || source.size() <= size())) {
+        m_table->setFieldValue(m_index, source.value());
+        return;
+    }
+    switch (source.type()) {
+    case FieldType::Currency:
+        setValue(source.isNull() ? QVariant() : QVariant::fromValue(source.asMoney()));
+        break;
+    case FieldType::Boolean:
+        setValue(source.isNull() ? QVariant() : QVariant(source.asBool()));
+        break;
+    default:
+        setValue(source.value());
+        break;
+    }
+}
+
 QString Field::asString() const
 {
     return dbvalue::toText(m_def.type, stored());

@@ -29,6 +29,10 @@ public:
     // The stored form (see FieldValue.h); setValue takes any typed value.
     QVariant value() const;
     void setValue(const QVariant& value);
+    // Takes the value of another cursor's field: as stored when both have one type (a stored
+    // currency is a count of ten-thousandths, which setValue would read as dollars), else
+    // converted as setValue converts it.
+    void assign(const Field& source);
 
     QString asString() const;
     void setAsString(const QString& text);

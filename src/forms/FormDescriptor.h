@@ -236,6 +236,9 @@ struct TCalculatedField
     int size = 0;
     QString (*value)(Table& row, const TCalcOptions& options) = nullptr;
     FieldType type = FieldType::Text;
+    // A sum of stored amounts: the fields it adds, so that a condition on it can be written
+    // over the table.
+    QStringList sumOf;
 };
 
 // Builders of the preprinted copy's items that are not a type's own fields: a numbered line of
@@ -284,6 +287,16 @@ struct TScreenLayout
     bool shortPayerBox = false;
 };
 
+// What Verify checks of a return after the checks every return shares, in order: the account
+// number, the CFSP code, negative amounts and the type's own checks.
+enum class TVerifyStep { Account, Cfsp, Negatives, Own };
+struct TVerifyPlan
+{
+    std::vector<TVerifyStep> steps{TVerifyStep::Account, TVerifyStep::Cfsp, TVerifyStep::Negatives};
+    // The type's own findings of a return, one line each ("ID # 12: Tax year is required").
+    QStringList (*own)(Table& row, qint64 counter) = nullptr;
+};
+
 // The facts of a return type that are its own, as its descriptor file states them; the
 // framework fills in the rest.
 struct TFormFacts
@@ -312,6 +325,7 @@ struct TFormFacts
     bool filerThreeLines = false;
     std::optional<TInstructionsSwap> instructionsSwap; // the client may swap Copy B's
     bool hasAccount = true;                            // "~OA" prints the account
+    TVerifyPlan verify;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -340,6 +354,7 @@ struct TFormDescriptor
     std::optional<TInstructionsSwap> instructionsSwap;
     bool hasAccount = true;
     std::vector<TCalculatedField> calculatedFields;
+    TVerifyPlan verify;
 
     // Derived from the fields.
     std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window

@@ -444,6 +444,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.instructionsSwap = std::move(f.instructionsSwap);
         d.hasAccount = f.hasAccount;
         d.calculatedFields = std::move(f.calculatedFields);
+        d.verify = f.verify;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         list.push_back(std::move(d));
     }

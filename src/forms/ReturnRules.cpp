@@ -123,11 +123,16 @@ RuleResult TReturnRules::check(Table& row, bool clientFilesCorrections) const
     return std::nullopt;
 }
 
-qint64 NewBulkTinId(Table& table)
+QRandomGenerator& ProcessRandom()
 {
     static QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    return generator;
+}
+
+qint64 NewBulkTinId(Table& table)
+{
     for (;;) {
-        const qint64 id = qint64(generator.bounded(9999999)) + 1;
+        const qint64 id = qint64(ProcessRandom().bounded(9999999)) + 1;
         if (!KeyExists({id}, table, QStringLiteral("IX_BULKTINID"), QString()))
             return id;
     }

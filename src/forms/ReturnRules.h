@@ -6,6 +6,7 @@
 #include <QString>
 
 class Table;
+class QRandomGenerator;
 
 // The address and TIN type that a new return repeats from the last one saved.
 struct TLastAddress
@@ -48,3 +49,6 @@ private:
 // A TIN-matching id for a new return: from 1 to 9,999,999, drawn from one generator seeded once
 // per run, and unique within the table so that a matching answer names exactly one return.
 qint64 NewBulkTinId(Table& table);
+// The one random generator of the returns (bulk TIN ids, account numbers), seeded once per
+// process so that two draws in one second do not repeat each other.
+QRandomGenerator& ProcessRandom();

@@ -686,7 +686,7 @@ void TfmTransmitterInformation::RollForwardClick()
                 if (source.isCalculated() || !target || target->isCalculated())
                     continue;
                 try {
-                    target->setValue(source.value());
+                    target->assign(source);
                 } catch (const std::exception&) {
                     // A value this year's row refuses is left as it is.
                 }

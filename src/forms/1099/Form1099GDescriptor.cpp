@@ -213,6 +213,9 @@ TFormFacts Form1099GFacts()
                   {QStringLiteral("Street"), QStringLiteral("Street Address")},
                   {QStringLiteral("State"), QStringLiteral("State"), true}};
     f.ownRule = &Form1099GRefundNeedsYear;
+    f.verify.steps = {TVerifyStep::Cfsp, TVerifyStep::Negatives, TVerifyStep::Own,
+                      TVerifyStep::Account};
+    f.verify.own = &Form1099GVerify;
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.firstImage = {0.5, 0.35, 7.3, 3.2};

@@ -55,3 +55,11 @@ QString Form1099GPrintMailBlankBoxOf(Table& row, const TCalcOptions&)
 {
     return Form1099GPrintMailBlankBox(row.fieldByName(QStringLiteral("BlankBox")).asMoney());
 }
+
+QStringList Form1099GVerify(Table& row, qint64 counter)
+{
+    if (!row.fieldByName(QStringLiteral("Box2")).asMoney().isZero() &&
+        row.fieldByName(QStringLiteral("Box3")).asString().trimmed().isEmpty())
+        return {QStringLiteral("ID # %1: Tax year is required").arg(counter)};
+    return {};
+}

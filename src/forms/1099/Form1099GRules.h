@@ -3,6 +3,7 @@
 #include "core/Refusal.h"
 
 #include <QString>
+#include <QStringList>
 
 class Table;
 struct TCalcOptions;
@@ -30,3 +31,6 @@ RuleResult Form1099GRefundNeedsYear(Table& row);
 // "INTEREST " and the For filer's use amount when it is above 0 and below 1000; else empty.
 QString Form1099GPrintMailBlankBox(Money blankBox);
 QString Form1099GPrintMailBlankBoxOf(Table& row, const TCalcOptions&);
+
+// Verify's own finding of a 1099-G: a refund without its tax year.
+QStringList Form1099GVerify(Table& row, qint64 counter);

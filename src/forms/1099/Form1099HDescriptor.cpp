@@ -147,7 +147,14 @@ TFormFacts Form1099HFacts()
                   {QStringLiteral("Street"), QStringLiteral("Street Address")},
                   {QStringLiteral("State"), QStringLiteral("State"), true}};
     f.ownRule = &CheckHctcReturn;
-    f.calculatedFields = {{QStringLiteral("CheckSum"), 0, &HctcCheckSum, FieldType::Currency}};
+    f.verify.steps = {TVerifyStep::Negatives, TVerifyStep::Own};
+    f.verify.own = &Form1099HVerify;
+    f.calculatedFields = {
+        {QStringLiteral("CheckSum"),
+         0,
+         &HctcCheckSum,
+         FieldType::Currency,
+         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}}};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.amountPicture = QStringLiteral("00000000.00;(000000.00)");

@@ -35,3 +35,10 @@ RuleResult CheckHctcReturn(Table& row)
                         QStringLiteral("Months")};
     return std::nullopt;
 }
+
+QStringList Form1099HVerify(Table& row, qint64 counter)
+{
+    if (monthsTotal(row) != row.fieldByName(QStringLiteral("HCTCAdvance")).asMoney())
+        return {QStringLiteral("ID # %1: Out of balance").arg(counter)};
+    return {};
+}

@@ -3,6 +3,7 @@
 #include "core/Refusal.h"
 
 #include <QString>
+#include <QStringList>
 
 class Table;
 struct TCalcOptions;
@@ -22,3 +23,7 @@ QString HctcCheckSum(Table& row, const TCalcOptions&);
 // of balance"), or when its count of months lies outside 0 to 12, which the IRS file cannot
 // carry as a count of the year's months.
 RuleResult CheckHctcReturn(Table& row);
+
+// Verify's own finding of a 1099-H: the months do not add up to the advance payments, in
+// either direction.
+QStringList Form1099HVerify(Table& row, qint64 counter);

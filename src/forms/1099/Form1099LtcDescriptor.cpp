@@ -145,6 +145,8 @@ TFormFacts Form1099LtcFacts()
                   {QStringLiteral("State"), QStringLiteral("State"), true},
                   {QStringLiteral("InsState"), QStringLiteral("Insured's State"), true}};
     f.ownRule = &Form1099LtcRule;
+    f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Own};
+    f.verify.own = &Form1099LtcVerify;
     f.calculatedFields = {{QStringLiteral("InsuredSSN"), 11, &InsuredSsnOf},
                           {QStringLiteral("TypeOfPayment"), 1, &TypeOfPaymentOf},
                           {QStringLiteral("TypeOfIllness"), 1, &TypeOfIllnessOf}};

@@ -3,6 +3,7 @@
 #include "core/TinFormat.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
+#include "forms/ReturnVerify.h"
 
 #include <QRegularExpression>
 
@@ -95,4 +96,26 @@ QDate ParseCertifiedDate(const QString& text, bool& ok)
 QString CertifiedDateText(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yy")) : QString();
+}
+
+QStringList Form1099LtcVerify(Table& row, qint64 counter)
+{
+    const bool domestic = !row.fieldByName(QStringLiteral("Foreign")).asBool();
+    const struct
+    {
+        const char* field;
+        bool applies;
+        const char* text;
+    } checks[] = {
+        {"InsName1", true, "Insured name line 1 required"},
+        {"InsStreet", true, "Insured street address line 1 required"},
+        {"InsCity", domestic, "Insured city required"},
+        {"InsState", domestic, "Insured state required"},
+        {"InsZip", domestic, "Insured zip code required"},
+    };
+    QStringList lines;
+    for (const auto& check : checks)
+        if (check.applies && IsBlankText(text(row, check.field)))
+            lines << QStringLiteral("ID # %1: %2").arg(counter).arg(QLatin1String(check.text));
+    return lines;
 }

@@ -12,6 +12,10 @@ struct TCalcOptions;
 // digits, as every SSN of a return is.
 RuleResult Form1099LtcRule(Table& row);
 
+// Verify's own findings of a 1099-LTC: the insured's name and street, and for a domestic
+// return (the policyholder's Foreign flag) the insured's city, state and ZIP code.
+QStringList Form1099LtcVerify(Table& row, qint64 counter);
+
 // The calculated fields of a 1099-LTC row: the insured's SSN as the screen and copies show it,
 // and the one-character codes of box 3 (type of payment) and box 5 (type of illness): "1" for
 // the first check box, "2" for the second (also when both are set), empty for neither.

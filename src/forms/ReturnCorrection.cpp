@@ -1,0 +1,53 @@
+#include "forms/ReturnCorrection.h"
+
+#include "db/Field.h"
+#include "db/Table.h"
+
+namespace {
+
+bool isOneOf(const QString& name, std::initializer_list<const char*> names)
+{
+    for (const char* candidate : names)
+        if (name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void finish(Table& target, const QString& clientId, bool correctedG)
+{
+    target.fieldByName(QStringLiteral("Id")).setAsString(clientId);
+    target.fieldByName(QStringLiteral("CorrectedG")).setAsBool(correctedG);
+    target.fieldByName(QStringLiteral("CorrectedC")).setAsBool(!correctedG);
+}
+
+} // namespace
+
+void FillIdentifyingReturn(Table& source, Table& target, const QString& clientId)
+{
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        Field& from = source.field(i);
+        const FieldType type = from.type();
+        if (from.isCalculated() || !(type == FieldType::Text || type == FieldType::Date ||
+                                     isOneOf(from.name(), {"Foreign"})))
+            continue;
+        if (Field* to = target.findField(from.name()); to && !to->isCalculated())
+            to->assign(from);
+    }
+    finish(target, clientId, true);
+}
+
+void CopyOriginalForCorrection(Table& source, Table& target, const QString& clientId,
+                               bool correctedG)
+{
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        Field& from = source.field(i);
+        // A copied bulk TIN id would name two returns of the table in a TIN-matching response.
+        if (from.isCalculated() || from.type() == FieldType::AutoInc ||
+            isOneOf(from.name(), {"Counter", "CorrectedG", "CorrectedC", "Printed", "Summary",
+                                  "Mag", "BulkTinId"}))
+            continue;
+        if (Field* to = target.findField(from.name()); to && !to->isCalculated())
+            to->assign(from);
+    }
+    finish(target, clientId, correctedG);
+}

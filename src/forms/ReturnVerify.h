@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+class Table;
+struct TFormDescriptor;
+
+// The findings of Tools > Verify, one line each without the final period: what a filing needs
+// of the client's filer record and of every return that is not void. Nothing is changed.
+
+// The filer record: the client's current row.
+QStringList VerifyClient(Table& client);
+
+// The current return of a window's table, checked as its type's plan says; nothing for a void
+// return. The client's CorrectedReturns and CFSP flags decide the correction and CFSP lines.
+QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor, bool clientCorrected,
+                         bool clientCfsp);
+
+// Whether a text is blank: empty once blanks and control characters are taken off both ends.
+bool IsBlankText(const QString& text);

@@ -9,7 +9,8 @@ class Table;
 struct TCalcOptions;
 
 // The 1099-LTC's own save rule: the insured's social security number, when typed, is nine
-// digits, as every SSN of a return is.
+// digits, as every SSN of a return is; a domestic insured's ZIP code, when typed, is five or
+// nine digits.
 RuleResult Form1099LtcRule(Table& row);
 
 // The calculated fields of a 1099-LTC row: the insured's SSN as the screen and copies show it,

@@ -185,7 +185,7 @@ protected:
     std::unique_ptr<Table> row;
 };
 
-TEST_F(LtcRowTest, SaveRefusesAMissingInsuredOrAShortInsuredSsn)
+TEST_F(LtcRowTest, SaveRefusesAMissingInsuredOrAMalformedInsuredSsnOrZip)
 {
     struct Case
     {
@@ -203,6 +203,11 @@ TEST_F(LtcRowTest, SaveRefusesAMissingInsuredOrAShortInsuredSsn)
         {"policyholder's name before the insured", {{"Name1", ""}, {"InsTIN", ""}}, "Name1"},
         {"eight-digit insured's SSN", {{"InsTIN", "98765432"}}, "InsTIN"},
         {"insured's SSN with a letter", {{"InsTIN", "98765432X"}}, "InsTIN"},
+        {"five-digit insured's ZIP", {{"InsZip", "43604"}}, ""},
+        {"no insured's ZIP", {{"InsZip", ""}}, ""},
+        {"seven-digit insured's ZIP", {{"InsZip", "4360412"}}, "InsZip"},
+        {"insured's ZIP with a letter", {{"InsZip", "4360X"}}, "InsZip"},
+        {"foreign: the insured's ZIP is not read", {{"InsZip", "4360X"}, {"Foreign", true}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

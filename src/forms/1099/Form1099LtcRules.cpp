@@ -48,6 +48,16 @@ RuleResult Form1099LtcRule(Table& row)
                                        "\"%1\" is not.")
                             .arg(insuredTin),
                         QStringLiteral("InsTIN")};
+    // The file and the copies split the ZIP after five digits; any other text would be filed
+    // and printed as a broken ZIP and extension.
+    static const QRegularExpression zipDigits(QStringLiteral("^([0-9]{5}|[0-9]{9})$"));
+    const QString insuredZip = text(row, "InsZip");
+    if (!row.fieldByName(QStringLiteral("Foreign")).asBool() && !insuredZip.isEmpty() &&
+        !zipDigits.match(insuredZip).hasMatch())
+        return TRefusal{QStringLiteral("The Insured's Zip Code must be five or nine digits; "
+                                       "\"%1\" is not.")
+                            .arg(insuredZip),
+                        QStringLiteral("InsZip")};
     return std::nullopt;
 }
 

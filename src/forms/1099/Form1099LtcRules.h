@@ -9,7 +9,8 @@ class Table;
 struct TCalcOptions;
 
 // The 1099-LTC's own save rule: the insured's social security number, when typed, is nine
-// digits, as every SSN of a return is.
+// digits, as every SSN of a return is; a domestic insured's ZIP code, when typed, is five or
+// nine digits.
 RuleResult Form1099LtcRule(Table& row);
 
 // Verify's own findings of a 1099-LTC: the insured's name and street, and for a domestic

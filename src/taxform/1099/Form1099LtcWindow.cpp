@@ -5,6 +5,8 @@
 #include "core/StringTable.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
+#include "db/Table.h"
+#include "db/TableDef.h"
 #include "forms/1099/Form1099LtcRules.h"
 #include "print/PrintFormsDialog.h"
 #include "shell/Hints.h"
@@ -16,6 +18,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <vector>
 
 TqyLTC* qyLTC = nullptr;
 
@@ -116,27 +122,64 @@ TqyLTC::~TqyLTC()
 void TqyLTC::arrangeCheckBoxes()
 {
     // Two check boxes share a box side by side, as on the paper form.
-    const struct
+    struct Item
     {
         const char* name;
         const char* text;
-        QRect at;
-    } boxes[] = {
-        {"chQualified", "(optional)", {3, 16, 88, 20}},
-        {"chPerDiem", "Per diem", {2, 16, 60, 20}},
-        {"chReimbursed", "Reimbursed", {62, 16, 69, 20}},
-        {"chChronic", "Chronically ill", {3, 16, 82, 20}},
-        {"chTerminal", "Terminally ill", {86, 16, 80, 20}},
+        int left;
     };
-    // The captions of the paper form's check boxes, in the captions' face rather than the data's.
-    QFont small(QStringLiteral("Arial"));
-    small.setPixelSize(10);
-    for (const auto& box : boxes) {
-        if (auto* check = Control<TDBCheckBox>(QString::fromLatin1(box.name))) {
-            check->setText(QString::fromLatin1(box.text));
-            check->setFont(small);
-            check->setGeometry(box.at);
+    const std::vector<std::vector<Item>> groups = {
+        {{"chQualified", "(optional)", 3}},
+        {{"chPerDiem", "Per diem", 2}, {"chReimbursed", "Reimbursed", 62}},
+        {{"chChronic", "Chronically ill", 3}, {"chTerminal", "Terminally ill", 86}},
+    };
+    constexpr int gap = 2;
+    // The width a caption needs: the mark, its spacing and the text, without the style's slack.
+    const auto needed = [](const TDBCheckBox* check) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        const QRect text =
+            check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+        return text.x() + check->fontMetrics().horizontalAdvance(check->text()) + 2;
+    };
+    for (const std::vector<Item>& group : groups) {
+        std::vector<TDBCheckBox*> checks;
+        for (const Item& item : group) {
+            auto* check = Control<TDBCheckBox>(QString::fromLatin1(item.name));
+            if (!check)
+                break;
+            check->setText(QString::fromLatin1(item.text));
+            checks.push_back(check);
         }
+        if (checks.size() != group.size() || !checks.front()->parentWidget())
+            continue;
+        const int right = checks.front()->parentWidget()->width() - 2;
+        // The captions are in the paper form's face rather than the data's; where the desktop's
+        // face is wider, a smaller size keeps both captions whole in their box.
+        QFont small(QStringLiteral("Arial"));
+        for (int pixels = 10; pixels >= 7; --pixels) {
+            small.setPixelSize(pixels);
+            int packed = group.front().left - gap;
+            for (TDBCheckBox* check : checks) {
+                check->setFont(small);
+                packed += gap + needed(check);
+            }
+            if (packed <= right)
+                break;
+        }
+        // Each where the form has it, pushed right past its partner and the group pulled back
+        // left as far as it would run past the box's edge.
+        std::vector<QRect> places;
+        int previousRight = -gap;
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            const int left = std::max(group[i].left, previousRight + gap);
+            places.emplace_back(left, 16, needed(checks[i]), 20);
+            previousRight = places.back().x() + places.back().width();
+        }
+        const int overflow = std::min(std::max(0, previousRight - right), places.front().x() - 1);
+        for (std::size_t i = 0; i < checks.size(); ++i)
+            checks[i]->setGeometry(places[i].translated(-std::max(0, overflow), 0));
     }
 }
 
@@ -197,8 +240,14 @@ void TqyLTC::ForeignLayoutChanged(bool foreign)
         if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
             box->setVisible(!foreign);
     city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
+    // The foreign line is twice as long as the city; the box takes what the bound field holds.
+    const auto bindTo = [this, city](const QString& field) {
+        city->setFieldName(field);
+        if (const FieldDef* def = txForm().definition().field(field))
+            city->setMaxLength(def->size);
+    };
     if (foreign) {
-        city->setFieldName(QStringLiteral("InsStreet3"));
+        bindTo(QStringLiteral("InsStreet3"));
         SetHint(city, LoadStr(509));
         cityPanel->setCaption(LoadStr(510));
         if (QWidget* street = ControlWidget(QStringLiteral("pnInsStreet")))
@@ -206,7 +255,7 @@ void TqyLTC::ForeignLayoutChanged(bool foreign)
         if (QWidget* street = ControlWidget(QStringLiteral("edInsStreet")))
             city->setGeometry(street->x(), city->y(), street->width(), city->height());
     } else {
-        city->setFieldName(QStringLiteral("InsCity"));
+        bindTo(QStringLiteral("InsCity"));
         SetHint(city, QString());
         cityPanel->setCaption(QStringLiteral("INSURED'S City"));
         cityPanel->resize(m_savedInsCityPanelWidth, cityPanel->height());

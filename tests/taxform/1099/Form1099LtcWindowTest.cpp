@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -92,6 +93,43 @@ TEST_F(LtcWindowTest, OpensAsPolicyholderFormWithoutCombinedFilingBoxes)
     EXPECT_EQ(w.Control<TDBCheckBox>("chPerDiem")->text(), QStringLiteral("Per diem"));
 }
 
+TEST_F(LtcWindowTest, CheckBoxCaptionsShowWholeInsideTheirBoxes)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    TqyLTC& w = openWindow();
+    struct Case
+    {
+        const char* name;
+        const char* first;
+        const char* second; // the partner to its right in the same box; nullptr for none
+    };
+    const Case cases[] = {
+        {"box 3, type of payment", "chPerDiem", "chReimbursed"},
+        {"box 5, status of illness", "chChronic", "chTerminal"},
+        {"box 4, qualified contract", "chQualified", nullptr},
+    };
+    const auto showsWhole = [](const TDBCheckBox* check) {
+        const int mark = check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check);
+        EXPECT_GT(check->width(), mark + check->fontMetrics().horizontalAdvance(check->text()))
+            << check->text().toStdString();
+        EXPECT_TRUE(check->parentWidget()->rect().contains(check->geometry()))
+            << check->text().toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* first = w.Control<TDBCheckBox>(c.first);
+        ASSERT_NE(first, nullptr);
+        showsWhole(first);
+        if (!c.second)
+            continue;
+        auto* second = w.Control<TDBCheckBox>(c.second);
+        ASSERT_NE(second, nullptr);
+        showsWhole(second);
+        EXPECT_EQ(second->parentWidget(), first->parentWidget());
+        EXPECT_LE(first->geometry().right(), second->x());
+    }
+}
+
 TEST_F(LtcWindowTest, TickingOneOfAPairClearsItsPartner)
 {
     addReturns({{"111223333", false, true, 100, 0}});
@@ -139,6 +177,12 @@ TEST_F(LtcWindowTest, F6InTheInsuredCityBoxSwitchesBothAddressBlocks)
     EXPECT_TRUE(w.Control<QWidget>("pnInsZipCode")->isHidden());
     EXPECT_EQ(insCity->width(), w.Control<QWidget>("edInsStreet")->width());
     EXPECT_EQ(w.Control<TDBEdit>("edCity")->fieldName(), QStringLiteral("Street3"));
+    // The foreign line holds more than a city: none of it may be cut while typing.
+    const QString foreignLine = QStringLiteral("LYON 69002 FRANCE RHONE");
+    insCity->selectAll();
+    QTest::keyClicks(insCity, foreignLine);
+    w.DataSource().updateRecord();
+    EXPECT_EQ(w.txForm().fieldByName("InsStreet3").asString().trimmed(), foreignLine);
 
     QTest::keyClick(insCity, Qt::Key_F6);
     EXPECT_FALSE(w.txForm().fieldByName("Foreign").asBool());
@@ -146,6 +190,11 @@ TEST_F(LtcWindowTest, F6InTheInsuredCityBoxSwitchesBothAddressBlocks)
     EXPECT_EQ(w.Control<TTaxPanel>("pnInsCity")->caption(), QStringLiteral("INSURED'S City"));
     EXPECT_FALSE(w.Control<QWidget>("pnInsState")->isHidden());
     EXPECT_EQ(insCity->width(), domesticWidth);
+    insCity->selectAll();
+    QTest::keyClicks(insCity, "NORTH RIDGEVILLE");
+    w.DataSource().updateRecord();
+    EXPECT_EQ(w.txForm().fieldByName("InsCity").asString().trimmed(),
+              QStringLiteral("NORTH RIDGEVI"));
 }
 
 TEST_F(LtcWindowTest, DateCertifiedTakesTwoDigitYearsFrom1950)

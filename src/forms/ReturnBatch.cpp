@@ -166,9 +166,11 @@ TSqlPart IndicatorStatement(const TableDef& table, TIndicatorCommand command,
 {
     const QString name = tableNameOf(table);
     TSqlPart statement;
+    // A flag never written reads as false, in the window as here.
     const auto flip = [&](const char* field, bool value) {
         const QString column = columnOf(table, QString::fromLatin1(field)).name;
-        statement.text = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(name, column);
+        statement.text =
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE COALESCE(%2, 0) = ?").arg(name, column);
         statement.values = {value, !value};
     };
     switch (command) {
@@ -193,8 +195,9 @@ TSqlPart IndicatorStatement(const TableDef& table, TIndicatorCommand command,
     case TIndicatorCommand::ClearCorrected: {
         const QString g = columnOf(table, QStringLiteral("CorrectedG")).name;
         const QString c = columnOf(table, QStringLiteral("CorrectedC")).name;
-        statement.text = QStringLiteral("UPDATE %1 SET %2 WHERE (%3 <> ? OR %4 <> ?)")
-                             .arg(name, columnsText({g, c}), g, c);
+        statement.text =
+            QStringLiteral("UPDATE %1 SET %2 WHERE (COALESCE(%3, 0) <> ? OR COALESCE(%4, 0) <> ?)")
+                .arg(name, columnsText({g, c}), g, c);
         statement.values = {false, false, false, false};
         break;
     }
@@ -203,7 +206,8 @@ TSqlPart IndicatorStatement(const TableDef& table, TIndicatorCommand command,
         const bool g = command == TIndicatorCommand::SetCorrectedG;
         const QString set = columnOf(table, g ? QStringLiteral("CorrectedG") : "CorrectedC").name;
         const QString other = columnOf(table, g ? QStringLiteral("CorrectedC") : "CorrectedG").name;
-        statement.text = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(name, set, other);
+        statement.text =
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE COALESCE(%3, 0) = ?").arg(name, set, other);
         statement.values = {true, false};
         break;
     }
@@ -263,7 +267,7 @@ std::vector<TSqlPart> VoidFilterStatements(const TFormDescriptor& descriptor, co
     std::vector<TSqlPart> statements;
     if (filter.resetVoids)
         statements.push_back(
-            {QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(name, voidColumn),
+            {QStringLiteral("UPDATE %1 SET %2 = ? WHERE COALESCE(%2, 0) = ?").arg(name, voidColumn),
              {false, true}});
     TSqlPart mark{QStringLiteral("UPDATE %1 SET %2 = ? WHERE (").arg(name, voidColumn), {true}};
     if (filter.conditions.empty())

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 TFieldLink::TFieldLink(QWidget* control, TDataSource* source, const QString& fieldName,
                        FieldBinding::Kind kind)
@@ -285,6 +286,34 @@ bool TDBComboBox::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+namespace {
+
+// Draws a look-up entry as two columns, the code in five characters and then its name.
+class LookupItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString name = index.data(TDBComboBox::NameRole).toString();
+        if (!name.isEmpty())
+            option->text = option->text.leftJustified(5) + name;
+    }
+};
+
+} // namespace
+
+void TDBComboBox::addLookupItem(const QString& code, const QString& name)
+{
+    if (!view()->itemDelegate() || !dynamic_cast<LookupItemDelegate*>(view()->itemDelegate()))
+        view()->setItemDelegate(new LookupItemDelegate(view()));
+    addItem(code);
+    setItemData(count() - 1, name, NameRole);
 }
 
 void TDBComboBox::showPopup()

@@ -112,6 +112,9 @@ public:
     std::function<void(TDBComboBox& box, const QString& code)> onNotInList;
     bool dirty() const { return m_dirty; }
 
+    // An entry of a look-up list: the code the box takes, shown in the list beside its name.
+    void addLookupItem(const QString& code, const QString& name);
+    static constexpr int NameRole = Qt::UserRole + 1;
     // A narrow box (a two-letter state code) drops a list wide enough to read every entry.
     void showPopup() override;
 

@@ -4,10 +4,13 @@
 #include "TaxFormWindow.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
+#include "forms/ReturnBatch.h"
 #include "forms/ReturnRules.h"
 
 #include <QPointer>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -90,6 +93,23 @@ public:
     void edTINDblClick();
     void CorrectionClick(bool correctedG);
 
+    // --- working on many returns -----------------------------------------------------------
+    // The select-range dialog for an indicator tool; nothing when the user cancelled.
+    std::optional<TReturnRange> PromptRange(const QString& title);
+    // Tools > the nine indicator commands, numbered in menu order.
+    void RunIndicatorTool(int tool);
+    void muMainToolsFilterRecordsClick();
+    void muMainToolsKillThisFileClick();
+    void muMainToolsAssignClick();
+    void muMainToolsUpdateTaxpayerDatabaseClick();
+    void muMainToolsVerifyClick();
+    void muMainToolsAddressVerificationClick();
+    void muMainToolsPrintWindowClick();
+    void muMainFileUserInformationClick();
+    // Order By: the menu's states, and an item's order.
+    void muMainOrderByClick();
+    void SetOrder(const QString& indexName);
+
     // --- the commands of a family's window ---------------------------------------------------
     // File > Totals (F9, tool-bar slot 3), File > "Electronic Reporting..." (Ctrl+E, slot 6),
     // File > Print Forms (Ctrl+F, slot 5), Print Forms for Selected Record and Customize. This
@@ -112,11 +132,18 @@ protected:
     // The address layout has switched to foreign or back; a type with a second address block
     // switches it too.
     virtual void ForeignLayoutChanged(bool foreign);
+    // Binds an edit of the form to another field of the return, with that field's length.
+    void RebindEdit(TDBEdit& edit, const QString& field);
     // The client row where RefreshPayerBlock put it.
     Table& ClientRow() const;
     bool ClientCorrected() const;
 
 private:
+    // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
+    // and the main window's meter (with withMeter); on every path the window comes back with its
+    // order, its current return (or a refresh when it went) and the focus in the TIN box.
+    void RunBatch(const std::function<void()>& work, bool withMeter = false);
+    void RunStatementsOnTable(const std::vector<TSqlPart>& statements);
     void buildScreen();
     void buildTopStrip();
     void buildPayerBlock();
@@ -146,6 +173,7 @@ private:
     QLabel* m_lbFormType = nullptr;
     QList<QMenu*> m_menus;
     QHash<QString, QAction*> m_items;
+    QList<QAction*> m_orderItems;
     bool m_menusMerged = false;
     bool m_watchingActivation = false;
     std::optional<bool> m_foreignShown; // the address layout shown now

@@ -398,7 +398,7 @@ void TReturnEntryWindow::applyForeignLayout()
     };
     auto* dpPanel = Control<TTaxPanel>(QStringLiteral("pnDP"));
     if (foreign) {
-        city->setFieldName(QStringLiteral("Street3"));
+        RebindEdit(*city, QStringLiteral("Street3"));
         SetHint(city, LoadStr(509));
         city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
         cityPanel->setCaption(LoadStr(510));
@@ -417,7 +417,7 @@ void TReturnEntryWindow::applyForeignLayout()
     } else {
         cityPanel->resize(m_savedCityPanelWidth, cityPanel->height());
         city->resize(m_savedCityEditWidth, city->height());
-        city->setFieldName(QStringLiteral("City"));
+        RebindEdit(*city, QStringLiteral("City"));
         SetHint(city, QString());
         city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
         cityPanel->setCaption(QStringLiteral("City"));
@@ -435,6 +435,15 @@ void TReturnEntryWindow::applyForeignLayout()
 }
 
 void TReturnEntryWindow::ForeignLayoutChanged(bool) {}
+
+void TReturnEntryWindow::RebindEdit(TDBEdit& edit, const QString& field)
+{
+    edit.setFieldName(field);
+    // The foreign line is longer than the city it replaces: the edit takes the bound field's.
+    if (const FieldDef* def = m_table.definition().field(field);
+        def && def->type == FieldType::Text)
+        edit.setMaxLength(def->size);
+}
 
 void TReturnEntryWindow::chForeignClick()
 {

@@ -767,16 +767,18 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 if (spec->bounds.width() < 60)
                     combo->setStyleSheet(QStringLiteral("QComboBox { padding-left: 1px; }"
                                                         "QComboBox::drop-down { width: 11px; }"));
-                QStringList items = c.items;
+                combo->addItems(c.items);
                 if (!c.lookupTable.isEmpty() && dm && Database::isValidName(c.lookupTable) &&
                     dm->CurrentYear().isOpen() && dm->CurrentYear().tableExists(c.lookupTable)) {
-                    Query ids(dm->CurrentYear(), QStringLiteral("SELECT Id FROM ") + c.lookupTable +
+                    // The list shows each code with its name; the box keeps the code.
+                    Query ids(dm->CurrentYear(), QStringLiteral("SELECT Id, Name FROM ") +
+                                                     c.lookupTable +
                                                      QStringLiteral(" ORDER BY Id"));
                     ids.exec();
                     while (ids.next())
-                        items << ids.value(0).toString().trimmed();
+                        combo->addLookupItem(ids.value(0).toString().trimmed(),
+                                             ids.value(1).toString().trimmed());
                 }
-                combo->addItems(items);
                 combo->setUpperCase(c.upperCase);
                 if (maxLength > 0)
                     combo->setMaxLength(maxLength);

@@ -147,6 +147,10 @@ TEST_F(BatchTest, IndicatorCommandsTouchOnlyTheReturnsOfTheRange)
     run(TIndicatorCommand::ClearPrinted, {"Counter", QVariant(quote), {}});
     EXPECT_EQ(marked("Printed"), QList<qint64>({sql}));
     EXPECT_TRUE(marked("Void").contains(baker));
+    // A flag never written counts as clear.
+    const qint64 unset = add({{"Name1", "UNSET"}, {"Printed", QVariant()}});
+    run(TIndicatorCommand::SetPrinted, {"Name1", QVariant("UNSET"), {}});
+    EXPECT_EQ(marked("Printed"), QList<qint64>({sql, unset}));
     (void)carter;
 }
 

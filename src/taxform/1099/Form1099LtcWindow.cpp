@@ -240,14 +240,8 @@ void TqyLTC::ForeignLayoutChanged(bool foreign)
         if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
             box->setVisible(!foreign);
     city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
-    // The foreign line is twice as long as the city; the box takes what the bound field holds.
-    const auto bindTo = [this, city](const QString& field) {
-        city->setFieldName(field);
-        if (const FieldDef* def = txForm().definition().field(field))
-            city->setMaxLength(def->size);
-    };
     if (foreign) {
-        bindTo(QStringLiteral("InsStreet3"));
+        RebindEdit(*city, QStringLiteral("InsStreet3"));
         SetHint(city, LoadStr(509));
         cityPanel->setCaption(LoadStr(510));
         if (QWidget* street = ControlWidget(QStringLiteral("pnInsStreet")))
@@ -255,7 +249,7 @@ void TqyLTC::ForeignLayoutChanged(bool foreign)
         if (QWidget* street = ControlWidget(QStringLiteral("edInsStreet")))
             city->setGeometry(street->x(), city->y(), street->width(), city->height());
     } else {
-        bindTo(QStringLiteral("InsCity"));
+        RebindEdit(*city, QStringLiteral("InsCity"));
         SetHint(city, QString());
         cityPanel->setCaption(QStringLiteral("INSURED'S City"));
         cityPanel->resize(m_savedInsCityPanelWidth, cityPanel->height());

@@ -205,6 +205,11 @@ TfmSelectRangeDlg::TfmSelectRangeDlg(QWidget* parent) : QDialog(parent)
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setMinimumSize(fontMetrics().averageCharWidth() * 34, fontMetrics().height() * 16);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The current row in a paler shade, so that it stands apart from the marked rows.
+    QPalette gridColours = m_grid->palette();
+    gridColours.setColor(QPalette::Highlight, gridColours.color(QPalette::Highlight).lighter(170));
+    gridColours.setColor(QPalette::HighlightedText, gridColours.color(QPalette::Text));
+    m_grid->setPalette(gridColours);
 
     auto* gridMenu = new QMenu(this);
     m_startAction = gridMenu->addAction(QStringLiteral("Start "), this, [this] { MarkFrom(); });

@@ -69,13 +69,16 @@ struct MenuItemSpec
     const char* shortcut;
     Command command; // nullptr: a command of its own that this window does not offer yet
     bool separatorAfter = false;
+    const char* orderIndex = nullptr; // an Order By item: the index it orders by
+    int indicatorTool = -1;           // an indicator tool: its number in menu order
 };
 
 const MenuItemSpec kMenuItems[] = {
     {"", "muMainFile", "&File", "", nullptr},
     {"muMainFile", "muMainFileClient", "Client ID + Form", "",
      &TReturnEntryWindow::muMainFileClientClick},
-    {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U", nullptr, true},
+    {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U",
+     &TReturnEntryWindow::muMainFileUserInformationClick, true},
     {"muMainFile", "muMainFileNew", "New", "Ins", &TReturnEntryWindow::muMainFileNewClick},
     {"muMainFile", "muMainFileLocate", "Locate...", "F5", nullptr},
     {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del",
@@ -107,40 +110,53 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileExit", "Exit this Form", "F10",
      &TReturnEntryWindow::muMainFileExitClick},
     {"", "muMainOrderBy", "&Order By", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByAccount", "Account", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByApartment", "Apartment", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByNameControl", "Name Control", "", nullptr},
-    {"muMainOrderBy", "muMainOrderBySequence", "Natural Order", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByRecipientName", "Recipient Name", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByTaxpayerID", "Taxpayer ID", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByZip", "Zip Code", "", nullptr},
+    {"muMainOrderBy", "muMainOrderByAccount", "Account", "", nullptr, false, "IX_ACCOUNT"},
+    {"muMainOrderBy", "muMainOrderByApartment", "Apartment", "", nullptr, false, "IX_APARTMENT"},
+    {"muMainOrderBy", "muMainOrderByNameControl", "Name Control", "", nullptr, false,
+     "IX_NAMECONTROL"},
+    {"muMainOrderBy", "muMainOrderBySequence", "Natural Order", "", nullptr, false, "IX_DEFAULT"},
+    {"muMainOrderBy", "muMainOrderByRecipientName", "Recipient Name", "", nullptr, false,
+     "IX_NAME1"},
+    {"muMainOrderBy", "muMainOrderByTaxpayerID", "Taxpayer ID", "", nullptr, false, "IX_TIN"},
+    {"muMainOrderBy", "muMainOrderByZip", "Zip Code", "", nullptr, false, "IX_ZIP"},
     {"", "muMainSecurity", "&Security", "", nullptr},
     {"muMainSecurity", "muMainSecuritySetPassword", "Set Password...", "",
      &TReturnEntryWindow::muMainSecuritySetPasswordClick},
     {"muMainSecurity", "muMainSecurityClearPassword", "Clear Password...", "",
      &TReturnEntryWindow::muMainSecurityClearPasswordClick},
     {"", "muMainTools", "&Tools", "", nullptr},
-    {"muMainTools", "muMainToolsReprintAll", "Clear Print Indicators...", "", nullptr},
-    {"muMainTools", "muMainToolsReprintNone", "Set Print Indicators...", "", nullptr, true},
-    {"muMainTools", "muMainToolsClear1096Indicators", "Clear 1096 Indicators...", "", nullptr},
-    {"muMainTools", "muMainToolsSet1096Indicators", "Set 1096 Indicators...", "", nullptr, true},
-    {"muMainTools", "muMainToolsClearMagIndicators", "Clear Efile Indicators...", "", nullptr},
-    {"muMainTools", "muMainToolsSetMagIndicators", "Set Efile Indicators...", "", nullptr, true},
+    {"muMainTools", "muMainToolsReprintAll", "Clear Print Indicators...", "", nullptr, false,
+     nullptr, 0},
+    {"muMainTools", "muMainToolsReprintNone", "Set Print Indicators...", "", nullptr, true, nullptr,
+     1},
+    {"muMainTools", "muMainToolsClear1096Indicators", "Clear 1096 Indicators...", "", nullptr,
+     false, nullptr, 2},
+    {"muMainTools", "muMainToolsSet1096Indicators", "Set 1096 Indicators...", "", nullptr, true,
+     nullptr, 3},
+    {"muMainTools", "muMainToolsClearMagIndicators", "Clear Efile Indicators...", "", nullptr,
+     false, nullptr, 4},
+    {"muMainTools", "muMainToolsSetMagIndicators", "Set Efile Indicators...", "", nullptr, true,
+     nullptr, 5},
     {"muMainTools", "muMainToolsClearCorrectedIndicators", "Clear Corrected Indicators...", "",
-     nullptr},
+     nullptr, false, nullptr, 6},
     {"muMainTools", "muMainToolsSetCorrectedGIndicator", "Set Corrected (G) Indicators...", "",
-     nullptr},
+     nullptr, false, nullptr, 7},
     {"muMainTools", "muMainToolsSetCorrectedCIndicator", "Set Corrected (C) Indicators...", "",
-     nullptr, true},
-    {"muMainTools", "muMainToolsPrintWindow", "Print Window...", "", nullptr},
-    {"muMainTools", "muMainToolsKillThisFile", "Kill This File...", "", nullptr},
-    {"muMainTools", "muMainToolsFilterRecords", "Filtering...", "", nullptr, true},
-    {"muMainTools", "muMainToolsVerify", "Verify...", "Ctrl+V", nullptr},
-    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V", nullptr,
-     true},
-    {"muMainTools", "muMainToolsAssign", "Assign Account Numbers...", "", nullptr},
+     nullptr, true, nullptr, 8},
+    {"muMainTools", "muMainToolsPrintWindow", "Print Window...", "",
+     &TReturnEntryWindow::muMainToolsPrintWindowClick},
+    {"muMainTools", "muMainToolsKillThisFile", "Kill This File...", "",
+     &TReturnEntryWindow::muMainToolsKillThisFileClick},
+    {"muMainTools", "muMainToolsFilterRecords", "Filtering...", "",
+     &TReturnEntryWindow::muMainToolsFilterRecordsClick, true},
+    {"muMainTools", "muMainToolsVerify", "Verify...", "Ctrl+V",
+     &TReturnEntryWindow::muMainToolsVerifyClick},
+    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V",
+     &TReturnEntryWindow::muMainToolsAddressVerificationClick, true},
+    {"muMainTools", "muMainToolsAssign", "Assign Account Numbers...", "",
+     &TReturnEntryWindow::muMainToolsAssignClick},
     {"muMainTools", "muMainToolsUpdateTaxpayerDatabase", "Update Taxpayer Database...", "",
-     nullptr},
+     &TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick},
 };
 
 // Paints the window's mode icon.
@@ -458,9 +474,19 @@ void TReturnEntryWindow::buildMenus()
         if (*spec.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
         m_items.insert(name, action);
+        if (spec.orderIndex) {
+            action->setCheckable(true);
+            const QString index = QString::fromLatin1(spec.orderIndex);
+            action->setData(index);
+            m_orderItems << action;
+            connect(action, &QAction::triggered, this,
+                    [this, index] { runCommand([this, index] { SetOrder(index); }); });
+            continue;
+        }
         const Command command = spec.command;
-        connect(action, &QAction::triggered, this, [this, action, command, caption] {
-            runCommand([this, action, command, caption] {
+        const int tool = spec.indicatorTool;
+        connect(action, &QAction::triggered, this, [this, action, command, caption, tool] {
+            runCommand([this, action, command, caption, tool] {
                 // A shortcut reaches the command without the menu opening: the menu's rules
                 // decide first.
                 updateMenuStates();
@@ -468,12 +494,23 @@ void TReturnEntryWindow::buildMenus()
                     return;
                 if (command)
                     (this->*command)();
+                else if (tool >= 0)
+                    RunIndicatorTool(tool);
                 else
                     ShowNotAvailable(caption);
             });
         });
         if (spec.separatorAfter)
             current->addSeparator();
+    }
+    // The name order is called after whom the return is about ("Policyholder Name").
+    if (QAction* byName = m_items.value(QStringLiteral("muMainOrderByRecipientName"))) {
+        QString noun = recordNoun();
+        if (!noun.isEmpty() && noun != QLatin1String("recipient")) {
+            noun[0] = noun[0].toUpper();
+            byName->setText(noun + QStringLiteral(" Name"));
+            byName->setObjectName(QStringLiteral("muMainOrderBy") + noun + QStringLiteral("Name"));
+        }
     }
     // A table without account numbers has no order by them and nothing to number.
     for (const char* name : {"muMainOrderByAccount", "muMainToolsAssign"})
@@ -489,6 +526,9 @@ void TReturnEntryWindow::buildMenus()
         if (menu->objectName() == QLatin1String("muMainTools"))
             connect(menu, &QMenu::aboutToShow, this,
                     [this] { runCommand([this] { muMainToolsClick(); }); });
+        else if (menu->objectName() == QLatin1String("muMainOrderBy"))
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { runCommand([this] { muMainOrderByClick(); }); });
         else if (menu->objectName() == QLatin1String("muMainSecurity"))
             connect(menu, &QMenu::aboutToShow, this,
                     [this] { runCommand([this] { muMainSecurityClick(); }); });

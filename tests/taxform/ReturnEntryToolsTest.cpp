@@ -1,0 +1,228 @@
+#include "TaxFormFixture.h"
+
+#include "common/DialogRunner.h"
+#include "common/WarningLogDialog.h"
+#include "core/Money.h"
+#include "shell/ProgressWindow.h"
+#include "taxform/FilterDialog.h"
+#include "taxform/SelectRangeDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QSet>
+
+namespace {
+
+class EntryToolsTest : public TaxFormTest
+{
+protected:
+    TReturnEntryWindow& openWindow(int returns)
+    {
+        addMiscReturns(returns);
+        EXPECT_TRUE(open(ftMISC));
+        return *misc();
+    }
+    bool run(const std::function<void()>& command) { return runCommand(command); }
+    QStringList column(const char* field)
+    {
+        Query query(dm->CurrentYear(),
+                    QStringLiteral("SELECT %1 FROM T00A1001 ORDER BY Counter").arg(field));
+        query.exec();
+        QStringList values;
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+    // The window is back as it was before a command: idle, its controls on, its order kept.
+    static void expectRestored(TReturnEntryWindow& w, const QString& order)
+    {
+        EXPECT_FALSE(w.Busy());
+        EXPECT_FALSE(w.txForm().controlsDisabled());
+        EXPECT_EQ(w.txForm().indexName(), order);
+        EXPECT_EQ(w.txForm().state(), TableState::Browse);
+    }
+};
+
+} // namespace
+
+TEST_F(EntryToolsTest, KillThisFileEmptiesTheTableOnlyAfterYes)
+{
+    TReturnEntryWindow& w = openWindow(3);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "DELETE all of the selected client's returns", IDNO);
+        ASSERT_TRUE(run([&] { w.muMainToolsKillThisFileClick(); }));
+    }
+    EXPECT_EQ(3, w.RecordCount());
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "DELETE all of the selected client's returns", IDYES);
+        ASSERT_TRUE(run([&] { w.muMainToolsKillThisFileClick(); }));
+    }
+    EXPECT_TRUE(w.txForm().isActive());
+    EXPECT_EQ(0, w.RecordCount());
+    EXPECT_FALSE(w.txForm().controlsDisabled());
+}
+
+TEST_F(EntryToolsTest, AssignAccountNumbersKeepsTheWindowWhereItWas)
+{
+    TReturnEntryWindow& w = openWindow(5);
+    w.SetOrder(QStringLiteral("IX_TIN"));
+    w.txForm().last();
+    const QString current = w.txForm().bookmark();
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining(
+            "",
+            "A unique 10 character account number will be assigned to each recipient \r\nfor "
+            "whom an account number has not already been assigned.\r\n\r\nOkay to proceed?",
+            IDYES);
+        prompts.expect("", "Account assignment complete.", {IDOK}, IDOK);
+        ASSERT_TRUE(run([&] { w.muMainToolsAssignClick(); }));
+    }
+    const QStringList accounts = column("Account");
+    EXPECT_EQ(5, QSet<QString>(accounts.begin(), accounts.end()).size());
+    for (const QString& account : accounts)
+        EXPECT_TRUE(account.startsWith("R") && account.size() == 10) << account.toStdString();
+    expectRestored(w, QStringLiteral("IX_TIN"));
+    EXPECT_EQ(w.txForm().bookmark(), current);
+}
+
+TEST_F(EntryToolsTest, UpdateTaxpayerDatabaseCopiesEveryRecipient)
+{
+    TReturnEntryWindow& w = openWindow(4);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("",
+                                 "Each recipient's record will be copied to the shared "
+                                 "taxpayer database.",
+                                 IDYES);
+        prompts.expect("", "Update complete.", {IDOK}, IDOK);
+        ASSERT_TRUE(run([&] { w.muMainToolsUpdateTaxpayerDatabaseClick(); }));
+    }
+    EXPECT_EQ(4, dm->Recipient.recordCount());
+    expectRestored(w, QStringLiteral("IX_DEFAULT"));
+}
+
+TEST_F(EntryToolsTest, VerifyListsTheFindingsOrConfirmsACleanFile)
+{
+    TReturnEntryWindow& w = openWindow(2);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "You are requesting to verify file\r\n\r\n1099-MISC - 1001",
+                                 IDYES);
+        ASSERT_TRUE(run([&] { w.muMainToolsVerifyClick(); }));
+    }
+    const QStringList lines = w.warningLog()->lines();
+    EXPECT_TRUE(lines.contains("Address line 1 for client \"1001\" not specified."))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(
+        lines.contains("ID # 1: IRS may require an account number (see the \"Tools\" menu)."));
+    EXPECT_TRUE(w.warningLog()->isVisible());
+    expectRestored(w, QStringLiteral("IX_DEFAULT"));
+
+    // With nothing to say, the progress window is confirmed instead of a log.
+    w.warningLog()->ClearLog();
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "Okay to proceed?", IDNO);
+        ASSERT_TRUE(run([&] { w.muMainToolsVerifyClick(); }));
+    }
+    EXPECT_EQ(0, w.warningLog()->LineCount());
+}
+
+TEST_F(EntryToolsTest, OrderByFollowsTheTableAndWaitsWhileEditing)
+{
+    TReturnEntryWindow& w = openWindow(2);
+    w.SetOrder(QStringLiteral("IX_ZIP"));
+    w.muMainOrderByClick();
+    EXPECT_TRUE(w.MenuItem("muMainOrderByZip")->isChecked());
+    EXPECT_FALSE(w.MenuItem("muMainOrderBySequence")->isChecked());
+    w.txForm().edit();
+    w.muMainOrderByClick();
+    EXPECT_FALSE(w.MenuItem("muMainOrderByTaxpayerID")->isEnabled());
+    w.SetOrder(QStringLiteral("IX_TIN"));
+    EXPECT_EQ(w.txForm().indexName(), "IX_ZIP");
+    w.txForm().cancel();
+}
+
+TEST_F(EntryToolsTest, AnIndicatorToolUpdatesTheMarkedRangeAndComesBack)
+{
+    TReturnEntryWindow& w = openWindow(5);
+    w.SetOrder(QStringLiteral("IX_NAME1"));
+    ScopedDialogHook range("TfmSelectRangeDlg", [](QDialog& dialog) {
+        auto& d = static_cast<TfmSelectRangeDlg&>(dialog);
+        EXPECT_EQ(d.windowTitle(), "Set \"Print\" Indicators (1099-MISC - 1001)");
+        // The window's order offers its first column.
+        EXPECT_EQ(d.filterCombo()->currentText(), "Recipient's Name");
+        d.Retrieve();
+        d.SetCurrentValue(1);
+        d.MarkFrom();
+        d.SetCurrentValue(3);
+        d.MarkTo();
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Confirm", "FROM:  RECIPIENT 1\r\nTO:  RECIPIENT 3", IDYES);
+        d.Begin();
+        return dialog.result();
+    });
+    ASSERT_TRUE(run([&] { w.RunIndicatorTool(1); }));
+    EXPECT_EQ(column("Printed"), QStringList({"", "1", "1", "1", ""}));
+    expectRestored(w, QStringLiteral("IX_NAME1"));
+}
+
+TEST_F(EntryToolsTest, AFailingBatchLeavesTheWindowUsable)
+{
+    TReturnEntryWindow& w = openWindow(3);
+    // Another station holds a write lock on the database for the whole command.
+    OtherStation other("T00A1001");
+    other.db.startTransaction();
+    other.exec("UPDATE T00A1001 SET Name1 = Name1 WHERE Counter = ?", {1});
+    ScopedDialogHook range("TfmSelectRangeDlg", [](QDialog& dialog) {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Confirm", "Okay to proceed?", IDYES);
+        static_cast<TfmSelectRangeDlg&>(dialog).Begin();
+        return dialog.result();
+    });
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "", IDOK); // the engine's error box
+        EXPECT_FALSE(run([&] { w.RunIndicatorTool(3); }));
+    }
+    other.db.rollback();
+    expectRestored(w, QStringLiteral("IX_DEFAULT"));
+    EXPECT_EQ(column("Summary"), QStringList({"", "", ""}));
+    EXPECT_FALSE(w.txForm().database().inTransaction());
+}
+
+TEST_F(EntryToolsTest, FilteringVoidsTheReturnsThatMeetTheConditions)
+{
+    addMiscReturns(3);
+    {
+        Table t(dm->CurrentYear(), "T00A1001");
+        t.open();
+        for (int i = 0; i < 3; ++i, t.next()) {
+            t.edit();
+            t.fieldByName("Rents").setAsMoney(Money::fromDollars(300 * (i + 1)));
+            t.post();
+        }
+    }
+    ASSERT_TRUE(open(ftMISC));
+    TReturnEntryWindow& w = *misc();
+    ScopedDialogHook filter("TfmFilterDialog", [](QDialog& dialog) {
+        auto& d = static_cast<TfmFilterDialog&>(dialog);
+        EXPECT_EQ(d.windowTitle(), "1099-MISC - 1001 Filtering Constraints");
+        d.SelectField("Rents");
+        d.SetOperator(TFilterOperator::GreaterOrEqual);
+        d.SetValue(Money::fromDollars(600));
+        d.Accept();
+        return int(QDialog::Accepted);
+    });
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("", "Filtered records will be marked VOID!\r\n\r\nOkay to proceed?", {},
+                       IDYES);
+        ASSERT_TRUE(run([&] { w.muMainToolsFilterRecordsClick(); }));
+    }
+    EXPECT_EQ(column("Void"), QStringList({"", "1", "1"}));
+    expectRestored(w, QStringLiteral("IX_DEFAULT"));
+}

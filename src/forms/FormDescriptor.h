@@ -285,6 +285,10 @@ struct TScreenLayout
     // A payer box lower than 1099-MISC's: the memo starts right under the caption without a
     // margin and ends on the telephone line, so that five lines fit.
     bool shortPayerBox = false;
+    // The width in characters of the name column of File > Locate.
+    int locateNameWidth = 25;
+    // The table reads its rows again after Locate puts the order back.
+    bool refreshAfterLocate = false;
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account

@@ -153,10 +153,19 @@ TSqlPart RangeCondition(const TReturnRange& range, const TableDef& table)
 {
     if (range.whole())
         return {};
-    const QString column = columnOf(table, range.field).name;
+    const FieldDef& def = columnOf(table, range.field);
+    QString column = def.name;
+    // The value list offers an empty text for a text never typed; it stands for both.
+    const auto bound = [&def](const QVariant& value) {
+        return def.type == FieldType::Text && value.isNull() ? QVariant(QString(QLatin1String("")))
+                                                             : value;
+    };
+    if (def.type == FieldType::Text)
+        column = QStringLiteral("COALESCE(%1, '')").arg(def.name);
     if (const std::optional<QVariant> value = range.single())
-        return {QStringLiteral(" AND (%1 = ?)").arg(column), {*value}};
-    return {QStringLiteral(" AND (%1 >= ? AND %1 <= ?)").arg(column), {*range.from, *range.to}};
+        return {QStringLiteral(" AND (%1 = ?)").arg(column), {bound(*value)}};
+    return {QStringLiteral(" AND (%1 >= ? AND %1 <= ?)").arg(column),
+            {bound(*range.from), bound(*range.to)}};
 }
 
 // --- indicator commands ------------------------------------------------------------------------

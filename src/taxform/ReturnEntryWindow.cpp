@@ -80,7 +80,8 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U",
      &TReturnEntryWindow::muMainFileUserInformationClick, true},
     {"muMainFile", "muMainFileNew", "New", "Ins", &TReturnEntryWindow::muMainFileNewClick},
-    {"muMainFile", "muMainFileLocate", "Locate...", "F5", nullptr},
+    {"muMainFile", "muMainFileLocate", "Locate...", "F5",
+     &TReturnEntryWindow::muMainFileLocateClick},
     {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del",
      &TReturnEntryWindow::muMainFileDeleteClick},
     {"muMainFile", "muMainFileTotals", "Totals", "F9", &TReturnEntryWindow::muMainFileTotalsClick,
@@ -580,7 +581,7 @@ void TReturnEntryWindow::BindToolbar()
         return [caption] { ShowNotAvailable(QString::fromLatin1(caption)); };
     };
     SetToolbarHandler(0, command(&TReturnEntryWindow::muMainFileNewClick));
-    SetToolbarHandler(1, missing("Locate..."));
+    SetToolbarHandler(1, command(&TReturnEntryWindow::muMainFileLocateClick));
     SetToolbarHandler(2, command(&TReturnEntryWindow::muMainFileDeleteClick));
     SetToolbarHandler(3, command(&TReturnEntryWindow::muMainFileTotalsClick));
     SetToolbarHandler(4, missing("Control Report"));

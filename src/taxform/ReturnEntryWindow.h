@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ class TDBCheckBox;
 class TDBComboBox;
 class TDBEdit;
 class TTaxPanel;
+struct TSearchColumn;
 
 // The framework's entry window: the paper form's boxes over one client's return table, the
 // payer block, the record label and mode icon, the File, Order By, Security and Tools menus,
@@ -106,6 +108,14 @@ public:
     void muMainToolsAddressVerificationClick();
     void muMainToolsPrintWindowClick();
     void muMainFileUserInformationClick();
+    // File > Locate: the search dialog over the window's own returns, on the locate index.
+    void muMainFileLocateClick();
+    // The columns of the search over this window's returns (Locate and the correction's fetch).
+    std::vector<TSearchColumn> SearchColumns() const;
+    // The first box of the form's own that takes the focus ("&Edit" of Locate).
+    void FocusFirstAmount();
+    // The Locator: the source filer's return for the correction being entered.
+    void LocatorClick();
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);
@@ -144,6 +154,11 @@ private:
     // order, its current return (or a refresh when it went) and the focus in the TIN box.
     void RunBatch(const std::function<void()>& work, bool withMeter = false);
     void RunStatementsOnTable(const std::vector<TSqlPart>& statements);
+    // The source filer's returns of this type in the fetch table, behind that client's
+    // password; ends the command when there are none.
+    bool OpenCorrectionSource();
+    void CreateIdentifyingTransaction();
+    void CopyOriginal(bool correctedG);
     void buildScreen();
     void buildTopStrip();
     void buildPayerBlock();
@@ -161,6 +176,7 @@ private:
 
     Table m_table;
     TDataSource m_source;
+    std::unique_ptr<Table> m_fetch; // the source filer's returns of the last correction
     QWidget* m_container = nullptr;
     QLabel* m_lbRecNo = nullptr;
     QToolButton* m_bLocateFilers = nullptr;

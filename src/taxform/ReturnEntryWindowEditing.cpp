@@ -341,8 +341,7 @@ bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == m_locator) {
-            runCommand(
-                [this] { ShowNotAvailable(QStringLiteral("Locate the return to be corrected")); });
+            runCommand([this] { LocatorClick(); });
             return true;
         }
         break;

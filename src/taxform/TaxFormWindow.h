@@ -67,6 +67,7 @@ public:
     void SetPasswordProtected(bool on) { m_passwordProtected = on; }
     // The index that the Locate dialog searches on; empty for the table's order.
     QString locateIndexName() const { return m_locateIndexName; }
+    void SetLocateIndex(const QString& indexName) { m_locateIndexName = indexName; }
     // Counter of the single return to print; 0 for all.
     int selectedCounter() const { return m_selectedCounter; }
     TfmErrorLog* warningLog() const { return m_warningLog; }

@@ -151,6 +151,10 @@ TEST_F(BatchTest, IndicatorCommandsTouchOnlyTheReturnsOfTheRange)
     const qint64 unset = add({{"Name1", "UNSET"}, {"Printed", QVariant()}});
     run(TIndicatorCommand::SetPrinted, {"Name1", QVariant("UNSET"), {}});
     EXPECT_EQ(marked("Printed"), QList<qint64>({sql, unset}));
+    // The empty value of the list stands for a text never typed as well as an empty one.
+    const qint64 noApartment = add({{"Name1", "NOAPT"}, {"Apartment", QVariant()}});
+    run(TIndicatorCommand::Set1096, {"Apartment", QVariant(), {}});
+    EXPECT_TRUE(marked("Summary").contains(noApartment));
     (void)carter;
 }
 

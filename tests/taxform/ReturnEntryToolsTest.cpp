@@ -5,10 +5,13 @@
 #include "core/Money.h"
 #include "shell/ProgressWindow.h"
 #include "taxform/FilterDialog.h"
+#include "taxform/SearchDialog.h"
 #include "taxform/SelectRangeDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSet>
 
 namespace {
@@ -225,4 +228,138 @@ TEST_F(EntryToolsTest, FilteringVoidsTheReturnsThatMeetTheConditions)
     }
     EXPECT_EQ(column("Void"), QStringList({"", "1", "1"}));
     expectRestored(w, QStringLiteral("IX_DEFAULT"));
+}
+
+TEST_F(EntryToolsTest, LocateMovesToTheFoundReturnAndKeepsTheWindowsOrder)
+{
+    TReturnEntryWindow& w = openWindow(5);
+    w.SetOrder(QStringLiteral("IX_ZIP"));
+    ScopedDialogHook search("TSearchDialog", [](QDialog& dialog) {
+        auto& d = static_cast<TSearchDialog&>(dialog);
+        EXPECT_EQ(d.windowTitle(), "Search");
+        EXPECT_EQ(d.Columns().front().title, "Recipient's Name");
+        d.SetSearchIndex(QStringLiteral("IX_NAME1"));
+        d.Search(QStringLiteral("RECIPIENT 3"));
+        d.ClickUserButton(1); // "&Edit"
+        return dialog.result();
+    });
+    ASSERT_TRUE(run([&] { w.muMainFileLocateClick(); }));
+    EXPECT_EQ(w.txForm().fieldByName("Name1").asString(), "RECIPIENT 3");
+    EXPECT_EQ(w.txForm().indexName(), "IX_ZIP");
+    EXPECT_EQ(w.locateIndexName(), "IX_NAME1");
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::Locating));
+    ASSERT_NE(w.focusWidget(), nullptr);
+    EXPECT_EQ(w.focusWidget()->objectName(), "edRents");
+}
+
+namespace {
+
+class CorrectionTest : public EntryToolsTest
+{
+protected:
+    CorrectionTest()
+    {
+        dm->Client.edit();
+        dm->Client.fieldByName("CorrectedReturns").setAsBool(true);
+        dm->Client.fieldByName("SourceId").setAsString("2002");
+        dm->Client.post();
+        addMiscReturns(2, "2002");
+        Table source(dm->CurrentYear(), "T00A2002");
+        source.open();
+        source.edit();
+        source.fieldByName("Rents").setAsMoney(Money::fromDollars(900));
+        source.post();
+    }
+    TReturnEntryWindow& startCorrection(const char* kind)
+    {
+        TReturnEntryWindow& w = openWindow(0);
+        EXPECT_TRUE(run([&] { w.muMainFileNewClick(); }));
+        w.txForm().fieldByName(QLatin1String(kind)).setAsBool(true);
+        return w;
+    }
+    int count() { return column("Counter").size(); }
+};
+
+} // namespace
+
+TEST_F(CorrectionTest, TwoTransactionsPostTheIdentifyingReturnAndOfferTheCorrection)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TReturnEntryWindow& w = startCorrection("CorrectedG");
+        const int before = count();
+        ScopedDialogHook search("TSearchDialog", [](QDialog& dialog) {
+            auto& d = static_cast<TSearchDialog&>(dialog);
+            EXPECT_EQ(d.windowTitle(), "Locate the return to be corrected...");
+            EXPECT_FALSE(d.okButton()->isVisibleTo(&d));
+            d.ClickUserButton(2);
+            return dialog.result();
+        });
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Two Transaction Correction Set", "IDENTIFYING",
+                                 yes ? IDYES : IDNO);
+        prompts.expectContaining("Two Transaction Correction Set",
+                                 yes ? "has been created but not posted" : "has NOT been created",
+                                 IDOK);
+        ASSERT_TRUE(run([&] { w.LocatorClick(); }));
+        EXPECT_EQ(count(), before + 1);
+        Query identifying(dm->CurrentYear(), "SELECT Rents, CorrectedG, Name1 FROM T00A1001 "
+                                             "ORDER BY Counter DESC LIMIT 1");
+        identifying.exec();
+        ASSERT_TRUE(identifying.next());
+        EXPECT_TRUE(identifying.asMoney("Rents").isZero());
+        EXPECT_TRUE(identifying.asBool("CorrectedG"));
+        EXPECT_EQ(identifying.asString("Name1"), "RECIPIENT 0");
+        identifying.close();
+        Table& t = w.txForm();
+        if (yes) {
+            EXPECT_EQ(t.state(), TableState::Insert);
+            EXPECT_EQ(t.fieldByName("Rents").asMoney(), Money::fromDollars(900));
+            EXPECT_TRUE(t.fieldByName("CorrectedC").asBool());
+            EXPECT_EQ(t.fieldByName("Id").asString(), "1001");
+            t.cancel();
+        } else {
+            EXPECT_EQ(t.state(), TableState::Browse);
+        }
+        closeAll();
+    }
+}
+
+TEST_F(CorrectionTest, ACorrectionOfKindCCopiesThePickedReturnOnOk)
+{
+    TReturnEntryWindow& w = startCorrection("CorrectedC");
+    ScopedDialogHook search("TSearchDialog", [](QDialog& dialog) {
+        auto& d = static_cast<TSearchDialog&>(dialog);
+        EXPECT_TRUE(d.okButton()->isVisibleTo(&d));
+        EXPECT_FALSE(d.userButton(1)->isVisibleTo(&d));
+        d.SetSearchIndex("IX_NAME1");
+        d.Search("RECIPIENT 1");
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(run([&] { w.LocatorClick(); }));
+    EXPECT_EQ(w.txForm().fieldByName("Name1").asString(), "RECIPIENT 1");
+    EXPECT_TRUE(w.txForm().fieldByName("CorrectedC").asBool());
+    EXPECT_FALSE(w.txForm().fieldByName("CorrectedG").asBool());
+    w.txForm().cancel();
+}
+
+TEST_F(CorrectionTest, AMissingSourceOrKindEndsWithTheMessages)
+{
+    TReturnEntryWindow& w = startCorrection("Void");
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "You must first indicate the type of correction", IDOK);
+        EXPECT_FALSE(run([&] { w.LocatorClick(); }));
+    }
+    w.txForm().fieldByName("CorrectedG").setAsBool(true);
+    dm->Client.edit();
+    dm->Client.fieldByName("SourceId").setAsString("9999");
+    dm->Client.post();
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "Original 1099-MISC forms do not exist for source filer 9999",
+                                 IDOK);
+        EXPECT_FALSE(run([&] { w.LocatorClick(); }));
+    }
+    w.txForm().cancel();
 }

@@ -90,6 +90,7 @@ TFormFacts Form1099HFacts()
     f.form1096Row = 1;
     f.form1096Column = 65.2;
     f.screen.clientSize = {649, 354};
+    f.screen.refreshAfterLocate = true;
     f.screen.containerSize = {646, 353};
     f.screen.modeIcon = {607, 83};
     f.screen.locator = {218, 131};

@@ -238,6 +238,7 @@ TFormFacts Form1099MiscFacts()
     f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
                   {QStringLiteral("Street"), QStringLiteral("Street Address")},
                   {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.screen.locateNameWidth = 22;
     f.print.formsPerPage = 2;
     f.print.textPitch = 5.5;
     f.print.legalPaperForPressureSeal = true;

@@ -110,8 +110,9 @@ public:
     void muMainFileUserInformationClick();
     // File > Locate: the search dialog over the window's own returns, on the locate index.
     void muMainFileLocateClick();
-    // The columns of the search over this window's returns (Locate and the correction's fetch).
-    std::vector<TSearchColumn> SearchColumns() const;
+    // The columns of the search over a return table: Locate lets the user tick the flags of
+    // its own returns, the correction's fetch shows another client's read-only.
+    std::vector<TSearchColumn> SearchColumns(bool editableFlags) const;
     // The first box of the form's own that takes the focus ("&Edit" of Locate).
     void FocusFirstAmount();
     // The Locator: the source filer's return for the correction being entered.

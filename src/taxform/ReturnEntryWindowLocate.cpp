@@ -54,7 +54,7 @@ constexpr int TwoTransactionCaption = 558;
 
 } // namespace
 
-std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns() const
+std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns(bool editableFlags) const
 {
     QString noun = recordNoun();
     if (!noun.isEmpty())
@@ -71,10 +71,10 @@ std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns() const
     columns.push_back({QStringLiteral("ZipExt"), 4, QStringLiteral("Ext")});
     if (Descriptor().cfsp)
         columns.push_back({QStringLiteral("CFSP"), 4, QStringLiteral("CFSP")});
-    columns.push_back({QStringLiteral("Void"), 4, QStringLiteral("Void"), true});
-    columns.push_back({QStringLiteral("Mag"), 3, QStringLiteral("Efile"), true});
-    columns.push_back({QStringLiteral("Summary"), 4, QStringLiteral("1096"), true});
-    columns.push_back({QStringLiteral("Printed"), 5, QStringLiteral("Printed"), true});
+    columns.push_back({QStringLiteral("Void"), 4, QStringLiteral("Void"), editableFlags});
+    columns.push_back({QStringLiteral("Mag"), 3, QStringLiteral("Efile"), editableFlags});
+    columns.push_back({QStringLiteral("Summary"), 4, QStringLiteral("1096"), editableFlags});
+    columns.push_back({QStringLiteral("Printed"), 5, QStringLiteral("Printed"), editableFlags});
     return columns;
 }
 
@@ -127,7 +127,7 @@ void TReturnEntryWindow::muMainFileLocateClick()
         });
         TSearchDialog dialog(m_table, this);
         dialog.setWindowTitle(QStringLiteral("Search"));
-        dialog.SetColumns(SearchColumns());
+        dialog.SetColumns(SearchColumns(true));
         dialog.SetHelpContext(LocateHelp);
         dialog.SetUserButton(1, QStringLiteral("&Edit"), QString());
         dialog.SetUserButton(2, QStringLiteral("&Help"), QString());
@@ -209,7 +209,8 @@ void TReturnEntryWindow::LocatorClick()
     OpenCorrectionSource();
     TSearchDialog dialog(*m_fetch, this);
     dialog.setWindowTitle(LoadStr(FetchCaption));
-    dialog.SetColumns(SearchColumns());
+    // Another client's returns are only looked at here, never changed.
+    dialog.SetColumns(SearchColumns(false));
     dialog.SetHelpContext(FetchHelp);
     dialog.SetDoubleClickAccepts(false);
     if (correctedG) {

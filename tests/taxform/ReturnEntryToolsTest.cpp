@@ -332,6 +332,8 @@ TEST_F(CorrectionTest, ACorrectionOfKindCCopiesThePickedReturnOnOk)
         auto& d = static_cast<TSearchDialog&>(dialog);
         EXPECT_TRUE(d.okButton()->isVisibleTo(&d));
         EXPECT_FALSE(d.userButton(1)->isVisibleTo(&d));
+        for (const TSearchColumn& column : d.Columns())
+            EXPECT_FALSE(column.check) << column.field.toStdString();
         d.SetSearchIndex("IX_NAME1");
         d.Search("RECIPIENT 1");
         return int(QDialog::Accepted);

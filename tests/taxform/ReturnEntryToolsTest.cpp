@@ -365,3 +365,41 @@ TEST_F(CorrectionTest, AMissingSourceOrKindEndsWithTheMessages)
     }
     w.txForm().cancel();
 }
+
+TEST_F(EntryToolsTest, ACleanFileIsConfirmedByTheCompletedProgressWindow)
+{
+    dm->Client.edit();
+    for (const auto& [field, value] : {std::pair{"TIN", "361234567"},
+                                       {"Street1", "1 MAIN ST"},
+                                       {"City", "AKRON"},
+                                       {"State", "OH"},
+                                       {"Zip", "44301"}})
+        dm->Client.fieldByName(field).setAsString(value);
+    dm->Client.post();
+    addMiscReturns(2);
+    {
+        Table t(dm->CurrentYear(), "T00A1001");
+        t.open();
+        for (; !t.eof(); t.next()) {
+            t.edit();
+            t.fieldByName("Account").setAsString("A" + t.fieldByName("TIN").asString());
+            t.post();
+        }
+    }
+    ASSERT_TRUE(open(ftMISC));
+    TReturnEntryWindow& w = *misc();
+    ScopedDialogHook progress("TqyProgress", [](QDialog& dialog) {
+        auto& p = static_cast<TqyProgress&>(dialog);
+        EXPECT_EQ(p.completionCaption(), "Verifying (Complete)");
+        EXPECT_EQ(p.position(), 2);
+        return int(QDialog::Accepted);
+    });
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "Okay to proceed?", IDYES);
+        ASSERT_TRUE(run([&] { w.muMainToolsVerifyClick(); }));
+    }
+    EXPECT_EQ(1, progress.calls());
+    EXPECT_EQ(0, w.warningLog()->LineCount());
+    EXPECT_FALSE(w.warningLog()->isVisible());
+}

@@ -78,6 +78,15 @@ void THintDisplay::apply(const Preferences& prefs)
     }
 }
 
+void THintDisplay::suppress(bool on)
+{
+    m_suppressed = std::max(0, m_suppressed + (on ? 1 : -1));
+    if (m_suppressed > 0) {
+        m_showTimer.stop();
+        QToolTip::hideText();
+    }
+}
+
 bool THintDisplay::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
@@ -86,7 +95,7 @@ bool THintDisplay::eventFilter(QObject* watched, QEvent* event)
     if (widget->toolTip().isEmpty())
         return QObject::eventFilter(watched, event);
     m_showTimer.stop();
-    if (!m_enabled || !widget->isEnabled()) {
+    if (!enabled() || !widget->isEnabled()) {
         QToolTip::hideText();
         return true;
     }

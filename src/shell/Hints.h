@@ -31,7 +31,9 @@ public:
     ~THintDisplay() override;
     void apply(const Preferences& prefs);
 
-    bool enabled() const { return m_enabled; }
+    bool enabled() const { return m_enabled && m_suppressed == 0; }
+    // While a command suppresses them (calls nest), no hint shows whatever the settings say.
+    void suppress(bool on);
     int showDelayMs() const { return m_showDelayMs; }
     int hideDelayMs() const { return m_hideDelayMs; }
     QFont font() const { return m_font; }
@@ -44,6 +46,7 @@ private:
     void showPending();
 
     bool m_enabled = true;
+    int m_suppressed = 0;
     int m_showDelayMs = 1000;
     int m_hideDelayMs = 30000;
     QFont m_font;

@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "forms/ReturnCorrection.h"
 #include "shell/Hints.h"
+#include "shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -108,8 +109,14 @@ void TReturnEntryWindow::muMainFileLocateClick()
     m_table.setIndexName(locateIndexName());
     bool edit = false;
     {
+        // The grid's own tips would hide the rows being searched.
+        THintDisplay* hints = mainWindow() ? mainWindow()->hintDisplay() : nullptr;
+        if (hints)
+            hints->suppress(true);
         auto locating = begin(Activity::Locating);
-        const auto restore = qScopeGuard([this, &order, &locating] {
+        const auto restore = qScopeGuard([this, &order, &locating, hints] {
+            if (hints)
+                hints->suppress(false);
             locating.restore();
             SetLocateIndex(m_table.indexName());
             try {

@@ -3,6 +3,7 @@
 #include "common/DialogRunner.h"
 #include "common/WarningLogDialog.h"
 #include "core/Money.h"
+#include "shell/Hints.h"
 #include "shell/ProgressWindow.h"
 #include "taxform/FilterDialog.h"
 #include "taxform/SearchDialog.h"
@@ -234,9 +235,10 @@ TEST_F(EntryToolsTest, LocateMovesToTheFoundReturnAndKeepsTheWindowsOrder)
 {
     TReturnEntryWindow& w = openWindow(5);
     w.SetOrder(QStringLiteral("IX_ZIP"));
-    ScopedDialogHook search("TSearchDialog", [](QDialog& dialog) {
+    ScopedDialogHook search("TSearchDialog", [this](QDialog& dialog) {
         auto& d = static_cast<TSearchDialog&>(dialog);
         EXPECT_EQ(d.windowTitle(), "Search");
+        EXPECT_FALSE(main->hintDisplay()->enabled());
         EXPECT_EQ(d.Columns().front().title, "Recipient's Name");
         d.SetSearchIndex(QStringLiteral("IX_NAME1"));
         d.Search(QStringLiteral("RECIPIENT 3"));
@@ -248,6 +250,7 @@ TEST_F(EntryToolsTest, LocateMovesToTheFoundReturnAndKeepsTheWindowsOrder)
     EXPECT_EQ(w.txForm().indexName(), "IX_ZIP");
     EXPECT_EQ(w.locateIndexName(), "IX_NAME1");
     EXPECT_FALSE(w.isActive(TTaxChild::Activity::Locating));
+    EXPECT_TRUE(main->hintDisplay()->enabled());
     ASSERT_NE(w.focusWidget(), nullptr);
     EXPECT_EQ(w.focusWidget()->objectName(), "edRents");
 }

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -314,6 +315,19 @@ bool TReturnEntryWindow::FormKeyDown(int key)
 bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The window's menu keys come before an edit's own use of them (Ctrl+U would clear the
+        // text before the cursor, Ctrl+V paste), as the menus promise.
+        if (watched != QApplication::focusWidget())
+            break;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* item : std::as_const(m_items))
+            if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        break;
+    }
     case QEvent::KeyPress: {
         // A key the control does not take travels up its parents; the window acts on it once.
         if (watched != QApplication::focusWidget())

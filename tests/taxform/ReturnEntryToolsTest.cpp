@@ -11,9 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -405,4 +409,25 @@ TEST_F(EntryToolsTest, ACleanFileIsConfirmedByTheCompletedProgressWindow)
     EXPECT_EQ(1, progress.calls());
     EXPECT_EQ(0, w.warningLog()->LineCount());
     EXPECT_FALSE(w.warningLog()->isVisible());
+}
+
+TEST_F(EntryToolsTest, MenuKeysComeBeforeAnEditsOwnUseOfThem)
+{
+    TReturnEntryWindow& w = openWindow(1);
+    QApplication::setActiveWindow(main.get());
+    w.activateWindow();
+    auto* tin = qobject_cast<QLineEdit*>(w.ControlWidget("edTIN"));
+    ASSERT_NE(nullptr, tin);
+    tin->setFocus();
+    tin->end(false);
+    const QString before = tin->text();
+    QGuiApplication::clipboard()->setText(QStringLiteral("999"));
+    {
+        // Ctrl+V is Tools > Verify here, not a paste into the TIN.
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "You are requesting to verify file", IDNO);
+        QTest::keyClick(tin, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(tin->text(), before);
+    EXPECT_EQ(w.txForm().state(), TableState::Browse);
 }

@@ -301,6 +301,39 @@ struct TVerifyPlan
     QStringList (*own)(Table& row, qint64 counter) = nullptr;
 };
 
+// A position of a text-import line after the recipient block, and what it does to the return.
+// Text, indicator and code positions are written on new returns only; amounts are added to the
+// return the line makes or matches.
+struct TImportPosition
+{
+    enum class Rule {
+        Text,      // the text as it stands, cut to the field
+        EveryLine, // text written on every line taken, new or matched
+        Indicator, // "X" sets it, anything else clears it
+        Amount,    // a decimal number, added
+        Cfsp,      // kept only when it names a state of the combined federal/state program
+        TaxYear,   // a year between low and high, 0 or empty
+        Count,     // a whole number between low and high; empty is 0
+        Code12,    // "1" sets field, "2" sets second
+        Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY
+        Ssn,       // empty or nine digits
+    };
+    Rule rule = Rule::Text;
+    const char* field = "";
+    const char* second = "";
+    int low = 0, high = 0;
+};
+
+// How a type reads a text-import line: its positions after the recipient block (the client id
+// follows them) and what a line does after its amounts are added.
+struct TTextImport
+{
+    std::vector<TImportPosition> positions;
+    void (*afterLine)(Table& row) = nullptr;
+    // The line's field count: the recipient block, the positions and the client id.
+    int fieldCount() const { return 13 + int(positions.size()) + 1; }
+};
+
 // The facts of a return type that are its own, as its descriptor file states them; the
 // framework fills in the rest.
 struct TFormFacts
@@ -330,6 +363,7 @@ struct TFormFacts
     std::optional<TInstructionsSwap> instructionsSwap; // the client may swap Copy B's
     bool hasAccount = true;                            // "~OA" prints the account
     TVerifyPlan verify;
+    std::optional<TTextImport> textImport; // none: the type has no text import yet
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -359,6 +393,7 @@ struct TFormDescriptor
     bool hasAccount = true;
     std::vector<TCalculatedField> calculatedFields;
     TVerifyPlan verify;
+    std::optional<TTextImport> textImport;
 
     // Derived from the fields.
     std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window

@@ -445,6 +445,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.hasAccount = f.hasAccount;
         d.calculatedFields = std::move(f.calculatedFields);
         d.verify = f.verify;
+        d.textImport = f.textImport;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         list.push_back(std::move(d));
     }

@@ -216,6 +216,23 @@ TFormFacts Form1099GFacts()
     f.verify.steps = {TVerifyStep::Cfsp, TVerifyStep::Negatives, TVerifyStep::Own,
                       TVerifyStep::Account};
     f.verify.own = &Form1099GVerify;
+    f.textImport =
+        TTextImport{{
+                        {TImportPosition::Rule::Text, "Account"},
+                        {TImportPosition::Rule::Cfsp, "CFSP"},
+                        {TImportPosition::Rule::Amount, "Box1"},
+                        {TImportPosition::Rule::Amount, "Box2"},
+                        {TImportPosition::Rule::TaxYear, "Box3", "", years.first, years.last},
+                        {TImportPosition::Rule::Amount, "Box4"},
+                        {TImportPosition::Rule::Amount, "Box5"},
+                        {TImportPosition::Rule::Amount, "Box6"},
+                        {TImportPosition::Rule::Amount, "Box7"},
+                        {TImportPosition::Rule::Indicator, "Box8"},
+                        {TImportPosition::Rule::Amount, "Box9"},
+                        {TImportPosition::Rule::EveryLine, "State1"},
+                        {TImportPosition::Rule::Amount, "State1IncomeTax"},
+                    },
+                    &Form1099GImportedLine};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.firstImage = {0.5, 0.35, 7.3, 3.2};

@@ -63,3 +63,11 @@ QStringList Form1099GVerify(Table& row, qint64 counter)
         return {QStringLiteral("ID # %1: Tax year is required").arg(counter)};
     return {};
 }
+
+void Form1099GImportedLine(Table& row)
+{
+    if (!row.fieldByName(QStringLiteral("Box2")).asMoney().isZero() &&
+        row.fieldByName(QStringLiteral("Box3")).asString().trimmed().isEmpty())
+        row.fieldByName(QStringLiteral("Box3"))
+            .setAsString(QString::number(Form1099GTaxYears().last));
+}

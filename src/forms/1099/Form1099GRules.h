@@ -32,5 +32,9 @@ RuleResult Form1099GRefundNeedsYear(Table& row);
 QString Form1099GPrintMailBlankBox(Money blankBox);
 QString Form1099GPrintMailBlankBoxOf(Table& row, const TCalcOptions&);
 
+// A line of a text import was added: a refund without its year is for the latest year box 3
+// accepts.
+void Form1099GImportedLine(Table& row);
+
 // Verify's own finding of a 1099-G: a refund without its tax year.
 QStringList Form1099GVerify(Table& row, qint64 counter);

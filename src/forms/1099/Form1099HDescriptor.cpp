@@ -150,6 +150,22 @@ TFormFacts Form1099HFacts()
     f.ownRule = &CheckHctcReturn;
     f.verify.steps = {TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099HVerify;
+    f.textImport = TTextImport{{
+        {TImportPosition::Rule::Amount, "HCTCAdvance"},
+        {TImportPosition::Rule::Count, "Months", "", 0, MonthsOfCoverageMax},
+        {TImportPosition::Rule::Amount, "Jan"},
+        {TImportPosition::Rule::Amount, "Feb"},
+        {TImportPosition::Rule::Amount, "Mar"},
+        {TImportPosition::Rule::Amount, "Apr"},
+        {TImportPosition::Rule::Amount, "May"},
+        {TImportPosition::Rule::Amount, "Jun"},
+        {TImportPosition::Rule::Amount, "Jul"},
+        {TImportPosition::Rule::Amount, "Aug"},
+        {TImportPosition::Rule::Amount, "Sep"},
+        {TImportPosition::Rule::Amount, "Oct"},
+        {TImportPosition::Rule::Amount, "Nov"},
+        {TImportPosition::Rule::Amount, "Dec"},
+    }};
     f.calculatedFields = {
         {QStringLiteral("CheckSum"),
          0,

@@ -180,6 +180,21 @@ TFormFacts Form1099IntFacts()
     f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
                   {QStringLiteral("Street"), QStringLiteral("Street Address")},
                   {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.textImport = TTextImport{{
+        {TImportPosition::Rule::Text, "Account"},
+        {TImportPosition::Rule::Cfsp, "CFSP"},
+        {TImportPosition::Rule::Indicator, "SecondTINNotice"},
+        {TImportPosition::Rule::Amount, "InterestIncome"},
+        {TImportPosition::Rule::Amount, "Early"},
+        {TImportPosition::Rule::Amount, "InterestOnBonds"},
+        {TImportPosition::Rule::Amount, "Federal"},
+        {TImportPosition::Rule::Amount, "Investment"},
+        {TImportPosition::Rule::Amount, "ForeignTax"},
+        {TImportPosition::Rule::Text, "ForeignCountry"},
+        {TImportPosition::Rule::Amount, "TaxExempt"},
+        {TImportPosition::Rule::Amount, "PrivateActivity"},
+        {TImportPosition::Rule::Text, "CUSIP"},
+    }};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.firstImage = {0.5, 0.35, 7.3, 3.2};

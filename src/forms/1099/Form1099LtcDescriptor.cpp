@@ -147,6 +147,24 @@ TFormFacts Form1099LtcFacts()
     f.ownRule = &Form1099LtcRule;
     f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099LtcVerify;
+    f.textImport = TTextImport{{
+        {TImportPosition::Rule::Text, "Account"},
+        {TImportPosition::Rule::Amount, "Box1"},
+        {TImportPosition::Rule::Amount, "Box2"},
+        {TImportPosition::Rule::Code12, "PerDiem", "Reimbursed"},
+        {TImportPosition::Rule::Indicator, "Qualified"},
+        {TImportPosition::Rule::Ssn, "InsTIN"},
+        {TImportPosition::Rule::Text, "InsName1"},
+        {TImportPosition::Rule::Text, "InsName2"},
+        {TImportPosition::Rule::Text, "InsStreet"},
+        {TImportPosition::Rule::Text, "InsStreet2"},
+        {TImportPosition::Rule::Text, "InsCity"},
+        {TImportPosition::Rule::Text, "InsState"},
+        {TImportPosition::Rule::Text, "InsZip"},
+        {TImportPosition::Rule::Text, "InsStreet3"},
+        {TImportPosition::Rule::Code12, "Chronic", "Terminal"},
+        {TImportPosition::Rule::Date, "Certified"},
+    }};
     f.calculatedFields = {{QStringLiteral("InsuredSSN"), 11, &InsuredSsnOf},
                           {QStringLiteral("TypeOfPayment"), 1, &TypeOfPaymentOf},
                           {QStringLiteral("TypeOfIllness"), 1, &TypeOfIllnessOf}};

@@ -239,6 +239,31 @@ TFormFacts Form1099MiscFacts()
                   {QStringLiteral("Street"), QStringLiteral("Street Address")},
                   {QStringLiteral("State"), QStringLiteral("State"), true}};
     f.screen.locateNameWidth = 22;
+    f.textImport = TTextImport{{
+        {TImportPosition::Rule::Text, "Account"},
+        {TImportPosition::Rule::Cfsp, "CFSP"},
+        {TImportPosition::Rule::Indicator, "DirectSalesIndicator"},
+        {TImportPosition::Rule::Indicator, "SecondTINNotice"},
+        {TImportPosition::Rule::Amount, "Rents"},
+        {TImportPosition::Rule::Amount, "Royalties"},
+        {TImportPosition::Rule::Amount, "Other"},
+        {TImportPosition::Rule::Amount, "Federal"},
+        {TImportPosition::Rule::Amount, "Fishing"},
+        {TImportPosition::Rule::Amount, "Medical"},
+        {TImportPosition::Rule::Amount, "Nonemployee"},
+        {TImportPosition::Rule::Amount, "Substitute"},
+        {TImportPosition::Rule::Amount, "CropInsurance"},
+        {TImportPosition::Rule::Amount, "ExcessGoldenParachute"},
+        {TImportPosition::Rule::Amount, "AttorneyFees"},
+        {TImportPosition::Rule::Amount, "Box15a"},
+        {TImportPosition::Rule::Amount, "Box15b"},
+        {TImportPosition::Rule::Text, "State1"},
+        {TImportPosition::Rule::Amount, "State1Income"},
+        {TImportPosition::Rule::Amount, "State1IncomeTax"},
+        {TImportPosition::Rule::Text, "State2"},
+        {TImportPosition::Rule::Amount, "State2Income"},
+        {TImportPosition::Rule::Amount, "State2IncomeTax"},
+    }};
     f.print.formsPerPage = 2;
     f.print.textPitch = 5.5;
     f.print.legalPaperForPressureSeal = true;

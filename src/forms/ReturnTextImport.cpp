@@ -1,0 +1,311 @@
+#include "forms/ReturnTextImport.h"
+
+#include "core/MessageFormat.h"
+#include "core/Money.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "db/Table.h"
+#include "forms/FormDescriptor.h"
+
+#include <QDate>
+#include <QIODevice>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int BadSchemaText = 1022;
+constexpr int UnknownTinTypeText = 1024;
+constexpr int TinMismatchText = 1025;
+constexpr int UnknownText = 1023;
+
+// The recipient block, positions 1 to 13.
+enum Recipient {
+    Name1,
+    Name2,
+    Street,
+    Street2,
+    City,
+    State,
+    Zip,
+    DeliveryPoint,
+    Foreign,
+    Street3,
+    TinType,
+    Tin,
+    NameControl,
+    RecipientCount
+};
+
+// One line of the file as the reader splits it: CR LF or LF ends it; 8-bit text.
+bool readLine(QIODevice& file, QString& line)
+{
+    if (file.atEnd())
+        return false;
+    QByteArray bytes = file.readLine();
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    line = QString::fromLatin1(bytes);
+    return true;
+}
+
+void setText(Table& row, const QString& field, const QString& value)
+{
+    row.fieldByName(field).setAsString(value);
+}
+
+bool isWholeNumber(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+QString clientIdOf(const QStringList& fields)
+{
+    return fields.last().trimmed().toUpper();
+}
+
+[[noreturn]] void refuse(const QString& reason, int line)
+{
+    throw ETextImportRefused(false, reason, line);
+}
+
+} // namespace
+
+TReturnTextImport::TReturnTextImport(const TFormDescriptor& descriptor) : m_descriptor(descriptor)
+{
+}
+
+bool TReturnTextImport::parseDate(const QString& text, QDate& date)
+{
+    const QString value = text.trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (value.size() == 6 && digits.match(value).hasMatch())
+        date =
+            QDate(2000 + value.mid(4, 2).toInt(), value.left(2).toInt(), value.mid(2, 2).toInt());
+    else if (value.size() == 8 && digits.match(value).hasMatch())
+        date = QDate(value.mid(4, 4).toInt(), value.left(2).toInt(), value.mid(2, 2).toInt());
+    else
+        date = QDate::fromString(value, QStringLiteral("M/d/yyyy"));
+    return date.isValid();
+}
+
+void TReturnTextImport::checkLine(const QStringList& fields, int line) const
+{
+    const TTextImport& layout = *m_descriptor.textImport;
+    if (fields.size() != layout.fieldCount()) {
+        if (line == 1)
+            throw ETextImportRefused(true, LoadStr(UnknownText), line);
+        refuse(LoadStr(BadSchemaText), line);
+    }
+    // Only the three TIN types are read, in any letter case; a TIN is nine digits.
+    const QString type = fields.at(TinType).toUpper();
+    const QString tin = fields.at(Tin);
+    if (type != QLatin1String("SSN") && type != QLatin1String("EIN") &&
+        type != QLatin1String("N/A"))
+        refuse(FormatText(LoadStr(UnknownTinTypeText), {fields.at(TinType)}), line);
+    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
+    if ((type == QLatin1String("N/A") && !tin.isEmpty()) ||
+        (type != QLatin1String("N/A") && !nineDigits.match(tin).hasMatch()))
+        refuse(FormatText(LoadStr(TinMismatchText), {fields.at(TinType), tin}), line);
+
+    for (int i = 0; i < int(layout.positions.size()); ++i) {
+        const TImportPosition& position = layout.positions[std::size_t(i)];
+        const QString value = fields.at(RecipientCount + i);
+        int number = 0;
+        switch (position.rule) {
+        case TImportPosition::Rule::Amount: {
+            // Checked here, not on writing, so that a bad amount leaves the table untouched.
+            Money amount;
+            if (!value.isEmpty() && !Money::parse(value, amount))
+                refuse(QStringLiteral("\"%1\" is not an amount for %2")
+                           .arg(value, QLatin1String(position.field)),
+                       line);
+            break;
+        }
+        case TImportPosition::Rule::TaxYear: {
+            const QString year = value.isEmpty() ? QString::number(position.high) : value;
+            if (!isWholeNumber(year, number))
+                refuse(QStringLiteral("Cannot validate tax year: ") + value, line);
+            if (number != 0 && (number < position.low || number > position.high))
+                refuse(QStringLiteral("Tax year %1 is out of range %2 - %3")
+                           .arg(year)
+                           .arg(position.low)
+                           .arg(position.high),
+                       line);
+            break;
+        }
+        case TImportPosition::Rule::Count:
+            if (!value.isEmpty() &&
+                (!isWholeNumber(value, number) || number < position.low || number > position.high))
+                refuse(QStringLiteral("Months Eligible: \"%1\"").arg(value), line);
+            break;
+        case TImportPosition::Rule::Date: {
+            QDate date;
+            if (!value.isEmpty() && !parseDate(value, date))
+                refuse(QStringLiteral("\"%1\" is not a date for %2")
+                           .arg(value, QLatin1String(position.field)),
+                       line);
+            break;
+        }
+        case TImportPosition::Rule::Ssn:
+            if (!value.isEmpty() && !nineDigits.match(value).hasMatch())
+                refuse(QStringLiteral("\"%1\" is not a social security number for %2")
+                           .arg(value, QLatin1String(position.field)),
+                       line);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+TTextImportScan TReturnTextImport::scan(QIODevice& file, const QString& clientId) const
+{
+    TTextImportScan scan;
+    QString line;
+    QStringList fields;
+    while (readLine(file, line)) {
+        ++scan.lines;
+        fields.clear();
+        SplitCSV(line, fields);
+        checkLine(fields, scan.lines);
+        const QString id = clientIdOf(fields);
+        if (!id.isEmpty())
+            scan.carriesClientIds = true;
+        if (id == clientId.toUpper())
+            ++scan.clientLines;
+    }
+    return scan;
+}
+
+void TReturnTextImport::writeNew(const QStringList& fields, Table& row,
+                                 const TTextImportOptions& options) const
+{
+    const auto text = [&](const char* field, int position) {
+        setText(row, QString::fromLatin1(field), fields.at(position));
+    };
+    text("Name1", Name1);
+    text("Name2", Name2);
+    text("Street", Street);
+    text("Street2", Street2);
+    text("City", City);
+    text("State", State);
+    const QString zip = fields.at(Zip);
+    if (zip.size() >= 5)
+        setText(row, QStringLiteral("Zip"), zip.left(5));
+    setText(row, QStringLiteral("ZipExt"), zip.size() >= 9 ? zip.right(4) : QString());
+    text("DeliveryPoint", DeliveryPoint);
+    row.fieldByName(QStringLiteral("Foreign")).setAsBool(fields.at(Foreign) == QLatin1String("X"));
+    text("Street3", Street3);
+    setText(row, QStringLiteral("TINType"), fields.at(TinType).toUpper());
+    text("TIN", Tin);
+    text("NameControl", NameControl);
+    setText(row, QStringLiteral("Apartment"), QString());
+    for (const char* flag : {"CorrectedG", "CorrectedC", "Void", "Printed"})
+        row.fieldByName(QString::fromLatin1(flag)).setAsBool(false);
+    for (const char* flag : {"Summary", "Mag"})
+        row.fieldByName(QString::fromLatin1(flag)).setAsBool(true);
+
+    const std::vector<TImportPosition>& positions = m_descriptor.textImport->positions;
+    for (int i = 0; i < int(positions.size()); ++i) {
+        const TImportPosition& position = positions[std::size_t(i)];
+        const QString value = fields.at(RecipientCount + i);
+        const QString field = QString::fromLatin1(position.field);
+        switch (position.rule) {
+        case TImportPosition::Rule::Text:
+        case TImportPosition::Rule::TaxYear:
+        case TImportPosition::Rule::Ssn:
+            setText(row, field, value);
+            break;
+        case TImportPosition::Rule::Indicator:
+            row.fieldByName(field).setAsBool(value == QLatin1String("X"));
+            break;
+        case TImportPosition::Rule::Cfsp:
+            if (options.isCfspState && options.isCfspState(value))
+                setText(row, field, value);
+            break;
+        case TImportPosition::Rule::Count:
+            row.fieldByName(field).setAsInteger(value.isEmpty() ? 0 : value.toInt());
+            break;
+        case TImportPosition::Rule::Code12:
+            row.fieldByName(field).setAsBool(value == QLatin1String("1"));
+            row.fieldByName(QString::fromLatin1(position.second))
+                .setAsBool(value == QLatin1String("2"));
+            break;
+        case TImportPosition::Rule::Date: {
+            QDate date;
+            if (value.isEmpty() || !parseDate(value, date))
+                row.fieldByName(field).clear();
+            else
+                row.fieldByName(field).setAsDate(date);
+            break;
+        }
+        case TImportPosition::Rule::EveryLine:
+        case TImportPosition::Rule::Amount:
+            break;
+        }
+    }
+}
+
+void TReturnTextImport::addAmounts(const QStringList& fields, Table& row) const
+{
+    const std::vector<TImportPosition>& positions = m_descriptor.textImport->positions;
+    for (int i = 0; i < int(positions.size()); ++i) {
+        const TImportPosition& position = positions[std::size_t(i)];
+        const QString value = fields.at(RecipientCount + i);
+        const QString field = QString::fromLatin1(position.field);
+        if (position.rule == TImportPosition::Rule::EveryLine) {
+            setText(row, field, value);
+        } else if (position.rule == TImportPosition::Rule::Amount && !value.isEmpty()) {
+            Money amount;
+            Money::parse(value, amount);
+            Field& target = row.fieldByName(field);
+            target.setAsMoney(target.asMoney() + amount);
+        }
+    }
+    if (m_descriptor.textImport->afterLine)
+        m_descriptor.textImport->afterLine(row);
+}
+
+int TReturnTextImport::import(QIODevice& file, Table& table,
+                              const TTextImportOptions& options) const
+{
+    int taken = 0;
+    int number = 0;
+    QString line;
+    QStringList fields;
+    bool byTin = false;
+    while (readLine(file, line)) {
+        ++number;
+        if (options.progress)
+            options.progress(number);
+        fields.clear();
+        SplitCSV(line, fields);
+        if (fields.size() != m_descriptor.textImport->fieldCount())
+            continue; // the scan refused such a file before
+        if (options.filterByClient && clientIdOf(fields) != options.clientId.toUpper())
+            continue;
+        bool found = false;
+        const QString tin = fields.at(Tin);
+        if (options.rollup && !tin.isEmpty()) {
+            if (!byTin) {
+                table.setIndexName(QStringLiteral("IX_TIN"));
+                byTin = true;
+            }
+            found = table.findKey({tin});
+        }
+        if (found) {
+            table.edit();
+        } else {
+            table.append();
+            if (options.newReturn)
+                options.newReturn(table);
+            writeNew(fields, table, options);
+        }
+        addAmounts(fields, table);
+        table.post();
+        ++taken;
+    }
+    return taken;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/Exceptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QIODevice;
+class Table;
+struct TFormDescriptor;
+
+// Why a text import was refused before anything was written: the file is not an import file of
+// the type (its first line has another field count), or a line fails its checks.
+class ETextImportRefused : public EQyError
+{
+public:
+    ETextImportRefused(bool badFile, const QString& reason, int line)
+        : EQyError(reason), m_badFile(badFile), m_line(line)
+    {
+    }
+    bool badFile() const { return m_badFile; }
+    int line() const { return m_line; }
+
+private:
+    bool m_badFile;
+    int m_line;
+};
+
+// What the check of a whole file found.
+struct TTextImportScan
+{
+    int lines = 0;                 // lines of the file
+    int clientLines = 0;           // lines that carry the active client's id
+    bool carriesClientIds = false; // some line names a client
+};
+
+// The choices of a run.
+struct TTextImportOptions
+{
+    QString clientId;            // the active client, upper case
+    bool filterByClient = false; // only the lines of the active client
+    bool rollup = false;         // a line whose TIN is on file adds to that return
+    // Whether a code names a state of the combined federal/state program.
+    std::function<bool(const QString& code)> isCfspState;
+    // Runs for every line of the second pass (the meter steps).
+    std::function<void(int line)> progress;
+    // Gives a new return its insert defaults; the table's own handlers may do it instead.
+    std::function<void(Table& row)> newReturn;
+};
+
+// Reads a type's text-import file, one return per line (the recipient block, the type's
+// positions, the client id). Every line is checked before anything is written, so that a bad
+// line anywhere leaves the table as it was; the caller runs the import in one transaction.
+class TReturnTextImport
+{
+public:
+    explicit TReturnTextImport(const TFormDescriptor& descriptor);
+
+    // Checks every line; throws ETextImportRefused at the first that fails.
+    TTextImportScan scan(QIODevice& file, const QString& clientId) const;
+    // Writes the taken lines into the table (after scan, from the file's start); returns how
+    // many lines were taken.
+    int import(QIODevice& file, Table& table, const TTextImportOptions& options) const;
+
+    // The date of a certified-date position as written in the file: "MMDDYY", "MMDDYYYY" or a
+    // month/day/year text; false when it is none.
+    static bool parseDate(const QString& text, class QDate& date);
+
+private:
+    void checkLine(const QStringList& fields, int line) const;
+    void writeNew(const QStringList& fields, Table& row, const TTextImportOptions& options) const;
+    void addAmounts(const QStringList& fields, Table& row) const;
+
+    const TFormDescriptor& m_descriptor;
+};

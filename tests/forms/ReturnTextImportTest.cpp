@@ -1,0 +1,299 @@
+#include "forms/ReturnTextImport.h"
+
+#include "core/FormTypeTable.h"
+#include "core/Money.h"
+#include "datastore/tables/TableCatalog.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Table.h"
+#include "forms/FormDescriptor.h"
+#include "forms/ReturnRules.h"
+#include "support/TestEnvironment.h"
+
+#include <QBuffer>
+#include <memory>
+
+namespace {
+
+// A line of a type's file: the recipient block, then the given positions (from 14), empty
+// fields up to the client id, then the client id.
+QString lineOf(int formType, const QStringList& recipient, const QMap<int, QString>& positions,
+               const QString& clientId = QStringLiteral("C1"))
+{
+    const int count = FormDescriptorOf(formType)->textImport->fieldCount();
+    QStringList fields = recipient;
+    while (fields.size() < count - 1)
+        fields << QString();
+    for (auto it = positions.begin(); it != positions.end(); ++it)
+        fields[it.key() - 1] = it.value();
+    fields << clientId;
+    return fields.join(QLatin1Char(','));
+}
+
+QStringList recipient(const QString& name, const QString& tin, const QString& type = "SSN")
+{
+    return {name, "", "1 ELM ST", "", "AKRON", "OH", "443011234", "", "", "", type, tin, "ABCD"};
+}
+
+class TextImportTest : public QyTest
+{
+protected:
+    explicit TextImportTest(int formType = ftMISC)
+        : form(*FormDescriptorOf(formType)), reader(form), rules(form)
+    {
+        db.openInMemory();
+        db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
+        table = std::make_unique<Table>(db, form.tableCode + QStringLiteral("C1"));
+        table->open();
+    }
+    ~TextImportTest() override { table->cancel(); }
+
+    QBuffer& file(const QStringList& lines)
+    {
+        m_bytes = lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+        if (lines.isEmpty())
+            m_bytes.clear();
+        m_buffer.close();
+        m_buffer.setBuffer(&m_bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        return m_buffer;
+    }
+    int run(const QStringList& lines, bool rollup = false, bool filter = false)
+    {
+        reader.scan(file(lines), "C1");
+        TTextImportOptions options;
+        options.clientId = "C1";
+        options.rollup = rollup;
+        options.filterByClient = filter;
+        options.isCfspState = [](const QString& code) { return code == "OH"; };
+        options.newReturn = [this](Table& row) { rules.insertDefaults(row, "C1", {}, false); };
+        return reader.import(file(lines), *table, options);
+    }
+
+    const TFormDescriptor& form;
+    TReturnTextImport reader;
+    TReturnRules rules;
+    Database db;
+    std::unique_ptr<Table> table;
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+};
+
+} // namespace
+
+TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
+{
+    const std::pair<int, int> counts[] = {
+        {ftMISC, 37}, {ftG, 27}, {ftH, 28}, {ftINT, 27}, {ftLTC, 30}};
+    for (const auto& [type, count] : counts) {
+        const TFormDescriptor& d = *FormDescriptorOf(type);
+        ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
+        EXPECT_EQ(d.textImport->fieldCount(), count) << d.formName.toStdString();
+        const TableDef def = ReturnTableDefinitionOf(d.tableCode)("1");
+        for (const TImportPosition& p : d.textImport->positions)
+            EXPECT_NE(nullptr, def.field(QLatin1String(p.field))) << p.field;
+    }
+}
+
+TEST_F(TextImportTest, EveryLineIsCheckedBeforeAnythingIsWritten)
+{
+    const QString good = lineOf(ftMISC, recipient("A", "123456789"), {{18, "100"}});
+    struct Case
+    {
+        const char* name;
+        QStringList lines;
+        bool badFile;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"short first line", {"A,B"}, true, 1, ""},
+        {"blank line later", {good, ""}, false, 2, "Bad schema"},
+        {"unknown TIN type",
+         {good, lineOf(ftMISC, recipient("B", "123456789", "ITIN"), {})},
+         false,
+         2,
+         "Unknown TIN Type \"ITIN\""},
+        {"N/A with a TIN",
+         {lineOf(ftMISC, recipient("B", "123456789", "N/A"), {})},
+         false,
+         1,
+         "TIN Type \"N/A\" cannot be used with TIN \"123456789\""},
+        {"eight digits",
+         {lineOf(ftMISC, recipient("B", "12345678"), {})},
+         false,
+         1,
+         "TIN Type \"SSN\" cannot be used"},
+        {"a letter in the TIN",
+         {lineOf(ftMISC, recipient("B", "12345678X"), {})},
+         false,
+         1,
+         "cannot be used"},
+        {"an amount that is no number",
+         {good, good, lineOf(ftMISC, recipient("B", "123456789"), {{19, "\"1,234.00\""}})},
+         false,
+         3,
+         "\"1,234.00\" is not an amount for Royalties"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            reader.scan(file(c.lines), "C1");
+            ADD_FAILURE() << "accepted";
+        } catch (const ETextImportRefused& refused) {
+            EXPECT_EQ(refused.badFile(), c.badFile);
+            EXPECT_EQ(refused.line(), c.line);
+            EXPECT_TRUE(refused.message().contains(QLatin1String(c.reason)))
+                << refused.message().toStdString();
+        }
+    }
+    // Lower-case TIN types read as their upper-case selves; N/A without a TIN passes.
+    EXPECT_EQ(2, reader
+                     .scan(file({lineOf(ftMISC, recipient("A", "123456789", "ssn"), {}),
+                                 lineOf(ftMISC, recipient("B", "", "N/A"), {})}),
+                           "C1")
+                     .lines);
+}
+
+TEST_F(TextImportTest, AFailingLastLineOfALongFileIsFoundBeforeWriting)
+{
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << lineOf(ftMISC, recipient("R", QString::number(100000000 + i)), {{18, "1"}});
+    lines << lineOf(ftMISC, recipient("R", "1"), {});
+    try {
+        run(lines);
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 3001);
+    }
+    EXPECT_EQ(0, table->recordCount());
+}
+
+TEST_F(TextImportTest, AppendAddsEveryLineAndRollupSumsByTin)
+{
+    const QStringList lines{
+        lineOf(ftMISC, recipient("FIRST", "123456789"), {{18, "100.25"}, {21, "10"}}),
+        lineOf(ftMISC, recipient("SECOND", "123456789"), {{18, "50"}, {21, "-2.5"}}),
+        lineOf(ftMISC, recipient("NO TIN", "", "N/A"), {{18, "7"}}),
+        lineOf(ftMISC, recipient("NO TIN", "", "N/A"), {{18, "8"}}),
+    };
+    EXPECT_EQ(4, run(lines));
+    EXPECT_EQ(4, table->recordCount());
+    Query(db, "DELETE FROM " + table->tableName()).exec();
+    table->refresh();
+    EXPECT_EQ(4, run(lines, true));
+    EXPECT_EQ(3, table->recordCount());
+    table->setIndexName("IX_TIN");
+    ASSERT_TRUE(table->findKey({"123456789"}));
+    EXPECT_EQ(table->fieldByName("Name1").asString(), "FIRST");
+    EXPECT_EQ(table->fieldByName("Rents").asMoney(), Money::fromCents(15025));
+    EXPECT_EQ(table->fieldByName("Federal").asMoney(), Money::fromCents(750));
+}
+
+TEST_F(TextImportTest, ANewReturnTakesTheRecipientBlockAndTheTypesPositions)
+{
+    run({lineOf(ftMISC, recipient("JOHN", "123456789"),
+                {{9, "X"}, {14, "ACC1"}, {15, "OH"}, {16, "X"}, {17, "x"}, {31, "CA"}}),
+         lineOf(ftMISC, {"JANE", "", "", "", "", "", "1234", "", "", "", "EIN", "987654321", ""},
+                {{15, "ZZ"}}),
+         lineOf(ftMISC, recipient("OTHER CLIENT", "111111111"), {}, "C2")},
+        false, true);
+    EXPECT_EQ(2, table->recordCount());
+    table->first();
+    EXPECT_EQ(table->fieldByName("Zip").asString(), "44301");
+    EXPECT_EQ(table->fieldByName("ZipExt").asString(), "1234");
+    EXPECT_TRUE(table->fieldByName("Foreign").asBool());
+    EXPECT_EQ(table->fieldByName("Account").asString(), "ACC1");
+    EXPECT_EQ(table->fieldByName("CFSP").asString(), "OH");
+    EXPECT_TRUE(table->fieldByName("DirectSalesIndicator").asBool());
+    EXPECT_FALSE(table->fieldByName("SecondTINNotice").asBool()); // only "X" sets it
+    EXPECT_EQ(table->fieldByName("State1").asString(), "CA");
+    EXPECT_TRUE(table->fieldByName("Summary").asBool());
+    table->next();
+    EXPECT_EQ(table->fieldByName("Zip").asString(), "");  // fewer than five characters
+    EXPECT_EQ(table->fieldByName("CFSP").asString(), ""); // not a CFSP state
+}
+
+namespace {
+
+class TypeImportTest : public TextImportTest
+{
+protected:
+    explicit TypeImportTest(int type) : TextImportTest(type) {}
+};
+class GImportTest : public TypeImportTest
+{
+protected:
+    GImportTest() : TypeImportTest(ftG) {}
+};
+class HImportTest : public TypeImportTest
+{
+protected:
+    HImportTest() : TypeImportTest(ftH) {}
+};
+class LtcImportTest : public TypeImportTest
+{
+protected:
+    LtcImportTest() : TypeImportTest(ftLTC) {}
+};
+
+QString refusal(TReturnTextImport& reader, QBuffer& file)
+{
+    try {
+        reader.scan(file, "C1");
+    } catch (const ETextImportRefused& refused) {
+        return refused.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST_F(GImportTest, TaxYearIsCheckedAndARefundWithoutOneGetsTheLatest)
+{
+    const auto line = [](const QString& year) {
+        return lineOf(ftG, recipient("A", "123456789"), {{17, "25"}, {18, year}, {25, "OH"}});
+    };
+    EXPECT_EQ(refusal(reader, file({line("20X9")})), "Cannot validate tax year: 20X9");
+    EXPECT_EQ(refusal(reader, file({line("1999")})), "Tax year 1999 is out of range 2000 - 2009");
+    EXPECT_EQ(refusal(reader, file({line("0"), line("")})), "");
+    run({line("")});
+    table->first();
+    EXPECT_EQ(table->fieldByName("Box3").asString(), "2009");
+    EXPECT_EQ(table->fieldByName("State1").asString(), "OH");
+}
+
+TEST_F(HImportTest, MonthsAreAWholeNumberOfTheYear)
+{
+    const auto line = [](const QString& months) {
+        return lineOf(ftH, recipient("A", "123456789"), {{14, "300"}, {15, months}, {16, "300"}});
+    };
+    EXPECT_EQ(refusal(reader, file({line("13")})), "Months Eligible: \"13\"");
+    EXPECT_EQ(refusal(reader, file({line("two")})), "Months Eligible: \"two\"");
+    run({line("")});
+    table->first();
+    EXPECT_EQ(table->fieldByName("Months").asInteger(), 0);
+    EXPECT_EQ(table->fieldByName("Jan").asMoney(), Money::fromDollars(300));
+}
+
+TEST_F(LtcImportTest, InsuredCodesAndTheCertifiedDate)
+{
+    const auto line = [](const QString& date, const QString& insuredSsn = "987654321") {
+        return lineOf(ftLTC, recipient("A", "123456789"),
+                      {{17, "2"}, {19, insuredSsn}, {20, "MARY"}, {28, "1"}, {29, date}});
+    };
+    EXPECT_FALSE(refusal(reader, file({line("13452010")})).isEmpty());
+    EXPECT_FALSE(refusal(reader, file({line("031510", "98765")})).isEmpty());
+    run({line("031510"), line("03152010"), line("3/15/2010"), line("")});
+    table->first();
+    EXPECT_TRUE(table->fieldByName("Reimbursed").asBool());
+    EXPECT_FALSE(table->fieldByName("PerDiem").asBool());
+    EXPECT_TRUE(table->fieldByName("Chronic").asBool());
+    EXPECT_EQ(table->fieldByName("InsTIN").asString(), "987654321");
+    for (int i = 0; i < 3; ++i, table->next())
+        EXPECT_EQ(table->fieldByName("Certified").asDate(), QDate(2010, 3, 15));
+    EXPECT_TRUE(table->fieldByName("Certified").isNull());
+}

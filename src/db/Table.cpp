@@ -505,6 +505,20 @@ std::optional<qint64> Table::firstRowId(const Where& extra, bool last)
     return query.integer(0);
 }
 
+bool Table::holdsValue(const QString& fieldName, const QVariant& value)
+{
+    requireActive();
+    const FieldDef* field = m_def.field(fieldName);
+    if (!field)
+        invalid(QStringLiteral("Table %1 has no field %2").arg(m_tableName, fieldName));
+    SqliteStatement& query =
+        shaped(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                   .arg(dbsql::quoted(m_tableName), dbsql::quoted(field->name)));
+    query.bind(0, dbvalue::toBindable(dbvalue::toStorage(*field, value)));
+    const SqliteStatement::Run run(query);
+    return query.step(m_tableName);
+}
+
 bool Table::isMember(qint64 rowId)
 {
     if (!m_rangeActive && m_filter.empty())

@@ -117,6 +117,9 @@ public:
     bool isEmpty();
     int recordCount();
 
+    // Whether any stored record of the table (range and filter aside) holds the value in the
+    // field; the cursor stays where it is. For the unique ids that a new record draws.
+    bool holdsValue(const QString& fieldName, const QVariant& value);
     // An exact match on the leading fields of the active index; the cursor stays when false.
     bool findKey(const QVariantList& keyValues);
     // The first record whose key is at or after the values in index order; the last record

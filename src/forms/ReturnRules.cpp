@@ -3,7 +3,6 @@
 #include "core/MessageFormat.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
-#include "db/KeyExists.h"
 #include "db/Table.h"
 
 #include <QRandomGenerator>
@@ -133,7 +132,7 @@ qint64 NewBulkTinId(Table& table)
 {
     for (;;) {
         const qint64 id = qint64(ProcessRandom().bounded(9999999)) + 1;
-        if (!KeyExists({id}, table, QStringLiteral("IX_BULKTINID"), QString()))
+        if (!table.holdsValue(QStringLiteral("BulkTinId"), id))
             return id;
     }
 }

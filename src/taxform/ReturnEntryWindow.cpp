@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QToolButton>
 
 namespace {
@@ -91,6 +92,11 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileCancelChanges", "Cancel ", "Ctrl+F8",
      &TReturnEntryWindow::muMainFileCancelChangesClick, true},
     {"muMainFile", "muMainFileImport", "Import", "", nullptr},
+    {"muMainFileImport", "muMainFileImportText", "ASCII Text File...", "Ctrl+A",
+     &TReturnEntryWindow::muMainFileImportTextClick},
+    {"muMainFileImport", "muMainFileImportClient", "Another Client's Returns...", "", nullptr},
+    {"muMainFileImport", "muMainFileImportIrstax", "IRSTAX File...", "", nullptr},
+    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "", nullptr},
     {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X", nullptr, true},
     {"muMainFile", "muMainFileBackup", "Backup...", "", nullptr},
     {"muMainFile", "muMainFileRestore", "Restore...", "", nullptr, true},
@@ -459,15 +465,24 @@ void TReturnEntryWindow::buildPayerBlock()
 
 void TReturnEntryWindow::buildMenus()
 {
-    QMenu* current = nullptr;
+    // An item that other items name as their menu opens a submenu of its own.
+    QSet<QString> opensMenu;
+    for (const MenuItemSpec& spec : kMenuItems)
+        opensMenu.insert(QString::fromLatin1(spec.menu));
+    QHash<QString, QMenu*> menus;
     for (const MenuItemSpec& spec : kMenuItems) {
         const QString name = QString::fromLatin1(spec.name);
         const QString caption = QString::fromLatin1(spec.caption);
-        if (!*spec.menu) {
-            current = new QMenu(caption);
-            current->setObjectName(name);
-            m_menus << current;
-            m_items.insert(name, current->menuAction());
+        QMenu* current = menus.value(QString::fromLatin1(spec.menu));
+        if (!*spec.menu || opensMenu.contains(name)) {
+            auto* menu = current ? current->addMenu(caption) : new QMenu(caption);
+            menu->setObjectName(name);
+            if (!current)
+                m_menus << menu;
+            else if (spec.separatorAfter)
+                current->addSeparator();
+            menus.insert(name, menu);
+            m_items.insert(name, menu->menuAction());
             continue;
         }
         QAction* action = current->addAction(caption);
@@ -534,6 +549,19 @@ void TReturnEntryWindow::buildMenus()
             connect(menu, &QMenu::aboutToShow, this,
                     [this] { runCommand([this] { muMainSecurityClick(); }); });
     }
+    if (QMenu* import = menus.value(QStringLiteral("muMainFileImport")))
+        connect(import, &QMenu::aboutToShow, this,
+                [this] { runCommand([this] { muMainFileImportClick(); }); });
+}
+
+void TReturnEntryWindow::muMainFileImportClick()
+{
+    // An import adds returns that a correcting client cannot file as they come.
+    const bool ready =
+        m_table.isActive() && m_table.state() == TableState::Browse && !ClientCorrected();
+    for (const char* name :
+         {"muMainFileImportText", "muMainFileImportClient", "muMainFileImportIrstax"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(ready);
 }
 
 void TReturnEntryWindow::hookControls()

@@ -117,6 +117,9 @@ public:
     void FocusFirstAmount();
     // The Locator: the source filer's return for the correction being entered.
     void LocatorClick();
+    // File > Import: the submenu's states, and "ASCII Text File...".
+    void muMainFileImportClick();
+    void muMainFileImportTextClick();
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);
@@ -158,6 +161,16 @@ private:
     // The source filer's returns of this type in the fetch table, behind that client's
     // password; ends the command when there are none.
     bool OpenCorrectionSource();
+    // The text import's questions: whether only the active client's lines are taken (nothing
+    // when the user cancelled), and how the lines are written.
+    struct TTextImportMode
+    {
+        bool rollup = false;
+        bool erase = false;
+    };
+    std::optional<bool> AskTextImportFilter(const QString& path,
+                                            const struct TTextImportScan& scan);
+    std::optional<TTextImportMode> AskTextImportMode();
     void CreateIdentifyingTransaction();
     void CopyOriginal(bool correctedG);
     void buildScreen();

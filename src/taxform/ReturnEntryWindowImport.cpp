@@ -1,0 +1,195 @@
+// The imports of an entry window: File > Import > ASCII Text File.
+
+#include "ReturnEntryWindow.h"
+
+#include "ImportFilterDialog.h"
+#include "RollupOptionDialog.h"
+
+#include "common/DialogRunner.h"
+#include "controls/Meter.h"
+#include "controls/TopMostDialogs.h"
+#include "core/AppContext.h"
+#include "core/MessageFormat.h"
+#include "core/Preferences.h"
+#include "core/ScopedCursor.h"
+#include "core/StringTable.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "forms/ReturnTextImport.h"
+#include "shell/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int LocateFileTitle = 535;
+constexpr int ImportFailedCaption = 502;
+constexpr int NotAnImportFileText = 1010;
+constexpr int BadImportDataText = 1011;
+constexpr int LocateFileHelp = 1770;
+constexpr int CannotEraseText = 1058;
+
+} // namespace
+
+void TReturnEntryWindow::muMainFileImportTextClick()
+{
+    if (!Descriptor().textImport || !m_table.isActive() || m_table.state() != TableState::Browse)
+        return;
+    TqyMain* main = mainWindow();
+    if (main)
+        main->LoadSettings(); // the import mapper may have changed the text folder
+    const QString order = m_table.indexName();
+
+    TTopMostOpenDialog open(this);
+    open.setWindowTitle(FormatText(LoadStr(LocateFileTitle), {ctx().CurrentClientId}));
+    open.setDirectory(ctx().prefs.TextDirectory);
+    open.setNameFilters({QStringLiteral("IRSTAX files (IRSTAX*)"),
+                         QStringLiteral("Text files (*.TXT *.txt)"),
+                         QStringLiteral("All files (*)")});
+    open.selectNameFilter(QStringLiteral("Text files (*.TXT *.txt)"));
+    open.setFileMode(QFileDialog::ExistingFile);
+    open.setProperty("HelpContext", LocateFileHelp);
+    if (runDialog(open) != QDialog::Accepted || open.selectedFiles().isEmpty())
+        return;
+    const QString path = open.selectedFiles().constFirst();
+    const QFileInfo info(path);
+    ctx().prefs.TextDirectory = info.absolutePath() + QLatin1Char('/');
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        ShowError(file.errorString());
+
+    // Every line is checked first: a bad line anywhere leaves the table as it was.
+    const TReturnTextImport reader(Descriptor());
+    const QString clientId = ctx().CurrentClientId.trimmed().toUpper();
+    TTextImportScan scan;
+    try {
+        ScopedCursor hourglass;
+        scan = reader.scan(file, clientId);
+    } catch (const ETextImportRefused& refused) {
+        const QString text =
+            refused.badFile()
+                ? FormatText(LoadStr(NotAnImportFileText), {path, formName()})
+                : FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.line()});
+        MessageBoxTopmost(text, LoadStr(ImportFailedCaption), 1, 0, 0);
+        return;
+    }
+
+    TTextImportOptions options;
+    options.clientId = clientId;
+    if (scan.carriesClientIds) {
+        const std::optional<bool> filter = AskTextImportFilter(path, scan);
+        if (!filter)
+            return;
+        options.filterByClient = *filter;
+    }
+    const int count = options.filterByClient ? scan.clientLines : scan.lines;
+    if (ConfirmImport(QStringLiteral("File specification ") + info.fileName() +
+                      QStringLiteral(" in folder\r\n") +
+                      QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral(" contains ") +
+                      QString::number(count) + QStringLiteral(" record(s).")) != IDYES)
+        return;
+    const std::optional<TTextImportMode> mode = AskTextImportMode();
+    if (!mode)
+        return;
+    options.rollup = mode->rollup;
+
+    TNeatoMeter* meter = main ? main->Meter() : nullptr;
+    TQYDM* dm = dataModule();
+    options.isCfspState = [dm](const QString& code) { return dm && dm->IsCFSPState(code); };
+    options.progress = [meter](int line) {
+        if (meter)
+            meter->setCompleted(line);
+        if (line % 100 == 0)
+            QCoreApplication::processEvents();
+    };
+
+    ScopedCursor hourglass;
+    auto importing = begin(Activity::Importing);
+    m_table.disableControls();
+    Database& db = m_table.database();
+    const auto restore = qScopeGuard([&] {
+        if (db.inTransaction())
+            db.rollback();
+        if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+            m_table.cancel();
+        importing.restore();
+        hourglass.restore();
+        if (meter)
+            meter->hide();
+        if (TqyMain* main = mainWindow()) {
+            main->ShowBalloon(QString(), QString());
+            main->ClearMessage();
+        }
+        try {
+            m_table.refresh();
+            m_table.setIndexName(order);
+            m_table.first();
+        } catch (const std::exception&) {
+        }
+        while (m_table.controlsDisabled())
+            m_table.enableControls();
+        RefreshPayerBlock();
+        DataSourceStateChange();
+        ShowRecordNumber();
+        focusControl(QStringLiteral("edTIN"));
+    });
+    if (meter) {
+        meter->setTotal(std::max(1, scan.lines));
+        meter->setCompleted(0);
+        meter->show();
+    }
+    if (main) {
+        main->ShowProgressBalloon(QStringLiteral("Importing..."), info.fileName(), 500, scan.lines);
+        main->SetReturnCount(0);
+    }
+    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+    file.seek(0);
+    QCoreApplication::processEvents();
+
+    // The erasing and the writing are one transaction: all of it or none.
+    db.startTransaction();
+    if (mode->erase) {
+        try {
+            Query empty(db);
+            empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.tableName()));
+            empty.exec();
+        } catch (const std::exception&) {
+            ShowErrorRes(CannotEraseText);
+        }
+        m_table.refresh();
+    }
+    reader.import(file, m_table, options);
+    db.commit();
+}
+
+std::optional<bool> TReturnEntryWindow::AskTextImportFilter(const QString& path,
+                                                            const TTextImportScan& scan)
+{
+    const QFileInfo info(path);
+    TfmASCImportDialog& dialog = TfmASCImportDialog::instance();
+    dialog.SetTaxForm(formName());
+    dialog.SetImportPath(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
+    dialog.SetImportFile(info.fileName());
+    dialog.SetClientFilter(ctx().CurrentClientId);
+    dialog.SetTotalRecords(scan.lines);
+    dialog.SetFilteredRecords(scan.clientLines);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Filtered();
+}
+
+std::optional<TReturnEntryWindow::TTextImportMode> TReturnEntryWindow::AskTextImportMode()
+{
+    TfmTwoPass& dialog = TfmTwoPass::instance();
+    dialog.SetItemIndex(0);
+    dialog.SetEraseExisting(false);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return TTextImportMode{dialog.ItemIndex() == 1, dialog.EraseExisting()};
+}

@@ -77,7 +77,9 @@ protected:
         const double startX = 8 + folderWidth / 2.0;
         const double endX = width() - 8 - folderWidth / 2.0;
         const double x = startX + (endX - startX) * t;
-        const double y = folderTop - 4 - (folderTop - 6) * 4 * t * (1 - t);
+        // Its top edge just stays inside the clip at the top of the arc.
+        const double highest = 11;
+        const double y = folderTop - 4 - (folderTop - 4 - highest) * 4 * t * (1 - t);
         const QRectF sheet(x - 8, y - 10, 16, 20);
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
         painter.setBrush(Qt::white);
@@ -160,6 +162,13 @@ TRollForwardAvi::TRollForwardAvi(QWidget* parent) : QDialog(parent)
     layout->addLayout(working);
     layout->addLayout(buttonRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Room for the callers' captions, such as "Importing 1099-MISC Information", beside the
+    // title bar's own buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    ProgressBar->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(
+                                     QStringLiteral("Importing 1099-MISC Information")) +
+                                 140);
 }
 
 TRollForwardAvi::~TRollForwardAvi() = default;

@@ -136,6 +136,10 @@ void TqyRollForwardDlg::SetSource(const TRollForwardSource& source)
 void TqyRollForwardDlg::SetCaption(const QString& text)
 {
     setWindowTitle(text);
+    // Wide enough that the title bar, with its icon and buttons, shows the caption whole.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(text) + 140);
 }
 
 void TqyRollForwardDlg::Enable1098Box4(bool enabled)

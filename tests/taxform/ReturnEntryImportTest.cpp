@@ -1,0 +1,101 @@
+#include "TaxFormFixture.h"
+
+#include "common/DialogRunner.h"
+#include "controls/TopMostDialogs.h"
+#include "taxform/ImportFilterDialog.h"
+#include "taxform/RollupOptionDialog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class EntryImportTest : public TaxFormTest
+{
+protected:
+    // A 1099-MISC import line of 37 fields: the recipient, then Rents at 18, the client id.
+    static QString line(const QString& name, const QString& tin, const QString& rents,
+                        const QString& client = QStringLiteral("1001"))
+    {
+        QStringList fields{name, "", "1 ELM ST", "",    "AKRON", "OH", "44301",
+                           "",   "", "",         "SSN", tin,     ""};
+        while (fields.size() < 36)
+            fields << QString();
+        fields[17] = rents;
+        fields << client;
+        return fields.join(',');
+    }
+    QString write(const QStringList& lines)
+    {
+        const QString path = dir.filePath("MISC.TXT");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write((lines.join("\r\n") + "\r\n").toLatin1());
+        return path;
+    }
+    // Runs the command with the file chosen, the filter dialog's answer when it shows and the
+    // mode dialog's choice.
+    bool import(TReturnEntryWindow& w, const QString& path, int mode, bool erase)
+    {
+        ScopedDialogHook open("TTopMostOpenDialog", [path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        ScopedDialogHook filter("TfmASCImportDialog",
+                                [](QDialog&) { return int(QDialog::Accepted); });
+        ScopedDialogHook rollup("TfmTwoPass", [mode, erase](QDialog& dialog) {
+            auto& d = static_cast<TfmTwoPass&>(dialog);
+            d.SetItemIndex(mode);
+            d.SetEraseExisting(erase);
+            return int(QDialog::Accepted);
+        });
+        return runCommand([&] { w.muMainFileImportTextClick(); });
+    }
+    QStringList rents()
+    {
+        Query query(dm->CurrentYear(), "SELECT Name1, Rents FROM T00A1001 ORDER BY Counter");
+        query.exec();
+        QStringList rows;
+        while (query.next())
+            rows << query.asString("Name1") + "=" + query.asMoney("Rents").toPlainText();
+        return rows;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(EntryImportTest, ALineRefusedAnywhereImportsNothingAndNamesIt)
+{
+    addMiscReturns(1);
+    ASSERT_TRUE(open(ftMISC));
+    TReturnEntryWindow& w = *misc();
+    const QString path = write({line("A", "111111111", "10"), line("B", "2222", "20")});
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Import failed!",
+                             "Error: TIN Type \"SSN\" cannot be used with TIN "
+                             "\"2222\"\rRecord: 2",
+                             IDOK);
+    ASSERT_TRUE(import(w, path, 0, true));
+    EXPECT_EQ(rents(), QStringList({"RECIPIENT 0=0.00"}));
+}
+
+TEST_F(EntryImportTest, EraseAndRollupRunAsOneTransaction)
+{
+    addMiscReturns(2);
+    ASSERT_TRUE(open(ftMISC));
+    TReturnEntryWindow& w = *misc();
+    const QString path =
+        write({line("A", "111111111", "10.50"), line("B", "222222222", "20"),
+               line("A AGAIN", "111111111", "5"), line("OTHER", "333333333", "1", "9999")});
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "contains 3 record(s).", IDYES);
+    ASSERT_TRUE(import(w, path, 1, true));
+    EXPECT_EQ(rents(), QStringList({"A=15.50", "B=20.00"}));
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
+    EXPECT_FALSE(w.txForm().controlsDisabled());
+    EXPECT_FALSE(w.txForm().database().inTransaction());
+    EXPECT_EQ(w.txForm().indexName(), "IX_DEFAULT");
+}

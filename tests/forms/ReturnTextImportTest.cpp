@@ -11,7 +11,12 @@
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <memory>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -296,4 +301,70 @@ TEST_F(LtcImportTest, InsuredCodesAndTheCertifiedDate)
     for (int i = 0; i < 3; ++i, table->next())
         EXPECT_EQ(table->fieldByName("Certified").asDate(), QDate(2010, 3, 15));
     EXPECT_TRUE(table->fieldByName("Certified").isNull());
+}
+
+// A station that dies while it writes leaves the table as it was: the rows of an import are one
+// transaction of the database file, which the next opening rolls back.
+TEST(TextImportCrash, AKilledImportLeavesAnIntactTableWithoutItsRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("crash.db");
+    const TFormDescriptor& misc = *FormDescriptorOf(ftMISC);
+    {
+        Database db;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        db.open(path, options);
+        db.createTable(ReturnTableDefinitionOf(misc.tableCode)("C1"));
+    }
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes +=
+            lineOf(ftMISC, recipient("R", QString::number(100000000 + i)), {{18, "1"}}).toLatin1() +
+            "\r\n";
+    int report[2];
+    ASSERT_EQ(0, pipe(report));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        Database db;
+        db.open(path);
+        Table table(db, misc.tableCode + "C1");
+        table.open();
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        TTextImportOptions options;
+        options.clientId = "C1";
+        options.progress = [&](int line) {
+            if (line == 2000) {
+                const char done = 1;
+                (void)!::write(report[1], &done, 1);
+                for (;;)
+                    ::pause(); // killed here, in the middle of the transaction
+            }
+        };
+        db.startTransaction();
+        TReturnTextImport(misc).import(file, table, options);
+        _exit(1);
+    }
+    ::close(report[1]);
+    char done = 0;
+    ASSERT_EQ(1, ::read(report[0], &done, 1));
+    ::close(report[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    Database db;
+    db.open(path);
+    Query check(db, "PRAGMA integrity_check");
+    check.exec();
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(check.value(0).toString(), "ok");
+    check.close();
+    Query count(db, "SELECT COUNT(*) FROM " + misc.tableCode + "C1");
+    count.exec();
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 0);
 }

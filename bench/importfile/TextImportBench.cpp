@@ -8,9 +8,9 @@
 #include "forms/ReturnRules.h"
 #include "forms/ReturnTextImport.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -59,7 +59,7 @@ QByteArray importFile()
     return bytes;
 }
 
-double importRun(Database& db, const TFormDescriptor& misc, QByteArray& bytes, int run)
+double importRun(Database& db, const TFormDescriptor& misc, const QString& path, int run)
 {
     const QString client = QStringLiteral("I%1").arg(run);
     db.createTable(ReturnTableDefinitionOf(misc.tableCode)(client));
@@ -71,7 +71,7 @@ double importRun(Database& db, const TFormDescriptor& misc, QByteArray& bytes, i
     options.clientId = client;
     if (!qEnvironmentVariableIsSet("BENCH_NO_DEFAULTS"))
         options.newReturn = [&](Table& row) { rules.insertDefaults(row, client, {}, false); };
-    QBuffer file(&bytes);
+    QFile file(path);
     QElapsedTimer timer;
     timer.start();
     file.open(QIODevice::ReadOnly);
@@ -140,11 +140,17 @@ int main(int argc, char** argv)
     options.createIfMissing = true;
     db.open(dir.filePath(QStringLiteral("bench.db")), options);
     const TFormDescriptor& misc = *FormDescriptorOf(ftMISC);
-    QByteArray bytes = importFile();
+    // The window reads a file on disk.
+    const QString path = dir.filePath(QStringLiteral("MISC.TXT"));
+    {
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(importFile());
+    }
     std::vector<double> ratios;
     for (int run = 0; run < Runs; ++run) {
         const double raw = rawRun(db, misc, run);
-        const double imported = importRun(db, misc, bytes, run);
+        const double imported = importRun(db, misc, path, run);
         ratios.push_back(imported / raw);
         std::printf("run %d: import %.2f s, raw insert %.2f s, ratio %.2f\n", run + 1, imported,
                     raw, imported / raw);

@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
+#include "db/Field.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
 
@@ -179,7 +180,18 @@ TTextImportScan TReturnTextImport::scan(QIODevice& file, const QString& clientId
     return scan;
 }
 
-void TReturnTextImport::writeNew(const QStringList& fields, Table& row,
+TReturnTextImport::Targets TReturnTextImport::targetsIn(Table& table) const
+{
+    Targets targets;
+    for (const TImportPosition& position : m_descriptor.textImport->positions) {
+        targets.first.push_back(&table.fieldByName(QString::fromLatin1(position.field)));
+        targets.second.push_back(
+            *position.second ? &table.fieldByName(QString::fromLatin1(position.second)) : nullptr);
+    }
+    return targets;
+}
+
+void TReturnTextImport::writeNew(const QStringList& fields, Table& row, const Targets& targets,
                                  const TTextImportOptions& options) const
 {
     const auto text = [&](const char* field, int position) {
@@ -211,34 +223,33 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row,
     for (int i = 0; i < int(positions.size()); ++i) {
         const TImportPosition& position = positions[std::size_t(i)];
         const QString value = fields.at(RecipientCount + i);
-        const QString field = QString::fromLatin1(position.field);
+        Field& target = *targets.first[std::size_t(i)];
         switch (position.rule) {
         case TImportPosition::Rule::Text:
         case TImportPosition::Rule::TaxYear:
         case TImportPosition::Rule::Ssn:
-            setText(row, field, value);
+            target.setAsString(value);
             break;
         case TImportPosition::Rule::Indicator:
-            row.fieldByName(field).setAsBool(value == QLatin1String("X"));
+            target.setAsBool(value == QLatin1String("X"));
             break;
         case TImportPosition::Rule::Cfsp:
             if (options.isCfspState && options.isCfspState(value))
-                setText(row, field, value);
+                target.setAsString(value);
             break;
         case TImportPosition::Rule::Count:
-            row.fieldByName(field).setAsInteger(value.isEmpty() ? 0 : value.toInt());
+            target.setAsInteger(value.isEmpty() ? 0 : value.toInt());
             break;
         case TImportPosition::Rule::Code12:
-            row.fieldByName(field).setAsBool(value == QLatin1String("1"));
-            row.fieldByName(QString::fromLatin1(position.second))
-                .setAsBool(value == QLatin1String("2"));
+            target.setAsBool(value == QLatin1String("1"));
+            targets.second[std::size_t(i)]->setAsBool(value == QLatin1String("2"));
             break;
         case TImportPosition::Rule::Date: {
             QDate date;
             if (value.isEmpty() || !parseDate(value, date))
-                row.fieldByName(field).clear();
+                target.clear();
             else
-                row.fieldByName(field).setAsDate(date);
+                target.setAsDate(date);
             break;
         }
         case TImportPosition::Rule::EveryLine:
@@ -248,19 +259,19 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row,
     }
 }
 
-void TReturnTextImport::addAmounts(const QStringList& fields, Table& row) const
+void TReturnTextImport::addAmounts(const QStringList& fields, Table& row,
+                                   const Targets& targets) const
 {
     const std::vector<TImportPosition>& positions = m_descriptor.textImport->positions;
     for (int i = 0; i < int(positions.size()); ++i) {
         const TImportPosition& position = positions[std::size_t(i)];
         const QString value = fields.at(RecipientCount + i);
-        const QString field = QString::fromLatin1(position.field);
+        Field& target = *targets.first[std::size_t(i)];
         if (position.rule == TImportPosition::Rule::EveryLine) {
-            setText(row, field, value);
+            target.setAsString(value);
         } else if (position.rule == TImportPosition::Rule::Amount && !value.isEmpty()) {
             Money amount;
             Money::parse(value, amount);
-            Field& target = row.fieldByName(field);
             target.setAsMoney(target.asMoney() + amount);
         }
     }
@@ -276,6 +287,7 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
     QString line;
     QStringList fields;
     bool byTin = false;
+    const Targets targets = targetsIn(table);
     while (readLine(file, line)) {
         ++number;
         if (options.progress)
@@ -301,9 +313,9 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
             table.append();
             if (options.newReturn)
                 options.newReturn(table);
-            writeNew(fields, table, options);
+            writeNew(fields, table, targets, options);
         }
-        addAmounts(fields, table);
+        addAmounts(fields, table, targets);
         table.post();
         ++taken;
     }

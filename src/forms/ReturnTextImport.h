@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QIODevice;
 class Table;
@@ -69,8 +70,15 @@ public:
 
 private:
     void checkLine(const QStringList& fields, int line) const;
-    void writeNew(const QStringList& fields, Table& row, const TTextImportOptions& options) const;
-    void addAmounts(const QStringList& fields, Table& row) const;
+    // The table's fields of the positions (first, second), looked up once for a whole file.
+    struct Targets
+    {
+        std::vector<class Field*> first, second;
+    };
+    Targets targetsIn(Table& table) const;
+    void writeNew(const QStringList& fields, Table& row, const Targets& targets,
+                  const TTextImportOptions& options) const;
+    void addAmounts(const QStringList& fields, Table& row, const Targets& targets) const;
 
     const TFormDescriptor& m_descriptor;
 };

@@ -1,7 +1,9 @@
 #include "forms/ReturnCorrection.h"
 
+#include "core/Exceptions.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "forms/ReturnRules.h"
 
 namespace {
 
@@ -50,4 +52,32 @@ void CopyOriginalForCorrection(Table& source, Table& target, const QString& clie
             to->assign(from);
     }
     finish(target, clientId, correctedG);
+}
+
+int CopyClientReturns(Table& source, Table& target, const QString& clientId,
+                      const std::function<bool(int copied)>& step)
+{
+    int copied = 0;
+    for (source.first(); !source.eof(); source.next()) {
+        if (source.fieldByName(QStringLiteral("Void")).asBool())
+            continue;
+        target.append();
+        for (int i = 0; i < source.fieldCount(); ++i) {
+            Field& from = source.field(i);
+            if (from.isCalculated() || from.type() == FieldType::AutoInc)
+                continue;
+            if (Field* to = target.findField(from.name()); to && !to->isCalculated())
+                to->assign(from);
+        }
+        target.fieldByName(QStringLiteral("Id")).setAsString(clientId);
+        // Two returns of one table under one id would share a TIN-matching answer.
+        if (Field* id = target.findField(QStringLiteral("BulkTinId"));
+            id && target.holdsValue(QStringLiteral("BulkTinId"), id->value()))
+            id->setAsInteger(NewBulkTinId(target));
+        target.post();
+        ++copied;
+        if (step && !step(copied))
+            throw EAbort();
+    }
+    return copied;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Table;
 
@@ -18,3 +19,11 @@ void FillIdentifyingReturn(Table& source, Table& target, const QString& clientId
 // of correction (CORR(G) when correctedG, else CORR(C)).
 void CopyOriginalForCorrection(Table& source, Table& target, const QString& clientId,
                                bool correctedG);
+
+// Another client's returns copied into the window's table: every non-void return of the source
+// with all its fields but the counter, under the window's client id. A return keeps its bulk
+// TIN id unless the table holds that id already. step runs after each return with the count so
+// far and returns false to stop the copy (EAbort). Returns how many were copied; the caller
+// runs the copy in one transaction.
+int CopyClientReturns(Table& source, Table& target, const QString& clientId,
+                      const std::function<bool(int copied)>& step);

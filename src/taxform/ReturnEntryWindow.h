@@ -120,6 +120,9 @@ public:
     // File > Import: the submenu's states, and "ASCII Text File...".
     void muMainFileImportClick();
     void muMainFileImportTextClick();
+    // "Another Client's Returns...": the non-void returns of this type of a client picked from
+    // the others, behind that client's password for the form.
+    void muMainFileImportClientClick();
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);

@@ -2,8 +2,13 @@
 
 #include "ReturnEntryWindow.h"
 
+#include "FormOpeners.h"
 #include "ImportFilterDialog.h"
 #include "RollupOptionDialog.h"
+#include "SearchDialog.h"
+#include "forms/ReturnCorrection.h"
+#include "shell/Hints.h"
+#include "shell/ImportProgressWindow.h"
 
 #include "common/DialogRunner.h"
 #include "controls/Meter.h"
@@ -20,6 +25,7 @@
 #include "forms/ReturnTextImport.h"
 #include "shell/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,6 +40,10 @@ constexpr int NotAnImportFileText = 1010;
 constexpr int BadImportDataText = 1011;
 constexpr int LocateFileHelp = 1770;
 constexpr int CannotEraseText = 1058;
+constexpr int NoOtherClientsText = 1050;
+constexpr int NoReturnsText = 1061;
+constexpr int NoNonVoidReturnsText = 1063;
+constexpr int ImportingCaption = 538;
 
 } // namespace
 
@@ -192,4 +202,108 @@ std::optional<TReturnEntryWindow::TTextImportMode> TReturnEntryWindow::AskTextIm
     if (runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return TTextImportMode{dialog.ItemIndex() == 1, dialog.EraseExisting()};
+}
+
+// --- another client's returns --------------------------------------------------------------------
+
+void TReturnEntryWindow::muMainFileImportClientClick()
+{
+    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+        return;
+    Database& db = m_table.database();
+    Table clients(db, QStringLiteral("Client"));
+    clients.setIndexName(QStringLiteral("CLIENT"));
+    clients.open();
+    clients.setFilter({{QStringLiteral("Id"), FilterOp::NotEqual, clientId()}});
+    if (clients.isEmpty())
+        ShowErrorRes(NoOtherClientsText);
+    {
+        TSearchDialog picker(clients, this);
+        picker.setWindowTitle(QStringLiteral("Select the client whose ") + formName() +
+                              QStringLiteral("s you want to import"));
+        picker.SetColumns({{QStringLiteral("Id"), 8, QStringLiteral("Client ID")},
+                           {QStringLiteral("Name1"), 30, QStringLiteral("Name")},
+                           {QStringLiteral("TIN"), 9, QStringLiteral("Taxpayer ID")},
+                           {QStringLiteral("TaxYear"), 4, QStringLiteral("Year")}});
+        for (QWidget* child : picker.findChildren<QWidget*>())
+            if (!qobject_cast<QAbstractButton*>(child))
+                SetHint(child, QString());
+        if (runDialog(picker) != QDialog::Accepted)
+            return;
+    }
+    const QString source = clients.fieldByName(QStringLiteral("Id")).asString().trimmed();
+    // Another client's returns open only through that client's password for the form.
+    CheckClientPassword(Descriptor().formType,
+                        clients.fieldByName(Descriptor().passwordField).asString(), source);
+
+    const QString sourceTable = Descriptor().tableCode + source;
+    if (!Database::isValidName(sourceTable) || !db.tableExists(sourceTable))
+        ShowErrorFmtRes(NoReturnsText, {formName(), source});
+    Table fetch(db, sourceTable);
+    fetch.setIndexName(m_table.indexName());
+    fetch.open();
+    Query count(db);
+    count.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(Void, 0) = 0").arg(sourceTable));
+    count.exec();
+    const int returns = count.next() ? count.value(0).toInt() : 0;
+    count.close();
+    if (returns == 0)
+        ShowErrorFmtRes(NoNonVoidReturnsText, {source});
+    if (ConfirmImport(QStringLiteral("Client \"") + source + QStringLiteral("\" contains ") +
+                      QString::number(returns) +
+                      (returns == 1 ? QStringLiteral(" non-void return.")
+                                    : QStringLiteral(" non-void returns."))) != IDYES)
+        return;
+
+    TRollForwardAvi& progress = TRollForwardAvi::instance();
+    progress.SetOperation(TProgressOperation::Import);
+    progress.setWindowTitle(FormatText(LoadStr(ImportingCaption), {source}));
+    progress.SetTotalParts(returns);
+    progress.SetDoneCount(0);
+    progress.SetExcludedCount(0);
+    progress.show();
+    TqyMain* main = mainWindow();
+    if (main)
+        main->ShowProgressBalloon(QStringLiteral("Importing..."),
+                                  formName() + QStringLiteral(" returns from client \"") + source +
+                                      QLatin1Char('"'),
+                                  200, returns);
+    ScopedCursor hourglass(Qt::BusyCursor);
+    auto importing = begin(Activity::Importing);
+    m_table.disableControls();
+    bool committed = false;
+    const auto restore = qScopeGuard([&] {
+        if (db.inTransaction())
+            db.rollback();
+        if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+            m_table.cancel();
+        importing.restore();
+        hourglass.restore();
+        try {
+            m_table.refresh();
+            m_table.first();
+        } catch (const std::exception&) {
+        }
+        while (m_table.controlsDisabled())
+            m_table.enableControls();
+        if (committed)
+            progress.ShowResult();
+        else
+            progress.hide();
+        if (TqyMain* main = mainWindow())
+            main->ShowBalloon(QString(), QString());
+        DataSourceStateChange();
+        ShowRecordNumber();
+    });
+    // All of another client's returns or none of them.
+    db.startTransaction();
+    CopyClientReturns(fetch, m_table, clientId(), [&progress, this](int copied) {
+        progress.SetPartsComplete(copied);
+        progress.SetDoneCount(copied);
+        ProgressTick(100, copied);
+        return !progress.Cancelled();
+    });
+    db.commit();
+    committed = true;
 }

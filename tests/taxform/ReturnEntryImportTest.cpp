@@ -4,6 +4,7 @@
 #include "controls/TopMostDialogs.h"
 #include "taxform/ImportFilterDialog.h"
 #include "taxform/RollupOptionDialog.h"
+#include "taxform/SearchDialog.h"
 
 #include <QAction>
 #include <QFile>
@@ -98,4 +99,46 @@ TEST_F(EntryImportTest, EraseAndRollupRunAsOneTransaction)
     EXPECT_FALSE(w.txForm().controlsDisabled());
     EXPECT_FALSE(w.txForm().database().inTransaction());
     EXPECT_EQ(w.txForm().indexName(), "IX_DEFAULT");
+}
+
+TEST_F(EntryImportTest, AnotherClientsNonVoidReturnsAreCopiedAllOrNone)
+{
+    addClient("2002");
+    addMiscReturns(4, "2002");
+    {
+        Table source(dm->CurrentYear(), "T00A2002");
+        source.open();
+        for (int i = 0; i < 3; ++i, source.next()) {
+            source.edit();
+            source.fieldByName("Void").setAsBool(true);
+            source.post();
+        }
+        source.edit();
+        source.fieldByName("Rents").setAsMoney(Money::fromDollars(75));
+        source.fieldByName("Printed").setAsBool(true);
+        source.post();
+    }
+    addMiscReturns(1);
+    ASSERT_TRUE(open(ftMISC));
+    TReturnEntryWindow& w = *misc();
+    ScopedDialogHook picker("TSearchDialog", [](QDialog& dialog) {
+        auto& d = static_cast<TSearchDialog&>(dialog);
+        EXPECT_EQ(d.windowTitle(), "Select the client whose 1099-MISCs you want to import");
+        d.Search("2002");
+        return int(QDialog::Accepted);
+    });
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "Client \"2002\" contains 1 non-void return.", IDYES);
+        prompts.expectContaining("", "", IDOK); // the progress window's result
+        ASSERT_TRUE(runCommand([&] { w.muMainFileImportClientClick(); }));
+    }
+    EXPECT_EQ(rents(), QStringList({"RECIPIENT 0=0.00", "RECIPIENT 3=75.00"}));
+    Query copied(dm->CurrentYear(), "SELECT Id, Printed FROM T00A1001 ORDER BY Counter DESC");
+    copied.exec();
+    ASSERT_TRUE(copied.next());
+    EXPECT_EQ(copied.asString("Id"), "1001");
+    EXPECT_TRUE(copied.asBool("Printed"));
+    copied.close();
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
 }

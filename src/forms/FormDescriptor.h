@@ -334,6 +334,17 @@ struct TTextImport
     int fieldCount() const { return 13 + int(positions.size()) + 1; }
 };
 
+// What a roll forward carries from last year's return of the type: the fields copied always
+// (after the recipient block every type shares) and the yearly ones copied only when the year is
+// not started afresh; the CFSP code only while it names a state of the combined program.
+struct TRollForward
+{
+    QStringList always;
+    QStringList yearly;
+    bool cfsp = false;
+    bool freshYearByDefault = true; // "Initialize for a new calendar year" when the dialog opens
+};
+
 // The facts of a return type that are its own, as its descriptor file states them; the
 // framework fills in the rest.
 struct TFormFacts
@@ -363,7 +374,8 @@ struct TFormFacts
     std::optional<TInstructionsSwap> instructionsSwap; // the client may swap Copy B's
     bool hasAccount = true;                            // "~OA" prints the account
     TVerifyPlan verify;
-    std::optional<TTextImport> textImport; // none: the type has no text import yet
+    std::optional<TTextImport> textImport;   // none: the type has no text import yet
+    std::optional<TRollForward> rollForward; // none: the type has no roll forward yet
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -394,6 +406,7 @@ struct TFormDescriptor
     std::vector<TCalculatedField> calculatedFields;
     TVerifyPlan verify;
     std::optional<TTextImport> textImport;
+    std::optional<TRollForward> rollForward;
 
     // Derived from the fields.
     std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window

@@ -446,6 +446,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.calculatedFields = std::move(f.calculatedFields);
         d.verify = f.verify;
         d.textImport = f.textImport;
+        d.rollForward = f.rollForward;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         list.push_back(std::move(d));
     }

@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "forms/FormDescriptor.h"
 #include "forms/ReturnRules.h"
 
 namespace {
@@ -80,4 +81,51 @@ int CopyClientReturns(Table& source, Table& target, const QString& clientId,
             throw EAbort();
     }
     return copied;
+}
+
+TRollForwardCounts RollReturnsForward(Table& prior, Table& target,
+                                      const TFormDescriptor& descriptor, bool excludeVoids,
+                                      bool freshYear,
+                                      const std::function<bool(const QString& code)>& isCfspState,
+                                      const std::function<void(Table& row)>& newReturn,
+                                      const std::function<bool(int record)>& step)
+{
+    static const QStringList recipient{QStringLiteral("TINType"),      QStringLiteral("TIN"),
+                                       QStringLiteral("Name1"),        QStringLiteral("Name2"),
+                                       QStringLiteral("NameControl"),  QStringLiteral("Street"),
+                                       QStringLiteral("Street2"),      QStringLiteral("Street3"),
+                                       QStringLiteral("Foreign"),      QStringLiteral("Apartment"),
+                                       QStringLiteral("City"),         QStringLiteral("State"),
+                                       QStringLiteral("Zip"),          QStringLiteral("ZipExt"),
+                                       QStringLiteral("DeliveryPoint")};
+    const TRollForward& plan = *descriptor.rollForward;
+    QStringList fields = recipient + plan.always;
+    if (!freshYear)
+        fields +=
+            plan.yearly + QStringList{QStringLiteral("CorrectedG"), QStringLiteral("CorrectedC")};
+    TRollForwardCounts counts;
+    int record = 0;
+    for (prior.first(); !prior.eof(); prior.next()) {
+        ++record;
+        if (excludeVoids && prior.fieldByName(QStringLiteral("Void")).asBool()) {
+            ++counts.excluded;
+        } else {
+            target.append();
+            if (newReturn)
+                newReturn(target);
+            // A field last year's table lacks stops the run: all of it or none.
+            for (const QString& name : fields)
+                target.fieldByName(name).assign(prior.fieldByName(name));
+            if (plan.cfsp) {
+                const QString code = prior.fieldByName(QStringLiteral("CFSP")).asString().trimmed();
+                if (isCfspState && isCfspState(code))
+                    target.fieldByName(QStringLiteral("CFSP")).setAsString(code);
+            }
+            target.post();
+            ++counts.imported;
+        }
+        if (step && !step(record))
+            throw EAbort();
+    }
+    return counts;
 }

@@ -27,3 +27,20 @@ void CopyOriginalForCorrection(Table& source, Table& target, const QString& clie
 // runs the copy in one transaction.
 int CopyClientReturns(Table& source, Table& target, const QString& clientId,
                       const std::function<bool(int copied)>& step);
+
+// Last year's returns of the client rolled into this year's table: the recipient block and the
+// type's lasting fields, its yearly fields (and the correction flags) unless the year starts
+// afresh, the CFSP code while it names a state of the combined program. A void return is left
+// out when asked. Every new return gets its insert defaults from newReturn. step runs after
+// each record with its number and returns false to stop (EAbort). Returns the counts.
+struct TRollForwardCounts
+{
+    int imported = 0;
+    int excluded = 0;
+};
+TRollForwardCounts RollReturnsForward(Table& prior, Table& target,
+                                      const struct TFormDescriptor& descriptor, bool excludeVoids,
+                                      bool freshYear,
+                                      const std::function<bool(const QString& code)>& isCfspState,
+                                      const std::function<void(Table& row)>& newReturn,
+                                      const std::function<bool(int record)>& step);

@@ -123,6 +123,8 @@ public:
     // "Another Client's Returns...": the non-void returns of this type of a client picked from
     // the others, behind that client's password for the form.
     void muMainFileImportClientClick();
+    // "Roll Forward Prior Year...": the client's returns of this type in last year's database.
+    void muMainFileImportRollForwardClick();
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);
@@ -174,6 +176,10 @@ private:
     std::optional<bool> AskTextImportFilter(const QString& path,
                                             const struct TTextImportScan& scan);
     std::optional<TTextImportMode> AskTextImportMode();
+    // Writes returns through work in one transaction, with the import progress window and its
+    // Cancel; the window comes back on every path, and the result box shows after a commit.
+    void RunReturnsImport(const QString& caption, int total, const QString& balloon,
+                          const std::function<void(class TRollForwardAvi&)>& work);
     void CreateIdentifyingTransaction();
     void CopyOriginal(bool correctedG);
     void buildScreen();

@@ -9,6 +9,7 @@
 #include "forms/ReturnCorrection.h"
 #include "shell/Hints.h"
 #include "shell/ImportProgressWindow.h"
+#include "shell/RollForwardDialog.h"
 
 #include "common/DialogRunner.h"
 #include "controls/Meter.h"
@@ -44,6 +45,7 @@ constexpr int NoOtherClientsText = 1050;
 constexpr int NoReturnsText = 1061;
 constexpr int NoNonVoidReturnsText = 1063;
 constexpr int ImportingCaption = 538;
+constexpr int PriorYearNotFoundText = 589;
 
 } // namespace
 
@@ -256,19 +258,35 @@ void TReturnEntryWindow::muMainFileImportClientClick()
                                     : QStringLiteral(" non-void returns."))) != IDYES)
         return;
 
+    // All of another client's returns or none of them.
+    RunReturnsImport(FormatText(LoadStr(ImportingCaption), {source}), returns,
+                     formName() + QStringLiteral(" returns from client \"") + source +
+                         QLatin1Char('"'),
+                     [&](TRollForwardAvi& progress) {
+                         CopyClientReturns(fetch, m_table, clientId(), [&](int copied) {
+                             progress.SetPartsComplete(copied);
+                             progress.SetDoneCount(copied);
+                             ProgressTick(100, copied);
+                             return !progress.Cancelled();
+                         });
+                     });
+}
+
+// --- the frame of the copies -----------------------------------------------------------------
+
+void TReturnEntryWindow::RunReturnsImport(const QString& caption, int total, const QString& balloon,
+                                          const std::function<void(TRollForwardAvi&)>& work)
+{
+    Database& db = m_table.database();
     TRollForwardAvi& progress = TRollForwardAvi::instance();
     progress.SetOperation(TProgressOperation::Import);
-    progress.setWindowTitle(FormatText(LoadStr(ImportingCaption), {source}));
-    progress.SetTotalParts(returns);
+    progress.setWindowTitle(caption);
+    progress.SetTotalParts(total);
     progress.SetDoneCount(0);
     progress.SetExcludedCount(0);
     progress.show();
-    TqyMain* main = mainWindow();
-    if (main)
-        main->ShowProgressBalloon(QStringLiteral("Importing..."),
-                                  formName() + QStringLiteral(" returns from client \"") + source +
-                                      QLatin1Char('"'),
-                                  200, returns);
+    if (TqyMain* main = mainWindow())
+        main->ShowProgressBalloon(QStringLiteral("Importing..."), balloon, 200, total);
     ScopedCursor hourglass(Qt::BusyCursor);
     auto importing = begin(Activity::Importing);
     m_table.disableControls();
@@ -293,17 +311,57 @@ void TReturnEntryWindow::muMainFileImportClientClick()
             progress.hide();
         if (TqyMain* main = mainWindow())
             main->ShowBalloon(QString(), QString());
+        RefreshPayerBlock();
         DataSourceStateChange();
         ShowRecordNumber();
     });
-    // All of another client's returns or none of them.
     db.startTransaction();
-    CopyClientReturns(fetch, m_table, clientId(), [&progress, this](int copied) {
-        progress.SetPartsComplete(copied);
-        progress.SetDoneCount(copied);
-        ProgressTick(100, copied);
-        return !progress.Cancelled();
-    });
+    work(progress);
     db.commit();
     committed = true;
+}
+
+// --- roll forward ------------------------------------------------------------------------------
+
+void TReturnEntryWindow::muMainFileImportRollForwardClick()
+{
+    TQYDM* dm = dataModule();
+    if (!dm || !Descriptor().rollForward || !m_table.isActive() ||
+        m_table.state() != TableState::Browse)
+        return;
+    const auto closePrior = qScopeGuard([dm] { dm->ClosePriorYear(); });
+    {
+        ScopedCursor hourglass;
+        if (!dm->OpenRollForwardTable(m_table.tableName())) {
+            hourglass.restore();
+            ShowErrorRes(PriorYearNotFoundText);
+        }
+    }
+    Table& prior = dm->RollForwardTable;
+    const int records = prior.recordCount();
+    TqyRollForwardDlg dialog(this);
+    dialog.SetSource({formName(), ctx().PriorYearDatabaseFile, records});
+    dialog.SetCaption(TqyRollForwardDlg::CaptionFor(formName(), clientId()));
+    TRollForwardOptions options;
+    options.zeroNumerics = Descriptor().rollForward->freshYearByDefault;
+    dialog.SetOptions(options);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    options = dialog.Options();
+    TRollForwardCounts counts;
+    TQYDM* module = dm;
+    RunReturnsImport(
+        FormatText(LoadStr(ImportingCaption), {formName()}), records,
+        QStringLiteral("Rolling forward prior year..."), [&](TRollForwardAvi& progress) {
+            counts = RollReturnsForward(
+                prior, m_table, Descriptor(), options.excludeVoids, options.zeroNumerics,
+                [module](const QString& code) { return module->IsCFSPState(code); }, nullptr,
+                [&](int record) {
+                    progress.SetPartsComplete(record);
+                    ProgressTick(100, record);
+                    return !progress.Cancelled();
+                });
+            progress.SetDoneCount(counts.imported);
+            progress.SetExcludedCount(counts.excluded);
+        });
 }

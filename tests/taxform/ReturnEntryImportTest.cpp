@@ -2,6 +2,8 @@
 
 #include "common/DialogRunner.h"
 #include "controls/TopMostDialogs.h"
+#include "datastore/tables/TableCatalog.h"
+#include "shell/RollForwardDialog.h"
 #include "taxform/ImportFilterDialog.h"
 #include "taxform/RollupOptionDialog.h"
 #include "taxform/SearchDialog.h"
@@ -141,4 +143,56 @@ TEST_F(EntryImportTest, AnotherClientsNonVoidReturnsAreCopiedAllOrNone)
     EXPECT_TRUE(copied.asBool("Printed"));
     copied.close();
     EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
+}
+
+TEST_F(EntryImportTest, RollForwardCarriesLastYearsReturnsAllOrNone)
+{
+    addMiscReturns(1);
+    ASSERT_TRUE(open(ftMISC));
+    TReturnEntryWindow& w = *misc();
+    ctx().PriorYearDatabaseFile = dir.filePath("2009.abs");
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "Prior year information not found", IDOK);
+        EXPECT_FALSE(runCommand([&] { w.muMainFileImportRollForwardClick(); }));
+    }
+    {
+        Database prior;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        prior.open(ctx().PriorYearDatabaseFile, options);
+        prior.createTable(ReturnTableDefinitionOf("T00A")("1001"));
+        Table last(prior, "T00A1001");
+        last.open();
+        for (const auto& [name, isVoid] :
+             {std::pair{"LAST A", false}, {"LAST VOID", true}, {"LAST B", false}}) {
+            last.append();
+            last.fieldByName("Id").setAsString("1001");
+            last.fieldByName("Name1").setAsString(name);
+            last.fieldByName("TIN").setAsString("123456789");
+            last.fieldByName("Rents").setAsMoney(Money::fromDollars(40));
+            last.fieldByName("Void").setAsBool(isVoid);
+            last.fieldByName("Printed").setAsBool(true);
+            last.post();
+        }
+    }
+    ScopedDialogHook dialog("TqyRollForwardDlg", [](QDialog& d) {
+        auto& roll = static_cast<TqyRollForwardDlg&>(d);
+        EXPECT_EQ(roll.Source().records, 3);
+        EXPECT_TRUE(roll.Options().excludeVoids);
+        EXPECT_FALSE(roll.Options().zeroNumerics); // 1099-MISC keeps last year's amounts
+        return int(QDialog::Accepted);
+    });
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "Total records imported = 2", IDOK);
+        ASSERT_TRUE(runCommand([&] { w.muMainFileImportRollForwardClick(); }));
+    }
+    EXPECT_EQ(rents(), QStringList({"RECIPIENT 0=0.00", "LAST A=40.00", "LAST B=40.00"}));
+    Query rolled(dm->CurrentYear(), "SELECT COUNT(*) FROM T00A1001 WHERE Printed = 1");
+    rolled.exec();
+    ASSERT_TRUE(rolled.next());
+    EXPECT_EQ(rolled.value(0).toInt(), 0); // the flags start afresh
+    rolled.close();
+    EXPECT_FALSE(dm->RollForwardTable.isActive());
 }

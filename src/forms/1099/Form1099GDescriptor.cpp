@@ -216,6 +216,11 @@ TFormFacts Form1099GFacts()
     f.verify.steps = {TVerifyStep::Cfsp, TVerifyStep::Negatives, TVerifyStep::Own,
                       TVerifyStep::Account};
     f.verify.own = &Form1099GVerify;
+    f.rollForward =
+        TRollForward{{"Account"},
+                     {"Box1", "Box2", "Box3", "Box4", "Box5", "Box6", "Box7", "Box8", "Box9"},
+                     true,
+                     true};
     f.textImport =
         TTextImport{{
                         {TImportPosition::Rule::Text, "Account"},

@@ -150,6 +150,11 @@ TFormFacts Form1099HFacts()
     f.ownRule = &CheckHctcReturn;
     f.verify.steps = {TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099HVerify;
+    f.rollForward = TRollForward{{},
+                                 {"HCTCAdvance", "Months", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+                                 false,
+                                 true};
     f.textImport = TTextImport{{
         {TImportPosition::Rule::Amount, "HCTCAdvance"},
         {TImportPosition::Rule::Count, "Months", "", 0, MonthsOfCoverageMax},

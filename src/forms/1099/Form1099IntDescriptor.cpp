@@ -195,6 +195,12 @@ TFormFacts Form1099IntFacts()
         {TImportPosition::Rule::Amount, "PrivateActivity"},
         {TImportPosition::Rule::Text, "CUSIP"},
     }};
+    f.rollForward =
+        TRollForward{{"Account", "SecondTINNotice"},
+                     {"InterestIncome", "Early", "InterestOnBonds", "Federal", "Investment",
+                      "ForeignTax", "ForeignCountry", "TaxExempt", "PrivateActivity"},
+                     true,
+                     true};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.firstImage = {0.5, 0.35, 7.3, 3.2};

@@ -147,6 +147,13 @@ TFormFacts Form1099LtcFacts()
     f.ownRule = &Form1099LtcRule;
     f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099LtcVerify;
+    f.rollForward =
+        TRollForward{{"Account", "Qualified", "InsTIN", "InsName1", "InsName2", "InsStreet",
+                      "InsStreet2", "InsStreet3", "InsCity", "InsState", "InsZip", "PerDiem",
+                      "Reimbursed", "Chronic", "Terminal", "Certified"},
+                     {"Box1", "Box2"},
+                     false,
+                     true};
     f.textImport = TTextImport{{
         {TImportPosition::Rule::Text, "Account"},
         {TImportPosition::Rule::Amount, "Box1"},

@@ -2,6 +2,8 @@
 
 #include "core/UserError.h"
 
+#include "common/LongLivedWindow.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -175,11 +177,7 @@ TRollForwardAvi::~TRollForwardAvi() = default;
 
 TRollForwardAvi& TRollForwardAvi::instance()
 {
-    if (!g_instance) {
-        auto* window = new TRollForwardAvi;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
-    }
-    return *g_instance;
+    return LongLivedInstance(g_instance);
 }
 
 void TRollForwardAvi::SetOperation(TProgressOperation operation)

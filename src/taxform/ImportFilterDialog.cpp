@@ -5,6 +5,8 @@
 #include "shell/Hints.h"
 #include "shell/PathLinkLabel.h"
 
+#include "common/LongLivedWindow.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -120,11 +122,7 @@ TfmASCImportDialog::~TfmASCImportDialog() = default;
 
 TfmASCImportDialog& TfmASCImportDialog::instance()
 {
-    if (!g_instance) {
-        auto* dialog = new TfmASCImportDialog;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, [dialog] { delete dialog; });
-    }
-    return *g_instance;
+    return LongLivedInstance(g_instance);
 }
 
 void TfmASCImportDialog::SetTaxForm(const QString& formName)

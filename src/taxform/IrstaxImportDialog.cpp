@@ -4,6 +4,8 @@
 #include "shell/Hints.h"
 #include "shell/PathLinkLabel.h"
 
+#include "common/LongLivedWindow.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -98,11 +100,7 @@ TfmIRSTAX::~TfmIRSTAX() = default;
 
 TfmIRSTAX& TfmIRSTAX::instance()
 {
-    if (!g_instance) {
-        auto* dialog = new TfmIRSTAX;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, [dialog] { delete dialog; });
-    }
-    return *g_instance;
+    return LongLivedInstance(g_instance);
 }
 
 void TfmIRSTAX::SetFileName(const QString& path)

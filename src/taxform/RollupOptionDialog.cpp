@@ -3,6 +3,8 @@
 #include "platform/Sound.h"
 #include "shell/Hints.h"
 
+#include "common/LongLivedWindow.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -79,11 +81,7 @@ TfmTwoPass::~TfmTwoPass() = default;
 
 TfmTwoPass& TfmTwoPass::instance()
 {
-    if (!g_instance) {
-        auto* dialog = new TfmTwoPass;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, [dialog] { delete dialog; });
-    }
-    return *g_instance;
+    return LongLivedInstance(g_instance);
 }
 
 void TfmTwoPass::SetVinOptions()

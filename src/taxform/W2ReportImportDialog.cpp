@@ -1,5 +1,7 @@
 #include "W2ReportImportDialog.h"
 
+#include "common/LongLivedWindow.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -34,9 +36,5 @@ TfmW2REPORT::~TfmW2REPORT() = default;
 
 TfmW2REPORT& TfmW2REPORT::instance()
 {
-    if (!g_instance) {
-        auto* dialog = new TfmW2REPORT;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, [dialog] { delete dialog; });
-    }
-    return *g_instance;
+    return LongLivedInstance(g_instance);
 }

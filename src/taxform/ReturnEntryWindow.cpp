@@ -502,6 +502,8 @@ void TReturnEntryWindow::buildMenus()
         }
         const Command command = spec.command;
         const int tool = spec.indicatorTool;
+        // A command still to come leaves its key to the edits (Ctrl+X cuts meanwhile).
+        action->setProperty("awaited", !command && tool < 0);
         connect(action, &QAction::triggered, this, [this, action, command, caption, tool] {
             runCommand([this, action, command, caption, tool] {
                 // A shortcut reaches the command without the menu opening: the menu's rules

@@ -322,7 +322,8 @@ bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
             break;
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QAction* item : std::as_const(m_items))
-            if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
+            if (!item->shortcut().isEmpty() && item->shortcut() == pressed &&
+                !item->property("awaited").toBool()) {
                 event->ignore();
                 return true;
             }

@@ -430,4 +430,9 @@ TEST_F(EntryToolsTest, MenuKeysComeBeforeAnEditsOwnUseOfThem)
     }
     EXPECT_EQ(tin->text(), before);
     EXPECT_EQ(w.txForm().state(), TableState::Browse);
+    // A command still to come (Export, Ctrl+X) leaves the key to the edit: it cuts.
+    tin->selectAll();
+    QTest::keyClick(tin, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(tin->text().isEmpty());
+    w.txForm().cancel();
 }

@@ -127,8 +127,9 @@ TEST_F(Form1099HRulesTest, CountOfMonthsRunsFromNoneToTwelve)
         returns->fieldByName("Months").setAsInteger(c.months);
         const RuleResult result = CheckHctcReturn(*returns);
         EXPECT_EQ(c.refused, result.has_value());
-        if (result)
+        if (result) {
             EXPECT_EQ(QString("Months"), result->field);
+        }
     }
 }
 

@@ -307,8 +307,9 @@ TEST(Form1099LtcCertifiedDate, TwoDigitYearsCountFrom1950)
         bool ok = !c.ok;
         const QDate date = ParseCertifiedDate(QLatin1String(c.text), ok);
         EXPECT_EQ(ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(date, c.date);
+        }
     }
     EXPECT_EQ(CertifiedDateText(QDate(2049, 1, 2)), QStringLiteral("01/02/49"));
     EXPECT_EQ(CertifiedDateText(QDate()), QString());

@@ -121,8 +121,9 @@ TEST(FormDescriptors, FieldsAreThoseOfTheirTableAndPayeeLayout)
             EXPECT_FALSE(names.contains(f.field)) << "listed twice: " << f.field.toStdString();
             names.insert(f.field);
             expectField(f.field, storedAs(f.kind));
-            if (f.irsCode)
+            if (f.irsCode) {
                 EXPECT_FALSE(f.box.isEmpty()) << "an amount's messages name its box";
+            }
         }
         QSet<int> tabOrders;
         QSet<QString> controls;

@@ -45,8 +45,9 @@ TEST(HintDisplay, ShowsHintsOnlyWhileEnabledOnEnabledControls)
         control.show();
         restMouseOn(control);
         EXPECT_EQ(c.shown, QToolTip::isVisible()) << c.name;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(QStringLiteral("Delete\nthe return"), QToolTip::text()) << c.name;
+        }
     }
     QToolTip::hideText();
 }

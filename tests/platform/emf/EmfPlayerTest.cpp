@@ -466,9 +466,10 @@ TEST(EmfPlayerTest, TextStretchIsBoundedAndAnImpossibleFontWidthMarksTheImageDam
         EXPECT_EQ(c.sound, player.play(painter, QRectF(kTarget.topLeft(),
                                                        QSizeF(kTarget.width(), c.targetHeight))));
         painter.end();
-        if (!c.sound)
+        if (!c.sound) {
             EXPECT_TRUE(device.ops(PaintOp::Kind::Text).isEmpty())
                 << "the damaged text is not drawn";
+        }
         const qsizetype lines = device.ops(PaintOp::Kind::Line).size() +
                                 device.ops(PaintOp::Kind::Polyline).size() +
                                 device.ops(PaintOp::Kind::Path).size();

@@ -7,6 +7,7 @@
 #include "db/Field.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
+#include "importfile/ImportRecord.h"
 
 #include <QDate>
 #include <QIODevice>
@@ -99,15 +100,13 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
             throw ETextImportRefused(true, LoadStr(UnknownText), line);
         refuse(LoadStr(BadSchemaText), line);
     }
-    // Only the three TIN types are read, in any letter case; a TIN is nine digits.
-    const QString type = fields.at(TinType).toUpper();
+    // Only the three TIN types are read, in any letter case; a TIN is nine digits, and N/A has
+    // none.
+    QString type;
     const QString tin = fields.at(Tin);
-    if (type != QLatin1String("SSN") && type != QLatin1String("EIN") &&
-        type != QLatin1String("N/A"))
+    if (!ReadImportTinType(fields.at(TinType), type))
         refuse(FormatText(LoadStr(UnknownTinTypeText), {fields.at(TinType)}), line);
-    static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
-    if ((type == QLatin1String("N/A") && !tin.isEmpty()) ||
-        (type != QLatin1String("N/A") && !nineDigits.match(tin).hasMatch()))
+    if (!IsImportTin(tin) || (type == QLatin1String("N/A")) != tin.isEmpty())
         refuse(FormatText(LoadStr(TinMismatchText), {fields.at(TinType), tin}), line);
 
     for (int i = 0; i < int(layout.positions.size()); ++i) {
@@ -150,7 +149,7 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
             break;
         }
         case TImportPosition::Rule::Ssn:
-            if (!value.isEmpty() && !nineDigits.match(value).hasMatch())
+            if (!IsImportTin(value))
                 refuse(QStringLiteral("\"%1\" is not a social security number for %2")
                            .arg(value, QLatin1String(position.field)),
                        line);
@@ -210,7 +209,9 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row, const Ta
     text("DeliveryPoint", DeliveryPoint);
     row.fieldByName(QStringLiteral("Foreign")).setAsBool(fields.at(Foreign) == QLatin1String("X"));
     text("Street3", Street3);
-    setText(row, QStringLiteral("TINType"), fields.at(TinType).toUpper());
+    QString type;
+    ReadImportTinType(fields.at(TinType), type); // checked when the file was scanned
+    setText(row, QStringLiteral("TINType"), type);
     text("TIN", Tin);
     text("NameControl", NameControl);
     setText(row, QStringLiteral("Apartment"), QString());

@@ -8,6 +8,7 @@
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
 #include "forms/ReturnRules.h"
+#include "importfile/ImportSchemaTable.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -96,6 +97,9 @@ TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
         EXPECT_EQ(d.textImport->fieldCount(), count) << d.formName.toStdString();
+        // The same count as the import file's layout of the type, which the mapper writes.
+        EXPECT_EQ(d.textImport->fieldCount(), ImportFieldCount(ImportLayoutOfFormName(d.formName)))
+            << d.formName.toStdString();
         const TableDef def = ReturnTableDefinitionOf(d.tableCode)("1");
         for (const TImportPosition& p : d.textImport->positions)
             EXPECT_NE(nullptr, def.field(QLatin1String(p.field))) << p.field;

@@ -16,6 +16,19 @@ bool isOneOf(const QString& name, std::initializer_list<const char*> names)
     return false;
 }
 
+// Copies each stored field of the source that `take` accepts into the target's field of the
+// same name, when the target has one.
+template <typename Take> void copyByName(Table& source, Table& target, Take take)
+{
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        Field& from = source.field(i);
+        if (from.isCalculated() || from.type() == FieldType::AutoInc || !take(from))
+            continue;
+        if (Field* to = target.findField(from.name()); to && !to->isCalculated())
+            to->assign(from);
+    }
+}
+
 void finish(Table& target, const QString& clientId, bool correctedG)
 {
     target.fieldByName(QStringLiteral("Id")).setAsString(clientId);
@@ -27,31 +40,21 @@ void finish(Table& target, const QString& clientId, bool correctedG)
 
 void FillIdentifyingReturn(Table& source, Table& target, const QString& clientId)
 {
-    for (int i = 0; i < source.fieldCount(); ++i) {
-        Field& from = source.field(i);
-        const FieldType type = from.type();
-        if (from.isCalculated() || !(type == FieldType::Text || type == FieldType::Date ||
-                                     isOneOf(from.name(), {"Foreign"})))
-            continue;
-        if (Field* to = target.findField(from.name()); to && !to->isCalculated())
-            to->assign(from);
-    }
+    copyByName(source, target, [](const Field& from) {
+        return from.type() == FieldType::Text || from.type() == FieldType::Date ||
+               isOneOf(from.name(), {"Foreign"});
+    });
     finish(target, clientId, true);
 }
 
 void CopyOriginalForCorrection(Table& source, Table& target, const QString& clientId,
                                bool correctedG)
 {
-    for (int i = 0; i < source.fieldCount(); ++i) {
-        Field& from = source.field(i);
-        // A copied bulk TIN id would name two returns of the table in a TIN-matching response.
-        if (from.isCalculated() || from.type() == FieldType::AutoInc ||
-            isOneOf(from.name(), {"Counter", "CorrectedG", "CorrectedC", "Printed", "Summary",
-                                  "Mag", "BulkTinId"}))
-            continue;
-        if (Field* to = target.findField(from.name()); to && !to->isCalculated())
-            to->assign(from);
-    }
+    // A copied bulk TIN id would name two returns of the table in a TIN-matching response.
+    copyByName(source, target, [](const Field& from) {
+        return !isOneOf(from.name(), {"Counter", "CorrectedG", "CorrectedC", "Printed", "Summary",
+                                      "Mag", "BulkTinId"});
+    });
     finish(target, clientId, correctedG);
 }
 
@@ -63,13 +66,7 @@ int CopyClientReturns(Table& source, Table& target, const QString& clientId,
         if (source.fieldByName(QStringLiteral("Void")).asBool())
             continue;
         target.append();
-        for (int i = 0; i < source.fieldCount(); ++i) {
-            Field& from = source.field(i);
-            if (from.isCalculated() || from.type() == FieldType::AutoInc)
-                continue;
-            if (Field* to = target.findField(from.name()); to && !to->isCalculated())
-                to->assign(from);
-        }
+        copyByName(source, target, [](const Field&) { return true; });
         target.fieldByName(QStringLiteral("Id")).setAsString(clientId);
         // Two returns of one table under one id would share a TIN-matching answer.
         if (Field* id = target.findField(QStringLiteral("BulkTinId"));

@@ -176,6 +176,9 @@ private:
     std::optional<bool> AskTextImportFilter(const QString& path,
                                             const struct TTextImportScan& scan);
     std::optional<TTextImportMode> AskTextImportMode();
+    // The end of an import on every path: an open transaction rolled back, a pending return
+    // cancelled, the table read again in the order from its first return, its controls on.
+    void EndImport(const QString& order);
     // Writes returns through work in one transaction, with the import progress window and its
     // Cancel; the window comes back on every path, and the result box shows after a commit.
     void RunReturnsImport(const QString& caption, int total, const QString& balloon,

@@ -126,29 +126,13 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     m_table.disableControls();
     Database& db = m_table.database();
     const auto restore = qScopeGuard([&] {
-        if (db.inTransaction())
-            db.rollback();
-        if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
-            m_table.cancel();
         importing.restore();
         hourglass.restore();
         if (meter)
             meter->hide();
-        if (TqyMain* main = mainWindow()) {
-            main->ShowBalloon(QString(), QString());
+        if (TqyMain* main = mainWindow())
             main->ClearMessage();
-        }
-        try {
-            m_table.refresh();
-            m_table.setIndexName(order);
-            m_table.first();
-        } catch (const std::exception&) {
-        }
-        while (m_table.controlsDisabled())
-            m_table.enableControls();
-        RefreshPayerBlock();
-        DataSourceStateChange();
-        ShowRecordNumber();
+        EndImport(order);
         focusControl(QStringLiteral("edTIN"));
     });
     if (meter) {
@@ -272,6 +256,31 @@ void TReturnEntryWindow::muMainFileImportClientClick()
                      });
 }
 
+// --- the end of every import ---------------------------------------------------------------
+
+void TReturnEntryWindow::EndImport(const QString& order)
+{
+    Database& db = m_table.database();
+    if (db.inTransaction())
+        db.rollback(); // what was not committed goes
+    if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+        m_table.cancel();
+    try {
+        m_table.refresh();
+        m_table.setIndexName(order);
+        m_table.first();
+    } catch (const std::exception&) {
+        // The window shows the table as the next refresh finds it.
+    }
+    while (m_table.controlsDisabled())
+        m_table.enableControls();
+    if (TqyMain* main = mainWindow())
+        main->ShowBalloon(QString(), QString());
+    RefreshPayerBlock();
+    DataSourceStateChange();
+    ShowRecordNumber();
+}
+
 // --- the frame of the copies -----------------------------------------------------------------
 
 void TReturnEntryWindow::RunReturnsImport(const QString& caption, int total, const QString& balloon,
@@ -292,28 +301,14 @@ void TReturnEntryWindow::RunReturnsImport(const QString& caption, int total, con
     m_table.disableControls();
     bool committed = false;
     const auto restore = qScopeGuard([&] {
-        if (db.inTransaction())
-            db.rollback();
-        if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
-            m_table.cancel();
         importing.restore();
         hourglass.restore();
-        try {
-            m_table.refresh();
-            m_table.first();
-        } catch (const std::exception&) {
-        }
-        while (m_table.controlsDisabled())
-            m_table.enableControls();
+        const QString order = m_table.indexName();
+        EndImport(order);
         if (committed)
             progress.ShowResult();
         else
             progress.hide();
-        if (TqyMain* main = mainWindow())
-            main->ShowBalloon(QString(), QString());
-        RefreshPayerBlock();
-        DataSourceStateChange();
-        ShowRecordNumber();
     });
     db.startTransaction();
     work(progress);

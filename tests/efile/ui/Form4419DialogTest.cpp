@@ -253,8 +253,9 @@ TEST_P(Form4419PagesTest, PrintsTheChosenImagesFilledFromTheTransmitter)
             EXPECT_EQ(c.include, first.contains(value)) << value;
         EXPECT_FALSE(first.contains('~')) << "no token prints as itself";
     }
-    if (c.instructions)
+    if (c.instructions) {
         EXPECT_TRUE(pages.last().contains("General Instructions"));
+    }
 }
 
 const PrintCase kPrints[] = {

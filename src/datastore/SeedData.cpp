@@ -331,3 +331,12 @@ const std::array<StateSeedRow, 62> StatesSeedTable = {{
     {"WV", "West Virginia", "", "54"},
     {"WY", "Wyoming", "", "56"},
 }};
+
+QString StateOfCfspCode(const QString& programCode)
+{
+    QString state;
+    for (const StateSeedRow& row : StatesSeedTable)
+        if (*row.cfsp && programCode == QLatin1String(row.cfsp))
+            state = QString::fromLatin1(row.id);
+    return state;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 // The rows the data module seeds into a new database's reference tables.
@@ -13,3 +15,6 @@ struct StateSeedRow
     const char* fipsCode; // or empty
 };
 extern const std::array<StateSeedRow, 62> StatesSeedTable;
+
+// The state (its Id) whose code in the combined federal/state program is given; empty for none.
+QString StateOfCfspCode(const QString& programCode);

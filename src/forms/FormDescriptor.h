@@ -334,6 +334,67 @@ struct TTextImport
     int fieldCount() const { return 13 + int(positions.size()) + 1; }
 };
 
+// A position of a payee (B) record of an IRS information-return file read into a new return,
+// and when it is read: always, with the payment amounts, or with the amounts only when the
+// payee record's payment year is this year or the prior one; some only for a domestic or only
+// for a foreign payee.
+struct TIrsImportPosition
+{
+    enum class Rule {
+        Text,       // the positions trimmed
+        AsItStands, // the positions untrimmed
+        Flag,       // set when the one position holds `mark`
+        Amount,     // twelve positions of signed cents; not a number gives 0
+        Count,      // a whole number; anything else refuses the file
+        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
+    };
+    enum class When { Always, WithAmounts, WithAmountsInYear };
+    enum class Address { Any, Domestic, Foreign };
+    Rule rule = Rule::Text;
+    int from = 0, to = 0; // 1-based, both included
+    const char* field = "";
+    char mark = '1';
+    When when = When::Always;
+    Address address = Address::Any;
+
+    TIrsImportPosition& withAmounts()
+    {
+        when = When::WithAmounts;
+        return *this;
+    }
+    TIrsImportPosition& inPaymentYear()
+    {
+        when = When::WithAmountsInYear;
+        return *this;
+    }
+    TIrsImportPosition& domestic()
+    {
+        address = Address::Domestic;
+        return *this;
+    }
+    TIrsImportPosition& abroad()
+    {
+        address = Address::Foreign;
+        return *this;
+    }
+};
+TIrsImportPosition IrsText(int from, int to, const char* field);
+TIrsImportPosition IrsAsItStands(int from, int to, const char* field);
+TIrsImportPosition IrsFlag(int at, const char* field, char mark = '1');
+TIrsImportPosition IrsAmount(int from, const char* field);
+TIrsImportPosition IrsCount(int from, int to, const char* field);
+TIrsImportPosition IrsDate(int from, const char* field);
+
+// How a type takes its returns out of an IRS information-return file: after the payee block,
+// the account and the CFSP code that every type shares, its own positions in order.
+struct TIrsImport
+{
+    std::vector<TIrsImportPosition> positions;
+    // Runs after the positions of a record that was read with its payment amounts.
+    void (*afterAmounts)(Table& row) = nullptr;
+    const char* menuCaption = "IRSTAX File...";
+};
+
 // What a roll forward carries from last year's return of the type: the fields copied always
 // (after the recipient block every type shares) and the yearly ones copied only when the year is
 // not started afresh; the CFSP code only while it names a state of the combined program.
@@ -376,6 +437,7 @@ struct TFormFacts
     TVerifyPlan verify;
     std::optional<TTextImport> textImport;   // none: the type has no text import yet
     std::optional<TRollForward> rollForward; // none: the type has no roll forward yet
+    std::optional<TIrsImport> irsImport;     // none: the type has no IRSTAX import yet
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -407,6 +469,7 @@ struct TFormDescriptor
     TVerifyPlan verify;
     std::optional<TTextImport> textImport;
     std::optional<TRollForward> rollForward;
+    std::optional<TIrsImport> irsImport;
 
     // Derived from the fields.
     std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window

@@ -133,6 +133,36 @@ TFormField IntegerField(const char* field)
     return fieldOf(field, TFormField::Kind::Integer);
 }
 
+TIrsImportPosition IrsText(int from, int to, const char* field)
+{
+    return {TIrsImportPosition::Rule::Text, from, to, field};
+}
+
+TIrsImportPosition IrsAsItStands(int from, int to, const char* field)
+{
+    return {TIrsImportPosition::Rule::AsItStands, from, to, field};
+}
+
+TIrsImportPosition IrsFlag(int at, const char* field, char mark)
+{
+    return {TIrsImportPosition::Rule::Flag, at, at, field, mark};
+}
+
+TIrsImportPosition IrsAmount(int from, const char* field)
+{
+    return {TIrsImportPosition::Rule::Amount, from, from + 11, field};
+}
+
+TIrsImportPosition IrsCount(int from, int to, const char* field)
+{
+    return {TIrsImportPosition::Rule::Count, from, to, field};
+}
+
+TIrsImportPosition IrsDate(int from, const char* field)
+{
+    return {TIrsImportPosition::Rule::Date, from, from + 7, field};
+}
+
 TBoxControl TextControl(const char* name, const char* field, bool upperCase)
 {
     TBoxControl c;
@@ -447,6 +477,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.verify = f.verify;
         d.textImport = f.textImport;
         d.rollForward = f.rollForward;
+        d.irsImport = f.irsImport;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         list.push_back(std::move(d));
     }

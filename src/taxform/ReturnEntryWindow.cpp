@@ -96,8 +96,10 @@ const MenuItemSpec kMenuItems[] = {
      &TReturnEntryWindow::muMainFileImportTextClick},
     {"muMainFileImport", "muMainFileImportClient", "Another Client's Returns...", "",
      &TReturnEntryWindow::muMainFileImportClientClick},
-    {"muMainFileImport", "muMainFileImportIrstax", "IRSTAX File...", "", nullptr},
-    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "", nullptr},
+    {"muMainFileImport", "muMainFileImportIrstax", "IRSTAX File...", "Ctrl+I",
+     &TReturnEntryWindow::muMainFileImportIrstaxClick},
+    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "",
+     &TReturnEntryWindow::muMainFileImportRollForwardClick},
     {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X", nullptr, true},
     {"muMainFile", "muMainFileBackup", "Backup...", "", nullptr},
     {"muMainFile", "muMainFileRestore", "Restore...", "", nullptr, true},
@@ -534,6 +536,9 @@ void TReturnEntryWindow::buildMenus()
     // A table without account numbers has no order by them and nothing to number.
     for (const char* name : {"muMainOrderByAccount", "muMainToolsAssign"})
         m_items.value(QString::fromLatin1(name))->setVisible(Descriptor().hasAccount);
+    if (Descriptor().irsImport)
+        m_items.value(QStringLiteral("muMainFileImportIrstax"))
+            ->setText(QString::fromLatin1(Descriptor().irsImport->menuCaption));
     m_items.value(QStringLiteral("muMainFileExit"))->setFont([] {
         QFont bold;
         bold.setBold(true);

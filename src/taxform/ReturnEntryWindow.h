@@ -125,6 +125,7 @@ public:
     void muMainFileImportClientClick();
     // "Roll Forward Prior Year...": the client's returns of this type in last year's database.
     void muMainFileImportRollForwardClick();
+    void muMainFileImportIrstaxClick();
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);

@@ -4,6 +4,7 @@
 
 #include "FormOpeners.h"
 #include "ImportFilterDialog.h"
+#include "IrstaxImportDialog.h"
 #include "RollupOptionDialog.h"
 #include "SearchDialog.h"
 #include "forms/ReturnCorrection.h"
@@ -21,8 +22,10 @@
 #include "core/StringTable.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
+#include "datastore/SeedData.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "forms/ReturnIrsImport.h"
 #include "forms/ReturnTextImport.h"
 #include "shell/MainWindow.h"
 
@@ -46,6 +49,11 @@ constexpr int NoReturnsText = 1061;
 constexpr int NoNonVoidReturnsText = 1063;
 constexpr int ImportingCaption = 538;
 constexpr int PriorYearNotFoundText = 589;
+constexpr int LocateTransmittalTitle = 566;
+constexpr int LocateTransmittalHelp = 1800;
+constexpr int NoReturnsInFileText = 1054;
+constexpr int ImportingText = 64550;
+constexpr int ReadingCaption = 64551;
 
 } // namespace
 
@@ -188,6 +196,129 @@ std::optional<TReturnEntryWindow::TTextImportMode> TReturnEntryWindow::AskTextIm
     if (runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return TTextImportMode{dialog.ItemIndex() == 1, dialog.EraseExisting()};
+}
+
+// --- IRSTAX --------------------------------------------------------------------------------
+
+void TReturnEntryWindow::muMainFileImportIrstaxClick()
+{
+    if (!Descriptor().irsImport) {
+        ShowNotAvailable(MenuItem(QStringLiteral("muMainFileImportIrstax"))->text());
+        return;
+    }
+    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+        return;
+    const QString order = m_table.indexName();
+
+    TTopMostOpenDialog open(this);
+    open.setWindowTitle(FormatText(LoadStr(LocateTransmittalTitle), {ctx().CurrentClientId}));
+    open.setDirectory(ctx().TransmittalImportFolder);
+    open.setNameFilters({QStringLiteral("IRSTAX files (IRSTAX*)"),
+                         QStringLiteral("Text files (*.TXT *.txt)"),
+                         QStringLiteral("All files (*)")});
+    open.selectNameFilter(QStringLiteral("IRSTAX files (IRSTAX*)"));
+    open.setFileMode(QFileDialog::ExistingFile);
+    open.setProperty("HelpContext", LocateTransmittalHelp);
+    const int chosen = runDialog(open);
+    focusControl(QStringLiteral("edTIN"));
+    if (chosen != QDialog::Accepted || open.selectedFiles().isEmpty())
+        return;
+    const QString path = open.selectedFiles().constFirst();
+    const QFileInfo info(path);
+    ctx().TransmittalImportFolder = info.absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        ShowError(file.errorString());
+
+    TqyMain* main = mainWindow();
+    TNeatoMeter* meter = main ? main->Meter() : nullptr;
+    TIrsImportOptions options;
+    options.clientTin = ClientRow().fieldByName(QStringLiteral("TIN")).asString();
+    options.stateOfProgramCode = [](const QString& code) { return StateOfCfspCode(code); };
+    options.progress = [meter](int count) {
+        if (meter)
+            meter->setCompleted(count);
+        if (count % 500 == 0)
+            QCoreApplication::processEvents();
+    };
+    const auto hideMeter = qScopeGuard([&] {
+        if (meter)
+            meter->hide();
+        if (TqyMain* main = mainWindow()) {
+            main->ShowBalloon(QString(), QString());
+            main->ClearMessage();
+        }
+    });
+    const int records = int(info.size() / 750);
+    if (meter) {
+        meter->setTotal(std::max(1, records));
+        meter->setCompleted(0);
+        meter->show();
+    }
+    if (main)
+        main->ShowProgressBalloon(LoadStr(ReadingCaption), info.fileName(), 500, records);
+
+    const TReturnIrsImport reader(Descriptor());
+    TIrsImportScan scan;
+    {
+        ScopedCursor hourglass;
+        scan = reader.scan(file, options);
+    }
+    if (main)
+        main->ShowBalloon(QString(), QString());
+    if (scan.payers == 0 || scan.payees == 0)
+        ShowErrorFmtRes(NoReturnsInFileText, {path, formName()});
+    if (main)
+        main->ClearMessage();
+    if (meter)
+        meter->hide();
+
+    TfmIRSTAX& dialog = TfmIRSTAX::instance();
+    dialog.SetFileName(path);
+    dialog.SetACount(scan.payers);
+    dialog.SetBCount(scan.payees);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    options.includeAmounts = dialog.IncludePaymentInfo();
+
+    ScopedCursor hourglass;
+    auto importing = begin(Activity::Importing);
+    m_table.disableControls();
+    Database& db = m_table.database();
+    const auto restore = qScopeGuard([&] {
+        importing.restore();
+        hourglass.restore();
+        EndImport(order);
+        focusControl(QStringLiteral("edTIN"));
+    });
+    if (meter) {
+        meter->setTotal(std::max(1, scan.payees));
+        meter->setCompleted(0);
+        meter->show();
+    }
+    if (main) {
+        main->ShowProgressBalloon(LoadStr(ImportingText), info.fileName(), 200, scan.payees);
+        main->SetReturnCount(0);
+    }
+    options.progress = [this, meter](int count) {
+        if (meter)
+            meter->setCompleted(count);
+        ProgressTick(100, count);
+    };
+    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+    file.seek(0);
+    try {
+        db.startTransaction();
+        reader.import(file, m_table, options);
+        db.commit();
+    } catch (const EIrsImportRefused& refused) {
+        db.rollback();
+        hourglass.restore();
+        MessageBoxTopmost(
+            FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.record()}),
+            LoadStr(ImportFailedCaption), 1, 0, 0);
+        throw EAbort();
+    }
 }
 
 // --- another client's returns --------------------------------------------------------------------

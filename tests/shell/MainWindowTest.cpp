@@ -560,7 +560,7 @@ TEST_F(MainWindowTest, LargeFontsAreNoticedOnceWhenTheWindowFirstShows)
 TEST_F(MainWindowTest, FixedUsFormatsWhateverTheStationUses)
 {
     const QLocale before;
-    for (const QLocale station :
+    for (const QLocale& station :
          {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
         QLocale::setDefault(station);
         auto main = makeMain(station.language() == QLocale::German);

@@ -5,6 +5,7 @@
 #include "datastore/tables/TableCatalog.h"
 #include "shell/RollForwardDialog.h"
 #include "taxform/ImportFilterDialog.h"
+#include "taxform/IrstaxImportDialog.h"
 #include "taxform/RollupOptionDialog.h"
 #include "taxform/SearchDialog.h"
 
@@ -195,4 +196,96 @@ TEST_F(EntryImportTest, RollForwardCarriesLastYearsReturnsAllOrNone)
     EXPECT_EQ(rolled.value(0).toInt(), 0); // the flags start afresh
     rolled.close();
     EXPECT_FALSE(dm->RollForwardTable.isActive());
+}
+
+namespace {
+
+// An IRS file of 750-byte records with the client's payer block and another client's.
+class IrstaxImportTest : public EntryImportTest
+{
+protected:
+    IrstaxImportTest()
+    {
+        dm->Client.setIndexName("CLIENT");
+        dm->Client.findKey({"1001"});
+        dm->Client.edit();
+        dm->Client.fieldByName("TIN").setAsString("987654321");
+        dm->Client.post();
+    }
+    static QByteArray record(char type, const QMap<int, QString>& at)
+    {
+        QByteArray bytes(748, ' ');
+        bytes[0] = type;
+        for (auto it = at.begin(); it != at.end(); ++it)
+            bytes.replace(it.key() - 1, it.value().size(), it.value().toLatin1());
+        return bytes + "\r\n";
+    }
+    static QByteArray payee(const QString& name, const QString& rents)
+    {
+        return record('B', {{2, "2010"}, {11, "2"}, {12, "123456789"}, {55, rents}, {248, name}});
+    }
+    QString writeIrstax(const QString& tin)
+    {
+        const QString path = dir.filePath("IRSTAX");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(record('T', {{2, "2010"}}));
+        file.write(record('A', {{2, "2010"}, {12, tin}, {26, "A"}}));
+        file.write(payee("FIRST", "000000001050"));
+        file.write(payee("SECOND", "000000002000"));
+        file.write(record('A', {{2, "2010"}, {12, "111111111"}, {26, "A"}}));
+        file.write(payee("NOT OURS", "000000000100"));
+        file.write(record('F', {}));
+        return path;
+    }
+    bool importIrstax(TReturnEntryWindow& w, const QString& path, bool amounts,
+                      QString* counts = nullptr)
+    {
+        ScopedDialogHook open("TTopMostOpenDialog", [path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        ScopedDialogHook options("TfmIRSTAX", [amounts, counts](QDialog& dialog) {
+            auto& d = static_cast<TfmIRSTAX&>(dialog);
+            if (counts)
+                *counts = QStringLiteral("%1/%2").arg(d.ACount()).arg(d.BCount());
+            d.SetIncludePaymentInfo(amounts);
+            return int(QDialog::Accepted);
+        });
+        return runCommand([&] { w.muMainFileImportIrstaxClick(); });
+    }
+};
+
+} // namespace
+
+TEST_F(IrstaxImportTest, TheClientsPayeesBecomeNewReturns)
+{
+    addMiscReturns(1);
+    ASSERT_TRUE(open(ftMISC));
+    TReturnEntryWindow& w = *misc();
+    const QString path = writeIrstax("987654321");
+    QString counts;
+    ASSERT_TRUE(importIrstax(w, path, true, &counts));
+    EXPECT_EQ(counts, "1/2");
+    EXPECT_EQ(rents(), QStringList({"RECIPIENT 0=0.00", "FIRST=10.50", "SECOND=20.00"}));
+    EXPECT_EQ(ctx().TransmittalImportFolder, dir.path());
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
+    EXPECT_FALSE(w.txForm().controlsDisabled());
+    EXPECT_FALSE(w.txForm().database().inTransaction());
+
+    // Without the amounts, and a second time: every return again.
+    ASSERT_TRUE(importIrstax(w, path, false));
+    EXPECT_EQ(rents().size(), 5);
+    EXPECT_EQ(rents().last(), "SECOND=0.00");
+}
+
+TEST_F(IrstaxImportTest, AFileWithoutTheClientsReturnsSaysSo)
+{
+    addMiscReturns(1);
+    ASSERT_TRUE(open(ftMISC));
+    const QString path = writeIrstax("555555555");
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "does not contain any 1099-MISC returns for this filer", IDOK);
+    EXPECT_FALSE(importIrstax(*misc(), path, true)); // the error box ends the command
+    EXPECT_EQ(rents().size(), 1);
 }

@@ -221,6 +221,19 @@ TFormFacts Form1099GFacts()
                      {"Box1", "Box2", "Box3", "Box4", "Box5", "Box6", "Box7", "Box8", "Box9"},
                      true,
                      true};
+    f.irsImport = TIrsImport{{
+                                 IrsFlag(547, "Box8").withAmounts(),
+                                 IrsText(548, 551, "Box3").withAmounts(),
+                                 IrsAmount(723, "State1IncomeTax").withAmounts(),
+                                 IrsAmount(55, "Box1").inPaymentYear(),
+                                 IrsAmount(67, "Box2").inPaymentYear(),
+                                 IrsAmount(91, "Box4").inPaymentYear(),
+                                 IrsAmount(103, "Box5").inPaymentYear(),
+                                 IrsAmount(115, "Box6").inPaymentYear(),
+                                 IrsAmount(127, "Box7").inPaymentYear(),
+                                 IrsAmount(151, "Box9").inPaymentYear(),
+                             },
+                             &Form1099GStateOfWithheldTax};
     f.textImport =
         TTextImport{{
                         {TImportPosition::Rule::Text, "Account"},

@@ -71,3 +71,10 @@ void Form1099GImportedLine(Table& row)
         row.fieldByName(QStringLiteral("Box3"))
             .setAsString(QString::number(Form1099GTaxYears().last));
 }
+
+void Form1099GStateOfWithheldTax(Table& row)
+{
+    if (!row.fieldByName(QStringLiteral("State1IncomeTax")).asMoney().isZero())
+        row.fieldByName(QStringLiteral("State1"))
+            .setAsString(row.fieldByName(QStringLiteral("CFSP")).asString());
+}

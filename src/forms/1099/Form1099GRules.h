@@ -35,6 +35,9 @@ QString Form1099GPrintMailBlankBoxOf(Table& row, const TCalcOptions&);
 // A line of a text import was added: a refund without its year is for the latest year box 3
 // accepts.
 void Form1099GImportedLine(Table& row);
+// A return taken from an IRS file with state income tax withheld carries its CFSP state as the
+// state of that tax.
+void Form1099GStateOfWithheldTax(Table& row);
 
 // Verify's own finding of a 1099-G: a refund without its tax year.
 QStringList Form1099GVerify(Table& row, qint64 counter);

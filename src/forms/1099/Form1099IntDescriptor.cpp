@@ -180,6 +180,21 @@ TFormFacts Form1099IntFacts()
     f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
                   {QStringLiteral("Street"), QStringLiteral("Street Address")},
                   {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.irsImport = TIrsImport{{
+                                 IrsFlag(544, "SecondTINNotice", '2'),
+                                 IrsText(547, 556, "ForeignCountry"),
+                                 IrsAmount(55, "InterestIncome").inPaymentYear(),
+                                 IrsAmount(67, "Early").inPaymentYear(),
+                                 IrsAmount(79, "InterestOnBonds").inPaymentYear(),
+                                 IrsAmount(91, "Federal").inPaymentYear(),
+                                 IrsAmount(103, "Investment").inPaymentYear(),
+                                 IrsAmount(115, "ForeignTax").inPaymentYear(),
+                                 IrsAmount(139, "TaxExempt").inPaymentYear(),
+                                 IrsAmount(151, "PrivateActivity").inPaymentYear(),
+                                 IrsText(587, 599, "CUSIP").inPaymentYear(),
+                             },
+                             nullptr,
+                             "IRSTAX file..."};
     f.textImport = TTextImport{{
         {TImportPosition::Rule::Text, "Account"},
         {TImportPosition::Rule::Cfsp, "CFSP"},

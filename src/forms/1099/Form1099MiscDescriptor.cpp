@@ -262,6 +262,23 @@ TFormFacts Form1099MiscFacts()
                                   "State2IncomeTax"},
                                  true,
                                  false};
+    f.irsImport = TIrsImport{{
+        IrsFlag(544, "SecondTINNotice", '2'),
+        IrsAmount(55, "Rents").withAmounts(),
+        IrsAmount(67, "Royalties").withAmounts(),
+        IrsAmount(79, "Other").withAmounts(),
+        IrsAmount(91, "Federal").withAmounts(),
+        IrsAmount(103, "Fishing").withAmounts(),
+        IrsAmount(115, "Medical").withAmounts(),
+        IrsAmount(127, "Nonemployee").withAmounts(),
+        IrsAmount(139, "Substitute").withAmounts(),
+        IrsAmount(163, "CropInsurance").withAmounts(),
+        IrsAmount(175, "ExcessGoldenParachute").withAmounts(),
+        IrsAmount(187, "AttorneyFees").withAmounts(),
+        IrsAmount(199, "Box15a").withAmounts(),
+        IrsAmount(211, "Box15b").withAmounts(),
+        IrsFlag(547, "DirectSalesIndicator").withAmounts(),
+    }};
     f.textImport = TTextImport{{
         {TImportPosition::Rule::Text, "Account"},
         {TImportPosition::Rule::Cfsp, "CFSP"},

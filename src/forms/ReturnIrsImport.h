@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/Exceptions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+class Table;
+struct TFormDescriptor;
+
+// Why an IRS file cannot be imported: a field of a taken payee record does not convert (a
+// month count that is not a whole number, a date that is not one). Nothing was written.
+class EIrsImportRefused : public EQyError
+{
+public:
+    EIrsImportRefused(const QString& reason, int record) : EQyError(reason), m_record(record) {}
+    int record() const { return m_record; }
+
+private:
+    int m_record;
+};
+
+// The records of an IRS information-return file as its readers see them: a record ends after
+// 750 characters, or earlier at a CR LF once it holds more than two characters, or at the end
+// of the file.
+class TIrsRecordReader
+{
+public:
+    explicit TIrsRecordReader(QIODevice& file) : m_file(file) {}
+    // The next record with its line end; false at the end of the file.
+    bool next(QByteArray& record);
+    // The number of the record read last, from 1.
+    int number() const { return m_number; }
+
+private:
+    bool fill();
+
+    QIODevice& m_file;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    int m_number = 0;
+};
+
+// What the first pass over a file found for the active client and the type.
+struct TIrsImportScan
+{
+    int payers = 0; // matching payer (A) records
+    int payees = 0; // payee (B) records under them
+};
+
+struct TIrsImportOptions
+{
+    QString clientTin;          // the active client's TIN as stored
+    bool includeAmounts = true; // payment amounts come with the names and addresses
+    // The state whose program code of the combined federal/state program is given; empty for
+    // none.
+    std::function<QString(const QString& programCode)> stateOfProgramCode;
+    // Runs for every record read (scan) or every return written (import).
+    std::function<void(int count)> progress;
+    // Gives a new return its insert defaults; the table's own handlers may do it instead.
+    std::function<void(Table& row)> newReturn;
+};
+
+// Takes a type's returns out of an IRS information-return file (IRSTAX): the payee records
+// under the payer records of the active client and of the type's code, each a new return.
+// Existing returns are never changed and duplicates are not looked for.
+class TReturnIrsImport
+{
+public:
+    explicit TReturnIrsImport(const TFormDescriptor& descriptor);
+
+    // First pass: counts the matching payer records and the payee records under them.
+    TIrsImportScan scan(QIODevice& file, const TIrsImportOptions& options) const;
+    // Checks every taken record, then writes one new return for each (from the file's start);
+    // throws EIrsImportRefused before writing anything when a record fails. Returns how many
+    // returns were written. The caller runs it in one transaction.
+    int import(QIODevice& file, Table& table, const TIrsImportOptions& options) const;
+
+    // Whether a payer record is one of the client's for the type.
+    bool payerMatches(const QByteArray& record, const QString& clientTin) const;
+
+private:
+    template <typename Taken>
+    void forEachTaken(QIODevice& file, const QString& clientTin, Taken taken) const;
+    void check(const QString& record, int number, bool includeAmounts) const;
+    void write(const QString& record, Table& row, const TIrsImportOptions& options) const;
+
+    const TFormDescriptor& m_descriptor;
+};

@@ -1,5 +1,7 @@
 #include "LongLivedWindows.h"
 
+#include <QWindow>
+
 #include "CodeListWindow.h"
 #include "MainWindow.h"
 #include "clients/ClientEditorDialog.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -119,6 +122,11 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
     };
     auto* locate = new TqyLocateClient(dataModule, &main);
     locate->setWindowFlag(Qt::Window);
+    // A window of its own, not one kept above the main window: a form opened from it comes to
+    // the front (unless the user keeps client management on top).
+    locate->winId();
+    if (QWindow* handle = locate->windowHandle())
+        handle->setTransientParent(nullptr);
     windows.locateClient = locate;
 
     locate->taxFormWindowCount = [&main] { return int(main.taxFormWindows().size()); };

@@ -466,7 +466,8 @@ void TqyMain::FormCreate()
     SetReturnCount(0);
     setClientPane(QString(), QString());
 
-    QApplication::setApplicationDisplayName(LoadStr(100));
+    // The program's name stands in the main window's caption only: as the display name the
+    // platform would append it to every dialog's caption and cut the dialog's own text.
     setWindowTitle(LoadStr(100));
 
     context.folders = AppFolders::under(ProgramFolder::path());

@@ -13,6 +13,7 @@
 #include "shell/RollForwardDialog.h"
 
 #include "common/DialogRunner.h"
+#include "common/EscapeWatch.h"
 #include "controls/Meter.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
@@ -50,6 +51,7 @@ constexpr int NoNonVoidReturnsText = 1063;
 constexpr int ImportingCaption = 538;
 constexpr int PriorYearNotFoundText = 589;
 constexpr int LocateTransmittalTitle = 566;
+const QString EscapeCancelsText = QStringLiteral("Press Esc to cancel the import");
 constexpr int LocateTransmittalHelp = 1800;
 constexpr int NoReturnsInFileText = 1054;
 constexpr int ImportingText = 64550;
@@ -122,11 +124,12 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     TNeatoMeter* meter = main ? main->Meter() : nullptr;
     TQYDM* dm = dataModule();
     options.isCfspState = [dm](const QString& code) { return dm && dm->IsCFSPState(code); };
-    options.progress = [meter](int line) {
+    TEscapeWatch escape;
+    options.progress = [meter, &escape](int line) {
         if (meter)
             meter->setCompleted(line);
-        if (line % 100 == 0)
-            QCoreApplication::processEvents();
+        if (line % 100 == 0 && escape.stopRequested(&ConfirmCancelProcess))
+            throw EAbort(); // the transaction rolls back
     };
 
     ScopedCursor hourglass;
@@ -150,6 +153,7 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     }
     if (main) {
         main->ShowProgressBalloon(QStringLiteral("Importing..."), info.fileName(), 500, scan.lines);
+        main->SetMessage(EscapeCancelsText);
         main->SetReturnCount(0);
     }
     m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
@@ -298,12 +302,16 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
     }
     if (main) {
         main->ShowProgressBalloon(LoadStr(ImportingText), info.fileName(), 200, scan.payees);
+        main->SetMessage(EscapeCancelsText);
         main->SetReturnCount(0);
     }
-    options.progress = [this, meter](int count) {
+    TEscapeWatch escape;
+    options.progress = [this, meter, &escape](int count) {
         if (meter)
             meter->setCompleted(count);
         ProgressTick(100, count);
+        if (count % 100 == 0 && escape.stopRequested(&ConfirmCancelProcess))
+            throw EAbort(); // the transaction rolls back
     };
     m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
     file.seek(0);

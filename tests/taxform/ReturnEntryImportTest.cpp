@@ -10,7 +10,9 @@
 #include "taxform/SearchDialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 namespace {
@@ -102,6 +104,24 @@ TEST_F(EntryImportTest, EraseAndRollupRunAsOneTransaction)
     EXPECT_FALSE(w.txForm().controlsDisabled());
     EXPECT_FALSE(w.txForm().database().inTransaction());
     EXPECT_EQ(w.txForm().indexName(), "IX_DEFAULT");
+}
+
+TEST_F(EntryImportTest, EscapeCancelsALongImportAndNothingStays)
+{
+    addMiscReturns(1);
+    ASSERT_TRUE(open(ftMISC));
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << line("R" + QString::number(i), QString::number(100000000 + i), "1");
+    const QString path = write(lines);
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "contains 300 record(s).", IDYES);
+    prompts.expectContaining("", "Okay to cancel this process?", IDYES);
+    QCoreApplication::postEvent(misc(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(import(*misc(), path, 0, true));
+    EXPECT_EQ(rents(), QStringList({"RECIPIENT 0=0.00"}));
+    EXPECT_FALSE(misc()->txForm().database().inTransaction());
 }
 
 TEST_F(EntryImportTest, AnotherClientsNonVoidReturnsAreCopiedAllOrNone)

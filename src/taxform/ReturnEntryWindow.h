@@ -180,6 +180,11 @@ private:
     // The end of an import on every path: an open transaction rolled back, a pending return
     // cancelled, the table read again in the order from its first return, its controls on.
     void EndImport(const QString& order);
+    // Writes returns from a file through work in one transaction, with the main window's meter
+    // and notice; Escape cancels after asking. The window comes back in the order on every path.
+    using TImportProgress = std::function<void(int count)>;
+    void RunMeteredImport(const QString& order, const QString& fileName, int total, int minimum,
+                          const std::function<void(const TImportProgress&)>& work);
     // Writes returns through work in one transaction, with the import progress window and its
     // Cancel; the window comes back on every path, and the result box shows after a commit.
     void RunReturnsImport(const QString& caption, int total, const QString& balloon,

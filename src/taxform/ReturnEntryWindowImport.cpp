@@ -121,59 +121,24 @@ void TReturnEntryWindow::muMainFileImportTextClick()
         return;
     options.rollup = mode->rollup;
 
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     TQYDM* dm = dataModule();
     options.isCfspState = [dm](const QString& code) { return dm && dm->IsCFSPState(code); };
-    TEscapeWatch escape;
-    options.progress = [meter, &escape](int line) {
-        if (meter)
-            meter->setCompleted(line);
-        if (line % 100 == 0 && escape.stopRequested(&ConfirmCancelProcess))
-            throw EAbort(); // the transaction rolls back
-    };
-
-    ScopedCursor hourglass;
-    auto importing = begin(Activity::Importing);
-    m_table.disableControls();
-    Database& db = m_table.database();
-    const auto restore = qScopeGuard([&] {
-        importing.restore();
-        hourglass.restore();
-        if (meter)
-            meter->hide();
-        if (TqyMain* main = mainWindow())
-            main->ClearMessage();
-        EndImport(order);
-        focusControl(QStringLiteral("edTIN"));
-    });
-    if (meter) {
-        meter->setTotal(std::max(1, scan.lines));
-        meter->setCompleted(0);
-        meter->show();
-    }
-    if (main) {
-        main->ShowProgressBalloon(QStringLiteral("Importing..."), info.fileName(), 500, scan.lines);
-        main->SetMessage(EscapeCancelsText);
-        main->SetReturnCount(0);
-    }
-    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
     file.seek(0);
-    QCoreApplication::processEvents();
-
-    // The erasing and the writing are one transaction: all of it or none.
-    db.startTransaction();
-    if (mode->erase) {
-        try {
-            Query empty(db);
-            empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.tableName()));
-            empty.exec();
-        } catch (const std::exception&) {
-            ShowErrorRes(CannotEraseText);
+    RunMeteredImport(order, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
+        options.progress = progress;
+        // The erasing and the writing are one transaction: all of it or none.
+        if (mode->erase) {
+            try {
+                Query empty(m_table.database());
+                empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.tableName()));
+                empty.exec();
+            } catch (const std::exception&) {
+                ShowErrorRes(CannotEraseText);
+            }
+            m_table.refresh();
         }
-        m_table.refresh();
-    }
-    reader.import(file, m_table, options);
-    db.commit();
+        reader.import(file, m_table, options);
+    });
 }
 
 std::optional<bool> TReturnEntryWindow::AskTextImportFilter(const QString& path,
@@ -285,6 +250,30 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
         return;
     options.includeAmounts = dialog.IncludePaymentInfo();
 
+    file.seek(0);
+    RunMeteredImport(
+        order, info.fileName(), scan.payees, 200, [&](const TImportProgress& progress) {
+            options.progress = progress;
+            try {
+                reader.import(file, m_table, options);
+            } catch (const EIrsImportRefused& refused) {
+                MessageBoxTopmost(FormatText(LoadStr(BadImportDataText),
+                                             {path, refused.message(), refused.record()}),
+                                  LoadStr(ImportFailedCaption), 1, 0, 0);
+                throw EAbort();
+            }
+        });
+}
+
+// --- the frame of the file imports ---------------------------------------------------------
+
+void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& fileName, int total,
+                                          int minimum,
+                                          const std::function<void(const TImportProgress&)>& work)
+{
+    TEscapeWatch escape; // from here on Escape belongs to the import
+    TqyMain* main = mainWindow();
+    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     ScopedCursor hourglass;
     auto importing = begin(Activity::Importing);
     m_table.disableControls();
@@ -292,41 +281,35 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
     const auto restore = qScopeGuard([&] {
         importing.restore();
         hourglass.restore();
+        if (meter)
+            meter->hide();
+        if (TqyMain* main = mainWindow())
+            main->ClearMessage();
         EndImport(order);
         focusControl(QStringLiteral("edTIN"));
     });
     if (meter) {
-        meter->setTotal(std::max(1, scan.payees));
+        meter->setTotal(std::max(1, total));
         meter->setCompleted(0);
         meter->show();
     }
     if (main) {
-        main->ShowProgressBalloon(LoadStr(ImportingText), info.fileName(), 200, scan.payees);
+        main->ShowProgressBalloon(LoadStr(ImportingText), fileName, minimum, total);
         main->SetMessage(EscapeCancelsText);
         main->SetReturnCount(0);
     }
-    TEscapeWatch escape;
-    options.progress = [this, meter, &escape](int count) {
+    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+    QCoreApplication::processEvents();
+    const TImportProgress progress = [&](int count) {
         if (meter)
             meter->setCompleted(count);
         ProgressTick(100, count);
         if (count % 100 == 0 && escape.stopRequested(&ConfirmCancelProcess))
             throw EAbort(); // the transaction rolls back
     };
-    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
-    file.seek(0);
-    try {
-        db.startTransaction();
-        reader.import(file, m_table, options);
-        db.commit();
-    } catch (const EIrsImportRefused& refused) {
-        db.rollback();
-        hourglass.restore();
-        MessageBoxTopmost(
-            FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.record()}),
-            LoadStr(ImportFailedCaption), 1, 0, 0);
-        throw EAbort();
-    }
+    db.startTransaction();
+    work(progress);
+    db.commit();
 }
 
 // --- another client's returns --------------------------------------------------------------------

@@ -47,7 +47,7 @@ void makeDatabase(const QString& path, qint64 size, int seed)
         quint32 state = quint32(seed) * 2654435761u + 1;
         const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
         const char* cities[] = {"AKRON", "COLUMBUS", "DAYTON", "TOLEDO", "CLEVELAND"};
-        for (qint64 written = 0; written < size; written += 120) {
+        for (qint64 written = 0; written < size; written += 90) {
             query.bindValue(0, QString::number(100000000 + next() % 900000000));
             query.bindValue(1, QStringLiteral("RECIPIENT %1 %2").arg(next() % 100000).arg(seed));
             query.bindValue(2, QStringLiteral("%1 MAIN ST").arg(next() % 10000));

@@ -406,6 +406,16 @@ struct TRollForward
     bool freshYearByDefault = true; // "Initialize for a new calendar year" when the dialog opens
 };
 
+// The File commands that move a type's returns to files: the export chooser's fields (chosen,
+// in order, and offered, in field order; the others are not offered) and the columns of the
+// print-and-mail file after the filer's. The per-form backup takes every stored field.
+struct TReturnFiles
+{
+    QStringList exportChosen;
+    QStringList exportAvailable;
+    QStringList printAndMail;
+};
+
 // The facts of a return type that are its own, as its descriptor file states them; the
 // framework fills in the rest.
 struct TFormFacts
@@ -438,6 +448,7 @@ struct TFormFacts
     std::optional<TTextImport> textImport;   // none: the type has no text import yet
     std::optional<TRollForward> rollForward; // none: the type has no roll forward yet
     std::optional<TIrsImport> irsImport;     // none: the type has no IRSTAX import yet
+    std::optional<TReturnFiles> files;       // none: no export, backup or restore yet
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -470,6 +481,9 @@ struct TFormDescriptor
     std::optional<TTextImport> textImport;
     std::optional<TRollForward> rollForward;
     std::optional<TIrsImport> irsImport;
+    std::optional<TReturnFiles> files;
+    // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
+    QString paddedTypeCode() const;
 
     // Derived from the fields.
     std::vector<TFormBox> boxes;   // common boxes and the fields' boxes; empty without a window

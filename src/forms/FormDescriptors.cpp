@@ -2,6 +2,7 @@
 
 #include "ReturnTypes.h"
 #include "core/StringTable.h"
+#include "core/TextFields.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -478,6 +479,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.textImport = f.textImport;
         d.rollForward = f.rollForward;
         d.irsImport = f.irsImport;
+        d.files = f.files;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         list.push_back(std::move(d));
     }
@@ -485,6 +487,11 @@ std::vector<TFormDescriptor> buildDescriptors()
 }
 
 } // namespace
+
+QString TFormDescriptor::paddedTypeCode() const
+{
+    return ZeroPadLeft(3, returnTypeCode);
+}
 
 QString TFormDescriptor::recordNoun() const
 {

@@ -1,13 +1,15 @@
 #include "LongLivedWindows.h"
 
-#include <QWindow>
-
+#include "BackupRestoreDialog.h"
 #include "CodeListWindow.h"
 #include "MainWindow.h"
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
+#include "common/DialogRunner.h"
 #include "controls/NotesEditor.h"
+#include "core/AppContext.h"
 #include "core/CommandGuard.h"
+#include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "datastore/ui/AddressLookupDialog.h"
 #include "db/Table.h"
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
@@ -236,6 +239,43 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         locate->showNormal();
         locate->raise();
         locate->activateWindow();
+    });
+    // The backup window works on the closed year databases of the data folder.
+    const auto showBackup = [&main](bool withRestore) {
+        TqyBackup window(&main);
+        window.SetYearTag(AppContext::taxYear());
+        window.SetSourceFile(ctx().CurrentDatabaseFile);
+        window.loggedStations = [] { return LoggedStationsIn(ctx().CurrentDatabaseFile); };
+        if (!withRestore)
+            window.HideRestorePage();
+        runDialog(window);
+    };
+    main.openBackupWindow = [showBackup] { showBackup(false); };
+    main.setCommand(QStringLiteral("muMainModuleBackupClick"), [&main, &dataModule, locate,
+                                                                showBackup] {
+        if (dataModule.CountLoggedUsers() > 1)
+            ShowError(QStringLiteral("The Backup/Restore Utility is temporarily unavailable.\r\n"
+                                     "There are other users currently using Quillary.\r\n"
+                                     "Have these users exit Quillary and try again.\r\n\r\n"
+                                     "See the \"Logged Users\" selection on the \"Module\" menu"));
+        const QString clientId = ctx().CurrentClientId;
+        locate->ReleaseClient();
+        locate->registerTable().close();
+        locate->hide();
+        dataModule.EndSession(false);
+        dataModule.CloseYearDatabases();
+        const auto reopen = qScopeGuard([&main, &dataModule, locate, clientId] {
+            if (!dataModule.OpenCurrentYearDatabase())
+                return;
+            runCommand([&] {
+                locate->registerTable().open();
+                locate->SelectClient(clientId);
+            });
+            main.show();
+            locate->showNormal();
+            locate->raise();
+        });
+        showBackup(true);
     });
     locate->RestoreLastSession();
     return windows;

@@ -14,6 +14,8 @@
 #include <vector>
 
 class QAction;
+enum class TProgressOperation;
+struct TReturnFileOptions;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -126,6 +128,16 @@ public:
     // "Roll Forward Prior Year...": the client's returns of this type in last year's database.
     void muMainFileImportRollForwardClick();
     void muMainFileImportIrstaxClick();
+    // File > Export (the field chooser), Print and Mail (the service's file in the PMAIL folder),
+    // Backup (every non-void return, TINs scrambled) and Restore (a backup read back, all of it
+    // or nothing, in one transaction).
+    void muMainFileExportClick();
+    void muMainFilePrintandMailClick();
+    void muMainFileBackupClick();
+    void muMainFileRestoreClick();
+    // The filer's columns of the print-and-mail file, names and values.
+    QStringList PrintAndMailFilerHeader() const;
+    QStringList PrintAndMailFilerValues() const;
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);
@@ -189,6 +201,11 @@ private:
     // Cancel; the window comes back on every path, and the result box shows after a commit.
     void RunReturnsImport(const QString& caption, int total, const QString& balloon,
                           const std::function<void(class TRollForwardAvi&)>& work);
+    bool HasReturnFiles() const;
+    // Writes one of the three files of the returns with the progress window; the table comes
+    // back on its return and its controls on every path.
+    void WriteFile(TProgressOperation operation, const QString& path, TReturnFileOptions options,
+                   bool restrictAccess);
     void CreateIdentifyingTransaction();
     void CopyOriginal(bool correctedG);
     void buildScreen();

@@ -262,5 +262,26 @@ TFormFacts Form1099GFacts()
     f.print.legalPaperForPressureSeal = false;
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
+    f.files =
+        TReturnFiles{{"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
+                      "State", "Zip", "ZipExt", "DeliveryPoint"},
+                     {"CFSP",       "NameControl", "Account",    "Box1",       "Box2",
+                      "Box3",       "Box4",        "Box5",       "Box6",       "Box7",
+                      "Box8",       "CreateDate",  "CreateUser", "UpdateDate", "UpdateUser",
+                      "TaxpayerID", "Box9",        "BlankBox",   "State1",     "State1IncomeTax"},
+                     {"CorrectedG",     "TaxpayerID",
+                      "Name1",          "Name2",
+                      "Street",         "Street2",
+                      "Apartment",      "Foreign",
+                      "Street3",        "City",
+                      "State",          "Zip",
+                      "ZipExt",         "Account",
+                      "Box1",           "Box2",
+                      "Box3",           "Box4",
+                      "Box5",           "Box6",
+                      "Box7",           "Box8",
+                      "Box9",           "PMailBlankBox",
+                      "State1",         "PayerState1Number",
+                      "State1IncomeTax"}};
     return f;
 }

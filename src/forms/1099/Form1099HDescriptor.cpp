@@ -206,5 +206,15 @@ TFormFacts Form1099HFacts()
     f.filerFiveLines = false;
     f.filerThreeLines = true;
     f.hasAccount = false;
+    f.files = TReturnFiles{
+        {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City", "State", "Zip",
+         "ZipExt", "DeliveryPoint"},
+        {"NameControl", "HCTCAdvance", "Months",     "Jan",        "Feb",        "Mar",       "Apr",
+         "May",         "Jun",         "Jul",        "Aug",        "Sep",        "Oct",       "Nov",
+         "Dec",         "CreateDate",  "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"},
+        {"CorrectedG", "TaxpayerID", "Name1", "Name2", "Street", "Street2", "Apartment",
+         "Foreign",    "Street3",    "City",  "State", "Zip",    "ZipExt",  "HCTCAdvance",
+         "Months",     "Jan",        "Feb",   "Mar",   "Apr",    "May",     "Jun",
+         "Jul",        "Aug",        "Sep",   "Oct",   "Nov",    "Dec"}};
     return f;
 }

@@ -226,5 +226,20 @@ TFormFacts Form1099IntFacts()
     f.print.pressureSeal[2] = {0.5, 7.375, 7.3, 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
+    f.files = TReturnFiles{{"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
+                            "State", "Zip", "ZipExt", "DeliveryPoint"},
+                           {"CFSP", "NameControl", "Account", "InterestIncome", "Early",
+                            "InterestOnBonds", "Federal", "Investment", "ForeignTax",
+                            "ForeignCountry", "TaxExempt", "PrivateActivity", "CreateDate",
+                            "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID", "CUSIP"},
+                           {"CorrectedG",     "TaxpayerID", "Name1",
+                            "Name2",          "Street",     "Street2",
+                            "Apartment",      "Foreign",    "Street3",
+                            "City",           "State",      "Zip",
+                            "ZipExt",         "Account",    "SecondTINNotice",
+                            "InterestIncome", "Early",      "InterestOnBonds",
+                            "Federal",        "Investment", "ForeignTax",
+                            "ForeignCountry", "TaxExempt",  "PrivateActivity",
+                            "CUSIP"}};
     return f;
 }

@@ -203,5 +203,18 @@ TFormFacts Form1099LtcFacts()
     f.print.pressureSeal[2] = {0.5, 7.6, 7.3, 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
+    f.files = TReturnFiles{
+        {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City", "State", "Zip",
+         "ZipExt", "DeliveryPoint"},
+        {"NameControl", "Account",    "Qualified",  "Box1",       "Box2",       "PerDiem",
+         "Reimbursed",  "InsName1",   "InsName2",   "InsStreet",  "InsStreet2", "InsStreet3",
+         "InsCity",     "InsState",   "InsZip",     "Chronic",    "Terminal",   "Certified",
+         "CreateDate",  "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID", "InsuredSSN"},
+        {"CorrectedG", "TaxpayerID", "Name1",     "Name2",    "Street",    "Street2",
+         "Apartment",  "Foreign",    "Street3",   "City",     "State",     "Zip",
+         "ZipExt",     "Account",    "Qualified", "Box1",     "Box2",      "PerDiem",
+         "Reimbursed", "InsuredSSN", "InsName1",  "InsName2", "InsStreet", "InsStreet2",
+         "InsStreet3", "InsCity",    "InsState",  "InsZip",   "Chronic",   "Terminal",
+         "Certified"}};
     return f;
 }

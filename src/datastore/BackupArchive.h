@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The backup archive of the data folder (.BCK): a header, then one entry per file whose data is
+// stored in chunks of at most 16,384 bytes, each one zlib stream or stored as it is, and a name
+// length of 0 at the end. Archives of earlier programs may hold "ECS" blocks of LZRW1/KH and may
+// continue in volumes beside the first (X.002, X.003 ...); both are read.
+//
+// The names stored are relative to the folder that was backed up, with "\" between folders and
+// their letter case kept, so a restore can only write below the folder it restores into.
+class TBackupFile
+{
+public:
+    enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
+    enum class TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
+
+    static constexpr int ChunkSize = 16384;
+    static constexpr int OldBlockSize = 32768;
+    static constexpr int OldBlockMax = 32783;
+
+    QString Version() const { return QStringLiteral("3.00"); }
+
+    QString BackupTitle;
+    TCompressionLevel CompressionLevel = TCompressionLevel::clFastest;
+    TRestoreMode RestoreMode = TRestoreMode::rmAll;
+    bool SaveFileID = true;
+
+    // The percentage of the run; false cancels it.
+    std::function<bool(const QString& fileName, int percent)> OnProgress;
+    // Every error of a run, as it happens (code and text of ReportError, with the file).
+    std::function<void(int code, const QString& text)> OnError;
+    // A file about to be restored: its target, its archived DOS date-time and the decision,
+    // which the handler may change (a verification answers false for every file).
+    std::function<void(const QString& target, qint32 dosDate, bool& doRestore)> OnRestoreFile;
+
+    // Writes an archive of the files (paths below sourceFolder) to archivePath. The archive is
+    // written beside its final name and takes that name only when it is whole, so a failed or
+    // cancelled run leaves an earlier archive of that name as it was. True when every file was
+    // stored; a file that could not be read is reported and makes the result false.
+    bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
+
+    // Checks the whole archive first (every volume, every chunk to its stream end, every name
+    // relative and inside the folder), then writes each chosen file to a temporary file in its
+    // folder and renames them all into place once every one is written. Nothing is written when
+    // the check or any file fails. True when no error occurred and nothing was cancelled.
+    bool Restore(const QString& archivePath, const QString& destinationFolder);
+    // Walks the whole archive without writing; true when it is whole.
+    bool Verify(const QString& archivePath);
+
+    // The title, total size and file count of the header, and the lines of the file-ID list
+    // when the archive has one. False when the archive cannot be read.
+    bool ReadArchiveInfo(const QString& archivePath, QStringList* fileIdList, QString& title);
+
+    void Cancel() { m_continue = false; }
+    bool Busy() const { return m_busy; }
+
+    qint64 TotalSize = 0;
+    qint32 FileCount = 0;
+    int FilesDone = 0;
+    int ErrorCode = 0;
+    QString ErrorText; // the last error of the run, with its file
+
+    // The LZRW1/KH decoding of one old block into out (at most 32,768 bytes); the decoded length,
+    // or -1 when the block is damaged.
+    static int Lzrw1KHDecompress(const unsigned char* block, int length, unsigned char* out);
+    // The DOS date-time of a moment (local time) and back.
+    static qint32 DosDateTime(const class QDateTime& when);
+    static class QDateTime FromDosDateTime(qint32 value);
+    // Whether a stored name may be restored: relative, without "..", "." or empty parts.
+    static bool IsSafeStoredName(const QString& name);
+    static QString ReportErrorText(int code);
+
+private:
+    struct Walk;
+    bool walk(const QString& archivePath, Walk& walk);
+    void fail(int code, const QString& detail = QString());
+
+    bool m_busy = false;
+    bool m_continue = true;
+};
+
+// The stations logged in to a database file that no connection of this program holds open:
+// the rows of its session table (0 when the file has none); -1 when it cannot be read.
+int LoggedStationsIn(const QString& databaseFile);

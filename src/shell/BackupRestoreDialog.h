@@ -1,0 +1,100 @@
+#pragma once
+
+#include "datastore/BackupArchive.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+// The backup and restore window of the data folder: the Backup page archives the checked files
+// of the folder, the Restore page lists the archives of a folder with their titles and contents,
+// verifies one or restores it into the data folder. The year databases are closed while it is
+// open; a restore runs only while no station is logged in to them.
+class TqyBackup : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TqyBackup(QWidget* parent = nullptr);
+
+    void SetYearTag(const QString& tag) { m_yearTag = tag; }
+    // The data folder is the file's folder; its files are listed, every one checked.
+    void SetSourceFile(const QString& path);
+    // The backup reminder at exit shows the Backup page alone.
+    void HideRestorePage();
+    // The stations logged in to the data now; a restore refuses to run unless it is 0.
+    std::function<int()> loggedStations;
+
+    QTabWidget* pages() const { return m_pages; }
+    QListWidget* FileListBox() const { return m_files; }
+    QLineEdit* edBackupTitle() const { return m_title; }
+    QLineEdit* DestinationFolder() const { return m_destination; }
+    QLineEdit* SourceFolder() const { return m_source; }
+    QListWidget* ArchiveList() const { return m_archives; }
+    QPlainTextEdit* ErrorsMemo() const { return m_errors; }
+    QLabel* ArchiveTitle() const { return m_archiveTitle; }
+    QPlainTextEdit* Contents() const { return m_contents; }
+
+    void ListSourceFolder();
+    void CountFiles();
+    void SelectAll();
+    void ResetAll();
+    void BackupClick();
+    void RefreshArchives();
+    void ArchiveChosen();
+    void RestoreClick();
+    void VerifyClick();
+    // The proposed archive name and the default title on the day given.
+    QString ProposedArchiveName(const QDate& today) const;
+    QString DefaultTitle(const QDate& today) const;
+
+protected:
+    void reject() override;
+
+private:
+    enum class Mode { Idle, BackingUp, Restoring, Verifying };
+    void startRun(Mode mode);
+    void endRun();
+    void addError(const QString& text);
+    void showErrorsPage();
+    QString selectedArchive() const;
+    bool onProgress(int percent);
+
+    TBackupFile m_archive;
+    Mode m_mode = Mode::Idle;
+    QString m_yearTag;
+    QString m_sourcePath;
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_backupPage = nullptr;
+    QWidget* m_restorePage = nullptr;
+    QWidget* m_errorsPage = nullptr;
+    QListWidget* m_files = nullptr;
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_sourceEdit = nullptr;
+    QLabel* m_excluded = nullptr;
+    QLabel* m_selected = nullptr;
+    QLabel* m_bytes = nullptr;
+    QLineEdit* m_destination = nullptr;
+    QProgressBar* m_backupBar = nullptr;
+    QPushButton* m_backup = nullptr;
+    QPushButton* m_backupClose = nullptr;
+    QLineEdit* m_source = nullptr;
+    QListWidget* m_archives = nullptr;
+    QLabel* m_archiveTitle = nullptr;
+    QLabel* m_fileCount = nullptr;
+    QLabel* m_size = nullptr;
+    QPlainTextEdit* m_contents = nullptr;
+    QProgressBar* m_restoreBar = nullptr;
+    QPushButton* m_verify = nullptr;
+    QPushButton* m_restore = nullptr;
+    QPushButton* m_restoreClose = nullptr;
+    QPlainTextEdit* m_errors = nullptr;
+};

@@ -1,0 +1,360 @@
+#include "datastore/BackupArchive.h"
+#include "datastore/FindFile.h"
+#include "support/TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <map>
+#include <zlib.h>
+
+namespace {
+
+QByteArray le(qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+qint32 intAt(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<qint32>(bytes.constData() + at);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below a folder with its bytes, by its relative name.
+std::map<QString, QByteArray> snapshot(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = readFile(path);
+    }
+    return files;
+}
+
+QByteArray randomBytes(int n, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(n, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// A data folder of database-like files, in subfolders and mixed case.
+QStringList makeDataFolder(const QString& folder)
+{
+    QByteArray pages;
+    for (int i = 0; i < 3000; ++i)
+        pages += "row " + QByteArray::number(i) + QByteArray(30, '\0');
+    writeFile(folder + "/QY2010.abs", pages);
+    writeFile(folder + "/Empty.LCK", QByteArray());
+    writeFile(folder + "/exact.dat", QByteArray(16384, 'x'));
+    writeFile(folder + "/Sub/Random.BIN", randomBytes(40000, 7));
+    writeFile(folder + "/Sub/Deeper/Notes.txt", "Notes of client ACME\r\n");
+    TFindFile find;
+    find.SetDirectory(folder);
+    find.Recurse = true;
+    find.Execute();
+    return find.Files;
+}
+
+class BackupArchive : public QyTest
+{
+protected:
+    QString data() const { return env.path("2010DATA"); }
+    QString archive() const { return env.path("BACKUP/QY2010FULLSAVE.BCK"); }
+    void SetUp() override
+    {
+        QDir().mkpath(env.path("BACKUP"));
+        files = makeDataFolder(data());
+    }
+    QStringList files;
+};
+
+TEST_F(BackupArchive, RestoreGivesBackEveryFileByteForByteWithItsDate)
+{
+    const auto before = snapshot(data());
+    const QDateTime stamp(QDate(2011, 3, 12), QTime(14, 30, 20));
+    {
+        QFile file(data() + "/Sub/Random.BIN");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    TBackupFile backup;
+    backup.BackupTitle = "(03/12/11)  - 2010 FULLSAVE";
+    ASSERT_TRUE(backup.Backup(data(), files, archive())) << backup.ErrorText;
+    EXPECT_EQ(5, backup.FilesDone);
+
+    // A client deleted, one changed and a stray file added, then the restore.
+    QFile::remove(data() + "/Sub/Deeper/Notes.txt");
+    QDir(data() + "/Sub/Deeper").removeRecursively();
+    writeFile(data() + "/QY2010.abs", "changed");
+    TBackupFile restore;
+    int announced = 0;
+    restore.OnRestoreFile = [&](const QString& target, qint32, bool& doRestore) {
+        EXPECT_TRUE(target.startsWith(data())) << target;
+        EXPECT_TRUE(doRestore);
+        ++announced;
+    };
+    ASSERT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
+    EXPECT_EQ(5, restore.FilesDone);
+    EXPECT_EQ(5, announced);
+    EXPECT_EQ(before, snapshot(data()));
+    EXPECT_EQ(stamp, QFileInfo(data() + "/Sub/Random.BIN").lastModified());
+    EXPECT_TRUE(QDir(data()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+
+    QString title;
+    QStringList contents;
+    ASSERT_TRUE(TBackupFile().ReadArchiveInfo(archive(), &contents, title));
+    EXPECT_EQ("(03/12/11)  - 2010 FULLSAVE", title);
+    ASSERT_EQ(5, contents.size());
+    EXPECT_TRUE(contents.contains(
+        QStringLiteral("Sub\\Random.BIN\t%1=40000").arg(TBackupFile::DosDateTime(stamp))))
+        << contents.join('|');
+}
+
+TEST_F(BackupArchive, ArchiveLayoutOfChunksAndEntries)
+{
+    QStringList three = {data() + "/Empty.LCK", data() + "/exact.dat", data() + "/Sub/Random.BIN"};
+    TBackupFile backup;
+    backup.BackupTitle = "T";
+    ASSERT_TRUE(backup.Backup(data(), three, archive()));
+    const QByteArray bytes = readFile(archive());
+
+    qsizetype at = 0;
+    EXPECT_EQ(1, intAt(bytes, at));
+    EXPECT_EQ('T', bytes[4]);
+    at = 5;
+    const qint32 total = intAt(bytes, at);
+    EXPECT_EQ(3, intAt(bytes, at + 4)); // the file count leaves the file-ID list out
+    at += 8;
+    // Each entry: name, date, "EC2\0", chunks up to a 0; the chunks' bytes give the file back.
+    struct Entry
+    {
+        QByteArray name;
+        QList<qint32> chunks;
+        QByteArray data;
+    };
+    QList<Entry> entries;
+    for (;;) {
+        const qint32 nameLength = intAt(bytes, at);
+        at += 4;
+        if (nameLength == 0)
+            break;
+        Entry entry;
+        entry.name = bytes.mid(at, nameLength);
+        at += nameLength + 4;
+        EXPECT_EQ(QByteArray("EC2\0", 4), bytes.mid(at, 4));
+        at += 4;
+        for (qint32 length; (length = intAt(bytes, at)) != 0;) {
+            at += 4;
+            entry.chunks.append(length);
+            if (length < 0) {
+                entry.data += bytes.mid(at, -length);
+                at += -length;
+            } else {
+                QByteArray out(16384, '\0');
+                uLongf size = 16384;
+                EXPECT_EQ(Z_OK, uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                                           reinterpret_cast<const Bytef*>(bytes.constData() + at),
+                                           uLong(length)));
+                entry.data += out.left(qsizetype(size));
+                at += length;
+            }
+        }
+        at += 4;
+        entries.append(entry);
+    }
+    EXPECT_EQ(bytes.size(), at);
+    ASSERT_EQ(4, entries.size());
+    EXPECT_EQ("FILE:LIST", entries[0].name);
+    EXPECT_EQ("Empty.LCK", entries[1].name);
+    EXPECT_TRUE(entries[1].chunks.isEmpty());
+    EXPECT_EQ("exact.dat", entries[2].name);
+    EXPECT_EQ(1, entries[2].chunks.size());
+    EXPECT_EQ(QByteArray(16384, 'x'), entries[2].data);
+    EXPECT_EQ("Sub\\Random.BIN", entries[3].name);
+    // Random bytes do not shrink: a full chunk overflows deflate's buffer and is stored; the
+    // last 7,232 bytes still fit compressed in one chunk, so they stay a zlib stream.
+    ASSERT_EQ(3, entries[3].chunks.size());
+    EXPECT_EQ(-16384, entries[3].chunks[0]);
+    EXPECT_EQ(-16384, entries[3].chunks[1]);
+    EXPECT_GT(entries[3].chunks[2], 7232);
+    EXPECT_EQ(readFile(data() + "/Sub/Random.BIN"), entries[3].data);
+    EXPECT_EQ(16384 + 40000 + entries[0].data.size(), total);
+}
+
+// Damaged archives: each is refused before anything is written, and the folder stays as it was.
+TEST_F(BackupArchive, DamagedArchivesAreRefusedAndWriteNothing)
+{
+    TBackupFile backup;
+    backup.BackupTitle = "X";
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const QByteArray good = readFile(archive());
+    // Where the chunks of the first file after the file-ID list begin.
+    const qsizetype entryAt = good.indexOf(le(10) + "QY2010.abs");
+    ASSERT_GT(entryAt, 0);
+    const qsizetype chunkLength = good.indexOf(QByteArray("EC2\0", 4), entryAt) + 4;
+    ASSERT_GT(intAt(good, chunkLength), 0); // a compressed chunk
+
+    const auto entry = [](const QByteArray& name) {
+        return le(qint32(name.size())) + name + le(0) + QByteArray("EC2\0", 4) + le(-2) + "ab" +
+               le(0);
+    };
+    const QByteArray header = le(1) + "X" + le(2) + le(1);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray flipped = good;
+    flipped[chunkLength + 10] = char(flipped[chunkLength + 10] ^ 0x20);
+    QByteArray longer = good;
+    qToLittleEndian<qint32>(intAt(good, chunkLength) + 3, longer.data() + chunkLength);
+    QByteArray shorter = good;
+    qToLittleEndian<qint32>(intAt(good, chunkLength) - 1, shorter.data() + chunkLength);
+    QByteArray oversized = good;
+    qToLittleEndian<qint32>(16385, oversized.data() + chunkLength);
+    const Case cases[] = {
+        {"truncated", good.left(good.size() - 20)},
+        {"without its end", good.left(good.size() - 4)},
+        {"flipped byte in a chunk", flipped},
+        {"chunk length too long", longer},
+        {"chunk length too short", shorter},
+        {"chunk length above 16384", oversized},
+        {"entry naming ..", header + entry("..\\QY2010.abs") + le(0)},
+        {"entry inside ..", header + entry("Sub\\..\\..\\evil.txt") + le(0)},
+        {"absolute entry", header + entry("/tmp/evil.txt") + le(0)},
+        {"drive entry", header + entry("c:\\quillary\\2010data\\qy2010.abs") + le(0)},
+        {"good entry before a bad one", header + entry("QY2010.abs") + entry("../evil") + le(0)},
+        {"negative name length", header + le(-5) + le(0)},
+        {"unknown marker", header + le(3) + "abc" + le(0) + "XYZ" + QByteArray(1, '\0') + le(0)},
+    };
+    const auto before = snapshot(data());
+    for (const Case& c : cases) {
+        const QString path = env.path("BACKUP/damaged.BCK");
+        writeFile(path, c.bytes);
+        TBackupFile restore;
+        QStringList errors;
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        EXPECT_FALSE(restore.Restore(path, data())) << c.name;
+        EXPECT_FALSE(errors.isEmpty()) << c.name;
+        EXPECT_EQ(before, snapshot(data())) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(env.path("evil.txt"))) << c.name;
+        EXPECT_FALSE(TBackupFile().Verify(path)) << c.name;
+    }
+    EXPECT_TRUE(TBackupFile().Verify(archive()));
+}
+
+TEST_F(BackupArchive, FailedBackupKeepsTheEarlierArchiveAndReportsSkippedFiles)
+{
+    writeFile(archive(), "an earlier archive");
+    TBackupFile backup;
+    backup.OnProgress = [&](const QString& name, int) { return !name.endsWith("Random.BIN"); };
+    EXPECT_FALSE(backup.Backup(data(), files, archive()));
+    EXPECT_EQ("an earlier archive", readFile(archive()));
+
+    QFile::setPermissions(data() + "/exact.dat", QFileDevice::WriteOwner);
+    if (!QFile(data() + "/exact.dat").open(QIODevice::ReadOnly)) { // not when run as root
+        TBackupFile skipping;
+        QStringList errors;
+        skipping.OnError = [&](int, const QString& text) { errors << text; };
+        EXPECT_FALSE(skipping.Backup(data(), files, archive()));
+        ASSERT_EQ(1, errors.size());
+        EXPECT_TRUE(errors[0].startsWith("Cannot read file")) << errors[0];
+        EXPECT_TRUE(errors[0].endsWith("exact.dat")) << errors[0];
+        EXPECT_EQ(4, skipping.FilesDone);
+    }
+}
+
+TEST(Lzrw1KH, StoredBlocksCopiesAndRuns)
+{
+    unsigned char out[TBackupFile::OldBlockSize];
+    const unsigned char stored[] = {128, 'a', 'b', 'c'};
+    EXPECT_EQ(3, TBackupFile::Lzrw1KHDecompress(stored, 4, out));
+    EXPECT_EQ(0, std::memcmp(out, "abc", 3));
+    // Control 0001 then 1: three literals, a copy of 4 from 3 back, a run of 20 'z'.
+    const unsigned char coded[] = {0, 0x18, 0x00, 'a', 'b', 'c', 0, 0x31, 0, 0x00, 4, 'z'};
+    const int n = TBackupFile::Lzrw1KHDecompress(coded, sizeof coded, out);
+    ASSERT_EQ(3 + 4 + 20, n);
+    EXPECT_EQ(QByteArray("abcabca") + QByteArray(20, 'z'),
+              QByteArray(reinterpret_cast<char*>(out), n));
+    // A copy from before the block's start is damage.
+    const unsigned char bad[] = {0, 0x80, 0x00, 0, 0x51};
+    EXPECT_EQ(-1, TBackupFile::Lzrw1KHDecompress(bad, sizeof bad, out));
+}
+
+// An archive of an earlier program: an old block, and a file continued on a second volume.
+TEST_F(BackupArchive, OldBlocksAndVolumesInOneFolderRestore)
+{
+    const QByteArray oldBlock = QByteArray(1, char(128)) + "old data";
+    const QByteArray first =
+        le(0) + le(0) + le(2) +                                                   // header
+        le(7) + "OLD.TXT" + le(0) + "ECS" + QByteArray(1, '\0') + le(4 + 9) +     // old block
+        le(9) + oldBlock +                                                        //
+        le(9) + "Split.dat" + le(0) + QByteArray("EC2\0", 4) + le(-5) + "first" + // part one
+        le(0) + le(12) + "NEXT:DISK002";
+    const QByteArray second = QByteArray("EC2\0", 4) + le(-7) + " second" + le(0) + le(0);
+    const QString out = env.path("restored");
+    writeFile(env.path("BACKUP/OLD.BCK"), first);
+    TBackupFile restore;
+    EXPECT_FALSE(restore.Restore(env.path("BACKUP/OLD.BCK"), out)); // its volume 2 is missing
+    EXPECT_FALSE(QFileInfo::exists(out + "/OLD.TXT"));
+    writeFile(env.path("BACKUP/OLD.002"), second);
+    ASSERT_TRUE(restore.Restore(env.path("BACKUP/OLD.BCK"), out)) << restore.ErrorText;
+    EXPECT_EQ("old data", readFile(out + "/OLD.TXT"));
+    EXPECT_EQ("first second", readFile(out + "/Split.dat"));
+}
+
+TEST(FindFile, BreadthFirstWithAndWithoutSubfolders)
+{
+    TestEnvironment env;
+    const QString root = env.path("find");
+    writeFile(root + "/A", "1");
+    writeFile(root + "/B", "22");
+    writeFile(root + "/S/C", "333");
+    TFindFile find;
+    find.SetDirectory(root);
+    EXPECT_TRUE(find.Directory().endsWith('/'));
+    ASSERT_TRUE(find.Execute());
+    EXPECT_EQ((QStringList{root + "/A", root + "/B"}), find.Files);
+    find.Recurse = true;
+    ASSERT_TRUE(find.Execute());
+    EXPECT_EQ((QStringList{root + "/A", root + "/B", root + "/S/C"}), find.Files);
+    EXPECT_EQ(6, find.TotalSize());
+
+    int folders = 0;
+    find.OnNewPath = [&](const QString&, bool& abort) { abort = ++folders == 2; };
+    EXPECT_FALSE(find.Execute());
+    EXPECT_EQ((QStringList{root + "/A", root + "/B"}), find.Files);
+
+    TFindFile empty;
+    int notices = 0;
+    empty.BeforeExecute = [&] { ++notices; };
+    empty.AfterExecute = [&] { ++notices; };
+    empty.Files = {"stale"};
+    EXPECT_TRUE(empty.Execute());
+    EXPECT_TRUE(empty.Files.isEmpty());
+    EXPECT_EQ(2, notices);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "forms/ReturnFiles.h"
+
+#include "core/FormTypeTable.h"
+#include "core/Money.h"
+#include "core/TextFields.h"
+#include "datastore/tables/TableCatalog.h"
+#include "db/Database.h"
+#include "db/Table.h"
+#include "forms/FormDescriptor.h"
+#include "forms/ReturnRules.h"
+#include "support/TestEnvironment.h"
+
+#include <QBuffer>
+#include <memory>
+
+namespace {
+
+class ReturnFilesTest : public QyTest
+{
+protected:
+    explicit ReturnFilesTest(int formType = ftMISC) : form(*FormDescriptorOf(formType)), rules(form)
+    {
+        db.openInMemory();
+        for (const char* id : {"C1", "C2"}) {
+            db.createTable(ReturnTableDefinitionOf(form.tableCode)(QString::fromLatin1(id)));
+            tables.push_back(std::make_unique<Table>(db, form.tableCode + QString::fromLatin1(id)));
+            tables.back()->open();
+        }
+    }
+    Table& table(int i = 0) { return *tables[std::size_t(i)]; }
+
+    void add(const QString& name, const QString& tinType, const QString& tin, qint64 rentCents,
+             bool isVoid = false)
+    {
+        Table& t = table();
+        t.append();
+        rules.insertDefaults(t, "C1", {}, false);
+        t.fieldByName("Name1").setAsString(name);
+        t.fieldByName("TINType").setAsString(tinType);
+        t.fieldByName("TIN").setAsString(tin);
+        t.fieldByName("Rents").setAsMoney(Money::fromCents(rentCents));
+        t.fieldByName("Void").setAsBool(isVoid);
+        t.fieldByName("CreateDate").setAsDateTime(QDateTime(QDate(2011, 1, 31), QTime(9, 5)));
+        t.post();
+    }
+
+    QByteArray write(const TReturnFileOptions& options, TReturnFileCounts* counts = nullptr)
+    {
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        const TReturnFileCounts c = WriteReturnFile(table(), out, options);
+        if (counts)
+            *counts = c;
+        return bytes;
+    }
+
+    const TFormDescriptor& form;
+    TReturnRules rules;
+    Database db;
+    std::vector<std::unique_ptr<Table>> tables;
+};
+
+} // namespace
+
+TEST_F(ReturnFilesTest, ExportWritesTheChosenFieldsThenTheClient)
+{
+    add("ACME, INC", "EIN", "123456789", 125000);
+    add("VOIDED", "SSN", "111111111", 100, true);
+    TReturnFileOptions options;
+    options.fields = {"Name1", "Rents", "Void"};
+    options.clientId = "12345";
+    TReturnFileCounts counts;
+    EXPECT_EQ("Name1,Rents,Void,ClientID\r\n\"ACME, INC\",1250,,12345\r\n",
+              write(options, &counts));
+    EXPECT_EQ(1, counts.exported);
+    EXPECT_EQ(1, counts.excluded);
+
+    options.header = false;
+    options.includeVoids = true;
+    EXPECT_EQ("\"ACME, INC\",1250,,12345\r\nVOIDED,1,X,12345\r\n", write(options));
+}
+
+TEST_F(ReturnFilesTest, ValuesByKindOfFile)
+{
+    add("  acme \"best\" ", "SSN", "123456789", 123450);
+    Table& t = table();
+    t.first();
+    t.edit();
+    t.fieldByName("Royalties").setAsMoney(Money());
+    t.fieldByName("Account").setAsString(QString(" A\u00a0B "));
+    t.post();
+    struct Case
+    {
+        const char* field;
+        TReturnFileKind kind;
+        bool suppressZero;
+        const char* value;
+    };
+    using K = TReturnFileKind;
+    const Case cases[] = {
+        {"Name1", K::Export, false, "  acme \"best\" "},
+        {"Name1", K::PrintAndMail, false, "ACME \"BEST\""},
+        {"Name1", K::Backup, false, "acme \"best\""},
+        {"Account", K::Backup, false, "A B"},
+        {"Rents", K::Export, false, "1234.5"},
+        {"Rents", K::PrintAndMail, false, "1,234.50"},
+        {"Rents", K::Backup, false, "1234.5"},
+        {"Royalties", K::PrintAndMail, true, ""},
+        {"Royalties", K::PrintAndMail, false, "0.00"},
+        {"Royalties", K::Export, true, "0"},
+        {"Summary", K::Export, false, "X"},
+        {"Printed", K::Export, false, ""},
+        {"CreateDate", K::Export, false, "01/31/2011"},
+        {"UpdateDate", K::Export, false, ""},
+        {"TIN", K::Backup, false, "CEGIKMOQS"},
+        {"TINType", K::Backup, false, "efb"},
+        {"TIN", K::Export, false, "123456789"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QString::fromUtf8(c.value),
+                  ReturnFileValue(t.fieldByName(c.field), c.kind, c.suppressZero))
+            << c.field << " kind " << int(c.kind);
+    EXPECT_EQ("\"a b\",c,\"\"\"q\"\"\",,\"x,y\"", CsvLine({"a b", "c", "\"q\"", "", "x,y"}));
+    EXPECT_EQ("\"\"", CsvLine({""}));
+}
+
+TEST_F(ReturnFilesTest, BackupAndRestoreRoundTripKeepsVoidsAndUnscramblesTins)
+{
+    add("FIRST", "SSN", "123456789", 125050);
+    add("SECOND", "EIN", "987654321", 0, true);
+    add("N/A ONE", "N/A", "", 99);
+    TReturnFileOptions options;
+    options.kind = TReturnFileKind::Backup;
+    options.fields = BackupColumns(table());
+    EXPECT_FALSE(options.fields.contains("Counter"));
+    EXPECT_EQ("Id", options.fields.first());
+    const QByteArray bytes = write(options);
+    const QList<QByteArray> lines = bytes.split('\n');
+    EXPECT_EQ(options.fields.join(',').toUpper().toLatin1() + '\r', lines[0]);
+    EXPECT_FALSE(bytes.contains("123456789"));
+    EXPECT_FALSE(bytes.contains("987654321"));
+
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    TReturnBackupReader reader;
+    reader.load(in, table(1));
+    EXPECT_EQ(3, reader.returns());
+    EXPECT_EQ(3, reader.restore(table(1), "C2"));
+    Table& restored = table(1);
+    QStringList seen;
+    for (restored.first(); !restored.eof(); restored.next())
+        seen << restored.fieldByName("Id").asString() + '|' +
+                    restored.fieldByName("Name1").asString() + '|' +
+                    restored.fieldByName("TINType").asString() + '|' +
+                    restored.fieldByName("TIN").asString() + '|' +
+                    restored.fieldByName("Rents").asMoney().toPlainText() + '|' +
+                    (restored.fieldByName("Void").asBool() ? "VOID" : "") + '|' +
+                    restored.fieldByName("CreateDate").asDate().toString(Qt::ISODate);
+    EXPECT_EQ((QStringList{"C2|FIRST|SSN|123456789|1250.50||2011-01-31",
+                           "C2|SECOND|EIN|987654321|0.00|VOID|2011-01-31",
+                           "C2|N/A ONE|N/A||0.99||2011-01-31"}),
+              seen);
+}
+
+TEST_F(ReturnFilesTest, RestoreRefusesABadFileBeforeWritingAnything)
+{
+    const QString header = "ID,NAME1,TIN,RENTS";
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int line;
+    };
+    const Case cases[] = {
+        {"header only", header + "\r\n", 1},
+        {"empty", "", 0},
+        {"unknown column", "ID,NAME1,NOSUCH\r\nC1,A,B\r\n", 1},
+        {"calculated column", "ID,TAXPAYERID\r\nC1,A\r\n", 1},
+        {"too few values", header + "\r\nC1,A,CEGIKMOQS,1\r\nC1,B\r\n", 3},
+    };
+    for (const Case& c : cases) {
+        QBuffer in;
+        in.setData(c.text.toLatin1());
+        in.open(QIODevice::ReadOnly);
+        TReturnBackupReader reader;
+        try {
+            reader.load(in, table(1));
+            ADD_FAILURE() << c.name;
+        } catch (const EBackupRestoreRefused& refused) {
+            EXPECT_EQ(c.line, refused.line()) << c.name;
+        }
+        EXPECT_TRUE(table(1).isEmpty()) << c.name;
+    }
+}
+
+// The lists of the five windows name fields of their tables or of the windows' calculated
+// fields.
+TEST(ReturnFilesLists, EveryListedFieldExists)
+{
+    for (int type : {ftMISC, ftG, ftH, ftINT, ftLTC}) {
+        const TFormDescriptor& d = *FormDescriptorOf(type);
+        ASSERT_TRUE(d.files.has_value()) << d.formName;
+        const TableDef def = ReturnTableDefinitionOf(d.tableCode)("1");
+        QStringList calculated{"TaxpayerID", "ZipCode"};
+        for (const TPayerStateHint& state : d.payerStates)
+            calculated << state.calcField;
+        for (const TCalculatedField& field : d.calculatedFields)
+            calculated << field.name;
+        const QStringList lists[] = {d.files->exportChosen, d.files->exportAvailable,
+                                     d.files->printAndMail};
+        for (const QStringList& list : lists)
+            for (const QString& name : list)
+                EXPECT_TRUE(def.field(name) || calculated.contains(name))
+                    << d.formName << ": " << name;
+        EXPECT_EQ(11, d.files->exportChosen.size());
+    }
+    EXPECT_EQ("00A", FormDescriptorOf(ftMISC)->paddedTypeCode());
+    EXPECT_EQ("006", FormDescriptorOf(ftINT)->paddedTypeCode());
+    EXPECT_EQ("00T", FormDescriptorOf(ftLTC)->paddedTypeCode());
+}

@@ -430,9 +430,17 @@ TEST_F(EntryToolsTest, MenuKeysComeBeforeAnEditsOwnUseOfThem)
     }
     EXPECT_EQ(tin->text(), before);
     EXPECT_EQ(w.txForm().state(), TableState::Browse);
-    // A command still to come (Export, Ctrl+X) leaves the key to the edit: it cuts.
-    tin->selectAll();
-    QTest::keyClick(tin, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_TRUE(tin->text().isEmpty());
+    // Ctrl+X is File > Export, not a cut of the TIN.
+    bool exportShown = false;
+    {
+        ScopedDialogHook chooser("TfmExportOptions", [&exportShown](QDialog&) {
+            exportShown = true;
+            return int(QDialog::Rejected);
+        });
+        tin->selectAll();
+        QTest::keyClick(tin, Qt::Key_X, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(exportShown);
+    EXPECT_EQ(tin->text(), before);
     w.txForm().cancel();
 }

@@ -719,8 +719,6 @@ void TDotMatrixDlg::refreshButtons()
 {
     bPrint->setEnabled(!Busy && (chForms->isChecked() || chSummary->isChecked()));
     chMarkPrinted->setEnabled(chForms->isChecked() && CanModify);
-    if (!chMarkPrinted->isEnabled())
-        chMarkPrinted->setChecked(false);
 }
 
 void TDotMatrixDlg::cancelClicked()

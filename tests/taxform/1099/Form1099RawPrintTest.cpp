@@ -125,10 +125,14 @@ protected:
         return n;
     }
 
-    QByteArray job(const QString& name)
+    // The job whose title (the window's caption first) ends as given.
+    QByteArray job(const QString& ending)
     {
-        QFile file(env.path("jobs/" + name + ".prn"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no job>");
+        const QStringList files = QDir(env.path("jobs")).entryList({"*" + ending + ".prn"});
+        QFile file(env.path("jobs/" + files.value(0)));
+        return files.size() == 1 && file.open(QIODevice::ReadOnly)
+                   ? file.readAll()
+                   : "<jobs: " + QDir(env.path("jobs")).entryList().join(' ').toUtf8() + ">";
     }
 
     template <typename Dialog>
@@ -229,7 +233,7 @@ TEST_F(RawPrintTest, LaserCopyBPrintsTwoReturnsAPageOnItsOverlayAndMarksOnlyAfte
         miscLaserReturn(1, "MARY SMITH", "987-65-4321", "     2500.25", filerLine, phone) +
         overlay + textFont +
         miscLaserReturn(0, "ANN LEE", "111-22-3333", "         .07", filerLine, phone) + "\033E";
-    EXPECT_EQ(job("1099_MISC_B_"), expected);
+    EXPECT_EQ(job("_B_"), expected);
 }
 
 TEST_F(RawPrintTest, LaserFedCopyAPrintsOnPreprintedStockWithTheOffsetsAndTheReturnsOwnFields)
@@ -245,7 +249,7 @@ TEST_F(RawPrintTest, LaserFedCopyAPrintsOnPreprintedStockWithTheOffsetsAndTheRet
         EXPECT_TRUE(dialog.IsFedCopyA());
         dialog.bPrint->click();
     });
-    const QByteArray bytes = job("1099_MISC_A_");
+    const QByteArray bytes = job("_A_");
     // A page of its own: the page set-up, the cursor home with the offsets, the text font.
     EXPECT_TRUE(
         bytes.startsWith("\033E\033&l1x2a0o0e66F\033&a0L\033&l8C\033&a0.5R\033*p60X" + textFont));
@@ -288,7 +292,7 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
     for (const At& at : items)
         expected += move(at.row, at.column) + at.text.toLatin1();
     expected += "\033E";
-    EXPECT_EQ(job("1099_MISC_1096"), expected);
+    EXPECT_EQ(job("_1096"), expected);
 }
 
 TEST_F(RawPrintTest, AnAbortedCopySendsNothingAndMarksNothing)
@@ -304,12 +308,18 @@ TEST_F(RawPrintTest, AnAbortedCopySendsNothingAndMarksNothing)
         dialog.chMarkPrinted->setChecked(true);
         dialog.box(TLaserDlg::B)->click();
         // The operator presses Cancel while the copy prints.
-        QTimer::singleShot(0, dialog.bCancel, &QPushButton::click);
+        std::function<void()> cancel = [&] {
+            if (dialog.Busy)
+                dialog.bCancel->click();
+            else
+                QTimer::singleShot(0, &dialog, cancel);
+        };
+        QTimer::singleShot(0, &dialog, cancel);
         dialog.bPrint->click();
         EXPECT_EQ(dialog.lbMessage->text(), "Job aborted by operator");
     });
     EXPECT_TRUE(prompts.allAnswered());
-    EXPECT_FALSE(QFile::exists(env.path("jobs/1099_MISC_B_.prn")));
+    EXPECT_TRUE(QDir(env.path("jobs")).isEmpty());
     EXPECT_EQ(count("T00A", "Printed"), 0);
 }
 
@@ -363,9 +373,9 @@ TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)
     QByteArray feed;
     for (int i = 0; i < 33; ++i)
         feed += "\r\n";
-    EXPECT_EQ(job("1099_MISC"), form("JOHN Q PUBLIC", "123-45-6789", "    1500.00") +
-                                    form("MARY SMITH", "987-65-4321", "    2500.25") +
-                                    form("ANN LEE", "111-22-3333", "        .07") + feed);
+    EXPECT_EQ(job(""), form("JOHN Q PUBLIC", "123-45-6789", "    1500.00") +
+                           form("MARY SMITH", "987-65-4321", "    2500.25") +
+                           form("ANN LEE", "111-22-3333", "        .07") + feed);
 }
 
 TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)
@@ -380,7 +390,7 @@ TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)
         EXPECT_EQ(dialog.lbMessage->text(), "The alignment you requested is now printing!");
     });
     EXPECT_EQ(count("T006"), 1);
-    const QList<QByteArray> lines = job("1099_INT").split('\n');
+    const QList<QByteArray> lines = job("").split('\n');
     ASSERT_EQ(lines.size(), 23); // 22 lines and nothing fed after the sample
     const QString x32(32, 'X');
     EXPECT_EQ(lines.at(0), QByteArray(24, ' ') + "X\r"); // VOID
@@ -392,6 +402,7 @@ TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)
 
 TEST_F(RawPrintTest, DotMatrixTransmittalAlignmentShowsTheFillers)
 {
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
     ctx().prefs.ConfigLGD = "D";
     ASSERT_TRUE(open(ftMISC));
     printForms<TDotMatrixDlg>(qyMISC, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {

@@ -1,12 +1,16 @@
 #include "DesktopServices.h"
 
+#include "DialogRunner.h"
+
 #include "common/TopMostOwnership.h"
 #include "core/Prompter.h"
 #include "core/ScopedCursor.h"
 #include "platform/PrinterList.h"
+#include "platform/RawSpooler.h"
 #include "platform/Sound.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -134,6 +138,17 @@ void InstallDesktopServices()
     setDefaultPrompter(&dialogs);
     Sound::setSpeaker([](Sound::Kind) { QApplication::beep(); });
     PrinterList::instance().setSystemSource(&installedPrinters);
+    RawSpooler::setFileQuestion([](const QString& title) {
+        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Print to File: ") + title);
+        dialog.setObjectName(QStringLiteral("PrintToFileDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(QStringLiteral("Printer files (*.prn);;All files (*)"));
+        dialog.setDefaultSuffix(QStringLiteral("prn"));
+        if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    });
     ScopedCursor::setHandlers(
         {[](Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); },
          [] { QApplication::restoreOverrideCursor(); }});

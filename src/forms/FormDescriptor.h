@@ -131,6 +131,100 @@ struct TPrintLayout
     std::vector<TPrintItem> commonItems;
 };
 
+// One item of a return printed by a raw printer: on the laser printer at a row (text lines at
+// six to the inch, counted from the top of the form's slot) and a column (tenths of an inch);
+// on the dot-matrix printer at a line (1 at the top of the form) and a character column.
+struct TRawItem
+{
+    enum class Kind {
+        CheckX,            // "X" when the field is set; nothing otherwise
+        Text,              // the field as stored, cut to `index` characters when not 0
+        Amount,            // the field by the picture; nothing for a suppressed zero
+        Count,             // a whole number, printed when 0 too
+        Date,              // a date as "mmddyyyy"; nothing when empty
+        FilerLine,         // line `index` of the filer block
+        FilerPhone,        // the filer's telephone line
+        FilerTin,          // the client's TIN, formatted
+        RecipientTin,      // the return's TIN, masked when the laser dialog truncates
+        InsuredTin,        // the field as an SSN, masked when the laser dialog truncates
+        RecipientLine,     // laser block A: line `index` of the recipient block
+        InsuredLine,       // laser block A: line `index` of the type's second address block
+        FedText,           // laser block B: the field as stored
+        FedStreet,         // laser block B: Street + " #" + Apartment, cut to 40
+        FedCity,           // laser block B: Street3 abroad, else the city line of width 40
+        InsuredCity,       // laser block B: InsStreet3 abroad, else "city, state zip"
+        DotStreet,         // Street + " #" + Apartment, cut to 32
+        DotCity,           // Street3 abroad, else the city line of width 32
+        StateSlash,        // state + "/" + its payer state number, cut to `index`; nothing
+                           // without a state
+        ClientText,        // the active client's field as stored
+        TextRight,         // the field trimmed, right-aligned in `index` characters
+        TextSmallWhenLong, // laser: the field in the small font when longer than 11 characters
+    };
+    // When the laser item prints.
+    enum class When { Always, WithOverlay, WithoutOverlay, BlockA };
+    Kind kind;
+    float row;    // laser row or dot-matrix line
+    float column; // laser tenths of an inch or dot-matrix column
+    QString field;
+    QString picture; // Amount: empty for the layout's usual picture
+    int index = 0;
+    QString other; // StateSlash: the calculated state-number field
+    When when = When::Always;
+    float overlayRow = 0; // added to the row while an overlay is loaded
+
+    TRawItem& withOverlay(float shift = 0)
+    {
+        when = When::WithOverlay;
+        overlayRow = shift;
+        return *this;
+    }
+    TRawItem& withoutOverlay()
+    {
+        when = When::WithoutOverlay;
+        return *this;
+    }
+    TRawItem& blockA()
+    {
+        when = When::BlockA;
+        return *this;
+    }
+    TRawItem& lowerWithOverlay(float shift)
+    {
+        overlayRow = shift;
+        return *this;
+    }
+};
+TRawItem RawField(TRawItem::Kind kind, float row, float column, const char* field = "",
+                  const char* picture = nullptr, int index = 0);
+TRawItem RawLine(TRawItem::Kind kind, float row, float column, int index = 0);
+
+// How a return type prints on the raw printers: the pages of its forms, the items of a return
+// and what it prints on Form 1096.
+struct TRawPrintLayout
+{
+    int laserLinesPerForm = 22, laserFormsPerPage = 3;
+    QString laserPicture = QStringLiteral("000000000.00;(0000000.00)");
+    std::vector<TRawItem> laser;
+    bool laser1096Federal = true, laser1096Amount = true;
+    float laser1096FinalRow = 21;
+    float laser1096TypeRow = 24, laser1096TypeColumn = 0;
+
+    int dotLinesPerForm = 22, dotFormsPerPage = 3;
+    QString dotPicture = QStringLiteral("00000000.00;(000000.00)");
+    std::vector<TRawItem> dot;
+    bool dot1096Federal = true;
+    int dot1096TypeLine = 17, dot1096TypeColumn = 0;
+    QString dot1096TypeMark = QStringLiteral("X");
+
+    // The alignment sample: fields filled with 32 "X" and flags set besides Void.
+    QStringList alignmentNames = {QStringLiteral("Name1"), QStringLiteral("Name2"),
+                                  QStringLiteral("Street")};
+    QStringList alignmentFlags;
+    // The lines of a second address block of the return (InsuredLine items); none by default.
+    QStringList (*secondBlock)(Table& row) = nullptr;
+};
+
 // What a client that suppresses the instructions of Copy B gets instead: another copy in their
 // place, and its pressure-seal images.
 struct TInstructionsSwap
@@ -439,6 +533,7 @@ struct TFormFacts
     std::vector<TRequiredInput> required;
     RuleResult (*ownRule)(Table& row) = nullptr;
     TPrintLayout print;
+    TRawPrintLayout raw;
     bool filerFiveLines = true; // the filer block of the printed forms keeps five
     // The preprinted copy has room for the filer's name, street and city line only.
     bool filerThreeLines = false;
@@ -498,6 +593,7 @@ struct TFormDescriptor
     std::vector<TPayerStateHint> payerStates;
     std::vector<TFormToken> tokens;
     TPrintLayout print;
+    TRawPrintLayout raw;
     std::vector<TPrintItem> printItems; // the common items and the fields' items
     std::vector<TIrsAmount> irsAmounts; // in the order of the fields
     QString irsAmountCodes;             // the codes, sorted, blank-filled to 14 characters

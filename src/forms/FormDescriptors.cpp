@@ -199,6 +199,23 @@ TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char
     return TPrintItem{kind, column, row, QString::fromLatin1(field), QString(), 0, QString()};
 }
 
+TRawItem RawField(TRawItem::Kind kind, float row, float column, const char* field,
+                  const char* picture, int index)
+{
+    TRawItem item{kind, row, column, QString::fromLatin1(field)};
+    if (picture)
+        item.picture = QString::fromLatin1(picture);
+    item.index = index;
+    return item;
+}
+
+TRawItem RawLine(TRawItem::Kind kind, float row, float column, int index)
+{
+    TRawItem item{kind, row, column};
+    item.index = index;
+    return item;
+}
+
 namespace {
 
 // The controls of the common return record whose settings every form shares.
@@ -470,6 +487,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.required = std::move(f.required);
         d.ownRule = f.ownRule;
         d.print = std::move(f.print);
+        d.raw = std::move(f.raw);
         d.filerFiveLines = f.filerFiveLines;
         d.filerThreeLines = f.filerThreeLines;
         d.instructionsSwap = std::move(f.instructionsSwap);

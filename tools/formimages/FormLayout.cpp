@@ -547,6 +547,26 @@ private:
                 boxFont.points = m_font.points;
                 addText(QPointF(x, y), token(reader), boxFont, LayoutAlign::Left);
             }
+        } else if (name == QLatin1String("overlay")) {
+            OverlayPlacement& o = m_layout.overlay;
+            o.fileName = reader.word().value_or(QString());
+            if (!o.fileName.endsWith(QLatin1String(".OVR")) ||
+                o.fileName.contains(QLatin1Char('/')))
+                fail(QStringLiteral("an overlay file is named NAME.OVR"));
+            o.slotCount = int(number(reader, "the slots"));
+            o.left = nonNegative(reader, "the left edge");
+            o.top = nonNegative(reader, "the top edge");
+            o.scale = number(reader, "the scale");
+            if (o.slotCount < 1 || o.slotCount > 3 || o.scale <= 0)
+                fail(QStringLiteral("an overlay has 1 to 3 slots and a positive scale"));
+            if (const auto with = reader.word()) {
+                if (*with != QLatin1String("with"))
+                    fail(QStringLiteral("\"with FORMID\" expected"));
+                o.with = reader.word().value_or(QString());
+                if (o.with.isEmpty())
+                    fail(QStringLiteral("a form id is missing after \"with\""));
+            }
+            noMore(reader);
         } else if (name == QLatin1String("column")) {
             columnDirective(reader);
         } else if (name == QLatin1String("para")) {

@@ -25,6 +25,14 @@
 //   column X Y W [LEADING]  starts a flow of paragraphs at baseline Y, W wide
 //   para TEXT               a paragraph wrapped into the column, "*" marks as in text
 //   gap H                   extra space before the next paragraph
+//   overlay FILE SLOTS LEFT TOP SCALE [with FORMID]
+//                           the PCL overlay drawn from this form: the page holds SLOTS forms,
+//                           the first with its top left corner at LEFT, TOP inches of the PCL
+//                           page, each one 11 / SLOTS inches below the one before; positions
+//                           go down SCALE times as far as on the image (the overlay matches
+//                           the rows of the laser layout). With FORMID, that form is drawn in
+//                           the first slot as its own overlay draws it and this one once, at
+//                           LEFT, TOP (the instructions page)
 
 struct LayoutFont
 {
@@ -55,12 +63,22 @@ struct LayoutItem
     LayoutAlign align = LayoutAlign::Left;
 };
 
+// Where a form's PCL overlay file draws it.
+struct OverlayPlacement
+{
+    QString fileName; // "MISB.OVR"; empty: the form has no overlay
+    int slotCount = 1;
+    double left = 0, top = 0, scale = 1;
+    QString with; // the form drawn in the first slot of an instructions page
+};
+
 // A form copy as its layout file describes it, reduced to drawing primitives.
 struct FormLayout
 {
     QString formId;
     QSizeF pageInches;
     std::vector<LayoutItem> items;
+    OverlayPlacement overlay;
 };
 
 // A layout file that cannot be drawn: the message names the file and line.

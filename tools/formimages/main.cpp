@@ -1,16 +1,21 @@
-// formimages LAYOUT_FOLDER DATABASE_FILE [PREVIEW_FOLDER]
-// Draws every layout file of the folder and writes the form-image database; with a preview
-// folder, also plays each image into a PNG there, so a layout can be checked by eye.
+// formimages LAYOUT_FOLDER DATABASE_FILE [--fonts FONT_FILE] [PREVIEW_FOLDER]
+// Draws every layout file of the folder and writes the form-image database and, beside it, the
+// PCL overlay files of the laser printer kind; with --fonts, also the soft-font stream that
+// the overlays write with; with a preview folder, also plays each image into a PNG there, so a
+// layout can be checked by eye.
 
 #include "FormImageBuilder.h"
+#include "PclOverlay.h"
 
 #include "platform/emf/EmfPlayer.h"
 #include "platform/emf/EmfReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <exception>
@@ -45,16 +50,35 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    QString fontFile;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--fonts")); at > 0) {
+        if (at + 1 < args.size())
+            fontFile = args.at(at + 1);
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    }
     if (args.size() != 3 && args.size() != 4) {
-        std::fprintf(stderr, "usage: formimages LAYOUT_FOLDER DATABASE_FILE [PREVIEW_FOLDER]\n");
+        std::fprintf(stderr, "usage: formimages LAYOUT_FOLDER DATABASE_FILE [--fonts FONT_FILE] "
+                             "[PREVIEW_FOLDER]\n");
         return 2;
     }
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw std::runtime_error("cannot write " + path.toStdString());
+    };
     try {
         const std::vector<FormImage> images = drawFormImages(args.at(1));
         writeFormImageDatabase(args.at(2), images);
         std::printf("formimages: %d form images written to %s\n", int(images.size()),
                     qPrintable(args.at(2)));
+        const QDir forms = QFileInfo(args.at(2)).absoluteDir();
+        const std::map<QString, QByteArray> overlays = drawOverlays(args.at(1));
+        for (const auto& [name, bytes] : overlays)
+            writeFile(forms.filePath(name), bytes);
+        std::printf("formimages: %d overlays written\n", int(overlays.size()));
+        if (!fontFile.isEmpty())
+            writeFile(fontFile, softFontStream());
         if (args.size() == 4) {
             const QDir previews(args.at(3));
             if (!QDir().mkpath(previews.absolutePath()))

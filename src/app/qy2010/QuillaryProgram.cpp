@@ -35,11 +35,24 @@ void addPdfPrinter()
     PrinterList::instance().addEntry(pdfPrinter);
 }
 
+// The FILE: printer takes raw jobs (PCL, dot matrix) and writes their bytes to a file that it
+// asks for when a job starts.
+void addFilePrinter()
+{
+    PrinterEntry filePrinter;
+    filePrinter.name = QStringLiteral("FILE:");
+    filePrinter.kind = PrinterEntry::Kind::File;
+    filePrinter.port = QStringLiteral("FILE:");
+    filePrinter.comment = QStringLiteral("Raw printer jobs written to a file");
+    PrinterList::instance().addEntry(filePrinter);
+}
+
 } // namespace
 
 QuillaryProgram::QuillaryProgram()
 {
     addPdfPrinter();
+    addFilePrinter();
     m_main = std::make_unique<TqyMain>();
     if (m_main->startFailed())
         return;

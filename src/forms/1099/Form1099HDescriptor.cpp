@@ -74,6 +74,93 @@ TFormField month(const char* field, const char* box, char code, const char* toke
         .onScreen(tabOrder, boxName, caption, bounds, control);
 }
 
+// How the form prints on the raw printers: the laser rows and columns of each item (rows from
+// the top of the form's slot) and the dot-matrix lines and columns.
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    TRawPrintLayout r;
+    // With an overlay the telephone line and the TINs stand a row lower, the recipient block
+    // 0.2 row and the last four months 0.3 row.
+    const auto month = [](float row, float column, const char* field, float lower = 0) {
+        return RawField(TRawItem::Kind::Amount, row, column, field).lowerWithOverlay(lower);
+    };
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"),
+        f(K::CheckX, 1.75f, 30, "CorrectedG"),
+        l(K::FilerLine, 3.8f, 3, 1),
+        l(K::FilerLine, 4.8f, 3, 2),
+        l(K::FilerLine, 5.8f, 3, 3),
+        f(K::Amount, 4.3f, 38, "HCTCAdvance"),
+        l(K::FilerPhone, 6.8f, 3).lowerWithOverlay(1),
+        f(K::Count, 6.8f, 44, "Months"),
+        l(K::FilerTin, 8.8f, 7).lowerWithOverlay(1),
+        l(K::RecipientTin, 8.8f, 23).lowerWithOverlay(1),
+        month(8.8f, 38, "Jan"),
+        month(8.8f, 52, "Jul"),
+        month(10.8f, 38, "Feb"),
+        month(10.8f, 52, "Aug"),
+        l(K::RecipientLine, 11.4f, 3, 1).lowerWithOverlay(0.2f),
+        l(K::RecipientLine, 12.4f, 3, 2).lowerWithOverlay(0.2f),
+        l(K::RecipientLine, 13.4f, 3, 3).lowerWithOverlay(0.2f),
+        l(K::RecipientLine, 14.4f, 3, 4).lowerWithOverlay(0.2f),
+        l(K::RecipientLine, 15.4f, 3, 5).lowerWithOverlay(0.2f),
+        l(K::RecipientLine, 16.4f, 3, 6).lowerWithOverlay(0.2f),
+        f(K::FedText, 11, 3, "Name1"),
+        f(K::FedText, 12, 3, "Name2"),
+        l(K::FedStreet, 14.5f, 3),
+        l(K::FedCity, 16.4f, 3),
+        month(12.8f, 38, "Mar"),
+        month(12.8f, 52, "Sep"),
+        month(14.6f, 38, "Apr"),
+        month(14.6f, 52, "Oct"),
+        month(16.4f, 38, "May", 0.3f),
+        month(16.4f, 52, "Nov", 0.3f),
+        month(18.2f, 38, "Jun", 0.3f),
+        month(18.2f, 52, "Dec", 0.3f),
+    };
+    r.laser1096Federal = false;
+    r.laser1096TypeColumn = 62;
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3.0f, 7, 1),
+        l(K::FilerLine, 4.0f, 7, 2),
+        l(K::FilerLine, 5.0f, 7, 3),
+        f(K::Amount, 3, 41, "HCTCAdvance"),
+        l(K::FilerPhone, 6, 7),
+        f(K::Count, 6, 47, "Months"),
+        l(K::FilerTin, 8, 9),
+        l(K::RecipientTin, 8, 26),
+        f(K::Amount, 8, 41, "Jan"),
+        f(K::Amount, 8, 55, "Jul"),
+        f(K::Text, 10, 7, "Name1", nullptr, 32),
+        f(K::Amount, 10, 41, "Feb"),
+        f(K::Amount, 10, 55, "Aug"),
+        f(K::Text, 11, 7, "Name2", nullptr, 32),
+        f(K::Amount, 12, 41, "Mar"),
+        f(K::Amount, 12, 55, "Sep"),
+        l(K::DotStreet, 14, 7),
+        f(K::Amount, 14, 41, "Apr"),
+        f(K::Amount, 14, 55, "Oct"),
+        l(K::DotCity, 16, 7),
+        f(K::Amount, 16, 41, "May"),
+        f(K::Amount, 16, 55, "Nov"),
+        f(K::Amount, 18, 41, "Jun"),
+        f(K::Amount, 18, 55, "Dec"),
+    };
+    r.dot1096Federal = false;
+    r.dot1096TypeColumn = 65;
+    r.dot1096TypeMark = QStringLiteral("XX");
+    return r;
+}
+
 } // namespace
 
 // 1099-H, health coverage tax credit advance payments: the year's amount in box 1, the number of
@@ -216,5 +303,6 @@ TFormFacts Form1099HFacts()
          "Foreign",    "Street3",    "City",  "State", "Zip",    "ZipExt",  "HCTCAdvance",
          "Months",     "Jan",        "Feb",   "Mar",   "Apr",    "May",     "Jun",
          "Jul",        "Aug",        "Sep",   "Oct",   "Nov",    "Dec"}};
+    f.raw = rawLayout();
     return f;
 }

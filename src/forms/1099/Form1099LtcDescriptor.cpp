@@ -84,6 +84,97 @@ std::vector<TPrintItem> commonPrintItems()
     };
 }
 
+// How the form prints on the raw printers: the laser rows and columns of each item (rows from
+// the top of the form's slot) and the dot-matrix lines and columns.
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    TRawPrintLayout r;
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"),
+        f(K::CheckX, 1.75f, 30, "CorrectedG"),
+        l(K::FilerLine, 3.8f, 3, 1),
+        l(K::FilerLine, 4.8f, 3, 2),
+        l(K::FilerLine, 5.8f, 3, 3),
+        l(K::FilerLine, 6.8f, 3, 4),
+        f(K::Amount, 4.8f, 38, "Box1", "00000000.00;(000000.00)"),
+        l(K::FilerPhone, 7.8f, 3),
+        f(K::Amount, 7.8f, 38, "Box2", "00000000.00;(000000.00)"),
+        l(K::FilerTin, 9.7f, 7),
+        l(K::RecipientTin, 9.7f, 23),
+        f(K::CheckX, 9.75f, 37.4f, "PerDiem"),
+        f(K::CheckX, 9.75f, 42.4f, "Reimbursed"),
+        f(K::InsuredTin, 9.8f, 53, "InsTIN"),
+        l(K::RecipientLine, 11.8f, 3, 1),
+        l(K::RecipientLine, 12.8f, 3, 2),
+        l(K::RecipientLine, 13.8f, 3, 3),
+        l(K::RecipientLine, 14.8f, 3, 4),
+        l(K::RecipientLine, 15.8f, 3, 5),
+        l(K::RecipientLine, 16.8f, 3, 6),
+        l(K::InsuredLine, 11.8f, 37.5f, 1),
+        l(K::InsuredLine, 12.8f, 37.5f, 2),
+        l(K::InsuredLine, 13.8f, 37.5f, 3),
+        l(K::InsuredLine, 14.8f, 37.5f, 4),
+        l(K::InsuredLine, 15.8f, 37.5f, 5),
+        l(K::InsuredLine, 16.8f, 37.5f, 6),
+        f(K::FedText, 11.7f, 3, "Name1"),
+        f(K::FedText, 12.7f, 3, "Name2"),
+        l(K::FedStreet, 14.7f, 3),
+        l(K::FedCity, 16.7f, 3),
+        f(K::FedText, 11.7f, 37.5f, "InsName1"),
+        f(K::FedText, 12.7f, 37.5f, "InsName2"),
+        f(K::FedText, 14.7f, 37.5f, "InsStreet"),
+        l(K::InsuredCity, 16.7f, 37.5f),
+        f(K::CheckX, 18.05f, 47.4f, "Chronic"),
+        f(K::CheckX, 18.65f, 26, "Qualified"),
+        f(K::Text, 18.8f, 4, "Account"),
+        f(K::Date, 18.8f, 56.2f, "Certified"),
+        f(K::CheckX, 18.95f, 47.4f, "Terminal"),
+    };
+    r.laser1096FinalRow = 20.9f;
+    r.laser1096TypeRow = 23.9f;
+    r.laser1096TypeColumn = 72;
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3.0f, 7, 1),
+        l(K::FilerLine, 4.0f, 7, 2),
+        l(K::FilerLine, 5.0f, 7, 3),
+        l(K::FilerLine, 6.0f, 7, 4),
+        f(K::Amount, 4, 41, "Box1"),
+        l(K::FilerPhone, 7, 7),
+        f(K::Amount, 7, 41, "Box2"),
+        l(K::FilerTin, 9, 9),
+        l(K::RecipientTin, 9, 26),
+        f(K::CheckX, 9, 41, "PerDiem"),
+        f(K::CheckX, 9, 46, "Reimbursed"),
+        f(K::InsuredTin, 9, 56, "InsTIN"),
+        f(K::Text, 11, 7, "Name1", nullptr, 32),
+        f(K::Text, 11, 41, "InsName1"),
+        f(K::Text, 12, 7, "Name2", nullptr, 32),
+        f(K::Text, 12, 41, "InsName2"),
+        l(K::DotStreet, 14, 7),
+        f(K::Text, 14, 41, "InsStreet"),
+        l(K::DotCity, 16, 7),
+        l(K::InsuredCity, 16, 41),
+        f(K::CheckX, 17, 51, "Chronic"),
+        f(K::Text, 18, 7, "Account"),
+        f(K::CheckX, 18, 30, "Qualified"),
+        f(K::CheckX, 18, 51, "Terminal"),
+        f(K::Date, 18, 59, "Certified"),
+    };
+    r.dot1096Federal = false;
+    r.dot1096TypeColumn = 76;
+    r.secondBlock = &InsuredAddressLines;
+    return r;
+}
+
 } // namespace
 
 // 1099-LTC: long-term care and accelerated death benefits paid to a policyholder, with the
@@ -216,5 +307,6 @@ TFormFacts Form1099LtcFacts()
          "Reimbursed", "InsuredSSN", "InsName1",  "InsName2", "InsStreet", "InsStreet2",
          "InsStreet3", "InsCity",    "InsState",  "InsZip",   "Chronic",   "Terminal",
          "Certified"}};
+    f.raw = rawLayout();
     return f;
 }

@@ -63,6 +63,122 @@ const char* const WidePicture = "000000000.00;(0000000.00)";
 const char* const WidestPicture = "0000000000.00;(00000000.00)";
 const char* const StateIncomePicture = "00000000.00;(000000.00)";
 
+// How the form prints on the raw printers: the laser rows and columns of each item (rows from
+// the top of the form's slot) and the dot-matrix lines and columns.
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    TRawPrintLayout r;
+    const auto state = [](float row, float column, int which, int cut) {
+        TRawItem item = RawField(TRawItem::Kind::StateSlash, row, column,
+                                 which == 1 ? "State1" : "State2", nullptr, cut);
+        item.other =
+            which == 1 ? QStringLiteral("PayerState1Number") : QStringLiteral("PayerState2Number");
+        return item;
+    };
+    r.laserLinesPerForm = 33;
+    r.laserFormsPerPage = 2;
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"),
+        f(K::CheckX, 1.75f, 30, "CorrectedG"),
+        l(K::FilerLine, 4.5f, 3, 1),
+        l(K::FilerLine, 5.5f, 3, 2),
+        l(K::FilerLine, 6.5f, 3, 3),
+        l(K::FilerLine, 7.5f, 3, 4),
+        l(K::FilerLine, 8.5f, 3, 5),
+        f(K::Amount, 4.5f, 38, "Rents"),
+        f(K::Amount, 7.5f, 38, "Royalties"),
+        l(K::FilerPhone, 10.2f, 3),
+        f(K::Amount, 10.2f, 38, "Other"),
+        f(K::Amount, 10.2f, 52, "Federal"),
+        l(K::FilerTin, 13.5f, 7),
+        l(K::RecipientTin, 13.5f, 23),
+        f(K::Amount, 13.5f, 38, "Fishing"),
+        f(K::Amount, 13.5f, 52, "Medical"),
+        l(K::RecipientLine, 16.0f, 3, 1),
+        l(K::RecipientLine, 17.0f, 3, 2),
+        l(K::RecipientLine, 18.0f, 3, 3),
+        l(K::RecipientLine, 19.0f, 3, 4),
+        l(K::RecipientLine, 20.0f, 3, 5),
+        l(K::RecipientLine, 21.0f, 3, 6),
+        f(K::FedText, 16, 3, "Name1"),
+        f(K::FedText, 17, 3, "Name2"),
+        l(K::FedStreet, 19.75f, 3),
+        f(K::FedText, 20.75f, 3, "Street2"),
+        l(K::FedCity, 22.75f, 3),
+        f(K::Amount, 17.6f, 38, "Nonemployee"),
+        f(K::Amount, 17.6f, 52, "Substitute"),
+        f(K::Amount, 20.5f, 52, "CropInsurance"),
+        f(K::CheckX, 20.9f, 49, "DirectSalesIndicator"),
+        f(K::Amount, 25.5f, 38, "ExcessGoldenParachute"),
+        f(K::Amount, 25.5f, 52, "AttorneyFees"),
+        f(K::Text, 25.6f, 4, "Account"),
+        f(K::CheckX, 25.9f, 33, "SecondTINNotice"),
+        f(K::Amount, 27.8f, 38, "State1IncomeTax"),
+        state(27.8f, 51, 1, 16),
+        f(K::Amount, 27.8f, 66, "State1Income", "00000000.00;(000000.00)"),
+        f(K::Amount, 28.5f, 4, "Box15a", "0000000000.00;(00000000.00)"),
+        f(K::Amount, 28.5f, 21, "Box15b", "0000000000.00;(00000000.00)"),
+        f(K::Amount, 28.95f, 38, "State2IncomeTax"),
+        state(28.95f, 51, 2, 16),
+        f(K::Amount, 28.95f, 66, "State2Income", "00000000.00;(000000.00)"),
+    };
+    r.laser1096TypeRow = 28;
+    r.laser1096TypeColumn = 4.5f;
+    r.dotLinesPerForm = 33;
+    r.dotFormsPerPage = 2;
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3.0f, 7, 1),
+        l(K::FilerLine, 4.0f, 7, 2),
+        l(K::FilerLine, 5.0f, 7, 3),
+        l(K::FilerLine, 6.0f, 7, 4),
+        l(K::FilerLine, 7.0f, 7, 5),
+        f(K::Amount, 4, 41, "Rents"),
+        f(K::Amount, 7, 41, "Royalties"),
+        l(K::FilerPhone, 9, 7),
+        f(K::Amount, 9, 41, "Other"),
+        f(K::Amount, 9, 55, "Federal"),
+        l(K::FilerTin, 13, 9),
+        l(K::RecipientTin, 13, 26),
+        f(K::Amount, 13, 41, "Fishing"),
+        f(K::Amount, 13, 55, "Medical"),
+        f(K::Text, 15, 7, "Name1", nullptr, 32),
+        f(K::Text, 16, 7, "Name2", nullptr, 32),
+        f(K::Amount, 17, 41, "Nonemployee"),
+        f(K::Amount, 17, 55, "Substitute"),
+        l(K::DotStreet, 19, 7),
+        f(K::Text, 20, 7, "Street2", nullptr, 32),
+        f(K::CheckX, 20, 52, "DirectSalesIndicator"),
+        f(K::Amount, 20, 55, "CropInsurance"),
+        l(K::DotCity, 22, 7),
+        f(K::Text, 25, 7, "Account"),
+        f(K::CheckX, 25, 36, "SecondTINNotice"),
+        f(K::Amount, 25, 41, "ExcessGoldenParachute"),
+        f(K::Amount, 25, 55, "AttorneyFees"),
+        f(K::Amount, 27, 41, "State1IncomeTax"),
+        state(27, 55, 1, 13),
+        f(K::Amount, 27, 69, "State1Income", "0000000.00;(00000.00)"),
+        f(K::Amount, 28, 7, "Box15a", "0000000000.00;(00000000.00)"),
+        f(K::Amount, 28, 24, "Box15b", "0000000000.00;(00000000.00)"),
+        f(K::Amount, 28, 41, "State2IncomeTax"),
+        state(28, 55, 2, 13),
+        f(K::Amount, 28, 69, "State2Income", "0000000.00;(00000.00)"),
+    };
+    r.dot1096TypeLine = 21;
+    r.dot1096TypeColumn = 8;
+    r.alignmentNames << QStringLiteral("Street2");
+    r.alignmentFlags = {QStringLiteral("DirectSalesIndicator"), QStringLiteral("SecondTINNotice")};
+    return r;
+}
+
 } // namespace
 
 // 1099-MISC, the model of the 1099 family: every own field with its box, its IRS amount code,
@@ -377,5 +493,6 @@ TFormFacts Form1099MiscFacts()
                             "State2",
                             "PayerState2Number",
                             "State2Income"}};
+    f.raw = rawLayout();
     return f;
 }

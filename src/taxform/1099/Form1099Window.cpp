@@ -1,5 +1,7 @@
 #include "Form1099Window.h"
 
+#include "print/RawPrinter.h"
+
 #include "controls/Meter.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"

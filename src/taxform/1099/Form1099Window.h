@@ -3,7 +3,15 @@
 #include "forms/ReturnTotals.h"
 #include "taxform/ReturnEntryWindow.h"
 
+#include <functional>
+#include <memory>
+
+class TDotMatrixDlg;
 class TGDIDlg;
+class TGenericPrinter;
+class TLaserDlg;
+class TLaserPrinter;
+struct TRawItem;
 
 // The entry window of the information returns that go to the IRS: the framework's entry window
 // with the totals and the figures of Form 1096, the printing of the copies and the IRS file.
@@ -56,6 +64,22 @@ public:
     void SetLegalPaper(bool legal);
     bool LegalPaper = false;
 
+    // The PCL laser print routine: the transmittal, or one raw job per selected copy.
+    void PrintLaser();
+    // Form 1096 into the open job.
+    void PrintLaser1096();
+    // The current return at the slot of the page.
+    void PrintLaserReturn(int slot);
+    // The dot-matrix print routine: the transmittal, an alignment sample or the returns.
+    void PrintDotMatrix();
+    // Form 1096 into the open job; with alignment, 9999 forms and amounts of 9999999.99.
+    void PrintDotMatrix1096(bool alignment);
+    // The current return as one form's lines.
+    void PrintDotMatrixReturn();
+    // The raw print jobs of the running print command; nullptr when none runs.
+    TLaserPrinter* LaserPrinter() const { return m_laserPrinter.get(); }
+    TGenericPrinter* GenericPrinter() const { return m_genericPrinter.get(); }
+
 private:
     void renewPrintJob();
     void printTransmittal(TGDIDlg& dialog);
@@ -63,6 +87,22 @@ private:
     bool placeImages(const QStringList& formIds, int& slot);
     void usePaperFor(int imageCount);
     void MarkPrinted(const QList<qint64>& counters);
+    void showGdiDialog(int selected);
+    void showLaserDialog(int selected);
+    void showDotMatrixDialog(int selected);
+    template <typename Dialog> void fillDialogLabels(Dialog& dialog, const QString& printerName);
+    void laserCopies(TLaserDlg& dialog);
+    void dotMatrixReturns(TDotMatrixDlg& dialog);
+    void dotMatrixAlignment(TDotMatrixDlg& dialog);
+    void markAfterJob(const QList<qint64>& counters,
+                      const std::function<void(const QString&)>& say);
+    // The text of a raw item of the current return; dot: the dot-matrix rules.
+    QString rawItemText(const TRawItem& item, bool dot, bool truncateTin);
+    void filerBlockFor(bool dot);
+
+    std::unique_ptr<TLaserPrinter> m_laserPrinter;
+    std::unique_ptr<TGenericPrinter> m_genericPrinter;
+    QString m_filerLines[5];
 
     TTally m_lastTally;
 };

@@ -16,6 +16,7 @@
 #include "platform/Sound.h"
 #include "platform/emf/EmfTypes.h"
 #include "print/GdiPrintJob.h"
+#include "print/LaserPrintDialog.h"
 #include "print/PrintFormsDialog.h"
 #include "print/RecipientAddress.h"
 #include "shell/MainWindow.h"
@@ -53,54 +54,13 @@ void T1099Window::muMainFilePrintFormsClick()
     if (selected != 0)
         SetSelectedBookmark(txForm().bookmark());
     const QString saved = txForm().bookmark();
-    const auto showDialog = [&] {
-        const QChar kind = ctx().prefs.PrinterKind();
-        if (kind == QLatin1Char('L') || kind == QLatin1Char('D')) {
-            ShowNotAvailable(kind == QLatin1Char('L') ? QStringLiteral("PCL laser printing")
-                                                      : QStringLiteral("Dot-matrix printing"));
-            return;
-        }
-        if (kind != QLatin1Char('G'))
-            return;
-
-        TQYDM* dm = dataModule();
-        if (!dm)
-            return;
-        dm->FilerAddressBlock40(dm->FilerAddress, true);
-        SetupPrinter();
-        TPrinterInfo info;
-        GetPrinterInfo(printJob()->printerName(), info);
-
-        TGDIDlg dialog(this);
-        Table& client = ClientRow();
-        if (Descriptor().instructionsSwap &&
-            client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool())
-            dialog.SetInstructionsSwap(&*Descriptor().instructionsSwap);
-        dialog.SetSingleRecord(selected);
-        dialog.SetFormType(formName());
-        dialog.SetCanModify(txForm().canModify());
-        dialog.lbPrinter->setText(info.PrinterName);
-        dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL")
-                                                           : info.ServerName);
-        dialog.lbLocation->setText(info.Location);
-        dialog.lbPort->setText(info.PortName);
-        dialog.lbClientID->setText(client.fieldByName(QStringLiteral("Id")).asString());
-        dialog.lbClientName->setText(client.fieldByName(QStringLiteral("Name1")).asString());
-        dialog.lbContact->setText(
-            client.fieldByName(QStringLiteral("ContactForQuestions")).asString());
-        dialog.lbTelephone->setText(
-            client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString());
-        const Preferences& prefs = ctx().prefs;
-        const auto row = std::size_t(Descriptor().formType);
-        dialog.SetCopyARowOffset(float(prefs.GDIRowOffset[row]));
-        dialog.SetCopyAColOffset(float(prefs.GDIColOffset[row]));
-        dialog.SetSummaryRowOffset(float(prefs.GDIRowOffset[29]));
-        dialog.SetSummaryColOffset(float(prefs.GDIColOffset[29]));
-        connect(dialog.bPrint, &QPushButton::clicked, this,
-                [this] { runCommand([this] { PrintGdi(); }); });
-        runDialog(dialog);
-    };
-    showDialog();
+    const QChar kind = ctx().prefs.PrinterKind();
+    if (kind == QLatin1Char('L'))
+        showLaserDialog(selected);
+    else if (kind == QLatin1Char('D'))
+        showDotMatrixDialog(selected);
+    else if (kind == QLatin1Char('G'))
+        showGdiDialog(selected);
     // The return shown before is current again when the command ends; gone meanwhile, the
     // window shows the table afresh and the command ends there.
     if (!saved.isEmpty() && !txForm().gotoBookmark(saved)) {
@@ -108,6 +68,52 @@ void T1099Window::muMainFilePrintFormsClick()
         throw EAbort();
     }
 }
+
+void T1099Window::showGdiDialog(int selected)
+{
+    TQYDM* dm = dataModule();
+    if (!dm)
+        return;
+    dm->FilerAddressBlock40(dm->FilerAddress, true);
+    SetupPrinter();
+    TGDIDlg dialog(this);
+    Table& client = ClientRow();
+    if (Descriptor().instructionsSwap &&
+        client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool())
+        dialog.SetInstructionsSwap(&*Descriptor().instructionsSwap);
+    dialog.SetSingleRecord(selected);
+    dialog.SetFormType(formName());
+    dialog.SetCanModify(txForm().canModify());
+    fillDialogLabels(dialog, printJob()->printerName());
+    const Preferences& prefs = ctx().prefs;
+    const auto row = std::size_t(Descriptor().formType);
+    dialog.SetCopyARowOffset(float(prefs.GDIRowOffset[row]));
+    dialog.SetCopyAColOffset(float(prefs.GDIColOffset[row]));
+    dialog.SetSummaryRowOffset(float(prefs.GDIRowOffset[29]));
+    dialog.SetSummaryColOffset(float(prefs.GDIColOffset[29]));
+    connect(dialog.bPrint, &QPushButton::clicked, this,
+            [this] { runCommand([this] { PrintGdi(); }); });
+    runDialog(dialog);
+}
+
+template <typename Dialog>
+void T1099Window::fillDialogLabels(Dialog& dialog, const QString& printerName)
+{
+    TPrinterInfo info;
+    GetPrinterInfo(printerName, info);
+    Table& client = ClientRow();
+    dialog.lbPrinter->setText(info.PrinterName);
+    dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL") : info.ServerName);
+    dialog.lbLocation->setText(info.Location);
+    dialog.lbPort->setText(info.PortName);
+    dialog.lbClientID->setText(client.fieldByName(QStringLiteral("Id")).asString());
+    dialog.lbClientName->setText(client.fieldByName(QStringLiteral("Name1")).asString());
+    dialog.lbContact->setText(client.fieldByName(QStringLiteral("ContactForQuestions")).asString());
+    dialog.lbTelephone->setText(
+        client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString());
+}
+template void T1099Window::fillDialogLabels<TLaserDlg>(TLaserDlg&, const QString&);
+template void T1099Window::fillDialogLabels<TDotMatrixDlg>(TDotMatrixDlg&, const QString&);
 
 void T1099Window::muMainFilePrintSelectedRecordClick()
 {

@@ -1,0 +1,750 @@
+#include "LaserPrintDialog.h"
+
+#include "PrintFormsDialog.h"
+#include "controls/Meter.h"
+#include "core/AppContext.h"
+#include "core/UserError.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Sound.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TLaserDlg> g_laser;
+QPointer<TDotMatrixDlg> g_dot;
+
+struct OverlayEntry
+{
+    const char* code;
+    const char *a, *b, *instructions, *c, *d, *one, *two, *fourUp;
+};
+
+// The overlay files of the copies; "" for none.
+constexpr OverlayEntry overlayTable[] = {
+    {"1099-MISC", "", "MISB", "MISBI", "MISC", "", "MIS1", "MIS2", ""},
+    {"1099-DIV", "", "DIVB", "DIVBI", "DIVC", "", "", "", ""},
+    {"1099-INT", "", "INTB", "INTBI", "INTC", "", "", "", ""},
+    {"1099-OID", "", "OIDB", "OIDBI", "OIDC", "", "", "", ""},
+    {"1099-PATR", "", "PATB", "PATBI", "PATC", "", "", "", ""},
+    {"1099-A", "", "AB", "ABI", "AC", "", "", "", ""},
+    {"1099-B", "", "BB", "BBI", "BC", "", "", "", ""},
+    {"1099-C", "", "CB", "CBI", "CC", "", "", "", ""},
+    {"1099-CAP", "", "CAPB", "CAPBI", "CAPC", "", "", "", ""},
+    {"1099-G", "", "GB", "GBI", "GC", "", "", "", ""},
+    {"1099-H", "", "HB", "HBI", "HC", "", "", "", ""},
+    {"1099-LTC", "", "LTCB", "LTCBI", "LTCC", "LTCD", "", "", ""},
+    {"1099-SA", "", "SAB", "SABI", "SAC", "", "", "", ""},
+    {"1099-Q", "", "QB", "QBI", "QC", "", "", "", ""},
+    {"1099-R", "", "RB", "", "RC", "RD", "R1", "R2", "R4UP"},
+    {"1099-S", "", "SB", "SBI", "SC", "", "", "", ""},
+    {"1098", "", "1098B", "1098BI", "1098C", "", "", "", ""},
+    {"1098-C", "", "1098CB", "1098CCI", "1098CC", "1098CD", "", "", ""},
+    {"1098-E", "", "1098EB", "1098EBI", "1098EC", "", "", "", ""},
+    {"1098-T", "", "1098TB", "1098TBI", "1098TC", "", "", "", ""},
+    {"3921", "", "3921B", "3921BI", "3921C", "3921D", "", "", ""},
+    {"3922", "", "3922B", "3922BI", "3922C", "", "", "", ""},
+    {"5498", "", "5498B", "5498BI", "5498C", "", "", "", ""},
+    {"5498-ESA", "", "5498EB", "5498EBI", "5498EC", "", "", "", ""},
+    {"5498-SA", "", "5498SB", "5498SBI", "5498SC", "", "", "", ""},
+    {"W2", "", "W2B", "", "W2C", "W2D", "W21", "W22", "W24UP"},
+    {"W2G", "W2GA", "W2GB", "W2GCI", "W2GC", "W2GD", "W2G1", "W2G2", ""},
+};
+
+QString overlayName(const char* name)
+{
+    return *name ? QString::fromLatin1(name) + QStringLiteral(".OVR") : QString();
+}
+
+QLabel* newLabel(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QGroupBox* labelGroup(QWidget* parent, const QString& caption,
+                      std::initializer_list<QLabel*> labels)
+{
+    auto* group = new QGroupBox(caption, parent);
+    auto* layout = new QVBoxLayout(group);
+    for (QLabel* l : labels)
+        layout->addWidget(l);
+    return group;
+}
+
+} // namespace
+
+OverlayCatalogueRow OverlayCatalogue(const QString& code)
+{
+    OverlayCatalogueRow row;
+    for (const OverlayEntry& e : overlayTable) {
+        if (code != QLatin1String(e.code))
+            continue;
+        row = {overlayName(e.a),   overlayName(e.b),     overlayName(e.instructions),
+               overlayName(e.c),   overlayName(e.d),     overlayName(e.one),
+               overlayName(e.two), overlayName(e.fourUp)};
+        row.noPreprinted4Up = code == QLatin1String("1099-R");
+    }
+    return row;
+}
+
+// --- TLaserDlg --------------------------------------------------------------------------------
+
+TLaserDlg::TLaserDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("LaserDlg"));
+    setWindowTitle(QStringLiteral("PCL Print Options"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    g_laser = this;
+
+    gbDesignatedForms = new QGroupBox(QStringLiteral(" Designated Forms "), this);
+    auto* copies = new QGridLayout(gbDesignatedForms);
+    const char* names[BoxCount] = {"chA", "chB", "chInstructions", "chC",          "chD",
+                                   "ch1", "ch2", "ch4Up",          "chPreprinted", "chSummary"};
+    for (int i = 0; i < BoxCount; ++i) {
+        auto* check = new QCheckBox(QStringLiteral("N/A"), gbDesignatedForms);
+        check->setObjectName(QString::fromLatin1(names[i]));
+        check->setEnabled(false);
+        check->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_boxes[std::size_t(i)] = check;
+        const Box which = Box(i);
+        connect(check, &QCheckBox::clicked, this,
+                [this, which](bool checked) { boxClicked(which, checked); });
+        connect(check, &QWidget::customContextMenuRequested, this,
+                [this, which](const QPoint& at) { showPathMenu(which, at); });
+    }
+    box(Preprinted)->setText(QStringLiteral("PREPRINTED"));
+    box(Instructions)->setText(QStringLiteral("INSTRUCTIONS"));
+    box(Summary)->setText(QStringLiteral("&Summary 1096"));
+    chFedCopyA = new QCheckBox(QStringLiteral("Fed Copy A"), gbDesignatedForms);
+    chFedCopyA->setObjectName(QStringLiteral("chFedCopyA"));
+    connect(chFedCopyA, &QCheckBox::toggled, this, [this] { refreshButtons(); });
+    const Box rows[] = {A, B, C, D, One, Two, FourUp, Summary};
+    int row = 0;
+    for (Box which : rows)
+        copies->addWidget(box(which), row++, 0);
+    copies->addWidget(chFedCopyA, 0, 1);
+    copies->addWidget(box(Instructions), 1, 1);
+    copies->addWidget(box(Preprinted), 6, 1);
+
+    chTruncate = new QCheckBox(QStringLiteral("&Truncate social security numbers"), this);
+    chTruncate->setObjectName(QStringLiteral("chTruncate"));
+    chMarkPrinted = new QCheckBox(QStringLiteral("&Mark as printed"), this);
+    chMarkPrinted->setObjectName(QStringLiteral("chMarkPrinted"));
+    chMarkPrinted->setEnabled(false);
+
+    lbClientID = newLabel(this, "lbClientID");
+    lbClientName = newLabel(this, "lbClientName");
+    lbContact = newLabel(this, "lbContact");
+    lbTelephone = newLabel(this, "lbTelephone");
+    lbPrinter = newLabel(this, "lbPrinter");
+    lbServer = newLabel(this, "lbServer");
+    lbLocation = newLabel(this, "lbLocation");
+    lbPort = newLabel(this, "lbPort");
+    lbMessage = newLabel(this, "lbMessage");
+    lbAutoOff = newLabel(this, "lbAutoOff");
+    lbAutoOff->setText(QStringLiteral("AUTO OFF"));
+    lbAutoOff->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lbAutoOff->hide();
+    lbSingleRecord = newLabel(this, "lbSingleRecord");
+    lbSingleRecord->setText(QStringLiteral("[ SINGLE RECORD ]"));
+    lbSingleRecord->hide();
+    lbCopyARowOffset = newLabel(this, "lbCopyARowOffset");
+    lbCopyAColOffset = newLabel(this, "lbCopyAColOffset");
+    lbSummaryRowOffset = newLabel(this, "lbSummaryRowOffset");
+    lbSummaryColOffset = newLabel(this, "lbSummaryColOffset");
+    for (QLabel* l : {lbCopyARowOffset, lbCopyAColOffset, lbSummaryRowOffset, lbSummaryColOffset})
+        l->setText(FormatOffset(0));
+    Meter = new TNeatoMeter(this);
+    Meter->setObjectName(QStringLiteral("Meter"));
+    Meter->setTotal(1);
+    Meter->setCompleted(0);
+    Meter->setMinimumSize(Meter->sizeHint());
+    bPrint = new QPushButton(QStringLiteral("&Print"), this);
+    bPrint->setObjectName(QStringLiteral("bPrint"));
+    bCancel = new QPushButton(QStringLiteral("Close"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    connect(bCancel, &QPushButton::clicked, this, &TLaserDlg::cancelClicked);
+
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setInterval(1000);
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] {
+        if (SingleRecord > 0)
+            lbSingleRecord->setVisible(!lbSingleRecord->isVisible());
+        if (!AutoRelease)
+            lbAutoOff->setVisible(!lbAutoOff->isVisible());
+    });
+
+    auto* offsets = new QGroupBox(QStringLiteral(" Offsets "), this);
+    auto* offsetLayout = new QGridLayout(offsets);
+    offsetLayout->addWidget(new QLabel(QStringLiteral("Copy A row / column"), offsets), 0, 0);
+    offsetLayout->addWidget(lbCopyARowOffset, 0, 1);
+    offsetLayout->addWidget(lbCopyAColOffset, 0, 2);
+    offsetLayout->addWidget(new QLabel(QStringLiteral("Summary row / column"), offsets), 1, 0);
+    offsetLayout->addWidget(lbSummaryRowOffset, 1, 1);
+    offsetLayout->addWidget(lbSummaryColOffset, 1, 2);
+    auto* right = new QVBoxLayout;
+    right->addWidget(labelGroup(this, QStringLiteral(" Client "),
+                                {lbClientID, lbClientName, lbContact, lbTelephone}));
+    right->addWidget(labelGroup(this, QStringLiteral(" Target Printer "),
+                                {lbPrinter, lbServer, lbLocation, lbPort}));
+    right->addWidget(offsets);
+    right->addWidget(lbAutoOff);
+    auto* left = new QVBoxLayout;
+    left->addWidget(gbDesignatedForms);
+    left->addWidget(chTruncate);
+    left->addWidget(chMarkPrinted);
+    left->addWidget(lbSingleRecord);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Meter, 1);
+    buttons->addWidget(bPrint);
+    buttons->addWidget(bCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lbMessage);
+    layout->addLayout(buttons);
+    refreshButtons();
+}
+
+TLaserDlg::~TLaserDlg()
+{
+    if (g_laser == this)
+        g_laser = nullptr;
+}
+
+TLaserDlg* TLaserDlg::instance()
+{
+    return g_laser.data();
+}
+
+void TLaserDlg::SetFormType(const QString& code)
+{
+    FormType = code;
+    chTruncate->setChecked(code != QLatin1String("W2") && ctx().prefs.TruncateSSN);
+    const CopyCatalogueRow captions = CopyCatalogue(code);
+    const OverlayCatalogueRow overlays = OverlayCatalogue(code);
+    const QString folder = ProgramFolder::path() + QStringLiteral("/FORMS/2010/");
+    const auto path = [&folder](const QString& name) {
+        return name.isEmpty() ? QString() : folder + name;
+    };
+    const auto caption = [&captions](CopyBox which) {
+        const QString text = captions.captions[std::size_t(which)];
+        return text.isEmpty() ? QStringLiteral("N/A") : text;
+    };
+    struct Slot
+    {
+        Box box;
+        CopyBox copy;
+        QString overlay;
+    };
+    const Slot copySlots[] = {{A, CopyBox::A, overlays.a},
+                              {B, CopyBox::B, overlays.b},
+                              {C, CopyBox::C, overlays.c},
+                              {D, CopyBox::D, overlays.d},
+                              {One, CopyBox::One, overlays.one},
+                              {Two, CopyBox::Two, overlays.two},
+                              {FourUp, CopyBox::FourUp, overlays.fourUp}};
+    for (const Slot& s : copySlots) {
+        m_paths[std::size_t(s.box)] = path(s.overlay);
+        box(s.box)->setText(s.overlay.isEmpty() && s.box != A ? QStringLiteral("N/A")
+                                                              : caption(s.copy));
+        box(s.box)->setChecked(false);
+        box(s.box)->setEnabled(s.box == A || !s.overlay.isEmpty());
+    }
+    if (code == QLatin1String("1098-C"))
+        box(C)->setText(QStringLiteral("Copy &C for Donor"));
+    if (code == QLatin1String("W2G"))
+        box(FourUp)->setText(QStringLiteral("N/A"));
+    m_paths[Instructions] = path(overlays.instructions);
+    InstructionsAvailable = !overlays.instructions.isEmpty();
+    NoPreprinted4Up = overlays.noPreprinted4Up;
+    const bool fedVisible = code != QLatin1String("W2") && code != QLatin1String("W2G");
+    chFedCopyA->setVisible(fedVisible);
+    if (!fedVisible)
+        chFedCopyA->setChecked(false);
+    // Copy A and the Summary print on preprinted stock: red while they carry no overlay.
+    for (Box which : {A, Summary})
+        box(which)->setStyleSheet(m_paths[which].isEmpty() ? QStringLiteral("color: red")
+                                                           : QString());
+    box(Summary)->setEnabled(true);
+    box(Summary)->setChecked(false);
+    refreshButtons();
+}
+
+void TLaserDlg::SetInstructionsOnC(bool flag)
+{
+    InstructionsOnC = flag;
+    auto* grid = static_cast<QGridLayout*>(gbDesignatedForms->layout());
+    grid->removeWidget(box(Instructions));
+    grid->addWidget(box(Instructions), flag ? 2 : 1, 1);
+    refreshButtons();
+}
+
+void TLaserDlg::SetAutoRelease(bool flag)
+{
+    AutoRelease = flag;
+    lbAutoOff->setVisible(!flag);
+    if (!flag)
+        m_blinkTimer->start();
+}
+
+void TLaserDlg::SetSingleRecord(int counter)
+{
+    SingleRecord = counter;
+    lbSingleRecord->setVisible(counter > 0);
+    if (counter > 0)
+        m_blinkTimer->start();
+}
+
+bool TLaserDlg::IsRecordSelected(int counter) const
+{
+    return SingleRecord <= 0 || SingleRecord == counter;
+}
+
+void TLaserDlg::SetCanModify(bool flag)
+{
+    CanModify = flag;
+    refreshButtons();
+}
+
+void TLaserDlg::SetCopyARowOffset(float value)
+{
+    CopyARowOffset = value;
+    lbCopyARowOffset->setText(FormatOffset(value));
+}
+
+void TLaserDlg::SetCopyAColOffset(float value)
+{
+    CopyAColOffset = value;
+    lbCopyAColOffset->setText(FormatOffset(value));
+}
+
+void TLaserDlg::SetSummaryRowOffset(float value)
+{
+    SummaryRowOffset = value;
+    lbSummaryRowOffset->setText(FormatOffset(value));
+}
+
+void TLaserDlg::SetSummaryColOffset(float value)
+{
+    SummaryColOffset = value;
+    lbSummaryColOffset->setText(FormatOffset(value));
+}
+
+int TLaserDlg::CopiesSelected() const
+{
+    int n = 0;
+    for (Box which : {A, B, C, D, One, Two, FourUp})
+        n += box(which)->isChecked() ? 1 : 0;
+    return n;
+}
+
+void TLaserDlg::NextCopy(QString& overlayPath)
+{
+    InstructionsChosen = false;
+    FourUpActive = false;
+    overlayPath.clear();
+    const auto instructions = [this, &overlayPath] {
+        if (box(Instructions)->isEnabled() && box(Instructions)->isChecked() &&
+            !m_paths[Instructions].isEmpty()) {
+            overlayPath = m_paths[Instructions];
+            InstructionsChosen = true;
+        }
+    };
+    if (box(A)->isChecked()) {
+        CopyLabel = IsFedCopyA() ? QStringLiteral("A") : QStringLiteral("Preprinted");
+        overlayPath = m_paths[A];
+    } else if (box(B)->isChecked()) {
+        CopyLabel = QStringLiteral("B");
+        overlayPath = m_paths[B];
+        if (!InstructionsOnC)
+            instructions();
+    } else if (box(C)->isChecked()) {
+        CopyLabel = QStringLiteral("C");
+        overlayPath = m_paths[C];
+        if (InstructionsOnC)
+            instructions();
+    } else if (box(D)->isChecked()) {
+        CopyLabel = QStringLiteral("D");
+        overlayPath = m_paths[D];
+    } else if (box(One)->isChecked()) {
+        CopyLabel = QStringLiteral("1");
+        overlayPath = m_paths[One];
+    } else if (box(Two)->isChecked()) {
+        CopyLabel = QStringLiteral("2");
+        overlayPath = m_paths[Two];
+    } else if (box(FourUp)->isChecked()) {
+        CopyLabel = QStringLiteral("4UP");
+        FourUpActive = true;
+        overlayPath = box(Preprinted)->isChecked() ? QString() : m_paths[FourUp];
+    } else if (box(Summary)->isChecked()) {
+        CopyLabel = QStringLiteral("Summary");
+    }
+    if (overlayPath.endsWith(QLatin1Char('|')))
+        overlayPath.chop(1);
+}
+
+void TLaserDlg::CopyDone()
+{
+    for (Box which : {A, B, C, D, One, Two, FourUp}) {
+        if (!box(which)->isChecked())
+            continue;
+        box(which)->setChecked(false);
+        if (which == FourUp)
+            FourUpActive = false;
+        break;
+    }
+    refreshButtons();
+}
+
+void TLaserDlg::SetMeterTotal(int total)
+{
+    Meter->setTotal(total);
+    Meter->setCompleted(0);
+}
+
+void TLaserDlg::StepMeter()
+{
+    Meter->setCompleted(Meter->completed() + 1);
+}
+
+void TLaserDlg::SetMessage(const QString& text)
+{
+    lbMessage->setText(text);
+    QCoreApplication::processEvents();
+}
+
+void TLaserDlg::ClearMessage()
+{
+    SetMessage(QString());
+}
+
+void TLaserDlg::SetBusy(bool flag)
+{
+    Busy = flag;
+    Aborted = false;
+    gbDesignatedForms->setEnabled(!flag);
+    bCancel->setText(flag ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    refreshButtons();
+}
+
+bool TLaserDlg::IsFedCopyA() const
+{
+    return !chFedCopyA->isHidden() && chFedCopyA->isChecked();
+}
+
+bool TLaserDlg::TruncateTIN() const
+{
+    if (box(A)->isChecked() && chFedCopyA->isChecked())
+        return false;
+    return chTruncate->isChecked();
+}
+
+void TLaserDlg::boxClicked(Box which, bool checked)
+{
+    if (checked) {
+        switch (which) {
+        case A:
+            box(Summary)->setChecked(false);
+            if (m_paths[A].isEmpty())
+                for (Box other : {B, C, D, One, Two, FourUp})
+                    box(other)->setChecked(false);
+            break;
+        case B:
+        case C:
+        case D:
+        case One:
+        case Two:
+            if (m_paths[A].isEmpty())
+                box(A)->setChecked(false);
+            box(FourUp)->setChecked(false);
+            box(Summary)->setChecked(false);
+            break;
+        case FourUp:
+            for (Box other : {A, B, C, D, One, Two, Summary})
+                box(other)->setChecked(false);
+            break;
+        case Summary:
+            for (Box other : {A, B, C, D, One, Two, FourUp, Instructions, Preprinted})
+                box(other)->setChecked(false);
+            break;
+        default:
+            break;
+        }
+    }
+    refreshButtons();
+    ClearMessage();
+}
+
+void TLaserDlg::refreshButtons()
+{
+    box(Preprinted)->setEnabled(box(FourUp)->isChecked() && !NoPreprinted4Up);
+    if (!box(FourUp)->isChecked())
+        box(Preprinted)->setChecked(false);
+    const Box owner = InstructionsOnC ? C : B;
+    box(Instructions)
+        ->setEnabled(box(owner)->isChecked() && InstructionsAvailable &&
+                     !m_paths[Instructions].isEmpty());
+    bool any = false;
+    bool anyCopy = false;
+    for (Box which : {A, B, C, D, One, Two, FourUp})
+        anyCopy = anyCopy || box(which)->isChecked();
+    any = anyCopy || box(Summary)->isChecked();
+    bPrint->setEnabled(!Busy && any);
+    chMarkPrinted->setEnabled(anyCopy && CanModify);
+    chFedCopyA->setEnabled(box(A)->isChecked());
+    chFedCopyA->setStyleSheet(chFedCopyA->isChecked() ? QStringLiteral("color: red") : QString());
+}
+
+void TLaserDlg::cancelClicked()
+{
+    if (!Busy) {
+        reject();
+        return;
+    }
+    Aborted = ConfirmOperatorAbort();
+    if (Aborted)
+        SetMessage(QStringLiteral("Job aborted by operator"));
+}
+
+void TLaserDlg::showPathMenu(Box which, const QPoint& at)
+{
+    if (m_paths[which].isEmpty())
+        return;
+    QMenu menu(this);
+    menu.addAction(m_paths[which] + QLatin1Char('|'));
+    menu.exec(box(which)->mapToGlobal(at));
+}
+
+void TLaserDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    raise();
+    lbPrinter->setToolTip(lbPrinter->text());
+    lbClientName->setToolTip(lbClientName->text());
+    chFedCopyA->setChecked(true);
+    box(A)->setChecked(false);
+    refreshButtons();
+}
+
+void TLaserDlg::done(int result)
+{
+    if (Busy)
+        return;
+    Preferences& prefs = ctx().prefs;
+    if (FormType != QLatin1String("W2") && prefs.TruncateSSN != TruncateTIN()) {
+        prefs.TruncateSSN = TruncateTIN();
+        ctx().shell().saveSettings(QStringLiteral("Desktop"));
+    }
+    m_blinkTimer->stop();
+    QDialog::done(result);
+}
+
+// --- TDotMatrixDlg ----------------------------------------------------------------------------
+
+TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DotMatrixDlg"));
+    setWindowTitle(QStringLiteral("Dot Matrix Print Options"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    g_dot = this;
+
+    gbDesignatedForms = new QGroupBox(QStringLiteral(" Designated Forms "), this);
+    auto* boxes = new QVBoxLayout(gbDesignatedForms);
+    const auto check = [this](const QString& text, const char* name) {
+        auto* c = new QCheckBox(text, gbDesignatedForms);
+        c->setObjectName(QString::fromLatin1(name));
+        connect(c, &QCheckBox::clicked, this, [this, c] { boxClicked(c); });
+        return c;
+    };
+    chForms = check(QStringLiteral("&Forms"), "chForms");
+    chSummary = check(QStringLiteral("&Summary 1096"), "chSummary");
+    chMarkPrinted = check(QStringLiteral("&Mark as printed"), "chMarkPrinted");
+    chMarkPrinted->setEnabled(false);
+    chAlignment = check(QStringLiteral("&Alignment"), "chAlignment");
+    for (QCheckBox* c : {chForms, chSummary, chMarkPrinted, chAlignment})
+        boxes->addWidget(c);
+    lbAlignmentNotice = newLabel(this, "lbAlignmentNotice");
+    lbAlignmentNotice->setText(
+        QStringLiteral("Always do enough alignments to begin printing at top of a new form"));
+    lbAlignmentNotice->setWordWrap(true);
+    lbAlignmentNotice->hide();
+    lbGeneralInfo = newLabel(this, "lbGeneralInfo");
+    lbGeneralInfo->setWordWrap(true);
+    lbGeneralInfo->hide();
+    lbSingleRecord = newLabel(this, "lbSingleRecord");
+    lbSingleRecord->setText(QStringLiteral("[ SINGLE RECORD ]"));
+    lbSingleRecord->hide();
+    lbClientID = newLabel(this, "lbClientID");
+    lbClientName = newLabel(this, "lbClientName");
+    lbContact = newLabel(this, "lbContact");
+    lbTelephone = newLabel(this, "lbTelephone");
+    lbPrinter = newLabel(this, "lbPrinter");
+    lbServer = newLabel(this, "lbServer");
+    lbLocation = newLabel(this, "lbLocation");
+    lbPort = newLabel(this, "lbPort");
+    lbMessage = newLabel(this, "lbMessage");
+    bPrint = new QPushButton(QStringLiteral("&Print"), this);
+    bPrint->setObjectName(QStringLiteral("bPrint"));
+    bCancel = new QPushButton(QStringLiteral("Close"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    connect(bCancel, &QPushButton::clicked, this, &TDotMatrixDlg::cancelClicked);
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setInterval(1000);
+    connect(m_blinkTimer, &QTimer::timeout, this,
+            [this] { lbSingleRecord->setVisible(!lbSingleRecord->isVisible()); });
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(gbDesignatedForms);
+    left->addWidget(lbAlignmentNotice);
+    left->addWidget(lbSingleRecord);
+    left->addWidget(lbGeneralInfo);
+    auto* right = new QVBoxLayout;
+    right->addWidget(labelGroup(this, QStringLiteral(" Client "),
+                                {lbClientID, lbClientName, lbContact, lbTelephone}));
+    right->addWidget(labelGroup(this, QStringLiteral(" Target Printer "),
+                                {lbPrinter, lbServer, lbLocation, lbPort}));
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bPrint);
+    buttons->addWidget(bCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lbMessage);
+    layout->addLayout(buttons);
+    refreshButtons();
+}
+
+TDotMatrixDlg::~TDotMatrixDlg()
+{
+    if (g_dot == this)
+        g_dot = nullptr;
+}
+
+TDotMatrixDlg* TDotMatrixDlg::instance()
+{
+    return g_dot.data();
+}
+
+void TDotMatrixDlg::SetFormType(const QString& code)
+{
+    const bool w2 = code == QLatin1String("W2");
+    chForms->setText(w2 ? QStringLiteral("&Form W-2") : QStringLiteral("&Form ") + code);
+    chSummary->setText(w2 ? QStringLiteral("&Summary W-3") : QStringLiteral("&Summary 1096"));
+}
+
+void TDotMatrixDlg::SetSingleRecord(int counter)
+{
+    SingleRecord = counter;
+    lbSingleRecord->setVisible(counter > 0);
+    if (counter > 0)
+        m_blinkTimer->start();
+}
+
+bool TDotMatrixDlg::IsRecordSelected(int counter) const
+{
+    return SingleRecord <= 0 || SingleRecord == counter;
+}
+
+void TDotMatrixDlg::SetMessage(const QString& text)
+{
+    lbMessage->setText(text);
+    QCoreApplication::processEvents();
+    chMarkPrinted->setEnabled(chForms->isChecked() && CanModify);
+}
+
+void TDotMatrixDlg::ClearMessage()
+{
+    SetMessage(QString());
+    QCoreApplication::processEvents();
+}
+
+void TDotMatrixDlg::SetBusy(bool flag)
+{
+    Busy = flag;
+    Aborted = false;
+    gbDesignatedForms->setEnabled(!flag);
+    bCancel->setText(flag ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    refreshButtons();
+}
+
+void TDotMatrixDlg::AnnounceAlignment()
+{
+    if (!chAlignment->isChecked())
+        return;
+    Sound::play(Sound::Kind::Default);
+    SetMessage(QStringLiteral("The alignment you requested is now printing!"));
+}
+
+void TDotMatrixDlg::AddGeneralInfo(const QString& text)
+{
+    if (text.isEmpty())
+        GeneralInfo.clear();
+    else
+        GeneralInfo += text;
+    lbGeneralInfo->setText(GeneralInfo);
+    lbGeneralInfo->setVisible(!GeneralInfo.isEmpty());
+}
+
+void TDotMatrixDlg::boxClicked(QCheckBox* which)
+{
+    if (which == chForms && chForms->isChecked())
+        chSummary->setChecked(false);
+    if (which == chSummary && chSummary->isChecked())
+        chForms->setChecked(false);
+    lbAlignmentNotice->setVisible(chAlignment->isChecked());
+    refreshButtons();
+    ClearMessage();
+}
+
+void TDotMatrixDlg::refreshButtons()
+{
+    bPrint->setEnabled(!Busy && (chForms->isChecked() || chSummary->isChecked()));
+    chMarkPrinted->setEnabled(chForms->isChecked() && CanModify);
+}
+
+void TDotMatrixDlg::cancelClicked()
+{
+    if (!Busy) {
+        reject();
+        return;
+    }
+    Aborted = ConfirmOperatorAbort();
+    if (Aborted)
+        SetMessage(QStringLiteral("Job aborted by operator"));
+}
+
+void TDotMatrixDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    raise();
+    lbPrinter->setToolTip(lbPrinter->text());
+    lbClientName->setToolTip(lbClientName->text());
+    refreshButtons();
+}
+
+void TDotMatrixDlg::done(int result)
+{
+    if (Busy)
+        return;
+    m_blinkTimer->stop();
+    QDialog::done(result);
+}

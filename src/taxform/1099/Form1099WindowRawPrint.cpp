@@ -1,0 +1,691 @@
+// The raw print routines of the 1099 windows: PCL laser copies on overlay pages or preprinted
+// stock, dot-matrix forms on continuous stock, and Form 1096 on both. What differs between the
+// types (pages, rows, columns, the 1096 marks) comes from the descriptor's raw layout.
+#include "Form1099Window.h"
+
+#include "common/DialogRunner.h"
+#include "common/PrinterInfo.h"
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/Exceptions.h"
+#include "core/ScopedCursor.h"
+#include "core/TextFields.h"
+#include "core/TinFormat.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "platform/Sound.h"
+#include "print/LaserPrintDialog.h"
+#include "print/RawPrinter.h"
+#include "print/RecipientAddress.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <algorithm>
+
+namespace {
+
+const QString Mask1096Federal = QStringLiteral("00000000.00;(000000.00)");
+const QString MaskLaser1096Total = QStringLiteral("000000000000.00;(0000000000.00)");
+const QString MaskDot1096Total = QStringLiteral("0000000000.00;(00000000.00)");
+const Money AlignmentAmount = Money::fromCents(999999999);
+
+QString cityLine(Table& table, int width)
+{
+    const QString city = FieldText(&table, "City");
+    const QString state = FieldText(&table, "State");
+    const QString zip = FieldText(&table, "Zip");
+    const QString ext = FieldText(&table, "ZipExt");
+    return width == 32 ? CityStateZip32(city, state, zip, ext)
+                       : CityStateZip40(city, state, zip, ext);
+}
+
+} // namespace
+
+// --- opening the dialogs ----------------------------------------------------------------------
+
+void T1099Window::filerBlockFor(bool dot)
+{
+    TQYDM* dm = dataModule();
+    TClientAddressRecord filer;
+    if (dm) {
+        if (Descriptor().filerThreeLines) {
+            if (dot)
+                dm->FilerShortAddress32(filer);
+            else
+                dm->FilerShortAddress(filer);
+        } else if (dot) {
+            dm->FilerAddressBlock(filer, Descriptor().filerFiveLines);
+        } else {
+            dm->FilerAddressBlock40(filer, Descriptor().filerFiveLines);
+        }
+    }
+    const QString lines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
+    std::copy(std::begin(lines), std::end(lines), std::begin(m_filerLines));
+}
+
+void T1099Window::showLaserDialog(int selected)
+{
+    if (!dataModule())
+        return;
+    filerBlockFor(false);
+    const Preferences& prefs = ctx().prefs;
+    m_laserPrinter = std::make_unique<TLaserPrinter>(prefs.LaserForm);
+    const auto release = qScopeGuard([this] { m_laserPrinter.reset(); });
+    TLaserPrinter& job = *m_laserPrinter;
+    job.SuppressZeroAmounts = prefs.SuppressZero;
+    job.LeftMargin = 0;
+    job.ColumnAdjust = 0;
+    job.RowAdjust = 0;
+    if (ctx().SoftFontsPending)
+        ctx().SoftFontsPending = !job.DownloadFonts(prefs.AutoDownload);
+
+    TLaserDlg dialog(this);
+    dialog.SetSingleRecord(selected);
+    dialog.SetFormType(formName());
+    dialog.SetCanModify(txForm().canModify());
+    dialog.SetAutoRelease(prefs.AutoRelease);
+    fillDialogLabels(dialog, job.PrinterName());
+    const auto row = std::size_t(Descriptor().formType);
+    dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
+    dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
+    dialog.SetSummaryRowOffset(float(prefs.RowOffset[29]));
+    dialog.SetSummaryColOffset(float(prefs.ColOffset[29]));
+    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
+        // A click while a copy prints is not a second job.
+        if (!dialog.Busy)
+            runCommand([this] { PrintLaser(); });
+    });
+    runDialog(dialog);
+}
+
+void T1099Window::showDotMatrixDialog(int selected)
+{
+    if (!dataModule())
+        return;
+    filerBlockFor(true);
+    const Preferences& prefs = ctx().prefs;
+    m_genericPrinter = std::make_unique<TGenericPrinter>(prefs.DotForm);
+    const auto release = qScopeGuard([this] { m_genericPrinter.reset(); });
+    m_genericPrinter->SuppressZeroAmounts = prefs.SuppressZero;
+    m_genericPrinter->LeftMargin = 0;
+
+    TDotMatrixDlg dialog(this);
+    dialog.SetSingleRecord(selected);
+    dialog.SetFormType(formName());
+    dialog.SetCanModify(txForm().canModify());
+    fillDialogLabels(dialog, m_genericPrinter->PrinterName());
+    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
+        if (!dialog.Busy)
+            runCommand([this] { PrintDotMatrix(); });
+    });
+    runDialog(dialog);
+}
+
+// --- marking ----------------------------------------------------------------------------------
+
+void T1099Window::markAfterJob(const QList<qint64>& counters,
+                               const std::function<void(const QString&)>& say)
+{
+    if (counters.isEmpty())
+        return;
+    try {
+        MarkPrinted(counters);
+    } catch (const EAbort&) {
+        say(QStringLiteral("No return was marked as printed"));
+        throw;
+    } catch (const std::exception& error) {
+        say(QStringLiteral("No return was marked as printed"));
+        ShowError(QStringLiteral("The returns were printed, but none was marked as printed:"
+                                 "\r\n\r\n") +
+                  QString::fromUtf8(error.what()));
+    }
+}
+
+// --- item texts -------------------------------------------------------------------------------
+
+QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTin)
+{
+    using K = TRawItem::Kind;
+    Table& row = txForm();
+    const bool raw = ctx().prefs.SuppressDashes;
+    const auto text = [&row](const QString& field) { return FieldText(&row, field); };
+    const auto cut = [](const QString& value, int width) {
+        return width > 0 ? value.left(width) : value;
+    };
+    switch (item.kind) {
+    case K::CheckX:
+        return QStringLiteral("X");
+    case K::Text:
+    case K::FedText:
+    case K::TextSmallWhenLong:
+        return cut(text(item.field), item.index);
+    case K::Count:
+        return QString::number(row.fieldByName(item.field).asInteger());
+    case K::Date: {
+        const QDate date = row.fieldByName(item.field).asDate();
+        return date.isValid() ? date.toString(QStringLiteral("MMddyyyy")) : QString();
+    }
+    case K::FilerLine:
+        return cut(m_filerLines[std::clamp(item.index, 1, 5) - 1], dot ? 32 : 0);
+    case K::FilerPhone: {
+        TQYDM* dm = dataModule();
+        return dm ? dm->FilerTelephoneLine(true) : QString();
+    }
+    case K::FilerTin:
+        return FormatTIN(FieldText(&ClientRow(), "TINType"), FieldText(&ClientRow(), "TIN"), raw);
+    case K::RecipientTin:
+        return !dot && truncateTin ? MaskTIN(text("TINType"), text("TIN"), raw)
+                                   : FormatTIN(text("TINType"), text("TIN"), raw);
+    case K::InsuredTin: {
+        const QString ssn = QStringLiteral("SSN");
+        return !dot && truncateTin ? MaskTIN(ssn, text(item.field), raw)
+                                   : FormatTIN(ssn, text(item.field), raw);
+    }
+    case K::RecipientLine: {
+        const TRecipientAddressRecord& r = RecipientAddress();
+        const QString lines[6] = {r.Line1, r.Line2, r.Line3, r.Line4, r.Line5, r.Line6};
+        return lines[std::clamp(item.index, 1, 6) - 1];
+    }
+    case K::InsuredLine: {
+        const QStringList lines =
+            Descriptor().raw.secondBlock ? Descriptor().raw.secondBlock(row) : QStringList();
+        return item.index >= 1 && item.index <= lines.size() ? lines.at(item.index - 1) : QString();
+    }
+    case K::FedStreet:
+    case K::DotStreet: {
+        const QString apartment = text("Apartment").trimmed();
+        const QString street = apartment.isEmpty()
+                                   ? text("Street")
+                                   : text("Street").trimmed() + QStringLiteral(" #") + apartment;
+        return street.left(dot ? 32 : 40);
+    }
+    case K::FedCity:
+    case K::DotCity:
+        return row.fieldByName(QStringLiteral("Foreign")).asBool()
+                   ? (dot ? text("Street3").left(32) : text("Street3"))
+                   : cityLine(row, dot ? 32 : 40);
+    case K::InsuredCity:
+        return row.fieldByName(QStringLiteral("Foreign")).asBool()
+                   ? text("InsStreet3")
+                   : text("InsCity").trimmed() + QStringLiteral(", ") + text("InsState") +
+                         QLatin1Char(' ') + text("InsZip");
+    case K::StateSlash:
+        return (text(item.field) + QLatin1Char('/') + text(item.other)).left(item.index);
+    case K::ClientText:
+        return FieldText(&ClientRow(), item.field);
+    case K::TextRight:
+        return BlankPadLeft(item.index, text(item.field).trimmed());
+    case K::Amount:
+        break;
+    }
+    return QString();
+}
+
+namespace {
+
+// Whether an item prints at all for this return: flags, states and dates that are empty
+// print nothing (and move nowhere).
+bool itemPrints(const TRawItem& item, Table& row)
+{
+    using K = TRawItem::Kind;
+    switch (item.kind) {
+    case K::CheckX:
+        return row.fieldByName(item.field).asBool();
+    case K::StateSlash:
+        return !FieldText(&row, item.field).trimmed().isEmpty();
+    case K::Date:
+        return row.fieldByName(item.field).asDate().isValid();
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+// --- PCL laser --------------------------------------------------------------------------------
+
+void T1099Window::PrintLaser()
+{
+    TLaserDlg* dialog = TLaserDlg::instance();
+    if (!dialog || !m_laserPrinter)
+        return;
+    TLaserPrinter& job = *m_laserPrinter;
+    dialog->ClearMessage();
+    if (dialog->box(TLaserDlg::Summary)->isChecked()) {
+        dialog->SetMessage(QStringLiteral("Preparing Transmittal 1096"));
+        job.LinesPerForm = 66;
+        job.FormsPerPage = 1;
+        job.ColumnAdjust = dialog->SummaryColOffset;
+        job.RowAdjust = dialog->SummaryRowOffset;
+        job.OverlayFile.clear();
+        job.StartJob(windowTitle() + QStringLiteral(" 1096"));
+        {
+            const auto abortOnFailure = qScopeGuard([&job] {
+                if (std::uncaught_exceptions() > 0)
+                    job.AbortJob();
+            });
+            dialog->SetBusy(true);
+            const auto idle = qScopeGuard([dialog] { dialog->SetBusy(false); });
+            const auto printing = begin(Activity::Printing);
+            PrintLaser1096();
+        }
+        if (!job.EndJob())
+            ShowError(QStringLiteral("Form 1096 did not print:\r\n\r\n") + job.JobError());
+        dialog->SetMessage(QStringLiteral("Transmittal 1096 is complete and is now printing"));
+        return;
+    }
+    laserCopies(*dialog);
+}
+
+void T1099Window::laserCopies(TLaserDlg& dialog)
+{
+    TLaserPrinter& job = *m_laserPrinter;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    job.ColumnAdjust = dialog.CopyAColOffset;
+    job.RowAdjust = dialog.CopyARowOffset;
+    int remaining = dialog.CopiesSelected();
+    ScopedCursor working(Qt::BusyCursor);
+    dialog.SetBusy(true);
+    const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
+    const auto printing = begin(Activity::Printing);
+    QList<qint64> toMark; // the returns of the last copy, marked once its job has ended
+    int printed = 0;
+    while (remaining > 0) {
+        dialog.NextCopy(job.OverlayFile);
+        const bool onePerPage = dialog.InstructionsChosen;
+        job.LinesPerForm = onePerPage ? 66 : layout.laserLinesPerForm;
+        job.FormsPerPage = onePerPage ? 1 : layout.laserFormsPerPage;
+        const QString label = dialog.CopyLabel;
+        job.StartJob(windowTitle() + QStringLiteral(" (") + label + QStringLiteral(")"));
+        dialog.SetMessage(QStringLiteral("Printing copy ") + label);
+        const bool last = remaining == 1;
+        QList<qint64> copyReturns;
+        printed = 0;
+        {
+            // However the walk ends, the copy's job ends: released when it printed and was
+            // not aborted, otherwise discarded.
+            const auto close = qScopeGuard([&] {
+                if (printed > 0)
+                    job.Reset(ctx().prefs.AutoRelease);
+                if (std::uncaught_exceptions() > 0 || dialog.Aborted)
+                    job.AbortJob();
+                while (txForm().controlsDisabled())
+                    txForm().enableControls();
+                try {
+                    txForm().cancel();
+                } catch (const std::exception&) {
+                }
+            });
+            txForm().disableControls();
+            int slot = 0;
+            const QString selectedReturn = selectedBookmark();
+            dialog.SetMeterTotal(selectedReturn.isEmpty() ? txForm().recordCount() : 1);
+            if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
+                txForm().first();
+            while (!txForm().eof()) {
+                QApplication::processEvents();
+                if (dialog.Aborted)
+                    throw EAbort();
+                dialog.StepMeter();
+                const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
+                if (dialog.IsRecordSelected(int(counter)) &&
+                    !txForm().fieldByName(QStringLiteral("Printed")).asBool() &&
+                    !txForm().fieldByName(QStringLiteral("Void")).asBool()) {
+                    if (slot == 0) {
+                        try {
+                            job.SendOverlay();
+                            if (!job.HasOverlay()) {
+                                job.PageSetup(false);
+                                job.MoveTo(0, 0);
+                            }
+                            job.SelectTextFont();
+                        } catch (...) {
+                            dialog.Aborted = true;
+                            throw;
+                        }
+                    }
+                    BuildRecipientAddress(false, false);
+                    PrintLaserReturn(slot);
+                    slot = (slot + 1) % job.FormsPerPage;
+                    ++printed;
+                    if (dialog.chMarkPrinted->isChecked() && last)
+                        copyReturns << counter;
+                }
+                if (!selectedReturn.isEmpty())
+                    break;
+                txForm().next();
+            }
+            dialog.CopyDone();
+        }
+        if (dialog.Aborted)
+            throw EAbort();
+        if (!job.EndJob()) {
+            dialog.SetMessage(QStringLiteral("The job did not print"));
+            ShowError(QStringLiteral("Copy ") + label +
+                      QStringLiteral(" did not print; no return was marked as printed.\r\n\r\n") +
+                      job.JobError());
+        }
+        if (last)
+            toMark = copyReturns;
+        remaining = printed > 0 ? dialog.CopiesSelected() : 0;
+    }
+    Sound::play(Sound::Kind::Default);
+    dialog.SetMessage(printed > 0 ? QStringLiteral("Total returns printed for each designated "
+                                                   "form: %1")
+                                        .arg(printed)
+                                  : QStringLiteral("Nothing to print?"));
+    markAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+}
+
+void T1099Window::PrintLaser1096()
+{
+    TLaserPrinter& job = *m_laserPrinter;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    setTotalsFor1096(true);
+    muMainFileTotalsClick();
+    const PassTotals totals = passTotals();
+    Table& client = ClientRow();
+    const auto field = [&client](const char* name) { return FieldText(&client, name); };
+    const auto at = [&job](float row, float column, const QString& text) {
+        job.MoveTo(row, column);
+        job.WriteRaw(text);
+    };
+    job.PageSetup(false);
+    job.MoveTo(0, 0);
+    job.SelectTextFont();
+    at(8, 7, field("Name1"));
+    at(9, 7, field("Name2"));
+    at(11, 7, field("Street1"));
+    at(12, 7, field("Street2"));
+    at(13.8f, 7,
+       client.fieldByName(QStringLiteral("Foreign")).asBool()
+           ? field("Street3")
+           : CityStateZip40(field("City"), field("State"), field("Zip"), field("ZipExt")));
+    at(15.8f, 7, field("ContactForQuestions"));
+    at(15.8f, 31.5f, FormatPhoneForPrint(field("TelephoneForQuestions")));
+    at(17.8f, 4, field("EMail"));
+    at(17.8f, 31.5f, FormatPhoneForPrint(field("Fax")));
+    const QString tinType = field("TINType");
+    at(19.8f, tinType == QLatin1String("SSN") ? 18 : 4,
+       FormatTIN(tinType, field("TIN"), ctx().prefs.SuppressDashes));
+    at(19.8f, 36, QString::number(totals.formCount));
+    if (layout.laser1096Federal) {
+        job.MoveTo(19.8f, 43);
+        job.WriteBoxAmount(Mask1096Federal, totals.federal);
+    }
+    if (layout.laser1096Amount) {
+        job.MoveTo(19.8f, 60);
+        job.WriteBoxAmount(MaskLaser1096Total, totals.amount);
+    }
+    if (client.fieldByName(QStringLiteral("FinalReturn")).asBool())
+        at(layout.laser1096FinalRow, 71.5f, QStringLiteral("X"));
+    at(layout.laser1096TypeRow, layout.laser1096TypeColumn, QStringLiteral("X"));
+    job.Reset(ctx().prefs.AutoRelease);
+}
+
+void T1099Window::PrintLaserReturn(int slot)
+{
+    using K = TRawItem::Kind;
+    using W = TRawItem::When;
+    TLaserPrinter& job = *m_laserPrinter;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    TLaserDlg* dialog = TLaserDlg::instance();
+    const bool fedCopyA = dialog && dialog->IsFedCopyA();
+    const bool truncate = dialog && dialog->TruncateTIN();
+    const bool overlay = job.HasOverlay();
+    // Block A is the recipient block of the overlay pages and of the preprinted copies that
+    // are not the federal Copy A; block B the return's own fields on Fed Copy A.
+    const bool blockA = overlay || !fedCopyA;
+    const float base = float(slot * job.LinesPerForm);
+    for (const TRawItem& item : layout.laser) {
+        bool wanted = item.when == W::Always || (item.when == W::WithOverlay && overlay) ||
+                      (item.when == W::WithoutOverlay && !overlay) ||
+                      (item.when == W::BlockA && blockA);
+        if (item.kind == K::RecipientLine || item.kind == K::InsuredLine)
+            wanted = wanted && blockA;
+        if (item.kind == K::FedText || item.kind == K::FedStreet || item.kind == K::FedCity ||
+            item.kind == K::InsuredCity)
+            wanted = wanted && !blockA;
+        if (!wanted || !itemPrints(item, txForm()))
+            continue;
+        job.MoveTo(base + item.row + (overlay ? item.overlayRow : 0), item.column);
+        if (item.kind == K::Amount) {
+            job.WriteBoxAmount(item.picture.isEmpty() ? layout.laserPicture : item.picture,
+                               txForm().fieldByName(item.field).asMoney());
+            continue;
+        }
+        const QString text = rawItemText(item, false, truncate);
+        if (item.kind == K::TextSmallWhenLong && text.size() > 11) {
+            job.SelectSmallFont();
+            job.WriteRaw(text);
+            job.SelectTextFont();
+            continue;
+        }
+        job.WriteRaw(text);
+    }
+}
+
+// --- dot matrix -------------------------------------------------------------------------------
+
+void T1099Window::PrintDotMatrix()
+{
+    TDotMatrixDlg* dialog = TDotMatrixDlg::instance();
+    if (!dialog || !m_genericPrinter)
+        return;
+    TGenericPrinter& job = *m_genericPrinter;
+    dialog->ClearMessage();
+    if (dialog->chSummary->isChecked()) {
+        dialog->SetMessage(QStringLiteral("Preparing Transmittal 1096"));
+        job.LinesPerForm = 66;
+        job.FormsPerPage = 1;
+        job.StartJob(QStringLiteral("1096 ") + ctx().CurrentClientId);
+        {
+            const auto abortOnFailure = qScopeGuard([&job] {
+                if (std::uncaught_exceptions() > 0)
+                    job.AbortJob();
+            });
+            dialog->SetBusy(true);
+            const auto idle = qScopeGuard([dialog] { dialog->SetBusy(false); });
+            const auto printing = begin(Activity::Printing);
+            PrintDotMatrix1096(dialog->chAlignment->isChecked());
+        }
+        if (!job.EndJob())
+            ShowError(QStringLiteral("Form 1096 did not print:\r\n\r\n") + job.JobError());
+        dialog->SetMessage(QStringLiteral("Transmittal 1096 is complete and is now printing"));
+        dialog->AnnounceAlignment();
+        return;
+    }
+    if (!dialog->chForms->isChecked())
+        return;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    job.LinesPerForm = layout.dotLinesPerForm;
+    job.FormsPerPage = layout.dotFormsPerPage;
+    job.StartJob(windowTitle());
+    if (dialog->chAlignment->isChecked())
+        dotMatrixAlignment(*dialog);
+    else
+        dotMatrixReturns(*dialog);
+}
+
+void T1099Window::dotMatrixAlignment(TDotMatrixDlg& dialog)
+{
+    TGenericPrinter& job = *m_genericPrinter;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    {
+        dialog.SetBusy(true);
+        const auto printing = begin(Activity::Printing);
+        // The sample is never stored: however printing it ends, the insert is cancelled.
+        const auto close = qScopeGuard([&] {
+            job.SuppressZeroAmounts = ctx().prefs.SuppressZero;
+            try {
+                txForm().cancel();
+            } catch (const std::exception&) {
+            }
+            while (txForm().controlsDisabled())
+                txForm().enableControls();
+            dialog.SetBusy(false);
+            if (std::uncaught_exceptions() > 0)
+                job.AbortJob();
+        });
+        txForm().disableControls();
+        job.SuppressZeroAmounts = false;
+        txForm().insert();
+        const QString x32(32, QLatin1Char('X'));
+        for (const QString& name : layout.alignmentNames)
+            txForm().fieldByName(name).setAsString(x32);
+        txForm().fieldByName(QStringLiteral("City")).setAsString(QString(15, QLatin1Char('X')));
+        txForm().fieldByName(QStringLiteral("State")).setAsString(QStringLiteral("XX"));
+        txForm().fieldByName(QStringLiteral("Zip")).setAsString(QStringLiteral("XXXXX"));
+        txForm().fieldByName(QStringLiteral("ZipExt")).setAsString(QStringLiteral("XXXX"));
+        txForm().fieldByName(QStringLiteral("Void")).setAsBool(true);
+        for (const QString& flag : layout.alignmentFlags)
+            txForm().fieldByName(flag).setAsBool(true);
+        PrintDotMatrixReturn();
+    }
+    if (!job.EndJob())
+        ShowError(QStringLiteral("The alignment did not print:\r\n\r\n") + job.JobError());
+    dialog.AnnounceAlignment();
+}
+
+void T1099Window::dotMatrixReturns(TDotMatrixDlg& dialog)
+{
+    TGenericPrinter& job = *m_genericPrinter;
+    QList<qint64> toMark;
+    int count = 0;
+    {
+        dialog.SetBusy(true);
+        const auto printing = begin(Activity::Printing);
+        int slot = 0;
+        // However the walk ends, the page is fed out; an aborted or failed job is discarded.
+        const auto close = qScopeGuard([&] {
+            job.FeedLines(((job.FormsPerPage - slot) % job.FormsPerPage) * job.LinesPerForm);
+            if (std::uncaught_exceptions() > 0 || dialog.Aborted)
+                job.AbortJob();
+            dialog.SetBusy(false);
+            while (txForm().controlsDisabled())
+                txForm().enableControls();
+            try {
+                txForm().cancel();
+            } catch (const std::exception&) {
+            }
+        });
+        txForm().disableControls();
+        const QString selectedReturn = selectedBookmark();
+        if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
+            txForm().first();
+        while (!txForm().eof()) {
+            QApplication::processEvents();
+            if (dialog.Aborted)
+                throw EAbort();
+            const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
+            if (dialog.IsRecordSelected(int(counter)) &&
+                !txForm().fieldByName(QStringLiteral("Printed")).asBool() &&
+                !txForm().fieldByName(QStringLiteral("Void")).asBool()) {
+                dialog.SetMessage(QStringLiteral("Printing ") + FieldText(&txForm(), "Name1"));
+                PrintDotMatrixReturn();
+                slot = (slot + 1) % job.FormsPerPage;
+                ++count;
+                if (dialog.chMarkPrinted->isChecked())
+                    toMark << counter;
+            }
+            if (!selectedReturn.isEmpty())
+                break;
+            txForm().next();
+        }
+        Sound::play(Sound::Kind::Default);
+        dialog.SetMessage(QStringLiteral("Total forms printed: ") + QString::number(count));
+    }
+    if (!job.EndJob()) {
+        dialog.SetMessage(QStringLiteral("The job did not print"));
+        ShowError(QStringLiteral("The forms did not print; no return was marked as printed."
+                                 "\r\n\r\n") +
+                  job.JobError());
+    }
+    markAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+}
+
+void T1099Window::PrintDotMatrixReturn()
+{
+    using K = TRawItem::Kind;
+    TGenericPrinter& job = *m_genericPrinter;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    std::vector<const TRawItem*> items;
+    for (const TRawItem& item : layout.dot)
+        items.push_back(&item);
+    std::stable_sort(items.begin(), items.end(), [](const TRawItem* a, const TRawItem* b) {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    });
+    auto next = items.begin();
+    for (int line = 1; line <= job.LinesPerForm; ++line) {
+        for (; next != items.end() && int((*next)->row) == line; ++next) {
+            const TRawItem& item = **next;
+            if (!itemPrints(item, txForm()))
+                continue;
+            if (item.kind == K::Amount)
+                job.WriteBoxAmountAt(int(item.column),
+                                     item.picture.isEmpty() ? layout.dotPicture : item.picture,
+                                     txForm().fieldByName(item.field).asMoney());
+            else
+                job.WriteAt(int(item.column), rawItemText(item, true, false));
+        }
+        job.NextLine();
+    }
+}
+
+void T1099Window::PrintDotMatrix1096(bool alignment)
+{
+    TGenericPrinter& job = *m_genericPrinter;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    PassTotals totals;
+    totals.formCount = 9999;
+    totals.federal = AlignmentAmount;
+    totals.amount = AlignmentAmount;
+    setPassTotals(totals);
+    if (!alignment) {
+        setTotalsFor1096(true);
+        muMainFileTotalsClick();
+    }
+    totals = passTotals();
+    Table& client = ClientRow();
+    const auto field = [&client](const char* name) { return FieldText(&client, name); };
+    const auto lineAt = [&job](int line) {
+        while (job.Line + 1 < line)
+            job.NextLine();
+    };
+    lineAt(1);
+    job.WriteLineAt(10, field("Name1"));
+    job.WriteLineAt(10, field("Name2"));
+    lineAt(4);
+    job.WriteLineAt(10, field("Street1"));
+    job.WriteLineAt(10, field("Street2"));
+    lineAt(7);
+    job.WriteLineAt(10,
+                    client.fieldByName(QStringLiteral("Foreign")).asBool()
+                        ? field("Street3")
+                        : CityStateZip40(field("City"), field("State"), field("Zip"), QString()));
+    lineAt(9);
+    job.WriteAt(10, field("ContactForQuestions"));
+    job.WriteLineAt(35, FormatPhoneForPrint(field("TelephoneForQuestions")));
+    lineAt(11);
+    job.WriteAt(7, field("EMail").left(27));
+    job.WriteLineAt(35, FormatPhoneForPrint(field("Fax")));
+    lineAt(13);
+    const QString tinType = field("TINType");
+    job.TabTo(tinType == QLatin1String("EIN") ? 8 : 22);
+    job.Write(FormatTIN(tinType, field("TIN"), ctx().prefs.SuppressDashes));
+    job.WriteAt(40, QString::number(totals.formCount));
+    if (layout.dot1096Federal)
+        job.WriteBoxAmountAt(48, Mask1096Federal, totals.federal);
+    job.WriteBoxAmountAt(63, MaskDot1096Total, totals.amount);
+    job.NextLine();
+    if (client.fieldByName(QStringLiteral("FinalReturn")).asBool())
+        job.WriteAt(75, QStringLiteral("X"));
+    job.NextLine();
+    lineAt(layout.dot1096TypeLine);
+    job.WriteLineAt(layout.dot1096TypeColumn, layout.dot1096TypeMark);
+    job.FormFeed();
+}

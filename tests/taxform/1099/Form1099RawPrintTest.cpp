@@ -1,0 +1,420 @@
+#include "taxform/TaxFormFixture.h"
+
+#include "common/DialogRunner.h"
+#include "core/TinFormat.h"
+#include "platform/PclOverlayFile.h"
+#include "platform/PrinterList.h"
+#include "platform/RawSpooler.h"
+#include "print/LaserPrintDialog.h"
+#include "taxform/1099/Form1099IntWindow.h"
+#include "taxform/1099/Form1099MiscWindow.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <map>
+
+namespace {
+
+// One text at a laser position: row (text lines) and column (tenths of an inch).
+struct At
+{
+    double row;
+    double column;
+    QString text;
+};
+
+// The cursor move of a position: the row, and the column in 300-dpi dots, both as the
+// widened single-precision value with up to 15 significant digits.
+QByteArray move(double row, double column)
+{
+    const auto number = [](double v) { return QByteArray::number(double(float(v)), 'g', 15); };
+    return "\033&a" + number(row) + "R\033*p" +
+           QByteArray::number(double(float(column)) * 30, 'g', 15) + "X";
+}
+
+const QByteArray textFont = "\033(11U\033(s0p12h12v0s0b3T";
+
+class RawPrintTest : public TaxFormTest
+{
+protected:
+    RawPrintTest()
+    {
+        SetEntryWindowFactory(
+            ftMISC, [](const TFormDescriptor& d) -> TTaxChild* { return new TqyMISC(d); });
+        SetEntryWindowFactory(ftINT,
+                              [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
+        PrinterList::instance().setSystemPrintersEnabled(false);
+        PrinterEntry file;
+        file.name = QStringLiteral("Bytes");
+        file.kind = PrinterEntry::Kind::File;
+        PrinterList::instance().addEntry(file);
+        // Each job goes to a file named after its title.
+        RawSpooler::setFileQuestion([this](const QString& title) {
+            QString name = title;
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+            return env.path(QStringLiteral("jobs/") + name + QStringLiteral(".prn"));
+        });
+        QDir().mkpath(env.path("jobs"));
+        Preferences& prefs = ctx().prefs;
+        prefs.LaserForm = prefs.DotForm = QStringLiteral("Bytes");
+        prefs.SuppressZero = true;
+        prefs.TruncateSSN = false;
+        prefs.AutoRelease = true;
+        ctx().SoftFontsPending = false;
+        // The overlays the build draws, installed with the program.
+        const QString forms = ctx().folders.AppFolder + "/FORMS/2010";
+        QDir().mkpath(forms);
+        const QDir built(QCoreApplication::applicationDirPath() + "/FORMS/2010");
+        for (const QString& name : built.entryList({QStringLiteral("*.OVR")}))
+            QFile::copy(built.filePath(name), forms + QLatin1Char('/') + name);
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME WIDGET CORPORATION");
+        dm->Client.fieldByName("Street1").setAsString("100 INDUSTRIAL PKWY");
+        dm->Client.fieldByName("City").setAsString("SPRINGFIELD");
+        dm->Client.fieldByName("State").setAsString("IL");
+        dm->Client.fieldByName("Zip").setAsString("62701");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+    }
+    ~RawPrintTest() override
+    {
+        closeAll();
+        SetEntryWindowFactory(ftMISC, nullptr);
+        SetEntryWindowFactory(ftINT, nullptr);
+        RawSpooler::setFileQuestion(nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    void addReturn(const char* table, const char* tin, const char* name, qint64 cents)
+    {
+        dm->EnsureFormTable(table, QString());
+        dm->EnsureFormTable(table, "1001");
+        Table returns(dm->CurrentYear(), QString::fromLatin1(table) + "1001");
+        returns.open();
+        returns.append();
+        returns.fieldByName("Id").setAsString("1001");
+        returns.fieldByName("TINType").setAsString("SSN");
+        returns.fieldByName("TIN").setAsString(tin);
+        returns.fieldByName("Name1").setAsString(name);
+        returns.fieldByName("Street").setAsString("12 ELM STREET");
+        returns.fieldByName("City").setAsString("CHAMPAIGN");
+        returns.fieldByName("State").setAsString("IL");
+        returns.fieldByName("Zip").setAsString("61820");
+        returns.fieldByName("Summary").setAsBool(true);
+        returns.fieldByName(QString::fromLatin1(table) == "T00A" ? "Rents" : "InterestIncome")
+            .setAsMoney(Money::fromCents(cents));
+        returns.post();
+    }
+
+    int count(const char* table, const char* flag = nullptr)
+    {
+        Table returns(dm->CurrentYear(), QString::fromLatin1(table) + "1001");
+        returns.open();
+        int n = 0;
+        for (returns.first(); !returns.eof(); returns.next())
+            n += !flag || returns.fieldByName(flag).asBool() ? 1 : 0;
+        return n;
+    }
+
+    // The job whose title (the window's caption first) ends as given.
+    QByteArray job(const QString& ending)
+    {
+        const QStringList files = QDir(env.path("jobs")).entryList({"*" + ending + ".prn"});
+        QFile file(env.path("jobs/" + files.value(0)));
+        return files.size() == 1 && file.open(QIODevice::ReadOnly)
+                   ? file.readAll()
+                   : "<jobs: " + QDir(env.path("jobs")).entryList().join(' ').toUtf8() + ">";
+    }
+
+    template <typename Dialog>
+    void printForms(T1099Window* window, const char* dialogClass,
+                    const std::function<void(Dialog&)>& drive)
+    {
+        ScopedDialogHook options(dialogClass, [&](QDialog& d) {
+            drive(static_cast<Dialog&>(d));
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    }
+
+    QString filer(int line)
+    {
+        const QString lines[5] = {"ACME WIDGET CORPORATION", "100 INDUSTRIAL PKWY",
+                                  CityStateZip40("SPRINGFIELD", "IL", "62701", ""), "", ""};
+        return lines[line - 1];
+    }
+};
+
+// A 1099-MISC return with only its rents, at the laser rows of its slot, on an overlay page:
+// the recipient block is the address block of the envelope window.
+QByteArray miscLaserReturn(int slot, const QString& name, const QString& tin, const QString& rents,
+                           const std::function<QString(int)>& filer, const QString& phone)
+{
+    const double b = 33.0 * slot;
+    const QString city = CityStateZip40("CHAMPAIGN", "IL", "61820", "");
+    const std::vector<At> items = {
+        {b + 4.5, 3, filer(1)},
+        {b + 5.5, 3, filer(2)},
+        {b + 6.5, 3, filer(3)},
+        {b + 7.5, 3, filer(4)},
+        {b + 8.5, 3, filer(5)},
+        {b + 4.5, 38, rents},
+        {b + 7.5, 38, ""},
+        {b + 10.2f, 3, phone},
+        {b + 10.2f, 38, ""},
+        {b + 10.2f, 52, ""},
+        {b + 13.5, 7, "36-1234567"},
+        {b + 13.5, 23, tin},
+        {b + 13.5, 38, ""},
+        {b + 13.5, 52, ""},
+        {b + 16, 3, ""},
+        {b + 17, 3, name},
+        {b + 18, 3, "12 ELM STREET"},
+        {b + 19, 3, city},
+        {b + 20, 3, ""},
+        {b + 21, 3, ""},
+        {b + 17.6f, 38, ""},
+        {b + 17.6f, 52, ""},
+        {b + 20.5, 52, ""},
+        {b + 25.5, 38, ""},
+        {b + 25.5, 52, ""},
+        {b + 25.6f, 4, ""},
+        {b + 27.8f, 38, ""},
+        {b + 27.8f, 66, ""},
+        {b + 28.5, 4, ""},
+        {b + 28.5, 21, ""},
+        {b + 28.95f, 38, ""},
+        {b + 28.95f, 66, ""},
+    };
+    QByteArray bytes;
+    for (const At& at : items)
+        bytes += move(at.row, at.column) + at.text.toLatin1();
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(RawPrintTest, LaserCopyBPrintsTwoReturnsAPageOnItsOverlayAndMarksOnlyAfterTheJob)
+{
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    addReturn("T00A", "111223333", "ANN LEE", 7);
+    ctx().prefs.ConfigLGD = "L";
+    ASSERT_TRUE(open(ftMISC));
+    QString message;
+    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+        EXPECT_EQ(dialog.OverlayOf(TLaserDlg::B), ctx().folders.AppFolder + "/FORMS/2010/MISB.OVR");
+        dialog.chMarkPrinted->setChecked(true);
+        dialog.box(TLaserDlg::B)->click();
+        dialog.bPrint->click();
+        message = dialog.lbMessage->text();
+    });
+    EXPECT_EQ(message, "Total returns printed for each designated form: 3");
+    EXPECT_EQ(count("T00A", "Printed"), 3);
+
+    QFile overlayFile(ctx().folders.AppFolder + "/FORMS/2010/MISB.OVR");
+    ASSERT_TRUE(overlayFile.open(QIODevice::ReadOnly));
+    const QByteArray overlay = PclOverlayFile::decode(overlayFile.readAll());
+    ASSERT_TRUE(overlay.startsWith("\033E\033&l1x2a0o0e66F"));
+    const QString phone = dm->FilerTelephoneLine(true);
+    const auto filerLine = [this](int n) { return filer(n); };
+    const QByteArray expected =
+        overlay + textFont +
+        miscLaserReturn(0, "JOHN Q PUBLIC", "123-45-6789", "     1500.00", filerLine, phone) +
+        miscLaserReturn(1, "MARY SMITH", "987-65-4321", "     2500.25", filerLine, phone) +
+        overlay + textFont +
+        miscLaserReturn(0, "ANN LEE", "111-22-3333", "         .07", filerLine, phone) + "\033E";
+    EXPECT_EQ(job("_B_"), expected);
+}
+
+TEST_F(RawPrintTest, LaserFedCopyAPrintsOnPreprintedStockWithTheOffsetsAndTheReturnsOwnFields)
+{
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    ctx().prefs.ConfigLGD = "L";
+    ctx().prefs.RowOffset[std::size_t(ftMISC)] = 0.5;
+    ctx().prefs.ColOffset[std::size_t(ftMISC)] = 2;
+    ASSERT_TRUE(open(ftMISC));
+    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+        dialog.chFedCopyA->setChecked(true);
+        dialog.box(TLaserDlg::A)->click();
+        EXPECT_TRUE(dialog.IsFedCopyA());
+        dialog.bPrint->click();
+    });
+    const QByteArray bytes = job("_A_");
+    // A page of its own: the page set-up, the cursor home with the offsets, the text font.
+    EXPECT_TRUE(
+        bytes.startsWith("\033E\033&l1x2a0o0e66F\033&a0L\033&l8C\033&a0.5R\033*p60X" + textFont));
+    // Block B: the return's own name at row 16 and street at 19.75, moved by the offsets.
+    EXPECT_TRUE(bytes.contains(move(16.5, 5) + "JOHN Q PUBLIC"));
+    EXPECT_TRUE(bytes.contains(move(20.25, 5) + "12 ELM STREET"));
+    EXPECT_TRUE(bytes.contains(move(5, 40) + "     1500.00"));
+    EXPECT_TRUE(bytes.endsWith("\033E"));
+    EXPECT_EQ(count("T00A", "Printed"), 0);
+}
+
+TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
+{
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    ctx().prefs.ConfigLGD = "L";
+    ASSERT_TRUE(open(ftMISC));
+    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+        dialog.box(TLaserDlg::Summary)->click();
+        dialog.bPrint->click();
+        EXPECT_EQ(dialog.lbMessage->text(), "Transmittal 1096 is complete and is now printing");
+    });
+    QByteArray expected = "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C" + move(0, 0) + textFont;
+    const std::vector<At> items = {
+        {8, 7, "ACME WIDGET CORPORATION"},
+        {9, 7, ""},
+        {11, 7, "100 INDUSTRIAL PKWY"},
+        {12, 7, ""},
+        {13.8f, 7, CityStateZip40("SPRINGFIELD", "IL", "62701", "")},
+        {15.8f, 7, ""},
+        {15.8f, 31.5, FormatPhoneForPrint("")},
+        {17.8f, 4, ""},
+        {17.8f, 31.5, FormatPhoneForPrint("")},
+        {19.8f, 4, "36-1234567"},
+        {19.8f, 36, "2"},
+        {19.8f, 43, ""},
+        {19.8f, 60, "        4000.25"},
+        {28, 4.5, "X"},
+    };
+    for (const At& at : items)
+        expected += move(at.row, at.column) + at.text.toLatin1();
+    expected += "\033E";
+    EXPECT_EQ(job("_1096"), expected);
+}
+
+TEST_F(RawPrintTest, AnAbortedCopySendsNothingAndMarksNothing)
+{
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    ctx().prefs.ConfigLGD = "L";
+    ASSERT_TRUE(open(ftMISC));
+    ScriptedPrompter prompts;
+    prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                   IDYES);
+    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+        dialog.chMarkPrinted->setChecked(true);
+        dialog.box(TLaserDlg::B)->click();
+        // The operator presses Cancel while the copy prints.
+        std::function<void()> cancel = [&] {
+            if (dialog.Busy)
+                dialog.bCancel->click();
+            else
+                QTimer::singleShot(0, &dialog, cancel);
+        };
+        QTimer::singleShot(0, &dialog, cancel);
+        dialog.bPrint->click();
+        EXPECT_EQ(dialog.lbMessage->text(), "Job aborted by operator");
+    });
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(QDir(env.path("jobs")).isEmpty());
+    EXPECT_EQ(count("T00A", "Printed"), 0);
+}
+
+TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)
+{
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    addReturn("T00A", "111223333", "ANN LEE", 7);
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftMISC));
+    QString message;
+    printForms<TDotMatrixDlg>(qyMISC, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+        dialog.chForms->click();
+        dialog.chMarkPrinted->setChecked(true);
+        dialog.bPrint->click();
+        message = dialog.lbMessage->text();
+    });
+    EXPECT_EQ(message, "Total forms printed: 3");
+    EXPECT_EQ(count("T00A", "Printed"), 3);
+
+    // A form: its lines from 1, each text padded with blanks from where the line stands.
+    const auto form = [this](const QString& name, const QString& tin, const QString& rents) {
+        const QString city = CityStateZip32("CHAMPAIGN", "IL", "61820", "");
+        const QString phone = dm->FilerTelephoneLine(true);
+        const QString filer32[5] = {"ACME WIDGET CORPORATION", "100 INDUSTRIAL PKWY",
+                                    CityStateZip32("SPRINGFIELD", "IL", "62701", ""), "", ""};
+        std::map<int, std::vector<std::pair<int, QString>>> lines = {
+            {3, {{7, filer32[0]}}},
+            {4, {{7, filer32[1]}, {41, rents}}},
+            {5, {{7, filer32[2]}}},
+            {6, {{7, filer32[3]}}},
+            {7, {{7, filer32[4]}}},
+            {9, {{7, phone}}},
+            {13, {{9, "36-1234567"}, {26, tin}}},
+            {15, {{7, name}}},
+            {16, {{7, ""}}},
+            {19, {{7, "12 ELM STREET"}}},
+            {20, {{7, ""}}},
+            {22, {{7, city}}},
+            {25, {{7, ""}}},
+        };
+        QByteArray bytes;
+        for (int line = 1; line <= 33; ++line) {
+            QString text;
+            for (const auto& [column, value] : lines[line])
+                text = text.leftJustified(column - 1, ' ') + value;
+            bytes += text.toLatin1() + "\r\n";
+        }
+        return bytes;
+    };
+    QByteArray feed;
+    for (int i = 0; i < 33; ++i)
+        feed += "\r\n";
+    EXPECT_EQ(job(""), form("JOHN Q PUBLIC", "123-45-6789", "    1500.00") +
+                           form("MARY SMITH", "987-65-4321", "    2500.25") +
+                           form("ANN LEE", "111-22-3333", "        .07") + feed);
+}
+
+TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)
+{
+    addReturn("T006", "123456789", "JOHN Q PUBLIC", 150000);
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftINT));
+    printForms<TDotMatrixDlg>(qyINT, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+        dialog.chForms->click();
+        dialog.chAlignment->click();
+        dialog.bPrint->click();
+        EXPECT_EQ(dialog.lbMessage->text(), "The alignment you requested is now printing!");
+    });
+    EXPECT_EQ(count("T006"), 1);
+    const QList<QByteArray> lines = job("").split('\n');
+    ASSERT_EQ(lines.size(), 23); // 22 lines and nothing fed after the sample
+    const QString x32(32, 'X');
+    EXPECT_EQ(lines.at(0), QByteArray(24, ' ') + "X\r"); // VOID
+    EXPECT_EQ(lines.at(10), "      " + x32.toLatin1() + "\r");
+    // Every amount box shows, zero as 0.00, whatever SuppressZero says.
+    EXPECT_EQ(lines.at(4).mid(40), "       0.00\r");
+    EXPECT_EQ(lines.at(17).mid(36, 1), "X"); // second TIN notice
+}
+
+TEST_F(RawPrintTest, DotMatrixTransmittalAlignmentShowsTheFillers)
+{
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftMISC));
+    printForms<TDotMatrixDlg>(qyMISC, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+        dialog.chSummary->click();
+        dialog.chAlignment->click();
+        dialog.bPrint->click();
+    });
+    const QList<QByteArray> lines = job("1096_1001").split('\n');
+    ASSERT_EQ(lines.size(), 67);
+    EXPECT_EQ(lines.at(0), "         ACME WIDGET CORPORATION\r");
+    EXPECT_EQ(lines.at(12), "       36-1234567" + QByteArray(22, ' ') + "9999" +
+                                QByteArray(5, ' ') + "9999999.99" + QByteArray(7, ' ') +
+                                "9999999.99\r");
+    EXPECT_EQ(lines.at(20), "       X\r");
+}

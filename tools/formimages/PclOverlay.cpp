@@ -1,0 +1,410 @@
+#include "PclOverlay.h"
+
+#include "platform/PclOverlayFile.h"
+#include "platform/emf/EmfFacePainter.h"
+#include "platform/emf/EmfFonts.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QStringDecoder>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Dpi = 300;
+
+QString ansiChar(int code)
+{
+    const char byte = char(code);
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(QByteArray(1, byte));
+}
+
+// The glyph of an image: the black pixels' bounding box, its offsets from the reference point
+// at (originX, baseline).
+SoftGlyph glyphOf(const QImage& image, int originX, int baseline, int advance)
+{
+    SoftGlyph g;
+    g.advance = advance;
+    int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) { // a blank: one white dot
+        g.width = g.height = 1;
+        g.rows = QByteArray(1, '\0');
+        return g;
+    }
+    g.left = x0 - originX;
+    g.top = baseline - y0;
+    g.width = x1 - x0 + 1;
+    g.height = y1 - y0 + 1;
+    const int rowBytes = (g.width + 7) / 8;
+    g.rows = QByteArray(rowBytes * g.height, '\0');
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (qGray(image.pixel(x0 + x, y0 + y)) < 128)
+                g.rows[y * rowBytes + x / 8] =
+                    char(quint8(g.rows[y * rowBytes + x / 8]) | (0x80 >> (x % 8)));
+    return g;
+}
+
+SoftFont drawFont(int id, const char* name, const QString& face, double points, bool bold,
+                  bool proportional, int symbolSet, bool eightBit)
+{
+    SoftFont font;
+    font.id = id;
+    font.name = QString::fromLatin1(name);
+    font.points = points;
+    font.bold = bold;
+    font.proportional = proportional;
+    font.symbolSet = symbolSet;
+    QFont qfont(face);
+    qfont.setPixelSize(int(std::lround(points * Dpi / 72.0)));
+    qfont.setBold(bold);
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetrics metrics(qfont);
+    font.baseline = metrics.ascent();
+    font.cellHeight = metrics.ascent() + metrics.descent();
+    const int fixedAdvance = Dpi / 10;
+    std::vector<int> codes;
+    for (int c = 32; c < 128; ++c)
+        codes.push_back(c);
+    if (eightBit)
+        for (int c = 160; c < 256; ++c)
+            codes.push_back(c);
+    for (int code : codes) {
+        const QString text = ansiChar(code);
+        const int advance = proportional ? metrics.horizontalAdvance(text) : fixedAdvance;
+        const int pad = font.cellHeight;
+        QImage image(advance + 2 * pad, font.cellHeight + 2 * pad, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        const int baseline = pad + font.baseline;
+        if (!proportional && (code == ',' || code == '+')) {
+            // The check boxes: a square on the baseline, ticked with an X.
+            const int side = int(std::lround(points * Dpi / 72.0 * 0.6));
+            const int x = pad + (advance - side) / 2;
+            const QRect box(x, baseline - side, side, side);
+            painter.fillRect(QRect(box.left(), box.top(), side, 2), Qt::black);
+            painter.fillRect(QRect(box.left(), box.bottom() - 1, side, 2), Qt::black);
+            painter.fillRect(QRect(box.left(), box.top(), 2, side), Qt::black);
+            painter.fillRect(QRect(box.right() - 1, box.top(), 2, side), Qt::black);
+            if (code == '+') {
+                painter.setPen(QPen(Qt::black, 3));
+                painter.drawLine(box.topLeft() + QPoint(4, 4), box.bottomRight() - QPoint(4, 4));
+                painter.drawLine(box.bottomLeft() + QPoint(4, -4), box.topRight() + QPoint(-4, 4));
+            }
+        } else if (!proportional && QByteArray("ADFT").contains(char(code))) {
+            // The barcode's bars: full, ascender, descender and tracker, 0.02 inch wide, on a
+            // track 0.05 inch high whose middle is 0.05 inch above the baseline.
+            const int bar = 6, track = 15, reach = 14;
+            const int middle = baseline - 15;
+            int top = middle - track / 2, bottom = middle + track / 2;
+            if (code == 'A' || code == 'F')
+                top -= reach;
+            if (code == 'D' || code == 'F')
+                bottom += reach;
+            painter.fillRect(QRect(pad + (advance - bar) / 2, top, bar, bottom - top + 1),
+                             Qt::black);
+        } else {
+            painter.setFont(qfont);
+            painter.drawText(QPoint(pad, baseline), text);
+        }
+        painter.end();
+        font.glyphs[code] = glyphOf(image, pad, baseline, advance);
+        font.cellWidth = std::max(font.cellWidth, font.glyphs[code].width);
+    }
+    return font;
+}
+
+void put16(QByteArray& out, int value)
+{
+    out.append(char((value >> 8) & 0xFF));
+    out.append(char(value & 0xFF));
+}
+
+QByteArray descriptor(const SoftFont& font)
+{
+    QByteArray d;
+    put16(d, 64);                                 // descriptor size
+    d.append(char(0));                            // format: PCL bitmap
+    d.append(char(font.symbolSet == 12 ? 1 : 0)); // font type: 7 or 8 bit
+    d.append(char(0));                            // style MSB
+    d.append(char(0));
+    put16(d, font.baseline);
+    put16(d, std::max(1, font.cellWidth));
+    put16(d, std::max(1, font.cellHeight));
+    d.append(char(0));                         // portrait
+    d.append(char(font.proportional ? 1 : 0)); // spacing
+    put16(d, font.symbolSet);
+    const int space = font.glyphs.at(' ').advance;
+    put16(d, space * 4);                                             // pitch, quarter dots
+    put16(d, int(std::lround(font.points * Dpi / 72.0 * 4)));        // height, quarter dots
+    put16(d, int(std::lround(font.points * Dpi / 72.0 * 4 * 0.52))); // x-height
+    d.append(char(0));                                               // width type
+    d.append(char(0));                                               // style LSB: upright
+    d.append(char(font.bold ? 3 : 0));                               // stroke weight
+    const int typeface = font.proportional ? 16602 : 4099;
+    d.append(char(typeface & 0xFF));
+    d.append(char(typeface >> 8));
+    d.append(char(0));                     // serif style
+    d.append(char(2));                     // quality: letter
+    d.append(char(0));                     // placement
+    d.append(char(-5));                    // underline position
+    d.append(char(3));                     // underline thickness
+    put16(d, font.cellHeight * 4);         // text height
+    put16(d, space * 4);                   // text width
+    put16(d, font.glyphs.begin()->first);  // first code
+    put16(d, font.glyphs.rbegin()->first); // last code
+    d.append(char(0));                     // pitch extended
+    d.append(char(0));                     // height extended
+    put16(d, int(std::lround(font.points * Dpi / 72.0 * 0.72 * 4)));
+    d.append(QByteArray(4, '\0')); // font number
+    d.append(font.name.leftJustified(16, QLatin1Char(' ')).toLatin1());
+    d.append(QByteArray("Quillary 2010 form overlays: glyphs drawn from Liberation")
+                 .leftJustified(59, ' '));
+    return d;
+}
+
+QByteArray glyphCommand(int code, const SoftGlyph& g)
+{
+    QByteArray c;
+    put16(c, 0x0400); // format 4, no continuation
+    c.append(char(14));
+    c.append(char(1)); // uncompressed bitmap
+    c.append(char(0));
+    c.append(char(0));
+    put16(c, g.left & 0xFFFF);
+    put16(c, g.top & 0xFFFF);
+    put16(c, g.width);
+    put16(c, g.height);
+    put16(c, g.advance * 4);
+    c.append(g.rows);
+    return "\033*c" + QByteArray::number(code) + "E\033(s" + QByteArray::number(c.size()) + "W" + c;
+}
+
+// --- overlays ---
+
+int softFontFor(const LayoutFont& font)
+{
+    if (font.bold)
+        return font.points >= 13 ? 0 : font.points >= 11 ? 1 : font.points >= 9 ? 2 : 3;
+    return font.points >= 7 ? 4 : 5;
+}
+
+class OverlayWriter
+{
+public:
+    QByteArray pcl;
+
+    void moveTo(int x, int y)
+    {
+        pcl += "\033*p" + QByteArray::number(x) + "x" + QByteArray::number(y) + "Y";
+    }
+
+    void fill(int x, int y, int w, int h, int grey = 100)
+    {
+        if (w <= 0 || h <= 0)
+            return;
+        moveTo(x, y);
+        pcl += "\033*c" + QByteArray::number(w) + "a" + QByteArray::number(h) + "b";
+        if (grey >= 100)
+            pcl += "0P";
+        else
+            pcl += "\033*c" + QByteArray::number(std::max(1, grey)) + "G\033*c2P";
+        // The area fill takes its size from the last command: both are given again each time.
+    }
+
+    void selectFont(int id)
+    {
+        if (id == m_font)
+            return;
+        pcl += "\033(" + QByteArray::number(id) + "X";
+        m_font = id;
+    }
+
+private:
+    int m_font = -1;
+};
+
+int dots(double inches)
+{
+    return int(std::lround(inches * Dpi));
+}
+
+void drawItems(OverlayWriter& out, const FormLayout& layout, double left, double top, double scale)
+{
+    const auto X = [&](double x) { return dots(left + x); };
+    const auto Y = [&](double y) { return dots(top + y * scale); };
+    const auto pen = [](double points) { return std::max(1, int(std::lround(points * Dpi / 72))); };
+    for (const LayoutItem& item : layout.items) {
+        switch (item.kind) {
+        case LayoutItem::Kind::Line: {
+            const int w = pen(item.penPoints);
+            const int x1 = X(item.line.x1()), y1 = Y(item.line.y1());
+            const int x2 = X(item.line.x2()), y2 = Y(item.line.y2());
+            const int on = item.stroke == LayoutStroke::Dotted   ? 3
+                           : item.stroke == LayoutStroke::Dashed ? 12
+                                                                 : 0;
+            const int off = item.stroke == LayoutStroke::Dashed ? 6 : 3;
+            if (y1 == y2 || x1 == x2) {
+                const bool horizontal = y1 == y2;
+                const int from = horizontal ? std::min(x1, x2) : std::min(y1, y2);
+                const int to = horizontal ? std::max(x1, x2) : std::max(y1, y2);
+                const int step = on > 0 ? on + off : to - from + 1;
+                for (int p = from; p <= to; p += step) {
+                    const int length = on > 0 ? std::min(on, to - p + 1) : to - from + w;
+                    if (horizontal)
+                        out.fill(p, y1 - w / 2, length, w);
+                    else
+                        out.fill(x1 - w / 2, p, w, length);
+                }
+            } else {
+                const int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+                for (int i = 0; i <= n; i += std::max(1, w))
+                    out.fill(x1 + (x2 - x1) * i / n - w / 2, y1 + (y2 - y1) * i / n - w / 2, w, w);
+            }
+            break;
+        }
+        case LayoutItem::Kind::Box: {
+            const int w = pen(item.penPoints);
+            const QRect r(QPoint(X(item.rect.left()), Y(item.rect.top())),
+                          QPoint(X(item.rect.right()), Y(item.rect.bottom())));
+            out.fill(r.left(), r.top(), r.width(), w);
+            out.fill(r.left(), r.bottom() - w + 1, r.width(), w);
+            out.fill(r.left(), r.top(), w, r.height());
+            out.fill(r.right() - w + 1, r.top(), w, r.height());
+            break;
+        }
+        case LayoutItem::Kind::Shade: {
+            const QRect r(QPoint(X(item.rect.left()), Y(item.rect.top())),
+                          QPoint(X(item.rect.right()), Y(item.rect.bottom())));
+            out.fill(r.left(), r.top(), r.width(), r.height(), item.greyPercent);
+            break;
+        }
+        case LayoutItem::Kind::Text: {
+            const bool check = item.font.face == QLatin1String(TaxFontPainter::faceName);
+            if (item.text.startsWith(QLatin1Char('~')) && !check)
+                break; // a value: the print routine writes it
+            const int id = check ? 6 : softFontFor(item.font);
+            const SoftFont& font = softFonts().at(std::size_t(id));
+            QByteArray text;
+            if (check) {
+                text = ",";
+            } else {
+                QStringEncoder encoder("windows-1252");
+                text = encoder.encode(item.text);
+                for (char& c : text)
+                    if (quint8(c) < 32 || quint8(c) > 126)
+                        c = '?'; // the 7-bit soft fonts carry ASCII only
+            }
+            int x = X(item.at.x());
+            const int width = softTextWidth(font, text);
+            if (item.align == LayoutAlign::Center)
+                x -= width / 2;
+            else if (item.align == LayoutAlign::Right)
+                x -= width;
+            out.selectFont(id);
+            out.moveTo(x, Y(item.at.y()));
+            out.pcl += text;
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+const std::vector<SoftFont>& softFonts()
+{
+    static const std::vector<SoftFont> fonts = [] {
+        const QString sans = substituteFontFamily(QStringLiteral("Arial"));
+        const QString mono = substituteFontFamily(QStringLiteral("Courier New"));
+        return std::vector<SoftFont>{
+            drawFont(0, "ZORVSANB14", sans, 14, true, true, 21, false),
+            drawFont(1, "ZORVSANB12", sans, 12, true, true, 21, false),
+            drawFont(2, "ZORVSANB10", sans, 10, true, true, 21, false),
+            drawFont(3, "ZORVSANB08", sans, 8, true, true, 21, false),
+            drawFont(4, "ZORVSANS08", sans, 8, false, true, 21, false),
+            drawFont(5, "ZORVSANS06", sans, 6, false, true, 21, false),
+            drawFont(6, "ZORVLINE12", mono, 12, false, false, 12, true),
+        };
+    }();
+    return fonts;
+}
+
+QByteArray softFontStream()
+{
+    QByteArray stream = "\033E";
+    for (const SoftFont& font : softFonts()) {
+        stream += "\033*c" + QByteArray::number(font.id) + "D";
+        const QByteArray d = descriptor(font);
+        stream += "\033)s" + QByteArray::number(d.size()) + "W" + d;
+        for (const auto& [code, glyph] : font.glyphs)
+            stream += glyphCommand(code, glyph);
+        stream += "\033*c5F";
+    }
+    stream += "\033E";
+    return stream;
+}
+
+int softTextWidth(const SoftFont& font, const QByteArray& text)
+{
+    int width = 0;
+    for (const char c : text) {
+        const auto g = font.glyphs.find(quint8(c));
+        width += g != font.glyphs.end() ? g->second.advance : 0;
+    }
+    return width;
+}
+
+QByteArray drawOverlay(const FormLayout& layout, const std::map<QString, FormLayout>& forms)
+{
+    const OverlayPlacement& o = layout.overlay;
+    OverlayWriter out;
+    // A new page at 6 lines per inch, as the laser layouts count their rows.
+    out.pcl = "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C";
+    if (!o.with.isEmpty()) {
+        const auto first = forms.find(o.with);
+        if (first == forms.end() || first->second.overlay.fileName.isEmpty())
+            throw std::runtime_error("the overlay of " + layout.formId.toStdString() +
+                                     " draws a form without an overlay of its own");
+        const OverlayPlacement& p = first->second.overlay;
+        drawItems(out, first->second, p.left, p.top, p.scale);
+        drawItems(out, layout, o.left, o.top, o.scale);
+    } else {
+        for (int slot = 0; slot < o.slotCount; ++slot)
+            drawItems(out, layout, o.left, o.top + 11.0 / o.slotCount * slot, o.scale);
+    }
+    return out.pcl;
+}
+
+std::map<QString, QByteArray> drawOverlays(const QString& layoutFolder)
+{
+    std::map<QString, FormLayout> forms;
+    const QDir dir(layoutFolder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.form")}, QDir::Files, QDir::Name)) {
+        FormLayout layout = readFormLayout(dir.filePath(name));
+        forms.emplace(layout.formId, std::move(layout));
+    }
+    std::map<QString, QByteArray> overlays;
+    for (const auto& [id, layout] : forms) {
+        if (layout.overlay.fileName.isEmpty())
+            continue;
+        if (overlays.count(layout.overlay.fileName))
+            throw std::runtime_error("two forms draw " + layout.overlay.fileName.toStdString());
+        overlays[layout.overlay.fileName] = PclOverlayFile::encode(drawOverlay(layout, forms));
+    }
+    return overlays;
+}

@@ -42,7 +42,7 @@ TfmExportOptions::TfmExportOptions(QWidget* parent) : QDialog(parent)
                              void (TfmExportOptions::*click)()) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setText(QString::fromLatin1(text));
+        button->setText(QString::fromUtf8(text));
         SetHint(button, QString::fromLatin1(hint));
         connect(button, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
         return button;

@@ -256,6 +256,7 @@ bool TrptPreview::Generate()
     };
     report.cancelRequested = [this] { return m_cancel; };
     const bool finished = report.run();
+    m_generating = false;
     if (!finished)
         return false;
     m_page = PageCount() > 0 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "TopMostOwnership.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QHash>
 #include <QMetaObject>
 
@@ -35,6 +36,21 @@ int runDialog(QDialog& dialog)
     const int result = hook(dialog);
     if (dialog.isVisible())
         dialog.done(result);
+    return dialog.result();
+}
+
+int runModeless(QDialog& dialog)
+{
+    const auto found = hooks().constFind(QString::fromLatin1(dialog.metaObject()->className()));
+    if ((found != hooks().constEnd() && *found) || fallbackHook())
+        return runDialog(dialog);
+    dialog.setModal(false);
+    dialog.show();
+    if (dialog.isVisible()) {
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return dialog.result();
 }
 

@@ -17,6 +17,10 @@ using DialogHook = std::function<int(QDialog& dialog)>;
 // already closed it (by clicking a button), in which case that result stands.
 int runDialog(QDialog& dialog);
 
+// Shows a window that leaves the others usable and returns when it has closed, the message
+// loop running meanwhile; hooked like runDialog.
+int runModeless(QDialog& dialog);
+
 // Installs the hook for the class name (as QMetaObject::className() gives it); an empty hook
 // removes it. Returns the hook it replaces.
 DialogHook setDialogHook(const QString& className, DialogHook hook);

@@ -1235,3 +1235,14 @@ bool TqyMain::eventFilter(QObject* watched, QEvent* event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+void TqyMain::SetToolbarEnabled(bool enabled)
+{
+    if (m_toolBar)
+        m_toolBar->setEnabled(enabled);
+}
+
+bool TqyMain::toolbarEnabled() const
+{
+    return m_toolBar && m_toolBar->isEnabled();
+}

@@ -141,6 +141,9 @@ public:
     void ShowChildCentered(QWidget* window);
     void bindRecordButton(RecordButton button, std::function<void()> handler, bool enabled);
     void unbindRecordButtons();
+    // The tool bar is off while a report runs, so no second command starts from it.
+    void SetToolbarEnabled(bool enabled);
+    bool toolbarEnabled() const;
     QToolButton* recordButton(RecordButton button) const { return m_recordButtons[button]; }
     QToolButton* formsButton() const { return m_sbForms; }
     QToolButton* exitButton() const { return m_sbExit; }

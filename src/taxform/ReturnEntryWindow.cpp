@@ -115,11 +115,14 @@ const MenuItemSpec kMenuItems[] = {
      "Ctrl+Alt+F", &TReturnEntryWindow::muMainFilePrintSelectedRecordClick},
     {"muMainFile", "muMainFilePrintandMail", "Print and Mail...", "",
      &TReturnEntryWindow::muMainFilePrintandMailClick, true},
-    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P", nullptr},
-    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R", nullptr, true},
-    {"muMainFile", "muMainFileMissingTINReport", "Missing TIN Register", "Ctrl+T", nullptr},
-    {"muMainFile", "muMainFileTINErrorReport", "TIN Matching Error Register", "Ctrl+Alt+T", nullptr,
-     true},
+    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P",
+     &TReturnEntryWindow::muMainFilePrintControlClick},
+    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R",
+     &TReturnEntryWindow::muMainFileRegisterListingClick, true},
+    {"muMainFile", "muMainFileMissingTINReport", "Missing TIN Register", "Ctrl+T",
+     &TReturnEntryWindow::muMainFileMissingTINReportClick},
+    {"muMainFile", "muMainFileTINErrorReport", "TIN Matching Error Register", "Ctrl+Alt+T",
+     &TReturnEntryWindow::muMainFileTINErrorReportClick, true},
     {"muMainFile", "muMainFileExit", "Exit this Form", "F10",
      &TReturnEntryWindow::muMainFileExitClick},
     {"", "muMainOrderBy", "&Order By", "", nullptr},
@@ -616,14 +619,11 @@ void TReturnEntryWindow::BindToolbar()
                 (self.data()->*member)();
         };
     };
-    const auto missing = [](const char* caption) {
-        return [caption] { ShowNotAvailable(QString::fromLatin1(caption)); };
-    };
     SetToolbarHandler(0, command(&TReturnEntryWindow::muMainFileNewClick));
     SetToolbarHandler(1, command(&TReturnEntryWindow::muMainFileLocateClick));
     SetToolbarHandler(2, command(&TReturnEntryWindow::muMainFileDeleteClick));
     SetToolbarHandler(3, command(&TReturnEntryWindow::muMainFileTotalsClick));
-    SetToolbarHandler(4, missing("Control Report"));
+    SetToolbarHandler(4, command(&TReturnEntryWindow::muMainFilePrintControlClick));
     SetToolbarHandler(5, command(&TReturnEntryWindow::muMainFilePrintFormsClick));
     SetToolbarHandler(6, command(&TReturnEntryWindow::muMainFileMagMediaClick));
     SetToolbarHandler(7, command(&TReturnEntryWindow::muMainFileSaveChangesClick));

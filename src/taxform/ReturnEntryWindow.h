@@ -142,6 +142,16 @@ public:
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);
 
+    // --- reports over the window's returns ------------------------------------------------
+    // File > "Control Report" (Ctrl+P, tool-bar slot 4), "Register Listing" (Ctrl+R) and its
+    // variants "Missing TIN Register" (Ctrl+T) and "TIN Matching Error Register"
+    // (Ctrl+Alt+T): previewed or printed at once over the table in its current order; the
+    // window comes back on its return with all its returns shown.
+    void muMainFilePrintControlClick();
+    void muMainFileRegisterListingClick();
+    void muMainFileMissingTINReportClick();
+    void muMainFileTINErrorReportClick();
+
     // --- the commands of a family's window ---------------------------------------------------
     // File > Totals (F9, tool-bar slot 3), File > "Electronic Reporting..." (Ctrl+E, slot 6),
     // File > Print Forms (Ctrl+F, slot 5), Print Forms for Selected Record and Customize. This
@@ -171,6 +181,12 @@ protected:
     bool ClientCorrected() const;
 
 private:
+    enum class RegisterVariant { All, MissingTin, TinErrors };
+    void RunRegister(RegisterVariant variant);
+    // The steps every report command shares once the destination is known: the pending return
+    // saved, the report made, printed or previewed, and the window restored on every path.
+    void RunReport(bool printNow,
+                   const std::function<std::unique_ptr<class TReportForm>()>& create);
     // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
     // and the main window's meter (with withMeter); on every path the window comes back with its
     // order, its current return (or a refresh when it went) and the focus in the TIN box.

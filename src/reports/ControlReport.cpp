@@ -1,0 +1,72 @@
+#include "ControlReport.h"
+
+#include "core/TinFormat.h"
+#include "db/Table.h"
+
+TControlReport::TControlReport(const TControlReportLayout& layout, Table& returns, Table& client)
+    : TReturnReport(QString::fromLatin1(layout.formName), QString::fromLatin1(layout.title),
+                    returns, client),
+      m_layout(layout)
+{
+    sortSubtitles = layout.sortSubtitles;
+    SetSummedFields(layout.summedFields);
+    BuildPageHeader(10, layout.clientInfo);
+    Report.columnHeader = Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"),
+                               layout.columnHeader);
+    // The record block: the detail band and its chain of children, the last one a grey rule.
+    std::vector<TReportBand> chain;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i)
+        chain.push_back(
+            Band(i == 0 ? TReportBand::Kind::Detail : TReportBand::Kind::Child,
+                 i == 0 ? QStringLiteral("DetailBand1") : QStringLiteral("ChildBand%1").arg(i),
+                 layout.lines[i]));
+    TReportBand rule{TReportBand::Kind::Child,
+                     QStringLiteral("ChildBand%1").arg(layout.lines.size()), layout.separator};
+    rule.fill = QColor(192, 192, 192);
+    chain.push_back(rule);
+    Report.detail = chain.front();
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        Report.detail.children.push_back(chain[i]);
+    Report.detail.beforePrint = [this] {
+        BuildAddress(1, TAddressFields{}, m_layout.trimAddress);
+        if (m_layout.secondAddress)
+            BuildAddress(6, *m_layout.secondAddress, true);
+        return true;
+    };
+    Report.summary =
+        Band(TReportBand::Kind::Summary, QStringLiteral("SummaryBand1"), layout.summary);
+}
+
+namespace {
+QString clientText(TReturnReport& r, const char* field)
+{
+    const Field* f = r.client().findField(QString::fromLatin1(field));
+    return f ? f->asString() : QString();
+}
+} // namespace
+
+TReportValue ClientTaxpayerId()
+{
+    return [](TReturnReport& r) {
+        return QStringLiteral("Taxpayer ID ") +
+               FormatTIN(clientText(r, "TINType"), clientText(r, "TIN"), r.suppressDashes())
+                   .trimmed();
+    };
+}
+
+TReportValue ClientTin()
+{
+    return [](TReturnReport& r) {
+        return QStringLiteral("TIN ") +
+               FormatTIN(clientText(r, "TINType"), clientText(r, "TIN"), r.suppressDashes());
+    };
+}
+
+std::vector<TSortSubtitle> ControlReportSorts(std::vector<TSortSubtitle> changes)
+{
+    std::vector<TSortSubtitle> sorts = {
+        {"IX_DEFAULT", 529}, {"IX_NAMECONTROL", 531}, {"IX_TIN", 530}, {"IX_APARTMENT", 532},
+        {"IX_NAME1", 542},   {"IX_ACCOUNT", 543},     {"IX_ZIP", 576}};
+    sorts.insert(sorts.end(), changes.begin(), changes.end());
+    return sorts;
+}

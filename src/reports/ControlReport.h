@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ReturnReport.h"
+
+#include <optional>
+
+// The row of one control report: what a member of the family prints and sums. The family
+// rules are the class's; a member is its row.
+struct TControlReportLayout
+{
+    int formType = -1;
+    const char* className = ""; // the member's name, "TrptMISC"
+    const char* formName = "";  // its instance, "rptMISC"
+    const char* title = "";     // "1099-MISC Control Report"
+    TReportValue clientInfo;    // the page header's client information line
+    bool trimAddress = true;    // address lines 1 to 4 trimmed
+    std::vector<TSortSubtitle> sortSubtitles;
+    TReportLine columnHeader;
+    std::vector<TReportLine> lines;              // the record block, the first line the detail band
+    double separator = 0.09;                     // the grey rule under each record block
+    std::optional<TAddressFields> secondAddress; // lines 6-10 (the insured of a 1099-LTC)
+    QStringList summedFields;                    // the running totals, in order
+    TReportLine summary;
+};
+
+// A control report: every return of the window's table in its current order, with the
+// recipient's address block, TIN and amounts, then the count, the hash of TINs and one total
+// per summed field. Voided returns print and count but add nothing to the totals and the hash.
+class TControlReport : public TReturnReport
+{
+public:
+    TControlReport(const TControlReportLayout& layout, Table& returns, Table& client);
+    const TControlReportLayout& layout() const { return m_layout; }
+
+private:
+    const TControlReportLayout& m_layout;
+};
+
+// The control report rows of the return types that have one so far; nullptr for another type.
+const TControlReportLayout* ControlReportLayout(int formType);
+// The client information lines of the family: "Taxpayer ID " with the trimmed TIN (the model),
+// "TIN " with the TIN as formatted (the other members).
+TReportValue ClientTaxpayerId();
+TReportValue ClientTin();
+// The sort subtitles of the control reports, before a member's changes.
+std::vector<TSortSubtitle> ControlReportSorts(std::vector<TSortSubtitle> changes = {});

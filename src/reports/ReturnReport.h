@@ -1,0 +1,152 @@
+#pragma once
+
+#include "ReportForm.h"
+#include "core/Money.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+class Table;
+class TReturnReport;
+
+// What a cell of a report row prints, asked for when its band prints.
+using TReportValue = std::function<QString(TReturnReport&)>;
+
+// One cell of a report's layout table: where it prints in its band (inches from the left
+// margin and the band's top) and what.
+struct TReportCell
+{
+    double x = 0;
+    double width = 0; // 0: as wide as its text (a right-aligned cell then ends at x)
+    TextAlign align = TextAlign::Left;
+    TReportValue value;
+    double points = 9;
+    double top = 0;
+    bool bold = false;
+    bool underline = false;
+};
+
+// A line of a record block or a header: one band of the report.
+struct TReportLine
+{
+    double height = 0.18;
+    std::vector<TReportCell> cells;
+};
+
+// The subtitle of an index of the table: the string-table text; 0 leaves the label's own
+// text ("Sorting Preference").
+struct TSortSubtitle
+{
+    const char* index;
+    int textId;
+};
+
+// The address block of a report row: the field names of its five lines' sources.
+struct TAddressFields
+{
+    const char* name1 = "Name1";
+    const char* name2 = "Name2";
+    const char* street = "Street";
+    const char* street2 = "Street2";
+    const char* street3 = "Street3";
+    const char* city = "City";
+    const char* state = "State";
+    const char* zip = "Zip";
+    const char* zipExt = "ZipExt"; // nullptr: the city line has no extension
+    bool zip5 = false;             // only the first five characters of the ZIP
+    bool trimFifth = false;        // the fifth line is trimmed too
+};
+
+// Cells of the layout tables.
+TReportCell At(double x, TReportValue value, double points = 9);
+TReportCell RightAt(double right, TReportValue value, double points = 9);
+TReportCell Centred(double from, double to, TReportValue value, double points = 9);
+// A column caption: underlined, padded with blanks on both sides.
+TReportCell CaptionAt(double x, const QString& caption, int pad = 0, double points = 10);
+TReportCell CaptionOver(double from, double to, const QString& caption, double points = 10);
+TReportCell Below(TReportCell cell, double top);
+
+// The values that the rows of every return report use.
+namespace RV {
+TReportValue Text(const QString& text);
+TReportValue Value(const char* field);
+TReportValue Trimmed(const char* field);
+TReportValue Address(int line);
+// A detail amount: its display text with the "$" made a blank; empty when zero with blankZero.
+TReportValue Amount(const char* field, bool blankZero = false);
+// The display text with its "$".
+TReportValue AmountWithDollar(const char* field);
+TReportValue Tin();
+// Street3 for a foreign address, else the city, state and ZIP line.
+TReportValue CityLine();
+TReportValue VoidMark(const QString& text = QStringLiteral("VOID"));
+TReportValue CorrectionMark(const QString& g, const QString& c);
+TReportValue ForeignMark();
+TReportValue DeliveryPoint();
+TReportValue Account(bool always = false);
+TReportValue Cfsp();
+TReportValue Flag(const char* field, const QString& text);
+// "[ " value " ]" when the trimmed value is not empty.
+TReportValue Bracketed(const char* field);
+TReportValue Total(const char* field);
+TReportValue TotalOf(const QStringList& fields);
+TReportValue Count();
+TReportValue Hash(bool plain = false);
+} // namespace RV
+
+// A money total as the reports print it: "$1,234.50", negatives in brackets.
+QString ReportMoneyText(Money amount);
+// A detail amount: the money text with its first "$" made a blank.
+QString ReportAmountText(Money amount);
+// The hash of TINs in general number format (a plain integer below 10^15).
+QString ReportHashText(qint64 hash);
+
+// A report over the return table of an entry window and the client it stands on: the page
+// header every control report and register shares, the subtitle of the table's order, the
+// address block, the running totals of the summed fields and the hash of the TINs, which
+// voided returns leave alone. The family classes lay out the rest from their rows.
+class TReturnReport : public TReportForm
+{
+public:
+    TReturnReport(const QString& formName, const QString& title, Table& returns, Table& client);
+
+    Table& returns() const { return m_returns; }
+    Table& client() const { return m_client; }
+
+    // The current return's field as text; empty when the table has no such field.
+    QString text(const QString& field) const;
+    bool flag(const QString& field) const;
+    Money money(const QString& field) const;
+
+    // Lines 1-5 of the block built last by BuildAddress (first 1) or 6-10 (first 6).
+    QString addressLine(int line) const;
+    void BuildAddress(int first, const TAddressFields& fields, bool trim);
+
+    // The totals of the fields summed this run, and the hash of TINs.
+    qint64 total(const QString& field) const;
+    qint64 tinHash() const;
+    int recordCount() const;
+    bool suppressDashes() const { return m_suppressDashes; }
+
+    // The subtitle for the index the table is ordered by now.
+    QString SortSubtitle() const;
+    std::vector<TSortSubtitle> sortSubtitles;
+
+protected:
+    // The totals and the hash over the returns that are not void.
+    void SetSummedFields(const QStringList& fields);
+    // The page header: page number and run time, the title with the tax year, the client,
+    // the client information line and the sort subtitle.
+    void BuildPageHeader(double points, const TReportValue& clientInfo);
+    TReportBand Band(TReportBand::Kind kind, const QString& name, const TReportLine& line);
+
+private:
+    Table& m_returns;
+    Table& m_client;
+    std::array<QString, 10> m_address;
+    QStringList m_summed;
+    bool m_suppressDashes = false;
+};

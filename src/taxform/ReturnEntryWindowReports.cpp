@@ -1,0 +1,143 @@
+// The report commands of the entry windows: the control report and the register listings over
+// the window's own table, previewed or printed at once.
+#include "ReturnEntryWindow.h"
+
+#include "common/PrinterInfo.h"
+#include "controls/Meter.h"
+#include "core/AppContext.h"
+#include "core/ScopedCursor.h"
+#include "core/UserError.h"
+#include "reports/ControlReport.h"
+#include "reports/RegisterListing.h"
+#include "shell/MainWindow.h"
+
+#include <QScopeGuard>
+
+void TReturnEntryWindow::muMainFilePrintControlClick()
+{
+    const TControlReportLayout* layout = ControlReportLayout(Descriptor().formType);
+    if (!layout) {
+        ShowNotAvailable(QStringLiteral("Control Report"));
+        return;
+    }
+    if (TReportForm::IsRunning(QString::fromLatin1(layout->formName)))
+        return; // its preview is still open
+    const bool printNow = AskDestinationControlReport();
+    RunReport(printNow, [this, layout] {
+        return std::make_unique<TControlReport>(*layout, m_table, ClientRow());
+    });
+}
+
+void TReturnEntryWindow::muMainFileRegisterListingClick()
+{
+    RunRegister(RegisterVariant::All);
+}
+
+void TReturnEntryWindow::muMainFileMissingTINReportClick()
+{
+    RunRegister(RegisterVariant::MissingTin);
+}
+
+void TReturnEntryWindow::muMainFileTINErrorReportClick()
+{
+    if (!bulkTinApplies())
+        ShowErrorFmt(QStringLiteral("Pursuant to IRS Publication 2108A, TIN Matching\r\ndoes not "
+                                    "apply to recipients of Form %s"),
+                     {formName()});
+    RunRegister(RegisterVariant::TinErrors);
+}
+
+void TReturnEntryWindow::RunRegister(RegisterVariant variant)
+{
+    const TRegisterRow* row = RegisterRow(Descriptor().formType);
+    if (!row) {
+        ShowNotAvailable(QStringLiteral("Register Listing"));
+        return;
+    }
+    if (TReportForm::IsRunning(QString::fromLatin1(row->formName)))
+        return;
+    const bool printNow = variant == RegisterVariant::MissingTin  ? AskDestinationMissingTin()
+                          : variant == RegisterVariant::TinErrors ? AskDestinationTinError()
+                                                                  : AskDestinationRegister();
+    RunReport(printNow, [this, row, variant] {
+        auto report = std::make_unique<Trpt1099Register>(*row, m_table, ClientRow());
+        report->SetMissingTIN(variant == RegisterVariant::MissingTin);
+        report->SetTINMatchingErrors(variant == RegisterVariant::TinErrors);
+        return report;
+    });
+}
+
+void TReturnEntryWindow::RunReport(bool printNow,
+                                   const std::function<std::unique_ptr<TReportForm>()>& create)
+{
+    if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
+        postRecord(); // a refused save ends the command with its message
+    if (m_table.state() != TableState::Browse)
+        m_table.cancel();
+
+    TqyMain* main = mainWindow();
+    std::unique_ptr<ScopedCursor> cursor =
+        std::make_unique<ScopedCursor>(printNow ? Qt::BusyCursor : Qt::WaitCursor);
+    const QString bookmark = m_table.bookmark();
+    std::unique_ptr<TReportForm> report;
+    std::unique_ptr<ScopedValue<bool>> printing;
+    TNeatoMeter* meter = main ? main->Meter() : nullptr;
+    // The window comes back whatever ends the run: the report (and a variant's filter) gone,
+    // its controls on, on the return it showed, the tool bar usable again.
+    const auto restore = qScopeGuard([&] {
+        report.reset();
+        printing.reset();
+        while (m_table.controlsDisabled())
+            m_table.enableControls();
+        try {
+            if (bookmark.isEmpty() || !m_table.gotoBookmark(bookmark))
+                m_table.refresh();
+        } catch (const std::exception&) {
+            // The remembered return went meanwhile; the table is shown afresh.
+            try {
+                m_table.refresh();
+            } catch (const std::exception&) {
+            }
+        }
+        if (meter)
+            meter->hide();
+        focusControl(QStringLiteral("edTIN"));
+        cursor.reset();
+        if (main)
+            main->SetToolbarEnabled(true);
+        try {
+            if (m_table.state() == TableState::Edit)
+                m_table.cancel();
+            DataSourceStateChange();
+            ShowRecordNumber();
+        } catch (const std::exception&) {
+        }
+    });
+    report = create();
+    if (main)
+        main->SetToolbarEnabled(false);
+    const Preferences& prefs = ctx().prefs;
+    const QChar kind = prefs.PrinterKind();
+    const QString printerName = kind == QLatin1Char('L')   ? prefs.LaserReport
+                                : kind == QLatin1Char('D') ? prefs.DotReport
+                                                           : prefs.GDIReport;
+    TPrinterInfo info;
+    GetPrinterInfo(printerName, info);
+    m_table.disableControls();
+    printing.reset(new ScopedValue<bool>(begin(Activity::Printing)));
+    report->SetPrinterIndex(info.PrinterIndex);
+    if (!printNow) {
+        cursor.reset();
+        report->Preview();
+        return;
+    }
+    // A long report shows how far it is.
+    if (meter) {
+        report->onPrintProgress = [meter](int done, int total) {
+            meter->setTotal(total);
+            meter->setCompleted(done);
+            meter->show();
+        };
+    }
+    report->Print();
+}

@@ -19,6 +19,21 @@ qint64 divideRoundHalfEven(__int128 numerator, __int128 denominator)
     return static_cast<qint64>(quotient);
 }
 
+qint64 divideRoundHalfUp(__int128 numerator, __int128 denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    __int128 quotient = numerator / denominator;
+    __int128 remainder = numerator % denominator;
+    if (remainder < 0)
+        remainder = -remainder;
+    if (remainder * 2 >= denominator)
+        quotient += numerator < 0 ? -1 : 1;
+    return static_cast<qint64>(quotient);
+}
+
 bool Money::parse(const QString& input, Money& out)
 {
     const QString text = input.trimmed();
@@ -77,6 +92,17 @@ Money Money::fromDouble(double value)
 Money Money::roundedToCents() const
 {
     return Money(divideRoundHalfEven(m_value, 100) * 100);
+}
+
+Money Money::roundedToCentsHalfUp() const
+{
+    return Money(divideRoundHalfUp(m_value, 100) * 100);
+}
+
+Money Money::timesRateToCentsHalfUp(qint64 numerator, qint64 denominator) const
+{
+    return Money(divideRoundHalfUp(__int128(m_value) * numerator, __int128(denominator) * 100) *
+                 100);
 }
 
 Money Money::dividedBy(qint64 divisor) const

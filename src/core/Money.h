@@ -31,6 +31,12 @@ public:
 
     // The amount rounded to whole cents, halves to even.
     Money roundedToCents() const;
+    // The amount rounded to whole cents, halves away from zero (commercial rounding, as taxes
+    // computed on wages are rounded).
+    Money roundedToCentsHalfUp() const;
+    // The amount times numerator / denominator, rounded to whole cents with halves away from
+    // zero; exact, for tax rates such as 62 / 1000.
+    Money timesRateToCentsHalfUp(qint64 numerator, qint64 denominator) const;
     // Divides and rounds to the nearest ten-thousandth, halves to even.
     Money dividedBy(qint64 divisor) const;
     Money multipliedBy(qint64 factor) const { return Money(m_value * factor); }
@@ -63,3 +69,5 @@ private:
 
 // Rounds numerator / denominator to the nearest integer, halves to even.
 qint64 divideRoundHalfEven(__int128 numerator, __int128 denominator);
+// Rounds numerator / denominator to the nearest integer, halves away from zero.
+qint64 divideRoundHalfUp(__int128 numerator, __int128 denominator);

@@ -29,12 +29,25 @@ void setText(Table& row, const char* field, const QString& value)
 
 } // namespace
 
-void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLastAddress& last,
-                                  bool repeat) const
+void TReturnRules::commonDefaults(Table& row, const QString& clientId) const
 {
     setText(row, "Id", clientId);
     setText(row, "BulkTinResult", QString());
     row.fieldByName(QStringLiteral("BulkTinId")).setAsInteger(NewBulkTinId(row));
+    for (const char* name : {"Void", "Printed", "Foreign"})
+        row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
+    row.fieldByName(QStringLiteral("Summary")).setAsBool(true);
+    row.fieldByName(QStringLiteral("Mag")).setAsBool(true);
+    for (const QString& name : m_descriptor.insertFlags)
+        row.fieldByName(name).setAsBool(false);
+    for (const QString& name : m_descriptor.insertAmounts)
+        row.fieldByName(name).setAsMoney(Money());
+}
+
+void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLastAddress& last,
+                                  bool repeat) const
+{
+    commonDefaults(row, clientId);
     if (repeat) {
         setText(row, "City", last.city);
         setText(row, "State", last.state);
@@ -42,17 +55,10 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
         setText(row, "ZipExt", last.zipExt);
         setText(row, "Street3", last.street3);
     }
-    for (const char* name : {"CorrectedG", "CorrectedC", "Void", "Printed"})
+    for (const char* name : {"CorrectedG", "CorrectedC"})
         row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
-    row.fieldByName(QStringLiteral("Summary")).setAsBool(true);
-    row.fieldByName(QStringLiteral("Mag")).setAsBool(true);
-    row.fieldByName(QStringLiteral("Foreign")).setAsBool(false);
     const QString lastType = last.tinType.trimmed();
     setText(row, "TINType", lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
-    for (const QString& name : m_descriptor.insertFlags)
-        row.fieldByName(name).setAsBool(false);
-    for (const QString& name : m_descriptor.insertAmounts)
-        row.fieldByName(name).setAsMoney(Money());
 }
 
 TLastAddress TReturnRules::lastAddressAfter(Table& row, TLastAddress last)
@@ -99,6 +105,20 @@ RuleResult TReturnRules::check(Table& row, bool clientFilesCorrections) const
         return TRefusal{LoadStr(517), QStringLiteral("TIN"), LoadStr(TinErrorCaption)};
     if (!tin.isEmpty() && notAvailable)
         return TRefusal{LoadStr(518), QStringLiteral("TINType"), LoadStr(TinErrorCaption)};
+    if (RuleResult refusal = checkTinDigits(row))
+        return refusal;
+    if (!clientFilesCorrections)
+        if (RuleResult refusal = checkRequired(row))
+            return refusal;
+    if (m_descriptor.ownRule)
+        return m_descriptor.ownRule(row);
+    return std::nullopt;
+}
+
+RuleResult TReturnRules::checkTinDigits(Table& row)
+{
+    const QString tin = text(row, "TIN").trimmed();
+    const QString tinType = text(row, "TINType").trimmed();
     // A short TIN would be printed zero-padded and filed as another taxpayer's number.
     static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
     if (!tin.isEmpty() && (tinType == QLatin1String("SSN") || tinType == QLatin1String("EIN")) &&
@@ -107,18 +127,18 @@ RuleResult TReturnRules::check(Table& row, bool clientFilesCorrections) const
             QStringLiteral("The Taxpayer ID of an %1 must be nine digits; \"%2\" is not.")
                 .arg(tinType, tin),
             QStringLiteral("TIN"), LoadStr(TinErrorCaption)};
+    return std::nullopt;
+}
 
-    if (!clientFilesCorrections) {
-        const bool foreign = flag(row, "Foreign");
-        for (const TRequiredInput& required : m_descriptor.required) {
-            if (required.domesticOnly && foreign)
-                continue;
-            if (row.fieldByName(required.field).asString().trimmed().isEmpty())
-                return TRefusal{FormatText(LoadStr(1006), {required.label}), required.field};
-        }
+RuleResult TReturnRules::checkRequired(Table& row) const
+{
+    const bool foreign = flag(row, "Foreign");
+    for (const TRequiredInput& required : m_descriptor.required) {
+        if (required.domesticOnly && foreign)
+            continue;
+        if (row.fieldByName(required.field).asString().trimmed().isEmpty())
+            return TRefusal{FormatText(LoadStr(1006), {required.label}), required.field};
     }
-    if (m_descriptor.ownRule)
-        return m_descriptor.ownRule(row);
     return std::nullopt;
 }
 

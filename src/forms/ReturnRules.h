@@ -8,10 +8,13 @@
 class Table;
 class QRandomGenerator;
 
-// The address and TIN type that a new return repeats from the last one saved.
+// The address and TIN type that a new return repeats from the last one saved. The 1099 types
+// keep a foreign address in Street3; the W-2 in fields of its own.
 struct TLastAddress
 {
     QString city, state, zip, zipExt, street3, tinType;
+    bool foreign = false;
+    QString foreignState, foreignPostalCode, countryCode;
 };
 
 // The record rules of a return of any type, over its table row: what a new return starts with
@@ -28,6 +31,10 @@ public:
     // ZIP code.
     void insertDefaults(Table& row, const QString& clientId, const TLastAddress& last,
                         bool repeat) const;
+    // What every new return starts with: the client's id, a fresh TIN-matching id, not void or
+    // printed, summarised on the transmittal and filed electronically, domestic, the type's own
+    // flags false and amounts 0.
+    void commonDefaults(Table& row, const QString& clientId) const;
     // What the next new return repeats after this one was saved: a foreign return leaves the
     // domestic city line as it was.
     static TLastAddress lastAddressAfter(Table& row, TLastAddress last);
@@ -41,6 +48,10 @@ public:
     // or EIN; the type's required fields (not for a correcting client, the state not abroad);
     // the type's own rule.
     RuleResult check(Table& row, bool clientFilesCorrections) const;
+    // A TIN of an SSN or EIN is nine digits (an empty one is the caller's to judge).
+    static RuleResult checkTinDigits(Table& row);
+    // The type's required fields, in order (a foreign address needs no state).
+    RuleResult checkRequired(Table& row) const;
 
 private:
     const TFormDescriptor& m_descriptor;

@@ -50,4 +50,31 @@ TEST(Money, Arithmetic)
     EXPECT_EQ(Money::fromRaw(2), Money::fromDouble(0.00025)) << "nearest, halves to even";
 }
 
+// Taxes on wages round to the cent with halves away from zero, exactly, never through binary
+// floating point (82.50 x 6.2 % is exactly 5.115).
+TEST(Money, CommercialRoundingOfRates)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 raw;
+        qint64 numerator, denominator;
+        qint64 cents;
+    };
+    const Case cases[] = {
+        {"exact half up", 825000, 62, 1000, 512},
+        {"just below half", 824999, 62, 1000, 511},
+        {"negative half away from zero", -825000, 62, 1000, -512},
+        {"sub-cent wages", 1, 145, 10000, 0},
+        {"rate one", 12345, 1, 1, 123},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Money::fromCents(c.cents),
+                  Money::fromRaw(c.raw).timesRateToCentsHalfUp(c.numerator, c.denominator))
+            << c.name;
+    EXPECT_EQ(Money::fromCents(3), Money::fromRaw(250).roundedToCentsHalfUp());
+    EXPECT_EQ(-Money::fromCents(2), Money::fromRaw(-150).roundedToCentsHalfUp());
+    EXPECT_EQ(-Money::fromCents(1), Money::fromRaw(-149).roundedToCentsHalfUp());
+}
+
 } // namespace

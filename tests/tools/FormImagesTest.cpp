@@ -88,6 +88,70 @@ QStringList form1096Types()
             "~T", "~A", "~D", "~7", "~Q", "~9", "~S", "~M", "~N", "~Z", "~L", "~V", "~K"};
 }
 
+// "~1" to "~10" and the like: numbered tokens with an optional suffix.
+QStringList numbered(const QString& prefix, int first, int last, const QString& suffix = {})
+{
+    QStringList tokens;
+    for (int n = first; n <= last; ++n)
+        tokens.append(prefix + QString::number(n) + suffix);
+    return tokens;
+}
+
+QStringList lettered(const QString& prefix, const QString& letters, const QString& suffix = {})
+{
+    QStringList tokens;
+    for (QChar letter : letters)
+        tokens.append(prefix + letter + suffix);
+    return tokens;
+}
+
+// One state and local line of boxes 15 to 20 of a W-2.
+QStringList w2StateSlot(int slot)
+{
+    const QString n = QString::number(slot);
+    return {"~S" + n,        "~S" + n + "ID", "~S" + n + "WG", "~S" + n + "WH",
+            "~L" + n + "WG", "~L" + n + "WH", "~L" + n};
+}
+
+// What the printing windows fill into a W-2 image.
+QStringList w2TokenTable()
+{
+    return QStringList{"~A", "~B"} + numbered("~C.", 1, 5) +
+           QStringList{"~D", "~E", "~E.1", "~E.2", "~SU"} + numbered("~F.", 0, 4) +
+           QStringList{"~RE", "~ADFT"} + numbered("~IND.", 1, 5) + numbered("~", 1, 11) +
+           lettered("~12", "ABCD") + lettered("~12", "ABCD", ".1") + lettered("~13", "ABC") +
+           lettered("~14", "ABCD") + w2StateSlot(1) + w2StateSlot(2);
+}
+
+// What the printing windows fill into a W-3 image.
+QStringList w3TokenTable()
+{
+    return QStringList{"~A"} + numbered("~B", 1, 8) +
+           QStringList{"~C", "~D", "~E", "~F", "~G.1", "~G.2", "~G.3", "~G.4", "~H"} +
+           numbered("~", 1, 11) + QStringList{"~12A", "~12B", "~13", "~14", "~15", "~15.1"} +
+           numbered("~", 16, 19) + QStringList{"~CONTACT", "~TELEPHONE", "~EMAIL", "~FAX"};
+}
+
+// What every W-2 form of every copy carries: boxes a to f, 1 to 20 and the corrected mark.
+// The employee's full name without the client's box-f choice belongs to the mailer only, the
+// postage indicia too.
+QStringList w2Form()
+{
+    QStringList tokens = w2TokenTable();
+    for (const char* mailerOnly : {"~E", "~ADFT", "~IND.1", "~IND.2", "~IND.3", "~IND.4", "~IND.5"})
+        tokens.removeAll(QLatin1String(mailerOnly));
+    return tokens;
+}
+
+// The W-3 images: the grid of boxes a to h and 1 to 19, the contact rows, the declaration.
+QStringList w3Grid()
+{
+    QStringList tokens = w3TokenTable();
+    for (const char* contact : {"~CONTACT", "~TELEPHONE", "~EMAIL", "~FAX"})
+        tokens.removeAll(QLatin1String(contact));
+    return tokens;
+}
+
 struct ImageCase
 {
     const char* formId;
@@ -145,6 +209,34 @@ std::vector<ImageCase> imageCases()
           "~5"},
          {}},
         {"F4419I", 7.5346, 10.1736, {}, {}},
+
+        {"W2A", 7.5, 4.17, w2Form(), {}},
+        {"W2ATOPM", 7.5, 1.33, {}, {}},
+        {"W2ABOTM", 7.5, 0.58, {}, {}},
+        {"W2B", 7.5, 4.17, w2Form() + QStringList{"~ADFT"}, {}},
+        {"W2BBOT", 7.5, 0.4, {}, {}},
+        {"W2BI", 7.5, 5.0, {}, {}},
+        {"W2C", 7.5, 4.17, w2Form() + QStringList{"~ADFT"}, {}},
+        {"W2CBOT", 7.5, 0.4, {}, {}},
+        {"W2CI", 7.5, 5.0, {}, {}},
+        {"W2D", 7.5, 4.17, w2Form(), {}},
+        {"W2DBOT", 7.5, 0.4, {}, {}},
+        {"W21", 7.5, 4.17, w2Form(), {}},
+        {"W21BOT", 7.5, 0.4, {}, {}},
+        {"W22", 7.5, 4.17, w2Form() + QStringList{"~ADFT"}, {}},
+        {"W22BOT", 7.5, 0.4, {}, {}},
+        {"W24UPB", 3.9, 5.0, w2Form() + QStringList{"~ADFT"}, {}},
+        {"W24UP2", 3.9, 5.0, w2Form(), {}},
+        {"W24UPC", 3.9, 5.0, w2Form(), {}},
+        {"W2PSEAL",
+         7.3,
+         3.0,
+         numbered("~C.", 1, 5) + numbered("~IND.", 1, 5) +
+             QStringList{"~ADFT", "~E", "~F.1", "~F.2", "~F.3", "~F.4"},
+         {}},
+        {"W3TOP", 7.5, 4.67, w3Grid(), {}},
+        {"W3MID", 7.5, 0.8, {"~CONTACT", "~TELEPHONE", "~EMAIL", "~FAX"}, {}},
+        {"W3BOT", 7.5, 4.53, {}, {}},
     };
 }
 
@@ -221,6 +313,60 @@ TEST_F(FormImageDatabaseTest, EachCopyHoldsItsTokens)
     for (const ImageCase& c : imageCases()) {
         SCOPED_TRACE(c.formId);
         EXPECT_EQ(sorted(c.tokens), sorted(emfTokens(image(c.formId))));
+    }
+}
+
+// The images that the W-2 window plays, for its W-2 copies and for the W-3.
+const QStringList kW2Images{"W2A",    "W2ATOPM", "W2ABOTM", "W2B",    "W2BBOT", "W2BI",   "W2C",
+                            "W2CBOT", "W2CI",    "W2D",     "W2DBOT", "W21",    "W21BOT", "W22",
+                            "W22BOT", "W24UPB",  "W24UP2",  "W24UPC", "W2PSEAL"};
+const QStringList kW3Images{"W3TOP", "W3MID", "W3BOT"};
+
+bool isW3Image(const QString& formId)
+{
+    return kW3Images.contains(formId);
+}
+
+// Every token of the W-2 and W-3 token tables has a place on some image, and no image holds a
+// token its table does not know: such a token would print as its own name.
+TEST_F(FormImageDatabaseTest, W2AndW3ImagesPlaceTheirTokenTablesAndNothingElse)
+{
+    QStringList w2Placed, w3Placed;
+    for (const QString& formId : kW2Images + kW3Images) {
+        const QStringList& table = isW3Image(formId) ? w3TokenTable() : w2TokenTable();
+        for (const QString& token : emfTokens(image(qPrintable(formId)))) {
+            EXPECT_TRUE(table.contains(token)) << qPrintable(formId) << " " << qPrintable(token);
+            (isW3Image(formId) ? w3Placed : w2Placed).append(token);
+        }
+    }
+    w2Placed.removeDuplicates();
+    w3Placed.removeDuplicates();
+    EXPECT_EQ(sorted(w2TokenTable()), sorted(w2Placed));
+    EXPECT_EQ(sorted(w3TokenTable()), sorted(w3Placed));
+}
+
+// An amount arrives as its mask with the leading zeros blanked, so it keeps the box's right
+// edge only when it is drawn right-aligned in a face of fixed pitch.
+TEST_F(FormImageDatabaseTest, W2AndW3AmountsKeepTheRightEdgeOfTheirBox)
+{
+    const QStringList w2Amounts =
+        numbered("~", 1, 11) + lettered("~12", "ABCD", ".1") +
+        QStringList{"~S1WG", "~S1WH", "~L1WG", "~L1WH", "~S2WG", "~S2WH", "~L2WG", "~L2WH"};
+    const QStringList w3Amounts =
+        numbered("~", 1, 11) + QStringList{"~12A", "~12B", "~14"} + numbered("~", 16, 19);
+    for (const char* formId :
+         {"W2A", "W2B", "W2C", "W2D", "W21", "W22", "W24UPB", "W24UPC", "W24UP2", "W3TOP"}) {
+        SCOPED_TRACE(formId);
+        const QStringList& amounts = isW3Image(QLatin1String(formId)) ? w3Amounts : w2Amounts;
+        qsizetype seen = 0;
+        for (const EmfTextItem& item : emfTextItems(image(formId))) {
+            if (!amounts.contains(item.token()))
+                continue;
+            ++seen;
+            EXPECT_EQ(EmfAlign::Right, item.textAlign & EmfAlign::HorizontalMask) << item.text;
+            EXPECT_EQ(QStringLiteral("Courier New"), item.font.faceName) << item.text;
+        }
+        EXPECT_EQ(amounts.size(), seen);
     }
 }
 

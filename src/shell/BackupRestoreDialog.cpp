@@ -218,6 +218,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
 
     // --- Errors page, shown only when an operation reported errors ---
     m_errorsPage = new QWidget(m_pages);
+    m_errorsPage->hide(); // a tab only once there is an error to show
     auto* errors = new QVBoxLayout(m_errorsPage);
     m_errors = new QPlainTextEdit(m_errorsPage);
     m_errors->setObjectName(QStringLiteral("ErrorsMemo"));

@@ -440,15 +440,14 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
                 fail(6, name);
                 return false;
             }
-            out.clear();
-            if (length > 0) {
-                putInt(out, length);
-                out.append(reinterpret_cast<const char*>(packed.data()), length);
-            } else {
-                putInt(out, -qint32(got));
-                out.append(buffer.data(), got);
-            }
-            archive.write(out);
+            // The length and the chunk go out as they are: no copy per chunk.
+            char lengthBytes[4];
+            qToLittleEndian(length > 0 ? qint32(length) : -qint32(got), lengthBytes);
+            archive.write(lengthBytes, 4);
+            if (length > 0)
+                archive.write(reinterpret_cast<const char*>(packed.data()), length);
+            else
+                archive.write(buffer.data(), got);
             bytesDone += got;
             if (OnProgress && !OnProgress(name, percentOf(bytesDone, TotalSize)))
                 m_continue = false;

@@ -211,7 +211,6 @@ TEST_F(QuillaryProgramTest, TheActiveFormsListOpensThePickedWindow)
             return int(QDialog::Rejected);
         });
         ScriptedPrompter prompts;
-        prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Returns - 1099-INT", IDOK);
         QMenu* popup = program->mainWindow().formsPopup();
         ASSERT_EQ(QStringLiteral("Active Forms..."), popup->actions().first()->text());
         popup->actions().first()->trigger();

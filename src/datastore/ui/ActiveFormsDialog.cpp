@@ -80,6 +80,7 @@ TfmActiveForms::TfmActiveForms(TQYDM& dataModule, QWidget* parent)
     m_list->setObjectName(QStringLiteral("listForms"));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(3);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setHeaderLabels(
         {QStringLiteral("Tax Form"), AppContext::taxYear(), AppContext::priorYearName().right(4)});
     QHeaderView* header = m_list->header();
@@ -106,16 +107,18 @@ TfmActiveForms::TfmActiveForms(TQYDM& dataModule, QWidget* parent)
     connect(m_open, &QPushButton::clicked, this,
             [this] { runCommand([this] { bSelectFormClick(); }); });
 
+    // The id with its suffix and the name each get the whole width, so neither is cut.
     auto* panes = new QHBoxLayout;
     panes->addWidget(m_offlineGlyph);
-    panes->addWidget(m_clientIdPane);
-    panes->addWidget(m_clientNamePane, 1);
+    panes->addWidget(m_clientIdPane, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_open);
     buttons->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(panes);
+    layout->addWidget(m_clientNamePane);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     setFixedSize(250, 300);

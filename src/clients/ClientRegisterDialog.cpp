@@ -1,5 +1,6 @@
 #include "ClientRegisterDialog.h"
 
+#include "common/DialogRunner.h"
 #include "common/WarningLogDialog.h"
 #include "core/CommandGuard.h"
 #include "core/FileHelpers.h"
@@ -12,6 +13,7 @@
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
+#include "datastore/ui/ActiveFormsDialog.h"
 #include "datastore/ui/PasswordPromptDialog.h"
 #include "db/TableModel.h"
 #include "platform/Registry.h"
@@ -213,8 +215,7 @@ void TqyLocateClient::buildWindow()
     addAction(QStringLiteral("ActionNotes"), QStringLiteral("Notes..."),
               QKeySequence(QStringLiteral("Ctrl+N")), [this] { ActionNotesExecute(); });
     addAction(QStringLiteral("ActionActiveForms"), QStringLiteral("Active Forms..."),
-              QKeySequence(QStringLiteral("Ctrl+A")),
-              other(QStringLiteral("ActiveForms"), QStringLiteral("Active Forms")));
+              QKeySequence(QStringLiteral("Ctrl+A")), [this] { ActionActiveFormsExecute(); });
     addAction(QStringLiteral("ActionActiveUsers"), QStringLiteral("Active Users..."),
               QKeySequence(), [this] { ActionActiveUsersExecute(); });
     addAction(QStringLiteral("ActionRollForward"), QStringLiteral("Roll Forward..."),
@@ -672,6 +673,24 @@ void TqyLocateClient::ActionActiveUsersExecute()
     MessageBoxTopmost(
         names.isEmpty() ? QStringLiteral("No activity!") : names,
         QStringLiteral("Users currently working on client \"") + id + QLatin1Char('"'), 1, 0, 2);
+}
+
+void TqyLocateClient::ActionActiveFormsExecute()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    int formType = -1;
+    {
+        TfmActiveForms list(m_dm, this);
+        list.hasOpenTaxForms = [this] { return taxFormWindowCount() > 0; };
+        list.SetClientName(m_client.fieldByName(QStringLiteral("Name1")).asString());
+        list.SetActiveClientId(ctx().CurrentClientId);
+        list.ListForms(id);
+        if (runDialog(list) == QDialog::Accepted)
+            formType = list.FormIndex();
+    }
+    OpenFormForClient(formType);
 }
 
 void TqyLocateClient::OpenFormForClient(int formType)

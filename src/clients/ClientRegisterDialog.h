@@ -37,7 +37,7 @@ public:
     // The client editor: mode 0 new, 1 edit, 2 copy, on the register's current client.
     std::function<void(int mode, Table& registerClient)> runEditor;
     // The commands of the register that other windows provide (import, export, reports, roll
-    // forward, active forms); a command without one says it is not available.
+    // forward); a command without one says it is not available.
     std::function<void(const QString& command)> runOtherCommand;
 
     void SelectClient(const QString& clientId);
@@ -62,6 +62,7 @@ public:
     void ActionCopyClientExecute();
     void ActionDeleteClientExecute();
     void ActionNotesExecute();
+    void ActionActiveFormsExecute();
     void ActionActiveUsersExecute();
     void SetOrder(const QString& indexName);
 

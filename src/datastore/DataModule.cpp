@@ -357,11 +357,9 @@ int TQYDM::CountLoggedUsers() const
     return count.next() ? int(count.value(0).toLongLong()) : 0;
 }
 
-bool TQYDM::OpenRollForwardTable(const QString& tableName)
+bool TQYDM::OpenPriorYear()
 {
-    RollForwardTable.close();
-    if (m_prior.isOpen())
-        m_prior.close();
+    ClosePriorYear();
     const QString file = TrimText(ctx().PriorYearDatabaseFile);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return false;
@@ -369,6 +367,18 @@ bool TQYDM::OpenRollForwardTable(const QString& tableName)
         DatabaseOptions options;
         options.readOnly = true;
         m_prior.open(file, options);
+        return true;
+    } catch (const std::exception&) {
+        ClosePriorYear();
+        return false;
+    }
+}
+
+bool TQYDM::OpenRollForwardTable(const QString& tableName)
+{
+    if (!OpenPriorYear())
+        return false;
+    try {
         RollForwardTable.setTableName(tableName);
         RollForwardTable.setReadOnly(true);
         RollForwardTable.open();

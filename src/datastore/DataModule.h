@@ -54,6 +54,10 @@ public:
     void closeYearDatabases() override { CloseYearDatabases(); }
 
     Database& CurrentYear() { return m_current; }
+    // Connects the prior-year database read-only (again, when it was connected); false when it
+    // is missing or cannot be opened.
+    bool OpenPriorYear();
+    Database& PriorYear() { return m_prior; }
     // Opens the named table of the prior-year database through RollForwardTable; false when the
     // prior-year database or the table cannot be opened.
     bool OpenRollForwardTable(const QString& tableName);

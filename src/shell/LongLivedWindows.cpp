@@ -234,6 +234,8 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         values.stayOnTop = locate->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         settings.locateClient = values;
     };
+    main.setCommand(QStringLiteral("ActionActiveFormsExecute"),
+                    [locate] { locate->ActionActiveFormsExecute(); });
     main.setCommand(QStringLiteral("muMainModuleClientManagementClick"), [&main, locate] {
         main.HideBalloonAndAbout();
         locate->showNormal();

@@ -279,8 +279,28 @@ void TqyMain::buildMenus()
             });
         });
     }
-    if (m_formsMenu)
+    if (m_formsMenu) {
         connect(m_formsMenu, &QMenu::aboutToShow, this, [this] { muMainFormsClick(); });
+        // The pop-up shares the Forms menu's items, so their checks and states are the same.
+        m_formsPopup = new QMenu(this);
+        m_formsPopup->setObjectName(QStringLiteral("popupForms"));
+        QAction* activeForms = m_formsPopup->addAction(QStringLiteral("Active Forms..."));
+        activeForms->setObjectName(QStringLiteral("ActionActiveFormsExecute"));
+        connect(activeForms, &QAction::triggered, this, [this] {
+            runCommand([this] {
+                auto command = m_commands.constFind(QStringLiteral("ActionActiveFormsExecute"));
+                if (command != m_commands.constEnd() && *command)
+                    (*command)();
+                else
+                    ShowNotAvailable(QStringLiteral("Active Forms"));
+            });
+        });
+        m_formsPopup->addSeparator();
+        for (QAction* item : m_formsMenu->actions())
+            if (FormTypeIndexOfName(item->text().remove(QLatin1Char('&'))) >= 0)
+                m_formsPopup->addAction(item);
+        connect(m_formsPopup, &QMenu::aboutToShow, this, [this] { muMainFormsClick(); });
+    }
     if (m_helpMenu)
         connect(m_helpMenu, &QMenu::aboutToShow, this, [this] { muMainHelpClick(); });
     if (m_windowMenu) {
@@ -342,8 +362,8 @@ void TqyMain::buildToolBar()
     m_sbForms = addButton(QStringLiteral("sbForms"), QStringLiteral("Forms"), QString());
     connect(m_sbForms, &QToolButton::clicked, this, [this] {
         runCommand([this] {
-            if ((m_sbForms->isEnabled() || !ctx().CurrentClientId.isEmpty()) && m_formsMenu)
-                m_formsMenu->popup(m_sbForms->mapToGlobal(QPoint(-5, 0)));
+            if ((m_sbForms->isEnabled() || !ctx().CurrentClientId.isEmpty()) && m_formsPopup)
+                m_formsPopup->popup(m_sbForms->mapToGlobal(QPoint(-5, 0)));
         });
     });
     for (int i = 0; i < RecordButtonCount; ++i) {

@@ -160,6 +160,9 @@ public:
     // Menu commands by handler name (the menus are built from data).
     QAction* menuAction(const QString& handlerName) const;
     QMenu* formsMenu() const { return m_formsMenu; }
+    // The Forms tool button's menu: client management's "Active Forms..." command, then the
+    // items of the Forms menu.
+    QMenu* formsPopup() const { return m_formsPopup; }
     QMenu* windowMenu() const { return m_windowMenu; }
     QMenu* helpMenu() const { return m_helpMenu; }
     void setCommand(const QString& handlerName, std::function<void()> command);
@@ -233,6 +236,7 @@ private:
     QMenu* m_moduleMenu = nullptr;
     QMenu* m_preferencesMenu = nullptr;
     QMenu* m_formsMenu = nullptr;
+    QMenu* m_formsPopup = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     QHash<QString, QAction*> m_actions;

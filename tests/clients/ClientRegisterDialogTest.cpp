@@ -2,6 +2,7 @@
 #include "common/DialogRunner.h"
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
+#include "datastore/ui/ActiveFormsDialog.h"
 #include "db/Query.h"
 #include "platform/Registry.h"
 #include "support/DataFolderFixture.h"
@@ -10,10 +11,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBox>
+#include <QTreeWidget>
 
 namespace {
 
@@ -259,6 +262,39 @@ TEST_F(ClientRegisterTest, EmptyRegister)
     openWindows = 1;
     reg->UpdateActions();
     EXPECT_FALSE(reg->selectButton()->isEnabled()) << "no selection while a tax form is open";
+}
+
+// The list runs on the client under the cursor; the form picked with Open is opened and the
+// register steps aside, while Close opens nothing.
+TEST_F(ClientRegisterTest, ActiveFormsOpensThePickedForm)
+{
+    addClient("ACME", "ACME WIDGETS");
+    ASSERT_TRUE(dm->EnsureFormTable("T006", "ACME"));
+    Table returns(dm->CurrentYear(), "T006ACME");
+    returns.open();
+    returns.append();
+    returns.post();
+    reg->SelectClient("ACME");
+    goTo("ACME");
+    QList<int> opened;
+    reg->openForm = [&](int form) { opened << form; };
+    reg->show();
+    for (const bool open : {false, true}) {
+        ScopedDialogHook hook("TfmActiveForms", [open](QDialog& dialog) {
+            auto& list = static_cast<TfmActiveForms&>(dialog);
+            EXPECT_EQ(QStringLiteral("ACME WIDGETS"), list.gsClientName()->text());
+            EXPECT_EQ(QStringLiteral("1099-INT"), list.listForms()->topLevelItem(0)->text(0));
+            if (!open)
+                return QDialog::Rejected;
+            list.listFormsClick(0);
+            list.bSelectForm()->click();
+            return QDialog::Rejected;
+        });
+        reg->action("ActionActiveForms")->trigger();
+        EXPECT_EQ(1, hook.calls());
+        EXPECT_EQ(open ? QList<int>{2} : QList<int>{}, opened);
+        EXPECT_EQ(!open, reg->isVisible());
+    }
 }
 
 TEST_F(ClientRegisterTest, LastSessionComesBack)

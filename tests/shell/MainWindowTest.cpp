@@ -383,6 +383,34 @@ TEST_F(MainWindowTest, FormsMenuAllowsFiveWindows)
     EXPECT_EQ(5, enabled);
 }
 
+// The Forms pop-up runs client management's Active Forms command, then offers the Forms menu's
+// own items, checked and enabled as there.
+TEST_F(MainWindowTest, FormsPopupBeginsWithActiveForms)
+{
+    auto main = makeMain();
+    int activeForms = 0;
+    main->setCommand("ActionActiveFormsExecute", [&] { ++activeForms; });
+    const QList<QAction*> items = main->formsPopup()->actions();
+    ASSERT_EQ(2 + ReturnTypeCount, items.size());
+    EXPECT_EQ(QStringLiteral("Active Forms..."), items[0]->text());
+    EXPECT_TRUE(items[1]->isSeparator());
+    QStringList names;
+    for (QAction* item : items.mid(2))
+        names << item->text();
+    EXPECT_EQ(QStringLiteral("1098,1098-C,1098-E,1098-T,1099-A,1099-B,1099-C,1099-CAP,1099-DIV,"
+                             "1099-G,1099-H,1099-INT,1099-LTC,1099-MISC,1099-OID,1099-PATR,1099-Q,"
+                             "1099-R,1099-S,1099-SA,3921,3922,5498,5498-ESA,5498-SA,W-2,W-2C,W-2G"),
+              names.join(','));
+    items[0]->trigger();
+    EXPECT_EQ(1, activeForms);
+
+    ctx().CurrentClientId = "ACME";
+    openTaxForm(*main, ftINT);
+    emit main->formsPopup()->aboutToShow();
+    for (QAction* item : items.mid(2))
+        EXPECT_EQ(item->text() == "1099-INT", item->isChecked()) << item->text().toStdString();
+}
+
 TEST_F(MainWindowTest, CascadePutsTheActiveWindowLast)
 {
     auto main = makeMain();

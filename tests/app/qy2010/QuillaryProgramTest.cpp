@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "datastore/DataModule.h"
+#include "datastore/ui/ActiveFormsDialog.h"
 #include "shell/CodeListWindow.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
@@ -18,8 +19,10 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -168,6 +171,55 @@ TEST_F(QuillaryProgramTest, TheInterestWindowEditsTheRoutingNumber)
     exit(*program);
     program.reset();
     EXPECT_EQ(nullptr, qyINT) << "the window is gone with the program";
+}
+
+// The Forms pop-up's "Active Forms..." lists the active client's returns; Open on 1099-INT
+// opens the program's 1099-INT window.
+TEST_F(QuillaryProgramTest, TheActiveFormsListOpensThePickedWindow)
+{
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        program = start();
+    }
+    TQYDM& dm = program->dataModule();
+    dm.Client.append();
+    dm.Client.fieldByName("Id").setAsString("BANK");
+    dm.Client.fieldByName("Name1").setAsString("FIRST BANK");
+    dm.Client.fieldByName("TaxYear").setAsString("2010");
+    dm.Client.post();
+    ASSERT_TRUE(dm.EnsureFormTable("T006", "BANK"));
+    Table interest(dm.CurrentYear(), "T006BANK");
+    interest.open();
+    interest.append();
+    interest.post();
+    TqyLocateClient& clients = *program->windows().locateClient;
+    clients.registerTable().refresh();
+    clients.registerTable().setIndexName("CLIENT");
+    ASSERT_TRUE(clients.registerTable().findKey({QStringLiteral("BANK")}));
+    clients.UpdateActions();
+    clients.SelectExecute();
+    QStringList listed;
+    {
+        ScopedDialogHook list("TfmActiveForms", [&listed](QDialog& dialog) {
+            auto& forms = static_cast<TfmActiveForms&>(dialog);
+            for (int row = 0; row < forms.listForms()->topLevelItemCount(); ++row)
+                listed << forms.listForms()->topLevelItem(row)->text(0);
+            forms.listFormsClick(0);
+            forms.bSelectForm()->click();
+            return int(QDialog::Rejected);
+        });
+        ScriptedPrompter prompts;
+        QMenu* popup = program->mainWindow().formsPopup();
+        ASSERT_EQ(QStringLiteral("Active Forms..."), popup->actions().first()->text());
+        popup->actions().first()->trigger();
+        EXPECT_EQ(1, list.calls());
+    }
+    EXPECT_EQ(QStringList{"1099-INT"}, listed);
+    EXPECT_EQ(QList<int>{ftINT}, openForms(*program));
+    EXPECT_FALSE(clients.isVisible()) << "client management steps aside for the form";
+    exit(*program);
 }
 
 // Help > CFSP/FIPS Codes and Country Codes show and hide the two code windows; the state window

@@ -150,21 +150,25 @@ TIrsImportScan TReturnIrsImport::scan(QIODevice& file, const TIrsImportOptions& 
 void TReturnIrsImport::check(const QString& record, int number, bool includeAmounts) const
 {
     const bool foreign = isForeign(record);
+    using Rule = TIrsImportPosition::Rule;
     for (const TIrsImportPosition& position : m_descriptor.irsImport->positions) {
-        if (!readNow(position, record, includeAmounts, foreign))
+        // Only counts and dates can fail to convert; the other rules take any text.
+        if ((position.rule != Rule::Count && position.rule != Rule::Date) ||
+            !readNow(position, record, includeAmounts, foreign))
             continue;
         const QString value = trimmed(record, position.from, position.to);
         const QString field = QString::fromLatin1(position.field);
-        bool whole = false;
-        value.toInt(&whole);
-        if (position.rule == TIrsImportPosition::Rule::Count && !whole)
-            throw EIrsImportRefused(
-                QStringLiteral("'%1' is not a valid integer value for %2").arg(value, field),
-                number);
-        if (position.rule == TIrsImportPosition::Rule::Date && !value.isEmpty() &&
-            !dateOf(value).isValid())
+        if (position.rule == Rule::Count) {
+            bool whole = false;
+            value.toInt(&whole);
+            if (!whole)
+                throw EIrsImportRefused(
+                    QStringLiteral("'%1' is not a valid integer value for %2").arg(value, field),
+                    number);
+        } else if (!value.isEmpty() && !dateOf(value).isValid()) {
             throw EIrsImportRefused(
                 QStringLiteral("'%1' is not a valid date for %2").arg(value, field), number);
+        }
     }
 }
 

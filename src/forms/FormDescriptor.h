@@ -39,6 +39,8 @@ struct TBoxControl
     bool autoAdvance = false; // the edit moves on when full (with the AutoMaticReturn preference)
     bool readOnly = false;    // shows the field (a calculated one) without taking the focus
     QString hint;
+    QRect bounds;    // within the box; empty: the box's controls stand one under the other
+    QString caption; // Check: the text beside the box
 };
 
 // One captioned box of the paper form.
@@ -383,6 +385,14 @@ struct TScreenLayout
     int locateNameWidth = 25;
     // The table reads its rows again after Locate puts the order back.
     bool refreshAfterLocate = false;
+    // The check boxes along the top edge (VOID, CORR, Efile, 1096, Printed); a form without them
+    // places its flags in boxes of its own.
+    bool topChecks = true;
+    QRect recordLabel{25, 4, 160, 17};
+    QPoint filersButton{3, 4};
+    // Abroad, the city box holds the city line (Street3) and the state and ZIP boxes hide; a form
+    // with boxes of its own for a foreign address switches them itself.
+    bool foreignCityLine = true;
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account
@@ -515,10 +525,13 @@ struct TReturnFiles
 struct TFormFacts
 {
     int formType = -1;
-    const char* formName = "";       // the entry window's name ("1099-MISC", "W2", "W2C", "W2G")
-    const char* returnTypeCode = ""; // the IRS type-of-return code ("A"), "W2" or "W2C"
-    int recordNounId = 0;            // string-table text of what one return is about
-    const char* windowClass = "";    // names the registry values of the window's orders
+    const char* formName = "";        // the entry window's name ("1099-MISC", "W2", "W2C", "W2G")
+    const char* returnTypeCode = "";  // the IRS type-of-return code ("A"), "W2" or "W2C"
+    int recordNounId = 0;             // string-table text of what one return is about
+    const char* windowClass = "";     // names the registry values of the window's orders
+    const char* transmittal = "1096"; // the transmittal its Summary flag marks returns for
+    // The amounts go to the wage files, which carry whole cents in eleven digits and no sign.
+    bool wageFileAmounts = false;
     // Takes part in the combined federal/state program: its payer records may carry the CFSP
     // state codes.
     bool combinedFederalState = false;
@@ -559,6 +572,8 @@ struct TFormDescriptor
     QString passwordField;   // the client's per-form password column
     int alsoPasswordOf = -1; // another form type whose password guards this window too
     QString windowClass;
+    QString transmittal;
+    bool wageFileAmounts = false;
     bool bulkTinApplies = false;
     bool combinedFederalState = false;
     int form1096Row = 0;

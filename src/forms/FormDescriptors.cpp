@@ -476,6 +476,8 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.recordNounId = f.recordNounId;
         d.passwordField = QStringLiteral("Password") + d.returnTypeCode;
         d.windowClass = QString::fromLatin1(f.windowClass);
+        d.transmittal = QString::fromLatin1(f.transmittal);
+        d.wageFileAmounts = f.wageFileAmounts;
         d.bulkTinApplies = QLatin1String(d.row->tinMatching) == QLatin1String("1");
         // Opening the W-2c window asks for the W-2 password after its own.
         d.alsoPasswordOf = f.formType == ftW2C ? int(ftW2) : -1;

@@ -335,10 +335,11 @@ QString AccountNumberOf(const QString& name1, quint32 drawn)
            QStringLiteral("%1").arg(drawn % 1000000000u, 9, 10, QLatin1Char('0'));
 }
 
-int AssignAccountNumbers(Table& table, const std::function<void()>& step)
+int AssignAccountNumbers(Table& table, const std::function<void()>& step, const QString& field,
+                         const QString& nameField)
 {
     const QString name = tableNameOf(table.definition());
-    const QString column = columnOf(table.definition(), QStringLiteral("Account")).name;
+    const QString column = columnOf(table.definition(), field).name;
     Query taken(table.database());
     taken.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(name, column));
     const auto isTaken = [&taken](const QString& account) {
@@ -352,16 +353,16 @@ int AssignAccountNumbers(Table& table, const std::function<void()>& step)
     for (table.first(); !table.eof(); table.next()) {
         if (step)
             step();
-        if (!table.fieldByName(QStringLiteral("Account")).asString().trimmed().isEmpty() ||
+        if (!table.fieldByName(field).asString().trimmed().isEmpty() ||
             table.fieldByName(QStringLiteral("Void")).asBool())
             continue;
-        const QString name1 = table.fieldByName(QStringLiteral("Name1")).asString();
+        const QString name1 = table.fieldByName(nameField).asString();
         QString account;
         do
             account = AccountNumberOf(name1, ProcessRandom().bounded(1000000000u));
         while (isTaken(account));
         table.edit();
-        table.fieldByName(QStringLiteral("Account")).setAsString(account);
+        table.fieldByName(field).setAsString(account);
         table.post();
         ++numbered;
     }

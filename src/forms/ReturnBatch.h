@@ -122,6 +122,8 @@ void RunStatements(Database& database, const std::vector<TSqlPart>& statements);
 // Name1 in upper case and nine random digits from the process's one generator, drawn again
 // while the table holds it already. The table walks in its own order and stays where the caller
 // leaves it; `step` runs for each return walked. Returns how many were numbered.
-int AssignAccountNumbers(Table& table, const std::function<void()>& step);
+int AssignAccountNumbers(Table& table, const std::function<void()>& step,
+                         const QString& field = QStringLiteral("Account"),
+                         const QString& nameField = QStringLiteral("Name1"));
 // The account number of a name and a drawn number ("smith", 4711 gives "S000004711").
 QString AccountNumberOf(const QString& name1, quint32 drawn);

@@ -62,18 +62,6 @@ const TopCheck kTopChecks[] = {
 
 using Command = void (TReturnEntryWindow::*)();
 
-struct MenuItemSpec
-{
-    const char* menu; // the top-level menu's component name; an item with no name opens one
-    const char* name;
-    const char* caption;
-    const char* shortcut;
-    Command command; // nullptr: a command of its own that this window does not offer yet
-    bool separatorAfter = false;
-    const char* orderIndex = nullptr; // an Order By item: the index it orders by
-    int indicatorTool = -1;           // an indicator tool: its number in menu order
-};
-
 const MenuItemSpec kMenuItems[] = {
     {"", "muMainFile", "&File", "", nullptr},
     {"muMainFile", "muMainFileClient", "Client ID + Form", "",
@@ -253,7 +241,18 @@ void PaintModeIcon(QPainter& painter, const QRect& rect, int icon)
     painter.restore();
 }
 
+std::span<const MenuItemSpec> TReturnEntryWindow::InformationReturnMenus()
+{
+    return kMenuItems;
+}
+
 TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent)
+    : TReturnEntryWindow(descriptor, InformationReturnMenus(), parent)
+{
+}
+
+TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
+                                       std::span<const MenuItemSpec> menus, QWidget* parent)
     : TTaxChild(descriptor, parent), m_table(CurrentYearDatabase())
 {
     m_table.addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
@@ -272,7 +271,7 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidge
     m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
 
     OpenFormTable(m_table, m_source);
-    buildScreen();
+    buildScreen(menus);
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();
@@ -334,7 +333,7 @@ bool TReturnEntryWindow::ClientCorrected() const
 
 // --- the screen --------------------------------------------------------------------------------
 
-void TReturnEntryWindow::buildScreen()
+void TReturnEntryWindow::buildScreen(std::span<const MenuItemSpec> menus)
 {
     m_container = new QWidget(this);
     m_container->setObjectName(QStringLiteral("pnMasterContainer"));
@@ -351,7 +350,7 @@ void TReturnEntryWindow::buildScreen()
 
     buildTopStrip();
     buildPayerBlock();
-    buildMenus();
+    buildMenus(menus);
     hookControls();
     if (auto* city = Control<TDBEdit>(QStringLiteral("edCity"))) {
         m_savedCityEditWidth = city->width();
@@ -367,7 +366,7 @@ void TReturnEntryWindow::buildTopStrip()
 {
     m_bLocateFilers = new QToolButton(m_container);
     m_bLocateFilers->setObjectName(QStringLiteral("bLocateFilers"));
-    m_bLocateFilers->setGeometry(3, 4, 17, 17);
+    m_bLocateFilers->setGeometry(QRect(Descriptor().screen.filersButton, QSize(17, 17)));
     m_bLocateFilers->setText(QStringLiteral("?"));
     SetHint(m_bLocateFilers,
             QStringLiteral("Find all filers who issued a return to this recipient|"));
@@ -384,11 +383,13 @@ void TReturnEntryWindow::buildTopStrip()
     labelFont.setPixelSize(12);
     m_lbRecNo->setFont(labelFont);
     m_lbRecNo->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
-    m_lbRecNo->setGeometry(25, 4, 160, 17);
+    m_lbRecNo->setGeometry(Descriptor().screen.recordLabel);
 
     QFont checkFont(QStringLiteral("Liberation Sans"));
     checkFont.setPixelSize(11);
     for (const TopCheck& spec : kTopChecks) {
+        if (!Descriptor().screen.topChecks)
+            break;
         auto* box = new TDBCheckBox(&m_source, QString::fromLatin1(spec.field), m_container);
         box->setObjectName(QString::fromLatin1(spec.name));
         box->setText(QString::fromLatin1(spec.caption));
@@ -398,11 +399,12 @@ void TReturnEntryWindow::buildTopStrip()
         box->setGeometry(Descriptor().screen.topStrip[&spec - kTopChecks], 4, 88, 17);
         box->reload();
     }
-    auto* payerCorrection = Control<TDBCheckBox>(QStringLiteral("chCorrectedG"));
-    connect(payerCorrection, &QCheckBox::clicked, this,
-            [this] { runCommand([this] { CorrectionClick(true); }); });
-    connect(Control<TDBCheckBox>(QStringLiteral("chCorrectedC")), &QCheckBox::clicked, this,
-            [this] { runCommand([this] { CorrectionClick(false); }); });
+    if (auto* payerCorrection = Control<TDBCheckBox>(QStringLiteral("chCorrectedG")))
+        connect(payerCorrection, &QCheckBox::clicked, this,
+                [this] { runCommand([this] { CorrectionClick(true); }); });
+    if (auto* recipientCorrection = Control<TDBCheckBox>(QStringLiteral("chCorrectedC")))
+        connect(recipientCorrection, &QCheckBox::clicked, this,
+                [this] { runCommand([this] { CorrectionClick(false); }); });
 
     m_paintBox = new TModePaintBox(this, m_container);
     m_paintBox->setObjectName(QStringLiteral("PaintBox"));
@@ -472,14 +474,14 @@ void TReturnEntryWindow::buildPayerBlock()
     }
 }
 
-void TReturnEntryWindow::buildMenus()
+void TReturnEntryWindow::buildMenus(std::span<const MenuItemSpec> specs)
 {
     // An item that other items name as their menu opens a submenu of its own.
     QSet<QString> opensMenu;
-    for (const MenuItemSpec& spec : kMenuItems)
+    for (const MenuItemSpec& spec : specs)
         opensMenu.insert(QString::fromLatin1(spec.menu));
     QHash<QString, QMenu*> menus;
-    for (const MenuItemSpec& spec : kMenuItems) {
+    for (const MenuItemSpec& spec : specs) {
         const QString name = QString::fromLatin1(spec.name);
         const QString caption = QString::fromLatin1(spec.caption);
         QMenu* current = menus.value(QString::fromLatin1(spec.menu));
@@ -541,15 +543,17 @@ void TReturnEntryWindow::buildMenus()
     }
     // A table without account numbers has no order by them and nothing to number.
     for (const char* name : {"muMainOrderByAccount", "muMainToolsAssign"})
-        m_items.value(QString::fromLatin1(name))->setVisible(Descriptor().hasAccount);
-    if (Descriptor().irsImport)
-        m_items.value(QStringLiteral("muMainFileImportIrstax"))
-            ->setText(QString::fromLatin1(Descriptor().irsImport->menuCaption));
-    m_items.value(QStringLiteral("muMainFileExit"))->setFont([] {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-    }());
+        if (QAction* item = m_items.value(QString::fromLatin1(name)))
+            item->setVisible(Descriptor().hasAccount);
+    if (QAction* irstax = m_items.value(QStringLiteral("muMainFileImportIrstax"));
+        irstax && Descriptor().irsImport)
+        irstax->setText(QString::fromLatin1(Descriptor().irsImport->menuCaption));
+    if (QAction* exit = m_items.value(QStringLiteral("muMainFileExit")))
+        exit->setFont([] {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }());
     connect(m_menus.at(0), &QMenu::aboutToShow, this,
             [this] { runCommand([this] { muMainFileClick(); }); });
     for (QMenu* menu : m_menus) {
@@ -575,7 +579,7 @@ void TReturnEntryWindow::muMainFileImportClick()
         m_table.isActive() && m_table.state() == TableState::Browse && !ClientCorrected();
     for (const char* name :
          {"muMainFileImportText", "muMainFileImportClient", "muMainFileImportIrstax"})
-        MenuItem(QString::fromLatin1(name))->setEnabled(ready);
+        EnableItem(name, ready);
 }
 
 void TReturnEntryWindow::hookControls()
@@ -864,15 +868,12 @@ void TReturnEntryWindow::muMainFileClick()
     const bool modifiable = m_table.isActive() && m_table.canModify();
     const bool hasReturns = RecordCount() > 0;
     const bool open = m_table.isActive();
-    const auto set = [this](const char* name, bool enabled) {
-        if (QAction* action = MenuItem(QString::fromLatin1(name)))
-            action->setEnabled(enabled);
-    };
+    const auto set = [this](const char* name, bool enabled) { EnableItem(name, enabled); };
     // Customize keeps the client's choice of the copy that replaces Copy B's instructions; a
     // type without that choice has no Customize.
-    MenuItem(QStringLiteral("muMainFileCustomize"))
-        ->setVisible(Descriptor().instructionsSwap.has_value() &&
-                     ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+    if (QAction* customize = MenuItem(QStringLiteral("muMainFileCustomize")))
+        customize->setVisible(Descriptor().instructionsSwap.has_value() &&
+                              ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
     QAction* client = MenuItem(QStringLiteral("muMainFileClient"));
     client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));
@@ -912,13 +913,19 @@ void TReturnEntryWindow::muMainToolsClick()
           "muMainToolsVerify", "muMainToolsUpdateTaxpayerDatabase", "muMainToolsSetMagIndicators",
           "muMainToolsClearMagIndicators", "muMainToolsSet1096Indicators",
           "muMainToolsClear1096Indicators"})
-        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns);
+        EnableItem(name, ready && hasReturns);
     for (const char* name :
          {"muMainToolsFilterRecords", "muMainToolsClearCorrectedIndicators", "muMainToolsAssign"})
-        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && !corrected);
+        EnableItem(name, ready && hasReturns && !corrected);
     for (const char* name :
          {"muMainToolsSetCorrectedGIndicator", "muMainToolsSetCorrectedCIndicator"})
-        MenuItem(QString::fromLatin1(name))->setEnabled(ready && hasReturns && corrected);
+        EnableItem(name, ready && hasReturns && corrected);
+}
+
+void TReturnEntryWindow::EnableItem(const char* name, bool enabled) const
+{
+    if (QAction* action = MenuItem(QString::fromLatin1(name)))
+        action->setEnabled(enabled);
 }
 
 void TReturnEntryWindow::muMainSecurityClick()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -27,6 +28,21 @@ class TDBEdit;
 class TTaxPanel;
 struct TSearchColumn;
 
+class TReturnEntryWindow;
+
+// One item of an entry window's menus. Each window family has its own table of them.
+struct MenuItemSpec
+{
+    const char* menu; // the top-level menu's component name; an item with no name opens one
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    void (TReturnEntryWindow::*command)(); // nullptr: a command the window does not offer yet
+    bool separatorAfter = false;
+    const char* orderIndex = nullptr; // an Order By item: the index it orders by
+    int indicatorTool = -1;           // an indicator tool: its number in menu order
+};
+
 // The framework's entry window: the paper form's boxes over one client's return table, the
 // payer block, the record label and mode icon, the File, Order By, Security and Tools menus,
 // editing with its defaults and the record rules, and the address, state, TIN and correction
@@ -39,7 +55,13 @@ class TReturnEntryWindow : public TTaxChild
     Q_OBJECT
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
+    // A family whose menus differ from the information returns' gives its own table.
+    TReturnEntryWindow(const TFormDescriptor& descriptor, std::span<const MenuItemSpec> menus,
+                       QWidget* parent = nullptr);
     ~TReturnEntryWindow() override;
+
+    // The menus of the information returns' windows.
+    static std::span<const MenuItemSpec> InformationReturnMenus();
 
     Table& txForm() { return m_table; }
     TDataSource& DataSource() { return m_source; }
@@ -66,10 +88,10 @@ public:
     virtual void RefreshPayerBlock();
     void ShowRecordNumber();
     void UpdateLocator();
-    void muMainFileClick();
+    virtual void muMainFileClick();
     // Evaluates the File, Tools and Security rules as if the menus opened.
     void updateMenuStates();
-    void muMainToolsClick();
+    virtual void muMainToolsClick();
     void muMainSecurityClick();
     virtual void muMainFileClientClick();
     void muMainSecuritySetPasswordClick();
@@ -82,7 +104,7 @@ public:
     void CancelChanges();
     void muMainFileDeleteClick();
     void muMainFileExitClick();
-    void RememberLastAddress();
+    virtual void RememberLastAddress();
     // Shows a record rule's refusal, focuses the control of its field and ends the command.
     [[noreturn]] void showRefusal(const TRefusal& refusal);
     // The keys of the window's key preview; true when the key was used up.
@@ -114,7 +136,7 @@ public:
     void muMainFileLocateClick();
     // The columns of the search over a return table: Locate lets the user tick the flags of
     // its own returns, the correction's fetch shows another client's read-only.
-    std::vector<TSearchColumn> SearchColumns(bool editableFlags) const;
+    virtual std::vector<TSearchColumn> SearchColumns(bool editableFlags) const;
     // The first box of the form's own that takes the focus ("&Edit" of Locate).
     void FocusFirstAmount();
     // The Locator: the source filer's return for the correction being entered.
@@ -166,6 +188,30 @@ protected:
     // The calculated fields of the current record were computed again: a type's window shows
     // what it derives from them.
     virtual void CalculatedFieldsChanged(Table& table) {}
+    // The record rules of the table's events: a new return's defaults, the checks of a save
+    // (the first refusal) and the taxpayer book that a saved return updates.
+    virtual void InsertDefaults(Table& table);
+    virtual RuleResult CheckBeforePost(Table& table);
+    virtual void SaveTaxpayer(Table& table);
+    // One run of File > Totals: the tally of the returns, then, unless the run serves a
+    // transmittal, the sums in a scratch record of the form image with the count and hash and
+    // the offer of a screen print. The window comes back on its return on every path.
+    struct TTotalsRun
+    {
+        // Walks the table from its first return and adds it up, step once per return read;
+        // returns the returns tallied.
+        std::function<int(const std::function<void()>& step)> tally;
+        // Fills the scratch record; empty: the run ends after the tally.
+        std::function<void(Table& row)> display;
+        std::function<QString()> message;
+        QString messageBox; // the box whose corner places the message
+        QString screenPrintQuestion;
+        std::function<void(bool printing)> printing; // around the screen print
+    };
+    void RunTotals(const TTotalsRun& run);
+    // Enables a menu item the window has; an item of another family is left alone.
+    void EnableItem(const char* name, bool enabled) const;
+
     bool FormCloseQuery() override;
     void focusControl(const QString& name);
     void DataSourceStateChange();
@@ -180,6 +226,14 @@ protected:
     Table& ClientRow() const;
     bool ClientCorrected() const;
 
+    // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
+    // and the main window's meter (with withMeter); on every path the window comes back with its
+    // order, its current return (or a refresh when it went) and the focus in the TIN box.
+    void RunBatch(const std::function<void()>& work, bool withMeter = false);
+    // Numbers the returns without one that are not void: the first letter of the name field and
+    // nine random digits, unique in the table, after the user agrees.
+    void AssignNumbers(const QString& field, const QString& nameField, const QString& noun);
+
 private:
     enum class RegisterVariant { All, MissingTin, TinErrors };
     void RunRegister(RegisterVariant variant);
@@ -187,10 +241,6 @@ private:
     // saved, the report made, printed or previewed, and the window restored on every path.
     void RunReport(bool printNow,
                    const std::function<std::unique_ptr<class TReportForm>()>& create);
-    // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
-    // and the main window's meter (with withMeter); on every path the window comes back with its
-    // order, its current return (or a refresh when it went) and the focus in the TIN box.
-    void RunBatch(const std::function<void()>& work, bool withMeter = false);
     void RunStatementsOnTable(const std::vector<TSqlPart>& statements);
     // The source filer's returns of this type in the fetch table, behind that client's
     // password; ends the command when there are none.
@@ -224,10 +274,10 @@ private:
                    bool restrictAccess);
     void CreateIdentifyingTransaction();
     void CopyOriginal(bool correctedG);
-    void buildScreen();
+    void buildScreen(std::span<const MenuItemSpec> menus);
     void buildTopStrip();
     void buildPayerBlock();
-    void buildMenus();
+    void buildMenus(std::span<const MenuItemSpec> menus);
     void hookControls();
     void txFormAfterInsert(Table& table);
     void txFormBeforePost(Table& table);

@@ -134,10 +134,26 @@ void TReturnEntryWindow::RememberLastAddress()
     m_lastAddress = TReturnRules::lastAddressAfter(m_table, m_lastAddress);
 }
 
-void TReturnEntryWindow::txFormAfterInsert(Table& table)
+void TReturnEntryWindow::InsertDefaults(Table& table)
 {
     m_rules.insertDefaults(table, clientId(), m_lastAddress,
                            ctx().prefs.RepeatCSZ && !isActive(Activity::ComputingTotals));
+}
+
+RuleResult TReturnEntryWindow::CheckBeforePost(Table& table)
+{
+    return m_rules.check(table, ClientCorrected());
+}
+
+void TReturnEntryWindow::SaveTaxpayer(Table& table)
+{
+    if (TQYDM* dm = dataModule())
+        dm->SaveRecipient(table, table.fieldByName(QStringLiteral("Counter")).asInteger());
+}
+
+void TReturnEntryWindow::txFormAfterInsert(Table& table)
+{
+    InsertDefaults(table);
     if (TqyMain* main = mainWindow())
         main->ShowTINStatus(bulkTinApplies(), QString(), -1);
 }
@@ -170,7 +186,7 @@ void TReturnEntryWindow::txFormBeforePost(Table& table)
 
     TReturnRules::normalise(table);
 
-    if (const RuleResult refusal = m_rules.check(table, ClientCorrected()))
+    if (const RuleResult refusal = CheckBeforePost(table))
         showRefusal(*refusal);
 
     if (RecordKeyOf(table) != recordKey())
@@ -214,8 +230,7 @@ void TReturnEntryWindow::txFormAfterPost(Table& table)
             }
         }
     }
-    if (TQYDM* dm = dataModule())
-        dm->SaveRecipient(table, table.fieldByName(QStringLiteral("Counter")).asInteger());
+    SaveTaxpayer(table);
 }
 
 void TReturnEntryWindow::txFormCalcFields(Table& table)
@@ -233,7 +248,8 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
                      table.fieldByName(QStringLiteral("ZipExt")).asString());
     const TCalcOptions options{ctx().prefs.SuppressDashes};
     for (const TCalculatedField& field : Descriptor().calculatedFields)
-        table.fieldByName(field.name).setAsString(field.value(table, options));
+        if (field.value) // a family's window computes the others itself
+            table.fieldByName(field.name).setAsString(field.value(table, options));
     TQYDM* dm = dataModule();
     for (const TPayerStateHint& state : Descriptor().payerStates) {
         QString id;
@@ -404,8 +420,13 @@ void TReturnEntryWindow::applyForeignLayout()
         m_table.isActive() && m_table.fieldByName(QStringLiteral("Foreign")).asBool();
     auto* city = Control<TDBEdit>(QStringLiteral("edCity"));
     auto* cityPanel = Control<TTaxPanel>(QStringLiteral("pnCity"));
-    if (!city || !cityPanel || m_foreignShown == foreign)
+    if (m_foreignShown == foreign)
         return; // every change of the record comes here; the layout changes only with the flag
+    if (!Descriptor().screen.foreignCityLine || !city || !cityPanel) {
+        m_foreignShown = foreign;
+        ForeignLayoutChanged(foreign);
+        return;
+    }
     const auto show = [this](const char* name, bool visible) {
         if (QWidget* widget = ControlWidget(QString::fromLatin1(name)))
             widget->setVisible(visible);

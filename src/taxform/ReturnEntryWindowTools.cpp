@@ -116,7 +116,12 @@ std::optional<TReturnRange> TReturnEntryWindow::PromptRange(const QString& title
 void TReturnEntryWindow::RunIndicatorTool(int tool)
 {
     const IndicatorTool& spec = kIndicatorTools[tool];
-    const std::optional<TReturnRange> range = PromptRange(QString::fromLatin1(spec.title));
+    // The Summary flag marks a return for its family's transmittal.
+    const QString title =
+        QString::fromLatin1(spec.title)
+            .replace(QStringLiteral("\"1096\""),
+                     QLatin1Char('"') + Descriptor().transmittal + QLatin1Char('"'));
+    const std::optional<TReturnRange> range = PromptRange(title);
     if (!range)
         return;
     RunStatementsOnTable({IndicatorStatement(m_table.definition(), spec.command, *range)});
@@ -198,23 +203,33 @@ void TReturnEntryWindow::muMainToolsKillThisFileClick()
 
 void TReturnEntryWindow::muMainToolsAssignClick()
 {
-    if (!ConfirmProceed(QStringLiteral("A unique 10 character account number will be assigned "
-                                       "to each ") +
-                        recordNoun() +
-                        QStringLiteral(" \r\nfor whom an account number has not "
-                                       "already been assigned.")))
+    AssignNumbers(QStringLiteral("Account"), QStringLiteral("Name1"), QStringLiteral("account"));
+}
+
+void TReturnEntryWindow::AssignNumbers(const QString& field, const QString& nameField,
+                                       const QString& noun)
+{
+    if (!ConfirmProceed(
+            QStringLiteral("A unique 10 character ") + noun +
+            QStringLiteral(" number will be assigned to each ") + recordNoun() +
+            QStringLiteral(" \r\nfor whom ") +
+            (noun.startsWith(QLatin1Char('a')) ? QStringLiteral("an ") : QStringLiteral("a ")) +
+            noun + QStringLiteral(" number has not already been assigned.")))
         return;
     RunBatch(
-        [this] {
+        [this, &field, &nameField, &noun] {
             TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
             m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
             Database& db = m_table.database();
             db.startTransaction();
             try {
-                AssignAccountNumbers(m_table, [meter] {
-                    if (meter)
-                        meter->setCompleted(meter->completed() + 1);
-                });
+                AssignAccountNumbers(
+                    m_table,
+                    [meter] {
+                        if (meter)
+                            meter->setCompleted(meter->completed() + 1);
+                    },
+                    field, nameField);
                 db.commit();
             } catch (...) {
                 if (m_table.state() == TableState::Edit)
@@ -222,7 +237,9 @@ void TReturnEntryWindow::muMainToolsAssignClick()
                 db.rollback();
                 throw;
             }
-            ShowInfoAt(QStringLiteral("Account assignment complete."));
+            QString done = noun;
+            done[0] = done[0].toUpper();
+            ShowInfoAt(done + QStringLiteral(" assignment complete."));
         },
         true);
 }
@@ -246,8 +263,7 @@ void TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick()
                 for (m_table.first(); !m_table.eof(); m_table.next()) {
                     if (meter)
                         meter->setCompleted(meter->completed() + 1);
-                    dm->SaveRecipient(m_table,
-                                      m_table.fieldByName(QStringLiteral("Counter")).asInteger());
+                    SaveTaxpayer(m_table);
                 }
                 db.commit();
             } catch (...) {

@@ -18,6 +18,7 @@
 #include "db/Query.h"
 #include "db/Table.h"
 #include "efile/IrsRecordLayouts.h"
+#include "forms/w2/W2Rules.h"
 #include "platform/Registry.h"
 #include "platform/emf/EmfFonts.h"
 #include "shell/Hints.h"
@@ -504,6 +505,20 @@ void TTaxChild::CurrencyFieldSetText(Field& field, const QString& text)
                          .toDisplayText()));
     };
     Money amount;
+    if (Descriptor().wageFileAmounts) {
+        amount = TextToMoney(text, ctx().prefs.ImpliedDecimal);
+        if (amount.isNegative())
+            throw EConvertError(QStringLiteral("%1 cannot go in this box: the wage file carries "
+                                               "no negative amounts")
+                                    .arg(text.trimmed()));
+        if (!TW2Rules::amountFitsWageFile(amount))
+            throw EConvertError(
+                QStringLiteral("%1 is too large for this box: the form and the wage file carry "
+                               "amounts up to %2")
+                    .arg(text.trimmed(), TW2Rules::largestWageFileAmount().toDisplayText()));
+        field.setAsMoney(amount);
+        return;
+    }
     try {
         amount = TextToMoney(text, ctx().prefs.ImpliedDecimal);
     } catch (const EConvertError&) {
@@ -759,6 +774,7 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
             }
             case TBoxKind::Check:
                 control = new TDBCheckBox(&source, c.field, panel);
+                static_cast<TDBCheckBox*>(control)->setText(c.caption);
                 break;
             case TBoxKind::Combo: {
                 auto* combo = new TDBComboBox(&source, c.field, !c.lookupTable.isEmpty(), panel);
@@ -794,7 +810,11 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 SetHint(control, c.hint);
             if (c.autoAdvance)
                 control->setProperty("Tag", AutoAdvanceTag);
-            control->setGeometry(3, top + i * rowHeight, spec->bounds.width() - 6, rowHeight - 1);
+            if (!c.bounds.isEmpty())
+                control->setGeometry(c.bounds);
+            else
+                control->setGeometry(3, top + i * rowHeight, spec->bounds.width() - 6,
+                                     rowHeight - 1);
             if (previous)
                 QWidget::setTabOrder(previous, control);
             previous = control;

@@ -279,7 +279,7 @@ TEST(FormDescriptors, MiscBoxesByNumber)
 TEST(FormDescriptors, CommonBoxesKeepTheirControlsHintAndHelpOnEveryForm)
 {
     for (const TFormDescriptor& d : FormDescriptors()) {
-        if (d.boxes.empty())
+        if (d.boxes.empty() || d.wageFileAmounts) // a wage statement has boxes of its own
             continue;
         SCOPED_TRACE(d.formName.toStdString());
         const auto box = [&d](const char* name) -> const TFormBox* {

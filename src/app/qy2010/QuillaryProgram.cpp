@@ -16,6 +16,7 @@
 #include "taxform/1099/Form1099LtcWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
+#include "taxform/w2/W2Window.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -70,6 +71,9 @@ QuillaryProgram::QuillaryProgram()
         ftH, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyH(descriptor); });
     SetEntryWindowFactory(ftLTC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
         return new TqyLTC(descriptor);
+    });
+    SetEntryWindowFactory(ftW2, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new TW2Window(descriptor);
     });
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),

@@ -1,21 +1,215 @@
 #include "forms/ReturnTypes.h"
 
+#include <tuple>
+
 namespace {
 
-// Boxes 16 to 19 of one state and local slot.
-std::vector<TFormField> stateSlot(const char* state, const char* local)
+// The columns and rows of the entry window's form image: the employee on the left, boxes 1 to
+// 14 in two columns on the right, the two state and local slots across the bottom.
+constexpr int LeftWidth = 376;
+constexpr int ColumnA = 380, ColumnB = 579, ColumnWidth = 197;
+constexpr int BoxHeight = 36;
+constexpr int RowTop = 40, RowStep = 38;
+constexpr int SlotTop[2] = {384, 422};
+
+QRect rightBox(int column, int row, int rows = 1)
 {
-    const auto amount = [](const char* slot, const char* name, const char* box) {
-        return AmountField((QByteArray(slot) + name).constData()).inBox(box);
+    return {column, RowTop + row * RowStep, ColumnWidth, BoxHeight + (rows - 1) * RowStep};
+}
+
+TBoxControl placed(TBoxControl control, QRect bounds)
+{
+    control.bounds = bounds;
+    return control;
+}
+
+TBoxControl amountControl(const char* name, const char* field)
+{
+    TBoxControl c = TextControl(name, field);
+    c.kind = TBoxKind::Amount;
+    return c;
+}
+
+TBoxControl checkControl(const char* name, const char* field, const char* caption,
+                         QRect bounds = {}, const char* hint = "")
+{
+    TBoxControl c = CheckControl(name, field);
+    c.caption = QString::fromLatin1(caption);
+    c.bounds = bounds;
+    c.hint = QString::fromLatin1(hint);
+    return c;
+}
+
+// Box 12 slot a-d: a code from the list and its amount side by side.
+TFormBox box12(int slot, int tabOrder, QRect bounds)
+{
+    const QByteArray n = QByteArray::number(slot);
+    const QByteArray letter(1, char('a' + slot - 1));
+    TBoxControl code =
+        TextControl(("coB12Code" + n).constData(), ("B12Code" + n).constData(), true);
+    code.kind = TBoxKind::Combo;
+    code.items = {
+        QStringLiteral(" "),  QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+        QStringLiteral("D"),  QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"),
+        QStringLiteral("H"),  QStringLiteral("J"), QStringLiteral("K"), QStringLiteral("L"),
+        QStringLiteral("M"),  QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("Q"),
+        QStringLiteral("R"),  QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("V"),
+        QStringLiteral("W"),  QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("AA"),
+        QStringLiteral("BB"), QStringLiteral("CC")};
+    TFormBox box =
+        Box(tabOrder, ("pnB12" + letter).constData(),
+            ("12" + letter + " - Depress F1 for codes").constData(), bounds, true,
+            {placed(code, {3, 14, 52, 19}),
+             placed(amountControl(("edB12Amt" + n).constData(), ("B12Amt" + n).constData()),
+                    {58, 14, bounds.width() - 61, 19})});
+    box.boxNumber = QString::fromLatin1("12" + letter);
+    return box;
+}
+
+// Boxes 15 to 20 of one state and local slot.
+std::vector<TFormBox> stateSlot(int slot, int tabOrder)
+{
+    const QByteArray n = QByteArray::number(slot);
+    const int top = SlotTop[slot - 1];
+    TBoxControl locality =
+        TextControl(("edLocal" + n).constData(), ("Local" + n).constData(), true);
+    TBoxControl localType =
+        TextControl(("coLocal" + n + "Type").constData(), ("Local" + n + "Type").constData(), true);
+    localType.kind = TBoxKind::Combo;
+    localType.items = {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"),
+                       QStringLiteral("F")};
+    return {
+        Box(tabOrder + 1, ("pnState" + n + "Wages").constData(), "16 State wages, tips, etc.",
+            {62, top, 150, BoxHeight}, true,
+            {amountControl(("edState" + n + "Wages").constData(),
+                           ("State" + n + "Wages").constData())},
+            "16"),
+        Box(tabOrder + 2, ("pnState" + n + "Tax").constData(), "17 State income tax",
+            {214, top, 130, BoxHeight}, true,
+            {amountControl(("edState" + n + "Tax").constData(), ("State" + n + "Tax").constData())},
+            "17"),
+        Box(tabOrder + 3, ("pnLocal" + n + "Wages").constData(), "18 Local wages, tips, etc.",
+            {346, top, 150, BoxHeight}, true,
+            {amountControl(("edLocal" + n + "Wages").constData(),
+                           ("Local" + n + "Wages").constData())},
+            "18"),
+        Box(tabOrder + 4, ("pnLocal" + n + "Tax").constData(), "19 Local income tax",
+            {498, top, 130, BoxHeight}, true,
+            {amountControl(("edLocal" + n + "Tax").constData(), ("Local" + n + "Tax").constData())},
+            "19"),
+        Box(tabOrder + 5, ("pnLocal" + n).constData(), "20 Locality", {630, top, 90, BoxHeight},
+            true, {locality}, "20"),
+        Box(tabOrder + 6, ("pnLocal" + n + "Type").constData(), "Type", {722, top, 54, BoxHeight},
+            true, {localType}),
     };
-    return {amount(state, "Wages", "16"), amount(state, "Tax", "17"), amount(local, "Wages", "18"),
-            amount(local, "Tax", "19")};
+}
+
+// The employee's boxes a, d, e and f, the employer's b and c, and the flags of the year box.
+std::vector<TFormBox> employeeBoxes()
+{
+    TBoxControl ssn = TextControl("edTIN", "TIN");
+    ssn.mask = QStringLiteral("{*9#}");
+    TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint");
+    deliveryPoint.mask = QStringLiteral("#[#]");
+    TBoxControl zip = TextControl("edZip", "Zip");
+    zip.autoAdvance = true;
+    TBoxControl zipExt = TextControl("edZipExt", "ZipExt");
+    zipExt.autoAdvance = true;
+    TBoxControl initial = TextControl("edMiddleInitial", "MiddleInitial", true);
+    initial.autoAdvance = true;
+    const int f = 264, city = 342;
+    std::vector<TFormBox> boxes{
+        Box(1, "pnTIN", "a Employee's SSN", {0, 0, 150, BoxHeight + 2}, false, {ssn}, "a"),
+        Box(2, "pnAppliedFor", "Applied", {172, 0, 54, BoxHeight + 2}, false,
+            {checkControl("chAppliedFor", "AppliedFor", "", {18, 16, 20, 18})}),
+        Box(3, "pnVoid", "Void", {228, 0, 46, BoxHeight + 2}, false,
+            {checkControl("chVoid", "Void", "", {14, 16, 20, 18})}),
+        Box(18, "pnPayerFederalId", "b Employer identification number",
+            {0, 40, LeftWidth, BoxHeight}, false, {}, "b"),
+        Box(19, "pnPayerInformation", "c Employer's name, address, and ZIP code",
+            {0, 78, LeftWidth, 110}, false, {}, "c"),
+        Box(4, "pnControl", "d Control number", {0, 190, LeftWidth, 34}, true,
+            {TextControl("edControl", "Control", true)}, "d"),
+        Box(5, "pnFirstName", "e Employee's first name", {0, 226, 150, BoxHeight}, false,
+            {TextControl("edFirstName", "FirstName")}, "e"),
+        Box(6, "pnMiddleInitial", "MI", {152, 226, 34, BoxHeight}, true, {initial}),
+        Box(7, "pnLastName", "Last name", {188, 226, 140, BoxHeight}, false,
+            {TextControl("edLastName", "LastName")}),
+        Box(8, "pnSuffix", "Suffix", {330, 226, 46, BoxHeight}, true,
+            {TextControl("edSuffix", "Suffix")}),
+        Box(9, "pnStreetAddress", "f Employee's street address", {0, f, LeftWidth, 76}, false,
+            {placed(TextControl("edStreet", "Street"), {3, 13, 370, 19}),
+             placed(TextControl("edStreet2", "Street2"), {3, 33, 370, 19}),
+             checkControl("chCorrected", "Corrected", "&Corrected", {3, 54, 100, 18},
+                          "Corrected statement indicator|"),
+             checkControl("chReissue", "Reissue", "&Reissue", {120, 54, 90, 18},
+                          "Reissued statement indicator|"),
+             checkControl("chForeign", "Foreign", "&Foreign", {230, 54, 90, 18},
+                          "Foreign address indicator|")},
+            "f"),
+        Box(10, "pnCity", "City", {0, city, 150, BoxHeight}, false,
+            {TextControl("edCity", "City")}),
+        Box(11, "pnState", "State", {152, city, 50, BoxHeight}, false,
+            {LookupControl("coState", "State", "States")}),
+        Box(12, "pnZipCode", "Zip Code", {204, city, 70, BoxHeight}, false, {zip}),
+        Box(13, "pnZipExt", "Zip Ext.", {276, city, 50, BoxHeight}, true, {zipExt}),
+        Box(14, "pnDP", "DP", {328, city, 48, BoxHeight}, true, {deliveryPoint}),
+        Box(15, "pnForeignState", "State/Province", {152, city, 122, BoxHeight}, false,
+            {TextControl("edForeignState", "ForeignState")}),
+        Box(16, "pnForeignPostalCode", "Postal Code", {276, city, 62, BoxHeight}, false,
+            {TextControl("edForeignPostalCode", "ForeignPostalCode", true)}),
+        Box(17, "pnCountryCode", "CC", {340, city, 36, BoxHeight}, false,
+            {TextControl("edCountryCode", "CountryCode", true)}),
+        Box(30, "pnNonqual", "11 Nonqualified (Sec 457)", rightBox(ColumnA, 5), true,
+            {placed(amountControl("edNonqual", "Nonqual"), {3, 14, ColumnWidth - 30, 19})}, "11"),
+        Box(31, "pnNonqualNot457", "11 Nonqualified (Not Sec 457)", rightBox(ColumnA, 5), true,
+            {placed(amountControl("edNonqualNot457", "NonqualNot457"),
+                    {3, 14, ColumnWidth - 30, 19})},
+            "11"),
+        box12(1, 32, rightBox(ColumnB, 5)),
+        box12(2, 33, rightBox(ColumnB, 6)),
+        box12(3, 34, rightBox(ColumnB, 7)),
+        box12(4, 35, rightBox(ColumnB, 8)),
+        Box(36, "pnBox13", "13", rightBox(ColumnA, 6), false,
+            {checkControl("chStatutoryEmployee", "StatutoryEmployee", "(STA)", {3, 16, 58, 18},
+                          "Statutory employee|"),
+             checkControl("chRetirementPlan", "RetirementPlan", "(RET)", {62, 16, 58, 18},
+                          "Retirement plan|"),
+             checkControl("chThirdPartySickPay", "ThirdPartySickPay", "(3rd-Party)",
+                          {120, 16, 76, 18}, "Third-party sick pay|")},
+            "13"),
+        Box(37, "pnBox14", "14 Other", rightBox(ColumnA, 7, 2), true,
+            {TextControl("edB14Line1", "B14Line1", true),
+             TextControl("edB14Line2", "B14Line2", true),
+             TextControl("edB14Line3", "B14Line3", true)},
+            "14"),
+        Box(60, "pnW2Year", "W-2 2010", {ColumnA, 0, 396, BoxHeight + 2}, false,
+            {checkControl("chMag", "Mag", "&Efile", {112, 17, 70, 18}),
+             checkControl("chSummary", "Summary", "&W-3", {184, 17, 60, 18}),
+             checkControl("chPrinted", "Printed", "&Printed", {246, 17, 90, 18})}),
+    };
+    boxes[0].hint = QStringLiteral("Control numbers can be automatically assigned using the "
+                                   "selection~\"Assign Control Numbers\" on the Tools menu|");
+    boxes[1].hint = QStringLiteral("Applied for social security card indicator|");
+    boxes[4].hint = QStringLiteral("Click here to edit EMPLOYER information|");
+    boxes.back().labels = {};
+    for (const auto& slot : {stateSlot(1, 40), stateSlot(2, 50)})
+        boxes.insert(boxes.end(), slot.begin(), slot.end());
+    return boxes;
+}
+
+TFormField amountBox(const char* field, const char* box, int tabOrder, const char* caption,
+                     QRect bounds)
+{
+    return AmountField(field).inBox(box).onScreen(tabOrder, (QByteArray("pn") + field).constData(),
+                                                  caption, bounds,
+                                                  (QByteArray("ed") + field).constData());
 }
 
 } // namespace
 
-// W-2: its identity, and the amounts and flags of a wage statement (boxes 1 to 19), which a new
-// W-2 starts at 0 and off.
+// W-2: its identity, the amounts and flags of a wage statement (boxes 1 to 19), which a new W-2
+// starts at 0 and off, and the boxes of its entry window.
 TFormFacts FormW2Facts()
 {
     TFormFacts f;
@@ -24,20 +218,31 @@ TFormFacts FormW2Facts()
     f.returnTypeCode = "W2";
     f.recordNounId = 525; // employee
     f.windowClass = "TqyW2";
+    f.transmittal = "W-3";
+    f.wageFileAmounts = true;
+    f.hasAccount = false;
+    f.screen.clientSize = {784, 462};
+    f.screen.containerSize = {778, 460};
+    f.screen.modeIcon = {742, 2};
+    f.screen.topChecks = false;
+    f.screen.recordLabel = {ColumnA + 230, 1, 110, 15};
+    f.screen.filersButton = {152, 18};
+    f.screen.foreignCityLine = false;
+    f.screen.locateNameWidth = 13;
     f.fields = {
         CheckField("AppliedFor"),
         CheckField("Corrected"),
         CheckField("Reissue"),
-        AmountField("Wages").inBox("1"),
-        AmountField("Federal").inBox("2"),
-        AmountField("SSWages").inBox("3"),
-        AmountField("SSTax").inBox("4"),
-        AmountField("MDWages").inBox("5"),
-        AmountField("MDTax").inBox("6"),
-        AmountField("SSTips").inBox("7"),
-        AmountField("AllTips").inBox("8"),
-        AmountField("AdvEIC").inBox("9"),
-        AmountField("DepCare").inBox("10"),
+        amountBox("Wages", "1", 20, "1 Wages, tips, other comp", rightBox(ColumnA, 0)),
+        amountBox("Federal", "2", 21, "2 Federal income tax withheld", rightBox(ColumnB, 0)),
+        amountBox("SSWages", "3", 22, "3 Social security wages", rightBox(ColumnA, 1)),
+        amountBox("SSTax", "4", 23, "4 Social security tax withheld", rightBox(ColumnB, 1)),
+        amountBox("MDWages", "5", 24, "5 Medicare wages and tips ", rightBox(ColumnA, 2)),
+        amountBox("MDTax", "6", 25, "6 Medicare tax withheld", rightBox(ColumnB, 2)),
+        amountBox("SSTips", "7", 26, "7 Social security tips", rightBox(ColumnA, 3)),
+        amountBox("AllTips", "8", 27, "8 Allocated tips", rightBox(ColumnB, 3)),
+        amountBox("AdvEIC", "9", 28, "9 Advanced EIC payment", rightBox(ColumnA, 4)),
+        amountBox("DepCare", "10", 29, "10 Dependent care benefits", rightBox(ColumnB, 4)),
         AmountField("Nonqual").inBox("11"),
         AmountField("NonqualNot457").inBox("11"),
         AmountField("B12Amt1").inBox("12a"),
@@ -48,8 +253,32 @@ TFormFacts FormW2Facts()
         CheckField("RetirementPlan").inBox("13"),
         CheckField("ThirdPartySickPay").inBox("13"),
     };
-    for (const auto& slot : {stateSlot("State1", "Local1"), stateSlot("State2", "Local2")})
-        f.fields.insert(f.fields.end(), slot.begin(), slot.end());
+    for (const char* slot : {"1", "2"}) {
+        const QByteArray n(slot);
+        f.fields.push_back(StateField(("State" + n).constData())
+                               .inBox("15")
+                               .stateIdIn(("PayerState" + n + "Number").constData())
+                               .onScreen(n == "1" ? 40 : 50, ("pnState" + n).constData(),
+                                         ("State " + n).constData(),
+                                         {0, SlotTop[n.toInt() - 1], 60, BoxHeight},
+                                         ("coState" + n).constData(), false));
+        for (const char* part : {"State%1Wages", "State%1Tax", "Local%1Wages", "Local%1Tax"})
+            f.fields.push_back(AmountField(QByteArray(part).replace("%1", n).constData()));
+    }
+    f.commonBoxes = employeeBoxes();
+    // The window computes these itself from the row, the employer's state ids and the
+    // country list.
+    for (const auto& [name, size, type] :
+         std::initializer_list<std::tuple<const char*, int, FieldType>>{
+             {"EmployeeFullName", 40, FieldType::Text},
+             {"NQPlans", 0, FieldType::Currency},
+             {"ForeignStatePostalCC", 40, FieldType::Text},
+             {"ForeignCountry", 35, FieldType::Text},
+             {"State1Taxable", 0, FieldType::Boolean},
+             {"State1ToPrint", 2, FieldType::Text},
+             {"State2Taxable", 0, FieldType::Boolean},
+             {"State2ToPrint", 2, FieldType::Text}})
+        f.calculatedFields.push_back({QString::fromLatin1(name), size, nullptr, type, {}});
     // Employers that file as payers of third-party sick pay are spared these.
     f.required = {{QStringLiteral("FirstName"), QStringLiteral("First name")},
                   {QStringLiteral("LastName"), QStringLiteral("Last name")},

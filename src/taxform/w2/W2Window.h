@@ -1,0 +1,84 @@
+#pragma once
+
+#include "forms/w2/EmployerStateIds.h"
+#include "forms/w2/W2Totals.h"
+#include "taxform/ReturnEntryWindow.h"
+
+#include <memory>
+
+class QPushButton;
+class QToolButton;
+
+// The W-2 entry window of one employer: the framework's entry window with the employer header
+// (boxes b and c, the kind of employer, the year box), the employee's boxes, box 12 codes, the
+// two state and local slots, Compute FICA, the totals and W-3 figures, and the W-2's field rules.
+class TW2Window : public TReturnEntryWindow
+{
+    Q_OBJECT
+public:
+    explicit TW2Window(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
+    ~TW2Window() override;
+
+    // The open W-2 window; nullptr while it is closed.
+    static TW2Window* instance();
+    static std::span<const MenuItemSpec> Menus();
+
+    // The employer header: caption, box b with the kind of employer, the year box, the Compute
+    // FICA button and box c.
+    void RefreshPayerBlock() override;
+    void muMainFileClick() override;
+    void muMainToolsClick() override;
+    bool ComputeFicaOffered() const;
+
+    // "(F6) Compute FICA" and File > Compute FICA: boxes 3 to 6 of the current W-2.
+    void bUpdateFICAClick();
+    // File > Totals: every W-2 that is not void, shown as a scratch W-2.
+    void muMainFileTotalsClick() override;
+    // The W-3 figures of the W-2s marked for the W-3 (the print routines' W-3 mode); a payer of
+    // third-party sick pay is asked whether the W-2s are a recap.
+    TW3Totals ComputeW3Totals();
+    const TW3Totals& W3Totals() const { return m_w3; }
+    // Tools > Compute FICA for All Employees, in one transaction.
+    void muMainToolsComputeFICAClick();
+    // Tools > Print Window, without the Compute FICA button.
+    void PrintWindowClick();
+    // Tools > Assign Control Numbers.
+    void muMainToolsAssignControlClick();
+    // Box 11: the Section 457 box or the other one in front.
+    void ShowNonqualBox(bool section457);
+    // The employer's New Jersey family-leave plan id of the current W-2 ("99" in a state slot).
+    QString FliStateId() const { return m_fliStateId; }
+    const TEmployerStateIds& StateIds() const { return *m_stateIds; }
+
+protected:
+    void InsertDefaults(Table& table) override;
+    RuleResult CheckBeforePost(Table& table) override;
+    void SaveTaxpayer(Table& table) override;
+    void RememberLastAddress() override;
+    void CalculatedFieldsChanged(Table& table) override;
+    void ForeignLayoutChanged(bool foreign) override;
+    std::vector<TSearchColumn> SearchColumns(bool editableFlags) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildOwnControls();
+    // The field rules of leaving a box: box 12 codes and amounts, the state slots, the
+    // employee's state.
+    void controlLeft(QWidget* control);
+    void wagesTyped(const QString& text);
+    void showStateWagesCopied(int slot, bool copied);
+    bool typingRulesApply() const;
+    void setField(const QString& field, const QVariant& value);
+    void reloadControl(const QString& name);
+    bool editing() const;
+    Table& client() const;
+
+    std::unique_ptr<TEmployerStateIds> m_stateIds;
+    TLastAddress m_last;
+    TW3Totals m_w3;
+    QString m_fliStateId;
+    QPushButton* m_bUpdateFica = nullptr;
+    QToolButton* m_switchTo457 = nullptr;
+    QToolButton* m_switchToNot457 = nullptr;
+    QLabel* m_yearLabel = nullptr;
+};

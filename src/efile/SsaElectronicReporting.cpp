@@ -246,7 +246,10 @@ public:
         w.StateFIPS = fips;
         w.TaxingEntity.clear();
         w.OptionalCode = QStringLiteral("00");
-        w.ReportingPeriod = QStringLiteral("12") + w.TaxYear;
+        // December of the tax year, made once per run.
+        if (m_period.isEmpty())
+            m_period = QStringLiteral("12") + w.TaxYear;
+        w.ReportingPeriod = m_period;
         w.SQUIWages = Money();
         w.SQUITaxableWages = Money();
         w.StateEmployerAccount = stateId(state);
@@ -271,7 +274,9 @@ private:
     void readBox12()
     {
         for (int slot = 0; slot < 4; ++slot) {
-            m_codes[slot] = m_b12Code[slot]->asString().trimmed().toUpper();
+            m_codes[slot] = m_b12Code[slot]->asString().trimmed();
+            if (!m_codes[slot].isUpper())
+                m_codes[slot] = m_codes[slot].toUpper();
             m_amounts[slot] = m_b12Amount[slot]->asMoney();
         }
     }
@@ -302,6 +307,7 @@ private:
     Table& m_w2s;
     QHash<QString, QString> m_fips;
     QHash<QString, QString> m_ids;
+    QString m_period;
     Field *m_mag, *m_void, *m_counter, *m_tin, *m_first, *m_middle, *m_last, *m_suffix;
     Field *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
     Field *m_foreignState, *m_foreignPostal, *m_country;

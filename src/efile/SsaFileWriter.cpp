@@ -567,19 +567,19 @@ void TMagW2Base::failAmount(const QString& who, const QString& box, Money amount
                   .arg(who, fault, box, amount.toDisplayText(), reason));
 }
 
-void TMagW2Base::putAmount(int position, int width, Money amount, const QString& box)
+void TMagW2Base::putAmount(int position, int width, Money amount, QAnyStringView box)
 {
     if (amount.isNegative() || !TW2Record::centsFit(width, amount))
-        failAmount(employeeName(), box, amount, width);
+        failAmount(employeeName(), box.toString(), amount, width);
     RecordBuffer.putCents(position, width, amount);
 }
 
-void TMagW2Base::putTotal(int position, int width, Money amount, const QString& box)
+void TMagW2Base::putTotal(int position, int width, Money amount, QAnyStringView box)
 {
     if (amount.isNegative() || !TW2Record::centsFit(width, amount))
         failAmount(QStringLiteral("The total of employer %1 (EIN %2)")
                        .arg(EmployerName.trimmed(), EmployerEIN.trimmed()),
-                   box, amount, width);
+                   box.toString(), amount, width);
     RecordBuffer.putCents(position, width, amount);
 }
 

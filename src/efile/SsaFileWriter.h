@@ -3,6 +3,7 @@
 #include "AgencyRecord.h"
 #include "core/Money.h"
 
+#include <QAnyStringView>
 #include <QString>
 #include <array>
 #include <memory>
@@ -206,8 +207,8 @@ public:
     // An amount of a field of the given width: a negative amount, or one with more digits
     // than the field, stops the file with a message naming the W-2 (or the employer, for
     // totals) and the box.
-    void putAmount(int position, int width, Money amount, const QString& box);
-    void putTotal(int position, int width, Money amount, const QString& box);
+    void putAmount(int position, int width, Money amount, QAnyStringView box);
+    void putTotal(int position, int width, Money amount, QAnyStringView box);
 
 protected:
     // Hands the record to the file (with its line end, as long as the file wants it).

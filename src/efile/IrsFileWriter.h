@@ -23,6 +23,9 @@ struct TMagFileListing
     bool filerOnFile = false;
     // Caption (marker and payer name), CFSP, year, form, B records, G and C corrections.
     QList<QStringList> payers;
+    // The list's column titles and its count line, when they are not the IRS file's.
+    QStringList columns;
+    QString totalText;
 };
 
 // What the writer asks of the user about an existing file. The desktop shows a meter while the

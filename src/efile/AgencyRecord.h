@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/Money.h"
+#include "core/TextFields.h"
+
+#include <QByteArray>
+#include <QStringView>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+// One fixed-length record of an agency's file, built in place: it starts as blanks with CR LF
+// after its data positions, and every text placed into it is upper-cased and printable ASCII
+// only (a letter with an accent as its base letter, anything else outside ASCII a blank).
+// Positions are 1-based; nothing ever reaches past the last data position, so the line end
+// survives whatever a caller places.
+template <int RecordSize, int LastData> class TAgencyRecord
+{
+public:
+    static constexpr int Size = RecordSize;
+    static constexpr int LastDataPosition = LastData;
+
+    TAgencyRecord() { clear(); }
+
+    void clear()
+    {
+        std::memset(m_bytes.data(), ' ', Size);
+        for (int i = LastData; i < Size; ++i)
+            m_bytes[std::size_t(i)] = i + 2 == Size ? '\r' : '\n';
+    }
+
+    // The text from the position on, cut at the last data position.
+    void put(int position, QStringView text)
+    {
+        putFitted(position, LastDataPosition - position + 1, text);
+    }
+    // The text cut to the width (the rest of the field stays as it was).
+    void putFitted(int position, int width, QStringView text)
+    {
+        if (position < 1 || position > LastDataPosition)
+            return;
+        const int room = int(std::min<qsizetype>(
+            {qsizetype(width), text.size(), qsizetype(LastDataPosition - position + 1)}));
+        char* out = m_bytes.data() + position - 1;
+        for (int i = 0; i < room; ++i) {
+            const char ch = AgencyAscii(text[i]);
+            out[i] = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
+        }
+    }
+    // Positions from-to (inclusive) set to one character.
+    void fill(int from, int to, char ch)
+    {
+        from = std::max(from, 1);
+        to = std::min(to, LastDataPosition);
+        if (from <= to)
+            std::memset(m_bytes.data() + from - 1, ch, std::size_t(to - from + 1));
+    }
+    void putChar(int position, char ch)
+    {
+        if (position >= 1 && position <= LastDataPosition)
+            m_bytes[std::size_t(position - 1)] = ch;
+    }
+    // A count right-justified and zero-filled to the width; a negative count starts with "-".
+    void putCount(int position, int width, qint64 count)
+    {
+        if (position < 1 || position + width - 1 > LastDataPosition)
+            return;
+        // Written backwards, so that no text is made for the millions of counts of a large file.
+        char* out = m_bytes.data() + position - 1;
+        const bool negative = count < 0;
+        quint64 rest = negative ? quint64(-count) : quint64(count);
+        for (int i = width - 1; i >= 0; --i) {
+            out[i] = char('0' + rest % 10);
+            rest /= 10;
+        }
+        if (negative)
+            out[0] = '-';
+    }
+    // An amount as whole cents, the fraction of a cent dropped, zero-filled to the width;
+    // a negative amount starts with "-".
+    void putCents(int position, int width, Money amount)
+    {
+        putCount(position, width, amount.wholeCents());
+    }
+    // Whether the amount's whole cents fit the width, a negative amount giving one position to
+    // its sign.
+    static bool centsFit(int width, Money amount)
+    {
+        const qint64 cents = amount.wholeCents();
+        const int digits = cents < 0 ? width - 1 : width;
+        qint64 limit = 1;
+        for (int i = 0; i < digits && limit <= std::numeric_limits<qint64>::max() / 10; ++i)
+            limit *= 10;
+        return cents < 0 ? -cents < limit : cents < limit;
+    }
+    // Copies positions [from, to] of another record.
+    void copyRange(const TAgencyRecord& other, int from, int to)
+    {
+        std::memcpy(m_bytes.data() + from - 1, other.m_bytes.data() + from - 1,
+                    std::size_t(to - from + 1));
+    }
+
+    char at(int position) const { return m_bytes[std::size_t(position - 1)]; }
+    QByteArray mid(int position, int width) const
+    {
+        return QByteArray(m_bytes.data() + position - 1, width);
+    }
+    const char* data() const { return m_bytes.data(); }
+    char* data() { return m_bytes.data(); }
+
+private:
+    std::array<char, Size> m_bytes;
+};

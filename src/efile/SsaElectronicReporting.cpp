@@ -1,0 +1,563 @@
+#include "SsaElectronicReporting.h"
+
+#include "SsaStateFileWriter.h"
+#include "core/AppContext.h"
+#include "core/Exceptions.h"
+#include "core/MessageFormat.h"
+#include "core/ScopedCursor.h"
+#include "core/StringTable.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "db/Query.h"
+#include "db/Table.h"
+#include "forms/w2/EmployerStateIds.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
+
+namespace {
+
+// Rows between two turns of the event loop while a file is written.
+constexpr int PumpEvery = 256;
+
+Field& requiredField(Table& table, const QString& name)
+{
+    Field* field = table.findField(name);
+    if (!field)
+        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
+    return *field;
+}
+
+bool listed(const QStringList& codes, const QString& state)
+{
+    const QString code = state.trimmed();
+    for (const QString& listedCode : codes)
+        if (listedCode.trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The tax jurisdiction's factors: territory employers file box 1 and 2 in the optional record
+// and leave out what their forms do not carry.
+struct Jurisdiction
+{
+    QString code;
+    bool plain = true; // J: none of G, N, P, S, V
+    bool notP = true, notS = true, notN = true;
+
+    explicit Jurisdiction(const QString& taxCode) : code(taxCode.trimmed().toUpper())
+    {
+        plain = !(code.size() == 1 && QStringLiteral("GNPSV").contains(code));
+        notP = code != u"P";
+        notS = code != u"S";
+        notN = code != u"N";
+    }
+    bool territory() const { return code == u"V" || code == u"S" || code == u"G" || code == u"N"; }
+};
+
+Money keep(Money amount, bool keepIt)
+{
+    return keepIt ? amount : Money();
+}
+
+// Reads each W-2 into the writer's values, with its fields found once.
+class W2Reader
+{
+public:
+    W2Reader(TQYDM& dm, Table& w2s, const QString& clientId)
+        : m_stateIds(dm.CurrentYear(), clientId), m_w2s(w2s)
+    {
+        auto f = [&w2s](const char* name) { return &requiredField(w2s, QLatin1String(name)); };
+        m_mag = f("Mag");
+        m_void = f("Void");
+        m_counter = f("Counter");
+        m_tin = f("TIN");
+        m_first = f("FirstName");
+        m_middle = f("MiddleInitial");
+        m_last = f("LastName");
+        m_suffix = f("Suffix");
+        m_street = f("Street");
+        m_street2 = f("Street2");
+        m_city = f("City");
+        m_state = f("State");
+        m_zip = f("Zip");
+        m_zipExt = f("ZipExt");
+        m_foreign = f("Foreign");
+        m_foreignState = f("ForeignState");
+        m_foreignPostal = f("ForeignPostalCode");
+        m_country = f("CountryCode");
+        for (int line = 0; line < 4; ++line)
+            m_box14[line] = f(QStringLiteral("B14Line%1").arg(line + 1).toLatin1().constData());
+        m_wages = f("Wages");
+        m_federal = f("Federal");
+        m_ssWages = f("SSWages");
+        m_ssTax = f("SSTax");
+        m_mdWages = f("MDWages");
+        m_mdTax = f("MDTax");
+        m_ssTips = f("SSTips");
+        m_allTips = f("AllTips");
+        m_advEic = f("AdvEIC");
+        m_depCare = f("DepCare");
+        m_nonqual = f("Nonqual");
+        m_nonqualNot457 = f("NonqualNot457");
+        for (int slot = 0; slot < 4; ++slot) {
+            m_b12Code[slot] = f(QStringLiteral("B12Code%1").arg(slot + 1).toLatin1().constData());
+            m_b12Amount[slot] = f(QStringLiteral("B12Amt%1").arg(slot + 1).toLatin1().constData());
+        }
+        m_statutory = f("StatutoryEmployee");
+        m_retirement = f("RetirementPlan");
+        m_sickPay = f("ThirdPartySickPay");
+        for (int slot = 0; slot < 2; ++slot) {
+            const auto name = [slot](const char* format) {
+                return QString::fromLatin1(format).arg(slot + 1).toLatin1();
+            };
+            m_slot[slot].state = f(name("State%1").constData());
+            m_slot[slot].wages = f(name("State%1Wages").constData());
+            m_slot[slot].tax = f(name("State%1Tax").constData());
+            m_slot[slot].local = f(name("Local%1").constData());
+            m_slot[slot].localType = f(name("Local%1Type").constData());
+            m_slot[slot].localWages = f(name("Local%1Wages").constData());
+            m_slot[slot].localTax = f(name("Local%1Tax").constData());
+        }
+
+        // The numeric state codes, read once.
+        Query states(dm.CurrentYear(), QStringLiteral("SELECT Id, FIPSCode FROM STATES"));
+        states.exec();
+        while (states.next())
+            m_fips.insert(states.value(0).toString().trimmed().toUpper(),
+                          states.value(1).toString().trimmed());
+    }
+
+    bool selected(const TW2FileOptions& options) const
+    {
+        if (!m_mag->asBool() || m_void->asBool())
+            return false;
+        const bool foreign = m_foreign->asBool();
+        if (!foreign && options.excludedStates.isEmpty())
+            return true;
+        return !options.IsExcluded(m_slot[0].state->asString(), m_slot[1].state->asString(),
+                                   foreign);
+    }
+
+    void fillEmployee(TMagW2& w, const Jurisdiction& j, bool household)
+    {
+        w.RecordNumber = m_counter->asInteger();
+        w.SSN = m_tin->asString();
+        w.FirstName = m_first->asString();
+        w.MiddleName = m_middle->asString();
+        w.LastName = m_last->asString();
+        w.Suffix = m_suffix->asString();
+        // The builders take the first 22 characters of each address line.
+        w.DeliveryAddress = m_street->asString().left(22);
+        w.LocationAddress = m_street2->asString().left(22);
+        w.City = m_city->asString();
+        w.State = m_state->asString();
+        w.EmployeeStateFIPS = m_fips.value(w.State.trimmed().toUpper());
+        w.Zip = m_zip->asString();
+        w.ZipExt = m_zipExt->asString();
+        w.Foreign = m_foreign->asBool();
+        w.ForeignState = m_foreignState->asString();
+        w.ForeignPostalCode = m_foreignPostal->asString();
+        w.CountryCode = m_country->asString().left(2);
+        w.Box14Line1 = m_box14[0]->asString();
+        w.Box14Line2 = m_box14[1]->asString();
+        w.Box14Line3 = m_box14[2]->asString();
+        w.Box14Line4 = m_box14[3]->asString();
+
+        readBox12();
+        const bool notPN = j.notP && j.notN;
+        auto set = [&w](W2Amount which, Money amount) { w.Amounts[std::size_t(which)] = amount; };
+        const Money wages = m_wages->asMoney();
+        const Money federal = m_federal->asMoney();
+        set(W2Amount::Wages, keep(wages, j.plain));
+        set(W2Amount::FederalTax, keep(federal, j.plain));
+        set(W2Amount::SSWages, m_ssWages->asMoney());
+        set(W2Amount::SSTax, m_ssTax->asMoney());
+        set(W2Amount::MedicareWages, m_mdWages->asMoney());
+        set(W2Amount::MedicareTax, m_mdTax->asMoney());
+        set(W2Amount::SSTips, m_ssTips->asMoney());
+        set(W2Amount::AdvanceEIC, keep(m_advEic->asMoney(), j.notP && j.notS));
+        set(W2Amount::DependentCare, keep(m_depCare->asMoney(), j.plain));
+        set(W2Amount::GroupTermLife, keep(box12(u"C"), j.notP));
+        set(W2Amount::Deferred401k, keep(box12(u"D"), j.notP));
+        set(W2Amount::Deferred403b, keep(box12(u"E"), j.notP));
+        set(W2Amount::Deferred408k6, keep(box12(u"F"), j.notP));
+        set(W2Amount::Deferred457b, keep(box12(u"G"), j.notP));
+        set(W2Amount::Deferred501c, keep(box12(u"H"), j.notP));
+        set(W2Amount::CombatPay, keep(box12(u"Q"), j.plain));
+        set(W2Amount::StockOptions, keep(box12(u"V"), j.notP));
+        set(W2Amount::HSAContributions, keep(box12(u"W"), notPN));
+        set(W2Amount::Deferred409A, keep(box12(u"Y"), notPN));
+        set(W2Amount::Roth401k, keep(box12(u"AA"), j.notP));
+        set(W2Amount::Roth403b, keep(box12(u"BB"), j.notP));
+        set(W2Amount::Nonqualified457, keep(m_nonqual->asMoney(), j.notP));
+        set(W2Amount::NonqualifiedNot457, keep(m_nonqualNot457->asMoney(), j.notP));
+        w.StatutoryEmployee = m_statutory->asBool();
+        w.RetirementPlan = m_retirement->asBool();
+        w.ThirdPartySickPay = m_sickPay->asBool();
+
+        auto opt = [&w](W2Optional which, Money amount) {
+            w.Optional[std::size_t(which)] = amount;
+        };
+        w.Optional.fill(Money());
+        opt(W2Optional::AllocatedTips, keep(m_allTips->asMoney(), j.plain));
+        opt(W2Optional::UncollectedSSTaxOnTips, box12(u"A"));
+        opt(W2Optional::UncollectedMedicareTaxOnTips, box12(u"B"));
+        opt(W2Optional::UncollectedSSTaxOnGTL, keep(box12(u"M"), j.notP));
+        opt(W2Optional::UncollectedMedicareTaxOnGTL, keep(box12(u"N"), j.notP));
+        opt(W2Optional::MedicalSavings, keep(box12(u"R"), notPN));
+        opt(W2Optional::SimpleRetirement, keep(box12(u"S"), j.notP));
+        opt(W2Optional::AdoptionBenefits, keep(box12(u"T"), notPN));
+        opt(W2Optional::Income409A, keep(box12(u"Z"), notPN));
+        opt(W2Optional::HireExemptWages, keep(box12(u"CC"), !household));
+        if (j.code == u"P") {
+            opt(W2Optional::PRWages, wages);
+            opt(W2Optional::PRTax, federal);
+        }
+        if (j.territory()) {
+            opt(W2Optional::TerritoryWages, wages);
+            opt(W2Optional::TerritoryTax, federal);
+        }
+
+        // New Jersey's family leave insurance line: the pseudo state "99", slot 2 winning.
+        w.FLIPlanNumber.clear();
+        w.FLIAmount = Money();
+        for (const StateSlot& slot : m_slot) {
+            if (slot.state->asString().trimmed() != u"99")
+                continue;
+            w.FLIPlanNumber = stateId(QStringLiteral("99"));
+            w.FLIAmount = slot.tax->asMoney();
+        }
+    }
+
+    // The state codes of the W-2's two slots.
+    QString slotState(int slot) const { return m_slot[slot].state->asString(); }
+
+    // Fills the state line of one slot; false when its state has no numeric code.
+    bool fillStateLine(TMagW2& w, int slotIndex)
+    {
+        const StateSlot& slot = m_slot[slotIndex];
+        const QString state = slot.state->asString().trimmed().toUpper();
+        const QString fips = m_fips.value(state);
+        if (fips.isEmpty())
+            return false;
+        w.StateFIPS = fips;
+        w.TaxingEntity.clear();
+        w.OptionalCode = QStringLiteral("00");
+        // December of the tax year, made once per run.
+        if (m_period.isEmpty())
+            m_period = QStringLiteral("12") + w.TaxYear;
+        w.ReportingPeriod = m_period;
+        w.SQUIWages = Money();
+        w.SQUITaxableWages = Money();
+        w.StateEmployerAccount = stateId(state);
+        w.StateWages = slot.wages->asMoney();
+        w.StateTax = slot.tax->asMoney();
+        w.OtherStateData = slot.local->asString();
+        w.TaxTypeCode = slot.localType->asString();
+        w.LocalWages = slot.localWages->asMoney();
+        w.LocalTax = slot.localTax->asMoney();
+        w.StateControlNumber.clear();
+        w.SupplementalData1.clear();
+        w.SupplementalData2.clear();
+        return true;
+    }
+
+private:
+    struct StateSlot
+    {
+        Field *state, *wages, *tax, *local, *localType, *localWages, *localTax;
+    };
+
+    void readBox12()
+    {
+        for (int slot = 0; slot < 4; ++slot) {
+            m_codes[slot] = m_b12Code[slot]->asString().trimmed();
+            if (!m_codes[slot].isUpper())
+                m_codes[slot] = m_codes[slot].toUpper();
+            m_amounts[slot] = m_b12Amount[slot]->asMoney();
+        }
+    }
+
+    // The amount of the slot holding the code, the last one when several do.
+    Money box12(QStringView code) const
+    {
+        Money amount;
+        for (int slot = 0; slot < 4; ++slot)
+            if (m_codes[slot] == code)
+                amount = m_amounts[slot];
+        return amount;
+    }
+
+    // The employer's id in the state, read once per state.
+    QString stateId(const QString& state)
+    {
+        const auto found = m_ids.constFind(state);
+        if (found != m_ids.constEnd())
+            return *found;
+        const auto id = m_stateIds.of(state);
+        const QString text = id ? id->stateId : QString();
+        m_ids.insert(state, text);
+        return text;
+    }
+
+    TEmployerStateIds m_stateIds;
+    Table& m_w2s;
+    QHash<QString, QString> m_fips;
+    QHash<QString, QString> m_ids;
+    QString m_period;
+    Field *m_mag, *m_void, *m_counter, *m_tin, *m_first, *m_middle, *m_last, *m_suffix;
+    Field *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
+    Field *m_foreignState, *m_foreignPostal, *m_country;
+    Field* m_box14[4];
+    Field *m_wages, *m_federal, *m_ssWages, *m_ssTax, *m_mdWages, *m_mdTax, *m_ssTips;
+    Field *m_allTips, *m_advEic, *m_depCare, *m_nonqual, *m_nonqualNot457;
+    Field* m_b12Code[4];
+    Field* m_b12Amount[4];
+    Field *m_statutory, *m_retirement, *m_sickPay;
+    StateSlot m_slot[2];
+    QString m_codes[4];
+    Money m_amounts[4];
+};
+
+// The first part and the last part of a text padded on the right to the width.
+std::pair<QString, QString> splitPadded(const QString& text, int width, int first, int last)
+{
+    const QString padded = BlankPadRight(width, text);
+    return {padded.left(first), padded.right(last)};
+}
+
+void setSubmitter(TMagW2& w, TQYDM& dm, const TW2FileOptions& options)
+{
+    Table& row = dm.Transmitter;
+    row.refresh();
+    row.first();
+    w.Resubmission = options.resubmission;
+    w.ResubWFID = options.resubmission ? options.wfid.trimmed() : QString();
+    if (row.eof())
+        return;
+    auto text = [&row](const char* name) {
+        return row.fieldByName(QLatin1String(name)).asString();
+    };
+    w.SubmitterEIN = text("EIN");
+    w.UserId = text("PIN");
+    w.CompanyName = w.SubmitterName = text("SubmitterName");
+    w.CompanyLocationAddress = w.SubmitterLocationAddress = text("SubmitterLocationAddress");
+    w.CompanyDeliveryAddress = w.SubmitterDeliveryAddress = text("SubmitterDeliveryAddress");
+    w.CompanyCity = w.SubmitterCity = text("SubmitterCity");
+    w.CompanyState = w.SubmitterState = text("SubmitterState");
+    const auto [zip, zipExt] = splitPadded(text("SubmitterZip"), 9, 5, 4);
+    w.CompanyZip = w.SubmitterZip = zip;
+    w.CompanyZipExt = w.SubmitterZipExt = zipExt;
+    w.ContactName = text("SubmitterContact");
+    const auto [phone, extension] = splitPadded(text("SubmitterTelephone"), 15, 10, 5);
+    w.ContactPhone = phone;
+    w.ContactPhoneExt = extension;
+    w.ContactEmail = text("SubmitterEmail");
+    w.ContactFax = text("SubmitterFax");
+    w.NotificationMethod = text("PreferredMethod");
+    w.PreparerCode = text("PreparerCode");
+}
+
+void setEmployer(TMagW2& w, Table& client, const Jurisdiction& j)
+{
+    auto text = [&client](const char* name) {
+        return client.fieldByName(QLatin1String(name)).asString();
+    };
+    auto flag = [&client](const char* name) {
+        return client.fieldByName(QLatin1String(name)).asBool();
+    };
+    w.TaxYear = text("TaxYear");
+    w.AgentIndicator = text("MMREFAgentIndicator");
+    w.EmployerEIN = text("TIN");
+    w.AgentEIN = text("MMREFAgentEIN");
+    w.AgentForEIN = text("MMREFAgentForEIN");
+    w.TerminatingBusiness = flag("MMREFTermBusiness");
+    w.EstablishmentNumber = text("W2EstablishmentNumber");
+    w.OtherEIN = j.plain ? text("W3OtherEIN") : QString();
+    w.EmployerName = text("Name1");
+    w.EmployerDeliveryAddress = text("Street1").left(22);
+    w.EmployerLocationAddress = text("Street2").left(22);
+    w.EmployerForeign = flag("Foreign");
+    QString city = text("City");
+    if (w.EmployerForeign && city.trimmed().isEmpty()) {
+        const QString street3 = text("Street3");
+        const qsizetype comma = street3.indexOf(QLatin1Char(','));
+        city = comma > 0 ? street3.left(comma) : street3;
+    }
+    w.EmployerCity = city.left(22);
+    w.EmployerState = text("State");
+    w.EmployerZip = text("Zip");
+    w.EmployerZipExt = text("ZipExt");
+    w.EmployerForeignState = text("MMREFForeignState");
+    w.EmployerForeignPostalCode = text("MMREFPostalCode");
+    w.EmployerCountryCode = text("MMREFCountryCode").left(2);
+    w.EmploymentCode = text("W2TypeOfEmployer");
+    w.TaxJurisdiction = text("MMREFTaxCode");
+    w.ThirdPartySickPayPayer = flag("W3ThirdPartySickPayPayer");
+    w.ThirdPartySickPayTax = client.fieldByName(QStringLiteral("W3ThirdPartySickPayWH")).asMoney();
+    w.EmployerContact = text("Contact");
+    w.EmployerTelephone = text("Telephone");
+    w.ActiveClientTIN = w.EmployerEIN;
+    w.ActiveClientEstablishment = w.EstablishmentNumber;
+}
+
+} // namespace
+
+bool TW2FileOptions::IsExcluded(const QString& state1, const QString& state2, bool foreign) const
+{
+    if (excludeForeign && foreign)
+        return true;
+    if (excludedStates.isEmpty())
+        return false;
+    return IsStateExcluded(state1) && IsStateExcluded(state2);
+}
+
+bool TW2FileOptions::IsStateExcluded(const QString& state) const
+{
+    return state.trimmed().isEmpty() || listed(excludedStates, state);
+}
+
+TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
+                          const TMagFileEvents& events, const TStateReconciliation& reconciliation)
+{
+    Table& client = dm.Client;
+    const QString clientId = client.fieldByName(QStringLiteral("Id")).asString().trimmed();
+    const Jurisdiction jurisdiction(client.fieldByName(QStringLiteral("MMREFTaxCode")).asString());
+    const bool household =
+        client.fieldByName(QStringLiteral("W2TypeOfEmployer")).asString().trimmed() == u"H";
+
+    TMagW2 writer;
+    writer.SetViewOnly(false);
+    writer.StateCode = options.specificState.trimmed().toUpper();
+    writer.ClientId = clientId;
+    writer.Reconciliation = reconciliation;
+    setSubmitter(writer, dm, options);
+    setEmployer(writer, client, jurisdiction);
+    writer.SetFolder(options.folder);
+    writer.Open();
+    if (events.opened)
+        events.opened(writer.FileName());
+
+    TW2FileResult result;
+    writer.WriteSubmitter();
+    writer.BeginEmployer();
+    {
+        // The writer walks the window's table: its controls rest meanwhile, and its record is
+        // current again afterwards.
+        const QString bookmark = w2s.bookmark();
+        w2s.disableControls();
+        const auto keepPlace = qScopeGuard([&w2s, &bookmark] {
+            try {
+                if (bookmark.isEmpty() || !w2s.gotoBookmark(bookmark))
+                    w2s.refresh();
+            } catch (const std::exception&) {
+                // The table stays where the walk left it; nothing is lost.
+            }
+            w2s.enableControls();
+        });
+        W2Reader reader(dm, w2s, clientId);
+        const int total = w2s.recordCount();
+        int done = 0;
+        for (w2s.first(); !w2s.eof(); w2s.next()) {
+            ++done;
+            if (events.progress)
+                events.progress(done, total);
+            // Painting and timers only: a command started now would move the cursor under the
+            // walk; clicks and keys wait until the file is written.
+            if (done % PumpEvery == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!reader.selected(options))
+                continue;
+            reader.fillEmployee(writer, jurisdiction, household);
+            writer.WriteEmployee();
+            if (writer.anyOptional())
+                writer.WriteOptional();
+            for (int slot = 0; slot < 2; ++slot) {
+                if (options.IsStateExcluded(reader.slotState(slot)))
+                    continue;
+                if (reader.fillStateLine(writer, slot))
+                    writer.WriteStateRecord();
+            }
+            ++result.employees;
+        }
+    }
+    if (result.employees == 0) {
+        writer.CloseFile();
+        ShowError(QStringLiteral("There are no W-2s to report in this run (marked for "
+                                 "e-filing, not void, not excluded); nothing was written"));
+    }
+    writer.FinishFile();
+    result.fileName = writer.FileName();
+    result.appended = writer.IsAppending();
+    return result;
+}
+
+TW2FileResult RunW2ElectronicReporting(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
+                                       const QString& windowCaption, const TMagFileEvents& events,
+                                       const TStateReconciliation& reconciliation)
+{
+    Table& client = dm.Client;
+    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
+        ShowErrorFmt(
+            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
+                           "Filer \"%s\" on the 'File' menu"),
+            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
+
+    ShellServices& shell = ctx().shell();
+    const QString title = QStringLiteral("Electronic Reporting: W2");
+    const bool stateFile = !options.specificState.trimmed().isEmpty();
+    const auto clearer = qScopeGuard([&shell] {
+        try {
+            shell.showBalloon(QString(), QString());
+        } catch (const std::exception&) {
+            // A balloon left up is no reason to lose the run's own outcome.
+        }
+    });
+
+    std::optional<ScopedCursor> hourglass; // while the W-2s are written
+    TMagFileEvents writing = events;
+    writing.opened = [&](const QString& fileName) {
+        shell.showBalloon(title,
+                          (stateFile ? QStringLiteral("Writing ") : QStringLiteral("Appending ")) +
+                              fileName);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        hourglass.emplace();
+        if (events.opened)
+            events.opened(fileName);
+    };
+    const auto close = [&hourglass, &events] {
+        hourglass.reset();
+        if (events.closed)
+            events.closed();
+    };
+    TW2FileResult result;
+    try {
+        result = WriteW2File(dm, w2s, options, writing, reconciliation);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+    shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
+    if (stateFile) {
+        ShowInfoAt(FormatText(LoadStr(588), {windowCaption, result.fileName,
+                                             options.specificState.trimmed().toUpper()}),
+                   -1, -1);
+        shell.setExploreFolder(QFileInfo(result.fileName).absolutePath());
+    } else {
+        ShowInfoAt(FormatText(LoadStr(555), {windowCaption, result.fileName}), -1, -1);
+    }
+    return result;
+}
+
+void ViewW2ReportEmployers(const QString& folder)
+{
+    TMagW2 viewer;
+    viewer.SetViewOnly(true);
+    viewer.SetFolder(folder);
+    viewer.Open();
+    viewer.CloseFile();
+}

@@ -1,0 +1,388 @@
+#include "efile/SsaFileWriter.h"
+#include "SsaFileTestSupport.h"
+
+#include "core/Exceptions.h"
+#include "efile/IrsFileWriter.h"
+#include "platform/FileInUseLock.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <tuple>
+
+namespace {
+
+Money cents(qint64 value)
+{
+    return Money::fromCents(value);
+}
+
+// Lists what the writer shows of an existing file and answers Append or Cancel.
+class ListingAnswer : public TMagFileQuestions
+{
+public:
+    explicit ListingAnswer(bool append) : m_append(append)
+    {
+        m_previous = setMagFileQuestions(this);
+    }
+    ~ListingAnswer() override { setMagFileQuestions(m_previous); }
+    bool confirmAppend(const TMagFileListing& listing) override
+    {
+        shown = listing;
+        ++calls;
+        return m_append;
+    }
+    TMagFileListing shown;
+    int calls = 0;
+
+private:
+    bool m_append;
+    TMagFileQuestions* m_previous;
+};
+
+class SsaFileWriterTest : public QyTest
+{
+protected:
+    QString fileName() const { return QDir(folder).filePath("W2REPORT"); }
+
+    // One employer with the given employees (SSN, last name, wages in cents), finished.
+    void writeEmployer(const QString& ein, const QList<std::tuple<QString, QString, qint64>>& rows)
+    {
+        TMagW2 w;
+        SetSubmitter(w);
+        SetEmployer(w);
+        w.EmployerEIN = ein;
+        w.ActiveClientTIN = ein;
+        w.SetFolder(folder);
+        w.Open();
+        w.WriteSubmitter();
+        w.BeginEmployer();
+        for (const auto& [ssn, last, wages] : rows) {
+            SetEmployee(w, ssn, last, wages);
+            w.WriteEmployee();
+        }
+        w.FinishFile();
+    }
+
+    QString folder = env.path("ssa");
+    ScriptedPrompter prompts;
+};
+
+TEST_F(SsaFileWriterTest, RecordsFollowTheLayoutByteForByte)
+{
+    QDir().mkpath(folder);
+    TMagW2 w;
+    SetSubmitter(w);
+    w.Resubmission = true;
+    w.ResubWFID = "AB12CD";
+    w.SubmitterForeign = true;
+    w.SubmitterForeignState = "Ontario";
+    w.SubmitterForeignPostalCode = "K1A0B1";
+    w.SubmitterCountryCode = "CAN";
+    SetEmployer(w);
+    w.AgentIndicator = "1";
+    w.AgentEIN = "111111111";
+    w.AgentForEIN = "222222222";
+    w.TerminatingBusiness = true;
+    w.OtherEIN = "333333333";
+    w.ThirdPartySickPayTax = cents(1000);
+    w.SetFolder(folder);
+    w.Open();
+    w.WriteSubmitter();
+    w.BeginEmployer();
+
+    SetEmployee(w, "   ", "Smith", 5000000);
+    w.Suffix = "JR";
+    w.Amounts[std::size_t(W2Amount::FederalTax)] = Money::fromRaw(12345678); // 1,234.5678
+    w.Amounts[std::size_t(W2Amount::SSTax)] = cents(310000);
+    w.Amounts[std::size_t(W2Amount::MedicareTax)] = cents(72500);
+    w.Amounts[std::size_t(W2Amount::Deferred401k)] = cents(100000);
+    w.Amounts[std::size_t(W2Amount::Deferred403b)] = Money::fromRaw(99); // 0.0099
+    w.Amounts[std::size_t(W2Amount::GroupTermLife)] = cents(5555);
+    w.Amounts[std::size_t(W2Amount::Roth403b)] = cents(100);
+    w.RetirementPlan = true;
+    w.Optional[std::size_t(W2Optional::AllocatedTips)] = cents(1234);
+    w.Optional[std::size_t(W2Optional::UncollectedSSTaxOnTips)] = cents(100);
+    w.Optional[std::size_t(W2Optional::UncollectedMedicareTaxOnTips)] = cents(200);
+    w.Optional[std::size_t(W2Optional::PRWages)] = cents(1000);
+    w.Optional[std::size_t(W2Optional::TerritoryTax)] = cents(500);
+    w.WriteEmployee();
+    w.WriteOptional();
+    SetStateLine(w, "39", "12345678", 5000000, 150000, 5000000, 75000);
+    w.OtherStateData = "Dayton";
+    w.TaxTypeCode = "C";
+    w.WriteStateRecord();
+
+    SetEmployee(w, "111223333", "Brown", 10000);
+    w.Foreign = true;
+    w.ForeignState = "Ontario";
+    w.ForeignPostalCode = "K1A0B1";
+    w.CountryCode = "CAN";
+    w.WriteEmployee();
+    SetStateLine(w, "39", "12345678", 0, 0);
+    w.WriteStateRecord(); // no state amounts: dropped
+    w.FinishFile();
+
+    const QList<QString> lines = LinesOf(fileName());
+    ASSERT_EQ(9, lines.size());
+    const QByteArray bytes = FileBytes(fileName());
+    EXPECT_EQ(9 * 514, bytes.size()) << "every record, the RF too, ends with CR LF";
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+
+    LayoutRecord ra;
+    ra.at(1, "RA").at(3, "123456789").at(12, "AB12CD34").at(20, lines[0].mid(19, 4));
+    ra.at(29, "1").at(30, "AB12CD").at(36, "99").at(38, "ACME FILING SERVICES");
+    ra.at(95, "SUITE 5").at(117, "1 MAIN ST").at(139, "DAYTON").at(161, "OH").at(163, "45402");
+    ra.at(168, "1234").at(217, "ACME FILING SERVICES").at(274, "SUITE 5").at(296, "1 MAIN ST");
+    ra.at(318, "DAYTON").at(356, "ONTARIO").at(379, "K1A0B1").at(394, "CA");
+    ra.at(396, "PAT DOE").at(423, "9375550100").at(438, "12").at(446, "PAT@ACME.EXAMPLE");
+    ra.at(489, "9375550199").at(499, "2").at(500, "L");
+    EXPECT_TRUE(SameText(ra.text(), lines[0]));
+    EXPECT_TRUE(lines[0].mid(19, 4).contains(QRegularExpression("^[0-9]{4}$")));
+
+    LayoutRecord re;
+    re.at(1, "RE").at(3, "2010").at(7, "1").at(8, "111111111").at(17, "222222222").at(26, "1");
+    re.at(27, "0001").at(31, "333333333").at(40, "BRIGHT WIDGETS INC").at(97, "BUILDING 7");
+    re.at(119, "200 ELM STREET").at(141, "COLUMBUS").at(163, "OH").at(165, "43215");
+    re.at(170, "0001").at(219, "R").at(221, "0");
+    EXPECT_TRUE(SameText(re.text(), lines[1]));
+
+    LayoutRecord rw;
+    rw.at(1, "RW").at(3, "000000000").at(12, "JOHN").at(27, "Q").at(42, "SMITH").at(62, "JR");
+    rw.at(88, "12 OAK AVE").at(110, "AKRON").at(132, "OH").at(134, "44308");
+    const std::pair<int, QString> rwAmounts[] = {
+        {188, "00005000000"}, {199, "00000123456"}, {210, "00005000000"}, {221, "00000310000"},
+        {232, "00005000000"}, {243, "00000072500"}, {254, "00000000000"}, {265, "00000000000"},
+        {276, "00000000000"}, {287, "00000100000"}, {298, "00000000000"}, {309, "00000000000"},
+        {320, "00000000000"}, {331, "00000000000"}, {353, "00000000000"}, {364, "00000000000"},
+        {375, "00000000000"}, {386, "00000000000"}, {408, "00000005555"}, {419, "00000000000"},
+        {430, "00000000000"}, {441, "00000000000"}, {452, "00000000100"}};
+    for (const auto& [position, value] : rwAmounts)
+        rw.at(position, value);
+    rw.at(486, "0").at(488, "1").at(489, "0");
+    EXPECT_TRUE(SameText(rw.text(), lines[2])) << "342-352 stay blank";
+
+    LayoutRecord ro;
+    ro.at(1, "RO").at(12, "00000001234").at(23, "00000000300");
+    for (int position : {34, 45, 56, 67, 78, 89, 100, 286, 297, 308, 341, 363})
+        ro.zeros(position, 11);
+    ro.at(275, "00000001000").at(319, "00000001000").zeros(330, 11).at(374, "00000000500");
+    EXPECT_TRUE(SameText(ro.text(), lines[3]));
+
+    LayoutRecord rs;
+    rs.at(1, "RS").at(3, "39").at(10, "000000000").at(19, "JOHN").at(34, "Q").at(49, "SMITH");
+    rs.at(69, "JR");
+    rs.at(73, "").at(95, "12 OAK AVE").at(117, "AKRON").at(139, "OH").at(141, "44308");
+    rs.at(195, "00").at(197, "122010").zeros(203, 11).zeros(214, 11).at(248, "12345678");
+    rs.at(274, "39").at(276, "00005000000").at(287, "00000150000").at(298, "DAYTON");
+    rs.at(308, "C").at(309, "00005000000").at(320, "00000075000");
+    EXPECT_TRUE(SameText(rs.text(), lines[4]));
+
+    LayoutRecord rw2;
+    rw2.at(1, "RW").at(3, "111223333").at(12, "JOHN").at(27, "Q").at(42, "BROWN");
+    rw2.at(88, "12 OAK AVE").at(110, "AKRON").at(148, "ONTARIO").at(171, "K1A0B1").at(186, "CA");
+    for (const auto& [position, value] : rwAmounts)
+        rw2.zeros(position, 11);
+    rw2.at(188, "00000010000").at(199, "00000001000").at(210, "00000010000");
+    rw2.at(232, "00000010000").at(486, "0").at(488, "0").at(489, "0");
+    EXPECT_TRUE(SameText(rw2.text(), lines[5])) << "a foreign address leaves 132-142 blank";
+
+    LayoutRecord rt;
+    rt.at(1, "RT").at(3, "0000002");
+    const std::pair<int, QString> rtAmounts[] = {
+        {10, "000000005010000"},  {25, "000000000124456"},  {40, "000000005010000"},
+        {55, "000000000310000"},  {70, "000000005010000"},  {85, "000000000072500"},
+        {100, "000000000000000"}, {115, "000000000000000"}, {130, "000000000000000"},
+        {145, "000000000100000"}, {160, "000000000000000"}, {175, "000000000000000"},
+        {190, "000000000000000"}, {205, "000000000000000"}, {235, "000000000000000"},
+        {250, "000000000000000"}, {265, "000000000000000"}, {280, "000000000000000"},
+        {310, "000000000005555"}, {325, "000000000001000"}, {340, "000000000000000"},
+        {355, "000000000000000"}, {370, "000000000000000"}, {385, "000000000000100"}};
+    for (const auto& [position, value] : rtAmounts)
+        rt.at(position, value);
+    EXPECT_TRUE(SameText(rt.text(), lines[6])) << "220-234 stay blank";
+
+    LayoutRecord ru;
+    ru.at(1, "RU").at(3, "0000001").at(10, "000000000001234").at(25, "000000000000300");
+    for (int position : {40, 55, 70, 85, 100, 115, 130, 370, 385, 400, 445, 460})
+        ru.zeros(position, 15);
+    ru.at(355, "000000000001000").at(415, "000000000001000").zeros(430, 15);
+    ru.at(475, "000000000000500");
+    EXPECT_TRUE(SameText(ru.text(), lines[7]));
+
+    LayoutRecord rf;
+    rf.at(1, "RF").at(8, "000000002");
+    EXPECT_TRUE(SameText(rf.text(), lines[8]));
+    EXPECT_EQ(QStringList{"W2REPORT"}, QDir(folder).entryList(QDir::Files))
+        << "no temporary file is left behind";
+}
+
+// The totals are the sums of what the wage records show, cent by cent.
+TEST_F(SsaFileWriterTest, TotalsAreSumsOfTheWageRecords)
+{
+    QDir().mkpath(folder);
+    TMagW2 w;
+    SetSubmitter(w);
+    SetEmployer(w);
+    w.SetFolder(folder);
+    w.Open();
+    w.WriteSubmitter();
+    w.BeginEmployer();
+    for (int i = 0; i < 7; ++i) {
+        SetEmployee(w, QString("11122%1").arg(3330 + i), "Smith", 1234567 + 7919 * i);
+        for (std::size_t a = 0; a < w.Amounts.size(); ++a)
+            w.Amounts[a] = Money::fromRaw(1234599 + 99 * qint64(a) + 7777 * i); // fractions
+        w.WriteEmployee();
+    }
+    w.FinishFile();
+
+    const QList<QString> lines = LinesOf(fileName());
+    const QString rt = lines[lines.size() - 2];
+    ASSERT_TRUE(rt.startsWith("RT"));
+    const int rwAt[] = {188, 199, 210, 221, 232, 243, 254, 265, 276, 287, 298, 309,
+                        320, 331, 353, 364, 375, 386, 408, 419, 430, 441, 452};
+    const int rtAt[] = {10,  25,  40,  55,  70,  85,  100, 115, 130, 145, 160, 175,
+                        190, 205, 235, 250, 265, 280, 310, 340, 355, 370, 385};
+    for (std::size_t f = 0; f < std::size(rwAt); ++f) {
+        qint64 sum = 0;
+        for (const QString& line : lines)
+            if (line.startsWith("RW"))
+                sum += line.mid(rwAt[f] - 1, 11).toLongLong();
+        EXPECT_EQ(sum, rt.mid(rtAt[f] - 1, 15).toLongLong()) << "RT position " << rtAt[f];
+    }
+    EXPECT_EQ("0000007", rt.mid(2, 7));
+}
+
+TEST_F(SsaFileWriterTest, AppendReplacesTheFinalRecordAndCountsBothEmployers)
+{
+    QDir().mkpath(folder);
+    writeEmployer("987654321", {{"111223333", "Smith", 100000}, {"111223334", "Jones", 200000}});
+    // A file of an earlier run: its final record without the line end.
+    {
+        QFile file(fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.resize(file.size() - 2);
+    }
+    const qint64 oldSize = FileBytes(fileName()).size();
+    ListingAnswer answer(true);
+    writeEmployer("555666777", {{"111223335", "Green", 300000}});
+
+    ASSERT_EQ(1, answer.calls);
+    ASSERT_EQ(1, answer.shown.payers.size());
+    EXPECT_EQ(
+        (QStringList{"BRIGHT WIDGETS INC", "0001", "2010", "987654321", "2", "Domestic", "941"}),
+        answer.shown.payers[0]);
+    EXPECT_EQ("Total employers: 1", answer.shown.totalText);
+    const QList<QString> lines = LinesOf(fileName());
+    QStringList kinds;
+    for (const QString& line : lines)
+        kinds << line.left(2);
+    EXPECT_EQ((QStringList{"RA", "RE", "RW", "RW", "RT", "RE", "RW", "RT", "RF"}), kinds);
+    EXPECT_EQ("000000003", lines.last().mid(7, 9));
+    EXPECT_EQ(oldSize - 512 + 4 * 514, FileBytes(fileName()).size());
+}
+
+TEST_F(SsaFileWriterTest, SameEmployerAsksBeforeItIsFiledTwice)
+{
+    QDir().mkpath(folder);
+    writeEmployer("987654321", {{"111223333", "Smith", 100000}});
+    const QByteArray before = FileBytes(fileName());
+    ListingAnswer answer(true);
+    prompts.expectContaining("Electronic Reporting", "already holds the W-2s of BRIGHT WIDGETS INC",
+                             IDNO);
+    EXPECT_THROW(writeEmployer("987654321", {{"111223334", "Jones", 1}}), EAbort);
+    EXPECT_TRUE(answer.shown.filerOnFile);
+    EXPECT_TRUE(answer.shown.payers[0][0].startsWith("==> "));
+    EXPECT_EQ(before, FileBytes(fileName()));
+}
+
+TEST_F(SsaFileWriterTest, AFileThatIsNotCompleteIsNeverAppendedTo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QByteArray(QByteArray)> spoil;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no final record", [](QByteArray b) { return b.left(b.size() - 514); },
+         "does not end with its final (RF) record"},
+        {"no submitter record", [](QByteArray b) { return b.replace(0, 2, "RX"); },
+         "does not begin with a submitter (RA) record"},
+        {"a record cut short", [](QByteArray b) { return b.remove(600, 3); },
+         "that is not 514 characters long"},
+        {"corrupt", [](QByteArray b) { return b.left(2559); }, "is corrupt"},
+    };
+    QDir().mkpath(folder);
+    for (const Case& c : cases) {
+        QFile::remove(fileName());
+        writeEmployer("987654321", {{"111223333", "Smith", 100000}, {"111223334", "Jones", 1}});
+        const QByteArray spoilt = c.spoil(FileBytes(fileName()));
+        {
+            QFile file(fileName());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(spoilt);
+        }
+        prompts.expectContaining("Error", c.fault, IDOK);
+        EXPECT_THROW(writeEmployer("555666777", {{"111223335", "Green", 1}}), EAbort) << c.name;
+        EXPECT_EQ(spoilt, FileBytes(fileName())) << c.name << ": the file stays as it was";
+    }
+}
+
+TEST_F(SsaFileWriterTest, AmountsTheFileCannotCarryStopIt)
+{
+    struct Case
+    {
+        const char* name;
+        W2Amount amount;
+        Money value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative wages", W2Amount::Wages, cents(-1234),
+         "The W-2 of John Green (SSN 111223335, record 7) has a negative amount in box 1: "
+         "-12.34"},
+        {"eleven digits and more", W2Amount::Deferred401k, cents(100000000000),
+         "an amount too large for the wage file in box 12 code D: 1,000,000,000.00"},
+    };
+    QDir().mkpath(folder);
+    writeEmployer("987654321", {{"111223333", "Smith", 100000}});
+    const QByteArray before = FileBytes(fileName());
+    for (const Case& c : cases) {
+        ListingAnswer answer(true);
+        TMagW2 w;
+        SetSubmitter(w);
+        SetEmployer(w);
+        w.EmployerEIN = w.ActiveClientTIN = "555666777";
+        w.SetFolder(folder);
+        w.Open();
+        w.WriteSubmitter();
+        w.BeginEmployer();
+        SetEmployee(w, "111223335", "Green", 100);
+        w.FirstName = "John";
+        w.RecordNumber = 7;
+        w.Amounts[std::size_t(c.amount)] = c.value;
+        prompts.expectContaining("Error", c.message, IDOK);
+        EXPECT_THROW(w.WriteEmployee(), EAbort) << c.name;
+        EXPECT_EQ(before, FileBytes(fileName())) << c.name;
+        EXPECT_EQ(QStringList{"W2REPORT"}, QDir(folder).entryList(QDir::Files)) << c.name;
+    }
+}
+
+TEST_F(SsaFileWriterTest, ASecondStationIsToldTheFileIsInUse)
+{
+    QDir().mkpath(folder);
+    FileInUseLock otherStation(fileName());
+    ASSERT_TRUE(otherStation.held());
+    prompts.expectContaining("Error", "W2REPORT is in use: another station is writing it", IDOK);
+    EXPECT_THROW(writeEmployer("987654321", {{"111223333", "Smith", 1}}), EAbort);
+    EXPECT_FALSE(QFile::exists(fileName()));
+    otherStation.release();
+    writeEmployer("987654321", {{"111223333", "Smith", 1}});
+    EXPECT_TRUE(QFile::exists(fileName()));
+}
+
+} // namespace

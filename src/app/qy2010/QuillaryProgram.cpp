@@ -1,5 +1,6 @@
 #include "QuillaryProgram.h"
 
+#include "clients/commands/ClientCommands.h"
 #include "common/DesktopServices.h"
 #include "core/AppContext.h"
 #include "core/Version.h"
@@ -83,6 +84,7 @@ QuillaryProgram::QuillaryProgram()
     // The data module connects the databases and then starts the main window's timer.
     m_dataModule = std::make_unique<TQYDM>();
     m_windows = CreateLongLivedWindows(main, *m_dataModule);
+    InstallClientCommands(*m_windows.locateClient, *m_dataModule);
 }
 
 QuillaryProgram::~QuillaryProgram()

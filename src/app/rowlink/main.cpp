@@ -1,3 +1,5 @@
+#include "platform/Registry.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -9,5 +11,9 @@ int main(int argc, char* argv[])
     window.setWindowTitle(QStringLiteral("Rowlink"));
     window.resize(800, 600);
     window.show();
+    // The main program starts the mapper from the path it finds here.
+    Registry(QStringLiteral("QUILLARY"))
+        .writeString(QStringLiteral("Import"), QStringLiteral("QY2010"),
+                     QApplication::applicationFilePath());
     return app.exec();
 }

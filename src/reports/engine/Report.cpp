@@ -85,6 +85,7 @@ void TReport::newPage()
         place(titleBand);
     if (hasBand(columnHeader) && (!columnHeader.beforePrint || columnHeader.beforePrint()))
         place(columnHeader);
+    m_bodyTop = m_y;
 }
 
 void TReport::endPage()
@@ -106,14 +107,15 @@ bool TReport::printBand(const TReportBand& band, bool withChildren)
         return false;
     if (band.beforePrint && !band.beforePrint())
         return false;
-    if (m_y + band.height > bottomLimit() + 1e-9 && m_y > page.top + 1e-9) {
+    const bool overflows = m_y + band.height > bottomLimit() + 1e-9 && m_y > page.top + 1e-9;
+    if (overflows || (band.forceNewPage && m_y > m_bodyTop + 1e-9)) {
         endPage();
         newPage();
     }
     place(band);
     if (withChildren)
         for (const TReportBand& child : band.children)
-            if (!printBand(child))
+            if (!printBand(child) && !band.independentChildren)
                 break; // a child left out takes the rest of the chain with it
     return true;
 }

@@ -46,6 +46,11 @@ struct TReportBand
     double height = 0.18;
     bool enabled = true;
     QColor fill; // the whole band filled (a separator), when valid
+    // The band begins a new page when it prints and something other than the headers is on
+    // the page; its before-print event may set it.
+    bool forceNewPage = false;
+    // Each child tests its own before-print event: one left out does not end the chain.
+    bool independentChildren = false;
     std::vector<TReportItem> items;
     std::function<bool()> beforePrint;
     std::vector<TReportBand> children;
@@ -144,6 +149,7 @@ private:
 
     std::vector<TReportPage> m_pages;
     double m_y = 0;
+    double m_bodyTop = 0; // below the headers of the page
     QDateTime m_runAt;
     int m_details = 0;
     bool m_finished = false;

@@ -360,7 +360,8 @@ void TLaserDlg::NextCopy(QString& overlayPath)
     FourUpActive = false;
     overlayPath.clear();
     const auto instructions = [this, &overlayPath] {
-        if (box(Instructions)->isEnabled() && box(Instructions)->isChecked() &&
+        // Enabled by the copy rules: the copies print while the whole group is disabled.
+        if (box(Instructions)->isEnabledTo(gbDesignatedForms) && box(Instructions)->isChecked() &&
             !m_paths[Instructions].isEmpty()) {
             overlayPath = m_paths[Instructions];
             InstructionsChosen = true;

@@ -580,6 +580,7 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
     chAlignment = check(QStringLiteral("&Alignment"), "chAlignment");
     for (QCheckBox* c : {chForms, chSummary, chMarkPrinted, chAlignment})
         boxes->addWidget(c);
+    boxes->addStretch(1);
     lbAlignmentNotice = newLabel(this, "lbAlignmentNotice");
     lbAlignmentNotice->setText(
         QStringLiteral("Always do enough alignments to begin printing at top of a new form"));
@@ -615,6 +616,9 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
     left->addWidget(lbAlignmentNotice);
     left->addWidget(lbSingleRecord);
     left->addWidget(lbGeneralInfo);
+    // The notice, the blinking label and the information come and go below the boxes, which
+    // keep their places meanwhile.
+    left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(labelGroup(this, QStringLiteral(" Client "),
                                 {lbClientID, lbClientName, lbContact, lbTelephone}));

@@ -360,7 +360,8 @@ void TLaserDlg::NextCopy(QString& overlayPath)
     FourUpActive = false;
     overlayPath.clear();
     const auto instructions = [this, &overlayPath] {
-        if (box(Instructions)->isEnabled() && box(Instructions)->isChecked() &&
+        // Enabled by the copy rules: the copies print while the whole group is disabled.
+        if (box(Instructions)->isEnabledTo(gbDesignatedForms) && box(Instructions)->isChecked() &&
             !m_paths[Instructions].isEmpty()) {
             overlayPath = m_paths[Instructions];
             InstructionsChosen = true;
@@ -579,6 +580,7 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
     chAlignment = check(QStringLiteral("&Alignment"), "chAlignment");
     for (QCheckBox* c : {chForms, chSummary, chMarkPrinted, chAlignment})
         boxes->addWidget(c);
+    boxes->addStretch(1);
     lbAlignmentNotice = newLabel(this, "lbAlignmentNotice");
     lbAlignmentNotice->setText(
         QStringLiteral("Always do enough alignments to begin printing at top of a new form"));
@@ -614,6 +616,9 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
     left->addWidget(lbAlignmentNotice);
     left->addWidget(lbSingleRecord);
     left->addWidget(lbGeneralInfo);
+    // The notice, the blinking label and the information come and go below the boxes, which
+    // keep their places meanwhile.
+    left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(labelGroup(this, QStringLiteral(" Client "),
                                 {lbClientID, lbClientName, lbContact, lbTelephone}));

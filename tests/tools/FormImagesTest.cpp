@@ -571,6 +571,15 @@ const BadLayoutCase kBadLayouts[] = {
      "x.form:3: a paragraph needs a column first"},
     {"GreyAboveBlack", "form X\npage 4 4\nshade 0 0 1 1 120\n",
      "x.form:3: the grey percentage runs from 0 to 100"},
+    {"OverlayAnchorsFallingBack", "form X\npage 4 4\noverlay X.OVR 3\noverlay-rows 0=0 1=6 0.5=9\n",
+     "x.form:4: the overlay's anchors must rise: \"0.5=9\""},
+    {"OverlayRowsWithoutColumns", "form X\npage 4 4\noverlay X.OVR 3\noverlay-rows 0=0 1=6\n",
+     "x.form: the overlay needs both its rows and its columns"},
+    {"OverlayWithoutPlacement", "form X\npage 4 4\noverlay X.OVR 3\n",
+     "x.form: the overlay is placed either by LEFT TOP SCALE or by its rows and columns"},
+    {"OverlayBandsOverlapping",
+     "form X\npage 4 4\noverlay-band-rows 0 2 0=0 1=6\noverlay-band-rows 1 3 0=0 1=6\n",
+     "x.form:4: the overlay's bands overlap"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BadLayoutTest, ::testing::ValuesIn(kBadLayouts),

@@ -191,6 +191,27 @@ private:
             fail(QStringLiteral("unexpected \"%1\" at the end of the line").arg(reader.rest()));
     }
 
+    // "IMAGE=LASER" pairs, both rising, so that the overlay keeps the order of the grid.
+    void anchorDirective(LineReader& reader, std::vector<OverlayAnchor>& anchors)
+    {
+        if (&anchors == &m_layout.overlay.rows && !anchors.empty())
+            fail(QStringLiteral("the overlay's rows or columns are given twice"));
+        while (const auto word = reader.word()) {
+            const QStringList parts = word->split(QLatin1Char('='));
+            bool okImage = false, okLaser = false;
+            const double image = parts.size() == 2 ? parts.at(0).toDouble(&okImage) : 0;
+            const double laser = parts.size() == 2 ? parts.at(1).toDouble(&okLaser) : 0;
+            if (!okImage || !okLaser || image < 0 || laser < 0)
+                fail(QStringLiteral("\"%1\" is not IMAGE=LASER").arg(*word));
+            if (!anchors.empty() &&
+                (image <= anchors.back().image || laser <= anchors.back().laser))
+                fail(QStringLiteral("the overlay's anchors must rise: \"%1\"").arg(*word));
+            anchors.push_back({image, laser});
+        }
+        if (anchors.size() < 2)
+            fail(QStringLiteral("the overlay needs two anchors at least"));
+    }
+
     void needPage()
     {
         if (m_layout.pageInches.isEmpty())
@@ -554,11 +575,19 @@ private:
                 o.fileName.contains(QLatin1Char('/')))
                 fail(QStringLiteral("an overlay file is named NAME.OVR"));
             o.slotCount = int(number(reader, "the slots"));
+            if (o.slotCount < 1 || o.slotCount > 3)
+                fail(QStringLiteral("an overlay has 1 to 3 slots"));
+            if (reader.atEnd()) {
+                // Placed by the grid rows and columns of the form instead.
+                o.linear = false;
+                return;
+            }
+            o.linear = true;
             o.left = nonNegative(reader, "the left edge");
             o.top = nonNegative(reader, "the top edge");
             o.scale = number(reader, "the scale");
-            if (o.slotCount < 1 || o.slotCount > 3 || o.scale <= 0)
-                fail(QStringLiteral("an overlay has 1 to 3 slots and a positive scale"));
+            if (o.scale <= 0)
+                fail(QStringLiteral("an overlay has a positive scale"));
             if (const auto with = reader.word()) {
                 if (*with != QLatin1String("with"))
                     fail(QStringLiteral("\"with FORMID\" expected"));
@@ -567,6 +596,21 @@ private:
                     fail(QStringLiteral("a form id is missing after \"with\""));
             }
             noMore(reader);
+        } else if (name == QLatin1String("overlay-rows")) {
+            anchorDirective(reader, m_layout.overlay.rows);
+        } else if (name == QLatin1String("overlay-band-rows")) {
+            OverlayBand band;
+            band.from = nonNegative(reader, "the band's left edge");
+            band.to = nonNegative(reader, "the band's right edge");
+            if (band.to <= band.from)
+                fail(QStringLiteral("a band ends right of where it starts"));
+            for (const OverlayBand& other : m_layout.overlay.bands)
+                if (band.from < other.to && other.from < band.to)
+                    fail(QStringLiteral("the overlay's bands overlap"));
+            anchorDirective(reader, band.rows);
+            m_layout.overlay.bands.push_back(std::move(band));
+        } else if (name == QLatin1String("overlay-columns")) {
+            anchorDirective(reader, m_layout.overlay.columns);
         } else if (name == QLatin1String("column")) {
             columnDirective(reader);
         } else if (name == QLatin1String("para")) {
@@ -589,6 +633,19 @@ private:
             throw FormLayoutError(QStringLiteral("%1: the form id is missing").arg(m_source));
         if (m_layout.pageInches.isEmpty())
             throw FormLayoutError(QStringLiteral("%1: the page size is missing").arg(m_source));
+        const OverlayPlacement& o = m_layout.overlay;
+        const bool anchored = !o.rows.empty() || !o.columns.empty();
+        if (!o.bands.empty() && o.rows.empty())
+            throw FormLayoutError(
+                QStringLiteral("%1: the overlay's bands need its rows").arg(m_source));
+        if (anchored && (o.rows.empty() || o.columns.empty()))
+            throw FormLayoutError(
+                QStringLiteral("%1: the overlay needs both its rows and its columns")
+                    .arg(m_source));
+        if (!o.fileName.isEmpty() && o.linear == anchored)
+            throw FormLayoutError(QStringLiteral("%1: the overlay is placed either by LEFT TOP "
+                                                 "SCALE or by its rows and columns")
+                                      .arg(m_source));
         return std::move(m_layout);
     }
 

@@ -25,6 +25,14 @@
 //   column X Y W [LEADING]  starts a flow of paragraphs at baseline Y, W wide
 //   para TEXT               a paragraph wrapped into the column, "*" marks as in text
 //   gap H                   extra space before the next paragraph
+//   overlay FILE SLOTS      the PCL overlay drawn from this form, placed by its grid:
+//   overlay-rows Y=ROW ...  each image y (inches) goes to that laser text row of the form's
+//                           slot (a text written at row R stands between R and R + 1; 6 rows
+//                           an inch); between anchors, and beyond the outer ones, linearly
+//   overlay-columns X=COLUMN ...   the same across, in laser columns (tenths of an inch)
+//   overlay-band-rows FROM TO Y=ROW ...   the rows of what starts at an image x from FROM up
+//                           to TO (lines by their left or top end, texts by their reference
+//                           point), where the form's boxes stand on other rows than beside them
 //   overlay FILE SLOTS LEFT TOP SCALE [with FORMID]
 //                           the PCL overlay drawn from this form: the page holds SLOTS forms,
 //                           the first with its top left corner at LEFT, TOP inches of the PCL
@@ -63,13 +71,30 @@ struct LayoutItem
     LayoutAlign align = LayoutAlign::Left;
 };
 
+// An image position and the laser row or column it lands on.
+struct OverlayAnchor
+{
+    double image = 0; // inches
+    double laser = 0; // rows or tenths of an inch
+};
+
+// The rows of a band of the form's columns.
+struct OverlayBand
+{
+    double from = 0, to = 0; // image inches
+    std::vector<OverlayAnchor> rows;
+};
+
 // Where a form's PCL overlay file draws it.
 struct OverlayPlacement
 {
     QString fileName; // "MISB.OVR"; empty: the form has no overlay
     int slotCount = 1;
+    bool linear = true; // by left, top and scale; otherwise by the anchors
     double left = 0, top = 0, scale = 1;
     QString with; // the form drawn in the first slot of an instructions page
+    std::vector<OverlayAnchor> rows, columns;
+    std::vector<OverlayBand> bands;
 };
 
 // A form copy as its layout file describes it, reduced to drawing primitives.

@@ -92,8 +92,9 @@ SoftFont drawFont(int id, const char* name, const QString& face, double points, 
         painter.setPen(Qt::black);
         const int baseline = pad + font.baseline;
         if (!proportional && (code == ',' || code == '+')) {
-            // The check boxes: a square on the baseline, ticked with an X.
-            const int side = int(std::lround(points * Dpi / 72.0 * 0.6));
+            // The check boxes: a square on the baseline, ticked with an X; wide enough to hold
+            // the X of the text font that the print routines write into it.
+            const int side = int(std::lround(points * Dpi / 72.0 * 0.88));
             const int x = pad + (advance - side) / 2;
             const QRect box(x, baseline - side, side, side);
             painter.fillRect(QRect(box.left(), box.top(), side, 2), Qt::black);
@@ -196,11 +197,13 @@ QByteArray glyphCommand(int code, const SoftGlyph& g)
 
 // --- overlays ---
 
+// The largest soft font not above the layout's size, so that a caption keeps within the room
+// the image gives it.
 int softFontFor(const LayoutFont& font)
 {
     if (font.bold)
-        return font.points >= 13 ? 0 : font.points >= 11 ? 1 : font.points >= 9 ? 2 : 3;
-    return font.points >= 7 ? 4 : 5;
+        return font.points >= 14 ? 0 : font.points >= 12 ? 1 : font.points >= 10 ? 2 : 3;
+    return font.points >= 8 ? 4 : 5;
 }
 
 class OverlayWriter
@@ -218,12 +221,14 @@ public:
         if (w <= 0 || h <= 0)
             return;
         moveTo(x, y);
+        // One combined command: a parameter letter in lower case says that another follows,
+        // so the last one (the fill) is the only upper case letter. The area fill takes its size
+        // from the last command: both are given again each time.
         pcl += "\033*c" + QByteArray::number(w) + "a" + QByteArray::number(h) + "b";
         if (grey >= 100)
             pcl += "0P";
         else
-            pcl += "\033*c" + QByteArray::number(std::max(1, grey)) + "G\033*c2P";
-        // The area fill takes its size from the last command: both are given again each time.
+            pcl += QByteArray::number(std::max(1, grey)) + "g2P";
     }
 
     void selectFont(int id)
@@ -243,17 +248,64 @@ int dots(double inches)
     return int(std::lround(inches * Dpi));
 }
 
-void drawItems(OverlayWriter& out, const FormLayout& layout, double left, double top, double scale)
+// Where a form's image positions land on the overlay page, in dots: by its grid anchors (rows
+// of 1/6 inch, columns of 1/10 inch from the slot's corner) or by its linear placement.
+class SlotMap
 {
-    const auto X = [&](double x) { return dots(left + x); };
-    const auto Y = [&](double y) { return dots(top + y * scale); };
+public:
+    SlotMap(const OverlayPlacement& o, double left, double top) : m_o(o), m_left(left), m_top(top)
+    {
+    }
+
+    int x(double x) const
+    {
+        return m_o.linear ? dots(m_left + x) : dots(throughAnchors(m_o.columns, x) / 10);
+    }
+
+    // y of an item whose reference point stands at image x.
+    int y(double atX, double y) const
+    {
+        if (m_o.linear)
+            return dots(m_top + y * m_o.scale);
+        const std::vector<OverlayAnchor>* rows = &m_o.rows;
+        for (const OverlayBand& band : m_o.bands)
+            if (atX >= band.from && atX < band.to)
+                rows = &band.rows;
+        return dots(m_top + throughAnchors(*rows, y) / 6);
+    }
+
+private:
+    static double throughAnchors(const std::vector<OverlayAnchor>& anchors, double image)
+    {
+        std::size_t i = 1;
+        while (i + 1 < anchors.size() && image > anchors[i].image)
+            ++i;
+        const OverlayAnchor& a = anchors[i - 1];
+        const OverlayAnchor& b = anchors[i];
+        return a.laser + (image - a.image) * (b.laser - a.laser) / (b.image - a.image);
+    }
+
+    const OverlayPlacement& m_o;
+    double m_left, m_top;
+};
+
+void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
+{
+    struct Run
+    {
+        int at = -1, end = 0; // baseline and end, dots
+        double imageEnd = -1; // inches
+    } run;
+    const auto X = [&map](double x) { return map.x(x); };
     const auto pen = [](double points) { return std::max(1, int(std::lround(points * Dpi / 72))); };
     for (const LayoutItem& item : layout.items) {
         switch (item.kind) {
         case LayoutItem::Kind::Line: {
             const int w = pen(item.penPoints);
-            const int x1 = X(item.line.x1()), y1 = Y(item.line.y1());
-            const int x2 = X(item.line.x2()), y2 = Y(item.line.y2());
+            // A line takes the rows of its left (or top) end.
+            const double atX = std::min(item.line.x1(), item.line.x2());
+            const int x1 = X(item.line.x1()), y1 = map.y(atX, item.line.y1());
+            const int x2 = X(item.line.x2()), y2 = map.y(atX, item.line.y2());
             const int on = item.stroke == LayoutStroke::Dotted   ? 3
                            : item.stroke == LayoutStroke::Dashed ? 12
                                                                  : 0;
@@ -279,8 +331,17 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, double left, double
         }
         case LayoutItem::Kind::Box: {
             const int w = pen(item.penPoints);
-            const QRect r(QPoint(X(item.rect.left()), Y(item.rect.top())),
-                          QPoint(X(item.rect.right()), Y(item.rect.bottom())));
+            QRect r(QPoint(X(item.rect.left()), map.y(item.rect.left(), item.rect.top())),
+                    QPoint(X(item.rect.right()), map.y(item.rect.left(), item.rect.bottom())));
+            // A box as small as a mark (the void box) keeps its size and shape, at its place.
+            constexpr double markInches = 0.15;
+            if (item.rect.width() <= markInches && item.rect.height() <= markInches) {
+                const QPointF c = item.rect.center();
+                const QSize size(dots(item.rect.width()), dots(item.rect.height()));
+                r = QRect(
+                    QPoint(X(c.x()) - size.width() / 2, map.y(c.x(), c.y()) - size.height() / 2),
+                    size);
+            }
             out.fill(r.left(), r.top(), r.width(), w);
             out.fill(r.left(), r.bottom() - w + 1, r.width(), w);
             out.fill(r.left(), r.top(), w, r.height());
@@ -288,8 +349,9 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, double left, double
             break;
         }
         case LayoutItem::Kind::Shade: {
-            const QRect r(QPoint(X(item.rect.left()), Y(item.rect.top())),
-                          QPoint(X(item.rect.right()), Y(item.rect.bottom())));
+            const QRect r(
+                QPoint(X(item.rect.left()), map.y(item.rect.left(), item.rect.top())),
+                QPoint(X(item.rect.right()), map.y(item.rect.left(), item.rect.bottom())));
             out.fill(r.left(), r.top(), r.width(), r.height(), item.greyPercent);
             break;
         }
@@ -310,14 +372,24 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, double left, double
                         c = '?'; // the 7-bit soft fonts carry ASCII only
             }
             int x = X(item.at.x());
+            const int y = map.y(item.at.x(), item.at.y());
             const int width = softTextWidth(font, text);
             if (item.align == LayoutAlign::Center)
                 x -= width / 2;
             else if (item.align == LayoutAlign::Right)
                 x -= width;
+            // The runs of a caption ("*1* Rents") and the words of a paragraph keep the gap
+            // that the image leaves after the text before them, whatever the soft fonts' widths
+            // and the columns' stretch would make of it.
+            const double gap = item.at.x() - run.imageEnd;
+            if (!check && item.align == LayoutAlign::Left && run.at == y && gap > -0.005 &&
+                gap < 0.1)
+                x = std::max(x, run.end + dots(std::max(0.0, gap)));
             out.selectFont(id);
-            out.moveTo(x, Y(item.at.y()));
+            out.moveTo(x, y);
             out.pcl += text;
+            if (!check)
+                run = {y, x + width, item.at.x() + layoutTextWidth(item.font, item.text)};
             break;
         }
         }
@@ -381,11 +453,13 @@ QByteArray drawOverlay(const FormLayout& layout, const std::map<QString, FormLay
             throw std::runtime_error("the overlay of " + layout.formId.toStdString() +
                                      " draws a form without an overlay of its own");
         const OverlayPlacement& p = first->second.overlay;
-        drawItems(out, first->second, p.left, p.top, p.scale);
-        drawItems(out, layout, o.left, o.top, o.scale);
+        drawItems(out, first->second, SlotMap(p, p.left, p.top));
+        drawItems(out, layout, SlotMap(o, o.left, o.top));
     } else {
-        for (int slot = 0; slot < o.slotCount; ++slot)
-            drawItems(out, layout, o.left, o.top + 11.0 / o.slotCount * slot, o.scale);
+        for (int slot = 0; slot < o.slotCount; ++slot) {
+            const double slotTop = 11.0 / o.slotCount * slot;
+            drawItems(out, layout, SlotMap(o, o.left, (o.linear ? o.top : 0) + slotTop));
+        }
     }
     return out.pcl;
 }

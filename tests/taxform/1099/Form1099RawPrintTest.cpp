@@ -236,6 +236,31 @@ TEST_F(RawPrintTest, LaserCopyBPrintsTwoReturnsAPageOnItsOverlayAndMarksOnlyAfte
     EXPECT_EQ(job("_B_"), expected);
 }
 
+// The dialog is busy while the copies print: the INSTRUCTIONS choice still holds then.
+TEST_F(RawPrintTest, LaserCopyBWithInstructionsPrintsOneReturnAPageOnTheInstructionsOverlay)
+{
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    ctx().prefs.ConfigLGD = "L";
+    ASSERT_TRUE(open(ftMISC));
+    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+        dialog.box(TLaserDlg::B)->click();
+        dialog.box(TLaserDlg::Instructions)->click();
+        dialog.bPrint->click();
+    });
+    QFile overlayFile(ctx().folders.AppFolder + "/FORMS/2010/MISBI.OVR");
+    ASSERT_TRUE(overlayFile.open(QIODevice::ReadOnly));
+    const QByteArray overlay = PclOverlayFile::decode(overlayFile.readAll());
+    const QString phone = dm->FilerTelephoneLine(true);
+    const auto filerLine = [this](int n) { return filer(n); };
+    const QByteArray expected =
+        overlay + textFont +
+        miscLaserReturn(0, "JOHN Q PUBLIC", "123-45-6789", "     1500.00", filerLine, phone) +
+        overlay + textFont +
+        miscLaserReturn(0, "MARY SMITH", "987-65-4321", "     2500.25", filerLine, phone) + "\033E";
+    EXPECT_EQ(job("_B_"), expected);
+}
+
 TEST_F(RawPrintTest, LaserFedCopyAPrintsOnPreprintedStockWithTheOffsetsAndTheReturnsOwnFields)
 {
     addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);

@@ -1,0 +1,335 @@
+#include "PclOverlay.h"
+#include "FormLayout.h"
+
+#include "datastore/tables/ClientStateIdTable.h"
+#include "datastore/tables/ClientTable.h"
+#include "datastore/tables/TableCatalog.h"
+#include "forms/FormDescriptor.h"
+#include "platform/PclOverlayFile.h"
+#include "platform/emf/EmfFacePainter.h"
+
+#include <QDir>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+const QString kLayouts = QStringLiteral(QY_FORM_LAYOUTS);
+
+// The laser page: 300 dots an inch, 6 text rows an inch at the 8/48 inch line spacing of the
+// page set-up, 12 characters an inch in the text font.
+constexpr int kDpi = 300;
+constexpr int kRowDots = 50;
+constexpr int kCharDots = 25;
+constexpr int kSmallCharDots = 18; // the small font's 16.67 characters an inch
+constexpr int kPageWidth = 2550, kPageHeight = 3300;
+// A text row's baseline stands three quarters of the line spacing below the row's top; the
+// text font's characters reach this far above and below it.
+constexpr int kAscent = 33, kDescent = 9;
+// The X that marks a check box: its ink within the character cell.
+constexpr int kXLeft = 2, kXRight = 23, kXHeight = 30;
+// The wall of the overlay's check box glyph.
+constexpr int kBoxWall = 2;
+
+// What an overlay draws, as a small PCL reader sees it: the black rules, the check boxes of the
+// line-draw soft font and the ink of every caption character.
+struct OverlayPage
+{
+    std::vector<bool> ink = std::vector<bool>(std::size_t(kPageWidth) * kPageHeight, false);
+    std::vector<QRect> checkBoxes;
+    std::vector<QRect> captions;
+
+    bool rule(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < kPageWidth && y < kPageHeight &&
+               ink[std::size_t(y) * kPageWidth + x];
+    }
+    bool ruleIn(const QRect& r) const
+    {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (rule(x, y))
+                    return true;
+        return false;
+    }
+};
+
+OverlayPage readOverlay(const QByteArray& pcl)
+{
+    OverlayPage page;
+    int x = 0, y = 0, width = 0, height = 0, font = -1;
+    for (qsizetype i = 0; i < pcl.size();) {
+        const char c = pcl.at(i);
+        if (c != '\033') {
+            EXPECT_GE(font, 0) << "text before a font is chosen";
+            const SoftFont& soft = softFonts().at(std::size_t(std::max(font, 0)));
+            const auto glyph = soft.glyphs.find(quint8(c));
+            EXPECT_NE(glyph, soft.glyphs.end()) << "no glyph " << int(quint8(c));
+            if (glyph != soft.glyphs.end()) {
+                const SoftGlyph& g = glyph->second;
+                const QRect box(x + g.left, y - g.top, g.width, g.height);
+                if (font == 6 && c == ',')
+                    page.checkBoxes.push_back(box);
+                else if (c != ' ')
+                    page.captions.push_back(box);
+                x += g.advance;
+            }
+            ++i;
+            continue;
+        }
+        // Esc, a parameterised character, a group character, then values each ended by a
+        // parameter letter: lower case goes on, upper case ends the command.
+        const char parameter = pcl.at(i + 1);
+        if (parameter == 'E') {
+            i += 2;
+            continue;
+        }
+        qsizetype at = i + 2;
+        char group = 0;
+        if (pcl.at(at) >= 'a' && pcl.at(at) <= 'z')
+            group = pcl.at(at++);
+        for (bool more = true; more;) {
+            const qsizetype start = at;
+            while (QByteArray("0123456789.+-").contains(pcl.at(at)))
+                ++at;
+            const double value = pcl.mid(start, at - start).toDouble();
+            const char letter = pcl.at(at++);
+            more = letter >= 'a' && letter <= 'z';
+            // A lower case letter promises another parameter of the same command.
+            EXPECT_FALSE(more && pcl.at(at) == '\033')
+                << "a command ends in a lower case letter at " << at;
+            const char key = char(std::tolower(letter));
+            if (parameter == '*' && group == 'p')
+                (key == 'x' ? x : y) = int(value);
+            else if (parameter == '*' && group == 'c' && key == 'a')
+                width = int(value);
+            else if (parameter == '*' && group == 'c' && key == 'b')
+                height = int(value);
+            else if (parameter == '*' && group == 'c' && key == 'p' && value == 0) {
+                for (int row = y; row < y + height; ++row)
+                    for (int col = x; col < x + width; ++col)
+                        if (col >= 0 && row >= 0 && col < kPageWidth && row < kPageHeight)
+                            page.ink[std::size_t(row) * kPageWidth + col] = true;
+            } else if (parameter == '(' && group == 0 && key == 'x')
+                font = int(value);
+        }
+        i = at;
+    }
+    return page;
+}
+
+std::map<QString, FormLayout> layoutsByOverlay()
+{
+    std::map<QString, FormLayout> byId, byOverlay;
+    const QDir dir(kLayouts);
+    for (const QString& name : dir.entryList({QStringLiteral("*.form")}, QDir::Files)) {
+        FormLayout layout = readFormLayout(dir.filePath(name));
+        byId[layout.formId] = layout;
+        if (!layout.overlay.fileName.isEmpty())
+            byOverlay[layout.overlay.fileName] = std::move(layout);
+    }
+    // An instructions page carries the check boxes of the copy it is printed with.
+    for (auto& [file, layout] : byOverlay)
+        if (!layout.overlay.with.isEmpty())
+            layout = byId.at(layout.overlay.with);
+    return byOverlay;
+}
+
+bool layoutHasCheck(const FormLayout& layout, const QString& token)
+{
+    return std::any_of(layout.items.begin(), layout.items.end(), [&token](const LayoutItem& i) {
+        return i.kind == LayoutItem::Kind::Text && i.text == token &&
+               i.font.face == QLatin1String(TaxFontPainter::faceName);
+    });
+}
+
+// The widest text an item can write, in dots.
+int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& table)
+{
+    using K = TRawItem::Kind;
+    const auto fieldSize = [&](const QString& name) {
+        if (const FieldDef* f = table.field(name))
+            return f->size;
+        for (const TCalculatedField& calc : d.calculatedFields)
+            if (calc.name == name)
+                return calc.size;
+        // The window computes a payer state number from the client's state ids.
+        for (const TPayerStateHint& state : d.payerStates)
+            if (state.calcField == name)
+                return Csid_f::DefineTable().field(QStringLiteral("StateID"))->size;
+        ADD_FAILURE() << "no size for " << name.toStdString();
+        return 0;
+    };
+    switch (item.kind) {
+    case K::Amount: {
+        const QStringList sections =
+            (item.picture.isEmpty() ? d.raw.laserPicture : item.picture).split(QLatin1Char(';'));
+        int chars = 0;
+        for (const QString& s : sections)
+            chars = std::max(chars, int(s.size()));
+        return chars * kCharDots;
+    }
+    case K::Text:
+        return (item.index > 0 ? item.index : fieldSize(item.field)) * kCharDots;
+    case K::TextSmallWhenLong:
+        return std::max(11 * kCharDots, fieldSize(item.field) * kSmallCharDots);
+    case K::Count:
+        return 3 * kCharDots;
+    case K::Date:
+        return 8 * kCharDots;
+    case K::FilerLine:
+    case K::FilerPhone:
+    case K::RecipientLine:
+        return 40 * kCharDots; // the laser blocks' lines and the telephone line run to 40
+    case K::FilerTin:
+    case K::RecipientTin:
+    case K::InsuredTin:
+        return 11 * kCharDots;
+    case K::InsuredLine: {
+        int chars = fieldSize(QStringLiteral("InsCity")) + 2 +
+                    fieldSize(QStringLiteral("InsState")) + 1 + fieldSize(QStringLiteral("InsZip"));
+        for (const char* name : {"InsName1", "InsName2", "InsStreet", "InsStreet3"})
+            chars = std::max(chars, fieldSize(QString::fromLatin1(name)));
+        return chars * kCharDots;
+    }
+    case K::ClientText:
+        return Client_f::DefineTable().field(item.field)->size * kCharDots;
+    case K::StateSlash:
+    case K::TextRight:
+        return item.index * kCharDots;
+    default:
+        ADD_FAILURE() << "an item the overlay pages do not print";
+        return 0;
+    }
+}
+
+// Whether the laser loop writes the item on a page with an overlay: block A, not the federal
+// Copy A fields, and never the void mark (void returns are not printed).
+bool printsOnOverlay(const TRawItem& item)
+{
+    using K = TRawItem::Kind;
+    using W = TRawItem::When;
+    if (item.when == W::WithoutOverlay || item.field == QLatin1String("Void"))
+        return false;
+    return item.kind != K::FedText && item.kind != K::FedStreet && item.kind != K::FedCity &&
+           item.kind != K::InsuredCity;
+}
+
+QString describe(const TRawItem& item, double row)
+{
+    return QStringLiteral("%1 %2 at row %3, column %4")
+        .arg(int(item.kind))
+        .arg(item.field.isEmpty() ? QString::number(item.index) : item.field)
+        .arg(row)
+        .arg(item.column);
+}
+
+struct FitCase
+{
+    const char* name;
+    int formType;
+    std::vector<const char*> copies; // overlays of the copies, a form in each slot
+    const char* instructions;        // the overlay of one form a page
+};
+
+const FitCase kFitCases[] = {
+    {"MISC", ftMISC, {"MISB.OVR", "MISC.OVR", "MIS1.OVR", "MIS2.OVR"}, "MISBI.OVR"},
+    {"G", ftG, {"GB.OVR", "GC.OVR"}, "GBI.OVR"},
+    {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
+    {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
+    {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+};
+
+class OverlayFitTest : public ::testing::TestWithParam<FitCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_overlays = drawOverlays(kLayouts);
+        s_layouts = layoutsByOverlay();
+    }
+    static inline std::map<QString, QByteArray> s_overlays;
+    static inline std::map<QString, FormLayout> s_layouts;
+};
+
+// Every value the laser routine writes on an overlay page stands inside a box of the overlay,
+// clear of its rules and captions, and every check mark inside its check box.
+TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
+{
+    const FitCase& c = GetParam();
+    const TFormDescriptor* d = FormDescriptorOf(c.formType);
+    ASSERT_NE(nullptr, d);
+    const TableDef table = ReturnTableDefinitionOf(d->tableCode)(QStringLiteral("1001"));
+    std::vector<std::pair<const char*, bool>> overlays;
+    for (const char* copy : c.copies)
+        overlays.emplace_back(copy, false);
+    overlays.emplace_back(c.instructions, true);
+    for (const auto& [file, instructions] : overlays) {
+        SCOPED_TRACE(file);
+        const auto stored = s_overlays.find(QString::fromLatin1(file));
+        ASSERT_NE(stored, s_overlays.end());
+        const OverlayPage page = readOverlay(PclOverlayFile::decode(stored->second));
+        const FormLayout& layout = s_layouts.at(QString::fromLatin1(file));
+        const int linesPerForm = instructions ? 66 : d->raw.laserLinesPerForm;
+        const int formsPerPage = instructions ? 1 : d->raw.laserFormsPerPage;
+        for (int slot = 0; slot < formsPerPage; ++slot) {
+            const int slotTop = slot * linesPerForm * kRowDots;
+            const int slotBottom = instructions ? kPageHeight : slotTop + linesPerForm * kRowDots;
+            for (const TRawItem& item : d->raw.laser) {
+                if (!printsOnOverlay(item))
+                    continue;
+                const double row = slot * linesPerForm + item.row + item.overlayRow;
+                const int baseline = int(std::lround((row + 0.75) * kRowDots));
+                const int left = int(std::lround(item.column * kDpi / 10.0));
+                SCOPED_TRACE(describe(item, row).toStdString());
+                if (item.kind == TRawItem::Kind::CheckX) {
+                    QString token = QStringLiteral("~C");
+                    for (const TFormToken& t : d->tokens)
+                        if (t.field == item.field && t.kind == TFormToken::Kind::Check)
+                            token = t.token;
+                    if (layoutHasCheck(layout, token)) {
+                        const QRect mark(QPoint(left + kXLeft, baseline - kXHeight),
+                                         QPoint(left + kXRight, baseline));
+                        const bool held = std::any_of(
+                            page.checkBoxes.begin(), page.checkBoxes.end(), [&](const QRect& b) {
+                                const QRect inside = b.adjusted(kBoxWall + 1, kBoxWall + 1,
+                                                                -kBoxWall - 1, -kBoxWall - 1);
+                                return inside.contains(mark);
+                            });
+                        EXPECT_TRUE(held) << "the X misses the box " << token.toStdString();
+                        continue;
+                    }
+                }
+                const int width =
+                    item.kind == TRawItem::Kind::CheckX ? kCharDots : itemWidth(item, *d, table);
+                const QRect text(QPoint(left, baseline - kAscent),
+                                 QPoint(left + width - 1, baseline + kDescent));
+                EXPECT_FALSE(page.ruleIn(text.adjusted(-2, -2, 2, 2))) << "on a rule";
+                for (const QRect& caption : page.captions)
+                    EXPECT_FALSE(caption.intersects(text))
+                        << "over a caption at " << caption.x() << "," << caption.y() << " "
+                        << caption.width() << "x" << caption.height();
+                // Closed above and below by rules that run across the whole text.
+                for (int x = text.left(); x <= text.right(); x += 5) {
+                    int up = text.top() - 3, down = text.bottom() + 3;
+                    while (up > slotTop && !page.rule(x, up))
+                        --up;
+                    while (down < slotBottom - 1 && !page.rule(x, down))
+                        ++down;
+                    ASSERT_TRUE(page.rule(x, up) && page.rule(x, down))
+                        << "no rule above and below at " << x;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, OverlayFitTest, ::testing::ValuesIn(kFitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -689,13 +689,14 @@ void TReturnEntryWindow::mergeMenus(bool merge)
         QAction* before = main->windowMenu() ? main->windowMenu()->menuAction() : nullptr;
         for (QMenu* menu : m_menus)
             bar->insertAction(before, menu->menuAction());
-        // Another child's activation takes the menus away again.
+        // Another child's activation takes the menus away again; a message box or another
+        // program taking the focus (no child active) leaves them, with their keys.
         QMdiSubWindow* sub = subWindow();
         if (sub && sub->mdiArea() && !m_watchingActivation) {
             m_watchingActivation = true;
             connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
                     [this](QMdiSubWindow* window) {
-                        if (window != subWindow())
+                        if (window && window != subWindow())
                             mergeMenus(false);
                     });
         }

@@ -9,8 +9,11 @@
 #include "taxform/TaxPanel.h"
 #include "taxform/w2/W2Window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -285,6 +288,32 @@ TEST_F(W2WindowTest, TotalsShowTheSumsAndTheW3CountsItsMarkedW2s)
     EXPECT_EQ(Money::fromDollars(100), w3.Wages);
     EXPECT_EQ(QString("NJ"), w3.State);
     EXPECT_EQ(QString(ThirdPartySickPayRecap), w3.RecapText);
+}
+
+} // namespace
+
+namespace {
+
+// A message box leaves no child active for a moment; the window's menus, and the keys of their
+// items, stay until another child is activated.
+TEST_F(W2WindowTest, MenusStayWhileAMessageBoxHasTheFocus)
+{
+    TW2Window& w = openWindow();
+    const auto fileMenuShown = [this] {
+        for (QAction* a : main->menuBar()->actions())
+            if (a->text() == QLatin1String("&File"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(fileMenuShown());
+    Q_EMIT main->mdiArea()->subWindowActivated(nullptr);
+    EXPECT_TRUE(fileMenuShown());
+    fillNew(w);
+    w.txForm().fieldByName("Wages").setAsMoney(Money::fromDollars(1000));
+    auto* wages = w.Control<TDBEdit>("edWages");
+    wages->setFocus();
+    QTest::keyClick(wages, Qt::Key_F6);
+    EXPECT_EQ(Money::fromCents(6200), money(w, "SSTax"));
 }
 
 } // namespace

@@ -130,6 +130,8 @@ struct TPrintLayout
     TImagePlace pressureSeal[3] = {
         {0.625, 0.5, 7.3, 4.7}, {0.625, 5.25, 7.3, 4.7}, {0.5, 11, 7.3, 2.75}};
     bool legalPaperForPressureSeal = false;
+    int pressureSealImages = 3; // the images of the pressure-seal copy
+    int transmittalRow = 29;    // the row of the print offsets of the transmittal's copy
     std::vector<TPrintItem> commonItems;
 };
 

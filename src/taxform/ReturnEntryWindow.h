@@ -175,14 +175,24 @@ public:
     void muMainFileTINErrorReportClick();
 
     // --- the commands of a family's window ---------------------------------------------------
-    // File > Totals (F9, tool-bar slot 3), File > "Electronic Reporting..." (Ctrl+E, slot 6),
-    // File > Print Forms (Ctrl+F, slot 5), Print Forms for Selected Record and Customize. This
-    // window says that they are not available yet.
+    // File > Totals (F9, tool-bar slot 3), File > "Electronic Reporting..." (Ctrl+E, slot 6) and
+    // Customize. This window says that they are not available yet.
     virtual void muMainFileTotalsClick();
     virtual void muMainFileMagMediaClick();
-    virtual void muMainFilePrintFormsClick();
-    virtual void muMainFilePrintSelectedRecordClick();
     virtual void muMainFileCustomizeClick();
+
+    // --- printing ------------------------------------------------------------------------------
+    // File > Print Forms (Ctrl+F, slot 5) on the printer kind of the settings, and Print Forms
+    // for Selected Record (the current return after its checks).
+    void muMainFilePrintFormsClick();
+    void muMainFilePrintSelectedRecordClick();
+    // The GDI print routine: one job per press of the dialog's Print button.
+    void PrintGdi();
+    // The value of a "~" token of the current return on a plain-paper copy; false for a token
+    // the form does not know.
+    virtual bool FormToken(const QString& token, QString& value);
+    void SetLegalPaper(bool legal);
+    bool LegalPaper = false;
 
 protected:
     // The calculated fields of the current record were computed again: a type's window shows
@@ -209,6 +219,28 @@ protected:
         std::function<void(bool printing)> printing; // around the screen print
     };
     void RunTotals(const TTotalsRun& run);
+    // The hooks of the print routines. A family with raw printing shows its dialogs; this
+    // window says that they are not available yet.
+    virtual void ShowLaserDialog(int selected);
+    virtual void ShowDotMatrixDialog(int selected);
+    // The transmittal of the returns marked for it, drawn into the open document; false when
+    // its image is missing.
+    virtual bool PrintGdiTransmittal();
+    // The current return as text on the preprinted copy, in the sheet's slot.
+    virtual void PrintGdiReturn(int slot);
+    // Before the copies of a job: false ends it silently (a filter the user cancelled).
+    virtual bool BeforeCopies(class TGDIDlg& dialog) { return true; }
+    // Whether the current return, selected, not printed and not void, prints in this job.
+    virtual bool PrintsReturn() { return true; }
+    // Fills what the copies of the current return read besides its fields.
+    virtual void PrepareReturnForPrint();
+    // The images of one return on the page from the slot; the slot after it (the forms per
+    // page or more start a new page). False when an image is missing.
+    virtual bool PlaceImages(const QStringList& formIds, int& slot);
+    // After the last return of a copy that printed, at the slot it left.
+    virtual void FinishCopy(const QStringList& formIds, int slot) {}
+    template <typename Dialog> void fillDialogLabels(Dialog& dialog, const QString& printerName);
+    void MarkPrinted(const QList<qint64>& counters);
     // Enables a menu item the window has; an item of another family is left alone.
     void EnableItem(const char* name, bool enabled) const;
 
@@ -241,6 +273,11 @@ private:
     // saved, the report made, printed or previewed, and the window restored on every path.
     void RunReport(bool printNow,
                    const std::function<std::unique_ptr<class TReportForm>()>& create);
+    void showGdiDialog(int selected);
+    void renewPrintJob();
+    void usePaperFor(int imageCount);
+    void printTransmittal(class TGDIDlg& dialog);
+    void printCopies(class TGDIDlg& dialog);
     void RunStatementsOnTable(const std::vector<TSqlPart>& statements);
     // The source filer's returns of this type in the fetch table, behind that client's
     // password; ends the command when there are none.

@@ -577,16 +577,6 @@ void TReturnEntryWindow::muMainFileMagMediaClick()
     ShowNotAvailable(QStringLiteral("Electronic Reporting..."));
 }
 
-void TReturnEntryWindow::muMainFilePrintFormsClick()
-{
-    ShowNotAvailable(QStringLiteral("Print Forms..."));
-}
-
-void TReturnEntryWindow::muMainFilePrintSelectedRecordClick()
-{
-    ShowNotAvailable(QStringLiteral("Print Forms for Selected Record..."));
-}
-
 void TReturnEntryWindow::muMainFileCustomizeClick()
 {
     ShowNotAvailable(QStringLiteral("Customize..."));

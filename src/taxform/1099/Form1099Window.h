@@ -45,24 +45,18 @@ public:
 
     // The value of a "~" token of the current return on a plain-paper copy: the tokens every
     // return shares, then the type's own; false for a token the form does not know.
-    bool FormToken(const QString& token, QString& value);
+    bool FormToken(const QString& token, QString& value) override;
     // A type's own tokens that no field of its descriptor gives (a block of lines, a date).
     virtual bool OwnFormToken(const QString& token, QString& value);
 
     // --- printing ---------------------------------------------------------------------------
-    void muMainFilePrintFormsClick() override;
-    void muMainFilePrintSelectedRecordClick() override;
     void muMainFileCustomizeClick() override;
-    // The GDI print routine: one job per press of the dialog's Print button.
-    void PrintGdi();
     // Form 1096 from the 1096 tally; false when its image is missing.
-    bool PrintGdi1096();
+    bool PrintGdiTransmittal() override;
     // The current return as text on the preprinted Copy A, in the sheet's slot.
-    void PrintGdiReturn(int slot);
+    void PrintGdiReturn(int slot) override;
     // A type's own items of the preprinted copy that no field of its descriptor gives.
     virtual void PrintGdiOwnItems(bool fedCopyA, bool truncateTin);
-    void SetLegalPaper(bool legal);
-    bool LegalPaper = false;
 
     // The PCL laser print routine: the transmittal, or one raw job per selected copy.
     void PrintLaser();
@@ -80,17 +74,13 @@ public:
     TLaserPrinter* LaserPrinter() const { return m_laserPrinter.get(); }
     TGenericPrinter* GenericPrinter() const { return m_genericPrinter.get(); }
 
+protected:
+    void ShowLaserDialog(int selected) override;
+    void ShowDotMatrixDialog(int selected) override;
+
 private:
-    void renewPrintJob();
-    void printTransmittal(TGDIDlg& dialog);
-    void printCopies(TGDIDlg& dialog);
-    bool placeImages(const QStringList& formIds, int& slot);
-    void usePaperFor(int imageCount);
-    void MarkPrinted(const QList<qint64>& counters);
-    void showGdiDialog(int selected);
     void showLaserDialog(int selected);
     void showDotMatrixDialog(int selected);
-    template <typename Dialog> void fillDialogLabels(Dialog& dialog, const QString& printerName);
     void laserCopies(TLaserDlg& dialog);
     void dotMatrixReturns(TDotMatrixDlg& dialog);
     void dotMatrixAlignment(TDotMatrixDlg& dialog);

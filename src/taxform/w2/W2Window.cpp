@@ -1,5 +1,7 @@
 #include "W2Window.h"
 
+#include "StateLocalDialog.h"
+
 #include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
@@ -169,6 +171,8 @@ TW2Window::TW2Window(const TFormDescriptor& descriptor, QWidget* parent)
 
 TW2Window::~TW2Window()
 {
+    if (m_stateLocal)
+        m_stateLocal->Reset();
     if (s_instance == this)
         s_instance = nullptr;
 }

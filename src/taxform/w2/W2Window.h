@@ -7,6 +7,8 @@
 #include <memory>
 
 class QPushButton;
+class TfmStateLocalDialog;
+class TGDIDlg;
 class QToolButton;
 
 // The W-2 entry window of one employer: the framework's entry window with the employer header
@@ -50,8 +52,22 @@ public:
     QString FliStateId() const { return m_fliStateId; }
     const TEmployerStateIds& StateIds() const { return *m_stateIds; }
 
+    // --- printing ---------------------------------------------------------------------------
+    bool FormToken(const QString& token, QString& value) override;
+    // The W-3 on preprinted stock from the last W-3 figures.
+    void PrintGdiW3();
+    // The filter of the W-2 print jobs; made with the first job.
+    TfmStateLocalDialog& StateLocalFilter();
+
 protected:
     void InsertDefaults(Table& table) override;
+    bool PrintGdiTransmittal() override;
+    void PrintGdiReturn(int slot) override;
+    bool BeforeCopies(TGDIDlg& dialog) override;
+    bool PrintsReturn() override;
+    void PrepareReturnForPrint() override;
+    bool PlaceImages(const QStringList& formIds, int& slot) override;
+    void FinishCopy(const QStringList& formIds, int slot) override;
     RuleResult CheckBeforePost(Table& table) override;
     void SaveTaxpayer(Table& table) override;
     void RememberLastAddress() override;
@@ -61,6 +77,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where one image goes, in inches, and which edges stay in the printable area.
+    struct TImageSpotSpec
+    {
+        double left, top, width, height;
+        bool below = false; // takes the bottom and the sides of the image before
+        bool keepLeft = false, keepTop = false, keepRight = true, keepBottom = true;
+    };
+    bool PlayImages(const QStringList& formIds, const std::vector<TImageSpotSpec>& spots);
+    bool PlayCopyAHalf(const QStringList& formIds, int slot);
+    bool W2Token(const QString& token, QString& value);
+    bool W3Token(const QString& token, QString& value);
+    QString EmployerTinForPrint() const;
+    QString AmountText(const QString& mask, Money amount) const;
+    bool AskStateLocalFilter(int singleRecord);
     void buildOwnControls();
     // The field rules of leaving a box: box 12 codes and amounts, the state slots, the
     // employee's state.
@@ -81,4 +111,7 @@ private:
     QToolButton* m_switchTo457 = nullptr;
     QToolButton* m_switchToNot457 = nullptr;
     QLabel* m_yearLabel = nullptr;
+    std::unique_ptr<TfmStateLocalDialog> m_stateLocal;
+    bool m_w3Mode = false;    // the W-3's tokens apply
+    bool m_blankData = false; // every token is drawn empty (the blank lower Copy A form)
 };

@@ -6,6 +6,7 @@
 #include "datastore/DataModule.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/TransmitterEditorDialog.h"
+#include "irstools/ui/TransmittalTools.h"
 #include "platform/PrinterList.h"
 #include "platform/SingleInstance.h"
 #include "shell/AboutDialog.h"
@@ -16,8 +17,10 @@
 #include "taxform/1099/Form1099LtcWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
+#include "taxform/TaxFormWindow.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace {
@@ -79,6 +82,15 @@ QuillaryProgram::QuillaryProgram()
     // The data module connects the databases and then starts the main window's timer.
     m_dataModule = std::make_unique<TQYDM>();
     m_windows = CreateLongLivedWindows(main, *m_dataModule);
+    InstallTransmittalTools(main, *m_dataModule);
+    // The bulk TIN response waits for a tax-form window that is being edited.
+    transmittalToolsHooks().editingTaxForm = [&main]() -> std::pair<QWidget*, QString> {
+        for (QMdiSubWindow* sub : main.taxFormWindows())
+            if (auto* child = qobject_cast<TTaxChild*>(sub->widget());
+                child && (child->dataState() == 2 || child->dataState() == 3))
+                return {child, child->formName()};
+        return {nullptr, QString()};
+    };
 }
 
 QuillaryProgram::~QuillaryProgram()

@@ -26,6 +26,13 @@ constexpr std::array<const char*, 9> ResultDescriptions = {
     "8: Matches IRS SSN and EIN records",
 };
 
+// A return answers a response line when its TIN type and TIN read as the request wrote them:
+// the type as its code, the TIN as its last nine characters with leading zeros. So a return
+// without a TIN (requested as 000000000) gets its answer too.
+const QString RequestedAs = QStringLiteral(
+    "(CASE TRIM(COALESCE(TINType, '')) WHEN 'EIN' THEN '1' WHEN 'SSN' THEN '2' ELSE '3' END) "
+    "= :type AND SUBSTR('000000000' || TRIM(COALESCE(TIN, '')), -9) = :tin");
+
 bool isResultCode(const QString& code)
 {
     return code.size() == 1 && code.at(0) >= QLatin1Char('0') && code.at(0) <= QLatin1Char('8');
@@ -150,6 +157,7 @@ TBulkTinPostResult PostBulkTinResults(Database& database, const QList<TBulkTinRo
     database.startTransaction();
     const TBulkTinRow* current = nullptr;
     try {
+        // The book's entries are known by their TIN alone.
         Query recipients(database,
                          QStringLiteral("UPDATE Recipient SET BulkTinResult = :code WHERE "
                                         "TRIM(TINType) = :type AND TRIM(TIN) = :tin"));
@@ -170,14 +178,13 @@ TBulkTinPostResult PostBulkTinResults(Database& database, const QList<TBulkTinRo
             }
             // The return of a client removed since the request is gone; the book still learns.
             if (database.tableExists(row.tableName())) {
-                Query update(database,
-                             QStringLiteral("UPDATE \"%1\" SET BulkTinResult = :code WHERE "
-                                            "BulkTinId = :id AND TRIM(TINType) = :type AND "
-                                            "TRIM(TIN) = :tin")
-                                 .arg(row.tableName()));
+                Query update(database, QStringLiteral("UPDATE \"%1\" SET BulkTinResult = :code "
+                                                      "WHERE BulkTinId = :id AND ")
+                                               .arg(row.tableName()) +
+                                           RequestedAs);
                 update.bindValue(QStringLiteral(":code"), row.resultCode);
                 update.bindValue(QStringLiteral(":id"), row.bulkTinId);
-                update.bindValue(QStringLiteral(":type"), row.typeOfTin());
+                update.bindValue(QStringLiteral(":type"), row.tinType);
                 update.bindValue(QStringLiteral(":tin"), row.tin);
                 update.exec();
                 result.returnsUpdated += update.numRowsAffected();

@@ -99,6 +99,7 @@ protected:
         addReturn("T00AABC", "SSN", "123456789", 11);
         addReturn("T00AABC", "SSN", "123456789", 12);
         addReturn("T00AABC", "EIN", "987654321", 13);
+        addReturn("T00AABC", "N/A", "", 14);
         Query book(dm.CurrentYear(), "INSERT INTO Recipient (TINType, TIN, Name1) VALUES "
                                      "('SSN', '123456789', 'SAMPLE'), ('EIN', '555555555', 'X')");
         book.exec();
@@ -136,16 +137,18 @@ protected:
 
 TEST_F(BulkTinPostTest, CodesGoToTheNamedReturnAndTheBookButDuplicatesNot)
 {
-    const TBulkTinPostResult result =
-        PostBulkTinResults(dm.CurrentYear(), rows({"2;123456789;SAMPLE;0000011T00AABC;3",
-                                                   "1;987654321;SAMPLE;0000013T00AABC;5",
-                                                   "2;123456789;SAMPLE;0000012T00AABC;0"}));
+    const TBulkTinPostResult result = PostBulkTinResults(
+        dm.CurrentYear(),
+        rows({"2;123456789;SAMPLE;0000011T00AABC;3", "1;987654321;SAMPLE;0000013T00AABC;5",
+              "2;123456789;SAMPLE;0000012T00AABC;0", "3;000000000;SAMPLE;0000014T00AABC;1"}));
     EXPECT_EQ("3", resultOf("T00AABC", "BulkTinId = 11"));
     EXPECT_EQ("0", resultOf("T00AABC", "BulkTinId = 12"));
     EXPECT_EQ("", resultOf("T00AABC", "BulkTinId = 13"));
+    // A return without a TIN was requested as 000000000 and gets its answer.
+    EXPECT_EQ("1", resultOf("T00AABC", "BulkTinId = 14"));
     EXPECT_EQ("0", resultOf("Recipient", "TIN = '123456789'"));
-    EXPECT_EQ(2, result.rowsPosted);
-    EXPECT_EQ(2, result.returnsUpdated);
+    EXPECT_EQ(3, result.rowsPosted);
+    EXPECT_EQ(3, result.returnsUpdated);
 }
 
 TEST_F(BulkTinPostTest, HostileKeysChangeNothing)

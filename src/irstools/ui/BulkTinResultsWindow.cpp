@@ -23,6 +23,7 @@
 #include "platform/emf/EmfReader.h"
 #include "print/GdiPrintJob.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportPreviewWindow.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
 
@@ -330,6 +331,7 @@ void TfmBulkTINReport::buildWindow()
     SetHint(searchLabel, QStringLiteral("Incremental Search Utility|"));
     edSearch = new QLineEdit(this);
     edSearch->setObjectName(QStringLiteral("edSearch"));
+    edSearch->setMinimumWidth(edSearch->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
     connect(searchLabel, &QPushButton::clicked, edSearch, [this] { edSearch->setFocus(); });
     connect(edSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int at = edSearch->cursorPosition();
@@ -632,7 +634,9 @@ void TfmBulkTINReport::bPrintClick()
     TrptBulkTinResults report(m_model.rows(), m_chosenFile, orderIndexName());
     report.SetPrinterIndex(info.PrinterIndex);
     report.SetMatchesSuppressed(MatchesSuppressed());
-    report.Preview();
+    // The preview belongs to this window: a window of its own would sit behind this modal one.
+    TrptPreview preview(report, this);
+    preview.Execute();
     setCurrentRow(row);
 }
 

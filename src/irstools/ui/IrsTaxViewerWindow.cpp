@@ -249,6 +249,7 @@ bool TMagViewer::Open()
     dialog.setOption(QFileDialog::ReadOnly);
     const QString folder = ReadTransmittalFolder(TransmittalKind::IrsTax);
     dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QDir::rootPath());
+    dialog.resize(820, 480);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return false;
     m_opened = true;

@@ -88,6 +88,8 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
     dialog.setNameFilters(nameFilters(filter));
     dialog.setDirectory(startFolder);
     dialog.setOption(QFileDialog::ReadOnly);
+    // Wide enough that the size and date columns show whole.
+    dialog.resize(820, 480);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return QString();
     const QString file = dialog.selectedFiles().constFirst();
@@ -101,6 +103,7 @@ QString chooseFolder(QWidget* parent, const QString& title, const QString& start
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setDirectory(startFolder);
+    dialog.resize(820, 480);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return QString();
     const QString folder = dialog.selectedFiles().constFirst();

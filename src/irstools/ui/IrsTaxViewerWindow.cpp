@@ -1,6 +1,7 @@
 #include "IrsTaxViewerWindow.h"
 
 #include "Form4804Dialog.h"
+#include "TransmittalTools.h"
 #include "common/DialogRunner.h"
 #include "common/PrinterInfo.h"
 #include "controls/TopMostDialogs.h"
@@ -250,6 +251,7 @@ bool TMagViewer::Open()
     const QString folder = ReadTransmittalFolder(TransmittalKind::IrsTax);
     dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QDir::rootPath());
     dialog.resize(820, 480);
+    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return false;
     m_opened = true;
@@ -438,6 +440,10 @@ void ShowMagViewer(TQYDM& dm, const QString& printerName, const QString& folder,
     TPrinterInfo info;
     GetPrinterInfo(printerName, info);
     auto* viewer = new TMagViewer(dm, parent);
+    if (QScreen* screen = viewer->screen()) {
+        const QRect area = screen->availableGeometry();
+        viewer->move(area.center() - viewer->rect().center());
+    }
     // A file that was refused closed the viewer already.
     if (!viewer->Open() || viewer->file().fileName().isEmpty()) {
         viewer->close();

@@ -24,10 +24,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTreeView>
 #include <QUrl>
 
 namespace {
@@ -88,8 +90,8 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
     dialog.setNameFilters(nameFilters(filter));
     dialog.setDirectory(startFolder);
     dialog.setOption(QFileDialog::ReadOnly);
-    // Wide enough that the size and date columns show whole.
     dialog.resize(820, 480);
+    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return QString();
     const QString file = dialog.selectedFiles().constFirst();
@@ -104,6 +106,7 @@ QString chooseFolder(QWidget* parent, const QString& title, const QString& start
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setDirectory(startFolder);
     dialog.resize(820, 480);
+    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return QString();
     const QString folder = dialog.selectedFiles().constFirst();
@@ -126,6 +129,17 @@ void openUrl(const QUrl& url)
 }
 
 } // namespace
+
+void WidenFileDialogColumns(QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    QHeaderView* header = list->header();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
 
 TransmittalToolsHooks& transmittalToolsHooks()
 {

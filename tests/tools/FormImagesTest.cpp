@@ -152,6 +152,13 @@ QStringList w3Grid()
     return tokens;
 }
 
+// The solicitation letter of Forms W-9 and W-9S.
+QStringList w9Letter()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4",    "~F.5", "~R.1", "~R.2",   "~R.3",
+            "~R.4", "~R.5", "~R.6", "~REASON", "~REF", "~TID", "~PHONE", "~FAX"};
+}
+
 struct ImageCase
 {
     const char* formId;
@@ -209,6 +216,15 @@ std::vector<ImageCase> imageCases()
           "~5"},
          {}},
         {"F4419I", 7.5346, 10.1736, {}, {}},
+        {"F4804",
+         7.5,
+         9.5,
+         {"~1O",  "~1T",  "~1R",  "~1C",  "~2",   "~3",   "~TIN", "~4.1", "~4.2", "~5.0", "~5.1",
+          "~5.2", "~5.3", "~5.4", "~5.5", "~5.6", "~5.7", "~5.8", "~6",   "~9",   "~SN"},
+         {"~1O", "~1T", "~1R", "~1C"}},
+        {"W9", 7.4945, 10.2638, w9Letter(), {}},
+        {"W9S1", 7.4945, 10.2638, w9Letter(), {}},
+        {"W9S2", 7.4945, 10.2638, {"~REF"}, {}},
 
         {"W2A", 7.5, 4.17, w2Form(), {}},
         {"W2ATOPM", 7.5, 1.33, {}, {}},

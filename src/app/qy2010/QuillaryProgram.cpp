@@ -7,6 +7,7 @@
 #include "datastore/DataModule.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/TransmitterEditorDialog.h"
+#include "irstools/ui/TransmittalTools.h"
 #include "platform/PrinterList.h"
 #include "platform/SingleInstance.h"
 #include "shell/AboutDialog.h"
@@ -18,8 +19,10 @@
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
 #include "taxform/w2/W2Window.h"
+#include "taxform/TaxFormWindow.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace {
@@ -85,6 +88,15 @@ QuillaryProgram::QuillaryProgram()
     m_dataModule = std::make_unique<TQYDM>();
     m_windows = CreateLongLivedWindows(main, *m_dataModule);
     InstallClientCommands(*m_windows.locateClient, *m_dataModule);
+    InstallTransmittalTools(main, *m_dataModule);
+    // The bulk TIN response waits for a tax-form window that is being edited.
+    transmittalToolsHooks().editingTaxForm = [&main]() -> std::pair<QWidget*, QString> {
+        for (QMdiSubWindow* sub : main.taxFormWindows())
+            if (auto* child = qobject_cast<TTaxChild*>(sub->widget());
+                child && (child->dataState() == 2 || child->dataState() == 3))
+                return {child, child->formName()};
+        return {nullptr, QString()};
+    };
 }
 
 QuillaryProgram::~QuillaryProgram()

@@ -1,0 +1,165 @@
+#include "BulkTinRequest.h"
+
+#include "OutputFileLock.h"
+#include "core/Exceptions.h"
+#include "core/FormTypeTable.h"
+#include "core/TextFields.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+// Returns never tested, or answered as a duplicate request, are asked about again.
+const QString SelectedRows =
+    QStringLiteral("(BulkTinResult IS NULL OR TRIM(BulkTinResult) = '' OR BulkTinResult = '5') "
+                   "AND COALESCE(Void, 0) = 0");
+
+QString digitsRightAligned(const QString& text, int width)
+{
+    return text.size() >= width ? text.right(width) : ZeroPadLeft(width, text);
+}
+
+// Letters, digits, blanks, hyphens and ampersands stay; runs of blanks become one.
+QString requestName(const QString& name1)
+{
+    QString name;
+    name.reserve(name1.size());
+    for (const QChar ch : name1.trimmed()) {
+        const char ascii = AgencyAscii(ch);
+        const bool kept = (ascii >= 'A' && ascii <= 'Z') || (ascii >= 'a' && ascii <= 'z') ||
+                          (ascii >= '0' && ascii <= '9') || ascii == '-' || ascii == '&';
+        name += kept ? QChar::fromLatin1(ascii) : QLatin1Char(' ');
+    }
+    return name.simplified();
+}
+
+} // namespace
+
+QString BulkTinAccountKey(qint64 bulkTinId, const QString& tableName)
+{
+    return digitsRightAligned(QString::number(std::max<qint64>(bulkTinId, 0)), 7) +
+           tableName.trimmed();
+}
+
+QString BulkTinRequestLine(const QString& tinType, const QString& tin, const QString& name1,
+                           qint64 bulkTinId, const QString& tableName)
+{
+    const QString type = tinType.trimmed();
+    const QChar typeCode = type == QLatin1String("EIN")   ? QLatin1Char('1')
+                           : type == QLatin1String("SSN") ? QLatin1Char('2')
+                                                          : QLatin1Char('3');
+    QString line = typeCode + QLatin1Char(';') + digitsRightAligned(tin.trimmed(), 9) +
+                   QLatin1Char(';') + requestName(name1) + QLatin1Char(';') +
+                   BulkTinAccountKey(bulkTinId, tableName);
+    QString ascii;
+    ascii.reserve(line.size());
+    for (const QChar ch : line)
+        ascii += QChar::fromLatin1(AgencyAscii(ch));
+    return ascii.toUpper();
+}
+
+bool TakesPartInBulkTin(const QString& tableName)
+{
+    if (tableName.size() <= 4)
+        return false;
+    const int formType = FormTypeIndexOfTableCode(tableName.left(4));
+    return formType >= 0 &&
+           FormTypeTable[std::size_t(formType)].tinMatching == QLatin1String("1") &&
+           Database::isValidClientId(tableName.mid(4));
+}
+
+QStringList TBulkTinRequestWriter::participatingTables() const
+{
+    QStringList tables;
+    for (const QString& name : m_db.tableNames())
+        if (TakesPartInBulkTin(name))
+            tables << name;
+    std::sort(tables.begin(), tables.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return tables;
+}
+
+int TBulkTinRequestWriter::countSelected(const QString& tableName) const
+{
+    // A table that cannot be read adds nothing.
+    try {
+        Query count(
+            m_db,
+            QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(tableName, SelectedRows));
+        count.exec();
+        return count.next() ? int(count.value(0).toLongLong()) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+TBulkTinRequestResult TBulkTinRequestWriter::write(const QString& folder)
+{
+    TBulkTinRequestResult result;
+    result.fileName = QDir(folder).filePath(FileName());
+    TOutputFileLock lock(result.fileName);
+    if (!lock.opened())
+        throw EQyError(QStringLiteral("Unable to create ") +
+                       QDir::toNativeSeparators(result.fileName));
+    if (!lock.locked())
+        throw EQyError(QDir::toNativeSeparators(result.fileName) +
+                       QStringLiteral(" is in use by another station.\r\n\r\nNothing was "
+                                      "written; try again when that station has finished."));
+
+    const QStringList tables = participatingTables();
+    qint64 selected = 0;
+    for (const QString& table : tables)
+        selected += countSelected(table);
+    const int total = int(std::min<qint64>(selected, MaxRequests));
+    if (onCounted)
+        onCounted(total);
+
+    QSaveFile out(result.fileName);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EQyError(QStringLiteral("Unable to create ") +
+                       QDir::toNativeSeparators(result.fileName) + QStringLiteral(": ") +
+                       out.errorString());
+    // The file holds full TINs: no access for other users.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::WriteGroup);
+    for (const QString& table : tables) {
+        if (result.lines >= MaxRequests)
+            break;
+        // A table that fails while it is read ends there; the next one follows.
+        try {
+            Query rows(m_db, QStringLiteral("SELECT TINType, TIN, Name1, BulkTinId FROM \"%1\" "
+                                            "WHERE %2 ORDER BY Counter")
+                                 .arg(table, SelectedRows));
+            rows.exec();
+            while (result.lines < MaxRequests && rows.next()) {
+                const QString line =
+                    BulkTinRequestLine(rows.value(0).toString(), rows.value(1).toString(),
+                                       rows.value(2).toString(), rows.value(3).toLongLong(), table);
+                out.write(line.toLatin1());
+                out.write("\r\n", 2);
+                ++result.lines;
+                if (onLineWritten)
+                    onLineWritten();
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    if (selected > MaxRequests)
+        result.leftOut = int(selected - MaxRequests);
+    if (result.lines == 0) {
+        out.cancelWriting();
+        QFile::remove(result.fileName);
+        return result;
+    }
+    if (!out.commit())
+        throw EQyError(QStringLiteral("Unable to write ") +
+                       QDir::toNativeSeparators(result.fileName) + QStringLiteral(": ") +
+                       out.errorString());
+    return result;
+}

@@ -18,8 +18,8 @@
 #include "taxform/1099/Form1099LtcWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 #include "taxform/FormOpeners.h"
-#include "taxform/w2/W2Window.h"
 #include "taxform/TaxFormWindow.h"
+#include "taxform/w2/W2Window.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>

@@ -7,6 +7,7 @@
 #include "datastore/PasswordHash.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "platform/PrinterList.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -14,6 +15,9 @@
 #include "taxform/ReturnEntryWindow.h"
 #include "taxform/TaxFormWindow.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -156,6 +160,27 @@ protected:
     TReturnEntryWindow* misc() const
     {
         return static_cast<TReturnEntryWindow*>(TTaxChild::Instance(ftMISC));
+    }
+
+    // A PDF printer as the only printer, the printer kind GDI; forms or reports go to it.
+    static void usePdfPrinter(bool forForms = true)
+    {
+        PrinterList::instance().setSystemPrintersEnabled(false);
+        PrinterEntry pdf;
+        pdf.name = QStringLiteral("ZORVPDF");
+        pdf.kind = PrinterEntry::Kind::Pdf;
+        PrinterList::instance().addEntry(pdf);
+        ctx().prefs.ConfigLGD = "G";
+        (forForms ? ctx().prefs.GDIForm : ctx().prefs.GDIReport) = "ZORVPDF";
+    }
+
+    // The form images of the build where the program looks for them.
+    static void installFormImages()
+    {
+        const QString forms = ctx().folders.AppFolder + "/FORMS/2010";
+        QDir().mkpath(forms);
+        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/FORMS/2010/GDIFORMS.ABS",
+                                forms + "/GDIFORMS.ABS"));
     }
 
     static QString notice(const QString& form, const QString& clientId)

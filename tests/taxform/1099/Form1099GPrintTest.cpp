@@ -29,18 +29,9 @@ protected:
         SetEntryWindowFactory(ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* {
             return new TqyG(descriptor);
         });
-        PrinterList::instance().setSystemPrintersEnabled(false);
-        PrinterEntry pdf;
-        pdf.name = QStringLiteral("ZORVPDF");
-        pdf.kind = PrinterEntry::Kind::Pdf;
-        PrinterList::instance().addEntry(pdf);
-        ctx().prefs.ConfigLGD = "G";
-        ctx().prefs.GDIForm = "ZORVPDF";
+        usePdfPrinter();
         ctx().prefs.SuppressZero = true;
-        const QString forms = ctx().folders.AppFolder + "/FORMS/2010";
-        QDir().mkpath(forms);
-        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/FORMS/2010/GDIFORMS.ABS",
-                                forms + "/GDIFORMS.ABS"));
+        installFormImages();
         // A payer of five lines: Copy A has room for four.
         dm->Client.setIndexName("CLIENT");
         EXPECT_TRUE(dm->Client.findKey({"1001"}));

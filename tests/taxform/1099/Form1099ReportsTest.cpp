@@ -65,13 +65,7 @@ protected:
         SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
             return new TqyMISC(descriptor);
         });
-        PrinterList::instance().setSystemPrintersEnabled(false);
-        PrinterEntry pdf;
-        pdf.name = QStringLiteral("ZORVPDF");
-        pdf.kind = PrinterEntry::Kind::Pdf;
-        PrinterList::instance().addEntry(pdf);
-        ctx().prefs.ConfigLGD = "G";
-        ctx().prefs.GDIReport = "ZORVPDF";
+        usePdfPrinter(false);
         TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
         dm->Client.setIndexName("CLIENT");
         EXPECT_TRUE(dm->Client.findKey({"1001"}));
@@ -316,16 +310,7 @@ TEST_F(Form1099ReportsTest, CancelInTheDestinationDialogRunsNothing)
 class OtherWindowsReportsTest : public TaxFormTest
 {
 protected:
-    OtherWindowsReportsTest()
-    {
-        PrinterList::instance().setSystemPrintersEnabled(false);
-        PrinterEntry pdf;
-        pdf.name = QStringLiteral("ZORVPDF");
-        pdf.kind = PrinterEntry::Kind::Pdf;
-        PrinterList::instance().addEntry(pdf);
-        ctx().prefs.ConfigLGD = "G";
-        ctx().prefs.GDIReport = "ZORVPDF";
-    }
+    OtherWindowsReportsTest() { usePdfPrinter(false); }
     ~OtherWindowsReportsTest() override
     {
         PrinterList::instance().clearEntries();

@@ -242,6 +242,36 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         locate->raise();
         locate->activateWindow();
     });
+    // The global notes live in the transmitter's row.
+    main.setCommand(QStringLiteral("muMainModuleTransmitterNotesClick"),
+                    [&main, &dataModule, locate] {
+                        Table& transmitter = dataModule.Transmitter;
+                        if (!transmitter.isActive())
+                            return;
+                        const auto cancelPending = qScopeGuard([&transmitter] {
+                            if (transmitter.state() == TableState::Edit ||
+                                transmitter.state() == TableState::Insert)
+                                transmitter.cancel();
+                        });
+                        // Before any transmitter was entered the notes start its row.
+                        if (transmitter.isEmpty() && transmitter.canModify())
+                            transmitter.append();
+                        TableMemo memo(transmitter);
+                        TMemoDialog dialog;
+                        dialog.setDataSet(&memo);
+                        dialog.setNoteField(QStringLiteral("Notes"));
+                        dialog.setCaption(QStringLiteral("Global Notes"));
+                        dialog.setHelpContext(137);
+                        dialog.setRegIniFile(QStringLiteral("QUILLARY"));
+                        dialog.setReadOnly(!transmitter.canModify());
+                        if (dialog.execute(&main) && (transmitter.state() == TableState::Edit ||
+                                                      transmitter.state() == TableState::Insert))
+                            transmitter.post();
+                        if (main.taxFormWindows().isEmpty()) {
+                            locate->showNormal();
+                            locate->raise();
+                        }
+                    });
     // The backup window works on the closed year databases of the data folder.
     const auto showBackup = [&main](bool withRestore) {
         TqyBackup window(&main);

@@ -3,6 +3,7 @@
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
 #include "common/DialogRunner.h"
+#include "controls/NotesDialog.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "datastore/DataModule.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -284,6 +286,42 @@ TEST_F(QuillaryProgramTest, CodeWindowsOfTheHelpMenu)
     EXPECT_EQ(QPoint(50, 60), again->windows().stateInformation->pos());
     EXPECT_FALSE(again->windows().countryCodes->isVisible());
     exit(*again);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuillaryProgramTest, GlobalNotesAreKeptInTheTransmittersRow)
+{
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        program = start();
+    }
+    bool first = true;
+    for (const char* note : {"Call the payroll office in January.", "Second note."}) {
+        // Client management follows the notes while no form is open; its notice shows once.
+        ScriptedPrompter prompts;
+        if (first)
+            prompts.expectContaining("", "roll forward the 2009 client register", IDOK);
+        first = false;
+        ScopedDialogHook notes("TMemodg", [note](QDialog& dialog) {
+            auto& memo = static_cast<TMemodg&>(dialog);
+            EXPECT_EQ(QStringLiteral("Global Notes"), memo.windowTitle());
+            memo.memo()->setPlainText(QString::fromLatin1(note));
+            memo.okButton()->click();
+            return dialog.result();
+        });
+        program->mainWindow().menuAction("muMainModuleTransmitterNotesClick")->trigger();
+        EXPECT_EQ(1, notes.calls());
+        Table& transmitter = program->dataModule().Transmitter;
+        EXPECT_EQ(TableState::Browse, transmitter.state());
+        EXPECT_EQ(1, transmitter.recordCount());
+        EXPECT_EQ(QString::fromLatin1(note), transmitter.fieldByName("Notes").asString());
+    }
+    exit(*program);
 }
 
 } // namespace

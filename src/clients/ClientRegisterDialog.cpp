@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +39,7 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -134,8 +136,17 @@ TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
             proxy->setSourceModel(m_model);
             m_grid->setModel(proxy);
             const int widths[] = {12, 37, 12, 6};
+            const QFontMetrics metrics = m_grid->fontMetrics();
             for (int i = 0; i < 4; ++i)
-                m_grid->setColumnWidth(i, fontMetrics().averageCharWidth() * (widths[i] + 2));
+                m_grid->setColumnWidth(i, metrics.averageCharWidth() * (widths[i] + 2));
+            // Digits are wider than the average letter: a whole formatted SSN and year show.
+            const int margin = 2 * metrics.averageCharWidth();
+            m_grid->setColumnWidth(
+                2, std::max(m_grid->columnWidth(2),
+                            metrics.horizontalAdvance(QStringLiteral("000-00-0000")) + margin));
+            m_grid->setColumnWidth(
+                3, std::max(m_grid->columnWidth(3),
+                            metrics.horizontalAdvance(QStringLiteral("0000")) + margin));
             connect(m_model, &TableModel::currentRowChanged, this, [this](int row) {
                 runCommand([this, row] {
                     if (row >= 0)

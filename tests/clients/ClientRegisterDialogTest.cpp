@@ -9,11 +9,13 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -351,6 +353,13 @@ TEST_F(ClientRegisterTest, EveryRowShowsItsOwnTaxpayerId)
     for (int row = 0; row < 3; ++row) {
         const Case& c = cases[row];
         EXPECT_EQ(QString(c.shown), grid->index(row, 2).data().toString()) << c.name;
+        // The whole number shows, not a clipped one.
+        QStyleOptionViewItem option;
+        option.initFrom(reg->grid());
+        option.font = reg->grid()->font();
+        const int needed =
+            reg->grid()->itemDelegate()->sizeHint(option, grid->index(row, 2)).width() + 1;
+        EXPECT_GE(reg->grid()->columnWidth(2), needed) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "FormsDivisionDialog.h"
 #include "Hints.h"
 #include "MainMenu.h"
+#include "PreferencesDialog.h"
 #include "common/DialogRunner.h"
 #include "common/SystemIcons.h"
 #include "controls/FocusColor.h"
@@ -19,6 +20,7 @@
 #include "core/TextFields.h"
 #include "core/UserError.h"
 #include "core/Version.h"
+#include "datastore/DataModule.h"
 #include "db/Database.h"
 #include "platform/Http.h"
 #include "platform/ProgramFolder.h"
@@ -317,6 +319,22 @@ void TqyMain::buildMenus()
     setCommand(QStringLiteral("muMainWindowStackClick"), [this] { muMainWindowStackClick(); });
     setCommand(QStringLiteral("muMainModuleExitClick"), [this] { close(); });
     setCommand(QStringLiteral("pnInformationClick"), [this] { pnInformationClick(); });
+    const char* const preferencePages[] = {
+        "muMainPreferencesDesktopClick", "muMainPreferencesFocusColorsClick",
+        "muMainPreferencesPrintersClick", "muMainPreferencesLaserOffsetsClick",
+        "muMainPreferencesUSPSClick"};
+    for (int page = 0; page < 5; ++page)
+        setCommand(QLatin1String(preferencePages[page]), [this, page] { OpenPreferences(page); });
+    setCommand(QStringLiteral("muMainPreferencesCheckForUpdatesClick"),
+               [this] { muMainPreferencesCheckForUpdatesClick(); });
+    if (QAction* check = menuAction(QStringLiteral("muMainPreferencesCheckForUpdatesClick")))
+        check->setCheckable(true);
+    if (m_preferencesMenu)
+        connect(m_preferencesMenu, &QMenu::aboutToShow, this, [this] {
+            if (QAction* check =
+                    menuAction(QStringLiteral("muMainPreferencesCheckForUpdatesClick")))
+                check->setChecked(ctx().prefs.CheckForUpdates);
+        });
     setCommand(QStringLiteral("muMainHelpTipoftheDayClick"), [this] {
         m_tips->readSettings();
         m_tips->execute(this);
@@ -604,6 +622,29 @@ void TqyMain::SaveSettings(const QString& group)
         windowsSettings(windows);
     const auto apply = qScopeGuard([this] { ApplySettings(); });
     SavePreferences(ctx(), group, windows);
+}
+
+void TqyMain::OpenPreferences(int page)
+{
+    TQYDM* data = TQYDM::instance();
+    Table* indicia = data && data->Indicia.isActive() ? &data->Indicia : nullptr;
+    const auto reload = qScopeGuard([this, data] {
+        LoadSettings();
+        if (data)
+            data->LoadIndicia();
+    });
+    TqyPreferences dialog(indicia, this);
+    dialog.setPage(page);
+    runDialog(dialog);
+}
+
+void TqyMain::muMainPreferencesCheckForUpdatesClick()
+{
+    Sound::play(Sound::Kind::Default);
+    ctx().prefs.CheckForUpdates =
+        MessageBoxTopmost(QStringLiteral("Should Quillary check for updates at startup?"),
+                          QStringLiteral("Check for Updates"), 4, 1, 4) == IDYES;
+    SaveSettings(QStringLiteral("Desktop"));
 }
 
 void TqyMain::ApplySettings()

@@ -1,7 +1,9 @@
 #include "MainWindow.h"
 
+#include "DatabaseInfoDialog.h"
 #include "FormsDivisionDialog.h"
 #include "Hints.h"
+#include "LoggedUsersDialog.h"
 #include "MainMenu.h"
 #include "PreferencesDialog.h"
 #include "common/DialogRunner.h"
@@ -325,6 +327,19 @@ void TqyMain::buildMenus()
         "muMainPreferencesUSPSClick"};
     for (int page = 0; page < 5; ++page)
         setCommand(QLatin1String(preferencePages[page]), [this, page] { OpenPreferences(page); });
+    setCommand(QStringLiteral("muMainHelpAboutDBClick"), [this] {
+        TQYDM* data = TQYDM::instance();
+        Database* database = data && data->isConnected() ? &data->CurrentYear() : nullptr;
+        TAboutQuillaryDB window(database, ctx().CurrentDatabaseFile, this);
+        runDialog(window);
+    });
+    setCommand(QStringLiteral("muMainModuleLoggedUsersClick"), [this] {
+        TQYDM* data = TQYDM::instance();
+        if (!data || !data->isConnected() || !data->ActiveUsers.isActive())
+            ShowError(QStringLiteral("You are not connected to the database"));
+        TfmLoggedUsers window(data->CurrentYear(), data->ActiveUsers, ctx().SessionGuid, this);
+        runDialog(window);
+    });
     setCommand(QStringLiteral("muMainPreferencesCheckForUpdatesClick"),
                [this] { muMainPreferencesCheckForUpdatesClick(); });
     if (QAction* check = menuAction(QStringLiteral("muMainPreferencesCheckForUpdatesClick")))

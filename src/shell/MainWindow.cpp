@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
 #include "DatabaseInfoDialog.h"
 #include "FormsDivisionDialog.h"
 #include "Hints.h"
@@ -327,6 +328,18 @@ void TqyMain::buildMenus()
         "muMainPreferencesUSPSClick"};
     for (int page = 0; page < 5; ++page)
         setCommand(QLatin1String(preferencePages[page]), [this, page] { OpenPreferences(page); });
+    setCommand(QStringLiteral("muMainHelpAboutQYClick"), [this] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("qyAboutBox") && widget->isVisible()) {
+                widget->raise();
+                widget->activateWindow();
+                return;
+            }
+        auto* about = new TqyAbout(TqyAbout::Mode::AboutBox);
+        about->show();
+        about->raise();
+        about->activateWindow();
+    });
     setCommand(QStringLiteral("muMainHelpAboutDBClick"), [this] {
         TQYDM* data = TQYDM::instance();
         Database* database = data && data->isConnected() ? &data->CurrentYear() : nullptr;
@@ -1012,23 +1025,11 @@ void TqyMain::runUpdateCheck()
         });
         ScopedCursor busy(Qt::BusyCursor);
         SetMessage(QStringLiteral("Checking for updates..."));
-        QUrl url(ctx().prefs.MakerWebSite);
-        url.setPath(url.path().endsWith(QLatin1Char('/'))
-                        ? url.path() + QStringLiteral("CheckVersion.php")
-                        : url.path() + QStringLiteral("/CheckVersion.php"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("Alias"), AppContext::yearName());
-        url.setQuery(query);
+        const QUrl url = UpdateCheckUrl(ctx().prefs.MakerWebSite, AppContext::yearName());
         if (const auto body = httpGet(url))
             response = QString::fromLatin1(*body).trimmed();
     }
-    if (ownVersion.isEmpty() || response.isEmpty() || response == QLatin1String("?") ||
-        response == ownVersion)
-        return;
-    // Only a strictly newer version is offered; an answer that is no version number is none.
-    const QVersionNumber offered = QVersionNumber::fromString(response);
-    if (offered.isNull() ||
-        QVersionNumber::compare(offered, QVersionNumber::fromString(ownVersion)) <= 0)
+    if (ownVersion.isEmpty() || ClassifyUpdateReply(response, ownVersion) != UpdateReply::Newer)
         return;
     // The offer of a download follows the about box's check, which compares the versions.
     Sound::play(Sound::Kind::Information);

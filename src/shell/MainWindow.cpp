@@ -7,6 +7,7 @@
 #include "LoggedUsersDialog.h"
 #include "MainMenu.h"
 #include "PreferencesDialog.h"
+#include "ServiceMail.h"
 #include "common/DialogRunner.h"
 #include "common/SystemIcons.h"
 #include "controls/FocusColor.h"
@@ -277,6 +278,8 @@ void TqyMain::buildMenus()
                     return;
                 }
                 auto command = m_commands.constFind(name);
+                // Commands that two items share tell them apart by the caption.
+                m_commandCaption = caption;
                 if (command != m_commands.constEnd() && *command)
                     (*command)();
                 else
@@ -340,6 +343,18 @@ void TqyMain::buildMenus()
         about->raise();
         about->activateWindow();
     });
+    setCommand(QStringLiteral("muMainModuleIRSEFileServiceClick"),
+               [] { SendServiceMail(MailService::IrsEfile); });
+    setCommand(QStringLiteral("muMainModuleSSAW2EFileServiceClick"), [this] {
+        SendServiceMail(m_commandCaption.contains(QLatin1String("W2C")) ? MailService::SsaW2cEfile
+                                                                        : MailService::SsaW2Efile);
+    });
+    setCommand(QStringLiteral("muMainModuleIRSTINTestingServiceClick"),
+               [] { SendServiceMail(MailService::TinMatching); });
+    setCommand(QStringLiteral("muMainModulePrintandMailServiceClick"),
+               [] { SendServiceMail(MailService::PrintAndMail); });
+    setCommand(QStringLiteral("muMainHelpEMailTechnicalSupportClick"),
+               [] { SendServiceMail(MailService::Support); });
     setCommand(QStringLiteral("muMainHelpAboutDBClick"), [this] {
         TQYDM* data = TQYDM::instance();
         Database* database = data && data->isConnected() ? &data->CurrentYear() : nullptr;

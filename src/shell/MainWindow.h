@@ -245,6 +245,7 @@ private:
     QMenu* m_helpMenu = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, std::function<void()>> m_commands;
+    QString m_commandCaption;
 
     TTips* m_tips = nullptr;
     TFocusColor* m_focusColor = nullptr;

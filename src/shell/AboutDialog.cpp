@@ -134,8 +134,13 @@ QString TqyAbout::versionText() const
 
 void TqyAbout::mousePressEvent(QMouseEvent* event)
 {
-    // In the about box a click anywhere but on a link closes it; the splash ignores clicks.
-    if (m_mode == Mode::AboutBox)
+    // In the about box a click anywhere but on a link closes it; the splash ignores clicks. A
+    // press on a link reaches the window too, and closing then would free the window while the
+    // link's command runs.
+    const QWidget* child = childAt(event->position().toPoint());
+    const bool onLink = child && child->objectName().startsWith(QLatin1String("URL"));
+    const bool onCheck = child && child->objectName() == QLatin1String("lbCheckForUpdates");
+    if (m_mode == Mode::AboutBox && !onLink && !onCheck)
         close();
     else
         QDialog::mousePressEvent(event);

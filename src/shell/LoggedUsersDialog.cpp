@@ -58,7 +58,7 @@ TfmLoggedUsers::TfmLoggedUsers(Database& database, Table& activeUsers, const QSt
 {
     setObjectName(QStringLiteral("fmLoggedUsers"));
     setWindowTitle(QStringLiteral("Users Currently Working in Quillary"));
-    resize(660, 270);
+    resize(720, 270);
     auto* layout = new QVBoxLayout(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("wwDBGrid1"));
@@ -78,9 +78,12 @@ TfmLoggedUsers::TfmLoggedUsers(Database& database, Table& activeUsers, const QSt
         m_model->setColumnTitle(i, QLatin1String(titles[i]));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new OwnSessionDelegate(sessionGuid, m_grid));
+    // Whole values on one line: the designed widths in characters, wider where a value needs it.
+    m_grid->setWordWrap(false);
+    m_grid->resizeColumnsToContents();
     const int charWidth = m_grid->fontMetrics().averageCharWidth();
     for (int i = 0; i < 3; ++i)
-        m_grid->setColumnWidth(i, widths[i] * charWidth);
+        m_grid->setColumnWidth(i, qMax(m_grid->columnWidth(i), widths[i] * charWidth));
     layout->addWidget(m_grid, 1);
 
     auto* bar = new QHBoxLayout;

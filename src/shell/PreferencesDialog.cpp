@@ -760,6 +760,7 @@ void TqyPreferences::loadControls()
                 text(QByteArray("Line" + QByteArray::number(i + 1)).constData()));
         m_printIndicia->setChecked(m_indicia->fieldByName(QStringLiteral("Active")).asBool());
     }
+    checkBarcodeEdit(m_mailerId);
 }
 
 void TqyPreferences::setPage(int page)

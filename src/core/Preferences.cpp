@@ -82,6 +82,9 @@ const Setting kSettings[] = {
     {"ClientBackup", "QY2010", &Preferences::ClientBackupDirectory, Group::Import},
     {"ZORVPDF", "QY2010", &Preferences::PDFOutputFolder, Group::Import},
     {"Internet", "MakerWebSite", &Preferences::MakerWebSite, Group::Never},
+    {"Internet", "ServicePackSite", &Preferences::ServicePackSite, Group::Never},
+    {"Internet", "SupportEMail", &Preferences::SupportEMail, Group::Never},
+    {"Internet", "RibbsWebSite", &Preferences::RibbsWebSite, Group::Never},
     {"Internet", "SupportTelephone", &Preferences::SupportTelephone, Group::Never},
     {"Security", "DatabasePassword", &Preferences::DatabasePassword, Group::Never},
 };

@@ -87,6 +87,12 @@ struct Preferences
     QString PDFOutputFolder;
     // The maker's web site (update check, downloads, ordering pages).
     QString MakerWebSite = QStringLiteral("https://www.quillary.com/");
+    // The maker's service-pack download folder: the year folder and "QY/SP/setup.exe" follow.
+    QString ServicePackSite = QStringLiteral("https://www.quillary.com/downloads/");
+    // The maker's technical support address.
+    QString SupportEMail = QStringLiteral("support@quillary.com");
+    // The USPS Rapid Information Bulletin Board System, opened from the postal preferences.
+    QString RibbsWebSite = QStringLiteral("https://ribbs.usps.gov/");
     // The maker's support line, quoted in the messages that send the user to support.
     QString SupportTelephone = QStringLiteral("1-800-555-0199");
     // The password of archives mailed to the outsourcing services, and the one password that is

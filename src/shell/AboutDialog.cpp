@@ -1,20 +1,75 @@
 #include "AboutDialog.h"
 
+#include "DownloadServicePackDialog.h"
+#include "Hints.h"
+#include "common/DialogRunner.h"
 #include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/ScopedCursor.h"
 #include "core/StringTable.h"
+#include "core/UserError.h"
 #include "core/Version.h"
+#include "platform/Http.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QVersionNumber>
+
+UpdateReply ClassifyUpdateReply(const QString& reply, const QString& ownVersion)
+{
+    const QString trimmed = reply.trimmed();
+    if (reply.isEmpty())
+        return UpdateReply::Silent;
+    if (trimmed == QLatin1String("?") || trimmed == ownVersion.trimmed())
+        return UpdateReply::NoUpdates;
+    // Only a strictly newer version is offered; a reply that is no version number is none.
+    const QVersionNumber offered = QVersionNumber::fromString(trimmed);
+    if (offered.isNull() ||
+        QVersionNumber::compare(offered, QVersionNumber::fromString(ownVersion.trimmed())) <= 0)
+        return UpdateReply::NoUpdates;
+    return UpdateReply::Newer;
+}
+
+QUrl UpdateCheckUrl(const QString& webSite, const QString& yearName)
+{
+    QUrl url(webSite);
+    url.setPath(url.path().endsWith(QLatin1Char('/'))
+                    ? url.path() + QStringLiteral("CheckVersion.php")
+                    : url.path() + QStringLiteral("/CheckVersion.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("Alias"), yearName);
+    url.setQuery(query);
+    return url;
+}
+
+namespace {
+QLabel* linkLabel(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("<a href=\"#\" style=\"color: #ffd75e;\">") +
+                                 text.toHtmlEscaped() + QStringLiteral("</a>"),
+                             parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+} // namespace
 
 TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
 {
     setObjectName(mode == Mode::Splash ? QStringLiteral("qyAboutSplash")
                                        : QStringLiteral("qyAboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
-    if (mode == Mode::Splash)
-        setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ProductName));
+    httpGet = [](const QUrl& url) { return HttpGet(url, 10000); };
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(LoadStr(100), this);
     QFont font = title->font();
@@ -23,16 +78,142 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* version = new QLabel(QStringLiteral("Version ") + QString::fromLatin1(ProductVersion) +
-                                   QString::fromLatin1(ServicePack) +
-                                   QStringLiteral("   Reporting year ") + AppContext::taxYear(),
-                               this);
-    version->setAlignment(Qt::AlignCenter);
-    layout->addWidget(version);
+    m_version = new QLabel(QStringLiteral("Version ") + versionText(), this);
+    m_version->setObjectName(QStringLiteral("lbVersion"));
+    m_version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_version);
+    m_taxYear = new QLabel(QStringLiteral("Reporting Year ") + AppContext::taxYear(), this);
+    m_taxYear->setObjectName(QStringLiteral("lbTaxYear"));
+    m_taxYear->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_taxYear);
     auto* copyright = new QLabel(QString::fromLatin1(CopyrightLine), this);
+    copyright->setObjectName(QStringLiteral("lbLegalCopyright"));
     copyright->setAlignment(Qt::AlignCenter);
     layout->addWidget(copyright);
+    m_marquee = new QLabel(
+        QStringLiteral("Need forms?  Click \"Order Forms\" displayed below in red . . ."), this);
+    m_marquee->setObjectName(QStringLiteral("Marquee"));
+    m_marquee->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_marquee);
     setStyleSheet(
         QStringLiteral("QDialog { background: #1f3b63; } QLabel { color: white; padding: 6px; }"));
-    resize(460, 200);
+    if (mode == Mode::AboutBox) {
+        auto* website = linkLabel(QStringLiteral("www.quillary.com"), "URLWebsite", this);
+        SetHint(website, QStringLiteral("Visit our website|"));
+        connect(website, &QLabel::linkActivated, this,
+                guarded([this] { openUrl(QUrl(ctx().prefs.MakerWebSite)); }));
+        auto* email = linkLabel(ctx().prefs.SupportEMail, "URLEmail", this);
+        SetHint(email, QStringLiteral("E-Mail your technical support questions...|"));
+        connect(email, &QLabel::linkActivated, this, guarded([this] {
+                    QUrl mail;
+                    mail.setScheme(QStringLiteral("mailto"));
+                    mail.setPath(ctx().prefs.SupportEMail);
+                    QUrlQuery query;
+                    query.addQueryItem(QStringLiteral("subject"),
+                                       AppContext::yearName() +
+                                           QStringLiteral(" Technical Support"));
+                    mail.setQuery(query);
+                    openUrl(mail);
+                }));
+        auto* check = linkLabel(QStringLiteral("Check for updates"), "lbCheckForUpdates", this);
+        SetHint(check, QStringLiteral("Check the ZORV website for available updates|"));
+        connect(check, &QLabel::linkActivated, this, guarded([this] { lbCheckForUpdatesClick(); }));
+        layout->addWidget(website);
+        layout->addWidget(email);
+        layout->addWidget(check);
+        m_taxYear->setCursor(Qt::PointingHandCursor);
+        m_taxYear->installEventFilter(this);
+    }
+    resize(534, mode == Mode::AboutBox ? 343 : 200);
+}
+
+QString TqyAbout::versionText() const
+{
+    return QString::fromLatin1(ProductVersion) + QString::fromLatin1(ServicePack);
+}
+
+void TqyAbout::mousePressEvent(QMouseEvent* event)
+{
+    // In the about box a click anywhere but on a link closes it; the splash ignores clicks. A
+    // press on a link reaches the window too, and closing then would free the window while the
+    // link's command runs.
+    const QWidget* child = childAt(event->position().toPoint());
+    const bool onLink = child && child->objectName().startsWith(QLatin1String("URL"));
+    const bool onCheck = child && child->objectName() == QLatin1String("lbCheckForUpdates");
+    if (m_mode == Mode::AboutBox && !onLink && !onCheck)
+        close();
+    else
+        QDialog::mousePressEvent(event);
+}
+
+void TqyAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (m_mode == Mode::AboutBox)
+        close();
+    else
+        event->ignore();
+}
+
+bool TqyAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_taxYear) {
+        QFont font = m_taxYear->font();
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            font.setUnderline(event->type() == QEvent::Enter);
+            m_taxYear->setFont(font);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            runCommand([this] { MessageBoxTopmost(InstallationFolders(), LoadStr(100), 1, 0, 2); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TqyAbout::InstallationFolders() const
+{
+    // The help file registers no folder of its own here.
+    return QStringLiteral("INSTALLATION FOLDERS:\r\n\r\nSERVER: ") +
+           QDir::toNativeSeparators(ctx().folders.AppFolder) + QDir::separator() +
+           QStringLiteral("\r\nC-USER: NOT INSTALLED PROPERLY?");
+}
+
+void TqyAbout::lbCheckForUpdatesClick()
+{
+    hide();
+    const int answer = MessageBoxTopmost(
+        QStringLiteral("This will require an Internet connection.\r\n\r\nDo you want to proceed?"),
+        QStringLiteral("Check for Update"), 4, 1, 4);
+    show();
+    if (answer != IDYES)
+        return;
+    std::optional<QByteArray> body;
+    {
+        m_marquee->hide();
+        ScopedCursor hourglass;
+        const auto restore = qScopeGuard([this] { m_marquee->show(); });
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        body = httpGet(UpdateCheckUrl(ctx().prefs.MakerWebSite, AppContext::yearName()));
+    }
+    if (!body)
+        ShowError(QStringLiteral("The update check could not reach ") + ctx().prefs.MakerWebSite);
+    const QString reply = QString::fromLatin1(*body);
+    switch (ClassifyUpdateReply(reply, versionText())) {
+    case UpdateReply::Silent:
+        return;
+    case UpdateReply::NoUpdates:
+        MessageBoxTopmost(QStringLiteral("No new updates are available."), LoadStr(100), 1, 0, 2);
+        return;
+    case UpdateReply::Newer:
+        break;
+    }
+    if (MessageBoxTopmost(QStringLiteral("A newer version (") + reply +
+                              QStringLiteral(") is now available.\r\n\r\n"
+                                             "Do you want to download this update now?"),
+                          LoadStr(100), 4, 2, 4) != IDYES)
+        return;
+    TfmDownloadServicePack download(this);
+    download.SetVersion(reply);
+    download.SetProduct(AppContext::yearName());
+    download.SetDestinationFolder(ctx().folders.TempFolder);
+    runDialog(download);
 }

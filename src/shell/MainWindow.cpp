@@ -1,8 +1,13 @@
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
+#include "DatabaseInfoDialog.h"
 #include "FormsDivisionDialog.h"
 #include "Hints.h"
+#include "LoggedUsersDialog.h"
 #include "MainMenu.h"
+#include "PreferencesDialog.h"
+#include "ServiceMail.h"
 #include "common/DialogRunner.h"
 #include "common/SystemIcons.h"
 #include "controls/FocusColor.h"
@@ -19,6 +24,7 @@
 #include "core/TextFields.h"
 #include "core/UserError.h"
 #include "core/Version.h"
+#include "datastore/DataModule.h"
 #include "db/Database.h"
 #include "platform/Http.h"
 #include "platform/ProgramFolder.h"
@@ -272,6 +278,8 @@ void TqyMain::buildMenus()
                     return;
                 }
                 auto command = m_commands.constFind(name);
+                // Commands that two items share tell them apart by the caption.
+                m_commandCaption = caption;
                 if (command != m_commands.constEnd() && *command)
                     (*command)();
                 else
@@ -317,6 +325,59 @@ void TqyMain::buildMenus()
     setCommand(QStringLiteral("muMainWindowStackClick"), [this] { muMainWindowStackClick(); });
     setCommand(QStringLiteral("muMainModuleExitClick"), [this] { close(); });
     setCommand(QStringLiteral("pnInformationClick"), [this] { pnInformationClick(); });
+    const char* const preferencePages[] = {
+        "muMainPreferencesDesktopClick", "muMainPreferencesFocusColorsClick",
+        "muMainPreferencesPrintersClick", "muMainPreferencesLaserOffsetsClick",
+        "muMainPreferencesUSPSClick"};
+    for (int page = 0; page < 5; ++page)
+        setCommand(QLatin1String(preferencePages[page]), [this, page] { OpenPreferences(page); });
+    setCommand(QStringLiteral("muMainHelpAboutQYClick"), [this] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("qyAboutBox") && widget->isVisible()) {
+                widget->raise();
+                widget->activateWindow();
+                return;
+            }
+        auto* about = new TqyAbout(TqyAbout::Mode::AboutBox);
+        about->show();
+        about->raise();
+        about->activateWindow();
+    });
+    setCommand(QStringLiteral("muMainModuleIRSEFileServiceClick"),
+               [] { SendServiceMail(MailService::IrsEfile); });
+    setCommand(QStringLiteral("muMainModuleSSAW2EFileServiceClick"), [this] {
+        SendServiceMail(m_commandCaption.contains(QLatin1String("W2C")) ? MailService::SsaW2cEfile
+                                                                        : MailService::SsaW2Efile);
+    });
+    setCommand(QStringLiteral("muMainModuleIRSTINTestingServiceClick"),
+               [] { SendServiceMail(MailService::TinMatching); });
+    setCommand(QStringLiteral("muMainModulePrintandMailServiceClick"),
+               [] { SendServiceMail(MailService::PrintAndMail); });
+    setCommand(QStringLiteral("muMainHelpEMailTechnicalSupportClick"),
+               [] { SendServiceMail(MailService::Support); });
+    setCommand(QStringLiteral("muMainHelpAboutDBClick"), [this] {
+        TQYDM* data = TQYDM::instance();
+        Database* database = data && data->isConnected() ? &data->CurrentYear() : nullptr;
+        TAboutQuillaryDB window(database, ctx().CurrentDatabaseFile, this);
+        runDialog(window);
+    });
+    setCommand(QStringLiteral("muMainModuleLoggedUsersClick"), [this] {
+        TQYDM* data = TQYDM::instance();
+        if (!data || !data->isConnected() || !data->ActiveUsers.isActive())
+            ShowError(QStringLiteral("You are not connected to the database"));
+        TfmLoggedUsers window(data->CurrentYear(), data->ActiveUsers, ctx().SessionGuid, this);
+        runDialog(window);
+    });
+    setCommand(QStringLiteral("muMainPreferencesCheckForUpdatesClick"),
+               [this] { muMainPreferencesCheckForUpdatesClick(); });
+    if (QAction* check = menuAction(QStringLiteral("muMainPreferencesCheckForUpdatesClick")))
+        check->setCheckable(true);
+    if (m_preferencesMenu)
+        connect(m_preferencesMenu, &QMenu::aboutToShow, this, [this] {
+            if (QAction* check =
+                    menuAction(QStringLiteral("muMainPreferencesCheckForUpdatesClick")))
+                check->setChecked(ctx().prefs.CheckForUpdates);
+        });
     setCommand(QStringLiteral("muMainHelpTipoftheDayClick"), [this] {
         m_tips->readSettings();
         m_tips->execute(this);
@@ -604,6 +665,29 @@ void TqyMain::SaveSettings(const QString& group)
         windowsSettings(windows);
     const auto apply = qScopeGuard([this] { ApplySettings(); });
     SavePreferences(ctx(), group, windows);
+}
+
+void TqyMain::OpenPreferences(int page)
+{
+    TQYDM* data = TQYDM::instance();
+    Table* indicia = data && data->Indicia.isActive() ? &data->Indicia : nullptr;
+    const auto reload = qScopeGuard([this, data] {
+        LoadSettings();
+        if (data)
+            data->LoadIndicia();
+    });
+    TqyPreferences dialog(indicia, this);
+    dialog.setPage(page);
+    runDialog(dialog);
+}
+
+void TqyMain::muMainPreferencesCheckForUpdatesClick()
+{
+    Sound::play(Sound::Kind::Default);
+    ctx().prefs.CheckForUpdates =
+        MessageBoxTopmost(QStringLiteral("Should Quillary check for updates at startup?"),
+                          QStringLiteral("Check for Updates"), 4, 1, 4) == IDYES;
+    SaveSettings(QStringLiteral("Desktop"));
 }
 
 void TqyMain::ApplySettings()
@@ -956,23 +1040,11 @@ void TqyMain::runUpdateCheck()
         });
         ScopedCursor busy(Qt::BusyCursor);
         SetMessage(QStringLiteral("Checking for updates..."));
-        QUrl url(ctx().prefs.MakerWebSite);
-        url.setPath(url.path().endsWith(QLatin1Char('/'))
-                        ? url.path() + QStringLiteral("CheckVersion.php")
-                        : url.path() + QStringLiteral("/CheckVersion.php"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("Alias"), AppContext::yearName());
-        url.setQuery(query);
+        const QUrl url = UpdateCheckUrl(ctx().prefs.MakerWebSite, AppContext::yearName());
         if (const auto body = httpGet(url))
             response = QString::fromLatin1(*body).trimmed();
     }
-    if (ownVersion.isEmpty() || response.isEmpty() || response == QLatin1String("?") ||
-        response == ownVersion)
-        return;
-    // Only a strictly newer version is offered; an answer that is no version number is none.
-    const QVersionNumber offered = QVersionNumber::fromString(response);
-    if (offered.isNull() ||
-        QVersionNumber::compare(offered, QVersionNumber::fromString(ownVersion)) <= 0)
+    if (ownVersion.isEmpty() || ClassifyUpdateReply(response, ownVersion) != UpdateReply::Newer)
         return;
     // The offer of a download follows the about box's check, which compares the versions.
     Sound::play(Sound::Kind::Information);

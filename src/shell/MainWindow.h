@@ -81,6 +81,10 @@ public:
     void LoadSettings();
     void SaveSettings(const QString& group);
     void ApplySettings();
+    // Shows the preferences on a page 0-4 (Desktop, Focus Colors, Printers, offsets, US Postal
+    // Services), then reads every setting again, whatever the dialog's outcome.
+    void OpenPreferences(int page);
+    void muMainPreferencesCheckForUpdatesClick();
 
     // Messages pane, balloons, panes.
     void SetMessage(const QString& text);
@@ -241,6 +245,7 @@ private:
     QMenu* m_helpMenu = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, std::function<void()>> m_commands;
+    QString m_commandCaption;
 
     TTips* m_tips = nullptr;
     TFocusColor* m_focusColor = nullptr;

@@ -1,10 +1,13 @@
 #include "shell/MainWindow.h"
+#include "common/DialogRunner.h"
 #include "controls/Meter.h"
 #include "core/FormTypeTable.h"
 #include "core/StringTable.h"
 #include "core/Version.h"
 #include "platform/Registry.h"
+#include "shell/ColorGrid.h"
 #include "shell/FormsDivisionDialog.h"
+#include "shell/PreferencesDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -21,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSettings>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -668,6 +672,51 @@ TEST_F(MainWindowTest, MenusCarryEveryFormAndSayWhatIsNotReady)
     ScriptedPrompter prompts;
     prompts.expectContaining("Information", "is not available yet", IDOK);
     main->menuAction("muMainModuleTransmitterClick")->trigger();
+}
+
+} // namespace
+
+namespace {
+
+// The opener reads every setting again after the dialog, so what was not applied is gone.
+TEST_F(MainWindowTest, PreferencesKeepOnlyWhatWasApplied)
+{
+    auto main = makeMain();
+    int page = -1;
+    bool apply = false;
+    ScopedDialogHook hook("TqyPreferences", [&](QDialog& dialog) {
+        auto& preferences = static_cast<TqyPreferences&>(dialog);
+        page = preferences.pageControl()->currentIndex();
+        dialog.findChild<TColorGrid*>("ColorGrid")->setForegroundIndex(9);
+        EXPECT_EQ(255, ctx().prefs.FocusFGColor) << "seen at once while the dialog is open";
+        if (!apply)
+            return int(QDialog::Rejected);
+        preferences.bOkayClick();
+        return preferences.result();
+    });
+    main->menuAction("muMainPreferencesFocusColorsClick")->trigger();
+    EXPECT_EQ(TqyPreferences::TabFocusColors, page);
+    EXPECT_EQ(0, ctx().prefs.FocusFGColor) << "cancelled";
+    apply = true;
+    main->menuAction("muMainPreferencesLaserOffsetsClick")->trigger();
+    EXPECT_EQ(TqyPreferences::TabLaserOffsets, page);
+    EXPECT_EQ(255, ctx().prefs.FocusFGColor);
+    EXPECT_EQ(QStringLiteral("255"),
+              Registry(QStringLiteral("QUILLARY")).readString("FocusColors", "FGColor", QString()));
+}
+
+TEST_F(MainWindowTest, CheckForUpdatesAtStartupIsAskedAndSaved)
+{
+    auto main = makeMain();
+    ScriptedPrompter prompts;
+    prompts.expect(QStringLiteral("Check for Updates"),
+                   QStringLiteral("Should Quillary check for updates at startup?"), {IDYES, IDNO},
+                   IDYES);
+    main->menuAction("muMainPreferencesCheckForUpdatesClick")->trigger();
+    EXPECT_TRUE(ctx().prefs.CheckForUpdates);
+    EXPECT_EQ(
+        QStringLiteral("1"),
+        Registry(QStringLiteral("QUILLARY")).readString("Desktop", "CheckForUpdates", QString()));
 }
 
 } // namespace

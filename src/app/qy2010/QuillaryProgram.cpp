@@ -10,8 +10,10 @@
 #include "irstools/ui/TransmittalTools.h"
 #include "platform/PrinterList.h"
 #include "platform/SingleInstance.h"
+#include "print/GdiPrintJob.h"
 #include "shell/AboutDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/PreferencesDialog.h"
 #include "taxform/1099/Form1099GWindow.h"
 #include "taxform/1099/Form1099HWindow.h"
 #include "taxform/1099/Form1099IntWindow.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
@@ -52,10 +55,30 @@ void addFilePrinter()
     PrinterList::instance().addEntry(filePrinter);
 }
 
+// The preferences' test page: a frame along the printer's clipping rectangle, with the notice
+// at device point (150, 600).
+bool printClippingRectangle(int printerIndex)
+{
+    GdiPrintJob job(printerIndex);
+    if (!job.beginDocument(QStringLiteral("Printing a Clipping Rectangle")))
+        return false;
+    QPainter* painter = job.painter();
+    painter->drawText(QPoint(150, 600),
+                      QStringLiteral("Your printer cannot print outside of this clipping "
+                                     "rectangle."));
+    const QBrush before = painter->brush();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter->drawRect(job.clipRect().adjusted(0, 0, -1, -1));
+    painter->setBrush(before);
+    return job.endDocument();
+}
+
 } // namespace
 
 QuillaryProgram::QuillaryProgram()
 {
+    TqyPreferences::printClipRectangle = printClippingRectangle;
     addPdfPrinter();
     addFilePrinter();
     m_main = std::make_unique<TqyMain>();

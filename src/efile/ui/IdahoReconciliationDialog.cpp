@@ -3,6 +3,8 @@
 #include "ReconciliationEdits.h"
 #include "common/DialogRunner.h"
 #include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/UserError.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -16,6 +18,21 @@
 namespace {
 
 constexpr int BlinkMs = 1500;
+
+// A caption with a "( ? )" link: its hint shows in a box titled with the caption.
+QLabel* helpCaption(const char* caption, const char* hint)
+{
+    auto* label =
+        new QLabel(QLatin1String(caption) + QStringLiteral(" ( <a href=\"help\">?</a> ):"));
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    const QString text = QLatin1String(hint);
+    label->setToolTip(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    QObject::connect(label, &QLabel::linkActivated, label, guarded([caption, text] {
+                         MessageBoxTopmost(text, QLatin1String(caption), 1, 0, 4);
+                     }));
+    return label;
+}
 
 } // namespace
 
@@ -42,7 +59,7 @@ TIDW2::TIDW2(QWidget* parent) : QDialog(parent)
             [this](int id) { SetFilingCycle(IdahoFilingCycle(id)); });
 
     m_reconciliation = new QGroupBox(QStringLiteral(" Reconciliation "), this);
-    auto* form = new QFormLayout(m_reconciliation);
+    auto* form = m_form = new QFormLayout(m_reconciliation);
     auto amount = [this](bool readOnly) {
         return new TReconciliationAmountEdit(m_reconciliation, readOnly);
     };
@@ -66,26 +83,22 @@ TIDW2::TIDW2(QWidget* parent) : QDialog(parent)
     form->addRow(m_januaryCaption, m_january);
     form->addRow(QStringLiteral("Calendar Year Payments:"), m_calendar);
     form->addRow(QStringLiteral("Remaining Tax Due:"), m_remaining);
-    auto* penaltyCaption =
-        new QLabel(QStringLiteral("Penalty on Tax Due ( ? ):"), m_reconciliation);
-    penaltyCaption->setToolTip(
-        QStringLiteral("The minimum penalty is $10.  The maximum penalty is 25% of the tax due."));
-    form->addRow(penaltyCaption, m_penalty);
-    auto* interestCaption =
-        new QLabel(QStringLiteral("Interest on Tax Due ( ? ):"), m_reconciliation);
-    interestCaption->setToolTip(QStringLiteral(
-        "Interest accrues on the unpaid tax from the due date for each month until the date "
-        "paid.\n\nTo calculate interest:\n\n1) Multiply the tax due by the daily interest "
-        "rate.\n2) Multiply the result by the number of days late.\n\nNOTE: To get the daily "
-        "interest rate, visit https://tax.idaho.gov"));
-    form->addRow(interestCaption, m_interest);
+    form->addRow(helpCaption("Penalty on Tax Due",
+                             "The minimum penalty is $10.  The maximum penalty is 25% of the tax "
+                             "due."),
+                 m_penalty);
+    form->addRow(helpCaption("Interest on Tax Due",
+                             "Interest accrues on the unpaid tax from the due date for each month "
+                             "until the date paid.\r\rTo calculate interest:\r\r1) Multiply the "
+                             "tax due by the daily interest rate.\r2) Multiply the result by the "
+                             "number of days late.\r\rNOTE: To get the daily interest rate, visit "
+                             "https://tax.idaho.gov"),
+                 m_interest);
     form->addRow(QStringLiteral("Total Amount Due:"), m_totalAmountDue);
-    auto* lateCaption =
-        new QLabel(QStringLiteral("Penalty for Late Filing ( ? ):"), m_reconciliation);
-    lateCaption->setToolTip(QStringLiteral("Late filing penalty of $2 per W-2 per month filed "
-                                           "after March 31.\n\nThe minimum penalty is $10; the "
-                                           "maximum penalty is $2,000."));
-    form->addRow(lateCaption, m_lateFiling);
+    form->addRow(helpCaption("Penalty for Late Filing",
+                             "Late filing penalty of $2 per W-2 per month filed after March 31."
+                             "\r\rThe minimum penalty is $10; the maximum penalty is $2,000."),
+                 m_lateFiling);
     form->addRow(QStringLiteral("Total Due:"), m_totalDue);
 
     connect(m_payments, &TReconciliationAmountEdit::valueEdited, this,
@@ -137,7 +150,7 @@ void TIDW2::SetFigures(const TIdahoFigures& given)
                           .arg(given.year, given.ein, given.account));
     m_januaryCaption->setText(QStringLiteral("Payments 1/1/YYYY - 1/15/YYYY")
                                   .replace(QStringLiteral("YYYY"), given.year));
-    m_w2s->setText(QString::number(given.w2Count));
+    m_w2s->setCount(given.w2Count);
     m_wages->setValue(given.wages);
     m_withheld->setValue(given.withheld);
     for (auto* edit : {m_payments, m_january, m_calendar, m_penalty, m_interest, m_lateFiling})
@@ -146,7 +159,7 @@ void TIDW2::SetFigures(const TIdahoFigures& given)
     for (QAbstractButton* button : m_cycles->buttons())
         button->setChecked(false);
     m_cycles->setExclusive(true);
-    update();
+    recalculate();
     m_blink.start();
     ctx().shell().showBalloon(QStringLiteral("State of Idaho"),
                               QStringLiteral("Electronic Reporting Reconciliation"));
@@ -157,12 +170,12 @@ void TIDW2::SetFilingCycle(IdahoFilingCycle cycle)
     m_figures.cycle = cycle;
     if (QAbstractButton* button = m_cycles->button(int(cycle)))
         button->setChecked(true);
-    update();
+    recalculate();
     if (cycle != IdahoFilingCycle::None)
         m_payments->setFocus();
 }
 
-void TIDW2::update()
+void TIDW2::recalculate()
 {
     const bool chosen = m_figures.cycle != IdahoFilingCycle::None;
     const bool split = m_figures.cycle == IdahoFilingCycle::SplitMonthly;
@@ -172,6 +185,8 @@ void TIDW2::update()
     m_januaryCaption->setEnabled(split);
     m_january->setEnabled(split);
     m_calendar->setEnabled(split);
+    if (QWidget* caption = m_form->labelForField(m_calendar))
+        caption->setEnabled(split);
     m_figures.Update();
     m_remaining->setValue(m_figures.remainingTaxDue);
     m_totalAmountDue->setValue(m_figures.totalAmountDue);
@@ -182,7 +197,7 @@ void TIDW2::SetPayments(Money amount)
 {
     m_figures.payments = amount;
     m_payments->setValue(amount);
-    update();
+    recalculate();
 }
 
 void TIDW2::SetJanuaryPayments(Money amount)
@@ -195,28 +210,28 @@ void TIDW2::SetCalendarYearPayments(Money amount)
 {
     m_figures.calendarYearPayments = amount;
     m_calendar->setValue(amount);
-    update();
+    recalculate();
 }
 
 void TIDW2::SetPenaltyOnTaxDue(Money amount)
 {
     m_figures.penaltyOnTaxDue = amount;
     m_penalty->setValue(amount);
-    update();
+    recalculate();
 }
 
 void TIDW2::SetInterestOnTaxDue(Money amount)
 {
     m_figures.interestOnTaxDue = amount;
     m_interest->setValue(amount);
-    update();
+    recalculate();
 }
 
 void TIDW2::SetPenaltyForLateFiling(Money amount)
 {
     m_figures.penaltyForLateFiling = amount;
     m_lateFiling->setValue(amount);
-    update();
+    recalculate();
 }
 
 bool TIDW2::okEnabled() const

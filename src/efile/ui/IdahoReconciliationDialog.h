@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class QButtonGroup;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -34,12 +35,14 @@ public:
     bool splitPaymentsEnabled() const;
 
 private:
-    void update();
+    // Remaining tax due, total amount due and total due, and what the cycle enables.
+    void recalculate();
 
     TIdahoFigures m_figures;
     QLabel* m_header;
     QButtonGroup* m_cycles;
     QGroupBox* m_reconciliation;
+    QFormLayout* m_form;
     QLabel* m_januaryCaption;
     QLabel* m_status;
     QTimer m_blink;

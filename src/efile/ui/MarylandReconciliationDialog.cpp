@@ -61,8 +61,8 @@ Tmw508::Tmw508(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("W-2 Forms Reported:"), m_w2s);
     form->addRow(QStringLiteral("Total Gross Payroll:"), m_gross);
     form->addRow(QStringLiteral("Total Withholding Reported:"), m_reported);
-    form->addRow(QStringLiteral("Total State && Local Withholding:").replace(u"&&", u"&"),
-                 m_stateLocal);
+    // The label is the edit's buddy, so "&&" shows one ampersand.
+    form->addRow(QStringLiteral("Total State && Local Withholding:"), m_stateLocal);
     form->addRow(QStringLiteral("Total Withhold Tax Paid:"), m_paid);
     form->addRow(QStringLiteral("Total Tax-Exempt Credit:"), m_exempt);
     form->addRow(QStringLiteral("Amount Due:"), m_due);
@@ -144,7 +144,7 @@ void Tmw508::SetFigures(const TMw508Figures& given)
     m_figures.complete = true;
     m_header->setText(QStringLiteral("Year: %1     FEIN: %2     Central Reg # %3")
                           .arg(given.year, given.ein, given.centralRegistration));
-    m_w2s->setText(QString::number(given.w2Count));
+    m_w2s->setCount(given.w2Count);
     m_gross->setValue(given.grossPayroll);
     m_stateLocal->setValue(given.stateLocalWithholding);
     m_reported->setValue(Money());

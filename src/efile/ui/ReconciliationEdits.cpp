@@ -1,11 +1,13 @@
 #include "ReconciliationEdits.h"
 
+#include <QLocale>
+
 TReconciliationAmountEdit::TReconciliationAmountEdit(QWidget* parent, bool readOnly)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight);
     setReadOnly(readOnly);
-    show(Money());
+    display(Money());
     connect(this, &QLineEdit::editingFinished, this, [this] {
         QString text = this->text().trimmed();
         text.remove(QLatin1Char(','));
@@ -16,7 +18,7 @@ TReconciliationAmountEdit::TReconciliationAmountEdit(QWidget* parent, bool readO
         if (text.isEmpty())
             value = Money();
         else if (!Money::parse(text, value)) {
-            show(m_value);
+            display(m_value);
             return;
         }
         if (negative)
@@ -26,7 +28,7 @@ TReconciliationAmountEdit::TReconciliationAmountEdit(QWidget* parent, bool readO
         if (value < -m_maximum)
             value = -m_maximum;
         const bool changed = value != m_value;
-        show(value);
+        display(value);
         if (changed)
             Q_EMIT valueEdited(value);
     });
@@ -34,10 +36,16 @@ TReconciliationAmountEdit::TReconciliationAmountEdit(QWidget* parent, bool readO
 
 void TReconciliationAmountEdit::setValue(Money value)
 {
-    show(value);
+    display(value);
 }
 
-void TReconciliationAmountEdit::show(Money value)
+void TReconciliationAmountEdit::setCount(int count)
+{
+    m_value = Money();
+    setText(QLocale(QLocale::English, QLocale::UnitedStates).toString(count));
+}
+
+void TReconciliationAmountEdit::display(Money value)
 {
     m_value = value;
     setText(value.isNegative() ? QLatin1Char('(') + (-value).toDisplayText() + QLatin1Char(')')

@@ -17,12 +17,14 @@ public:
     void setValue(Money value);
     // The largest amount accepted (the Maryland credit: the overpayment).
     void setMaximum(Money maximum) { m_maximum = maximum; }
+    // A read-only count of W-2s, shown as ",0".
+    void setCount(int count);
 
 Q_SIGNALS:
     void valueEdited(Money value);
 
 private:
-    void show(Money value);
+    void display(Money value);
 
     Money m_value;
     Money m_maximum = Money::fromCents(99999999999);

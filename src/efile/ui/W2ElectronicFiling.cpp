@@ -5,6 +5,7 @@
 #include "W2FileOptionsDialog.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
+#include "core/ScopedCursor.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "db/Database.h"
@@ -12,12 +13,26 @@
 #include "db/Table.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace {
 
+// Above this many rows the count is announced while it runs.
+constexpr int PreparingNoticeAbove = 5000;
+
 // The W-2s marked for e-filing that are not void.
-int countReportable(Table& w2s)
+int countReportable(Table& w2s, const QString& windowCaption)
 {
+    ScopedCursor hourglass;
+    ShellServices& shell = ctx().shell();
+    const bool notice = w2s.recordCount() > PreparingNoticeAbove;
+    if (notice)
+        shell.showBalloon(QStringLiteral("Preparing ") + windowCaption,
+                          QStringLiteral("Please wait..."));
+    const auto hide = qScopeGuard([&shell, notice] {
+        if (notice)
+            shell.showBalloon(QString(), QString());
+    });
     const QString table = w2s.tableName();
     if (!Database::isValidName(table))
         throw EQyError(QStringLiteral("Not a table name: ") + table);
@@ -41,7 +56,7 @@ TW2FileResult W2ElectronicReporting(QWidget* parent, TQYDM& dm, Table& w2s,
             QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
                            "Filer \"%s\" on the 'File' menu"),
             {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
-    if (countReportable(w2s) == 0)
+    if (countReportable(w2s, windowCaption) == 0)
         ShowError(QStringLiteral("There are no returns to report?\r\n\r\nRecall that a return "
                                  "is not reported if it has been\r\nmarked \"Void\" or if its "
                                  "\"Efile\" indicator is NOT checked."));

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,7 +29,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,10 +63,22 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent)
     browse->setText(QStringLiteral("..."));
     browse->setToolTip(FolderTitle);
     auto* refresh = new QPushButton(QStringLiteral("Refresh"), destination);
+    auto* explore = new QPushButton(QStringLiteral("Explore"), destination);
+    explore->setToolTip(QStringLiteral("Explore the selected folder"));
+    auto* format = new QPushButton(QStringLiteral("Format"), destination);
+    format->setToolTip(QStringLiteral("Format floppy diskette"));
+    // No drive here is a diskette drive.
+    format->setEnabled(false);
     auto* destinationRow = new QHBoxLayout(destination);
     destinationRow->addWidget(m_folderEdit, 1);
     destinationRow->addWidget(browse);
     destinationRow->addWidget(refresh);
+    destinationRow->addWidget(explore);
+    destinationRow->addWidget(format);
+    connect(explore, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, guarded([this] { ReadResubmission(); }));
     connect(browse, &QToolButton::clicked, this, guarded([this] {
                 QFileDialog dialog(this, FolderTitle, m_folder);
                 dialog.setFileMode(QFileDialog::Directory);
@@ -152,6 +168,7 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent)
             }));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("bOkay"));
     m_ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(m_ok, &QPushButton::clicked, this, guarded([this] { OKClick(); }));
@@ -174,10 +191,13 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
+    m_status = new QLabel(this);
+    m_status->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(760, 460);
+    layout->addWidget(m_status);
+    resize(760, 480);
 }
 
 void TfmSelectDriveW2::Prepare(const QString& windowCaption)
@@ -188,6 +208,9 @@ void TfmSelectDriveW2::Prepare(const QString& windowCaption)
 void TfmSelectDriveW2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // A window restored by the window manager keeps what the user chose.
+    if (event->spontaneous())
+        return;
     raise();
     activateWindow();
     loadFolder();
@@ -224,6 +247,7 @@ void TfmSelectDriveW2::showFolder()
 {
     m_folderEdit->setText(QDir::toNativeSeparators(m_folder));
     m_folderEdit->setToolTip(QDir::toNativeSeparators(m_folder));
+    m_status->setText(QDir::toNativeSeparators(m_folder));
 }
 
 QString TfmSelectDriveW2::GetFolder() const

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -78,6 +79,7 @@ private:
     QGroupBox* m_contact;
     QLabel* m_submitterLines;
     QLabel* m_contactLines;
+    QLabel* m_status;
     QPushButton* m_ok;
 };
 

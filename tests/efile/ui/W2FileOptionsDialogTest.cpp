@@ -41,8 +41,10 @@ protected:
     {
         ScopedDialogHook hook("TfmSelectDriveW2", [&](QDialog& dialog) {
             auto& options = static_cast<TfmSelectDriveW2&>(dialog);
+            options.SelectFolder(folder());
             work(options);
-            options.OKClick();
+            // As the user clicks it: a refusal keeps the dialog open.
+            options.findChild<QPushButton*>("bOkay")->click();
             return options.isVisible() ? int(QDialog::Rejected) : options.result();
         });
         return ShowW2EfileOptions("W2 - ACME");
@@ -143,8 +145,9 @@ TEST_F(W2OptionsTest, CommandWritesAMarylandFileWithItsReconciliation)
     w2s.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1400));
     w2s.post();
 
-    ScopedDialogHook options("TfmSelectDriveW2", [](QDialog& dialog) {
+    ScopedDialogHook options("TfmSelectDriveW2", [this](QDialog& dialog) {
         auto& d = static_cast<TfmSelectDriveW2&>(dialog);
+        d.SelectFolder(folder());
         d.SelectSpecificState("MD");
         d.OKClick();
         return d.result();

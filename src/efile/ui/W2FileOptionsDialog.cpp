@@ -69,12 +69,14 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent)
     format->setToolTip(QStringLiteral("Format floppy diskette"));
     // No drive here is a diskette drive.
     format->setEnabled(false);
-    auto* destinationRow = new QHBoxLayout(destination);
-    destinationRow->addWidget(m_folderEdit, 1);
-    destinationRow->addWidget(browse);
-    destinationRow->addWidget(refresh);
-    destinationRow->addWidget(explore);
-    destinationRow->addWidget(format);
+    // The folder takes the group's whole width; a long path is not cut off.
+    auto* destinationGrid = new QGridLayout(destination);
+    destinationGrid->addWidget(m_folderEdit, 0, 0, 1, 4);
+    destinationGrid->addWidget(browse, 0, 4);
+    destinationGrid->addWidget(refresh, 1, 1);
+    destinationGrid->addWidget(explore, 1, 2);
+    destinationGrid->addWidget(format, 1, 3);
+    destinationGrid->setColumnStretch(0, 1);
     connect(explore, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);

@@ -84,6 +84,16 @@ void TfrmAppend::SetTotalFilers(int count)
     m_total->setText(QStringLiteral("Total filers: %1").arg(count));
 }
 
+void TfrmAppend::SetColumns(const QStringList& titles)
+{
+    m_list->setHeaderLabels(titles);
+}
+
+void TfrmAppend::SetTotalText(const QString& text)
+{
+    m_total->setText(text);
+}
+
 QList<QStringList> TfrmAppend::Rows() const
 {
     QList<QStringList> rows;

@@ -9,8 +9,8 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-// The payers of an existing IRSTAX file, one row each, with the choice to append to it. In
-// view-only mode the list can only be closed.
+// The filers of an existing agency file (the payers of IRSTAX), one row each, with the choice to
+// append to it. In view-only mode the list can only be closed.
 class TfrmAppend : public QDialog
 {
     Q_OBJECT
@@ -26,6 +26,10 @@ public:
     // Caption (marker and payer name), CFSP, year, form, B records, G and C corrections.
     void AddPayer(const QStringList& columns);
     void SetTotalFilers(int count);
+    // The column titles and the count line of another agency's file (the SSA wage file lists
+    // employers).
+    void SetColumns(const QStringList& titles);
+    void SetTotalText(const QString& text);
 
     QList<QStringList> Rows() const;
     QString TotalText() const;

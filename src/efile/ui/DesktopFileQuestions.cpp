@@ -33,7 +33,11 @@ bool TDesktopMagQuestions::confirmAppend(const TMagFileListing& listing)
 {
     TfrmAppend list;
     list.setWindowTitle(listing.fileName);
+    if (!listing.columns.isEmpty())
+        list.SetColumns(listing.columns);
     list.SetTotalFilers(listing.totalFilers);
+    if (!listing.totalText.isEmpty())
+        list.SetTotalText(listing.totalText);
     for (const QStringList& payer : listing.payers)
         list.AddPayer(payer);
     if (listing.filerOnFile)

@@ -36,6 +36,7 @@ public:
     void bUpdateFICAClick();
     // File > Totals: every W-2 that is not void, shown as a scratch W-2.
     void muMainFileTotalsClick() override;
+    void muMainFileMagMediaClick() override; // File > Electronic Reporting... (Ctrl+E)
     // The W-3 figures of the W-2s marked for the W-3 (the print routines' W-3 mode); a payer of
     // third-party sick pay is asked whether the W-2s are a recap.
     TW3Totals ComputeW3Totals();

@@ -1,0 +1,76 @@
+#include "W2ElectronicFiling.h"
+
+#include "IdahoReconciliationDialog.h"
+#include "MarylandReconciliationDialog.h"
+#include "W2FileOptionsDialog.h"
+#include "core/AppContext.h"
+#include "core/Exceptions.h"
+#include "core/ScopedCursor.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Table.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+namespace {
+
+// Above this many rows the count is announced while it runs.
+constexpr int PreparingNoticeAbove = 5000;
+
+// The W-2s marked for e-filing that are not void.
+int countReportable(Table& w2s, const QString& windowCaption)
+{
+    ScopedCursor hourglass;
+    ShellServices& shell = ctx().shell();
+    const bool notice = w2s.recordCount() > PreparingNoticeAbove;
+    if (notice)
+        shell.showBalloon(QStringLiteral("Preparing ") + windowCaption,
+                          QStringLiteral("Please wait..."));
+    const auto hide = qScopeGuard([&shell, notice] {
+        if (notice)
+            shell.showBalloon(QString(), QString());
+    });
+    const QString table = w2s.tableName();
+    if (!Database::isValidName(table))
+        throw EQyError(QStringLiteral("Not a table name: ") + table);
+    Query query(w2s.database(),
+                QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE COALESCE(Mag, :no) <> :no AND "
+                               "COALESCE(Void, :no) = :no")
+                    .arg(table));
+    query.bindValue(QStringLiteral(":no"), 0);
+    query.exec();
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+} // namespace
+
+TW2FileResult W2ElectronicReporting(QWidget* parent, TQYDM& dm, Table& w2s,
+                                    const QString& windowCaption, const TMagFileEvents& events)
+{
+    Table& client = dm.Client;
+    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
+        ShowErrorFmt(
+            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
+                           "Filer \"%s\" on the 'File' menu"),
+            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
+    if (countReportable(w2s, windowCaption) == 0)
+        ShowError(QStringLiteral("There are no returns to report?\r\n\r\nRecall that a return "
+                                 "is not reported if it has been\r\nmarked \"Void\" or if its "
+                                 "\"Efile\" indicator is NOT checked."));
+    const std::optional<TW2FileOptions> options = ShowW2EfileOptions(windowCaption, parent);
+    if (!options)
+        throw EAbort();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    TStateReconciliation reconciliation;
+    reconciliation.maryland = [parent](const TMw508Figures& given) {
+        return ShowMarylandReconciliation(given, parent);
+    };
+    reconciliation.idaho = [parent](const TIdahoFigures& given) {
+        return ShowIdahoReconciliation(given, parent);
+    };
+    return RunW2ElectronicReporting(dm, w2s, *options, windowCaption, events, reconciliation);
+}

@@ -1,0 +1,466 @@
+#include "W2FileOptionsDialog.h"
+
+#include "TransmitterEditorDialog.h"
+#include "common/DialogRunner.h"
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/FileHelpers.h"
+#include "core/ScopedCursor.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "datastore/SeedData.h"
+#include "platform/Registry.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString RegistryRoot = QStringLiteral("QUILLARY");
+const QString FolderValue = QStringLiteral("W2REPORTDIR");
+const QString FolderTitle = QStringLiteral("Select a folder for W2REPORT");
+constexpr int RecordLength = 512;
+
+QString folderSection()
+{
+    return QStringLiteral("Efile\\") + AppContext::yearName();
+}
+
+} // namespace
+
+TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("fmSelectDriveW2"));
+    setWindowTitle(LoadStr(527));
+
+    auto* destination = new QGroupBox(QStringLiteral(" Destination Folder "), this);
+    m_folderEdit = new QLineEdit(destination);
+    m_folderEdit->setObjectName(QStringLiteral("edDestinationFolder"));
+    m_folderEdit->setReadOnly(true);
+    m_folderEdit->setToolTip(FolderTitle);
+    auto* browse = new QToolButton(destination);
+    browse->setText(QStringLiteral("..."));
+    browse->setToolTip(FolderTitle);
+    auto* refresh = new QPushButton(QStringLiteral("Refresh"), destination);
+    auto* explore = new QPushButton(QStringLiteral("Explore"), destination);
+    explore->setToolTip(QStringLiteral("Explore the selected folder"));
+    auto* format = new QPushButton(QStringLiteral("Format"), destination);
+    format->setToolTip(QStringLiteral("Format floppy diskette"));
+    // No drive here is a diskette drive.
+    format->setEnabled(false);
+    // The folder takes the group's whole width; a long path is not cut off.
+    auto* destinationGrid = new QGridLayout(destination);
+    destinationGrid->addWidget(m_folderEdit, 0, 0, 1, 4);
+    destinationGrid->addWidget(browse, 0, 4);
+    destinationGrid->addWidget(refresh, 1, 1);
+    destinationGrid->addWidget(explore, 1, 2);
+    destinationGrid->addWidget(format, 1, 3);
+    destinationGrid->setColumnStretch(0, 1);
+    connect(explore, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, guarded([this] { ReadResubmission(); }));
+    connect(browse, &QToolButton::clicked, this, guarded([this] {
+                QFileDialog dialog(this, FolderTitle, m_folder);
+                dialog.setFileMode(QFileDialog::Directory);
+                dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+                if (runDialog(dialog) == QDialog::Accepted &&
+                    !dialog.selectedFiles().value(0).isEmpty())
+                    SelectFolder(dialog.selectedFiles().value(0));
+            }));
+    connect(refresh, &QPushButton::clicked, this, guarded([this] { ReadResubmission(); }));
+
+    auto* resubmittal = new QGroupBox(QStringLiteral(" Resubmittal "), this);
+    m_resubmission = new QCheckBox(QStringLiteral("Resubmission"), resubmittal);
+    m_resubmission->setObjectName(QStringLiteral("chWFID"));
+    m_wfidLabel = new QLabel(QStringLiteral("SSA Wage File ID"), resubmittal);
+    m_wfid = new QLineEdit(resubmittal);
+    m_wfid->setObjectName(QStringLiteral("edWFID"));
+    m_wfid->setMaxLength(6);
+    m_wfid->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,6}")), m_wfid));
+    connect(m_wfid, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = m_wfid->cursorPosition();
+        m_wfid->setText(text.toUpper());
+        m_wfid->setCursorPosition(at);
+        updateOK();
+    });
+    auto* resubmittalRow = new QHBoxLayout(resubmittal);
+    resubmittalRow->addWidget(m_resubmission);
+    resubmittalRow->addWidget(m_wfidLabel);
+    resubmittalRow->addWidget(m_wfid);
+    connect(m_resubmission, &QCheckBox::toggled, this, [this] { updateOK(); });
+
+    auto* statesTitle = new QLabel(QStringLiteral("(Check each state to exclude)"), this);
+    m_states = new QListWidget(this);
+    m_states->setObjectName(QStringLiteral("StateList"));
+    m_states->setToolTip(QStringLiteral("Right-click for more options or specific-state "
+                                        "reporting"));
+    for (const StateSeedRow& row : StatesSeedTable) {
+        auto* item = new QListWidgetItem(QLatin1String(row.id) + QStringLiteral("  (") +
+                                             QLatin1String(row.name) + QLatin1Char(')'),
+                                         m_states);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    m_states->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_states, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* excludeAll = menu.addAction(QStringLiteral("Exclude ALL States"));
+        QAction* includeAll = menu.addAction(QStringLiteral("Include ALL States"));
+        QAction* specific = nullptr;
+        if (QListWidgetItem* item = m_states->currentItem())
+            specific = menu.addAction(QLatin1Char('"') + item->text().left(2) +
+                                      QStringLiteral("\" State Reporting"));
+        QAction* chosen = menu.exec(m_states->viewport()->mapToGlobal(at));
+        if (chosen == excludeAll)
+            SetAllStatesExcluded(true);
+        else if (chosen == includeAll)
+            SetAllStatesExcluded(false);
+        else if (chosen && chosen == specific)
+            SelectSpecificState(m_states->currentItem()->text().left(2));
+    });
+    connect(m_states, &QListWidget::itemChanged, this, [this] { updateOK(); });
+    m_excludeForeign = new QCheckBox(QStringLiteral("Exclude f&oreign entities"), this);
+    m_excludeForeign->setObjectName(QStringLiteral("chExcludeForeign"));
+    connect(m_excludeForeign, &QCheckBox::toggled, this, [this] { updateOK(); });
+
+    m_submitter = new QGroupBox(QStringLiteral(" Submitter Information "), this);
+    m_submitterLines = new QLabel(m_submitter);
+    auto* editSubmitter = new QPushButton(QStringLiteral("Edit"), m_submitter);
+    auto* submitterBox = new QVBoxLayout(m_submitter);
+    submitterBox->addWidget(m_submitterLines);
+    submitterBox->addWidget(editSubmitter, 0, Qt::AlignRight);
+    m_contact = new QGroupBox(QStringLiteral(" Correspondence Information "), this);
+    m_contactLines = new QLabel(m_contact);
+    auto* editContact = new QPushButton(QStringLiteral("Edit"), m_contact);
+    auto* contactBox = new QVBoxLayout(m_contact);
+    contactBox->addWidget(m_contactLines);
+    contactBox->addWidget(editContact, 0, Qt::AlignRight);
+    connect(editSubmitter, &QPushButton::clicked, this, guarded([this] {
+                if (editTransmitter)
+                    editTransmitter(false);
+                showSubmitter();
+            }));
+    connect(editContact, &QPushButton::clicked, this, guarded([this] {
+                if (editTransmitter)
+                    editTransmitter(true);
+                showSubmitter();
+            }));
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("bOkay"));
+    m_ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(m_ok, &QPushButton::clicked, this, guarded([this] { OKClick(); }));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(destination);
+    left->addWidget(resubmittal);
+    left->addWidget(m_submitter);
+    left->addWidget(m_contact);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(statesTitle);
+    right->addWidget(m_states, 1);
+    right->addWidget(m_excludeForeign);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 3);
+    body->addLayout(right, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    m_status = new QLabel(this);
+    m_status->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(m_status);
+    resize(760, 480);
+}
+
+void TfmSelectDriveW2::Prepare(const QString& windowCaption)
+{
+    setWindowTitle(LoadStr(527) + QStringLiteral(" (") + windowCaption + QLatin1Char(')'));
+}
+
+void TfmSelectDriveW2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window restored by the window manager keeps what the user chose.
+    if (event->spontaneous())
+        return;
+    raise();
+    activateWindow();
+    loadFolder();
+    SetAllStatesExcluded(false);
+    m_excludeForeign->setChecked(false);
+    showSubmitter();
+    ReadResubmission();
+    showFolder();
+    updateOK();
+    m_folderEdit->setFocus();
+}
+
+void TfmSelectDriveW2::loadFolder()
+{
+    const QString stored =
+        Registry(RegistryRoot).readString(folderSection(), FolderValue, ctx().folders.SsaW2Folder);
+    if (!stored.isEmpty() && QFileInfo(stored).isDir()) {
+        m_folder = stored;
+        return;
+    }
+    m_folder = ctx().folders.SsaW2Folder;
+    EnsureFolder(m_folder);
+}
+
+void TfmSelectDriveW2::SelectFolder(const QString& folder)
+{
+    m_folder = QDir::cleanPath(folder);
+    Registry(RegistryRoot).writeString(folderSection(), FolderValue, m_folder);
+    showFolder();
+    ReadResubmission();
+}
+
+void TfmSelectDriveW2::showFolder()
+{
+    m_folderEdit->setText(QDir::toNativeSeparators(m_folder));
+    m_folderEdit->setToolTip(QDir::toNativeSeparators(m_folder));
+    m_status->setText(QDir::toNativeSeparators(m_folder));
+}
+
+QString TfmSelectDriveW2::GetFolder() const
+{
+    return m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');
+}
+
+void TfmSelectDriveW2::ReadResubmission()
+{
+    ScopedCursor hourglass;
+    const QString head =
+        ReadFileHead(QDir(m_folder).filePath(QStringLiteral("W2REPORT")), RecordLength);
+    if (head.size() == RecordLength)
+        SetResubmission(head.at(28) == u'1', head.mid(29, 6).trimmed());
+    else
+        SetResubmission(false, QString());
+}
+
+void TfmSelectDriveW2::SetResubmission(bool resubmission, const QString& wfid)
+{
+    m_resubmission->setChecked(resubmission);
+    m_wfid->setText(wfid.toUpper());
+    updateOK();
+}
+
+bool TfmSelectDriveW2::IsResubmission() const
+{
+    return m_resubmission->isChecked();
+}
+
+QString TfmSelectDriveW2::GetWFID() const
+{
+    return IsResubmission() ? m_wfid->text() : QString();
+}
+
+bool TfmSelectDriveW2::wfidEnabled() const
+{
+    return m_wfid->isEnabled();
+}
+
+void TfmSelectDriveW2::SetAllStatesExcluded(bool excluded)
+{
+    for (int i = 0; i < m_states->count(); ++i)
+        m_states->item(i)->setCheckState(excluded ? Qt::Checked : Qt::Unchecked);
+    updateOK();
+}
+
+void TfmSelectDriveW2::SetStateExcluded(const QString& state, bool excluded)
+{
+    for (int i = 0; i < m_states->count(); ++i)
+        if (m_states->item(i)->text().left(2).compare(state.trimmed(), Qt::CaseInsensitive) == 0)
+            m_states->item(i)->setCheckState(excluded ? Qt::Checked : Qt::Unchecked);
+    updateOK();
+}
+
+void TfmSelectDriveW2::SelectSpecificState(const QString& state)
+{
+    SetAllStatesExcluded(true);
+    SetStateExcluded(state, false);
+}
+
+void TfmSelectDriveW2::SetExcludeForeign(bool excluded)
+{
+    m_excludeForeign->setChecked(excluded);
+    updateOK();
+}
+
+int TfmSelectDriveW2::checkedStates() const
+{
+    int checked = 0;
+    for (int i = 0; i < m_states->count(); ++i)
+        if (m_states->item(i)->checkState() == Qt::Checked)
+            ++checked;
+    return checked;
+}
+
+void TfmSelectDriveW2::updateOK()
+{
+    const bool resubmission = m_resubmission->isChecked();
+    m_wfidLabel->setEnabled(resubmission);
+    m_wfid->setEnabled(resubmission);
+    // A resubmission names the file it replaces.
+    m_ok->setEnabled(!(checkedStates() == m_states->count() && m_excludeForeign->isChecked()) &&
+                     !(resubmission && m_wfid->text().trimmed().isEmpty()));
+}
+
+bool TfmSelectDriveW2::okEnabled() const
+{
+    return m_ok->isEnabled();
+}
+
+QString TfmSelectDriveW2::transmitterField(const char* field) const
+{
+    Table& row = m_dm.Transmitter;
+    row.first();
+    return row.eof() ? QString() : row.fieldByName(QLatin1String(field)).asString();
+}
+
+void TfmSelectDriveW2::showSubmitter()
+{
+    Table& row = m_dm.Transmitter;
+    row.refresh();
+    m_submitterLines->setText(
+        QStringList{transmitterField("SubmitterName"), transmitterField("SubmitterLocationAddress"),
+                    transmitterField("SubmitterDeliveryAddress"),
+                    transmitterField("SubmitterCity") + QStringLiteral("  ") +
+                        transmitterField("SubmitterState") + QStringLiteral("  ") +
+                        transmitterField("SubmitterZip"),
+                    QStringLiteral("EIN: ") + transmitterField("EIN"),
+                    QStringLiteral("UID: ") + transmitterField("PIN")}
+            .join(QLatin1Char('\n')));
+    m_contactLines->setText(
+        QStringList{transmitterField("SubmitterContact"), transmitterField("SubmitterTelephone"),
+                    transmitterField("SubmitterEmail"), transmitterField("SubmitterFax")}
+            .join(QLatin1Char('\n')));
+}
+
+QString TfmSelectDriveW2::submitterText() const
+{
+    return m_submitterLines->text() + QLatin1Char('\n') + m_contactLines->text();
+}
+
+TW2FileOptions TfmSelectDriveW2::Options() const
+{
+    TW2FileOptions options;
+    options.folder = m_folder;
+    options.specificState = m_specificState;
+    options.resubmission = IsResubmission();
+    options.wfid = GetWFID();
+    options.excludeForeign = m_excludeForeign->isChecked();
+    for (int i = 0; i < m_states->count(); ++i)
+        if (m_states->item(i)->checkState() == Qt::Checked)
+            options.excludedStates << m_states->item(i)->text().left(2);
+    return options;
+}
+
+void TfmSelectDriveW2::OKClick()
+{
+    if (!okEnabled())
+        return;
+    m_specificState.clear();
+    if (checkedStates() == m_states->count() - 1)
+        for (int i = 0; i < m_states->count(); ++i)
+            if (m_states->item(i)->checkState() != Qt::Checked)
+                m_specificState = m_states->item(i)->text().left(2);
+
+    m_dm.Transmitter.refresh();
+    const QString submitter = m_submitter->title().trimmed();
+    const QString contact = m_contact->title().trimmed();
+    const struct
+    {
+        const char* field;
+        const QString& group;
+        const char* name;
+    } required[] = {
+        {"EIN", submitter, ": EIN"},
+        {"PIN", submitter, ": User Id"},
+        {"SubmitterName", submitter, ": Name"},
+        {"SubmitterDeliveryAddress", submitter, ": Street address"},
+        {"SubmitterContact", contact, ": Contact name"},
+        {"SubmitterTelephone", contact, ": Telephone"},
+    };
+    for (const auto& entry : required)
+        if (transmitterField(entry.field).trimmed().isEmpty())
+            ShowErrorFmtRes(1028, {entry.group + QLatin1String(entry.name)});
+
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    auto confirm = [this](const QString& text) {
+        setEnabled(false);
+        const auto enable = qScopeGuard([this] { setEnabled(true); });
+        return MessageBoxTopmost(text, QStringLiteral("Confirm..."), 4, 0, 4) == IDYES;
+    };
+    if (m_specificState.isEmpty()) {
+        if (QFileInfo::exists(QDir(m_folder).filePath(QStringLiteral("W2REPORT"))) &&
+            !confirm(QStringLiteral("A W2REPORT transmittal file exists in folder \r\n\r\n") +
+                     folder +
+                     QStringLiteral("\r\n\r\nand can, at your option, be appended."
+                                    "\r\n\r\nDo you want to continue?")))
+            return;
+    } else {
+        const QString name = QStringLiteral("W2REPORT_") + ctx().CurrentClientId +
+                             QLatin1Char('.') + m_specificState;
+        const QString path = QDir(m_folder).filePath(name);
+        if (QFileInfo::exists(path)) {
+            if (!confirm(QStringLiteral("A ") + name +
+                         QStringLiteral(" transmittal file already exists in folder \r\n\r\n") +
+                         folder +
+                         QStringLiteral("\r\n\r\nand will be replaced.\r\n\r\nDo you "
+                                        "want to continue?")))
+                return;
+            // A state file is always written anew; one that cannot go stops the run.
+            if (!QFile::remove(path))
+                ShowError(QStringLiteral("Cannot delete ") + path +
+                          QStringLiteral(": the state file is not written"));
+        }
+    }
+    accept();
+}
+
+std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption, QWidget* parent)
+{
+    TQYDM* dm = TQYDM::instance();
+    if (!dm || !dm->isConnected())
+        ShowError(QStringLiteral("The database is not connected"));
+    TfmSelectDriveW2 dialog(*dm, parent);
+    dialog.Prepare(windowCaption);
+    dialog.editTransmitter = [&dialog](bool contact) {
+        ShowTransmitterInformation(
+            contact ? TransmitterFocus::SubmitterContact : TransmitterFocus::Submitter, &dialog);
+    };
+    if (runDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Options();
+}

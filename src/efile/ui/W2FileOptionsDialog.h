@@ -1,0 +1,89 @@
+#pragma once
+
+#include "efile/SsaElectronicReporting.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TQYDM;
+
+// "Electronic Reporting Options" of the W-2 window: where W2REPORT goes, which states to leave
+// out or the one state whose state W-2 file is written, whether foreign addresses are left out
+// and whether the file resubmits a rejected one. OK refuses while submitter data is missing and
+// confirms an existing file (a state file is deleted, to be written anew).
+class TfmSelectDriveW2 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmSelectDriveW2(TQYDM& dm, QWidget* parent = nullptr);
+
+    // Caption "Electronic Reporting Options (" + the window's caption + ")".
+    void Prepare(const QString& windowCaption);
+
+    // The choices, read after OK.
+    QString GetFolder() const;
+    QString SpecificState() const { return m_specificState; }
+    bool IsResubmission() const;
+    QString GetWFID() const;
+    TW2FileOptions Options() const;
+
+    void SelectFolder(const QString& folder);
+    // Reads RA 29 and 30-35 of the folder's W2REPORT.
+    void ReadResubmission();
+    void SetAllStatesExcluded(bool excluded);
+    void SetStateExcluded(const QString& state, bool excluded);
+    // Checks every state but this one.
+    void SelectSpecificState(const QString& state);
+    void SetExcludeForeign(bool excluded);
+    void SetResubmission(bool resubmission, const QString& wfid);
+    void OKClick();
+
+    bool okEnabled() const;
+    bool wfidEnabled() const;
+    QListWidget* stateList() const { return m_states; }
+    QString submitterText() const;
+
+    // Opens the transmitter editor; set by whoever runs the dialog.
+    std::function<void(bool contact)> editTransmitter;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void loadFolder();
+    void showFolder();
+    void showSubmitter();
+    void updateOK();
+    QString transmitterField(const char* field) const;
+    int checkedStates() const;
+
+    TQYDM& m_dm;
+    QString m_folder;
+    QString m_specificState;
+    QLineEdit* m_folderEdit;
+    QListWidget* m_states;
+    QCheckBox* m_excludeForeign;
+    QCheckBox* m_resubmission;
+    QLabel* m_wfidLabel;
+    QLineEdit* m_wfid;
+    QGroupBox* m_submitter;
+    QGroupBox* m_contact;
+    QLabel* m_submitterLines;
+    QLabel* m_contactLines;
+    QLabel* m_status;
+    QPushButton* m_ok;
+};
+
+// The W-2 window's options for its wage file: runs the dialog and gives its choices, or
+// nothing when the user cancels.
+std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption,
+                                                 QWidget* parent = nullptr);

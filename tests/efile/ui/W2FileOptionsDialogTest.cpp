@@ -1,0 +1,171 @@
+#include "efile/ui/W2FileOptionsDialog.h"
+#include "efile/EfileFixture.h"
+
+#include "common/DialogRunner.h"
+#include "core/FormTypeTable.h"
+#include "efile/ui/IdahoReconciliationDialog.h"
+#include "efile/ui/MarylandReconciliationDialog.h"
+#include "efile/ui/W2ElectronicFiling.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+void writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class W2OptionsTest : public EfileTest
+{
+protected:
+    W2OptionsTest()
+    {
+        QDir().mkpath(folder());
+        setTransmitter("EIN", "123456789");
+        setTransmitter("PIN", "AB12CD34");
+        setTransmitter("SubmitterName", "Acme Filing Services");
+        setTransmitter("SubmitterDeliveryAddress", "1 Main St");
+        setTransmitter("SubmitterContact", "Pat Doe");
+        setTransmitter("SubmitterTelephone", "9375550100");
+    }
+    QString folder() const { return ctx().folders.SsaW2Folder; }
+
+    std::optional<TW2FileOptions> run(const std::function<void(TfmSelectDriveW2&)>& work)
+    {
+        ScopedDialogHook hook("TfmSelectDriveW2", [&](QDialog& dialog) {
+            auto& options = static_cast<TfmSelectDriveW2&>(dialog);
+            options.SelectFolder(folder());
+            work(options);
+            // As the user clicks it: a refusal keeps the dialog open.
+            options.findChild<QPushButton*>("bOkay")->click();
+            return options.isVisible() ? int(QDialog::Rejected) : options.result();
+        });
+        return ShowW2EfileOptions("W2 - ACME");
+    }
+
+    ScriptedPrompter prompts;
+};
+
+TEST_F(W2OptionsTest, OneStateLeftIncludedNamesTheStateFileAndReplacesIt)
+{
+    const QString stateFile = QDir(folder()).filePath("W2REPORT_ACME.OH");
+    writeFile(stateFile, "old");
+    prompts.expectContaining("Confirm...", "A W2REPORT_ACME.OH transmittal file already exists",
+                             IDYES);
+    const auto options = run([](TfmSelectDriveW2& d) { d.SelectSpecificState("OH"); });
+    ASSERT_TRUE(options);
+    EXPECT_EQ("OH", options->specificState);
+    EXPECT_EQ(61, options->excludedStates.size());
+    EXPECT_FALSE(QFile::exists(stateFile)) << "a state file is written anew";
+}
+
+TEST_F(W2OptionsTest, ResubmissionIsReadFromTheFolderAndNeedsItsIdentifier)
+{
+    QByteArray ra(512, ' ');
+    ra.replace(0, 2, "RA");
+    ra.replace(28, 7, "1AB12CD");
+    writeFile(QDir(folder()).filePath("W2REPORT"), ra + "\r\n" + QByteArray(3000, ' '));
+    prompts.expectContaining("Confirm...", "A W2REPORT transmittal file exists in folder", IDYES);
+    const auto options = run([](TfmSelectDriveW2& d) {
+        EXPECT_TRUE(d.IsResubmission());
+        EXPECT_EQ("AB12CD", d.GetWFID());
+        d.SetResubmission(true, "");
+        EXPECT_FALSE(d.okEnabled()) << "a resubmission names the file it replaces";
+        d.SetResubmission(true, "XY12ZZ");
+        d.SetAllStatesExcluded(true);
+        EXPECT_TRUE(d.okEnabled());
+        d.SetExcludeForeign(true);
+        EXPECT_FALSE(d.okEnabled());
+        d.SetExcludeForeign(false);
+    });
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->resubmission);
+    EXPECT_EQ("XY12ZZ", options->wfid);
+    EXPECT_TRUE(options->specificState.isEmpty());
+}
+
+TEST_F(W2OptionsTest, MissingSubmitterDataKeepsTheDialogOpen)
+{
+    setTransmitter("PIN", "");
+    prompts.expect("Error",
+                   "The following required information is missing:\r\rSubmitter Information: "
+                   "User Id\r\rPlease correct and try again.",
+                   {IDOK}, IDOK);
+    EXPECT_FALSE(run([](TfmSelectDriveW2&) {}));
+}
+
+TEST_F(W2OptionsTest, ReconciliationDialogsCompute)
+{
+    Tmw508 maryland;
+    TMw508Figures given;
+    given.stateLocalWithholding = Money::fromDollars(1000);
+    maryland.SetFigures(given);
+    maryland.SetTaxPaid(Money::fromDollars(1200));
+    EXPECT_TRUE(maryland.creditEnabled());
+    maryland.SetCredit(Money::fromDollars(50));
+    EXPECT_EQ(Money::fromDollars(150), maryland.Figures().refund);
+
+    TIDW2 idaho;
+    TIdahoFigures figures;
+    figures.year = "2010";
+    figures.withheld = Money::fromDollars(5000);
+    idaho.SetFigures(figures);
+    EXPECT_FALSE(idaho.okEnabled()) << "until a filing cycle is chosen";
+    idaho.SetFilingCycle(IdahoFilingCycle::SplitMonthly);
+    EXPECT_TRUE(idaho.okEnabled());
+    EXPECT_TRUE(idaho.splitPaymentsEnabled());
+    idaho.SetPayments(Money::fromDollars(4000));
+    idaho.SetCalendarYearPayments(Money::fromDollars(4500));
+    EXPECT_EQ(Money::fromDollars(500), idaho.Figures().remainingTaxDue);
+    idaho.SetFilingCycle(IdahoFilingCycle::Monthly);
+    EXPECT_EQ(Money::fromDollars(1000), idaho.Figures().remainingTaxDue);
+}
+
+// The W-2 window's command from the options to the written Maryland file.
+TEST_F(W2OptionsTest, CommandWritesAMarylandFileWithItsReconciliation)
+{
+    ASSERT_TRUE(dm->EnsureFormTable(FormTypeTableCode(ftW2), "ACME"));
+    Table w2s(dm->CurrentYear(), FormTypeTableCode(ftW2) + "ACME");
+    w2s.open();
+    w2s.append();
+    w2s.fieldByName("Id").setAsString("ACME");
+    w2s.fieldByName("Mag").setAsBool(true);
+    w2s.fieldByName("TIN").setAsString("111223333");
+    w2s.fieldByName("LastName").setAsString("Smith");
+    w2s.fieldByName("Wages").setAsMoney(Money::fromDollars(50000));
+    w2s.fieldByName("State1").setAsString("MD");
+    w2s.fieldByName("State1Wages").setAsMoney(Money::fromDollars(50000));
+    w2s.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1400));
+    w2s.post();
+
+    ScopedDialogHook options("TfmSelectDriveW2", [this](QDialog& dialog) {
+        auto& d = static_cast<TfmSelectDriveW2&>(dialog);
+        d.SelectFolder(folder());
+        d.SelectSpecificState("MD");
+        d.OKClick();
+        return d.result();
+    });
+    ScopedDialogHook mw508("Tmw508", [](QDialog& dialog) {
+        auto& d = static_cast<Tmw508&>(dialog);
+        d.SetTaxPaid(Money::fromDollars(1400));
+        return int(QDialog::Accepted);
+    });
+    prompts.expectContaining("Information", "Submit this file to the filer's state (\"MD\")", IDOK);
+    const TW2FileResult result = W2ElectronicReporting(nullptr, *dm, w2s, "W2 - ACME");
+    EXPECT_EQ(1, result.employees);
+    QFile file(result.fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(4 * 514, bytes.size());
+    EXPECT_EQ("RVMW508", bytes.mid(3 * 514, 2) + bytes.mid(3 * 514 + 4, 5));
+    EXPECT_EQ("000000140000", bytes.mid(3 * 514 + 172, 12)) << "tax paid";
+}
+
+} // namespace

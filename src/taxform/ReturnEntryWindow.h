@@ -321,6 +321,7 @@ private:
     void txFormAfterPost(Table& table);
     void txFormCalcFields(Table& table);
     void DataSourceDataChange();
+    void refreshMenuStates();
     void applyForeignLayout();
     void postRecord();
     void focusNewReturn();

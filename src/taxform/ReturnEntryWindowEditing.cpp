@@ -278,6 +278,7 @@ void TReturnEntryWindow::DataSourceStateChange()
     if (auto* voidBox = Control<TDBCheckBox>(QStringLiteral("chVoid")))
         voidBox->setEnabled(m_table.state() != TableState::Insert && m_table.recordCount() > 0);
     SetRecordKey(RecordKeyOf(m_table));
+    refreshMenuStates();
 }
 
 void TReturnEntryWindow::DataSourceDataChange()
@@ -285,6 +286,15 @@ void TReturnEntryWindow::DataSourceDataChange()
     ShowRecordNumber();
     ShowBulkTinStatus();
     applyForeignLayout();
+    refreshMenuStates();
+}
+
+void TReturnEntryWindow::refreshMenuStates()
+{
+    // A disabled item's key does nothing: the keys follow the table, not the last opened menu.
+    if (m_items.isEmpty() || !dataModule() || m_table.controlsDisabled())
+        return;
+    updateMenuStates();
 }
 
 bool TReturnEntryWindow::FormKeyDown(int key)

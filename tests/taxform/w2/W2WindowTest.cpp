@@ -166,9 +166,12 @@ TEST_F(W2WindowTest, ComputeFicaFillsBoxesThreeToSixAndTheW2Saves)
     EXPECT_EQ(Money::fromDollars(55000), money(w, "MDWages"));
     EXPECT_EQ(Money::fromCents(341000), money(w, "SSTax"));
     EXPECT_EQ(Money::fromCents(79750), money(w, "MDTax"));
+    EXPECT_FALSE(w.MenuItem("muMainFileMagMedia")->isEnabled());
     ASSERT_TRUE(runCommand([&] { w.muMainFileSaveChangesClick(); }));
     EXPECT_EQ(1, t.recordCount());
     EXPECT_EQ(QString("ID # 1"), w.RecordLabel()->text());
+    // The keys of the File menu follow the table without the menu being opened.
+    EXPECT_TRUE(w.MenuItem("muMainFileMagMedia")->isEnabled());
 
     // Two codes alike are refused at box 12a, and nothing is saved.
     fillNew(w, "987654321");

@@ -1,5 +1,7 @@
 #include "TransmittalTools.h"
 
+#include "efile/SsaElectronicReporting.h"
+
 #include "BulkTinResultsWindow.h"
 #include "IrsTaxViewerWindow.h"
 #include "common/DialogRunner.h"
@@ -57,6 +59,12 @@ struct RenameItem
 const RenameItem RenameIrsTax = {
     TransmittalKind::IrsTax, "IRSTAX (Pub. 1220 compliant)|IRSTAX|All files (*.*)|*.*",
     "Locate the IRSTAX file to be renamed...", "Enter the IRS FILE NAME:", true};
+const RenameItem RenameW2Report = {
+    TransmittalKind::W2Report, "W2REPORT (EFW2 compliant)|W2REPORT|All files (*.*)|*.*",
+    "Locate the W2REPORT file to be renamed...", "Enter the WAGE FILE IDENTIFIER (WFID):", true};
+const RenameItem RenameW2cReport = {
+    TransmittalKind::W2cReport, "W2REPORT (EFW2C compliant)|W2REPORT|All files (*.*)|*.*",
+    "Locate the W2REPORT file to be renamed...", "Enter the WAGE FILE IDENTIFIER (WFID):", true};
 const RenameItem RenameBulkTin = {
     TransmittalKind::BulkTin,
     "BULKTIN (Pub. 2108A compliant)|BULKTIN.TXT|Text files (*.txt)|*.txt|All files (*.*)|*.*",
@@ -213,9 +221,26 @@ void ViewIrsTaxFilers(TqyMain& main)
     writer.Open();
 }
 
+void ViewW2ReportFilers(TqyMain& main)
+{
+    RefreshFolders(main);
+    const QString file = chooseFile(&main, QStringLiteral("Locate (W2) Transmittal W2REPORT"),
+                                    QStringLiteral("W2 Transmittal (\"W2REPORT\")|W2REPORT"),
+                                    ReadTransmittalFolder(TransmittalKind::W2Report));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).fileName().trimmed().toUpper() != QLatin1String("W2REPORT"))
+        ShowError(QFileInfo(file).fileName() +
+                  QStringLiteral(" is not a \"W2REPORT\" transmittal"));
+    ViewW2ReportEmployers(QFileInfo(file).absolutePath());
+}
+
 void RenameTransmittal(TqyMain& main, int kind)
 {
-    const RenameItem& item = kind == int(TransmittalKind::BulkTin) ? RenameBulkTin : RenameIrsTax;
+    const RenameItem& item = kind == int(TransmittalKind::BulkTin)     ? RenameBulkTin
+                             : kind == int(TransmittalKind::W2Report)  ? RenameW2Report
+                             : kind == int(TransmittalKind::W2cReport) ? RenameW2cReport
+                                                                       : RenameIrsTax;
     const QString file = chooseFile(&main, QLatin1String(item.title), QLatin1String(item.filter),
                                     ExistingTransmittalFolder(item.kind));
     if (file.isEmpty())
@@ -426,6 +451,19 @@ void InstallTransmittalTools(TqyMain& main, TQYDM& dm)
                     [&main] { ViewIrsTaxFilers(main); });
     main.setCommand(QStringLiteral("muMainModuleRenameIRSTAXClick"),
                     [&main] { RenameTransmittal(main, int(TransmittalKind::IrsTax)); });
+    main.setCommand(QStringLiteral("muMainModuleViewW2Click"),
+                    [&main] { ViewW2ReportFilers(main); });
+    // The W-2 and W-2c items share their handler's name; the caption tells them apart.
+    for (QAction* rename :
+         main.findChildren<QAction*>(QStringLiteral("muMainModuleRenameW2REPORTClick"))) {
+        const int kind =
+            int(rename->text().contains(QLatin1String("W2C")) ? TransmittalKind::W2cReport
+                                                              : TransmittalKind::W2Report);
+        QObject::disconnect(rename, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(rename, &QAction::triggered, &main, [&main, kind] {
+            runCommand([&main, kind] { RenameTransmittal(main, kind); });
+        });
+    }
     main.setCommand(QStringLiteral("muMainModuleRenameBULKTINClick"),
                     [&main] { RenameTransmittal(main, int(TransmittalKind::BulkTin)); });
     main.setCommand(QStringLiteral("muMainModuleIRSFIREClick"), [&main] {

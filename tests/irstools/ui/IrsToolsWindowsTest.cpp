@@ -284,6 +284,16 @@ TEST_F(IrsToolsTest, ViewingFilersRefusesAFileNotNamedIrstax)
     EXPECT_TRUE(prompts.allAnswered());
 }
 
+TEST_F(IrsToolsTest, ViewingAW2ReportRefusesAnotherFile)
+{
+    QDir().mkpath(ctx().folders.SsaW2Folder);
+    ScopedDialogHook choose = pick(write("x", ctx().folders.SsaW2Folder + "/W2REPORT.OLD"));
+    ScriptedPrompter prompts;
+    prompts.expect("Error", "W2REPORT.OLD is not a \"W2REPORT\" transmittal.", {IDOK}, IDOK);
+    main->menuAction("muMainModuleViewW2Click")->trigger();
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
 TEST_F(IrsToolsTest, RenamingKeepsTheFolderAndTheCaseAsTheItemSays)
 {
     struct Case
@@ -298,6 +308,8 @@ TEST_F(IrsToolsTest, RenamingKeepsTheFolderAndTheCaseAsTheItemSays)
         {"muMainModuleRenameIRSTAXClick", ctx().folders.IrsFolder, "IRSTAX", " abc123 ", "ABC123"},
         {"muMainModuleRenameBULKTINClick", ctx().folders.BulkTinFolder, "BULKTIN.TXT", "abc123",
          "abc123"},
+        {"muMainModuleRenameW2REPORTClick", ctx().folders.SsaW2Folder, "W2REPORT", "wfid7",
+         "WFID7"},
     };
     for (const Case& c : cases) {
         QDir().mkpath(c.folder);

@@ -136,6 +136,14 @@ QString kindOfEmployerSuffix(const QString& kind)
     return suffixes.value(kind.trimmed().toUpper());
 }
 
+// The boxes whose rules apply when the focus leaves them; the window sees the focus leave (it
+// filters every control's events) before the box writes.
+const QStringList kRuledBoxes{
+    QStringLiteral("coB12Code1"), QStringLiteral("coB12Code2"), QStringLiteral("coB12Code3"),
+    QStringLiteral("coB12Code4"), QStringLiteral("edB12Amt1"),  QStringLiteral("edB12Amt2"),
+    QStringLiteral("edB12Amt3"),  QStringLiteral("edB12Amt4"),  QStringLiteral("coState1"),
+    QStringLiteral("coState2"),   QStringLiteral("coState")};
+
 // The box 14 lines a New Jersey employee's W-2 starts with.
 const char* const kNewJerseyLines[3] = {"UI/HC/WF ", "DI ", "PP# "};
 
@@ -246,25 +254,13 @@ void TW2Window::buildOwnControls()
     if (auto* wages = Control<TDBEdit>(QStringLiteral("edWages")))
         connect(wages, &QLineEdit::textEdited, this,
                 [this](const QString& text) { runCommand([this, text] { wagesTyped(text); }); });
-    // Leaving a box applies its rules; the window sees the focus leave before the box writes.
-    for (const char* name :
-         {"coB12Code1", "coB12Code2", "coB12Code3", "coB12Code4", "edB12Amt1", "edB12Amt2",
-          "edB12Amt3", "edB12Amt4", "coState1", "coState2", "coState"})
-        if (QWidget* control = ControlWidget(QString::fromLatin1(name)))
-            control->installEventFilter(this);
 }
 
 bool TW2Window::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
         auto* control = static_cast<QWidget*>(watched);
-        static const QStringList ruled{QStringLiteral("coB12Code1"), QStringLiteral("coB12Code2"),
-                                       QStringLiteral("coB12Code3"), QStringLiteral("coB12Code4"),
-                                       QStringLiteral("edB12Amt1"),  QStringLiteral("edB12Amt2"),
-                                       QStringLiteral("edB12Amt3"),  QStringLiteral("edB12Amt4"),
-                                       QStringLiteral("coState1"),   QStringLiteral("coState2"),
-                                       QStringLiteral("coState")};
-        if (ruled.contains(control->objectName()) && editing() && !Busy() &&
+        if (kRuledBoxes.contains(control->objectName()) && editing() && !Busy() &&
             !isActive(Activity::Locating))
             runCommand([this, control] { controlLeft(control); });
     }
@@ -362,13 +358,11 @@ void TW2Window::wagesTyped(const QString& text)
 
 void TW2Window::showStateWagesCopied(int slot, bool copied)
 {
-    const QString style = copied ? QStringLiteral("background: yellow;") : QString();
     if (auto* panel = Control<TTaxPanel>(QStringLiteral("pnState%1Wages").arg(slot)))
         panel->setColor(copied ? QColor(Qt::yellow) : QColor(Qt::white));
     if (QWidget* edit = ControlWidget(QStringLiteral("edState%1Wages").arg(slot)))
         edit->setStyleSheet(copied ? QStringLiteral("QLineEdit { background: yellow; }")
                                    : QString());
-    Q_UNUSED(style);
 }
 
 void TW2Window::ShowNonqualBox(bool section457)

@@ -111,7 +111,6 @@ private:
     QPushButton* m_bUpdateFica = nullptr;
     QToolButton* m_switchTo457 = nullptr;
     QToolButton* m_switchToNot457 = nullptr;
-    QLabel* m_yearLabel = nullptr;
     std::unique_ptr<TfmStateLocalDialog> m_stateLocal;
     bool m_w3Mode = false;    // the W-3's tokens apply
     bool m_blankData = false; // every token is drawn empty (the blank lower Copy A form)

@@ -4,6 +4,7 @@
 #include "core/UserError.h"
 #include "print/GdiPrintJob.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -34,7 +35,12 @@ bool TReportForm::IsRunning(const QString& formName)
 
 void TReportForm::Preview()
 {
-    TrptPreview preview(*this);
+    // Owned by the window in front (a modal dialog when one runs), so the preview is never
+    // stacked behind the dialog that asked for it.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    TrptPreview preview(*this, owner);
     preview.Execute();
 }
 

@@ -1,10 +1,12 @@
 #include "IrsFileWriter.h"
 
 #include "IrsVendorConfig.h"
+#include "OutputFileLock.h"
 #include "core/Exceptions.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/UserError.h"
+#include "platform/FileInUseLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +129,8 @@ void TMagBase::Open()
     m_appendBytes = 0;
     m_fileYear.clear();
 
+    if (!m_viewOnly)
+        m_lock = LockOutputFile(m_fileName);
     const QFileInfo existing(m_fileName);
     if (existing.exists() && existing.size() > 0)
         scanExisting();
@@ -538,6 +542,7 @@ void TMagBase::FinishFile()
     if (!m_out->commit())
         failWrite();
     m_out.reset();
+    m_lock.reset();
 }
 
 void TMagBase::CloseFile()
@@ -546,6 +551,7 @@ void TMagBase::CloseFile()
         m_out->cancelWriting();
         m_out.reset();
     }
+    m_lock.reset();
     m_blocks.clear();
     m_inPayer = false;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class FileInUseLock;
 class QSaveFile;
 // What an existing IRSTAX holds, shown before the writer appends to it or when it is viewed.
 struct TMagFileListing
@@ -248,6 +249,8 @@ private:
     qint64 m_appendBytes = 0;
     QString m_fileYear;
     std::unique_ptr<QSaveFile> m_out;
+    // Held from Open to the end of the run: a second station writes nothing meanwhile.
+    std::unique_ptr<FileInUseLock> m_lock;
     int m_payerCount = 0;
     int m_filePayeeCount = 0;
     int m_sequence = 0;

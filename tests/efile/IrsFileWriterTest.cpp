@@ -3,6 +3,7 @@
 
 #include "core/Exceptions.h"
 #include "core/FormTypeTable.h"
+#include "platform/FileInUseLock.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
@@ -638,6 +639,20 @@ TEST_F(MagBaseTest, UnfinishedWriterLeavesNoFile)
         writer.WritePayee();
     }
     EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(MagBaseTest, ASecondStationIsToldTheFileIsInUse)
+{
+    QDir().mkpath(folder);
+    FileInUseLock otherStation(fileName());
+    ASSERT_TRUE(otherStation.held());
+    prompts.expectContaining("Error", "IRSTAX is in use: another station is writing it", IDOK);
+    EXPECT_THROW(writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)}),
+                 EAbort);
+    EXPECT_FALSE(QFile::exists(fileName()));
+    otherStation.release();
+    writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
+    EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries()) << "the run's lock goes with it";
 }
 
 struct RefusedFile

@@ -4,13 +4,9 @@
 #include "SsaVendorConfig.h"
 #include "core/Exceptions.h"
 #include "core/UserError.h"
-#include "platform/FileInUseLock.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QScopeGuard>
 
 namespace {
 
@@ -19,6 +15,7 @@ constexpr int RecordSize = TW2Record::Size;
 constexpr int DataSize = TW2Record::LastDataPosition;
 // Fewer bytes than five records cannot hold an employer.
 constexpr qint64 MinimumExistingSize = 2560;
+const TAgencyFileShape FileShape{RecordSize, DataSize, MinimumExistingSize, 2, "RA", "RF"};
 
 struct AmountSpot
 {
@@ -125,7 +122,20 @@ QString jurisdictionName(char code)
     }
 }
 
-QString kindOfEmployerName(char code)
+bool isAgent(const QString& indicator)
+{
+    const QString code = indicator.trimmed();
+    return code == u"1" || code == u"2" || code == u"3";
+}
+
+QString ssnOrZeros(const QString& ssn)
+{
+    return ssn.trimmed().isEmpty() ? QStringLiteral("000000000") : ssn;
+}
+
+} // namespace
+
+QString SsaKindOfEmployerName(char code)
 {
     switch (code) {
     case 'A':
@@ -146,19 +156,6 @@ QString kindOfEmployerName(char code)
         return QStringLiteral("?");
     }
 }
-
-bool isAgent(const QString& indicator)
-{
-    const QString code = indicator.trimmed();
-    return code == u"1" || code == u"2" || code == u"3";
-}
-
-QString ssnOrZeros(const QString& ssn)
-{
-    return ssn.trimmed().isEmpty() ? QStringLiteral("000000000") : ssn;
-}
-
-} // namespace
 
 TMagW2Base::TMagW2Base() = default;
 
@@ -199,38 +196,20 @@ void TMagW2Base::Open()
     m_existing.clear();
     FileEmployeeCount = 0;
 
-    if (!m_viewOnly) {
-        m_lock = std::make_unique<FileInUseLock>(m_fileName);
-        if (!m_lock->held()) {
-            const bool inUse = m_lock->inUse();
-            m_lock.reset();
-            if (inUse)
-                ShowError(m_fileName +
-                          QStringLiteral(" is in use: another station is writing it. Nothing "
-                                         "was written; try again when that run has ended"));
-            ShowError(QStringLiteral("Cannot create ") + m_fileName + QStringLiteral(".lck"));
-        }
-    }
+    if (!m_viewOnly)
+        m_out.lock(m_fileName);
     const QFileInfo existing(m_fileName);
     if (existing.exists() && existing.size() > 0)
         scanExisting();
     if (m_viewOnly)
         return;
-    openOutput();
-    if (m_appending)
-        copyExisting();
+    m_out.open(m_appending ? m_appendBytes : 0);
 }
 
 void TMagW2Base::scanExisting()
 {
-    QFile in(m_fileName);
-    if (!in.open(QIODevice::ReadOnly))
-        ShowError(QStringLiteral("Cannot open ") + m_fileName);
-    const qint64 size = in.size();
-    if (size < MinimumExistingSize)
-        ShowError(m_fileName + QStringLiteral(" is corrupt"));
     // A state file is written anew on every run; only the federal file is appended to.
-    if (!StateCode.isEmpty() && !m_viewOnly)
+    if (!StateCode.isEmpty() && !m_viewOnly && QFileInfo(m_fileName).size() >= MinimumExistingSize)
         ShowError(m_fileName + QStringLiteral(" already exists and is written anew only after "
                                               "it has been deleted"));
 
@@ -243,89 +222,55 @@ void TMagW2Base::scanExisting()
                     QStringLiteral("Employees"),
                     QStringLiteral("Tax Jurisdiction"),
                     QStringLiteral("Kind of Employer")};
-    QString fault;
     QString sameEmployer;
-    bool endsWithRF = false;
-    {
-        TMagFileQuestions& questions = magFileQuestions();
-        questions.scanStarted(size / RecordSize);
-        const auto scanEnded = qScopeGuard([&questions] { questions.scanEnded(); });
-        QByteArray previousRE;
-        int pending = 0;
-        qint64 offset = 0;
-        int index = 0;
-        auto listEmployer = [&](int employees) {
-            TW2FileEmployer e;
-            e.name = textAt(previousRE, 40, 50).trimmed();
-            e.establishment = textAt(previousRE, 27, 4);
-            e.year = textAt(previousRE, 3, 4);
-            e.ein = textAt(previousRE, 8, 9);
-            e.employees = employees;
-            e.jurisdiction = jurisdictionName(previousRE.at(219));
-            e.kind = kindOfEmployerName(previousRE.at(218));
-            e.activeClient = e.ein.trimmed() == ActiveClientTIN.trimmed() &&
-                             e.establishment.trimmed() == ActiveClientEstablishment.trimmed();
-            if (e.activeClient) {
-                list.filerOnFile = true;
-                if (sameEmployer.isEmpty())
-                    sameEmployer = e.name;
-            }
-            m_existing.append(e);
-            list.payers.append({(e.activeClient ? QStringLiteral("==> ") : QString()) + e.name,
-                                e.establishment, e.year, e.ein, QString::number(e.employees),
-                                e.jurisdiction, e.kind});
-        };
-        while (offset < size) {
-            const QByteArray record = in.read(RecordSize);
-            if (record.isEmpty())
-                ShowError(QStringLiteral("Cannot read ") + m_fileName);
-            const QString kind = textAt(record, 1, 2);
-            const bool last = offset + record.size() >= size;
-            if (fault.isEmpty()) {
-                if (index == 0 && kind != u"RA")
-                    fault = QStringLiteral("does not begin with a submitter (RA) record");
-                else if (kind == u"RF" && !last)
-                    fault = QStringLiteral("has records after its final (RF) record");
-                else if (kind != u"RF" && (record.size() != RecordSize || !record.endsWith("\r\n")))
-                    fault = QStringLiteral("has a record %1 that is not %2 characters long")
-                                .arg(index + 1)
-                                .arg(RecordSize);
-                else if (kind == u"RF" && record.size() != DataSize && record.size() != RecordSize)
-                    fault = QStringLiteral("has a final record of the wrong length");
-            }
-            if (kind == u"RE") {
+    QByteArray previousRE;
+    int pending = 0;
+    auto listEmployer = [&](int employees) {
+        TW2FileEmployer e;
+        e.name = textAt(previousRE, 40, 50).trimmed();
+        e.establishment = textAt(previousRE, 27, 4);
+        e.year = textAt(previousRE, 3, 4);
+        e.ein = textAt(previousRE, 8, 9);
+        e.employees = employees;
+        e.jurisdiction = jurisdictionName(previousRE.at(219));
+        e.kind = SsaKindOfEmployerName(previousRE.at(218));
+        e.activeClient = e.ein.trimmed() == ActiveClientTIN.trimmed() &&
+                         e.establishment.trimmed() == ActiveClientEstablishment.trimmed();
+        if (e.activeClient) {
+            list.filerOnFile = true;
+            if (sameEmployer.isEmpty())
+                sameEmployer = e.name;
+        }
+        m_existing.append(e);
+        list.payers.append({(e.activeClient ? QStringLiteral("==> ") : QString()) + e.name,
+                            e.establishment, e.year, e.ein, QString::number(e.employees),
+                            e.jurisdiction, e.kind});
+    };
+    const TAgencyFileScan scan = ScanAgencyFile(
+        m_fileName, FileShape, [&](const QByteArray& record, const QByteArray& kind) {
+            if (kind == "RE") {
                 if (pending > 0)
                     listEmployer(pending);
                 pending = 0;
                 ++m_employerCount;
                 previousRE = record;
-            } else if (kind == u"RS") {
+            } else if (kind == "RS") {
                 ++pending;
-            } else if (kind == u"RT" && !previousRE.isEmpty()) {
+            } else if (kind == "RT" && !previousRE.isEmpty()) {
                 listEmployer(int(countAt(record, 3, 7, m_fileName)));
                 pending = 0;
-            } else if (kind == u"RF") {
+            } else if (kind == "RF") {
                 FileEmployeeCount = countAt(record, 8, 9, m_fileName);
-                endsWithRF = last;
                 if (pending > 0 && !previousRE.isEmpty())
                     listEmployer(pending);
                 pending = 0;
             }
-            offset += record.size();
-            ++index;
-            if (index % 256 == 0)
-                questions.scanProgress(index);
-        }
-    }
+        });
     list.totalFilers = m_employerCount;
     list.totalText = QStringLiteral("Total employers: %1").arg(m_employerCount);
     list.viewOnly = m_viewOnly;
-    if (!m_viewOnly) {
-        if (fault.isEmpty() && !endsWithRF)
-            fault = QStringLiteral("does not end with its final (RF) record");
-        if (!fault.isEmpty())
-            ShowError(m_fileName + QStringLiteral(" cannot be appended to: it ") + fault);
-    }
+    if (!m_viewOnly && !scan.fault.isEmpty())
+        ShowError(m_fileName + QStringLiteral(" cannot be appended to: it ") + scan.fault);
     if (!magFileQuestions().confirmAppend(list) || m_viewOnly)
         throw EAbort();
     // An employer reported twice is filed twice; only the user may want that (default No).
@@ -339,38 +284,7 @@ void TMagW2Base::scanExisting()
     }
     m_appending = true;
     m_submitterWritten = true;
-    m_appendBytes = size - (size % RecordSize == 0 ? RecordSize : DataSize);
-}
-
-void TMagW2Base::openOutput()
-{
-    const bool isNew = !QFileInfo::exists(m_fileName);
-    auto out = std::make_unique<QSaveFile>(m_fileName);
-    // Never write over the target directly: the previous file stays until this one is done.
-    out->setDirectWriteFallback(false);
-    if (!out->open(QIODevice::WriteOnly))
-        ShowError(QStringLiteral("Cannot create ") + m_fileName);
-    // Like every file holding full SSNs, not readable by other users of the machine.
-    if (isNew)
-        out->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ReadGroup | QFileDevice::WriteGroup);
-    m_out = std::move(out);
-}
-
-void TMagW2Base::copyExisting()
-{
-    QFile in(m_fileName);
-    if (!in.open(QIODevice::ReadOnly))
-        ShowError(QStringLiteral("Cannot open ") + m_fileName);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (qint64 left = m_appendBytes; left > 0;) {
-        const qint64 got = in.read(buffer.data(), std::min<qint64>(left, buffer.size()));
-        if (got <= 0)
-            ShowError(QStringLiteral("Cannot read ") + m_fileName);
-        if (m_out->write(buffer.constData(), got) != got)
-            failWrite(false);
-        left -= got;
-    }
+    m_appendBytes = scan.finalRecordAt;
 }
 
 // --- writing -------------------------------------------------------------------------------
@@ -467,7 +381,7 @@ void TMagW2Base::EndEmployer()
 
 void TMagW2Base::FinishFile()
 {
-    if (!m_out)
+    if (!m_out.isOpen())
         ShowError(QStringLiteral("The W2REPORT file is not open"));
     EndEmployer();
     BuildRF();
@@ -480,10 +394,8 @@ void TMagW2Base::FinishFile()
         seekAndWrite(0);
         ClearRecord();
     }
-    if (!m_out->commit())
+    if (!m_out.commit())
         failWrite(false);
-    m_out.reset();
-    m_lock.reset();
 }
 
 void TMagW2Base::WriteStateTrailer()
@@ -493,23 +405,19 @@ void TMagW2Base::WriteStateTrailer()
 
 void TMagW2Base::seekAndWrite(qint64 offset)
 {
-    if (m_suppressed || !m_out)
+    if (m_suppressed || !m_out.isOpen())
         return;
-    const qint64 end = m_out->pos();
-    if (!m_out->seek(offset))
+    const qint64 end = m_out.pos();
+    if (!m_out.seek(offset))
         failWrite(false);
     WriteRecord();
-    if (!m_out->seek(end))
+    if (!m_out.seek(end))
         failWrite(false);
 }
 
 void TMagW2Base::CloseFile()
 {
-    if (m_out) {
-        m_out->cancelWriting();
-        m_out.reset();
-    }
-    m_lock.reset();
+    m_out.cancel();
     m_employerOpen = false;
 }
 
@@ -521,11 +429,11 @@ int TMagW2Base::recordLength(bool) const
 
 void TMagW2Base::WriteRecord()
 {
-    if (!m_out || m_suppressed)
+    if (!m_out.isOpen() || m_suppressed)
         return;
     const bool finalRecord = RecordBuffer.at(1) == 'R' && RecordBuffer.at(2) == 'F';
     const int length = recordLength(finalRecord);
-    if (m_out->write(RecordBuffer.data(), length) != length)
+    if (!m_out.write(RecordBuffer.data(), length))
         failWrite(finalRecord);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgencyFileOutput.h"
 #include "AgencyRecord.h"
 #include "core/Money.h"
 
@@ -7,9 +8,6 @@
 #include <QString>
 #include <array>
 #include <memory>
-
-class FileInUseLock;
-class QSaveFile;
 
 // One record of the SSA wage file: data in 1-512, CR LF in 513-514.
 class TW2Record : public TAgencyRecord<514, 512>
@@ -222,8 +220,6 @@ protected:
 
 private:
     void scanExisting();
-    void openOutput();
-    void copyExisting();
     void ResetFileCount() { FileEmployeeCount = 0; }
     void ClearTotals();
     void WriteOptionalTotal();
@@ -239,9 +235,11 @@ private:
     qint64 m_appendBytes = 0;
     int m_employerCount = 0;
     QList<TW2FileEmployer> m_existing;
-    std::unique_ptr<QSaveFile> m_out;
-    std::unique_ptr<FileInUseLock> m_lock;
+    TAgencyFileOutput m_out;
 };
+
+// The kind of employer of an employer record's code, as the append list shows it ("941").
+QString SsaKindOfEmployerName(char code);
 
 // Whole cents of an amount as a money value: the file and its totals carry no fraction of a
 // cent, so every total is the sum of the values its detail records show.

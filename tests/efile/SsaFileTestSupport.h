@@ -7,11 +7,12 @@
 #include <QList>
 #include <QString>
 
-// A record as the layout describes it: 512 blanks with the values placed at their positions.
+// A record as the layout describes it: blanks (512, or the width given) with the values placed
+// at their positions.
 class LayoutRecord
 {
 public:
-    LayoutRecord() : m_text(512, u' ') {}
+    explicit LayoutRecord(int width = 512) : m_text(width, u' ') {}
     LayoutRecord& at(int position, const QString& value)
     {
         m_text.replace(position - 1, value.size(), value);

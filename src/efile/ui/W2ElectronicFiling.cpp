@@ -20,8 +20,18 @@ namespace {
 // Above this many rows the count is announced while it runs.
 constexpr int PreparingNoticeAbove = 5000;
 
-// The W-2s marked for e-filing that are not void.
-int countReportable(Table& w2s, const QString& windowCaption)
+} // namespace
+
+void RequireEmployerTIN(Table& client)
+{
+    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
+        ShowErrorFmt(
+            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
+                           "Filer \"%s\" on the 'File' menu"),
+            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
+}
+
+void RequireReportableReturns(Table& w2s, const QString& windowCaption)
 {
     ScopedCursor hourglass;
     ShellServices& shell = ctx().shell();
@@ -42,24 +52,17 @@ int countReportable(Table& w2s, const QString& windowCaption)
                     .arg(table));
     query.bindValue(QStringLiteral(":no"), 0);
     query.exec();
-    return query.next() ? query.value(0).toInt() : 0;
+    if (!query.next() || query.value(0).toInt() == 0)
+        ShowError(QStringLiteral("There are no returns to report?\r\n\r\nRecall that a return "
+                                 "is not reported if it has been\r\nmarked \"Void\" or if its "
+                                 "\"Efile\" indicator is NOT checked."));
 }
-
-} // namespace
 
 TW2FileResult W2ElectronicReporting(QWidget* parent, TQYDM& dm, Table& w2s,
                                     const QString& windowCaption, const TMagFileEvents& events)
 {
-    Table& client = dm.Client;
-    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
-        ShowErrorFmt(
-            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
-                           "Filer \"%s\" on the 'File' menu"),
-            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
-    if (countReportable(w2s, windowCaption) == 0)
-        ShowError(QStringLiteral("There are no returns to report?\r\n\r\nRecall that a return "
-                                 "is not reported if it has been\r\nmarked \"Void\" or if its "
-                                 "\"Efile\" indicator is NOT checked."));
+    RequireEmployerTIN(dm.Client);
+    RequireReportableReturns(w2s, windowCaption);
     const std::optional<TW2FileOptions> options = ShowW2EfileOptions(windowCaption, parent);
     if (!options)
         throw EAbort();

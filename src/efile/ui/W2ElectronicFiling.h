@@ -6,6 +6,11 @@ class QWidget;
 class Table;
 class TQYDM;
 
+// Stops the command when the employer (the client row) has no TIN.
+void RequireEmployerTIN(Table& client);
+// Stops the command when no return of the table is marked for e-filing and not void.
+void RequireReportableReturns(Table& returns, const QString& windowCaption);
+
 // The W-2 window's "Electronic Reporting...": refuses a client without TIN and a table without
 // W-2s to report, runs the SSA W-2 options dialog, writes W2REPORT or the chosen state's W-2
 // file (with the Maryland and Idaho reconciliation dialogs) and tells the user where it went.

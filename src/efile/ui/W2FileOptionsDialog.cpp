@@ -38,9 +38,18 @@
 namespace {
 
 const QString RegistryRoot = QStringLiteral("QUILLARY");
-const QString FolderValue = QStringLiteral("W2REPORTDIR");
 const QString FolderTitle = QStringLiteral("Select a folder for W2REPORT");
-constexpr int RecordLength = 512;
+
+// Where the two wage files keep their folder and their resubmission fields.
+struct FileKind
+{
+    const char* folderValue;
+    int recordLength;
+    const char* head;
+    int resubmission; // 1-based position of the resubmission indicator, the identifier behind
+};
+constexpr FileKind W2File{"W2REPORTDIR", 512, "RA", 29};
+constexpr FileKind W2cFile{"W2CREPORTDIR", 1024, "RCA", 317};
 
 QString folderSection()
 {
@@ -49,9 +58,15 @@ QString folderSection()
 
 } // namespace
 
-TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : TfmSelectDriveW2(dm, false, parent)
 {
-    setObjectName(QStringLiteral("fmSelectDriveW2"));
+}
+
+TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, bool corrected, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_corrected(corrected)
+{
+    setObjectName(corrected ? QStringLiteral("fmSelectDriveW2c")
+                            : QStringLiteral("fmSelectDriveW2"));
     setWindowTitle(LoadStr(527));
 
     auto* destination = new QGroupBox(QStringLiteral(" Destination Folder "), this);
@@ -91,13 +106,18 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent)
             }));
     connect(refresh, &QPushButton::clicked, this, guarded([this] { ReadResubmission(); }));
 
-    auto* resubmittal = new QGroupBox(QStringLiteral(" Resubmittal "), this);
+    auto* resubmittal = new QGroupBox(
+        corrected ? QStringLiteral(" &Resubmittal Info.") : QStringLiteral(" Resubmittal "), this);
     m_resubmission = new QCheckBox(QStringLiteral("Resubmission"), resubmittal);
     m_resubmission->setObjectName(QStringLiteral("chWFID"));
     m_wfidLabel = new QLabel(QStringLiteral("SSA Wage File ID"), resubmittal);
     m_wfid = new QLineEdit(resubmittal);
     m_wfid->setObjectName(QStringLiteral("edWFID"));
     m_wfid->setMaxLength(6);
+    if (corrected) {
+        m_resubmission->setToolTip(QStringLiteral("Indicates a resubmittal, when checked"));
+        m_wfid->setToolTip(QStringLiteral("Tape Library Control Number (TLCN)"));
+    }
     m_wfid->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,6}")), m_wfid));
     connect(m_wfid, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -115,8 +135,9 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent)
     auto* statesTitle = new QLabel(QStringLiteral("(Check each state to exclude)"), this);
     m_states = new QListWidget(this);
     m_states->setObjectName(QStringLiteral("StateList"));
-    m_states->setToolTip(QStringLiteral("Right-click for more options or specific-state "
-                                        "reporting"));
+    m_states->setToolTip(corrected ? QStringLiteral("Right click for more options")
+                                   : QStringLiteral("Right-click for more options or "
+                                                    "specific-state reporting"));
     for (const StateSeedRow& row : StatesSeedTable) {
         auto* item = new QListWidgetItem(QLatin1String(row.id) + QStringLiteral("  (") +
                                              QLatin1String(row.name) + QLatin1Char(')'),
@@ -130,7 +151,9 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, QWidget* parent) : QDialog(parent)
         QAction* excludeAll = menu.addAction(QStringLiteral("Exclude ALL States"));
         QAction* includeAll = menu.addAction(QStringLiteral("Include ALL States"));
         QAction* specific = nullptr;
-        if (QListWidgetItem* item = m_states->currentItem())
+        // The corrected wage file is always the federal one.
+        QListWidgetItem* item = m_corrected ? nullptr : m_states->currentItem();
+        if (item)
             specific = menu.addAction(QLatin1Char('"') + item->text().left(2) +
                                       QStringLiteral("\" State Reporting"));
         QAction* chosen = menu.exec(m_states->viewport()->mapToGlobal(at));
@@ -227,20 +250,48 @@ void TfmSelectDriveW2::showEvent(QShowEvent* event)
 
 void TfmSelectDriveW2::loadFolder()
 {
+    const FileKind& kind = m_corrected ? W2cFile : W2File;
+    const QString fallback = m_corrected ? ctx().folders.SsaW2cFolder : ctx().folders.SsaW2Folder;
     const QString stored =
-        Registry(RegistryRoot).readString(folderSection(), FolderValue, ctx().folders.SsaW2Folder);
+        Registry(RegistryRoot)
+            .readString(folderSection(), QLatin1String(kind.folderValue), fallback);
     if (!stored.isEmpty() && QFileInfo(stored).isDir()) {
         m_folder = stored;
         return;
     }
-    m_folder = ctx().folders.SsaW2Folder;
+    m_folder = fallback;
     EnsureFolder(m_folder);
+}
+
+QString TfmSelectDriveW2::reportFile() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("W2REPORT"));
+}
+
+bool TfmSelectDriveW2::headIsCorrectedFile(bool refuse)
+{
+    if (!m_corrected)
+        return true;
+    const QString head = ReadFileHead(reportFile(), W2cFile.recordLength);
+    if (head.isEmpty() || head.startsWith(QLatin1String(W2cFile.head)))
+        return true;
+    const QString text = (refuse ? QStringLiteral("ACCESS DENIED: Existing file\r\n\r\n")
+                                 : QStringLiteral("WARNING: Existing file\r\n\r\n")) +
+                         QDir::toNativeSeparators(reportFile()) +
+                         QStringLiteral("\r\n\r\ndoes not contain a valid submitter (RCA) "
+                                        "record");
+    if (refuse)
+        ShowError(text);
+    ShowErrorDialog(text);
+    return false;
 }
 
 void TfmSelectDriveW2::SelectFolder(const QString& folder)
 {
     m_folder = QDir::cleanPath(folder);
-    Registry(RegistryRoot).writeString(folderSection(), FolderValue, m_folder);
+    Registry(RegistryRoot)
+        .writeString(folderSection(), QLatin1String((m_corrected ? W2cFile : W2File).folderValue),
+                     m_folder);
     showFolder();
     ReadResubmission();
 }
@@ -259,13 +310,19 @@ QString TfmSelectDriveW2::GetFolder() const
 
 void TfmSelectDriveW2::ReadResubmission()
 {
-    ScopedCursor hourglass;
-    const QString head =
-        ReadFileHead(QDir(m_folder).filePath(QStringLiteral("W2REPORT")), RecordLength);
-    if (head.size() == RecordLength)
-        SetResubmission(head.at(28) == u'1', head.mid(29, 6).trimmed());
-    else
-        SetResubmission(false, QString());
+    const FileKind& kind = m_corrected ? W2cFile : W2File;
+    std::optional<ScopedCursor> hourglass(std::in_place);
+    SetResubmission(false, QString());
+    const QString head = ReadFileHead(reportFile(), kind.recordLength);
+    if (head.size() != kind.recordLength)
+        return;
+    if (!head.startsWith(QLatin1String(kind.head))) {
+        hourglass.reset();
+        headIsCorrectedFile(false);
+        return;
+    }
+    SetResubmission(head.at(kind.resubmission - 1) == u'1',
+                    head.mid(kind.resubmission, 6).trimmed());
 }
 
 void TfmSelectDriveW2::SetResubmission(bool resubmission, const QString& wfid)
@@ -391,12 +448,13 @@ void TfmSelectDriveW2::OKClick()
     if (!okEnabled())
         return;
     m_specificState.clear();
-    if (checkedStates() == m_states->count() - 1)
+    if (!m_corrected && checkedStates() == m_states->count() - 1)
         for (int i = 0; i < m_states->count(); ++i)
             if (m_states->item(i)->checkState() != Qt::Checked)
                 m_specificState = m_states->item(i)->text().left(2);
 
     m_dm.Transmitter.refresh();
+    headIsCorrectedFile(true);
     const QString submitter = m_submitter->title().trimmed();
     const QString contact = m_contact->title().trimmed();
     const struct
@@ -449,6 +507,23 @@ void TfmSelectDriveW2::OKClick()
     accept();
 }
 
+TfmSelectDriveW2c::TfmSelectDriveW2c(TQYDM& dm, QWidget* parent)
+    : TfmSelectDriveW2(dm, true, parent)
+{
+}
+
+TW2cFileOptions TfmSelectDriveW2c::W2cOptions() const
+{
+    const TW2FileOptions options = Options();
+    TW2cFileOptions corrected;
+    corrected.folder = options.folder;
+    corrected.resubmission = options.resubmission;
+    corrected.tlcn = options.wfid;
+    corrected.excludedStates = options.excludedStates;
+    corrected.excludeForeign = options.excludeForeign;
+    return corrected;
+}
+
 std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption, QWidget* parent)
 {
     TQYDM* dm = TQYDM::instance();
@@ -463,4 +538,20 @@ std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption, Q
     if (runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.Options();
+}
+
+std::optional<TW2cFileOptions> ShowW2cEfileOptions(const QString& windowCaption, QWidget* parent)
+{
+    TQYDM* dm = TQYDM::instance();
+    if (!dm || !dm->isConnected())
+        ShowError(QStringLiteral("The database is not connected"));
+    TfmSelectDriveW2c dialog(*dm, parent);
+    dialog.Prepare(windowCaption);
+    dialog.editTransmitter = [&dialog](bool contact) {
+        ShowTransmitterInformation(
+            contact ? TransmitterFocus::SubmitterContact : TransmitterFocus::Submitter, &dialog);
+    };
+    if (runDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.W2cOptions();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "efile/SsaCorrectionReporting.h"
 #include "efile/SsaElectronicReporting.h"
 
 #include <QDialog>
@@ -26,6 +27,12 @@ class TfmSelectDriveW2 : public QDialog
 public:
     explicit TfmSelectDriveW2(TQYDM& dm, QWidget* parent = nullptr);
 
+protected:
+    // The corrected wage file's dialog: its own folder, the RCA's resubmission fields, no
+    // state files.
+    TfmSelectDriveW2(TQYDM& dm, bool corrected, QWidget* parent);
+
+public:
     // Caption "Electronic Reporting Options (" + the window's caption + ")".
     void Prepare(const QString& windowCaption);
 
@@ -60,6 +67,10 @@ protected:
 
 private:
     void loadFolder();
+    // Warns (showing) or refuses (OK) when the folder's W2REPORT does not begin with an RCA
+    // record; only the corrected wage file's dialog checks.
+    bool headIsCorrectedFile(bool refuse);
+    QString reportFile() const;
     void showFolder();
     void showSubmitter();
     void updateOK();
@@ -67,6 +78,7 @@ private:
     int checkedStates() const;
 
     TQYDM& m_dm;
+    const bool m_corrected;
     QString m_folder;
     QString m_specificState;
     QLineEdit* m_folderEdit;
@@ -83,7 +95,23 @@ private:
     QPushButton* m_ok;
 };
 
+// "Electronic Reporting Options" of the W-2c window for the corrected wage file (EFW2C): the
+// W-2 dialog without single-state reporting, with the tape library control number of a
+// rejected file, and refusing a folder whose W2REPORT is not a corrected wage file.
+class TfmSelectDriveW2c : public TfmSelectDriveW2
+{
+    Q_OBJECT
+public:
+    explicit TfmSelectDriveW2c(TQYDM& dm, QWidget* parent = nullptr);
+
+    QString GetTLCN() const { return GetWFID(); }
+    TW2cFileOptions W2cOptions() const;
+};
+
 // The W-2 window's options for its wage file: runs the dialog and gives its choices, or
 // nothing when the user cancels.
 std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption,
                                                  QWidget* parent = nullptr);
+// The W-2c window's options for its corrected wage file.
+std::optional<TW2cFileOptions> ShowW2cEfileOptions(const QString& windowCaption,
+                                                   QWidget* parent = nullptr);

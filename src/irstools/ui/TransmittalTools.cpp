@@ -1,5 +1,6 @@
 #include "TransmittalTools.h"
 
+#include "efile/SsaCorrectionReporting.h"
 #include "efile/SsaElectronicReporting.h"
 
 #include "BulkTinResultsWindow.h"
@@ -221,18 +222,25 @@ void ViewIrsTaxFilers(TqyMain& main)
     writer.Open();
 }
 
-void ViewW2ReportFilers(TqyMain& main)
+void ViewW2ReportFilers(TqyMain& main, int kind)
 {
     RefreshFolders(main);
-    const QString file = chooseFile(&main, QStringLiteral("Locate (W2) Transmittal W2REPORT"),
-                                    QStringLiteral("W2 Transmittal (\"W2REPORT\")|W2REPORT"),
-                                    ReadTransmittalFolder(TransmittalKind::W2Report));
+    // The W-2 and W-2c files share their name; the item tells which layout to read.
+    const bool corrected = kind == int(TransmittalKind::W2cReport);
+    const QString form = corrected ? QStringLiteral("W2C") : QStringLiteral("W2");
+    const QString file = chooseFile(
+        &main, QStringLiteral("Locate (%1) Transmittal W2REPORT").arg(form),
+        QStringLiteral("%1 Transmittal (\"W2REPORT\")|W2REPORT").arg(form),
+        ReadTransmittalFolder(corrected ? TransmittalKind::W2cReport : TransmittalKind::W2Report));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).fileName().trimmed().toUpper() != QLatin1String("W2REPORT"))
         ShowError(QFileInfo(file).fileName() +
                   QStringLiteral(" is not a \"W2REPORT\" transmittal"));
-    ViewW2ReportEmployers(QFileInfo(file).absolutePath());
+    if (corrected)
+        ViewW2cReportEmployers(QFileInfo(file).absolutePath());
+    else
+        ViewW2ReportEmployers(QFileInfo(file).absolutePath());
 }
 
 void RenameTransmittal(TqyMain& main, int kind)
@@ -452,7 +460,9 @@ void InstallTransmittalTools(TqyMain& main, TQYDM& dm)
     main.setCommand(QStringLiteral("muMainModuleRenameIRSTAXClick"),
                     [&main] { RenameTransmittal(main, int(TransmittalKind::IrsTax)); });
     main.setCommand(QStringLiteral("muMainModuleViewW2Click"),
-                    [&main] { ViewW2ReportFilers(main); });
+                    [&main] { ViewW2ReportFilers(main, int(TransmittalKind::W2Report)); });
+    main.setCommand(QStringLiteral("muMainModuleViewW2CClick"),
+                    [&main] { ViewW2ReportFilers(main, int(TransmittalKind::W2cReport)); });
     // The W-2 and W-2c items share their handler's name; the caption tells them apart.
     for (QAction* rename :
          main.findChildren<QAction*>(QStringLiteral("muMainModuleRenameW2REPORTClick"))) {

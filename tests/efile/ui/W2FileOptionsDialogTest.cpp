@@ -168,4 +168,75 @@ TEST_F(W2OptionsTest, CommandWritesAMarylandFileWithItsReconciliation)
     EXPECT_EQ("000000140000", bytes.mid(3 * 514 + 172, 12)) << "tax paid";
 }
 
+// --- the W-2c dialog ------------------------------------------------------------------------
+
+class W2cOptionsTest : public W2OptionsTest
+{
+protected:
+    QString w2cFolder() const { return ctx().folders.SsaW2cFolder; }
+    void writeReport(const QByteArray& head)
+    {
+        QDir().mkpath(w2cFolder());
+        writeFile(QDir(w2cFolder()).filePath("W2REPORT"), head + QByteArray(6000, ' '));
+    }
+    // Shows the dialog on the W-2c folder, lets the work look at it and clicks OK.
+    std::optional<TW2cFileOptions> runW2c(const std::function<void(TfmSelectDriveW2c&)>& work)
+    {
+        ScopedDialogHook hook("TfmSelectDriveW2c", [&](QDialog& dialog) {
+            auto& options = static_cast<TfmSelectDriveW2c&>(dialog);
+            options.SelectFolder(w2cFolder());
+            work(options);
+            options.findChild<QPushButton*>("bOkay")->click();
+            return options.isVisible() ? int(QDialog::Rejected) : options.result();
+        });
+        return ShowW2cEfileOptions("W2C - ACME");
+    }
+};
+
+TEST_F(W2cOptionsTest, ResubmissionIsReadFromTheRcaRecord)
+{
+    QByteArray rca(1024, ' ');
+    rca.replace(0, 3, "RCA");
+    rca.replace(316, 7, "1AB12CD");
+    writeReport(rca + "\r\n");
+    prompts.expectContaining("Confirm...", "A W2REPORT transmittal file exists in folder", IDYES);
+    const auto options = runW2c([](TfmSelectDriveW2c& d) {
+        EXPECT_EQ(QDir::cleanPath(ctx().folders.SsaW2cFolder) + "/", d.GetFolder());
+        EXPECT_TRUE(d.IsResubmission());
+        EXPECT_EQ("AB12CD", d.GetTLCN());
+        d.SetResubmission(true, "");
+        EXPECT_FALSE(d.okEnabled()) << "a resubmission names the file it replaces";
+        d.SetResubmission(false, "AB12CD");
+        EXPECT_EQ("", d.GetTLCN());
+        d.SetAllStatesExcluded(true);
+        EXPECT_TRUE(d.okEnabled()) << "foreign entities are still included";
+        d.SetExcludeForeign(true);
+        EXPECT_FALSE(d.okEnabled());
+        d.SetExcludeForeign(false);
+    });
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->resubmission);
+    EXPECT_EQ(62, options->excludedStates.size());
+}
+
+TEST_F(W2cOptionsTest, AFolderHoldingAnotherFileIsWarnedAndRefused)
+{
+    QByteArray ra(512, ' ');
+    ra.replace(0, 2, "RA");
+    writeReport(ra + "\r\n");
+    const QString file = QDir::toNativeSeparators(QDir(w2cFolder()).filePath("W2REPORT"));
+    // Showing the dialog and choosing the folder each warn; OK refuses.
+    for (int warning = 0; warning < 2; ++warning)
+        prompts.expect("Error",
+                       "WARNING: Existing file\r\n\r\n" + file +
+                           "\r\n\r\ndoes not contain a valid submitter (RCA) record",
+                       {IDOK}, IDOK);
+    prompts.expect("Error",
+                   "ACCESS DENIED: Existing file\r\n\r\n" + file +
+                       "\r\n\r\ndoes not contain a valid submitter (RCA) record.",
+                   {IDOK}, IDOK);
+    EXPECT_FALSE(runW2c([](TfmSelectDriveW2c& d) { EXPECT_FALSE(d.IsResubmission()); }));
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "datastore/DataModule.h"
 #include "db/Query.h"
+#include "efile/IrsFileWriter.h"
+#include "efile/SsaCorrectionFileWriter.h"
 #include "irstools/ui/BulkTinResultsReport.h"
 #include "irstools/ui/BulkTinResultsWindow.h"
 #include "irstools/ui/Form4804Dialog.h"
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <zip.h>
 
@@ -286,12 +289,64 @@ TEST_F(IrsToolsTest, ViewingFilersRefusesAFileNotNamedIrstax)
 
 TEST_F(IrsToolsTest, ViewingAW2ReportRefusesAnotherFile)
 {
-    QDir().mkpath(ctx().folders.SsaW2Folder);
-    ScopedDialogHook choose = pick(write("x", ctx().folders.SsaW2Folder + "/W2REPORT.OLD"));
-    ScriptedPrompter prompts;
-    prompts.expect("Error", "W2REPORT.OLD is not a \"W2REPORT\" transmittal.", {IDOK}, IDOK);
-    main->menuAction("muMainModuleViewW2Click")->trigger();
-    EXPECT_TRUE(prompts.allAnswered());
+    for (const auto& [handler, folder] :
+         {std::pair{"muMainModuleViewW2Click", ctx().folders.SsaW2Folder},
+          std::pair{"muMainModuleViewW2CClick", ctx().folders.SsaW2cFolder}}) {
+        QDir().mkpath(folder);
+        ScopedDialogHook choose = pick(write("x", folder + "/W2REPORT.OLD"));
+        ScriptedPrompter prompts;
+        prompts.expect("Error", "W2REPORT.OLD is not a \"W2REPORT\" transmittal.", {IDOK}, IDOK);
+        main->menuAction(handler)->trigger();
+        EXPECT_TRUE(prompts.allAnswered()) << handler;
+    }
+}
+
+TEST_F(IrsToolsTest, ViewingAW2cReportListsItsEmployers)
+{
+    // What the view shows of the file, and that it writes nothing.
+    struct Listing : TMagFileQuestions
+    {
+        bool confirmAppend(const TMagFileListing& listing) override
+        {
+            shown = listing;
+            return true;
+        }
+        TMagFileListing shown;
+    } listing;
+    TMagFileQuestions* previous = setMagFileQuestions(&listing);
+    const auto restore = qScopeGuard([previous] { setMagFileQuestions(previous); });
+
+    QDir().mkpath(ctx().folders.SsaW2cFolder);
+    {
+        TMagW2C w;
+        w.TaxYear = "2010";
+        w.EmployerEIN = "987654321";
+        w.EstablishmentNumber = "0002";
+        w.EmployerName = "Bright Widgets Inc";
+        w.EmploymentCode = "H";
+        w.SetFolder(ctx().folders.SsaW2cFolder);
+        w.Open();
+        w.WriteSubmitter();
+        w.BeginEmployer();
+        w.SSN = "111223333";
+        w.amount(W2Amount::Wages) = {Money::fromDollars(1), Money::fromDollars(2)};
+        w.WriteEmployee();
+        w.FinishFile();
+    }
+    const QString file = ctx().folders.SsaW2cFolder + "/W2REPORT";
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    ScopedDialogHook choose = pick(file);
+    main->menuAction("muMainModuleViewW2CClick")->trigger();
+    EXPECT_TRUE(listing.shown.viewOnly);
+    ASSERT_EQ(1, listing.shown.payers.size());
+    EXPECT_EQ(
+        (QStringList{"BRIGHT WIDGETS INC", "0002", "2010", "987654321", "1", "Household", ""}),
+        listing.shown.payers[0]);
+    EXPECT_EQ("Total employers: 1", listing.shown.totalText);
+    written.seek(0);
+    EXPECT_EQ(before, written.readAll());
 }
 
 TEST_F(IrsToolsTest, RenamingKeepsTheFolderAndTheCaseAsTheItemSays)

@@ -1,0 +1,469 @@
+#include "SsaCorrectionReporting.h"
+
+#include "SsaCorrectionFileWriter.h"
+#include "core/AppContext.h"
+#include "core/Exceptions.h"
+#include "core/MessageFormat.h"
+#include "core/ScopedCursor.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "core/UserError.h"
+#include "datastore/DataModule.h"
+#include "db/Query.h"
+#include "db/Table.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QScopeGuard>
+
+#include <optional>
+
+namespace {
+
+// Rows between two turns of the event loop while a file is written.
+constexpr int PumpEvery = 256;
+
+Field& requiredField(Table& table, const QString& name)
+{
+    Field* field = table.findField(name);
+    if (!field)
+        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
+    return *field;
+}
+
+bool listed(const QStringList& codes, const QString& state)
+{
+    const QString code = state.trimmed();
+    for (const QString& listedCode : codes)
+        if (listedCode.trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The factors of the client's tax jurisdiction: a territory's employer files no wages, federal
+// tax or dependent care, and Puerto Rico, Samoa and the Mariana Islands leave out what their
+// forms do not carry.
+struct Jurisdiction
+{
+    bool plain = true; // J: none of G, N, P, S, V
+    bool notP = true, notS = true, notN = true;
+
+    explicit Jurisdiction(const QString& taxCode)
+    {
+        const QString code = taxCode.trimmed().toUpper();
+        plain = !(code.size() == 1 && QStringLiteral("GNPSV").contains(code));
+        notP = code != u"P";
+        notS = code != u"S";
+        notN = code != u"N";
+    }
+};
+
+// One side of a W-2c: the previously reported ("P") or the correct ("C") fields.
+class Side
+{
+public:
+    Side(Table& w2cs, QChar prefix)
+    {
+        auto f = [&w2cs, prefix](const QString& name) {
+            return &requiredField(w2cs, prefix + name);
+        };
+        for (const char* name : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax",
+                                 "SSTips", "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+            m_amounts.insert(QLatin1String(name), f(QLatin1String(name)));
+        for (int slot = 0; slot < 4; ++slot) {
+            m_b12Code[slot] = f(QStringLiteral("B12Code%1").arg(slot + 1));
+            m_b12Amount[slot] = f(QStringLiteral("B12Amt%1").arg(slot + 1));
+        }
+        m_sta = f(QStringLiteral("STA"));
+        m_ret = f(QStringLiteral("RET"));
+        m_tps = f(QStringLiteral("TPS"));
+        for (int slot = 0; slot < 2; ++slot) {
+            m_state[slot] = f(QStringLiteral("State%1").arg(slot + 1));
+            m_stateWages[slot] = f(QStringLiteral("State%1Wages").arg(slot + 1));
+            m_stateTax[slot] = f(QStringLiteral("State%1Tax").arg(slot + 1));
+            m_localWages[slot] = f(QStringLiteral("Local%1Wages").arg(slot + 1));
+        }
+    }
+
+    Money amount(const char* name) const { return m_amounts.value(QLatin1String(name))->asMoney(); }
+    // The amount of the box-12 slot holding the code, the last one when several do.
+    Money box12(QLatin1StringView code) const
+    {
+        Money amount;
+        for (int slot = 0; slot < 4; ++slot)
+            if (m_b12Code[slot]->asString().trimmed().compare(code, Qt::CaseInsensitive) == 0)
+                amount = m_b12Amount[slot]->asMoney();
+        return amount;
+    }
+    bool statutory() const { return m_sta->asBool(); }
+    bool retirement() const { return m_ret->asBool(); }
+    bool sickPay() const { return m_tps->asBool(); }
+    QString state(int slot) const { return m_state[slot]->asString(); }
+    Money stateWages(int slot) const { return m_stateWages[slot]->asMoney(); }
+    Money stateTax(int slot) const { return m_stateTax[slot]->asMoney(); }
+    Money localWages(int slot) const { return m_localWages[slot]->asMoney(); }
+
+private:
+    QHash<QString, Field*> m_amounts;
+    Field* m_b12Code[4];
+    Field* m_b12Amount[4];
+    Field *m_sta, *m_ret, *m_tps;
+    Field* m_state[2];
+    Field* m_stateWages[2];
+    Field* m_stateTax[2];
+    Field* m_localWages[2];
+};
+
+// Reads each W-2c into the writer's values, with its fields found once.
+class W2cReader
+{
+public:
+    W2cReader(TQYDM& dm, Table& w2cs) : m_previous(w2cs, u'P'), m_correct(w2cs, u'C')
+    {
+        auto f = [&w2cs](const char* name) { return &requiredField(w2cs, QLatin1String(name)); };
+        m_mag = f("Mag");
+        m_void = f("Void");
+        m_counter = f("Counter");
+        m_ssn = f("SSN");
+        m_incorrectSsn = f("IncorrectSSN");
+        m_pFirst = f("PFirstName");
+        m_pMiddle = f("PMiddleInitial");
+        m_pLast = f("PLastName");
+        m_first = f("FirstName");
+        m_middle = f("MiddleInitial");
+        m_last = f("LastName");
+        m_street = f("Street");
+        m_street2 = f("Street2");
+        m_city = f("City");
+        m_state = f("State");
+        m_zip = f("Zip");
+        m_zipExt = f("ZipExt");
+        m_foreign = f("Foreign");
+        m_foreignState = f("ForeignState");
+        m_foreignPostal = f("ForeignPostalCode");
+        m_country = f("CountryCode");
+
+        // The numeric state codes, read once.
+        Query states(dm.CurrentYear(), QStringLiteral("SELECT Id, FIPSCode FROM STATES"));
+        states.exec();
+        while (states.next())
+            m_fips.insert(states.value(0).toString().trimmed().toUpper(),
+                          states.value(1).toString().trimmed());
+    }
+
+    bool selected(const TW2cFileOptions& options) const
+    {
+        if (!m_mag->asBool() || m_void->asBool())
+            return false;
+        return !options.IsExcluded(m_previous.state(0), m_previous.state(1), m_foreign->asBool());
+    }
+
+    void fillEmployee(TMagW2C& w, const Jurisdiction& j, bool household) const
+    {
+        w.RecordNumber = m_counter->asInteger();
+        w.OrigSSN = m_incorrectSsn->asString();
+        w.SSN = m_ssn->asString();
+        w.OrigFirstName = m_pFirst->asString();
+        w.OrigMiddleName = m_pMiddle->asString();
+        w.OrigLastName = m_pLast->asString();
+        w.FirstName = m_first->asString();
+        w.MiddleName = m_middle->asString();
+        w.LastName = m_last->asString();
+        // The builders take the first 22 characters of each address line.
+        w.DeliveryAddress = m_street->asString().left(22);
+        w.LocationAddress = m_street2->asString().left(22);
+        w.City = m_city->asString();
+        w.State = m_state->asString();
+        w.Zip = m_zip->asString();
+        w.ZipExt = m_zipExt->asString();
+        w.Foreign = m_foreign->asBool();
+        w.ForeignState = m_foreignState->asString();
+        w.ForeignPostalCode = m_foreignPostal->asString();
+        w.CountryCode = m_country->asString().left(2);
+
+        const bool notPN = j.notP && j.notN;
+        auto pair = [this](auto read, bool keep) {
+            return keep ? TW2cPair{read(m_previous), read(m_correct)} : TW2cPair{};
+        };
+        auto field = [&pair](const char* name, bool keep) {
+            return pair([name](const Side& s) { return s.amount(name); }, keep);
+        };
+        auto code = [&pair](const char* box12Code, bool keep) {
+            return pair([box12Code](const Side& s) { return s.box12(QLatin1String(box12Code)); },
+                        keep);
+        };
+        auto set = [&w](W2Amount which, TW2cPair value) { w.amount(which) = value; };
+        set(W2Amount::Wages, field("Wages", j.plain));
+        set(W2Amount::FederalTax, field("Federal", j.plain));
+        set(W2Amount::SSWages, field("SSWages", true));
+        set(W2Amount::SSTax, field("SSTax", true));
+        set(W2Amount::MedicareWages, field("MDWages", true));
+        set(W2Amount::MedicareTax, field("MDTax", true));
+        set(W2Amount::SSTips, field("SSTips", true));
+        set(W2Amount::AdvanceEIC, field("AdvEIC", j.notP && j.notS));
+        set(W2Amount::DependentCare, field("DepCare", j.plain));
+        set(W2Amount::Deferred401k, code("D", j.notP));
+        set(W2Amount::Deferred403b, code("E", j.notP));
+        set(W2Amount::Deferred408k6, code("F", j.notP));
+        set(W2Amount::Deferred457b, code("G", j.notP));
+        set(W2Amount::Deferred501c, code("H", j.notP));
+        set(W2Amount::Nonqualified457, field("Nonqual", j.notP));
+        set(W2Amount::HSAContributions, code("W", notPN));
+        set(W2Amount::CombatPay, code("Q", notPN));
+        set(W2Amount::GroupTermLife, code("C", j.notP));
+        set(W2Amount::StockOptions, code("V", j.notP));
+        set(W2Amount::Deferred409A, code("Y", notPN));
+        set(W2Amount::Roth401k, code("AA", j.notP));
+        set(W2Amount::Roth403b, code("BB", j.notP));
+        set(W2Amount::NonqualifiedNot457, TW2cPair{});
+        w.StatutoryEmployee = {m_previous.statutory(), m_correct.statutory()};
+        w.RetirementPlan = {m_previous.retirement(), m_correct.retirement()};
+        w.ThirdPartySickPay = {m_previous.sickPay(), m_correct.sickPay()};
+
+        w.Optional.fill(TW2cPair{});
+        auto opt = [&w](W2Optional which, TW2cPair value) { w.optional(which) = value; };
+        opt(W2Optional::AllocatedTips, field("AllTips", j.plain));
+        opt(W2Optional::UncollectedSSTaxOnTips, code("A", true));
+        opt(W2Optional::UncollectedMedicareTaxOnTips, code("B", true));
+        opt(W2Optional::UncollectedSSTaxOnGTL, code("M", j.notP));
+        opt(W2Optional::UncollectedMedicareTaxOnGTL, code("N", j.notP));
+        opt(W2Optional::MedicalSavings, code("R", notPN));
+        opt(W2Optional::SimpleRetirement, code("S", j.notP));
+        opt(W2Optional::AdoptionBenefits, code("T", notPN));
+        opt(W2Optional::Income409A, code("Z", notPN));
+        opt(W2Optional::HireExemptWages, code("CC", !household));
+    }
+
+    // The previously reported state of a slot.
+    QString slotState(int slot) const { return m_previous.state(slot); }
+
+    // Fills the state line of one slot; false when its state has no numeric code.
+    bool fillStateLine(TMagW2C& w, int slot) const
+    {
+        const QString fips = m_fips.value(m_previous.state(slot).trimmed().toUpper());
+        if (fips.isEmpty())
+            return false;
+        w.StateFIPS = fips;
+        w.TaxingEntity.clear();
+        w.StateWages = {m_previous.stateWages(slot), m_correct.stateWages(slot)};
+        w.StateTax = {m_previous.stateTax(slot), m_correct.stateTax(slot)};
+        w.LocalWages = {m_previous.localWages(slot), m_correct.localWages(slot)};
+        return true;
+    }
+
+private:
+    Side m_previous, m_correct;
+    QHash<QString, QString> m_fips;
+    Field *m_mag, *m_void, *m_counter, *m_ssn, *m_incorrectSsn;
+    Field *m_pFirst, *m_pMiddle, *m_pLast, *m_first, *m_middle, *m_last;
+    Field *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
+    Field *m_foreignState, *m_foreignPostal, *m_country;
+};
+
+// The first part and the last part of a text padded on the right to the width.
+std::pair<QString, QString> splitPadded(const QString& text, int width, int first, int last)
+{
+    const QString padded = BlankPadRight(width, text);
+    return {padded.left(first), padded.right(last)};
+}
+
+void setSubmitter(TMagW2C& w, TQYDM& dm, const TW2cFileOptions& options)
+{
+    Table& row = dm.Transmitter;
+    row.refresh();
+    row.first();
+    w.Resubmission = options.resubmission;
+    w.ResubTLCN = options.resubmission ? options.tlcn.trimmed() : QString();
+    if (row.eof())
+        return;
+    auto text = [&row](const char* name) {
+        return row.fieldByName(QLatin1String(name)).asString();
+    };
+    w.SubmitterEIN = text("EIN");
+    w.UserId = text("PIN");
+    w.CompanyName = text("SubmitterName");
+    w.CompanyLocationAddress = text("SubmitterLocationAddress");
+    w.CompanyDeliveryAddress = text("SubmitterDeliveryAddress");
+    w.CompanyCity = text("SubmitterCity");
+    w.CompanyState = text("SubmitterState");
+    std::tie(w.CompanyZip, w.CompanyZipExt) = splitPadded(text("SubmitterZip"), 9, 5, 4);
+    w.CompanyForeign = false;
+    w.ContactName = text("SubmitterContact");
+    std::tie(w.ContactPhone, w.ContactPhoneExt) =
+        splitPadded(text("SubmitterTelephone"), 15, 10, 5);
+    w.ContactEmail = text("SubmitterEmail");
+    w.ContactFax = text("SubmitterFax");
+    w.NotificationMethod = text("PreferredMethod");
+    w.PreparerCode = text("PreparerCode");
+}
+
+void setEmployer(TMagW2C& w, Table& client)
+{
+    auto text = [&client](const char* name) {
+        return client.fieldByName(QLatin1String(name)).asString();
+    };
+    w.TaxYear = text("TaxYear");
+    w.EmployerEIN = text("TIN");
+    w.AgentIndicator = text("MMREFAgentIndicator");
+    w.AgentEIN = text("MMREFAgentEIN");
+    w.AgentForEIN = text("MMREFAgentForEIN");
+    w.EstablishmentNumber = text("W2EstablishmentNumber");
+    w.EmployerName = text("Name1");
+    w.EmployerLocationAddress = text("Street2").left(22);
+    w.EmployerDeliveryAddress = text("Street1").left(22);
+    w.EmployerForeign = client.fieldByName(QStringLiteral("Foreign")).asBool();
+    QString city = text("City");
+    if (w.EmployerForeign && city.trimmed().isEmpty()) {
+        const QString street3 = text("Street3");
+        const qsizetype comma = street3.indexOf(QLatin1Char(','));
+        city = comma > 0 ? street3.left(comma) : street3;
+    }
+    w.EmployerCity = city.left(22);
+    w.EmployerState = text("State");
+    w.EmployerZip = text("Zip");
+    w.EmployerZipExt = text("ZipExt");
+    w.EmployerForeignState = text("MMREFForeignState");
+    w.EmployerForeignPostalCode = text("MMREFPostalCode");
+    w.EmployerCountryCode = text("MMREFCountryCode").left(2);
+    w.EmploymentCode = text("W2TypeOfEmployer");
+    w.ActiveClientTIN = w.EmployerEIN;
+    w.ActiveClientEstablishment = w.EstablishmentNumber;
+}
+
+} // namespace
+
+bool TW2cFileOptions::IsExcluded(const QString& state1, const QString& state2, bool foreign) const
+{
+    if (excludeForeign && foreign)
+        return true;
+    if (state1.trimmed().isEmpty() && state2.trimmed().isEmpty())
+        return false;
+    if (excludedStates.isEmpty())
+        return false;
+    return IsStateExcluded(state1) && IsStateExcluded(state2);
+}
+
+bool TW2cFileOptions::IsStateExcluded(const QString& state) const
+{
+    return state.trimmed().isEmpty() || listed(excludedStates, state);
+}
+
+TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& options,
+                            const TMagFileEvents& events)
+{
+    Table& client = dm.Client;
+    const Jurisdiction jurisdiction(client.fieldByName(QStringLiteral("MMREFTaxCode")).asString());
+    const bool household =
+        client.fieldByName(QStringLiteral("W2TypeOfEmployer")).asString().trimmed() == u"H";
+
+    TMagW2C writer;
+    writer.SetViewOnly(false);
+    setSubmitter(writer, dm, options);
+    setEmployer(writer, client);
+    writer.SetFolder(options.folder);
+    writer.Open();
+    if (events.opened)
+        events.opened(writer.FileName());
+
+    TW2cFileResult result;
+    writer.WriteSubmitter();
+    writer.BeginEmployer();
+    {
+        // The writer walks the window's table: its controls rest meanwhile, and its record is
+        // current again afterwards.
+        const QString bookmark = w2cs.bookmark();
+        w2cs.disableControls();
+        const auto keepPlace = qScopeGuard([&w2cs, &bookmark] {
+            try {
+                if (bookmark.isEmpty() || !w2cs.gotoBookmark(bookmark))
+                    w2cs.refresh();
+            } catch (const std::exception&) {
+                // The table stays where the walk left it; nothing is lost.
+            }
+            w2cs.enableControls();
+        });
+        const W2cReader reader(dm, w2cs);
+        const int total = w2cs.recordCount();
+        int done = 0;
+        for (w2cs.first(); !w2cs.eof(); w2cs.next()) {
+            ++done;
+            if (events.progress)
+                events.progress(done, total);
+            // Painting and timers only: a command started now would move the cursor under the
+            // walk; clicks and keys wait until the file is written.
+            if (done % PumpEvery == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!reader.selected(options))
+                continue;
+            reader.fillEmployee(writer, jurisdiction, household);
+            writer.WriteEmployee();
+            if (writer.anyOptionalChange())
+                writer.WriteOptional();
+            for (int slot = 0; slot < 2; ++slot) {
+                if (options.IsStateExcluded(reader.slotState(slot)))
+                    continue;
+                if (reader.fillStateLine(writer, slot) && writer.anyStateChange())
+                    writer.WriteStateRecord();
+            }
+            ++result.employees;
+        }
+    }
+    if (result.employees == 0) {
+        writer.CloseFile();
+        ShowError(QStringLiteral("There are no W-2cs to report in this run (marked for "
+                                 "e-filing, not void, not excluded); nothing was written"));
+    }
+    writer.FinishFile();
+    result.fileName = writer.FileName();
+    result.appended = writer.IsAppending();
+    return result;
+}
+
+TW2cFileResult RunW2cElectronicReporting(TQYDM& dm, Table& w2cs, const TW2cFileOptions& options,
+                                         const QString& windowCaption, const TMagFileEvents& events)
+{
+    ShellServices& shell = ctx().shell();
+    const QString title = QStringLiteral("Electronic Reporting: W2C");
+    const auto clearer = qScopeGuard([&shell] {
+        try {
+            shell.showBalloon(QString(), QString());
+        } catch (const std::exception&) {
+            // A balloon left up is no reason to lose the run's own outcome.
+        }
+    });
+
+    std::optional<ScopedCursor> hourglass; // while the W-2cs are written
+    TMagFileEvents writing = events;
+    writing.opened = [&](const QString& fileName) {
+        shell.showBalloon(title, QStringLiteral("Appending ") + fileName);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        hourglass.emplace();
+        if (events.opened)
+            events.opened(fileName);
+    };
+    const auto close = [&hourglass, &events] {
+        hourglass.reset();
+        if (events.closed)
+            events.closed();
+    };
+    TW2cFileResult result;
+    try {
+        result = WriteW2cFile(dm, w2cs, options, writing);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+    shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
+    ShowInfoAt(FormatText(LoadStr(578), {windowCaption, result.fileName}), -1, -1);
+    return result;
+}
+
+void ViewW2cReportEmployers(const QString& folder)
+{
+    TMagW2C viewer;
+    viewer.SetViewOnly(true);
+    viewer.SetFolder(folder);
+    viewer.Open();
+    viewer.CloseFile();
+}

@@ -308,7 +308,7 @@ TEST_F(W2ImportTest, AW2ReportOfAnotherEmployerComesInWithItsOptions)
     });
     ScriptedPrompter prompts;
     prompts.expectContaining("", "does not contain any W2 returns for this filer", IDOK);
-    EXPECT_FALSE(runCommand([&] { w.MenuItem("muMainFileImportW2Report")->trigger(); }));
+    EXPECT_FALSE(runCommand([&] { w.muMainFileImportW2REPORTClick(); }));
     EXPECT_EQ(w2s().size(), 6);
 }
 

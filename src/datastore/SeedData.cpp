@@ -340,3 +340,11 @@ QString StateOfCfspCode(const QString& programCode)
             state = QString::fromLatin1(row.id);
     return state;
 }
+
+QString StateOfFipsCode(const QString& fipsCode)
+{
+    for (const StateSeedRow& row : StatesSeedTable)
+        if (*row.fipsCode && fipsCode == QLatin1String(row.fipsCode))
+            return QString::fromLatin1(row.id);
+    return QString();
+}

@@ -18,3 +18,5 @@ extern const std::array<StateSeedRow, 62> StatesSeedTable;
 
 // The state (its Id) whose code in the combined federal/state program is given; empty for none.
 QString StateOfCfspCode(const QString& programCode);
+// The state (its Id) whose numeric FIPS code is given ("39" is OH); empty for none.
+QString StateOfFipsCode(const QString& fipsCode);

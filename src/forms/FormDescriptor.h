@@ -508,6 +508,9 @@ struct TRollForward
 {
     QStringList always;
     QStringList yearly;
+    // The information returns' recipient block and correction flags come with the lists; a
+    // wage statement names all its fields in them.
+    bool recipientBlock = true;
     bool cfsp = false;
     bool freshYearByDefault = true; // "Initialize for a new calendar year" when the dialog opens
 };

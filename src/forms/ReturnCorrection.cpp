@@ -96,10 +96,11 @@ TRollForwardCounts RollReturnsForward(Table& prior, Table& target,
                                        QStringLiteral("Zip"),          QStringLiteral("ZipExt"),
                                        QStringLiteral("DeliveryPoint")};
     const TRollForward& plan = *descriptor.rollForward;
-    QStringList fields = recipient + plan.always;
+    QStringList fields = plan.recipientBlock ? recipient + plan.always : plan.always;
     if (!freshYear)
-        fields +=
-            plan.yearly + QStringList{QStringLiteral("CorrectedG"), QStringLiteral("CorrectedC")};
+        fields += plan.recipientBlock ? plan.yearly + QStringList{QStringLiteral("CorrectedG"),
+                                                                  QStringLiteral("CorrectedC")}
+                                      : plan.yearly;
     TRollForwardCounts counts;
     int record = 0;
     for (prior.first(); !prior.eof(); prior.next()) {

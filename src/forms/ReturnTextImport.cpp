@@ -38,18 +38,6 @@ enum Recipient {
     RecipientCount
 };
 
-// One line of the file as the reader splits it: CR LF or LF ends it; 8-bit text.
-bool readLine(QIODevice& file, QString& line)
-{
-    if (file.atEnd())
-        return false;
-    QByteArray bytes = file.readLine();
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    line = QString::fromLatin1(bytes);
-    return true;
-}
-
 void setText(Table& row, const QString& field, const QString& value)
 {
     row.fieldByName(field).setAsString(value);
@@ -73,6 +61,17 @@ QString clientIdOf(const QStringList& fields)
 }
 
 } // namespace
+
+bool ReadImportLine(QIODevice& file, QString& line)
+{
+    if (file.atEnd())
+        return false;
+    QByteArray bytes = file.readLine();
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    line = QString::fromLatin1(bytes);
+    return true;
+}
 
 TReturnTextImport::TReturnTextImport(const TFormDescriptor& descriptor) : m_descriptor(descriptor)
 {
@@ -165,7 +164,7 @@ TTextImportScan TReturnTextImport::scan(QIODevice& file, const QString& clientId
     TTextImportScan scan;
     QString line;
     QStringList fields;
-    while (readLine(file, line)) {
+    while (ReadImportLine(file, line)) {
         ++scan.lines;
         fields.clear();
         SplitCSV(line, fields);
@@ -289,7 +288,7 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
     QStringList fields;
     bool byTin = false;
     const Targets targets = targetsIn(table);
-    while (readLine(file, line)) {
+    while (ReadImportLine(file, line)) {
         ++number;
         if (options.progress)
             options.progress(number);

@@ -50,19 +50,32 @@ struct TTextImportOptions
     std::function<void(Table& row)> newReturn;
 };
 
+// One line of an import file: CR LF or LF ends it; 8-bit text. False at the end of the file.
+bool ReadImportLine(QIODevice& file, QString& line);
+
+// A reader of a type's text-import file, as the entry window's import command drives it: every
+// line is checked before anything is written, so that a bad line anywhere leaves the table as
+// it was; the caller runs the import in one transaction.
+class TTextImportReader
+{
+public:
+    virtual ~TTextImportReader() = default;
+    // Checks every line; throws ETextImportRefused at the first that fails.
+    virtual TTextImportScan scan(QIODevice& file, const QString& clientId) const = 0;
+    // Writes the taken lines into the table (after scan, from the file's start); returns how
+    // many lines were taken.
+    virtual int import(QIODevice& file, Table& table, const TTextImportOptions& options) const = 0;
+};
+
 // Reads a type's text-import file, one return per line (the recipient block, the type's
-// positions, the client id). Every line is checked before anything is written, so that a bad
-// line anywhere leaves the table as it was; the caller runs the import in one transaction.
-class TReturnTextImport
+// positions, the client id).
+class TReturnTextImport : public TTextImportReader
 {
 public:
     explicit TReturnTextImport(const TFormDescriptor& descriptor);
 
-    // Checks every line; throws ETextImportRefused at the first that fails.
-    TTextImportScan scan(QIODevice& file, const QString& clientId) const;
-    // Writes the taken lines into the table (after scan, from the file's start); returns how
-    // many lines were taken.
-    int import(QIODevice& file, Table& table, const TTextImportOptions& options) const;
+    TTextImportScan scan(QIODevice& file, const QString& clientId) const override;
+    int import(QIODevice& file, Table& table, const TTextImportOptions& options) const override;
 
     // The date of a certified-date position as written in the file: "MMDDYY", "MMDDYYYY" or a
     // month/day/year text; false when it is none.

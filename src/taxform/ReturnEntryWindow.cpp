@@ -577,8 +577,8 @@ void TReturnEntryWindow::muMainFileImportClick()
     // An import adds returns that a correcting client cannot file as they come.
     const bool ready =
         m_table.isActive() && m_table.state() == TableState::Browse && !ClientCorrected();
-    for (const char* name :
-         {"muMainFileImportText", "muMainFileImportClient", "muMainFileImportIrstax"})
+    for (const char* name : {"muMainFileImportText", "muMainFileImportClient",
+                             "muMainFileImportIrstax", "muMainFileImportW2Report"})
         EnableItem(name, ready);
 }
 

@@ -26,6 +26,7 @@ class TDBCheckBox;
 class TDBComboBox;
 class TDBEdit;
 class TTaxPanel;
+class TTextImportReader;
 struct TSearchColumn;
 
 class TReturnEntryWindow;
@@ -195,6 +196,11 @@ public:
     bool LegalPaper = false;
 
 protected:
+    // The reader of the type's text-import file; nullptr when the type has none. A family with
+    // a layout of its own gives its reader.
+    virtual std::unique_ptr<TTextImportReader> TextImportReader();
+    // The open dialog's filter of the agency's own files, offered first by the text import.
+    virtual QString AgencyFileFilter() const;
     // The calculated fields of the current record were computed again: a type's window shows
     // what it derives from them.
     virtual void CalculatedFieldsChanged(Table& table) {}
@@ -258,6 +264,11 @@ protected:
     Table& ClientRow() const;
     bool ClientCorrected() const;
 
+    // Writes returns from a file through work in one transaction, with the main window's meter
+    // and notice; Escape cancels after asking. The window comes back in the order on every path.
+    using TImportProgress = std::function<void(int count)>;
+    void RunMeteredImport(const QString& order, const QString& fileName, int total, int minimum,
+                          const std::function<void(const TImportProgress&)>& work);
     // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
     // and the main window's meter (with withMeter); on every path the window comes back with its
     // order, its current return (or a refresh when it went) and the focus in the TIN box.
@@ -295,11 +306,6 @@ private:
     // The end of an import on every path: an open transaction rolled back, a pending return
     // cancelled, the table read again in the order from its first return, its controls on.
     void EndImport(const QString& order);
-    // Writes returns from a file through work in one transaction, with the main window's meter
-    // and notice; Escape cancels after asking. The window comes back in the order on every path.
-    using TImportProgress = std::function<void(int count)>;
-    void RunMeteredImport(const QString& order, const QString& fileName, int total, int minimum,
-                          const std::function<void(const TImportProgress&)>& work);
     // Writes returns through work in one transaction, with the import progress window and its
     // Cancel; the window comes back on every path, and the result box shows after a commit.
     void RunReturnsImport(const QString& caption, int total, const QString& balloon,

@@ -59,9 +59,24 @@ constexpr int ReadingCaption = 64551;
 
 } // namespace
 
+std::unique_ptr<TTextImportReader> TReturnEntryWindow::TextImportReader()
+{
+    if (!Descriptor().textImport)
+        return nullptr;
+    return std::make_unique<TReturnTextImport>(Descriptor());
+}
+
+QString TReturnEntryWindow::AgencyFileFilter() const
+{
+    return QStringLiteral("IRSTAX files (IRSTAX*)");
+}
+
 void TReturnEntryWindow::muMainFileImportTextClick()
 {
-    if (!Descriptor().textImport || !m_table.isActive() || m_table.state() != TableState::Browse)
+    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+        return;
+    const std::unique_ptr<TTextImportReader> reader = TextImportReader();
+    if (!reader)
         return;
     TqyMain* main = mainWindow();
     if (main)
@@ -71,8 +86,7 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     TTopMostOpenDialog open(this);
     open.setWindowTitle(FormatText(LoadStr(LocateFileTitle), {ctx().CurrentClientId}));
     open.setDirectory(ctx().prefs.TextDirectory);
-    open.setNameFilters({QStringLiteral("IRSTAX files (IRSTAX*)"),
-                         QStringLiteral("Text files (*.TXT *.txt)"),
+    open.setNameFilters({AgencyFileFilter(), QStringLiteral("Text files (*.TXT *.txt)"),
                          QStringLiteral("All files (*)")});
     open.selectNameFilter(QStringLiteral("Text files (*.TXT *.txt)"));
     open.setFileMode(QFileDialog::ExistingFile);
@@ -87,12 +101,11 @@ void TReturnEntryWindow::muMainFileImportTextClick()
         ShowError(file.errorString());
 
     // Every line is checked first: a bad line anywhere leaves the table as it was.
-    const TReturnTextImport reader(Descriptor());
     const QString clientId = ctx().CurrentClientId.trimmed().toUpper();
     TTextImportScan scan;
     try {
         ScopedCursor hourglass;
-        scan = reader.scan(file, clientId);
+        scan = reader->scan(file, clientId);
     } catch (const ETextImportRefused& refused) {
         const QString text =
             refused.badFile()
@@ -137,7 +150,15 @@ void TReturnEntryWindow::muMainFileImportTextClick()
             }
             m_table.refresh();
         }
-        reader.import(file, m_table, options);
+        try {
+            reader->import(file, m_table, options);
+        } catch (const ETextImportRefused& refused) {
+            // A line the user refused while it was written: none of the file stays.
+            MessageBoxTopmost(
+                FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.line()}),
+                LoadStr(ImportFailedCaption), 1, 0, 0);
+            throw EAbort();
+        }
     });
 }
 

@@ -279,6 +279,46 @@ TFormFacts FormW2Facts()
              {"State2Taxable", 0, FieldType::Boolean},
              {"State2ToPrint", 2, FieldType::Text}})
         f.calculatedFields.push_back({QString::fromLatin1(name), size, nullptr, type, {}});
+    // Last year's employees come with their names, addresses and state slots; their amounts,
+    // box 12, box 14 and the other box 13 flags only when the year does not start afresh.
+    TRollForward roll;
+    roll.recipientBlock = false;
+    for (const char* field : {"Control",
+                              "TINType",
+                              "TIN",
+                              "FirstName",
+                              "MiddleInitial",
+                              "LastName",
+                              "Suffix",
+                              "Street",
+                              "Street2",
+                              "City",
+                              "State",
+                              "Zip",
+                              "ZipExt",
+                              "DeliveryPoint",
+                              "Foreign",
+                              "ForeignState",
+                              "ForeignPostalCode",
+                              "CountryCode",
+                              "StatutoryEmployee",
+                              "State1",
+                              "Local1",
+                              "Local1Type",
+                              "State2",
+                              "Local2",
+                              "Local2Type"})
+        roll.always << QString::fromLatin1(field);
+    for (const char* field :
+         {"Wages",       "Federal",       "SSWages",     "SSTax",          "MDWages",
+          "MDTax",       "SSTips",        "AllTips",     "AdvEIC",         "DepCare",
+          "Nonqual",     "NonqualNot457", "B12Amt1",     "B12Amt2",        "B12Amt3",
+          "B12Amt4",     "B12Code1",      "B12Code2",    "B12Code3",       "B12Code4",
+          "B14Line1",    "B14Line2",      "B14Line3",    "RetirementPlan", "ThirdPartySickPay",
+          "State1Wages", "State1Tax",     "Local1Wages", "Local1Tax",      "State2Wages",
+          "State2Tax",   "Local2Wages",   "Local2Tax"})
+        roll.yearly << QString::fromLatin1(field);
+    f.rollForward = roll;
     // Employers that file as payers of third-party sick pay are spared these.
     f.required = {{QStringLiteral("FirstName"), QStringLiteral("First name")},
                   {QStringLiteral("LastName"), QStringLiteral("Last name")},

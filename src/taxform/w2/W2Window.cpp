@@ -58,11 +58,14 @@ const MenuItemSpec kW2Menus[] = {
     {"muMainFile", "muMainFileCancelChanges", "Cancel ", "Ctrl+F8",
      &TReturnEntryWindow::muMainFileCancelChangesClick, true},
     {"muMainFile", "muMainFileImport", "Import", "", nullptr},
-    {"muMainFileImport", "muMainFileImportText", "ASCII Text File...", "Ctrl+A", nullptr},
-    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "", nullptr},
+    {"muMainFileImport", "muMainFileImportText", "ASCII Text File...", "Ctrl+A",
+     &TReturnEntryWindow::muMainFileImportTextClick},
+    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "",
+     &TReturnEntryWindow::muMainFileImportRollForwardClick},
     {"muMainFileImport", "muMainFileImportClient", "Another Client's W-2s...", "",
      &TReturnEntryWindow::muMainFileImportClientClick},
-    {"muMainFileImport", "muMainFileImportW2Report", "W2REPORT (EFW2) File...", "Ctrl+W", nullptr},
+    {"muMainFileImport", "muMainFileImportW2Report", "W2REPORT (EFW2) File...", "Ctrl+W",
+     own(&TW2Window::muMainFileImportW2REPORTClick)},
     {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X",
      &TReturnEntryWindow::muMainFileExportClick, true},
     {"muMainFile", "muMainFileBackup", "Backup...", "", &TReturnEntryWindow::muMainFileBackupClick},
@@ -460,6 +463,7 @@ void TW2Window::InsertDefaults(Table& table)
     context.last = m_last;
     context.repeatAddress = ctx().prefs.RepeatCSZ && !isActive(Activity::ComputingTotals);
     context.importing = isActive(Activity::Importing);
+    context.asciiImporting = m_asciiImporting;
     TW2Rules().insertDefaults(table, context, *m_stateIds);
 }
 

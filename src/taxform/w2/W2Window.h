@@ -41,6 +41,10 @@ public:
     // third-party sick pay is asked whether the W-2s are a recap.
     TW3Totals ComputeW3Totals();
     const TW3Totals& W3Totals() const { return m_w3; }
+    // File > Import > "W2REPORT (EFW2) File...": the employer's W-2s of an SSA wage file.
+    void muMainFileImportW2REPORTClick();
+    // The text import runs: new W-2s start with empty local tax types.
+    void SetAsciiImporting(bool importing) { m_asciiImporting = importing; }
     // Tools > Compute FICA for All Employees, in one transaction.
     void muMainToolsComputeFICAClick();
     // Tools > Print Window, without the Compute FICA button.
@@ -61,6 +65,8 @@ public:
     TfmStateLocalDialog& StateLocalFilter();
 
 protected:
+    std::unique_ptr<TTextImportReader> TextImportReader() override;
+    QString AgencyFileFilter() const override;
     void InsertDefaults(Table& table) override;
     bool PrintGdiTransmittal() override;
     void PrintGdiReturn(int slot) override;
@@ -112,6 +118,7 @@ private:
     QToolButton* m_switchTo457 = nullptr;
     QToolButton* m_switchToNot457 = nullptr;
     std::unique_ptr<TfmStateLocalDialog> m_stateLocal;
+    bool m_asciiImporting = false;
     bool m_w3Mode = false;    // the W-3's tokens apply
     bool m_blankData = false; // every token is drawn empty (the blank lower Copy A form)
 };

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 class FileInUseLock;
 class QSaveFile;
@@ -219,6 +220,8 @@ protected:
     virtual int recordLength(bool finalRecord) const;
     virtual void WriteStateTrailer();
     void seekAndWrite(qint64 offset);
+    // The employee's SSN, name and address, from the SSN's position on (RW 3, RS 10).
+    void putEmployee(int at);
 
 private:
     void scanExisting();
@@ -229,6 +232,8 @@ private:
     void WriteOptionalTotal();
     void WriteStateTotal();
     [[noreturn]] void failWrite(bool finalRecord);
+    // Hands the records waiting in the block to the file.
+    void flushPending(bool finalRecord);
 
     QString m_fileName;
     bool m_viewOnly = false;
@@ -239,6 +244,7 @@ private:
     qint64 m_appendBytes = 0;
     int m_employerCount = 0;
     QList<TW2FileEmployer> m_existing;
+    std::vector<char> m_pending; // records not yet handed to the file
     std::unique_ptr<QSaveFile> m_out;
     std::unique_ptr<FileInUseLock> m_lock;
 };

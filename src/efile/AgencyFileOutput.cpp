@@ -4,6 +4,7 @@
 #include "IrsFileWriter.h"
 #include "core/UserError.h"
 #include "platform/FileInUseLock.h"
+#include "platform/FileWriteback.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,9 @@
 #include <QScopeGuard>
 
 namespace {
+
+// Records are handed to the file in blocks of this size, not one by one.
+constexpr std::size_t WriteBlock = std::size_t(1) << 20;
 
 constexpr int ProgressEvery = 256;
 
@@ -112,27 +116,48 @@ void TAgencyFileOutput::open(qint64 keepBytes)
             left -= got;
         }
     }
+    m_pending.reserve(WriteBlock + 1024);
     m_out = std::move(out);
 }
 
 bool TAgencyFileOutput::write(const char* data, qint64 size)
 {
-    return m_out && m_out->write(data, size) == size;
+    if (!m_out)
+        return false;
+    m_pending.insert(m_pending.end(), data, data + size);
+    return m_pending.size() < WriteBlock || flush();
+}
+
+bool TAgencyFileOutput::flush()
+{
+    if (!m_out)
+        return false;
+    if (m_pending.empty())
+        return true;
+    const qint64 at = m_out->pos();
+    const qint64 size = qint64(m_pending.size());
+    const bool written = m_out->write(m_pending.data(), size) == size && m_out->flush();
+    m_pending.clear();
+    // The disk takes each full block while the next is built; the sync at the end still waits
+    // for all of it.
+    if (written && size >= qint64(WriteBlock))
+        StartWriteback(*m_out, at, size);
+    return written;
 }
 
 qint64 TAgencyFileOutput::pos() const
 {
-    return m_out ? m_out->pos() : 0;
+    return m_out ? m_out->pos() + qint64(m_pending.size()) : 0;
 }
 
 bool TAgencyFileOutput::seek(qint64 offset)
 {
-    return m_out && m_out->seek(offset);
+    return flush() && m_out->seek(offset);
 }
 
 bool TAgencyFileOutput::commit()
 {
-    const bool done = m_out && m_out->commit();
+    const bool done = flush() && m_out->commit();
     m_out.reset();
     m_lock.reset();
     return done;
@@ -140,6 +165,7 @@ bool TAgencyFileOutput::commit()
 
 void TAgencyFileOutput::cancel()
 {
+    m_pending.clear();
     if (m_out) {
         m_out->cancelWriting();
         m_out.reset();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FileInUseLock;
 class QSaveFile;
@@ -55,7 +56,10 @@ public:
     // it (an append goes on from there).
     void open(qint64 keepBytes);
     bool isOpen() const { return bool(m_out); }
+    // Records wait in a block and reach the file a block at a time.
     bool write(const char* data, qint64 size);
+    // Hands the waiting records to the file now (a final record, so that a failure names it).
+    bool flush();
     qint64 pos() const;
     bool seek(qint64 offset);
     // Renames the finished file into place and releases the lock.
@@ -67,4 +71,5 @@ private:
     QString m_fileName;
     std::unique_ptr<QSaveFile> m_out;
     std::unique_ptr<FileInUseLock> m_lock;
+    std::vector<char> m_pending; // records not yet handed to the file
 };

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 
 // One fixed-length record of an agency's file, built in place: it starts as blanks with CR LF
 // after its data positions, and every text placed into it is upper-cased and printable ASCII
@@ -44,7 +43,9 @@ public:
             {qsizetype(width), text.size(), qsizetype(LastDataPosition - position + 1)}));
         char* out = m_bytes.data() + position - 1;
         for (int i = 0; i < room; ++i) {
-            const char ch = AgencyAscii(text[i]);
+            const char16_t code = text[i].unicode();
+            // Printable ASCII, nearly every character, is taken as it is.
+            const char ch = code >= 0x20 && code < 0x7F ? char(code) : AgencyAscii(text[i]);
             out[i] = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
         }
     }
@@ -87,11 +88,15 @@ public:
     // its sign.
     static bool centsFit(int width, Money amount)
     {
+        constexpr auto Powers = [] {
+            std::array<qint64, 19> powers{1};
+            for (std::size_t i = 1; i < powers.size(); ++i)
+                powers[i] = powers[i - 1] * 10;
+            return powers;
+        }();
         const qint64 cents = amount.wholeCents();
-        const int digits = cents < 0 ? width - 1 : width;
-        qint64 limit = 1;
-        for (int i = 0; i < digits && limit <= std::numeric_limits<qint64>::max() / 10; ++i)
-            limit *= 10;
+        const int digits = std::clamp(cents < 0 ? width - 1 : width, 0, 18);
+        const qint64 limit = Powers[std::size_t(digits)];
         return cents < 0 ? -cents < limit : cents < limit;
     }
     // Copies positions [from, to] of another record.

@@ -108,17 +108,6 @@ qint64 countAt(const QByteArray& record, int position, int width, const QString&
     return count;
 }
 
-bool isAgent(const QString& indicator)
-{
-    const QString code = indicator.trimmed();
-    return code == u"1" || code == u"2" || code == u"3";
-}
-
-QString ssnOrZeros(const QString& ssn)
-{
-    return ssn.trimmed().isEmpty() ? QStringLiteral("000000000") : ssn;
-}
-
 TW2cPair wholeCents(const TW2cPair& pair)
 {
     return {WholeCents(pair.original), WholeCents(pair.correct)};
@@ -373,8 +362,9 @@ void TMagW2C::WriteRecord()
     if (!m_out.isOpen())
         return;
     // Every record, the RCF too, ends with its CR LF.
-    if (!m_out.write(RecordBuffer.data(), RecordSize))
-        failWrite(RecordBuffer.mid(1, 3) == "RCF");
+    const bool finalRecord = RecordBuffer.mid(1, 3) == "RCF";
+    if (!m_out.write(RecordBuffer.data(), RecordSize) || (finalRecord && !m_out.flush()))
+        failWrite(finalRecord);
 }
 
 void TMagW2C::failWrite(bool finalRecord)
@@ -490,7 +480,7 @@ void TMagW2C::BuildRCE()
     r.putFitted(1, 3, u"RCE");
     r.putFitted(4, 4, TaxYear);
     // The EIN the wage file of the employer carries: the agent's when an agent files.
-    const bool agent = isAgent(AgentIndicator);
+    const bool agent = SsaIsAgent(AgentIndicator);
     r.putFitted(17, 9, agent ? AgentEIN : EmployerEIN);
     if (agent)
         r.putFitted(26, 1, AgentIndicator.trimmed());
@@ -519,7 +509,7 @@ void TMagW2C::BuildRCW()
     ClearRecord();
     r.putFitted(1, 3, u"RCW");
     r.putFitted(4, 9, OrigSSN);
-    r.putFitted(13, 9, ssnOrZeros(SSN));
+    r.putFitted(13, 9, SsaSsnOrZeros(SSN));
     r.putFitted(22, 15, OrigFirstName);
     r.putFitted(37, 15, OrigMiddleName);
     r.putFitted(52, 20, OrigLastName);
@@ -571,7 +561,7 @@ bool TMagW2C::BuildRCS()
     r.putFitted(4, 2, StateFIPS);
     r.putFitted(6, 5, TaxingEntity);
     r.putFitted(16, 9, OrigSSN);
-    r.putFitted(25, 9, ssnOrZeros(SSN));
+    r.putFitted(25, 9, SsaSsnOrZeros(SSN));
     r.putFitted(34, 15, OrigFirstName);
     r.putFitted(49, 15, OrigMiddleName);
     r.putFitted(64, 20, OrigLastName);

@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 // Rows between two turns of the event loop while a file is written.
@@ -284,10 +286,13 @@ private:
     // The amount of the slot holding the code, the last one when several do.
     Money box12(QStringView code) const
     {
+        // Twenty codes are looked up per W-2: compared here, without a call per comparison.
         Money amount;
-        for (int slot = 0; slot < 4; ++slot)
-            if (m_codes[slot] == code)
+        for (int slot = 0; slot < 4; ++slot) {
+            const QString& held = m_codes[slot];
+            if (held.size() == code.size() && std::equal(code.begin(), code.end(), held.begin()))
                 amount = m_amounts[slot];
+        }
         return amount;
     }
 

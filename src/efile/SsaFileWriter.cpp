@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <span>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Caption = QStringLiteral("Electronic Reporting");
@@ -22,34 +26,34 @@ struct AmountSpot
     W2Amount amount;
     int rw; // position in the wage record, 11 wide
     int rt; // position in the employer total record, 15 wide
-    const char* box;
+    QLatin1StringView box;
 };
 
 // Where each employee amount goes. RW 342-352 and RT 220-234 are reserved and stay blank.
 constexpr AmountSpot AmountSpots[] = {
-    {W2Amount::Wages, 188, 10, "box 1"},
-    {W2Amount::FederalTax, 199, 25, "box 2"},
-    {W2Amount::SSWages, 210, 40, "box 3"},
-    {W2Amount::SSTax, 221, 55, "box 4"},
-    {W2Amount::MedicareWages, 232, 70, "box 5"},
-    {W2Amount::MedicareTax, 243, 85, "box 6"},
-    {W2Amount::SSTips, 254, 100, "box 7"},
-    {W2Amount::AdvanceEIC, 265, 115, "box 9"},
-    {W2Amount::DependentCare, 276, 130, "box 10"},
-    {W2Amount::Deferred401k, 287, 145, "box 12 code D"},
-    {W2Amount::Deferred403b, 298, 160, "box 12 code E"},
-    {W2Amount::Deferred408k6, 309, 175, "box 12 code F"},
-    {W2Amount::Deferred457b, 320, 190, "box 12 code G"},
-    {W2Amount::Deferred501c, 331, 205, "box 12 code H"},
-    {W2Amount::Nonqualified457, 353, 235, "box 11 (Section 457)"},
-    {W2Amount::HSAContributions, 364, 250, "box 12 code W"},
-    {W2Amount::NonqualifiedNot457, 375, 265, "box 11 (not Section 457)"},
-    {W2Amount::CombatPay, 386, 280, "box 12 code Q"},
-    {W2Amount::GroupTermLife, 408, 310, "box 12 code C"},
-    {W2Amount::StockOptions, 419, 340, "box 12 code V"},
-    {W2Amount::Deferred409A, 430, 355, "box 12 code Y"},
-    {W2Amount::Roth401k, 441, 370, "box 12 code AA"},
-    {W2Amount::Roth403b, 452, 385, "box 12 code BB"},
+    {W2Amount::Wages, 188, 10, "box 1"_L1},
+    {W2Amount::FederalTax, 199, 25, "box 2"_L1},
+    {W2Amount::SSWages, 210, 40, "box 3"_L1},
+    {W2Amount::SSTax, 221, 55, "box 4"_L1},
+    {W2Amount::MedicareWages, 232, 70, "box 5"_L1},
+    {W2Amount::MedicareTax, 243, 85, "box 6"_L1},
+    {W2Amount::SSTips, 254, 100, "box 7"_L1},
+    {W2Amount::AdvanceEIC, 265, 115, "box 9"_L1},
+    {W2Amount::DependentCare, 276, 130, "box 10"_L1},
+    {W2Amount::Deferred401k, 287, 145, "box 12 code D"_L1},
+    {W2Amount::Deferred403b, 298, 160, "box 12 code E"_L1},
+    {W2Amount::Deferred408k6, 309, 175, "box 12 code F"_L1},
+    {W2Amount::Deferred457b, 320, 190, "box 12 code G"_L1},
+    {W2Amount::Deferred501c, 331, 205, "box 12 code H"_L1},
+    {W2Amount::Nonqualified457, 353, 235, "box 11 (Section 457)"_L1},
+    {W2Amount::HSAContributions, 364, 250, "box 12 code W"_L1},
+    {W2Amount::NonqualifiedNot457, 375, 265, "box 11 (not Section 457)"_L1},
+    {W2Amount::CombatPay, 386, 280, "box 12 code Q"_L1},
+    {W2Amount::GroupTermLife, 408, 310, "box 12 code C"_L1},
+    {W2Amount::StockOptions, 419, 340, "box 12 code V"_L1},
+    {W2Amount::Deferred409A, 430, 355, "box 12 code Y"_L1},
+    {W2Amount::Roth401k, 441, 370, "box 12 code AA"_L1},
+    {W2Amount::Roth403b, 452, 385, "box 12 code BB"_L1},
 };
 
 struct OptionalSpot
@@ -57,29 +61,29 @@ struct OptionalSpot
     W2Optional amount;
     int ro; // 11 wide
     int ru; // 15 wide
-    const char* box;
+    QLatin1StringView box;
 };
 
 // Where each optional amount goes; codes A and B share one field, the Puerto Rico wages appear
 // twice.
 constexpr OptionalSpot OptionalSpots[] = {
-    {W2Optional::AllocatedTips, 12, 10, "box 8"},
-    {W2Optional::MedicalSavings, 34, 40, "box 12 code R"},
-    {W2Optional::SimpleRetirement, 45, 55, "box 12 code S"},
-    {W2Optional::AdoptionBenefits, 56, 70, "box 12 code T"},
-    {W2Optional::UncollectedSSTaxOnGTL, 67, 85, "box 12 code M"},
-    {W2Optional::UncollectedMedicareTaxOnGTL, 78, 100, "box 12 code N"},
-    {W2Optional::Income409A, 89, 115, "box 12 code Z"},
-    {W2Optional::HireExemptWages, 100, 130, "box 12 code CC"},
-    {W2Optional::PRWages, 275, 355, "box 1 (Puerto Rico wages)"},
-    {W2Optional::PRCommissions, 286, 370, "Puerto Rico commissions"},
-    {W2Optional::PRAllowances, 297, 385, "Puerto Rico allowances"},
-    {W2Optional::PRTips, 308, 400, "Puerto Rico tips"},
-    {W2Optional::PRWages, 319, 415, "box 1 (Puerto Rico wages)"},
-    {W2Optional::PRTax, 330, 430, "box 2 (Puerto Rico tax)"},
-    {W2Optional::PRRetirementFund, 341, 445, "Puerto Rico retirement fund"},
-    {W2Optional::TerritoryWages, 363, 460, "box 1 (territory wages)"},
-    {W2Optional::TerritoryTax, 374, 475, "box 2 (territory tax)"},
+    {W2Optional::AllocatedTips, 12, 10, "box 8"_L1},
+    {W2Optional::MedicalSavings, 34, 40, "box 12 code R"_L1},
+    {W2Optional::SimpleRetirement, 45, 55, "box 12 code S"_L1},
+    {W2Optional::AdoptionBenefits, 56, 70, "box 12 code T"_L1},
+    {W2Optional::UncollectedSSTaxOnGTL, 67, 85, "box 12 code M"_L1},
+    {W2Optional::UncollectedMedicareTaxOnGTL, 78, 100, "box 12 code N"_L1},
+    {W2Optional::Income409A, 89, 115, "box 12 code Z"_L1},
+    {W2Optional::HireExemptWages, 100, 130, "box 12 code CC"_L1},
+    {W2Optional::PRWages, 275, 355, "box 1 (Puerto Rico wages)"_L1},
+    {W2Optional::PRCommissions, 286, 370, "Puerto Rico commissions"_L1},
+    {W2Optional::PRAllowances, 297, 385, "Puerto Rico allowances"_L1},
+    {W2Optional::PRTips, 308, 400, "Puerto Rico tips"_L1},
+    {W2Optional::PRWages, 319, 415, "box 1 (Puerto Rico wages)"_L1},
+    {W2Optional::PRTax, 330, 430, "box 2 (Puerto Rico tax)"_L1},
+    {W2Optional::PRRetirementFund, 341, 445, "Puerto Rico retirement fund"_L1},
+    {W2Optional::TerritoryWages, 363, 460, "box 1 (territory wages)"_L1},
+    {W2Optional::TerritoryTax, 374, 475, "box 2 (territory tax)"_L1},
 };
 const QString UncollectedOnTipsBox = QStringLiteral("box 12 codes A and B");
 
@@ -102,59 +106,69 @@ qint64 countAt(const QByteArray& record, int position, int width, const QString&
     return count;
 }
 
-QString jurisdictionName(char code)
+struct CodeName
 {
-    switch (code) {
-    case 'V':
-        return QStringLiteral("Virgin Islands");
-    case 'G':
-        return QStringLiteral("Guam");
-    case 'S':
-        return QStringLiteral("American Samoa");
-    case 'N':
-        return QStringLiteral("N. Mariana Isl.");
-    case 'P':
-        return QStringLiteral("Puerto Rico");
-    case ' ':
-        return QStringLiteral("Domestic");
-    default:
-        return QStringLiteral("?");
+    char code;
+    const char* shown;
+};
+
+// How the append lists name RE 220 (tax jurisdiction) and RE 219 (kind of employer).
+constexpr CodeName Jurisdictions[] = {{'V', "Virgin Islands"}, {'G', "Guam"},
+                                      {'S', "American Samoa"}, {'N', "N. Mariana Isl."},
+                                      {'P', "Puerto Rico"},    {' ', "Domestic"}};
+constexpr CodeName KindsOfEmployer[] = {{'A', "943"},  {'H', "Household"}, {'M', "Military"},
+                                        {'Q', "MQGE"}, {'X', "CT-1"},      {'R', "941"},
+                                        {'F', "944"}};
+
+QString nameOf(std::span<const CodeName> names, char code)
+{
+    for (const CodeName& name : names)
+        if (name.code == code)
+            return QLatin1String(name.shown);
+    return QStringLiteral("?");
+}
+
+// The address block that the submitter, employer, wage and state records share, placed from
+// its location address on: the state and ZIP of a domestic address or the foreign block.
+struct AddressBlock
+{
+    const QString &location, &delivery, &city, &state, &zip, &zipExt;
+    bool foreign;
+    const QString &foreignState, &foreignPostalCode, &countryCode;
+};
+
+void putAddress(TW2Record& r, int at, const AddressBlock& a)
+{
+    r.putFitted(at, 22, a.location);
+    r.putFitted(at + 22, 22, a.delivery);
+    r.putFitted(at + 44, 22, a.city);
+    if (!a.foreign) {
+        r.putFitted(at + 66, 2, a.state);
+        r.putFitted(at + 68, 5, a.zip);
+        r.putFitted(at + 73, 4, a.zipExt);
+    } else {
+        r.putFitted(at + 82, 23, a.foreignState);
+        r.putFitted(at + 105, 15, a.foreignPostalCode);
+        r.putFitted(at + 120, 2, a.countryCode);
     }
-}
-
-bool isAgent(const QString& indicator)
-{
-    const QString code = indicator.trimmed();
-    return code == u"1" || code == u"2" || code == u"3";
-}
-
-QString ssnOrZeros(const QString& ssn)
-{
-    return ssn.trimmed().isEmpty() ? QStringLiteral("000000000") : ssn;
 }
 
 } // namespace
 
 QString SsaKindOfEmployerName(char code)
 {
-    switch (code) {
-    case 'A':
-        return QStringLiteral("943");
-    case 'H':
-        return QStringLiteral("Household");
-    case 'M':
-        return QStringLiteral("Military");
-    case 'Q':
-        return QStringLiteral("MQGE");
-    case 'X':
-        return QStringLiteral("CT-1");
-    case 'R':
-        return QStringLiteral("941");
-    case 'F':
-        return QStringLiteral("944");
-    default:
-        return QStringLiteral("?");
-    }
+    return nameOf(KindsOfEmployer, code);
+}
+
+bool SsaIsAgent(const QString& indicator)
+{
+    const QString code = indicator.trimmed();
+    return code == u"1" || code == u"2" || code == u"3";
+}
+
+QStringView SsaSsnOrZeros(const QString& ssn)
+{
+    return QStringView(ssn).trimmed().isEmpty() ? QStringView(u"000000000") : QStringView(ssn);
 }
 
 TMagW2Base::TMagW2Base() = default;
@@ -232,7 +246,7 @@ void TMagW2Base::scanExisting()
         e.year = textAt(previousRE, 3, 4);
         e.ein = textAt(previousRE, 8, 9);
         e.employees = employees;
-        e.jurisdiction = jurisdictionName(previousRE.at(219));
+        e.jurisdiction = nameOf(Jurisdictions, previousRE.at(219));
         e.kind = SsaKindOfEmployerName(previousRE.at(218));
         e.activeClient = e.ein.trimmed() == ActiveClientTIN.trimmed() &&
                          e.establishment.trimmed() == ActiveClientEstablishment.trimmed();
@@ -254,7 +268,9 @@ void TMagW2Base::scanExisting()
                 pending = 0;
                 ++m_employerCount;
                 previousRE = record;
-            } else if (kind == "RS") {
+            } else if (kind == "RW") {
+                // Counted for an employer whose total record is missing; its state records
+                // are no employees.
                 ++pending;
             } else if (kind == "RT" && !previousRE.isEmpty()) {
                 listEmployer(int(countAt(record, 3, 7, m_fileName)));
@@ -433,7 +449,7 @@ void TMagW2Base::WriteRecord()
         return;
     const bool finalRecord = RecordBuffer.at(1) == 'R' && RecordBuffer.at(2) == 'F';
     const int length = recordLength(finalRecord);
-    if (!m_out.write(RecordBuffer.data(), length))
+    if (!m_out.write(RecordBuffer.data(), length) || (finalRecord && !m_out.flush()))
         failWrite(finalRecord);
 }
 
@@ -505,31 +521,15 @@ void TMagW2Base::BuildRA()
     r.putFitted(30, 6, ResubWFID);
     r.putFitted(36, 2, u"99");
     r.putFitted(38, 57, CompanyName);
-    r.putFitted(95, 22, CompanyLocationAddress);
-    r.putFitted(117, 22, CompanyDeliveryAddress);
-    r.putFitted(139, 22, CompanyCity);
-    if (!CompanyForeign) {
-        r.putFitted(161, 2, CompanyState);
-        r.putFitted(163, 5, CompanyZip);
-        r.putFitted(168, 4, CompanyZipExt);
-    } else {
-        r.putFitted(177, 23, CompanyForeignState);
-        r.putFitted(200, 15, CompanyForeignPostalCode);
-        r.putFitted(215, 2, CompanyCountryCode);
-    }
+    putAddress(r, 95,
+               {CompanyLocationAddress, CompanyDeliveryAddress, CompanyCity, CompanyState,
+                CompanyZip, CompanyZipExt, CompanyForeign, CompanyForeignState,
+                CompanyForeignPostalCode, CompanyCountryCode});
     r.putFitted(217, 57, SubmitterName);
-    r.putFitted(274, 22, SubmitterLocationAddress);
-    r.putFitted(296, 22, SubmitterDeliveryAddress);
-    r.putFitted(318, 22, SubmitterCity);
-    if (!SubmitterForeign) {
-        r.putFitted(340, 2, SubmitterState);
-        r.putFitted(342, 5, SubmitterZip);
-        r.putFitted(347, 4, SubmitterZipExt);
-    } else {
-        r.putFitted(356, 23, SubmitterForeignState);
-        r.putFitted(379, 15, SubmitterForeignPostalCode);
-        r.putFitted(394, 2, SubmitterCountryCode);
-    }
+    putAddress(r, 274,
+               {SubmitterLocationAddress, SubmitterDeliveryAddress, SubmitterCity, SubmitterState,
+                SubmitterZip, SubmitterZipExt, SubmitterForeign, SubmitterForeignState,
+                SubmitterForeignPostalCode, SubmitterCountryCode});
     r.putFitted(396, 27, ContactName);
     r.putFitted(423, 10, ContactPhone);
     r.putFitted(438, 5, ContactPhoneExt);
@@ -545,7 +545,7 @@ void TMagW2Base::BuildRE()
     ClearRecord();
     r.putFitted(1, 2, u"RE");
     r.putFitted(3, 4, TaxYear);
-    const bool agent = isAgent(AgentIndicator);
+    const bool agent = SsaIsAgent(AgentIndicator);
     if (agent)
         r.putFitted(7, 1, AgentIndicator.trimmed());
     r.putFitted(8, 9, agent ? AgentEIN : EmployerEIN);
@@ -555,18 +555,10 @@ void TMagW2Base::BuildRE()
     r.putFitted(27, 4, EstablishmentNumber);
     r.putFitted(31, 9, OtherEIN);
     r.putFitted(40, 57, EmployerName);
-    r.putFitted(97, 22, EmployerLocationAddress);
-    r.putFitted(119, 22, EmployerDeliveryAddress);
-    r.putFitted(141, 22, EmployerCity);
-    if (!EmployerForeign) {
-        r.putFitted(163, 2, EmployerState);
-        r.putFitted(165, 5, EmployerZip);
-        r.putFitted(170, 4, EmployerZipExt);
-    } else {
-        r.putFitted(179, 23, EmployerForeignState);
-        r.putFitted(202, 15, EmployerForeignPostalCode);
-        r.putFitted(217, 2, EmployerCountryCode);
-    }
+    putAddress(r, 97,
+               {EmployerLocationAddress, EmployerDeliveryAddress, EmployerCity, EmployerState,
+                EmployerZip, EmployerZipExt, EmployerForeign, EmployerForeignState,
+                EmployerForeignPostalCode, EmployerCountryCode});
     r.putFitted(219, 1, EmploymentCode);
     if (TaxJurisdiction.trimmed() != u"?")
         r.putFitted(220, 1, TaxJurisdiction);
@@ -578,28 +570,25 @@ void TMagW2Base::BuildRW()
     TW2Record& r = RecordBuffer;
     ClearRecord();
     r.putFitted(1, 2, u"RW");
-    r.putFitted(3, 9, ssnOrZeros(SSN));
-    r.putFitted(12, 15, FirstName);
-    r.putFitted(27, 15, MiddleName);
-    r.putFitted(42, 20, LastName);
-    r.putFitted(62, 4, Suffix);
-    r.putFitted(66, 22, LocationAddress);
-    r.putFitted(88, 22, DeliveryAddress);
-    r.putFitted(110, 22, City);
-    if (!Foreign) {
-        r.putFitted(132, 2, State);
-        r.putFitted(134, 5, Zip);
-        r.putFitted(139, 4, ZipExt);
-    } else {
-        r.putFitted(148, 23, ForeignState);
-        r.putFitted(171, 15, ForeignPostalCode);
-        r.putFitted(186, 2, CountryCode);
-    }
+    putEmployee(3);
     for (const AmountSpot& spot : AmountSpots)
-        putAmount(spot.rw, 11, amount(spot.amount), QLatin1String(spot.box));
+        putAmount(spot.rw, 11, amount(spot.amount), spot.box);
     r.putChar(486, StatutoryEmployee ? '1' : '0');
     r.putChar(488, RetirementPlan ? '1' : '0');
     r.putChar(489, ThirdPartySickPay ? '1' : '0');
+}
+
+void TMagW2Base::putEmployee(int at)
+{
+    TW2Record& r = RecordBuffer;
+    r.putFitted(at, 9, SsaSsnOrZeros(SSN));
+    r.putFitted(at + 9, 15, FirstName);
+    r.putFitted(at + 24, 15, MiddleName);
+    r.putFitted(at + 39, 20, LastName);
+    r.putFitted(at + 59, 4, Suffix);
+    putAddress(r, at + 63,
+               {LocationAddress, DeliveryAddress, City, State, Zip, ZipExt, Foreign, ForeignState,
+                ForeignPostalCode, CountryCode});
 }
 
 void TMagW2Base::BuildRO()
@@ -611,7 +600,7 @@ void TMagW2Base::BuildRO()
                   WholeCents(optional(W2Optional::UncollectedMedicareTaxOnTips)),
               UncollectedOnTipsBox);
     for (const OptionalSpot& spot : OptionalSpots)
-        putAmount(spot.ro, 11, optional(spot.amount), QLatin1String(spot.box));
+        putAmount(spot.ro, 11, optional(spot.amount), spot.box);
 }
 
 void TMagW2Base::BuildRU()
@@ -624,7 +613,7 @@ void TMagW2Base::BuildRU()
                  OptionalTotals[std::size_t(W2Optional::UncollectedMedicareTaxOnTips)],
              UncollectedOnTipsBox);
     for (const OptionalSpot& spot : OptionalSpots)
-        putTotal(spot.ru, 15, OptionalTotals[std::size_t(spot.amount)], QLatin1String(spot.box));
+        putTotal(spot.ru, 15, OptionalTotals[std::size_t(spot.amount)], spot.box);
 }
 
 void TMagW2Base::BuildRS()
@@ -635,23 +624,7 @@ void TMagW2Base::BuildRS()
     r.putFitted(1, 2, u"RS");
     r.putFitted(3, 2, StateFIPS);
     r.putFitted(5, 5, TaxingEntity);
-    r.putFitted(10, 9, ssnOrZeros(SSN));
-    r.putFitted(19, 15, FirstName);
-    r.putFitted(34, 15, MiddleName);
-    r.putFitted(49, 20, LastName);
-    r.putFitted(69, 4, Suffix);
-    r.putFitted(73, 22, LocationAddress);
-    r.putFitted(95, 22, DeliveryAddress);
-    r.putFitted(117, 22, City);
-    if (!Foreign) {
-        r.putFitted(139, 2, State);
-        r.putFitted(141, 5, Zip);
-        r.putFitted(146, 4, ZipExt);
-    } else {
-        r.putFitted(155, 23, ForeignState);
-        r.putFitted(178, 15, ForeignPostalCode);
-        r.putFitted(193, 2, CountryCode);
-    }
+    putEmployee(10);
     r.putFitted(195, 2, OptionalCode);
     r.putFitted(197, 6, ReportingPeriod);
     putAmount(203, 11, SQUIWages, QStringLiteral("state unemployment wages"));
@@ -681,7 +654,7 @@ void TMagW2Base::BuildRT()
     RecordBuffer.putFitted(1, 2, u"RT");
     RecordBuffer.putCount(3, 7, EmployeeCount);
     for (const AmountSpot& spot : AmountSpots)
-        putTotal(spot.rt, 15, EmployeeTotals[std::size_t(spot.amount)], QLatin1String(spot.box));
+        putTotal(spot.rt, 15, EmployeeTotals[std::size_t(spot.amount)], spot.box);
     putTotal(325, 15, ThirdPartySickPayTax,
              QStringLiteral("income tax withheld by a third-party "
                             "payer of sick pay"));

@@ -217,6 +217,8 @@ protected:
     virtual int recordLength(bool finalRecord) const;
     virtual void WriteStateTrailer();
     void seekAndWrite(qint64 offset);
+    // The employee's SSN, name and address, from the SSN's position on (RW 3, RS 10).
+    void putEmployee(int at);
 
 private:
     void scanExisting();
@@ -240,6 +242,10 @@ private:
 
 // The kind of employer of an employer record's code, as the append list shows it ("941").
 QString SsaKindOfEmployerName(char code);
+// An agent files for the employer: the agent indicator is 1, 2 or 3.
+bool SsaIsAgent(const QString& indicator);
+// The SSN as the files carry it: nine zeros for an employee without one.
+QStringView SsaSsnOrZeros(const QString& ssn);
 
 // Whole cents of an amount as a money value: the file and its totals carry no fraction of a
 // cent, so every total is the sum of the values its detail records show.

@@ -84,12 +84,6 @@ QString timeText(const QDateTime& at)
     return at.time().toString(QStringLiteral("HHmmss")) + QStringLiteral("00");
 }
 
-bool isAgent(const QString& indicator)
-{
-    const QString code = indicator.trimmed();
-    return code == u"1" || code == u"2" || code == u"3";
-}
-
 // --- the states ----------------------------------------------------------------------------
 
 Value employerEIN = [](const TMagW2& w) { return w.EmployerEIN; };
@@ -404,7 +398,7 @@ QHash<QString, Changes> buildStateChanges()
          zeros(298, 307), blanks(308, 327),
          text(328, 336,
               [](const TMagW2& w) {
-                  return isAgent(w.AgentIndicator) ? w.AgentEIN : w.EmployerEIN;
+                  return SsaIsAgent(w.AgentIndicator) ? w.AgentEIN : w.EmployerEIN;
               }),
          blanks(337, 337), text(338, 345, account),
          cents(

@@ -96,6 +96,14 @@ void SetEmployee(TMagW2Base& w, const QString& ssn, const QString& last, qint64 
     w.FLIAmount = Money();
 }
 
+void BeginFile(TMagW2Base& w, const QString& folder)
+{
+    w.SetFolder(folder);
+    w.Open();
+    w.WriteSubmitter();
+    w.BeginEmployer();
+}
+
 void SetStateLine(TMagW2Base& w, const QString& fips, const QString& account, qint64 stateWages,
                   qint64 stateTax, qint64 localWages, qint64 localTax)
 {

@@ -36,6 +36,8 @@ QByteArray FileBytes(const QString& fileName);
 void SetSubmitter(TMagW2Base& w);
 void SetEmployer(TMagW2Base& w);
 void SetEmployee(TMagW2Base& w, const QString& ssn, const QString& last, qint64 wagesCents);
+// Names the file in the folder, opens it and writes the submitter and employer records.
+void BeginFile(TMagW2Base& w, const QString& folder);
 // A state line of the employee: state and local wages and taxes in cents.
 void SetStateLine(TMagW2Base& w, const QString& fips, const QString& account, qint64 stateWages,
                   qint64 stateTax, qint64 localWages = 0, qint64 localTax = 0);

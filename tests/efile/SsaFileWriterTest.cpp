@@ -56,10 +56,7 @@ protected:
         SetEmployer(w);
         w.EmployerEIN = ein;
         w.ActiveClientTIN = ein;
-        w.SetFolder(folder);
-        w.Open();
-        w.WriteSubmitter();
-        w.BeginEmployer();
+        BeginFile(w, folder);
         for (const auto& [ssn, last, wages] : rows) {
             SetEmployee(w, ssn, last, wages);
             w.WriteEmployee();
@@ -227,10 +224,7 @@ TEST_F(SsaFileWriterTest, TotalsAreSumsOfTheWageRecords)
     TMagW2 w;
     SetSubmitter(w);
     SetEmployer(w);
-    w.SetFolder(folder);
-    w.Open();
-    w.WriteSubmitter();
-    w.BeginEmployer();
+    BeginFile(w, folder);
     for (int i = 0; i < 7; ++i) {
         SetEmployee(w, QString("11122%1").arg(3330 + i), "Smith", 1234567 + 7919 * i);
         for (std::size_t a = 0; a < w.Amounts.size(); ++a)
@@ -254,6 +248,40 @@ TEST_F(SsaFileWriterTest, TotalsAreSumsOfTheWageRecords)
         EXPECT_EQ(sum, rt.mid(rtAt[f] - 1, 15).toLongLong()) << "RT position " << rtAt[f];
     }
     EXPECT_EQ("0000007", rt.mid(2, 7));
+}
+
+// A file of more than a megabyte reaches the disk in several blocks; the submitter record is
+// still rewritten over the first one from the values at the end.
+TEST_F(SsaFileWriterTest, ALargeFileKeepsEveryRecordInPlace)
+{
+    constexpr int Employees = 2500;
+    QDir().mkpath(folder);
+    TMagW2 w;
+    SetSubmitter(w);
+    SetEmployer(w);
+    BeginFile(w, folder);
+    for (int i = 0; i < Employees; ++i) {
+        SetEmployee(w, QString::number(100000000 + i), "Smith", 100000 + i);
+        w.WriteEmployee();
+    }
+    w.ContactName = "Late Contact";
+    w.FinishFile();
+
+    const QByteArray bytes = FileBytes(fileName());
+    ASSERT_EQ((Employees + 4) * 514, bytes.size());
+    for (int record = 0; record < Employees + 4; ++record) {
+        const QByteArray kind = bytes.mid(record * 514, 2);
+        const char* expected = record == 0               ? "RA"
+                               : record == 1             ? "RE"
+                               : record < Employees + 2  ? "RW"
+                               : record == Employees + 2 ? "RT"
+                                                         : "RF";
+        ASSERT_EQ(expected, kind) << "record " << record;
+        ASSERT_EQ("\r\n", bytes.mid(record * 514 + 512, 2)) << "record " << record;
+    }
+    EXPECT_EQ("100002499", bytes.mid((Employees + 1) * 514 + 2, 9)) << "the last employee";
+    EXPECT_EQ("LATE CONTACT", bytes.mid(395, 12));
+    EXPECT_EQ("000002500", bytes.mid((Employees + 3) * 514 + 7, 9));
 }
 
 TEST_F(SsaFileWriterTest, AppendReplacesTheFinalRecordAndCountsBothEmployers)
@@ -297,6 +325,58 @@ TEST_F(SsaFileWriterTest, SameEmployerAsksBeforeItIsFiledTwice)
     EXPECT_TRUE(answer.shown.filerOnFile);
     EXPECT_TRUE(answer.shown.payers[0][0].startsWith("==> "));
     EXPECT_EQ(before, FileBytes(fileName()));
+}
+
+// An employer block that lacks its total record is listed with the wage records it holds: its
+// state records are no employees, and an employer without any is still the same filer.
+TEST_F(SsaFileWriterTest, AnEmployerWithoutItsTotalCountsItsWageRecords)
+{
+    struct Case
+    {
+        const char* name;
+        int employees;
+        int stateLines; // per employee
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"one employee with two state lines", 1, 2, "1"},
+        {"two employees without state lines", 2, 0, "2"},
+    };
+    QDir().mkpath(folder);
+    for (const Case& c : cases) {
+        QFile::remove(fileName());
+        {
+            TMagW2 w;
+            SetSubmitter(w);
+            SetEmployer(w);
+            BeginFile(w, folder);
+            for (int e = 0; e < c.employees; ++e) {
+                SetEmployee(w, QString("11122333%1").arg(e), "Smith", 100000);
+                w.WriteEmployee();
+                for (int line = 0; line < c.stateLines; ++line) {
+                    SetStateLine(w, line == 0 ? "39" : "18", "12345678", 100000, 1000);
+                    w.WriteStateRecord();
+                }
+            }
+            w.FinishFile();
+        }
+        QByteArray bytes = FileBytes(fileName());
+        const qsizetype rt = bytes.indexOf("\r\nRT") + 2;
+        ASSERT_EQ(0, rt % 514) << c.name;
+        bytes.remove(rt, 514);
+        {
+            QFile file(fileName());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+        ListingAnswer answer(true);
+        prompts.expectContaining("Electronic Reporting",
+                                 "already holds the W-2s of BRIGHT WIDGETS INC", IDNO);
+        EXPECT_THROW(writeEmployer("987654321", {{"111223399", "Jones", 1}}), EAbort) << c.name;
+        ASSERT_EQ(1, answer.shown.payers.size()) << c.name;
+        EXPECT_EQ(c.listed, answer.shown.payers[0][4]) << c.name;
+        EXPECT_EQ(bytes, FileBytes(fileName())) << c.name;
+    }
 }
 
 TEST_F(SsaFileWriterTest, AFileThatIsNotCompleteIsNeverAppendedTo)
@@ -357,10 +437,7 @@ TEST_F(SsaFileWriterTest, AmountsTheFileCannotCarryStopIt)
         SetSubmitter(w);
         SetEmployer(w);
         w.EmployerEIN = w.ActiveClientTIN = "555666777";
-        w.SetFolder(folder);
-        w.Open();
-        w.WriteSubmitter();
-        w.BeginEmployer();
+        BeginFile(w, folder);
         SetEmployee(w, "111223335", "Green", 100);
         w.FirstName = "John";
         w.RecordNumber = 7;

@@ -29,7 +29,8 @@ struct Case
     const char* name;
     const char* state; // "" for the federal file
     std::function<void(TMagW2&)> employees;
-    std::vector<std::pair<const char*, int>> records; // kind and length, in file order
+    // The kinds in file order, each 514 bytes long, or 512 where "/512" follows the kind.
+    const char* records;
     std::vector<Check> checks;
 };
 
@@ -73,10 +74,7 @@ protected:
         w.Now = [] { return QDateTime(QDate(2011, 1, 15), QTime(13, 45, 30)); };
         SetSubmitter(w);
         SetEmployer(w);
-        w.SetFolder(folder);
-        w.Open();
-        w.WriteSubmitter();
-        w.BeginEmployer();
+        BeginFile(w, folder);
         employees(w);
         w.FinishFile();
     }
@@ -91,12 +89,12 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         {"federal file drops a line with local amounts only",
          "",
          withLine("39", 0, 0, 100, 1),
-         {{"RA", 514}, {"RE", 514}, {"RW", 514}, {"RT", 514}, {"RF", 514}},
+         "RA RE RW RT RF",
          {}},
         {"AL: state records of 512 without line ends",
          "AL",
          oneEmployee("01"),
-         {{"RS", 512}},
+         "RS/512",
          {{0, 3, "       "},
           {0, 248, "0012345678"},
           {0, 258, "987654321"},
@@ -106,17 +104,17 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         {"AR: RF of 514, no optional records",
          "AR",
          oneEmployee("05", 150000, [](TMagW2& w) { w.Optional[0] = cents(100); }),
-         {{"RA", 514}, {"RE", 514}, {"RW", 514}, {"RS", 514}, {"RT", 514}, {"RF", 514}},
+         "RA RE RW RS RT RF",
          {{3, 338, "987654321"}, {3, 413, "12345678            "}, {3, 195, "  "}}},
         {"MS keeps RW but has no RO or RU",
          "MS",
          oneEmployee("28", 150000, [](TMagW2& w) { w.Optional[0] = cents(100); }),
-         {{"RA", 514}, {"RE", 514}, {"RW", 514}, {"RS", 514}, {"RT", 514}, {"RF", 512}},
+         "RA RE RW RS RT RF/512",
          {}},
         {"NY: the employer total begins RU and counts the state records",
          "NY",
          oneEmployee("36"),
-         {{"RA", 514}, {"RE", 514}, {"RS", 514}, {"RU", 514}, {"RF", 512}},
+         "RA RE RS RU RF/512",
          {{1, 174, "42010"},
           {2, 243, "W"},
           {2, 287, "00000150000"},
@@ -126,7 +124,7 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         {"CO: state tax 123.49 in whole dollars",
          "CO",
          oneEmployee("08", 12349),
-         {{"RA", 514}, {"RE", 514}, {"RS", 514}, {"RF", 514}},
+         "RA RE RS RF",
          {{2, 287, "00000012300"},
           {2, 5, "00000"},
           {3, 8, "000000001"},
@@ -135,19 +133,13 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         {"CO: state tax 123.50 rounds up",
          "CO",
          oneEmployee("08", 12350),
-         {{"RA", 514}, {"RE", 514}, {"RS", 514}, {"RF", 514}},
+         "RA RE RS RF",
          {{2, 287, "00000012400"}}},
         {"NE: account 21- followed by seven digits",
          "NE",
          oneEmployee("31", 150000,
                      [](TMagW2& w) { SetStateLine(w, "31", "21-1234567", 5000000, 150000); }),
-         {{"RA", 514},
-          {"RE", 514},
-          {"RW", 514},
-          {"RS", 514},
-          {"RT", 514},
-          {"RV", 514},
-          {"RF", 512}},
+         "RA RE RW RS RT RV RF/512",
          {{3, 248, "00000000000001234567"},
           {5, 3, "0000001"},
           {5, 10, "000000005000000"},
@@ -160,18 +152,12 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
                          w.Box14Line2 = "DI 3.00";
                          w.Box14Line3 = "PP#A123";
                      }),
-         {{"RA", 514}, {"RE", 514}, {"RW", 514}, {"RS", 514}, {"RT", 514}, {"RF", 512}},
+         "RA RE RW RS RT RF/512",
          {{3, 338, "PA123          "}, {3, 353, "01250"}, {3, 358, "00300"}, {3, 299, " "}}},
         {"IN keeps a line with local amounts only",
          "IN",
          withLine("18", 0, 0, 100000, 1000),
-         {{"RA", 514},
-          {"RE", 514},
-          {"RW", 514},
-          {"RS", 514},
-          {"RT", 514},
-          {"RV", 514},
-          {"RF", 514}},
+         "RA RE RW RS RT RV RF",
          {{0, 172, "      "},
           {5, 3, "18"},
           {5, 5, "0000000000001"},
@@ -180,23 +166,17 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         {"OH keeps a line with local amounts only",
          "OH",
          withLine("39", 0, 0, 100000, 1000),
-         {{"RA", 514}, {"RE", 514}, {"RW", 514}, {"RS", 514}, {"RT", 514}, {"RF", 512}},
+         "RA RE RW RS RT RF/512",
          {{3, 298, "0005000000"}}},
         {"IL: state totals",
          "IL",
          oneEmployee("17"),
-         {{"RA", 514},
-          {"RE", 514},
-          {"RW", 514},
-          {"RS", 514},
-          {"RT", 514},
-          {"RV", 514},
-          {"RF", 512}},
+         "RA RE RW RS RT RV RF/512",
          {{5, 3, "0000001"}, {5, 10, "000000005000000"}, {5, 25, "000000000150000"}}},
         {"PA: totals at the end, account in the rewritten RE",
          "PA",
          oneEmployee("42"),
-         {{"RA", 514}, {"RE", 514}, {"RS", 514}, {"RT", 514}, {"RF", 512}},
+         "RA RE RS RT RF/512",
          {{1, 505, "12345678"},
           {3, 476, "0000001"},
           {3, 483, "000000005000000"},
@@ -205,7 +185,7 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         {"RI: state totals in RT, count in RF",
          "RI",
          oneEmployee("44"),
-         {{"RA", 514}, {"RE", 514}, {"RS", 514}, {"RT", 514}, {"RF", 512}},
+         "RA RE RS RT RF/512",
          {{3, 3, "0000001"},
           {3, 10, "000000005000000"},
           {3, 40, "000000005000000"},
@@ -214,12 +194,12 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         {"WV: wage record cut, no totals",
          "WV",
          oneEmployee("54"),
-         {{"RA", 514}, {"RE", 514}, {"RW", 514}, {"RS", 514}},
+         "RA RE RW RS",
          {{2, 143, "     "}, {2, 210, "           "}, {2, 188, "00005000000"}}},
         {"CT: RF with state totals",
          "CT",
          oneEmployee("09"),
-         {{"RA", 514}, {"RE", 514}, {"RS", 514}, {"RT", 514}, {"RF", 514}},
+         "RA RE RS RT RF",
          {{4, 3, "000000001"},
           {4, 12, "0000000005000000"},
           {4, 28, "0000000000150000"},
@@ -233,13 +213,15 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
         const QByteArray bytes = FileBytes(w.FileName());
         qsizetype at = 0;
         std::vector<QString> records;
-        for (const auto& [kind, length] : c.records) {
+        for (const QString& listed : QString::fromLatin1(c.records).split(u' ')) {
+            const QString kind = listed.left(2);
+            const int length = listed.endsWith(u"/512") ? 512 : 514;
             const QByteArray record = bytes.mid(at, length);
-            EXPECT_EQ(QByteArray(kind), record.left(2)) << c.name << " at byte " << at;
+            EXPECT_EQ(kind, QString::fromLatin1(record.left(2))) << c.name << " at byte " << at;
             if (length == 514)
-                EXPECT_TRUE(record.endsWith("\r\n")) << c.name << " " << kind;
+                EXPECT_TRUE(record.endsWith("\r\n")) << c.name << " " << qPrintable(kind);
             else
-                EXPECT_FALSE(record.contains('\n')) << c.name << " " << kind;
+                EXPECT_FALSE(record.contains('\n')) << c.name << " " << qPrintable(kind);
             records.push_back(QString::fromLatin1(record));
             at += length;
         }

@@ -1,7 +1,6 @@
 #include "IdahoReconciliationDialog.h"
 
 #include "ReconciliationEdits.h"
-#include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/UserError.h"
@@ -11,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -36,12 +34,10 @@ QLabel* helpCaption(const char* caption, const char* hint)
 
 } // namespace
 
-TIDW2::TIDW2(QWidget* parent) : QDialog(parent)
+TIDW2::TIDW2(QWidget* parent)
+    : TReconciliationDialog(parent, QStringLiteral("IDW2"),
+                            QStringLiteral("State of Idaho - Reconciliation"))
 {
-    setObjectName(QStringLiteral("IDW2"));
-    setWindowTitle(QStringLiteral("State of Idaho - Reconciliation"));
-    m_header = new QLabel(this);
-
     auto* cycleBox = new QGroupBox(QStringLiteral(" Filing Cycle "), this);
     auto* cycleRow = new QHBoxLayout(cycleBox);
     m_cycles = new QButtonGroup(this);
@@ -58,61 +54,39 @@ TIDW2::TIDW2(QWidget* parent) : QDialog(parent)
     connect(m_cycles, &QButtonGroup::idClicked, this,
             [this](int id) { SetFilingCycle(IdahoFilingCycle(id)); });
 
-    m_reconciliation = new QGroupBox(QStringLiteral(" Reconciliation "), this);
-    auto* form = m_form = new QFormLayout(m_reconciliation);
-    auto amount = [this](bool readOnly) {
-        return new TReconciliationAmountEdit(m_reconciliation, readOnly);
-    };
-    m_w2s = amount(true);
-    m_wages = amount(true);
-    m_withheld = amount(true);
-    m_payments = amount(false);
-    m_january = amount(false);
-    m_calendar = amount(false);
-    m_remaining = amount(true);
-    m_penalty = amount(false);
-    m_interest = amount(false);
-    m_totalAmountDue = amount(true);
-    m_lateFiling = amount(false);
-    m_totalDue = amount(true);
-    m_januaryCaption = new QLabel(m_reconciliation);
-    form->addRow(QStringLiteral("W-2 Forms Reported:"), m_w2s);
-    form->addRow(QStringLiteral("Total Idaho Taxable Wages:"), m_wages);
-    form->addRow(QStringLiteral("Total Idaho Tax Withheld:"), m_withheld);
-    form->addRow(QStringLiteral("Total Withholding Payments:"), m_payments);
-    form->addRow(m_januaryCaption, m_january);
-    form->addRow(QStringLiteral("Calendar Year Payments:"), m_calendar);
-    form->addRow(QStringLiteral("Remaining Tax Due:"), m_remaining);
-    form->addRow(helpCaption("Penalty on Tax Due",
-                             "The minimum penalty is $10.  The maximum penalty is 25% of the tax "
-                             "due."),
-                 m_penalty);
-    form->addRow(helpCaption("Interest on Tax Due",
-                             "Interest accrues on the unpaid tax from the due date for each month "
-                             "until the date paid.\r\rTo calculate interest:\r\r1) Multiply the "
-                             "tax due by the daily interest rate.\r2) Multiply the result by the "
-                             "number of days late.\r\rNOTE: To get the daily interest rate, visit "
-                             "https://tax.idaho.gov"),
-                 m_interest);
-    form->addRow(QStringLiteral("Total Amount Due:"), m_totalAmountDue);
-    form->addRow(helpCaption("Penalty for Late Filing",
-                             "Late filing penalty of $2 per W-2 per month filed after March 31."
-                             "\r\rThe minimum penalty is $10; the maximum penalty is $2,000."),
-                 m_lateFiling);
-    form->addRow(QStringLiteral("Total Due:"), m_totalDue);
+    m_januaryCaption = new QLabel(reconciliationGroup());
+    m_w2s = amountRow(QStringLiteral("W-2 Forms Reported:"), true);
+    m_wages = amountRow(QStringLiteral("Total Idaho Taxable Wages:"), true);
+    m_withheld = amountRow(QStringLiteral("Total Idaho Tax Withheld:"), true);
+    m_payments = amountRow(QStringLiteral("Total Withholding Payments:"), false);
+    m_january = amountRow(m_januaryCaption, false);
+    m_calendar = amountRow(QStringLiteral("Calendar Year Payments:"), false);
+    m_remaining = amountRow(QStringLiteral("Remaining Tax Due:"), true);
+    m_penalty = amountRow(helpCaption("Penalty on Tax Due",
+                                      "The minimum penalty is $10.  The maximum penalty is 25% "
+                                      "of the tax due."),
+                          false);
+    m_interest = amountRow(
+        helpCaption("Interest on Tax Due",
+                    "Interest accrues on the unpaid tax from the due date for each month until "
+                    "the date paid.\r\rTo calculate interest:\r\r1) Multiply the tax due by the "
+                    "daily interest rate.\r2) Multiply the result by the number of days late."
+                    "\r\rNOTE: To get the daily interest rate, visit https://tax.idaho.gov"),
+        false);
+    m_totalAmountDue = amountRow(QStringLiteral("Total Amount Due:"), true);
+    m_lateFiling = amountRow(helpCaption("Penalty for Late Filing",
+                                         "Late filing penalty of $2 per W-2 per month filed "
+                                         "after March 31.\r\rThe minimum penalty is $10; the "
+                                         "maximum penalty is $2,000."),
+                             false);
+    m_totalDue = amountRow(QStringLiteral("Total Due:"), true);
 
-    connect(m_payments, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money v) { SetPayments(v); });
-    connect(m_january, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money v) { SetJanuaryPayments(v); });
-    connect(m_calendar, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money v) { SetCalendarYearPayments(v); });
-    connect(m_penalty, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money v) { SetPenaltyOnTaxDue(v); });
-    connect(m_interest, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money v) { SetInterestOnTaxDue(v); });
-    connect(m_lateFiling, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money v) { SetPenaltyForLateFiling(v); });
+    entered(m_payments, m_figures.payments, Then::Recalculate);
+    entered(m_january, m_figures.januaryPayments, Then::Keep);
+    entered(m_calendar, m_figures.calendarYearPayments, Then::Recalculate);
+    entered(m_penalty, m_figures.penaltyOnTaxDue, Then::Recalculate);
+    entered(m_interest, m_figures.interestOnTaxDue, Then::Recalculate);
+    entered(m_lateFiling, m_figures.penaltyForLateFiling, Then::Recalculate);
 
     m_status = new QLabel(QStringLiteral("Select a Filing Cycle"), this);
     m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
@@ -121,22 +95,11 @@ TIDW2::TIDW2(QWidget* parent) : QDialog(parent)
         if (m_figures.cycle == IdahoFilingCycle::None)
             m_status->setVisible(!m_status->isVisible());
     });
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_status);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_header);
-    layout->addWidget(cycleBox);
-    layout->addWidget(m_reconciliation);
-    layout->addLayout(buttons);
+    auto* body = new QVBoxLayout;
+    body->addWidget(cycleBox);
+    body->addWidget(reconciliationGroup());
+    finishLayout(body, m_status);
 }
 
 void TIDW2::SetFigures(const TIdahoFigures& given)
@@ -146,8 +109,7 @@ void TIDW2::SetFigures(const TIdahoFigures& given)
     m_figures.penaltyOnTaxDue = m_figures.interestOnTaxDue = Money();
     m_figures.penaltyForLateFiling = Money();
     m_figures.cycle = IdahoFilingCycle::None;
-    m_header->setText(QStringLiteral("Year: %1     FEIN: %2     State Acct # %3")
-                          .arg(given.year, given.ein, given.account));
+    setHeader(given.year, given.ein, QStringLiteral("State Acct #"), given.account);
     m_januaryCaption->setText(QStringLiteral("Payments 1/1/YYYY - 1/15/YYYY")
                                   .replace(QStringLiteral("YYYY"), given.year));
     m_w2s->setCount(given.w2Count);
@@ -179,13 +141,13 @@ void TIDW2::recalculate()
 {
     const bool chosen = m_figures.cycle != IdahoFilingCycle::None;
     const bool split = m_figures.cycle == IdahoFilingCycle::SplitMonthly;
-    m_ok->setEnabled(chosen);
-    m_reconciliation->setEnabled(chosen);
+    okButton()->setEnabled(chosen);
+    reconciliationGroup()->setEnabled(chosen);
     m_status->setVisible(!chosen);
     m_januaryCaption->setEnabled(split);
     m_january->setEnabled(split);
     m_calendar->setEnabled(split);
-    if (QWidget* caption = m_form->labelForField(m_calendar))
+    if (QWidget* caption = reconciliationForm()->labelForField(m_calendar))
         caption->setEnabled(split);
     m_figures.Update();
     m_remaining->setValue(m_figures.remainingTaxDue);
@@ -195,48 +157,37 @@ void TIDW2::recalculate()
 
 void TIDW2::SetPayments(Money amount)
 {
-    m_figures.payments = amount;
-    m_payments->setValue(amount);
-    recalculate();
+    enter(m_payments, m_figures.payments, amount, Then::Recalculate);
 }
 
 void TIDW2::SetJanuaryPayments(Money amount)
 {
-    m_figures.januaryPayments = amount;
-    m_january->setValue(amount);
+    enter(m_january, m_figures.januaryPayments, amount, Then::Keep);
 }
 
 void TIDW2::SetCalendarYearPayments(Money amount)
 {
-    m_figures.calendarYearPayments = amount;
-    m_calendar->setValue(amount);
-    recalculate();
+    enter(m_calendar, m_figures.calendarYearPayments, amount, Then::Recalculate);
 }
 
 void TIDW2::SetPenaltyOnTaxDue(Money amount)
 {
-    m_figures.penaltyOnTaxDue = amount;
-    m_penalty->setValue(amount);
-    recalculate();
+    enter(m_penalty, m_figures.penaltyOnTaxDue, amount, Then::Recalculate);
 }
 
 void TIDW2::SetInterestOnTaxDue(Money amount)
 {
-    m_figures.interestOnTaxDue = amount;
-    m_interest->setValue(amount);
-    recalculate();
+    enter(m_interest, m_figures.interestOnTaxDue, amount, Then::Recalculate);
 }
 
 void TIDW2::SetPenaltyForLateFiling(Money amount)
 {
-    m_figures.penaltyForLateFiling = amount;
-    m_lateFiling->setValue(amount);
-    recalculate();
+    enter(m_lateFiling, m_figures.penaltyForLateFiling, amount, Then::Recalculate);
 }
 
 bool TIDW2::okEnabled() const
 {
-    return m_ok->isEnabled();
+    return okButton()->isEnabled();
 }
 
 bool TIDW2::splitPaymentsEnabled() const
@@ -246,9 +197,5 @@ bool TIDW2::splitPaymentsEnabled() const
 
 std::optional<TIdahoFigures> ShowIdahoReconciliation(const TIdahoFigures& given, QWidget* parent)
 {
-    TIDW2 dialog(parent);
-    dialog.SetFigures(given);
-    if (runDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.Figures();
+    return RunReconciliation<TIDW2>(given, parent);
 }

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "ReconciliationDialogBase.h"
 #include "efile/StateReconciliation.h"
 
-#include <QDialog>
 #include <QTimer>
 
 class QButtonGroup;
-class QFormLayout;
-class QGroupBox;
 class QLabel;
-class QPushButton;
-class TReconciliationAmountEdit;
 
 // "State of Idaho - Reconciliation": the figures of Idaho's W-2 file, the filing cycle, the
 // payments made and the penalties; OK only once a filing cycle is chosen.
-class TIDW2 : public QDialog
+class TIDW2 : public TReconciliationDialog
 {
     Q_OBJECT
 public:
@@ -36,19 +32,15 @@ public:
 
 private:
     // Remaining tax due, total amount due and total due, and what the cycle enables.
-    void recalculate();
+    void recalculate() override;
 
     TIdahoFigures m_figures;
-    QLabel* m_header;
     QButtonGroup* m_cycles;
-    QGroupBox* m_reconciliation;
-    QFormLayout* m_form;
     QLabel* m_januaryCaption;
     QLabel* m_status;
     QTimer m_blink;
     TReconciliationAmountEdit *m_w2s, *m_wages, *m_withheld, *m_payments, *m_january, *m_calendar,
         *m_remaining, *m_penalty, *m_interest, *m_totalAmountDue, *m_lateFiling, *m_totalDue;
-    QPushButton* m_ok;
 };
 
 // Shows the dialog for the writer; nothing on Cancel.

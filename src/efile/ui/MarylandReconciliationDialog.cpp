@@ -1,7 +1,6 @@
 #include "MarylandReconciliationDialog.h"
 
 #include "ReconciliationEdits.h"
-#include "common/DialogRunner.h"
 #include "core/AppContext.h"
 
 #include <QDateEdit>
@@ -10,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -34,47 +32,30 @@ QLineEdit* upperEdit(QWidget* parent, int maxLength, const char* digitsOnly = nu
 
 } // namespace
 
-Tmw508::Tmw508(QWidget* parent) : QDialog(parent)
+Tmw508::Tmw508(QWidget* parent)
+    : TReconciliationDialog(parent, QStringLiteral("mw508"),
+                            QStringLiteral("Maryland MW508 Reconciliation"))
 {
-    setObjectName(QStringLiteral("mw508"));
-    setWindowTitle(QStringLiteral("Maryland MW508 Reconciliation"));
-    m_header = new QLabel(this);
-
-    auto* reconciliation = new QGroupBox(QStringLiteral(" Reconciliation "), this);
-    auto* form = new QFormLayout(reconciliation);
-    auto amount = [reconciliation](bool readOnly) {
-        return new TReconciliationAmountEdit(reconciliation, readOnly);
-    };
-    m_w2s = amount(true);
-    m_gross = amount(true);
-    m_reported = amount(false);
+    m_w2s = amountRow(QStringLiteral("W-2 Forms Reported:"), true);
+    m_gross = amountRow(QStringLiteral("Total Gross Payroll:"), true);
+    m_reported = amountRow(QStringLiteral("Total Withholding Reported:"), false);
     m_reported->setObjectName(QStringLiteral("mw5082"));
     m_reported->setToolTip(QStringLiteral("Enter the total withholding tax you reported on "
                                           "Forms MW506"));
-    m_stateLocal = amount(true);
-    m_paid = amount(false);
-    m_paid->setObjectName(QStringLiteral("mw5083A"));
-    m_exempt = amount(false);
-    m_exempt->setObjectName(QStringLiteral("mw5083B"));
-    m_due = amount(true);
-    m_over = amount(true);
-    form->addRow(QStringLiteral("W-2 Forms Reported:"), m_w2s);
-    form->addRow(QStringLiteral("Total Gross Payroll:"), m_gross);
-    form->addRow(QStringLiteral("Total Withholding Reported:"), m_reported);
     // The label is the edit's buddy, so "&&" shows one ampersand.
-    form->addRow(QStringLiteral("Total State && Local Withholding:"), m_stateLocal);
-    form->addRow(QStringLiteral("Total Withhold Tax Paid:"), m_paid);
-    form->addRow(QStringLiteral("Total Tax-Exempt Credit:"), m_exempt);
-    form->addRow(QStringLiteral("Amount Due:"), m_due);
-    form->addRow(QStringLiteral("Overpayment:"), m_over);
+    m_stateLocal = amountRow(QStringLiteral("Total State && Local Withholding:"), true);
+    m_paid = amountRow(QStringLiteral("Total Withhold Tax Paid:"), false);
+    m_paid->setObjectName(QStringLiteral("mw5083A"));
+    m_exempt = amountRow(QStringLiteral("Total Tax-Exempt Credit:"), false);
+    m_exempt->setObjectName(QStringLiteral("mw5083B"));
+    m_due = amountRow(QStringLiteral("Amount Due:"), true);
+    m_over = amountRow(QStringLiteral("Overpayment:"), true);
 
     auto* overpayment = new QGroupBox(QStringLiteral(" Overpayment  "), this);
     auto* overForm = new QFormLayout(overpayment);
-    m_credit = new TReconciliationAmountEdit(overpayment);
+    m_credit = amountRow(QStringLiteral("Amount to apply as credit:"), false, overForm);
     m_credit->setObjectName(QStringLiteral("mw5086"));
-    m_refund = new TReconciliationAmountEdit(overpayment, true);
-    overForm->addRow(QStringLiteral("Amount to apply as credit:"), m_credit);
-    overForm->addRow(QStringLiteral("Amount to be refunded:"), m_refund);
+    m_refund = amountRow(QStringLiteral("Amount to be refunded:"), true, overForm);
 
     auto* representative = new QGroupBox(QStringLiteral(" Representative "), this);
     auto* repForm = new QFormLayout(representative);
@@ -99,23 +80,13 @@ Tmw508::Tmw508(QWidget* parent) : QDialog(parent)
     reportForm->addRow(QStringLiteral("Date submitted:"), m_date);
     reportForm->addRow(QStringLiteral("Complete filing?"), complete);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    connect(m_reported, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money value) { SetWithholdingReported(value); });
-    connect(m_paid, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money value) { SetTaxPaid(value); });
-    connect(m_exempt, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money value) { SetTaxExemptCredit(value); });
-    connect(m_credit, &TReconciliationAmountEdit::valueEdited, this,
-            [this](Money value) { SetCredit(value); });
+    entered(m_reported, m_figures.withholdingReported, Then::Keep);
+    entered(m_paid, m_figures.taxPaid, Then::Recalculate);
+    entered(m_exempt, m_figures.taxExemptCredit, Then::Recalculate);
+    entered(m_credit, m_figures.credit, Then::Recalculate);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(reconciliation);
+    left->addWidget(reconciliationGroup());
     left->addWidget(overpayment);
     auto* right = new QVBoxLayout;
     right->addWidget(representative);
@@ -124,14 +95,7 @@ Tmw508::Tmw508(QWidget* parent) : QDialog(parent)
     auto* body = new QHBoxLayout;
     body->addLayout(left);
     body->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_header);
-    layout->addLayout(body);
-    layout->addLayout(buttons);
+    finishLayout(body);
 }
 
 void Tmw508::SetFigures(const TMw508Figures& given)
@@ -142,8 +106,7 @@ void Tmw508::SetFigures(const TMw508Figures& given)
     m_figures.representativeTitle.clear();
     m_figures.dateSubmitted = QDate::currentDate();
     m_figures.complete = true;
-    m_header->setText(QStringLiteral("Year: %1     FEIN: %2     Central Reg # %3")
-                          .arg(given.year, given.ein, given.centralRegistration));
+    setHeader(given.year, given.ein, QStringLiteral("Central Reg #"), given.centralRegistration);
     m_w2s->setCount(given.w2Count);
     m_gross->setValue(given.grossPayroll);
     m_stateLocal->setValue(given.stateLocalWithholding);
@@ -176,28 +139,22 @@ void Tmw508::recalculate()
 
 void Tmw508::SetWithholdingReported(Money amount)
 {
-    m_figures.withholdingReported = amount;
-    m_reported->setValue(amount);
+    enter(m_reported, m_figures.withholdingReported, amount, Then::Keep);
 }
 
 void Tmw508::SetTaxPaid(Money amount)
 {
-    m_figures.taxPaid = amount;
-    m_paid->setValue(amount);
-    recalculate();
+    enter(m_paid, m_figures.taxPaid, amount, Then::Recalculate);
 }
 
 void Tmw508::SetTaxExemptCredit(Money amount)
 {
-    m_figures.taxExemptCredit = amount;
-    m_exempt->setValue(amount);
-    recalculate();
+    enter(m_exempt, m_figures.taxExemptCredit, amount, Then::Recalculate);
 }
 
 void Tmw508::SetCredit(Money amount)
 {
-    m_figures.credit = amount;
-    recalculate();
+    enter(m_credit, m_figures.credit, amount, Then::Recalculate);
 }
 
 bool Tmw508::creditEnabled() const
@@ -218,9 +175,5 @@ TMw508Figures Tmw508::Figures() const
 
 std::optional<TMw508Figures> ShowMarylandReconciliation(const TMw508Figures& given, QWidget* parent)
 {
-    Tmw508 dialog(parent);
-    dialog.SetFigures(given);
-    if (runDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.Figures();
+    return RunReconciliation<Tmw508>(given, parent);
 }

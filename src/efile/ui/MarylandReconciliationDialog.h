@@ -1,18 +1,15 @@
 #pragma once
 
+#include "ReconciliationDialogBase.h"
 #include "efile/StateReconciliation.h"
 
-#include <QDialog>
-
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
-class TReconciliationAmountEdit;
 
 // "Maryland MW508 Reconciliation": the figures of Maryland's W-2 file, the withholding the
 // employer reported and paid, the credit of an overpayment and the representative.
-class Tmw508 : public QDialog
+class Tmw508 : public TReconciliationDialog
 {
     Q_OBJECT
 public:
@@ -29,10 +26,9 @@ public:
     bool creditEnabled() const;
 
 private:
-    void recalculate();
+    void recalculate() override;
 
     TMw508Figures m_figures;
-    QLabel* m_header;
     TReconciliationAmountEdit *m_w2s, *m_gross, *m_reported, *m_stateLocal, *m_paid, *m_exempt,
         *m_due, *m_over, *m_credit, *m_refund;
     QLineEdit *m_name, *m_title, *m_telephone;

@@ -1,12 +1,20 @@
 #include "ReconciliationEdits.h"
 
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 TReconciliationAmountEdit::TReconciliationAmountEdit(QWidget* parent, bool readOnly)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight);
     setReadOnly(readOnly);
+    // Wide enough for the largest amount it takes, so that no digit is hidden.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("(999,999,999.99)")) + 6,
+                     fontMetrics().height());
+    setMinimumWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width());
     display(Money());
     connect(this, &QLineEdit::editingFinished, this, [this] {
         QString text = this->text().trimmed();

@@ -5,6 +5,7 @@
 #include "core/FormTypeTable.h"
 #include "efile/ui/IdahoReconciliationDialog.h"
 #include "efile/ui/MarylandReconciliationDialog.h"
+#include "efile/ui/ReconciliationEdits.h"
 #include "efile/ui/W2ElectronicFiling.h"
 #include "support/ScriptedPrompter.h"
 
@@ -111,6 +112,20 @@ TEST_F(W2OptionsTest, ReconciliationDialogsCompute)
     EXPECT_TRUE(maryland.creditEnabled());
     maryland.SetCredit(Money::fromDollars(50));
     EXPECT_EQ(Money::fromDollars(150), maryland.Figures().refund);
+    // Typed into the edit, the tax paid is kept and the overpayment follows it.
+    auto* paid = maryland.findChild<TReconciliationAmountEdit*>("mw5083A");
+    ASSERT_NE(nullptr, paid);
+    paid->setText("1,300.00");
+    Q_EMIT paid->editingFinished();
+    EXPECT_EQ(Money::fromDollars(1300), maryland.Figures().taxPaid);
+    EXPECT_EQ(Money::fromDollars(250), maryland.Figures().refund);
+    // Laid out, every amount shows whole, the largest one too.
+    given.grossPayroll = Money::fromCents(99999999999);
+    maryland.SetFigures(given);
+    maryland.show();
+    for (auto* edit : maryland.findChildren<TReconciliationAmountEdit*>())
+        EXPECT_GT(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(edit->text()))
+            << edit->text().toStdString();
 
     TIDW2 idaho;
     TIdahoFigures figures;

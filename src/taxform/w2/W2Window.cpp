@@ -16,6 +16,7 @@
 #include "forms/ReturnBatch.h"
 #include "forms/w2/FicaComputation.h"
 #include "forms/w2/W2Rules.h"
+#include "platform/Sound.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
 #include "taxform/DbControls.h"
@@ -554,9 +555,12 @@ void TW2Window::bUpdateFICAClick()
 
 void TW2Window::muMainToolsComputeFICAClick()
 {
-    if (!ComputeFicaOffered() ||
-        !ConfirmProceed(QStringLiteral("FICA wages and withholding will be computed for each "
-                                       "employee whose W-2 is not void.")))
+    if (!ComputeFicaOffered())
+        return;
+    Sound::play(Sound::Kind::Default);
+    if (!ConfirmProceed(QStringLiteral("IMPORTANT:\r\n\r\nYou are requesting Quillary to compute "
+                                       "FICA Wages and Withholding for each employee in this "
+                                       "employer's file (process cannot be reversed).")))
         return;
     const TFicaEmployer employer = TFicaEmployer::of(client());
     RunBatch(

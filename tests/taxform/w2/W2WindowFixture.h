@@ -9,10 +9,10 @@
 #include <QApplication>
 
 // One employer, client 1001, and the W-2s each case adds before it opens the window.
-class W2WindowTest : public TaxFormTest
+class W2EmployerTest : public TaxFormTest
 {
 protected:
-    W2WindowTest()
+    W2EmployerTest()
     {
         SetEntryWindowFactory(ftW2, [](const TFormDescriptor& descriptor) -> TTaxChild* {
             return new TW2Window(descriptor);
@@ -29,7 +29,7 @@ protected:
         dm->EnsureFormTable(FormTypeTableCode(ftW2), QString());
         dm->EnsureFormTable(FormTypeTableCode(ftW2), "1001");
     }
-    ~W2WindowTest() override
+    ~W2EmployerTest() override
     {
         closeAll();
         SetEntryWindowFactory(ftW2, nullptr);

@@ -28,7 +28,7 @@ QStringList normalised(const QString& text)
     return lines;
 }
 
-class W2ReportsTest : public W2WindowTest
+class W2ReportsTest : public W2EmployerTest
 {
 protected:
     W2ReportsTest()

@@ -35,13 +35,19 @@ protected:
         SetEntryWindowFactory(ftW2, nullptr);
     }
 
-    // A W-2 of a domestic employee with the case's own values, posted as it stands.
+    // A W-2 of a domestic employee with the case's own values.
     void addW2(const char* first, const char* last, const char* ssn, qint64 wagesCents,
                const Setter& setter = {})
     {
         Table t(dm->CurrentYear(), FormTypeTableCode(ftW2) + "1001");
         t.open();
         t.append();
+        // As a new W-2 starts: amounts zero and flags off.
+        for (const FieldDef& field : t.definition().fields)
+            if (field.type == FieldType::Currency)
+                t.fieldByName(field.name).setAsMoney(Money());
+            else if (field.type == FieldType::Boolean)
+                t.fieldByName(field.name).setAsBool(false);
         set(t, "Id", "1001");
         set(t, "TINType", "SSN");
         set(t, "TIN", ssn);

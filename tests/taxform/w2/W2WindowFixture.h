@@ -49,6 +49,7 @@ protected:
             else if (field.type == FieldType::Boolean)
                 t.fieldByName(field.name).setAsBool(false);
         set(t, "Id", "1001");
+        t.fieldByName("BulkTinId").setAsInteger(++lastBulkTinId);
         set(t, "TINType", "SSN");
         set(t, "TIN", ssn);
         set(t, "FirstName", first);
@@ -69,6 +70,8 @@ protected:
     {
         t.fieldByName(QLatin1String(field)).setAsMoney(Money::fromCents(cents));
     }
+
+    qint64 lastBulkTinId = 4700;
 
     TW2Window& openWindow()
     {

@@ -46,8 +46,13 @@ protected:
     {
         return ScopedDialogHook(dialogClass, [path](QDialog& d) {
             auto& dialog = static_cast<QFileDialog&>(d);
-            dialog.setDirectory(QFileInfo(path).absolutePath());
-            dialog.selectFile(path);
+            // A folder dialog hands back the folder it shows.
+            if (QFileInfo(path).isDir()) {
+                dialog.setDirectory(path);
+            } else {
+                dialog.setDirectory(QFileInfo(path).absolutePath());
+                dialog.selectFile(path);
+            }
             return int(QDialog::Accepted);
         });
     }

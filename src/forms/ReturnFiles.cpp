@@ -185,7 +185,7 @@ void TReturnBackupReader::load(QIODevice& file, Table& table)
     while (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     if (lines.size() < 2)
-        throw EBackupRestoreRefused(QStringLiteral("File is empty"), lines.size());
+        throw EBackupRestoreRefused(QStringLiteral("File is empty"), lines.size(), true);
     m_columns = SplitCSV(fromAnsi(lines.constFirst()));
     for (const QString& column : m_columns) {
         Field* field = table.findField(column);

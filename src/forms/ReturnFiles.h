@@ -63,11 +63,17 @@ QStringList BackupColumns(Table& table);
 class EBackupRestoreRefused : public EQyError
 {
 public:
-    EBackupRestoreRefused(const QString& reason, int line) : EQyError(reason), m_line(line) {}
+    EBackupRestoreRefused(const QString& reason, int line, bool empty = false)
+        : EQyError(reason), m_line(line), m_empty(empty)
+    {
+    }
     int line() const { return m_line; }
+    // The file holds no return (a header line at most).
+    bool empty() const { return m_empty; }
 
 private:
     int m_line;
+    bool m_empty;
 };
 
 // Reads a per-form backup file back: every line is checked first (known columns, enough values),

@@ -9,7 +9,7 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
       m_layout(layout)
 {
     sortSubtitles = layout.sortSubtitles;
-    SetSummedFields(layout.summedFields);
+    SetSummedFields(layout.summedFields, layout.ownSums);
     BuildPageHeader(10, layout.clientInfo);
     Report.columnHeader = Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"),
                                layout.columnHeader);
@@ -20,10 +20,12 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
             Band(i == 0 ? TReportBand::Kind::Detail : TReportBand::Kind::Child,
                  i == 0 ? QStringLiteral("DetailBand1") : QStringLiteral("ChildBand%1").arg(i),
                  layout.lines[i]));
-    TReportBand rule{TReportBand::Kind::Child,
-                     QStringLiteral("ChildBand%1").arg(layout.lines.size()), layout.separator};
-    rule.fill = QColor(192, 192, 192);
-    chain.push_back(rule);
+    if (layout.separator > 0) {
+        TReportBand rule{TReportBand::Kind::Child,
+                         QStringLiteral("ChildBand%1").arg(layout.lines.size()), layout.separator};
+        rule.fill = QColor(192, 192, 192);
+        chain.push_back(rule);
+    }
     Report.detail = chain.front();
     for (std::size_t i = 1; i < chain.size(); ++i)
         Report.detail.children.push_back(chain[i]);
@@ -35,6 +37,15 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
     };
     Report.summary =
         Band(TReportBand::Kind::Summary, QStringLiteral("SummaryBand1"), layout.summary);
+}
+
+const TControlReportLayout* ControlReportLayout(int formType)
+{
+    for (const auto* family : {&ControlReportLayouts1099(), &ControlReportLayoutsW2()})
+        for (const TControlReportLayout& row : *family)
+            if (row.formType == formType)
+                return &row;
+    return nullptr;
 }
 
 namespace {

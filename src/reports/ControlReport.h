@@ -16,10 +16,11 @@ struct TControlReportLayout
     bool trimAddress = true;    // address lines 1 to 4 trimmed
     std::vector<TSortSubtitle> sortSubtitles;
     TReportLine columnHeader;
-    std::vector<TReportLine> lines;              // the record block, the first line the detail band
-    double separator = 0.09;                     // the grey rule under each record block
+    std::vector<TReportLine> lines; // the record block, the first line the detail band
+    double separator = 0.09;        // the grey rule under each record block; 0 for none
     std::optional<TAddressFields> secondAddress; // lines 6-10 (the insured of a 1099-LTC)
     QStringList summedFields;                    // the running totals, in order
+    std::vector<TNamedSum> ownSums;              // totals that are not one field's
     TReportLine summary;
 };
 
@@ -38,6 +39,9 @@ private:
 
 // The control report rows of the return types that have one so far; nullptr for another type.
 const TControlReportLayout* ControlReportLayout(int formType);
+// The rows of each family, which ControlReportLayout looks through.
+const std::vector<TControlReportLayout>& ControlReportLayouts1099();
+const std::vector<TControlReportLayout>& ControlReportLayoutsW2();
 // The client information lines of the family: "Taxpayer ID " with the trimmed TIN (the model),
 // "TIN " with the TIN as formatted (the other members).
 TReportValue ClientTaxpayerId();

@@ -1,12 +1,24 @@
 #include "RegisterListing.h"
 
 #include "ControlReport.h"
+#include "core/FormTypeTable.h"
 #include "db/Table.h"
+#include "reports/w2/W2RegisterListing.h"
 
 TrptRegister::TrptRegister(const QString& formName, const QString& title, Table& returns,
                            Table& client)
     : TReturnReport(formName, title, returns, client)
 {
+}
+
+TrptRegister::~TrptRegister()
+{
+    // The window's table shows all its returns again.
+    try {
+        if (returns().isActive() && returns().isFiltered())
+            returns().clearFilter();
+    } catch (const std::exception&) {
+    }
 }
 
 Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Table& client)
@@ -70,18 +82,7 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
           Below(At(row.countAt, Hash(true), 8), 0.22)}});
 }
 
-Trpt1099Register::~Trpt1099Register()
-{
-    // The window's table shows all its returns again.
-    try {
-        if (returns().isActive() && returns().isFiltered())
-            returns().clearFilter();
-    } catch (const std::exception&) {
-    }
-}
-
-void Trpt1099Register::becomeVariant(const QString& name,
-                                     const std::vector<FilterCondition>& filter)
+void TrptRegister::becomeVariant(const QString& name, const std::vector<FilterCondition>& filter)
 {
     const qsizetype blank = Report.title.indexOf(QLatin1Char(' '));
     Report.title = (blank < 0 ? QString() : Report.title.left(blank + 1)) + name;
@@ -89,14 +90,14 @@ void Trpt1099Register::becomeVariant(const QString& name,
     Report.detail.children.front().enabled = false;
 }
 
-void Trpt1099Register::SetMissingTIN(bool flag)
+void TrptRegister::SetMissingTIN(bool flag)
 {
     if (flag)
         becomeVariant(QStringLiteral("Missing TIN Register"),
                       {{QStringLiteral("TIN"), FilterOp::IsEmpty, {}}});
 }
 
-void Trpt1099Register::SetTINMatchingErrors(bool flag)
+void TrptRegister::SetTINMatchingErrors(bool flag)
 {
     // The answers that report a problem: 1 to 4 (6 to 8 are matches, 5 a duplicate request).
     if (flag)
@@ -104,4 +105,20 @@ void Trpt1099Register::SetTINMatchingErrors(bool flag)
             QStringLiteral("TIN Matching Error Register"),
             {{QStringLiteral("BulkTinResult"), FilterOp::GreaterOrEqual, QStringLiteral("1")},
              {QStringLiteral("BulkTinResult"), FilterOp::LessOrEqual, QStringLiteral("4")}});
+}
+
+QString RegisterFormName(int formType)
+{
+    if (const TRegisterRow* row = RegisterRow(formType))
+        return QString::fromLatin1(row->formName);
+    return formType == ftW2 ? TrptW2Register::FormName() : QString();
+}
+
+std::unique_ptr<TrptRegister> MakeRegister(int formType, Table& returns, Table& client)
+{
+    if (const TRegisterRow* row = RegisterRow(formType))
+        return std::make_unique<Trpt1099Register>(*row, returns, client);
+    if (formType == ftW2)
+        return std::make_unique<TrptW2Register>(returns, client);
+    return nullptr;
 }

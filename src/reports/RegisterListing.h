@@ -2,12 +2,23 @@
 
 #include "ReturnReport.h"
 
+#include <memory>
+
 // The register listings: the short list of a client's recipients of one return type, one or
-// two lines per return, then the count and the hash of their TINs.
+// two lines per return, then the count and the hash of their TINs. The variants list only the
+// returns without a TIN or those whose last TIN-matching answer reports a problem, one line
+// each, by filtering the window's own table for as long as the register exists.
 class TrptRegister : public TReturnReport
 {
 public:
     TrptRegister(const QString& formName, const QString& title, Table& returns, Table& client);
+    ~TrptRegister() override;
+
+    void SetMissingTIN(bool flag);
+    void SetTINMatchingErrors(bool flag);
+
+private:
+    void becomeVariant(const QString& name, const std::vector<struct FilterCondition>& filter);
 };
 
 // The row of one 1099-style register: where its columns stand and what it calls its people.
@@ -31,24 +42,21 @@ struct TRegisterRow
 };
 
 // The register of the return types whose tables have the common return fields: it reads every
-// field by name, so one class serves them all; the variants list only the returns without a
-// TIN or those whose last TIN-matching answer reports a problem, by filtering the window's own
-// table for as long as the register exists.
+// field by name, so one class serves them all.
 class Trpt1099Register : public TrptRegister
 {
 public:
     Trpt1099Register(const TRegisterRow& row, Table& returns, Table& client);
-    ~Trpt1099Register() override;
-
-    void SetMissingTIN(bool flag);
-    void SetTINMatchingErrors(bool flag);
     const TRegisterRow& row() const { return m_row; }
 
 private:
-    void becomeVariant(const QString& name, const std::vector<struct FilterCondition>& filter);
-
     const TRegisterRow& m_row;
 };
 
 // The register rows of the return types that have one so far; nullptr for another type.
 const TRegisterRow* RegisterRow(int formType);
+
+// The register of a return type over its window's table: its form name (empty when the type
+// has none yet) and the report itself.
+QString RegisterFormName(int formType);
+std::unique_ptr<TrptRegister> MakeRegister(int formType, Table& returns, Table& client);

@@ -199,6 +199,11 @@ TReportValue TotalOf(const QStringList& fields)
     };
 }
 
+TReportValue BlankTotal(const QString& name)
+{
+    return [name](TReturnReport& r) { return ReportAmountText(Money::fromRaw(r.total(name))); };
+}
+
 TReportValue Count()
 {
     return [](TReturnReport& r) { return QString::number(r.recordCount()); };
@@ -283,13 +288,18 @@ void TReturnReport::BuildAddress(int first, const TAddressFields& f, bool trim)
         m_address[at + 1 + std::size_t(i)] = lines.at(i);
 }
 
-void TReturnReport::SetSummedFields(const QStringList& fields)
+void TReturnReport::SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own)
 {
     m_summed = fields;
     Report.sums.clear();
     const auto notVoid = [this] { return !flag(QStringLiteral("Void")); };
     for (const QString& field : fields)
         Report.sums.push_back({[this, field] { return money(field).raw(); }, notVoid});
+    for (const TNamedSum& sum : own) {
+        m_summed << sum.name;
+        const auto value = sum.value;
+        Report.sums.push_back({[this, value] { return value(*this); }, notVoid});
+    }
     Report.sums.push_back({[this] { return TinHashValue(text(QStringLiteral("TIN"))); }, notVoid});
 }
 
@@ -338,7 +348,8 @@ TReportBand TReturnReport::Band(TReportBand::Kind kind, const QString& name,
     return band;
 }
 
-void TReturnReport::BuildPageHeader(double points, const TReportValue& clientInfo)
+void TReturnReport::BuildPageHeader(double points, const TReportValue& clientInfo,
+                                    bool sortSubtitle)
 {
     const auto clientField = [](const char* field) {
         const QString name = QString::fromLatin1(field);
@@ -385,6 +396,8 @@ void TReturnReport::BuildPageHeader(double points, const TReportValue& clientInf
                       1.50, 6.02, [](TReturnReport& r) { return r.SortSubtitle(); }, points),
                   0.55),
         }};
+    if (!sortSubtitle)
+        line.cells.pop_back();
     for (std::size_t i = 2; i < line.cells.size(); ++i) {
         line.cells[i].bold = true;
         line.cells[i].top += 0.04;

@@ -44,6 +44,14 @@ struct TSortSubtitle
     int textId;
 };
 
+// A running total of a report that is not one field's amount (the box 12 total of one code):
+// its name, which RV::Total asks for, and the ten-thousandths a return adds.
+struct TNamedSum
+{
+    QString name;
+    std::function<qint64(TReturnReport&)> value;
+};
+
 // The address block of a report row: the field names of its five lines' sources.
 struct TAddressFields
 {
@@ -93,6 +101,8 @@ TReportValue Flag(const char* field, const QString& text);
 TReportValue Bracketed(const char* field);
 TReportValue Total(const char* field);
 TReportValue TotalOf(const QStringList& fields);
+// A total as a detail amount prints: its "$" made a blank.
+TReportValue BlankTotal(const QString& name);
 TReportValue Count();
 TReportValue Hash(bool plain = false);
 } // namespace RV
@@ -136,11 +146,12 @@ public:
     std::vector<TSortSubtitle> sortSubtitles;
 
 protected:
-    // The totals and the hash over the returns that are not void.
-    void SetSummedFields(const QStringList& fields);
+    // The totals and the hash over the returns that are not void: the fields' amounts, then
+    // the report's own sums.
+    void SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own = {});
     // The page header: page number and run time, the title with the tax year, the client,
-    // the client information line and the sort subtitle.
-    void BuildPageHeader(double points, const TReportValue& clientInfo);
+    // the client information line and (unless left out) the sort subtitle.
+    void BuildPageHeader(double points, const TReportValue& clientInfo, bool sortSubtitle = true);
     TReportBand Band(TReportBand::Kind kind, const QString& name, const TReportLine& line);
 
 private:

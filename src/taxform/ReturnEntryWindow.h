@@ -277,13 +277,14 @@ protected:
     // nine random digits, unique in the table, after the user agrees.
     void AssignNumbers(const QString& field, const QString& nameField, const QString& noun);
 
-private:
-    enum class RegisterVariant { All, MissingTin, TinErrors };
-    void RunRegister(RegisterVariant variant);
     // The steps every report command shares once the destination is known: the pending return
     // saved, the report made, printed or previewed, and the window restored on every path.
     void RunReport(bool printNow,
                    const std::function<std::unique_ptr<class TReportForm>()>& create);
+
+private:
+    enum class RegisterVariant { All, MissingTin, TinErrors };
+    void RunRegister(RegisterVariant variant);
     void showGdiDialog(int selected);
     void renewPrintJob();
     void usePaperFor(int imageCount);

@@ -280,7 +280,7 @@ void TReturnEntryWindow::muMainFileRestoreClick()
         ScopedCursor hourglass;
         reader.load(file, m_table);
     } catch (const EBackupRestoreRefused& refused) {
-        if (refused.line() < 2)
+        if (refused.empty())
             ShowError(QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") +
                       LoadStr(FileIsEmptyText));
         ShowError(QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\nLine ") +

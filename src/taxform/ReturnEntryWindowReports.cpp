@@ -49,18 +49,19 @@ void TReturnEntryWindow::muMainFileTINErrorReportClick()
 
 void TReturnEntryWindow::RunRegister(RegisterVariant variant)
 {
-    const TRegisterRow* row = RegisterRow(Descriptor().formType);
-    if (!row) {
+    const QString name = RegisterFormName(Descriptor().formType);
+    if (name.isEmpty()) {
         ShowNotAvailable(QStringLiteral("Register Listing"));
         return;
     }
-    if (TReportForm::IsRunning(QString::fromLatin1(row->formName)))
+    if (TReportForm::IsRunning(name))
         return;
     const bool printNow = variant == RegisterVariant::MissingTin  ? AskDestinationMissingTin()
                           : variant == RegisterVariant::TinErrors ? AskDestinationTinError()
                                                                   : AskDestinationRegister();
-    RunReport(printNow, [this, row, variant] {
-        auto report = std::make_unique<Trpt1099Register>(*row, m_table, ClientRow());
+    RunReport(printNow, [this, variant] {
+        std::unique_ptr<TrptRegister> report =
+            MakeRegister(Descriptor().formType, m_table, ClientRow());
         report->SetMissingTIN(variant == RegisterVariant::MissingTin);
         report->SetTINMatchingErrors(variant == RegisterVariant::TinErrors);
         return report;

@@ -309,3 +309,38 @@ TEST_F(BatchTest, AccountNumbersAreUniqueAndASecondRunChangesNothing)
         secondRun << table->fieldByName(QStringLiteral("Account")).asString();
     EXPECT_EQ(firstRun, secondRun);
 }
+
+namespace {
+
+class W2BatchTest : public BatchTest
+{
+protected:
+    W2BatchTest() : BatchTest(ftW2) {}
+    qint64 addW2(qint64 nonqualDollars, qint64 notSection457Dollars)
+    {
+        table->append();
+        table->fieldByName(QStringLiteral("Id")).setAsString(QStringLiteral("C1"));
+        table->fieldByName(QStringLiteral("Void")).setAsBool(false);
+        table->fieldByName(QStringLiteral("Nonqual"))
+            .setAsMoney(Money::fromDollars(nonqualDollars));
+        table->fieldByName(QStringLiteral("NonqualNot457"))
+            .setAsMoney(Money::fromDollars(notSection457Dollars));
+        table->post();
+        return table->fieldByName(QStringLiteral("Counter")).asInteger();
+    }
+};
+
+} // namespace
+
+TEST_F(W2BatchTest, FilteringOffersBox11AsOneAmountAfterTheStoredOnes)
+{
+    const qint64 over = addW2(400, 300);
+    addW2(600, 0);
+    const QStringList fields = FilterFields(form, table->definition());
+    EXPECT_EQ(fields.first(), "Wages");
+    EXPECT_EQ(fields.last(), "NQPlans");
+    TVoidFilter filter;
+    filter.conditions = {{"NQPlans", TFilterOperator::Greater, Money::fromDollars(600)}};
+    RunStatements(db, VoidFilterStatements(form, table->definition(), filter));
+    EXPECT_EQ(marked("Void"), QList<qint64>({over}));
+}

@@ -172,10 +172,11 @@ TEST_F(ReturnFilesTest, RestoreRefusesABadFileBeforeWritingAnything)
         const char* name;
         QString text;
         int line;
+        bool empty = false;
     };
     const Case cases[] = {
-        {"header only", header + "\r\n", 1},
-        {"empty", "", 0},
+        {"header only", header + "\r\n", 1, true},
+        {"empty", "", 0, true},
         {"unknown column", "ID,NAME1,NOSUCH\r\nC1,A,B\r\n", 1},
         {"calculated column", "ID,TAXPAYERID\r\nC1,A\r\n", 1},
         {"too few values", header + "\r\nC1,A,CEGIKMOQS,1\r\nC1,B\r\n", 3},
@@ -190,6 +191,7 @@ TEST_F(ReturnFilesTest, RestoreRefusesABadFileBeforeWritingAnything)
             ADD_FAILURE() << c.name;
         } catch (const EBackupRestoreRefused& refused) {
             EXPECT_EQ(c.line, refused.line()) << c.name;
+            EXPECT_EQ(c.empty, refused.empty()) << c.name;
         }
         EXPECT_TRUE(table(1).isEmpty()) << c.name;
     }

@@ -89,6 +89,28 @@ TEST_F(ReportEngineTest, GroupsSumsAndSuppressedBandsLayOutInOrder)
     EXPECT_EQ(report.detailCount(), 3) << "a suppressed detail takes its children along";
 }
 
+TEST_F(ReportEngineTest, ASumOfEveryRecordCountsTheDetailsLeftOutAndARuleKeepsItsHeight)
+{
+    // With the details disabled (suppressed), only the groups' sums print.
+    report.detail.enabled = false;
+    report.sums[0].everyRecord = true;
+    report.sums[1].everyRecord = true;
+    TReportItem rule;
+    rule.x = 1;
+    rule.width = 2;
+    rule.fill = Qt::black;
+    rule.fillHeight = 0.01;
+    report.summary.items.push_back(rule);
+    ASSERT_TRUE(report.run());
+    EXPECT_EQ(pageLines(report.pages()[0]),
+              QStringList({"Page 1", "Region EAST", "Region total 1015", "Region WEST",
+                           "Region total 7", "Grand total 1022"}));
+    EXPECT_EQ(report.detailCount(), 0);
+    const TPageItem& drawn = report.pages()[0].items.back();
+    EXPECT_TRUE(drawn.fill.isValid());
+    EXPECT_DOUBLE_EQ(drawn.rect.height(), 0.01);
+}
+
 TEST_F(ReportEngineTest, BandsThatDoNotFitBeginANewPageWithItsHeaderAndEachRunStartsAfresh)
 {
     report.page.paper = QPageSize::A6; // 5.83 in high: room for about a dozen bands

@@ -385,11 +385,8 @@ TControlReportLayout ltc()
 
 } // namespace
 
-const TControlReportLayout* ControlReportLayout(int formType)
+const std::vector<TControlReportLayout>& ControlReportLayouts1099()
 {
     static const std::vector<TControlReportLayout> rows = {misc(), g(), h(), interest(), ltc()};
-    for (const TControlReportLayout& row : rows)
-        if (row.formType == formType)
-            return &row;
-    return nullptr;
+    return rows;
 }

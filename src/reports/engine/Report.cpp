@@ -62,7 +62,7 @@ void TReport::place(const TReportBand& band)
         out.font = item.font;
         if (item.fill.isValid()) {
             out.fill = item.fill;
-            out.rect.setHeight(band.height - item.top);
+            out.rect.setHeight(item.fillHeight > 0 ? item.fillHeight : band.height - item.top);
         } else {
             out.text = item.text ? item.text() : QString();
             if (out.text.isEmpty())
@@ -175,12 +175,12 @@ bool TReport::run()
             }
         }
         firstRecord = false;
-        if (printBand(detail)) {
+        const bool printed = printBand(detail);
+        if (printed)
             ++m_details;
-            for (TReportSum& sum : sums)
-                if (sum.value && (!sum.when || sum.when()))
-                    sum.total += sum.value();
-        }
+        for (TReportSum& sum : sums)
+            if ((printed || sum.everyRecord) && sum.value && (!sum.when || sum.when()))
+                sum.total += sum.value();
         ++count;
         if (onProgress)
             onProgress(count, total);

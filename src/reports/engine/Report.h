@@ -20,8 +20,10 @@ struct TReportItem
     TextAlign align = TextAlign::Left;
     TReportFont font;
     std::function<QString()> text;
-    // A filled rectangle of the band's whole height instead of a text.
+    // A filled rectangle instead of a text: from top down to the band's bottom, or fillHeight
+    // high (a rule) when that is set.
     QColor fill;
+    double fillHeight = 0;
     double height = 0.18;
 };
 
@@ -72,6 +74,8 @@ struct TReportSum
     std::function<qint64()> value;
     std::function<bool()> when;
     int groupLevel = -1; // -1: over the whole report
+    // Counts the records whose detail band was left out too (details suppressed).
+    bool everyRecord = false;
     qint64 total = 0;
 };
 

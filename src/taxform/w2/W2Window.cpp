@@ -16,6 +16,7 @@
 #include "forms/ReturnBatch.h"
 #include "forms/w2/FicaComputation.h"
 #include "forms/w2/W2Rules.h"
+#include "platform/Sound.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
 #include "taxform/DbControls.h"
@@ -79,10 +80,14 @@ const MenuItemSpec kW2Menus[] = {
      "Ctrl+Alt+F", &TReturnEntryWindow::muMainFilePrintSelectedRecordClick},
     {"muMainFile", "muMainFilePrintandMail", "Print and Mail...", "",
      &TReturnEntryWindow::muMainFilePrintandMailClick, true},
-    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P", nullptr},
-    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R", nullptr},
-    {"muMainFile", "muMainFileStateWageReport", "State && Local Wage Report", "Ctrl+S", nullptr},
-    {"muMainFile", "muMainFileMissingTINReport", "Missing TIN Register", "Ctrl+T", nullptr, true},
+    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P",
+     &TReturnEntryWindow::muMainFilePrintControlClick},
+    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R",
+     &TReturnEntryWindow::muMainFileRegisterListingClick},
+    {"muMainFile", "muMainFileStateWageReport", "State && Local Wage Report", "Ctrl+S",
+     own(&TW2Window::muMainFileStateWageReportClick)},
+    {"muMainFile", "muMainFileMissingTINReport", "Missing TIN Register", "Ctrl+T",
+     &TReturnEntryWindow::muMainFileMissingTINReportClick, true},
     {"muMainFile", "muMainFileExit", "Exit this Form", "F10",
      &TReturnEntryWindow::muMainFileExitClick},
     {"", "muMainOrderBy", "&Order By", "", nullptr},
@@ -554,9 +559,12 @@ void TW2Window::bUpdateFICAClick()
 
 void TW2Window::muMainToolsComputeFICAClick()
 {
-    if (!ComputeFicaOffered() ||
-        !ConfirmProceed(QStringLiteral("FICA wages and withholding will be computed for each "
-                                       "employee whose W-2 is not void.")))
+    if (!ComputeFicaOffered())
+        return;
+    Sound::play(Sound::Kind::Default);
+    if (!ConfirmProceed(QStringLiteral("IMPORTANT:\r\n\r\nYou are requesting Quillary to compute "
+                                       "FICA Wages and Withholding for each employee in this "
+                                       "employer's file (process cannot be reversed).")))
         return;
     const TFicaEmployer employer = TFicaEmployer::of(client());
     RunBatch(

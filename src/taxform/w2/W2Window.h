@@ -51,6 +51,8 @@ public:
     void PrintWindowClick();
     // Tools > Assign Control Numbers.
     void muMainToolsAssignControlClick();
+    // File > State && Local Wage Report: the state slots of the W-2s by state and locality.
+    void muMainFileStateWageReportClick();
     // Box 11: the Section 457 box or the other one in front.
     void ShowNonqualBox(bool section457);
     // The employer's New Jersey family-leave plan id of the current W-2 ("99" in a state slot).

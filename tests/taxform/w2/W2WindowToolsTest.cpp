@@ -157,8 +157,9 @@ TEST_F(W2ToolsTest, ARefusedRestoreLeavesTheW2sAsTheyWere)
 TEST_F(W2ToolsTest, ThePrintAndMailFileHoldsTheEmployersColumnsAndEachW2)
 {
     setClientAddress();
-    PrintMailCustomerKey = "QK123";
     TW2Window& w = openWindow();
+    // Opening the window locates the client afresh, which sets the key from the settings.
+    PrintMailCustomerKey = "QK123";
     w.txForm().setIndexName("IX_DEFAULT");
     const QString pmail = ctx().folders.PMailFolder;
     ScriptedPrompter prompts;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,6 +106,10 @@ public:
             if (auto* edit = dialog.findChild<QLineEdit*>())
                 edit->setMaxLength(prompt.maxLength);
         }
+        // The caption shows whole: the title bar's buttons and margins take about 120 pixels.
+        QFont titleFont = dialog.font();
+        titleFont.setBold(true);
+        dialog.setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(prompt.caption) + 120);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         value = dialog.textValue();

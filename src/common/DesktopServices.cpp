@@ -106,10 +106,12 @@ public:
             if (auto* edit = dialog.findChild<QLineEdit*>())
                 edit->setMaxLength(prompt.maxLength);
         }
-        // The caption shows whole: the title bar's buttons and margins take about 120 pixels.
+        // The caption shows whole: the box's layout sizes it to the edit, so the edit is made as
+        // wide as the caption in the title bar's bold font with its buttons.
         QFont titleFont = dialog.font();
         titleFont.setBold(true);
-        dialog.setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(prompt.caption) + 120);
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(prompt.caption) + 150);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         value = dialog.textValue();

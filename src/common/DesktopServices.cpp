@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,6 +106,12 @@ public:
             if (auto* edit = dialog.findChild<QLineEdit*>())
                 edit->setMaxLength(prompt.maxLength);
         }
+        // The caption shows whole: the box's layout sizes it to the edit, so the edit is made as
+        // wide as the caption in the title bar's bold font with its buttons.
+        QFont titleFont = dialog.font();
+        titleFont.setBold(true);
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(prompt.caption) + 150);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         value = dialog.textValue();

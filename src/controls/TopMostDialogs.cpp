@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QPageSize>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 QPointer<QWidget> OpenCommonDialogHandle;
@@ -120,4 +122,15 @@ bool TTopMostPrinterSetupDialog::execute()
     printers.setPrinterIndex(printerIndex());
     printers.entry(printerIndex()).paperSizeId = cbPaper->currentData().toInt();
     return true;
+}
+
+void WidenFileDialogColumns(QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list)
+        return;
+    QHeaderView* header = list->header();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }

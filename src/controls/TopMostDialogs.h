@@ -89,3 +89,6 @@ public:
 private:
     void showPaperOf(int printer);
 };
+
+// Sizes the file list's size, type and date columns to their contents, so they show whole.
+void WidenFileDialogColumns(QFileDialog& dialog);

@@ -85,6 +85,9 @@ const Setting kSettings[] = {
     {"Internet", "ServicePackSite", &Preferences::ServicePackSite, Group::Never},
     {"Internet", "SupportEMail", &Preferences::SupportEMail, Group::Never},
     {"Internet", "RibbsWebSite", &Preferences::RibbsWebSite, Group::Never},
+    {"Internet", "AdobeWebSite", &Preferences::AdobeWebSite, Group::Never},
+    {"Internet", "UspsWebSite", &Preferences::UspsWebSite, Group::Never},
+    {"Internet", "FacebookPage", &Preferences::FacebookPage, Group::Never},
     {"Internet", "SupportTelephone", &Preferences::SupportTelephone, Group::Never},
     {"Security", "DatabasePassword", &Preferences::DatabasePassword, Group::Never},
 };

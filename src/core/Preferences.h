@@ -93,6 +93,10 @@ struct Preferences
     QString SupportEMail = QStringLiteral("support@quillary.com");
     // The USPS Rapid Information Bulletin Board System, opened from the postal preferences.
     QString RibbsWebSite = QStringLiteral("https://ribbs.usps.gov/");
+    // Pages of public sites that the Help menu opens (their paths are fixed).
+    QString AdobeWebSite = QStringLiteral("https://www.adobe.com/");
+    QString UspsWebSite = QStringLiteral("https://tools.usps.com/");
+    QString FacebookPage = QStringLiteral("https://www.facebook.com/quillary");
     // The maker's support line, quoted in the messages that send the user to support.
     QString SupportTelephone = QStringLiteral("1-800-555-0199");
     // The password of archives mailed to the outsourcing services, and the one password that is

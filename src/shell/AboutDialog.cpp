@@ -17,10 +17,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QVersionNumber>
+#include <QtMath>
 
 UpdateReply ClassifyUpdateReply(const QString& reply, const QString& ownVersion)
 {
@@ -50,6 +54,25 @@ QUrl UpdateCheckUrl(const QString& webSite, const QString& yearName)
 }
 
 namespace {
+
+// The three burst pictures: a star whose rays grow from one picture to the next.
+QPixmap burstPicture(int picture)
+{
+    QPixmap pixmap(29, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xFF, 0xD7, 0x5E), 2));
+    const QPointF centre(14.5, 16);
+    const double length = 4.0 + 4.0 * picture;
+    for (int ray = 0; ray < 8; ++ray) {
+        const double angle = qDegreesToRadians(45.0 * ray);
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        painter.drawLine(centre + direction * (length / 3), centre + direction * length);
+    }
+    return pixmap;
+}
+
 QLabel* linkLabel(const QString& text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(QStringLiteral("<a href=\"#\" style=\"color: #ffd75e;\">") +
@@ -90,11 +113,36 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
     copyright->setObjectName(QStringLiteral("lbLegalCopyright"));
     copyright->setAlignment(Qt::AlignCenter);
     layout->addWidget(copyright);
-    m_marquee = new QLabel(
-        QStringLiteral("Need forms?  Click \"Order Forms\" displayed below in red . . ."), this);
+    m_marqueeText =
+        QStringLiteral("Need forms?  Click \"Order Forms\" displayed below in red . . .   ");
+    m_marquee = new QLabel(m_marqueeText, this);
     m_marquee->setObjectName(QStringLiteral("Marquee"));
     m_marquee->setAlignment(Qt::AlignCenter);
+    QFont bold = m_marquee->font();
+    bold.setBold(true);
+    m_marquee->setFont(bold);
     layout->addWidget(m_marquee);
+    // The status line scrolls one letter every 50 ms.
+    auto* scroll = new QTimer(this);
+    connect(scroll, &QTimer::timeout, this, [this] {
+        m_marqueeText = m_marqueeText.mid(1) + m_marqueeText.left(1);
+        m_marquee->setText(m_marqueeText);
+    });
+    scroll->start(50);
+    m_burstImage = new QLabel(this);
+    m_burstImage->setObjectName(QStringLiteral("BurstImage"));
+    m_burstImage->setGeometry(32, 60, 29, 32);
+    m_burstImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* burstTimer = new QTimer(this);
+    burstTimer->setObjectName(QStringLiteral("Timer1"));
+    connect(burstTimer, &QTimer::timeout, this, [this] {
+        const int picture = m_burst.tick();
+        if (picture > 0)
+            m_burstImage->setPixmap(burstPicture(picture));
+        else if (picture == 0)
+            m_burstImage->clear();
+    });
+    burstTimer->start(100);
     setStyleSheet(
         QStringLiteral("QDialog { background: #1f3b63; } QLabel { color: white; padding: 6px; }"));
     if (mode == Mode::AboutBox) {
@@ -130,6 +178,13 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
 QString TqyAbout::versionText() const
 {
     return QString::fromLatin1(ProductVersion) + QString::fromLatin1(ServicePack);
+}
+
+void TqyAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_burst.start();
+    m_burstImage->raise();
 }
 
 void TqyAbout::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BurstAnimation.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QUrl>
@@ -32,6 +34,7 @@ public:
     std::function<void(const QUrl&)> openUrl;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +44,9 @@ private:
     QLabel* m_version = nullptr;
     QLabel* m_taxYear = nullptr;
     QLabel* m_marquee = nullptr;
+    QString m_marqueeText;
+    QLabel* m_burstImage = nullptr;
+    TBurstAnimation m_burst;
 };
 
 // What the maker's version script's reply means for this program.

@@ -3,11 +3,14 @@
 #include "AboutDialog.h"
 #include "DatabaseInfoDialog.h"
 #include "FormsDivisionDialog.h"
+#include "HelpMenu.h"
 #include "Hints.h"
 #include "LoggedUsersDialog.h"
 #include "MainMenu.h"
+#include "OutsidePrograms.h"
 #include "PreferencesDialog.h"
 #include "ServiceMail.h"
+#include "Shortcuts.h"
 #include "common/DialogRunner.h"
 #include "common/SystemIcons.h"
 #include "controls/FocusColor.h"
@@ -36,7 +39,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -183,6 +185,11 @@ TqyMain::TqyMain(QWidget* parent) : QMainWindow(parent)
     showFormsDivision = [this] {
         TfmFormsDivision window(this);
         runDialog(window);
+    };
+    endProgram = [this] {
+        m_endNow = true;
+        close();
+        QCoreApplication::exit(0);
     };
     formOpener = [](int formType) {
         ShowInfoAt(QStringLiteral("The ") + FormTypeName(formType) +
@@ -382,6 +389,9 @@ void TqyMain::buildMenus()
         m_tips->readSettings();
         m_tips->execute(this);
     });
+    InstallOutsidePrograms(*this);
+    InstallHelpMenu(*this);
+    InstallShortcutCommands(*this);
 }
 
 void TqyMain::setCommand(const QString& handlerName, std::function<void()> command)
@@ -1078,7 +1088,7 @@ void TqyMain::pnInformationClick()
                          FormTypeName(form->property("Tag").toInt()) + QStringLiteral(".PDF");
     if (!QFileInfo::exists(file))
         ShowError(QStringLiteral("File not found: \r\n") + file);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    if (!OpenWithDesktop(QUrl::fromLocalFile(file)))
         ShowError(
             QStringLiteral("Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
                            "\"User Manuals\" selection of the Help menu."));
@@ -1096,6 +1106,16 @@ void TqyMain::muMainHelpClick()
             caption += QStringLiteral(" for Form ") + form->property("FormName").toString();
         instructions->setText(caption);
     }
+    if (QAction* home = menuAction(QStringLiteral("muMainHelpZORVHomePageClick")))
+        SetHint(home, ctx().prefs.MakerWebSite);
+    if (QAction* mail = menuAction(QStringLiteral("muMainHelpEMailTechnicalSupportClick")))
+        SetHint(mail, ctx().prefs.SupportEMail);
+    if (QAction* database = menuAction(QStringLiteral("muMainHelpAboutDBClick")))
+        database->setText(QStringLiteral("About Quillary's Database (") +
+                          AppContext::yearName().mid(2, 4) + QLatin1Char(')'));
+    if (QAction* prior = menuAction(QStringLiteral("muMainHelpLocatePriorYearClick")))
+        prior->setText(QStringLiteral("Locate Prior Year Database (") +
+                       AppContext::priorYearName().mid(2, 4) + QLatin1Char(')'));
 }
 
 void TqyMain::muMainWindowCascadeClick()
@@ -1199,6 +1219,10 @@ bool TqyMain::FormCloseQuery()
 
 void TqyMain::closeEvent(QCloseEvent* event)
 {
+    if (m_endNow) {
+        event->accept();
+        return;
+    }
     bool canClose = false;
     runCommand([&] { canClose = FormCloseQuery(); });
     if (canClose)

@@ -198,6 +198,8 @@ public:
     std::function<void()> openBackupWindow;
     // Fills what the windows that exist contribute to the "Windows" settings group.
     std::function<void(WindowsSettings&)> windowsSettings;
+    // Ends the program at once, without the exit question (a re-allocated database).
+    std::function<void()> endProgram;
     // Opens the entry window of a form-type index for the active client.
     std::function<void(int formType)> formOpener;
 
@@ -264,6 +266,7 @@ private:
     bool m_firstRun = false;
     bool m_startFailed = false;
     bool m_closing = false;
+    bool m_endNow = false;
     int m_updateTicks = 0;
     // While the program closes: the form type of the last window open when the exit began.
     std::optional<int> m_lastFormAtExit;

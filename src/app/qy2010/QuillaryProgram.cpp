@@ -105,6 +105,8 @@ QuillaryProgram::QuillaryProgram()
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),
                     [&main] { RunTransmitterCommand(main); });
+    main.setCommand(QStringLiteral("muMainHelpPrintForm4419Click"),
+                    [&main] { RunForm4419Command(main); });
     // The main window shows before client management may reopen the last form in it.
     main.showMaximized();
     // The data module connects the databases and then starts the main window's timer.

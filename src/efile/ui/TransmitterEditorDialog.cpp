@@ -895,14 +895,15 @@ void ShowTransmitterInformation(TransmitterFocus focus, QWidget* parent)
 }
 
 void RunTransmitterCommand(QWidget* mainWindow, const std::function<bool()>& entryWindowOpen,
-                           const std::function<void()>& openClientManagement)
+                           const std::function<void()>& openClientManagement,
+                           TransmitterFocus focus)
 {
-    ShowTransmitterInformation(TransmitterFocus::None, mainWindow);
+    ShowTransmitterInformation(focus, mainWindow);
     if (!(entryWindowOpen && entryWindowOpen()) && openClientManagement)
         openClientManagement();
 }
 
-void RunTransmitterCommand(TqyMain& mainWindow)
+void RunTransmitterCommand(TqyMain& mainWindow, TransmitterFocus focus)
 {
     RunTransmitterCommand(
         &mainWindow, [&mainWindow] { return !mainWindow.taxFormWindows().isEmpty(); },
@@ -910,5 +911,33 @@ void RunTransmitterCommand(TqyMain& mainWindow)
             if (QAction* clients =
                     mainWindow.menuAction(QStringLiteral("muMainModuleClientManagementClick")))
                 clients->trigger();
-        });
+        },
+        focus);
+}
+
+namespace {
+
+void explainForm4419()
+{
+    MessageBoxTopmost(
+        QStringLiteral("After clicking OK, the \"Transmitter / Submitter Information\" dialog "
+                       "will\r\nbe displayed. From this dialog, click on the printer icon "
+                       "displayed after\r\nthe \"Transmitter Control Code (TCC)\" in order to "
+                       "print form 4419."),
+        QStringLiteral("Print Form 4419 \"Application for TCC\""), 1, 0, 2);
+}
+
+} // namespace
+
+void RunForm4419Command(QWidget* mainWindow, const std::function<bool()>& entryWindowOpen,
+                        const std::function<void()>& openClientManagement)
+{
+    explainForm4419();
+    RunTransmitterCommand(mainWindow, entryWindowOpen, openClientManagement, TransmitterFocus::TCC);
+}
+
+void RunForm4419Command(TqyMain& mainWindow)
+{
+    explainForm4419();
+    RunTransmitterCommand(mainWindow, TransmitterFocus::TCC);
 }

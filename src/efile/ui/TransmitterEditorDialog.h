@@ -137,5 +137,11 @@ void ShowTransmitterInformation(TransmitterFocus focus, QWidget* parent = nullpt
 // The main window's "Transmitter / Submitter Information...": the editor, then client
 // management when no entry window is open.
 void RunTransmitterCommand(QWidget* mainWindow, const std::function<bool()>& entryWindowOpen,
-                           const std::function<void()>& openClientManagement);
-void RunTransmitterCommand(TqyMain& mainWindow);
+                           const std::function<void()>& openClientManagement,
+                           TransmitterFocus focus = TransmitterFocus::None);
+void RunTransmitterCommand(TqyMain& mainWindow, TransmitterFocus focus = TransmitterFocus::None);
+
+// Help > Form 4419: says where the form is printed, then runs the command above on the TCC.
+void RunForm4419Command(QWidget* mainWindow, const std::function<bool()>& entryWindowOpen,
+                        const std::function<void()>& openClientManagement);
+void RunForm4419Command(TqyMain& mainWindow);

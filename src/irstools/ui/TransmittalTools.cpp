@@ -139,17 +139,6 @@ void openUrl(const QUrl& url)
 
 } // namespace
 
-void WidenFileDialogColumns(QFileDialog& dialog)
-{
-    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!list)
-        return;
-    QHeaderView* header = list->header();
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < header->count(); ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-}
-
 TransmittalToolsHooks& transmittalToolsHooks()
 {
     static TransmittalToolsHooks hooks;

@@ -4,7 +4,6 @@
 #include <functional>
 #include <utility>
 
-class QFileDialog;
 class QUrl;
 class QWidget;
 class TQYDM;
@@ -28,9 +27,6 @@ struct AgencyPages
     static QString IrsFireTest();
     static QString IrsTinMatching();
 };
-
-// Sizes the file list's size, type and date columns to their contents, so they show whole.
-void WidenFileDialogColumns(QFileDialog& dialog);
 
 // Puts the Module menu's transmittal-file tools and the TIN Matching submenu in place: copying
 // a transmittal's folder, viewing the filers of an IRSTAX file, renaming an agency file, the

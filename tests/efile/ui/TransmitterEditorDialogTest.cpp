@@ -411,4 +411,25 @@ TEST_F(TransmitterTest, MainWindowCommandOpensClientManagementOnlyWithoutEntryWi
     }
 }
 
+TEST_F(TransmitterTest, Form4419CommandExplainsAndOpensTheEditorOnTheTcc)
+{
+    ScriptedPrompter prompter;
+    prompter.expect("Print Form 4419 \"Application for TCC\"",
+                    "After clicking OK, the \"Transmitter / Submitter Information\" dialog will\r\n"
+                    "be displayed. From this dialog, click on the printer icon displayed after\r\n"
+                    "the \"Transmitter Control Code (TCC)\" in order to print form 4419.",
+                    {IDOK}, IDOK);
+    ScopedDialogHook hook("TfmTransmitterInformation", [](QDialog& dialog) {
+        auto& editor = static_cast<TfmTransmitterInformation&>(dialog);
+        EXPECT_TRUE(editor.tccLabelsShown());
+        EXPECT_EQ(editor.edit("TCC"), editor.focusWidget());
+        return int(QDialog::Rejected);
+    });
+    int clientManagement = 0;
+    RunForm4419Command(
+        nullptr, [] { return false; }, [&] { ++clientManagement; });
+    EXPECT_EQ(1, hook.calls());
+    EXPECT_EQ(1, clientManagement);
+}
+
 } // namespace

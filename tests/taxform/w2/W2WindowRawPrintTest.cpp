@@ -577,4 +577,49 @@ TEST_F(W2RawPrintTest, LaserW3PutsTheTotalsAtTheirRows)
     EXPECT_EQ(job("W_3_1001"), expected);
 }
 
+// The plain-paper copies: every page starts with the copy's overlay, which brings its own page
+// set-up, so the Copy A offsets move nothing; two W-2s share a page of Copy B, the 4-UP sheet
+// takes one W-2 a page in the small font.
+TEST_F(W2RawPrintTest, LaserPlainPaperPagesStartWithTheCopysOverlay)
+{
+    addJohn();
+    addMary();
+    ctx().prefs.ConfigLGD = "L";
+    ctx().prefs.RowOffset[ftW2] = 3;
+    ctx().prefs.ColOffset[ftW2] = 2;
+    struct Case
+    {
+        const char* name;
+        TLaserDlg::Box copy;
+        const char* overlay;
+        const char* job;
+        QByteArray font;
+        float maryRow; // where Mary's SSN starts: the lower slot or the next page
+        float ssnRow, ssnColumn;
+        int pages;
+    };
+    const Case cases[] = {
+        {"Copy B", TLaserDlg::B, "W2B.OVR", "_B_", textFont, 33 + 3.65f, 3.65f, 21, 1},
+        {"4-UP", TLaserDlg::FourUp, "W24UP.OVR", "_4UP_", smallFont, 5.25f, 5.25f, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile overlayFile(ctx().folders.AppFolder + "/FORMS/2010/" + c.overlay);
+        ASSERT_TRUE(overlayFile.open(QIODevice::ReadOnly));
+        const QByteArray overlay = PclOverlayFile::decode(overlayFile.readAll());
+        ASSERT_TRUE(overlay.startsWith("\033E\033&l1x"));
+        printForms<TLaserDlg>([&c](TLaserDlg& dialog) {
+            dialog.box(c.copy)->click();
+            dialog.bPrint->click();
+        });
+        const QByteArray bytes = job(c.job);
+        EXPECT_TRUE(bytes.startsWith(overlay + c.font));
+        EXPECT_EQ(bytes.count(overlay), c.pages);
+        EXPECT_EQ(bytes.count("\033E"), overlay.count("\033E") * c.pages + 1); // no page set-up
+        EXPECT_TRUE(bytes.contains(move(c.ssnRow, c.ssnColumn) + "123-45-6789"));
+        EXPECT_TRUE(bytes.contains(move(c.maryRow, c.ssnColumn) + "987-65-4321"));
+        EXPECT_TRUE(bytes.endsWith("\033E"));
+    }
+}
+
 } // namespace

@@ -277,6 +277,8 @@ void TLaserDlg::SetFormType(const QString& code)
     chFedCopyA->setVisible(fedVisible);
     if (!fedVisible)
         chFedCopyA->setChecked(false);
+    // The transmittal of the type: Form 1096, or the W-3 of the W-2.
+    box(Summary)->setText(caption(CopyBox::Summary));
     // Copy A and the Summary print on preprinted stock: red while they carry no overlay.
     for (Box which : {A, Summary})
         box(which)->setStyleSheet(m_paths[which].isEmpty() ? QStringLiteral("color: red")

@@ -19,6 +19,7 @@
 #include "db/KeyExists.h"
 #include "platform/Sound.h"
 #include "platform/emf/EmfFonts.h"
+#include "print/RawPrinter.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
 

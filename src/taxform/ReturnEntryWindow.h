@@ -25,6 +25,10 @@ class QToolButton;
 class TDBCheckBox;
 class TDBComboBox;
 class TDBEdit;
+class TDotMatrixDlg;
+class TGenericPrinter;
+class TLaserDlg;
+class TLaserPrinter;
 class TTaxPanel;
 class TTextImportReader;
 struct TSearchColumn;
@@ -194,6 +198,12 @@ public:
     virtual bool FormToken(const QString& token, QString& value);
     void SetLegalPaper(bool legal);
     bool LegalPaper = false;
+    // The raw print jobs of the running print command; nullptr when none runs.
+    TLaserPrinter* LaserPrinter() const { return m_laserPrinter.get(); }
+    TGenericPrinter* GenericPrinter() const { return m_genericPrinter.get(); }
+    // A new laser page at slot 0: the copy's overlay, or the page set-up without one, and the
+    // copy's font. A failure aborts the job.
+    void StartLaserPage(int slot);
 
 protected:
     // The reader of the type's text-import file; nullptr when the type has none. A family with
@@ -247,6 +257,41 @@ protected:
     virtual void FinishCopy(const QStringList& formIds, int slot) {}
     template <typename Dialog> void fillDialogLabels(Dialog& dialog, const QString& printerName);
     void MarkPrinted(const QList<qint64>& counters);
+    // Marks the returns of a raw job that ended well; a failure says so through `say` and
+    // marks none.
+    void MarkPrintedAfterJob(const QList<qint64>& counters,
+                             const std::function<void(const QString&)>& say);
+
+    // The raw print jobs' walks over the returns, shared by the families with raw printing
+    // (ReturnEntryWindowRawPrint.cpp). LaserCopies prints each ticked copy as a job of its
+    // own; DotMatrixReturns prints the selected returns in one job; DotMatrixAlignment prints
+    // a sample return that is never stored. The hooks below place one return.
+    void LaserCopies(TLaserDlg& dialog);
+    void DotMatrixReturns(TDotMatrixDlg& dialog);
+    // One raw job of the transmittal alone, titled `title`, written by `print`: the dialog
+    // says what goes on and is busy meanwhile; a failure aborts the job.
+    template <typename Dialog>
+    void RawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
+                        const std::function<void()>& print);
+    void DotMatrixAlignment(TDotMatrixDlg& dialog);
+    // The pages of the laser copy that the dialog's NextCopy has just taken.
+    struct TLaserPageShape
+    {
+        int linesPerForm = 66;
+        int formsPerPage = 1;
+        bool fourUp = false; // 8 lines per inch and the small font
+    };
+    virtual TLaserPageShape LaserPageShape(const TLaserDlg& dialog) const;
+    // The current return at the laser page's slot; on the dot-matrix form at the print head.
+    virtual void PrintLaserReturn(int slot) {}
+    virtual void PrintDotMatrixReturn() {}
+    // The name the dot-matrix job shows while the current return prints.
+    virtual QString DotMatrixProgressName();
+    // The inserted alignment sample's values.
+    virtual void FillAlignmentSample(Table& row) {}
+    std::unique_ptr<TLaserPrinter> m_laserPrinter;
+    std::unique_ptr<TGenericPrinter> m_genericPrinter;
+    bool m_laserFourUp = false; // the laser copy now printing is the 4-UP sheet
     // Enables a menu item the window has; an item of another family is left alone.
     void EnableItem(const char* name, bool enabled) const;
 

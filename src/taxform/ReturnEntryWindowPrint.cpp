@@ -476,6 +476,24 @@ void TReturnEntryWindow::MarkPrinted(const QList<qint64>& counters)
     dm->Commit();
 }
 
+void TReturnEntryWindow::MarkPrintedAfterJob(const QList<qint64>& counters,
+                                             const std::function<void(const QString&)>& say)
+{
+    if (counters.isEmpty())
+        return;
+    try {
+        MarkPrinted(counters);
+    } catch (const EAbort&) {
+        say(QStringLiteral("No return was marked as printed"));
+        throw;
+    } catch (const std::exception& error) {
+        say(QStringLiteral("No return was marked as printed"));
+        ShowError(QStringLiteral("The returns were printed, but none was marked as printed:"
+                                 "\r\n\r\n") +
+                  QString::fromUtf8(error.what()));
+    }
+}
+
 void TReturnEntryWindow::ShowLaserDialog(int)
 {
     ShowNotAvailable(QStringLiteral("Print Forms on a laser printer"));

@@ -596,6 +596,16 @@ const BadLayoutCase kBadLayouts[] = {
     {"OverlayBandsOverlapping",
      "form X\npage 4 4\noverlay-band-rows 0 2 0=0 1=6\noverlay-band-rows 1 3 0=0 1=6\n",
      "x.form:4: the overlay's bands overlap"},
+    {"OverlayColumnBandWithoutColumns",
+     "form X\npage 4 4\noverlay X.OVR 3\noverlay-rows 0=0 1=6\n"
+     "overlay-band-columns 3 4 0=0 1=10\n",
+     "x.form: the overlay's bands need its rows and columns"},
+    {"OverlayThreeFormsAcross", "form X\npage 4 4\noverlay-across 3 2\n",
+     "x.form:3: an overlay has 1 or 2 forms across"},
+    {"OverlaySevenLinesAnInch", "form X\npage 4 4\noverlay-lines-per-inch 7\n",
+     "x.form:3: an overlay has 6 or 8 lines per inch"},
+    {"OverlayFootOutsideTheFolder", "form X\npage 4 4\noverlay-foot ../X.form 4\n",
+     "x.form:3: overlay-foot names a layout file of this folder"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BadLayoutTest, ::testing::ValuesIn(kBadLayouts),

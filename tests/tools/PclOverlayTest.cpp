@@ -5,6 +5,7 @@
 #include "datastore/tables/ClientTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "forms/FormDescriptor.h"
+#include "forms/w2/W2RawLayout.h"
 #include "platform/PclOverlayFile.h"
 #include "platform/emf/EmfFacePainter.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace {
@@ -245,16 +247,69 @@ const FitCase kFitCases[] = {
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
 };
 
+const std::map<QString, QByteArray>& storedOverlays()
+{
+    static const std::map<QString, QByteArray> overlays = drawOverlays(kLayouts);
+    return overlays;
+}
+
+const std::map<QString, FormLayout>& overlayLayouts()
+{
+    static const std::map<QString, FormLayout> layouts = layoutsByOverlay();
+    return layouts;
+}
+
+// A value's text stands inside its box: clear of the rules and captions, and closed above and
+// below (within its form's slot) by rules that run across the whole text.
+void expectTextInBox(const OverlayPage& page, const QRect& text, int slotTop, int slotBottom)
+{
+    EXPECT_FALSE(page.ruleIn(text.adjusted(-2, -2, 2, 2))) << "on a rule";
+    for (const QRect& caption : page.captions)
+        EXPECT_FALSE(caption.intersects(text))
+            << "over a caption at " << caption.x() << "," << caption.y() << " " << caption.width()
+            << "x" << caption.height();
+    for (int x = text.left(); x <= text.right(); x += 5) {
+        int up = text.top() - 3, down = text.bottom() + 3;
+        while (up > slotTop && !page.rule(x, up))
+            --up;
+        while (down < slotBottom - 1 && !page.rule(x, down))
+            ++down;
+        ASSERT_TRUE(page.rule(x, up) && page.rule(x, down)) << "no rule above and below at " << x;
+    }
+}
+
+// The line spacing and the font of a laser page, in dots.
+struct LaserFont
+{
+    double rowDots;
+    int charDots, ascent, descent;
+    int xLeft, xRight, xHeight; // the ink of an X within its character cell
+};
+// 6 lines an inch and the text font; 8 lines an inch and the small font (16.67 characters an
+// inch, 8.5 points) of the 4-UP sheet.
+const LaserFont kTextFont{kRowDots, kCharDots, kAscent, kDescent, kXLeft, kXRight, kXHeight};
+const LaserFont kSmallFont{37.5, kSmallCharDots, 24, 7, 1, 16, 25};
+
+// The text of a value written at a laser row and column.
+QRect textAt(double row, double column, int width, const LaserFont& font = kTextFont)
+{
+    const int baseline = int(std::lround((row + 0.75) * font.rowDots));
+    const int left = int(std::lround(column * kDpi / 10.0));
+    return QRect(QPoint(left, baseline - font.ascent),
+                 QPoint(left + width - 1, baseline + font.descent));
+}
+
+// The ink of an X written at a laser row and column.
+QRect markAt(double row, double column, const LaserFont& font = kTextFont)
+{
+    const int baseline = int(std::lround((row + 0.75) * font.rowDots));
+    const int left = int(std::lround(column * kDpi / 10.0));
+    return QRect(QPoint(left + font.xLeft, baseline - font.xHeight),
+                 QPoint(left + font.xRight, baseline));
+}
+
 class OverlayFitTest : public ::testing::TestWithParam<FitCase>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_overlays = drawOverlays(kLayouts);
-        s_layouts = layoutsByOverlay();
-    }
-    static inline std::map<QString, QByteArray> s_overlays;
-    static inline std::map<QString, FormLayout> s_layouts;
 };
 
 // Every value the laser routine writes on an overlay page stands inside a box of the overlay,
@@ -271,10 +326,10 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
     overlays.emplace_back(c.instructions, true);
     for (const auto& [file, instructions] : overlays) {
         SCOPED_TRACE(file);
-        const auto stored = s_overlays.find(QString::fromLatin1(file));
-        ASSERT_NE(stored, s_overlays.end());
+        const auto stored = storedOverlays().find(QString::fromLatin1(file));
+        ASSERT_NE(stored, storedOverlays().end());
         const OverlayPage page = readOverlay(PclOverlayFile::decode(stored->second));
-        const FormLayout& layout = s_layouts.at(QString::fromLatin1(file));
+        const FormLayout& layout = overlayLayouts().at(QString::fromLatin1(file));
         const int linesPerForm = instructions ? 66 : d->raw.laserLinesPerForm;
         const int formsPerPage = instructions ? 1 : d->raw.laserFormsPerPage;
         for (int slot = 0; slot < formsPerPage; ++slot) {
@@ -284,8 +339,6 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                 if (!printsOnOverlay(item))
                     continue;
                 const double row = slot * linesPerForm + item.row + item.overlayRow;
-                const int baseline = int(std::lround((row + 0.75) * kRowDots));
-                const int left = int(std::lround(item.column * kDpi / 10.0));
                 SCOPED_TRACE(describe(item, row).toStdString());
                 if (item.kind == TRawItem::Kind::CheckX) {
                     QString token = QStringLiteral("~C");
@@ -293,8 +346,7 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                         if (t.field == item.field && t.kind == TFormToken::Kind::Check)
                             token = t.token;
                     if (layoutHasCheck(layout, token)) {
-                        const QRect mark(QPoint(left + kXLeft, baseline - kXHeight),
-                                         QPoint(left + kXRight, baseline));
+                        const QRect mark = markAt(row, item.column);
                         const bool held = std::any_of(
                             page.checkBoxes.begin(), page.checkBoxes.end(), [&](const QRect& b) {
                                 const QRect inside = b.adjusted(kBoxWall + 1, kBoxWall + 1,
@@ -307,23 +359,7 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                 }
                 const int width =
                     item.kind == TRawItem::Kind::CheckX ? kCharDots : itemWidth(item, *d, table);
-                const QRect text(QPoint(left, baseline - kAscent),
-                                 QPoint(left + width - 1, baseline + kDescent));
-                EXPECT_FALSE(page.ruleIn(text.adjusted(-2, -2, 2, 2))) << "on a rule";
-                for (const QRect& caption : page.captions)
-                    EXPECT_FALSE(caption.intersects(text))
-                        << "over a caption at " << caption.x() << "," << caption.y() << " "
-                        << caption.width() << "x" << caption.height();
-                // Closed above and below by rules that run across the whole text.
-                for (int x = text.left(); x <= text.right(); x += 5) {
-                    int up = text.top() - 3, down = text.bottom() + 3;
-                    while (up > slotTop && !page.rule(x, up))
-                        --up;
-                    while (down < slotBottom - 1 && !page.rule(x, down))
-                        ++down;
-                    ASSERT_TRUE(page.rule(x, up) && page.rule(x, down))
-                        << "no rule above and below at " << x;
-                }
+                expectTextInBox(page, textAt(row, item.column, width), slotTop, slotBottom);
             }
         }
     }
@@ -331,5 +367,129 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
 
 INSTANTIATE_TEST_SUITE_P(Forms, OverlayFitTest, ::testing::ValuesIn(kFitCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The widest text a W-2 laser item writes, in characters.
+int w2ItemChars(const TW2RawItem& item, const TFormDescriptor& d, const TableDef& table)
+{
+    using V = TW2RawItem::Value;
+    const auto fieldSize = [&](const char* name) {
+        if (const FieldDef* f = table.field(QString::fromLatin1(name)))
+            return f->size;
+        for (const TCalculatedField& calc : d.calculatedFields)
+            if (calc.name == QLatin1String(name))
+                return calc.size;
+        if (QByteArray(name).startsWith("PayerState"))
+            return Csid_f::DefineTable().field(QStringLiteral("StateID"))->size;
+        ADD_FAILURE() << "no size for " << name;
+        return 0;
+    };
+    switch (item.value) {
+    case V::Amount:
+    case V::Box12Amount:
+    case V::NonqualPlans: {
+        int chars = 0;
+        for (const QString& section : QString::fromLatin1(item.mask).split(QLatin1Char(';')))
+            chars = std::max(chars, int(section.size()));
+        return chars;
+    }
+    case V::Ssn:
+    case V::EmployerTin:
+        return 11;
+    case V::EmployerLine:
+    case V::EmployerBlock:
+        return 40; // the employer block's lines run to 40
+    case V::FirstAndInitial:
+        return item.cut + 2;
+    case V::CityLine37:
+        return std::max(37, fieldSize("ForeignStatePostalCC"));
+    case V::Corrected:
+        return std::max(13, int(qstrlen(item.text)));
+    case V::Text:
+        return item.cut > 0 ? item.cut : fieldSize(item.field);
+    default:
+        ADD_FAILURE() << "an item the W-2 overlay pages do not print";
+        return 0;
+    }
+}
+
+// The rows an item of a W-2 layout can take: one lower when the W-2 has a second street line;
+// the employer block of the 4-UP sheet a row higher with five lines, and four lines below.
+std::vector<double> w2Rows(const TW2RawItem& item, double slotRow)
+{
+    const double row = slotRow + item.row;
+    if (item.streetShift)
+        return {row, row + 1};
+    if (item.value == TW2RawItem::Value::EmployerBlock)
+        return {row - 1, row, row + 1, row + 2, row + 3};
+    return {row};
+}
+
+struct W2FitCase
+{
+    const char* name;
+    std::vector<const char*> overlays;
+    std::span<const TW2RawItem> (*items)();
+    const LaserFont& font;
+    int linesPerForm;
+    double acrossTenths; // the forms side by side; 0: one form a slot
+};
+
+// Every value of a W-2 copy on plain paper stands inside its box of the copy's overlay, in
+// every slot of the page, and each box 13 mark inside its check box.
+TEST(W2OverlayFitTest, EveryLaserItemStandsInsideItsBox)
+{
+    const TFormDescriptor* d = FormDescriptorOf(ftW2);
+    ASSERT_NE(nullptr, d);
+    const TableDef table = ReturnTableDefinitionOf(d->tableCode)(QStringLiteral("1001"));
+    const W2FitCase cases[] = {
+        {"two a page",
+         {"W2B.OVR", "W2C.OVR", "W2D.OVR", "W21.OVR", "W22.OVR"},
+         &W2LaserLayout,
+         kTextFont,
+         33,
+         0},
+        {"4-UP", {"W24UP.OVR"}, &W2Laser4UpLayout, kSmallFont, 44, 41.9},
+    };
+    for (const W2FitCase& c : cases) {
+        for (const char* file : c.overlays) {
+            SCOPED_TRACE(file);
+            const auto stored = storedOverlays().find(QString::fromLatin1(file));
+            ASSERT_NE(stored, storedOverlays().end());
+            const OverlayPage page = readOverlay(PclOverlayFile::decode(stored->second));
+            const int slotDots = int(std::lround(c.linesPerForm * c.font.rowDots));
+            for (int slot = 0; slot < 2 * (c.acrossTenths > 0 ? 2 : 1); ++slot) {
+                const int down = c.acrossTenths > 0 ? slot / 2 : slot;
+                const double across = c.acrossTenths > 0 ? c.acrossTenths * (slot % 2) : 0;
+                for (const TW2RawItem& item : c.items()) {
+                    for (const double row : w2Rows(item, down * c.linesPerForm)) {
+                        const double column = across + item.column;
+                        SCOPED_TRACE(QStringLiteral("%1 %2 at row %3, column %4")
+                                         .arg(int(item.value))
+                                         .arg(QString::fromLatin1(item.field))
+                                         .arg(row)
+                                         .arg(column)
+                                         .toStdString());
+                        if (item.value == TW2RawItem::Value::Mark) {
+                            // Clear of the box's walls, which stand close around it.
+                            const QRect mark = markAt(row, column, c.font);
+                            constexpr int reach = 12;
+                            EXPECT_FALSE(page.ruleIn(mark)) << "on a rule";
+                            EXPECT_TRUE(
+                                page.ruleIn(QRect(mark.left() - reach, mark.top(), reach, 1)) &&
+                                page.ruleIn(QRect(mark.right() + 1, mark.top(), reach, 1)) &&
+                                page.ruleIn(QRect(mark.left(), mark.top() - reach, 1, reach)) &&
+                                page.ruleIn(QRect(mark.left(), mark.bottom() + 1, 1, reach)))
+                                << "the X misses its box";
+                            continue;
+                        }
+                        const int width = w2ItemChars(item, *d, table) * c.font.charDots;
+                        expectTextInBox(page, textAt(row, column, width, c.font), down * slotDots,
+                                        (down + 1) * slotDots);
+                    }
+                }
+            }
+        }
+    }
+}
 
 } // namespace

@@ -177,7 +177,8 @@ QByteArray drawFormImage(const FormLayout& layout)
 {
     ImagePainter painter(layout.pageInches);
     for (const LayoutItem& item : layout.items)
-        painter.draw(item);
+        if (!item.overlayOnly)
+            painter.draw(item);
     return painter.finish();
 }
 

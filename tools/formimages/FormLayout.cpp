@@ -609,6 +609,44 @@ private:
                     fail(QStringLiteral("the overlay's bands overlap"));
             anchorDirective(reader, band.rows);
             m_layout.overlay.bands.push_back(std::move(band));
+        } else if (name == QLatin1String("overlay-foot")) {
+            const QString file = reader.word().value_or(QString());
+            if (file.isEmpty() || file.contains(QLatin1Char('/')))
+                fail(QStringLiteral("overlay-foot names a layout file of this folder"));
+            const double dy = nonNegative(reader, "the shift down");
+            noMore(reader);
+            FormLayout foot = readFormLayout(QDir(baseDir).absoluteFilePath(file));
+            for (LayoutItem item : foot.items) {
+                item.line.translate(0, dy);
+                item.rect.translate(0, dy);
+                item.at.ry() += dy;
+                item.overlayOnly = true;
+                m_layout.items.push_back(std::move(item));
+            }
+        } else if (name == QLatin1String("overlay-across")) {
+            OverlayPlacement& o = m_layout.overlay;
+            o.across = int(number(reader, "the forms across"));
+            if (o.across < 1 || o.across > 2)
+                fail(QStringLiteral("an overlay has 1 or 2 forms across"));
+            o.acrossInches = nonNegative(reader, "the step across");
+            noMore(reader);
+        } else if (name == QLatin1String("overlay-lines-per-inch")) {
+            const int lines = int(number(reader, "the lines per inch"));
+            if (lines != 6 && lines != 8)
+                fail(QStringLiteral("an overlay has 6 or 8 lines per inch"));
+            m_layout.overlay.linesPerInch = lines;
+            noMore(reader);
+        } else if (name == QLatin1String("overlay-band-columns")) {
+            OverlayBand band;
+            band.from = nonNegative(reader, "the band's top edge");
+            band.to = nonNegative(reader, "the band's bottom edge");
+            if (band.to <= band.from)
+                fail(QStringLiteral("a band ends above where it starts"));
+            for (const OverlayBand& other : m_layout.overlay.columnBands)
+                if (band.from < other.to && other.from < band.to)
+                    fail(QStringLiteral("the overlay's bands overlap"));
+            anchorDirective(reader, band.rows);
+            m_layout.overlay.columnBands.push_back(std::move(band));
         } else if (name == QLatin1String("overlay-columns")) {
             anchorDirective(reader, m_layout.overlay.columns);
         } else if (name == QLatin1String("column")) {
@@ -635,9 +673,9 @@ private:
             throw FormLayoutError(QStringLiteral("%1: the page size is missing").arg(m_source));
         const OverlayPlacement& o = m_layout.overlay;
         const bool anchored = !o.rows.empty() || !o.columns.empty();
-        if (!o.bands.empty() && o.rows.empty())
+        if ((!o.bands.empty() && o.rows.empty()) || (!o.columnBands.empty() && o.columns.empty()))
             throw FormLayoutError(
-                QStringLiteral("%1: the overlay's bands need its rows").arg(m_source));
+                QStringLiteral("%1: the overlay's bands need its rows and columns").arg(m_source));
         if (anchored && (o.rows.empty() || o.columns.empty()))
             throw FormLayoutError(
                 QStringLiteral("%1: the overlay needs both its rows and its columns")

@@ -33,6 +33,10 @@
 //   overlay-band-rows FROM TO Y=ROW ...   the rows of what starts at an image x from FROM up
 //                           to TO (lines by their left or top end, texts by their reference
 //                           point), where the form's boxes stand on other rows than beside them
+//   overlay-band-columns FROM TO X=COLUMN ...   the columns of what starts at an image y from
+//                           FROM up to TO (lines by their top or left end, boxes by their top,
+//                           texts by their baseline), where a row of boxes is divided unlike the
+//                           rows above it
 //   overlay FILE SLOTS LEFT TOP SCALE [with FORMID]
 //                           the PCL overlay drawn from this form: the page holds SLOTS forms,
 //                           the first with its top left corner at LEFT, TOP inches of the PCL
@@ -41,6 +45,13 @@
 //                           the rows of the laser layout). With FORMID, that form is drawn in
 //                           the first slot as its own overlay draws it and this one once, at
 //                           LEFT, TOP (the instructions page)
+//   overlay-across N STEP   the page holds N forms side by side in each slot, STEP inches apart
+//   overlay-lines-per-inch N   the rows of the laser layout are 1/N inch (6 or 8; 6 by default)
+//   overlay-foot FILE DY    the items of another layout file, DY inches lower, drawn on the
+//                           overlay only (the foot that the printing windows play as an image of
+//                           its own)
+// A file named *.overlay holds a layout that is drawn as a PCL overlay only, never stored as a
+// form image.
 
 struct LayoutFont
 {
@@ -69,6 +80,7 @@ struct LayoutItem
     QString text;        // Text: caption or "~" token
     LayoutFont font;     // Text
     LayoutAlign align = LayoutAlign::Left;
+    bool overlayOnly = false; // drawn on the PCL overlay, not in the form image
 };
 
 // An image position and the laser row or column it lands on.
@@ -90,11 +102,15 @@ struct OverlayPlacement
 {
     QString fileName; // "MISB.OVR"; empty: the form has no overlay
     int slotCount = 1;
+    int across = 1;          // forms side by side
+    double acrossInches = 0; // from one to the next
+    int linesPerInch = 6;
     bool linear = true; // by left, top and scale; otherwise by the anchors
     double left = 0, top = 0, scale = 1;
     QString with; // the form drawn in the first slot of an instructions page
     std::vector<OverlayAnchor> rows, columns;
     std::vector<OverlayBand> bands;
+    std::vector<OverlayBand> columnBands; // from, to: image y; rows: the columns
 };
 
 // A form copy as its layout file describes it, reduced to drawing primitives.

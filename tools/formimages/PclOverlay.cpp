@@ -257,9 +257,16 @@ public:
     {
     }
 
-    int x(double x) const
+    // x of an item whose reference point stands at image y.
+    int x(double atY, double x) const
     {
-        return m_o.linear ? dots(m_left + x) : dots(throughAnchors(m_o.columns, x) / 10);
+        if (m_o.linear)
+            return dots(m_left + x);
+        const std::vector<OverlayAnchor>* columns = &m_o.columns;
+        for (const OverlayBand& band : m_o.columnBands)
+            if (atY >= band.from && atY < band.to)
+                columns = &band.rows;
+        return dots(m_left + throughAnchors(*columns, x) / 10);
     }
 
     // y of an item whose reference point stands at image x.
@@ -271,7 +278,7 @@ public:
         for (const OverlayBand& band : m_o.bands)
             if (atX >= band.from && atX < band.to)
                 rows = &band.rows;
-        return dots(m_top + throughAnchors(*rows, y) / 6);
+        return dots(m_top + throughAnchors(*rows, y) / m_o.linesPerInch);
     }
 
 private:
@@ -296,7 +303,6 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
         int at = -1, end = 0; // baseline and end, dots
         double imageEnd = -1; // inches
     } run;
-    const auto X = [&map](double x) { return map.x(x); };
     const auto pen = [](double points) { return std::max(1, int(std::lround(points * Dpi / 72))); };
     for (const LayoutItem& item : layout.items) {
         switch (item.kind) {
@@ -304,8 +310,9 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
             const int w = pen(item.penPoints);
             // A line takes the rows of its left (or top) end.
             const double atX = std::min(item.line.x1(), item.line.x2());
-            const int x1 = X(item.line.x1()), y1 = map.y(atX, item.line.y1());
-            const int x2 = X(item.line.x2()), y2 = map.y(atX, item.line.y2());
+            const double atY = std::min(item.line.y1(), item.line.y2());
+            const int x1 = map.x(atY, item.line.x1()), y1 = map.y(atX, item.line.y1());
+            const int x2 = map.x(atY, item.line.x2()), y2 = map.y(atX, item.line.y2());
             const int on = item.stroke == LayoutStroke::Dotted   ? 3
                            : item.stroke == LayoutStroke::Dashed ? 12
                                                                  : 0;
@@ -331,6 +338,7 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
         }
         case LayoutItem::Kind::Box: {
             const int w = pen(item.penPoints);
+            const auto X = [&map, &item](double x) { return map.x(item.rect.top(), x); };
             QRect r(QPoint(X(item.rect.left()), map.y(item.rect.left(), item.rect.top())),
                     QPoint(X(item.rect.right()), map.y(item.rect.left(), item.rect.bottom())));
             // A box as small as a mark (the void box) keeps its size and shape, at its place.
@@ -349,6 +357,7 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
             break;
         }
         case LayoutItem::Kind::Shade: {
+            const auto X = [&map, &item](double x) { return map.x(item.rect.top(), x); };
             const QRect r(
                 QPoint(X(item.rect.left()), map.y(item.rect.left(), item.rect.top())),
                 QPoint(X(item.rect.right()), map.y(item.rect.left(), item.rect.bottom())));
@@ -371,7 +380,7 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
                     if (quint8(c) < 32 || quint8(c) > 126)
                         c = '?'; // the 7-bit soft fonts carry ASCII only
             }
-            int x = X(item.at.x());
+            int x = map.x(item.at.y(), item.at.x());
             const int y = map.y(item.at.x(), item.at.y());
             const int width = softTextWidth(font, text);
             if (item.align == LayoutAlign::Center)
@@ -445,8 +454,10 @@ QByteArray drawOverlay(const FormLayout& layout, const std::map<QString, FormLay
 {
     const OverlayPlacement& o = layout.overlay;
     OverlayWriter out;
-    // A new page at 6 lines per inch, as the laser layouts count their rows.
-    out.pcl = "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C";
+    // A new page at the lines per inch that the laser layouts count their rows in, as the
+    // laser printer's own page set-up sends it.
+    out.pcl = o.linesPerInch == 8 ? "\033E\033&l1x-90u2a0o0e66f6C\033&a0L"
+                                  : "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C";
     if (!o.with.isEmpty()) {
         const auto first = forms.find(o.with);
         if (first == forms.end() || first->second.overlay.fileName.isEmpty())
@@ -458,7 +469,10 @@ QByteArray drawOverlay(const FormLayout& layout, const std::map<QString, FormLay
     } else {
         for (int slot = 0; slot < o.slotCount; ++slot) {
             const double slotTop = 11.0 / o.slotCount * slot;
-            drawItems(out, layout, SlotMap(o, o.left, (o.linear ? o.top : 0) + slotTop));
+            for (int across = 0; across < o.across; ++across)
+                drawItems(
+                    out, layout,
+                    SlotMap(o, o.left + o.acrossInches * across, (o.linear ? o.top : 0) + slotTop));
         }
     }
     return out.pcl;
@@ -468,7 +482,9 @@ std::map<QString, QByteArray> drawOverlays(const QString& layoutFolder)
 {
     std::map<QString, FormLayout> forms;
     const QDir dir(layoutFolder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.form")}, QDir::Files, QDir::Name)) {
+    const QStringList files = dir.entryList({QStringLiteral("*.form"), QStringLiteral("*.overlay")},
+                                            QDir::Files, QDir::Name);
+    for (const QString& name : files) {
         FormLayout layout = readFormLayout(dir.filePath(name));
         forms.emplace(layout.formId, std::move(layout));
     }

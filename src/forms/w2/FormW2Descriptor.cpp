@@ -219,6 +219,7 @@ TFormFacts FormW2Facts()
     f.recordNounId = 525; // employee
     f.windowClass = "TqyW2";
     f.transmittal = "W-3";
+    f.print.transmittalRow = ftW3; // the print offsets of the W-3, not of Form 1096
     f.wageFileAmounts = true;
     f.hasAccount = false;
     f.screen.clientSize = {784, 462};

@@ -8,9 +8,7 @@
 
 class TDotMatrixDlg;
 class TGDIDlg;
-class TGenericPrinter;
 class TLaserDlg;
-class TLaserPrinter;
 struct TRawItem;
 
 // The entry window of the information returns that go to the IRS: the framework's entry window
@@ -63,35 +61,27 @@ public:
     // Form 1096 into the open job.
     void PrintLaser1096();
     // The current return at the slot of the page.
-    void PrintLaserReturn(int slot);
+    void PrintLaserReturn(int slot) override;
     // The dot-matrix print routine: the transmittal, an alignment sample or the returns.
     void PrintDotMatrix();
     // Form 1096 into the open job; with alignment, 9999 forms and amounts of 9999999.99.
     void PrintDotMatrix1096(bool alignment);
     // The current return as one form's lines.
-    void PrintDotMatrixReturn();
-    // The raw print jobs of the running print command; nullptr when none runs.
-    TLaserPrinter* LaserPrinter() const { return m_laserPrinter.get(); }
-    TGenericPrinter* GenericPrinter() const { return m_genericPrinter.get(); }
+    void PrintDotMatrixReturn() override;
 
 protected:
     void ShowLaserDialog(int selected) override;
     void ShowDotMatrixDialog(int selected) override;
+    TLaserPageShape LaserPageShape(const TLaserDlg& dialog) const override;
+    void FillAlignmentSample(Table& row) override;
 
 private:
     void showLaserDialog(int selected);
     void showDotMatrixDialog(int selected);
-    void laserCopies(TLaserDlg& dialog);
-    void dotMatrixReturns(TDotMatrixDlg& dialog);
-    void dotMatrixAlignment(TDotMatrixDlg& dialog);
-    void markAfterJob(const QList<qint64>& counters,
-                      const std::function<void(const QString&)>& say);
     // The text of a raw item of the current return; dot: the dot-matrix rules.
     QString rawItemText(const TRawItem& item, bool dot, bool truncateTin);
     void filerBlockFor(bool dot);
 
-    std::unique_ptr<TLaserPrinter> m_laserPrinter;
-    std::unique_ptr<TGenericPrinter> m_genericPrinter;
     QString m_filerLines[5];
 
     TTally m_lastTally;

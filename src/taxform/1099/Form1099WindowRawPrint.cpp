@@ -7,19 +7,15 @@
 #include "common/PrinterInfo.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
-#include "core/Exceptions.h"
-#include "core/ScopedCursor.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
-#include "platform/Sound.h"
 #include "print/LaserPrintDialog.h"
 #include "print/RawPrinter.h"
 #include "print/RecipientAddress.h"
 #include "shell/MainWindow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -92,8 +88,9 @@ void T1099Window::showLaserDialog(int selected)
     const auto row = std::size_t(Descriptor().formType);
     dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
     dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
-    dialog.SetSummaryRowOffset(float(prefs.RowOffset[29]));
-    dialog.SetSummaryColOffset(float(prefs.ColOffset[29]));
+    const auto summaryRow = std::size_t(Descriptor().print.transmittalRow);
+    dialog.SetSummaryRowOffset(float(prefs.RowOffset[summaryRow]));
+    dialog.SetSummaryColOffset(float(prefs.ColOffset[summaryRow]));
     connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
         // A click while a copy prints is not a second job.
         if (!dialog.Busy)
@@ -123,26 +120,6 @@ void T1099Window::showDotMatrixDialog(int selected)
             runCommand([this] { PrintDotMatrix(); });
     });
     runDialog(dialog);
-}
-
-// --- marking ----------------------------------------------------------------------------------
-
-void T1099Window::markAfterJob(const QList<qint64>& counters,
-                               const std::function<void(const QString&)>& say)
-{
-    if (counters.isEmpty())
-        return;
-    try {
-        MarkPrinted(counters);
-    } catch (const EAbort&) {
-        say(QStringLiteral("No return was marked as printed"));
-        throw;
-    } catch (const std::exception& error) {
-        say(QStringLiteral("No return was marked as printed"));
-        ShowError(QStringLiteral("The returns were printed, but none was marked as printed:"
-                                 "\r\n\r\n") +
-                  QString::fromUtf8(error.what()));
-    }
 }
 
 // --- item texts -------------------------------------------------------------------------------
@@ -256,129 +233,24 @@ void T1099Window::PrintLaser()
     TLaserPrinter& job = *m_laserPrinter;
     dialog->ClearMessage();
     if (dialog->box(TLaserDlg::Summary)->isChecked()) {
-        dialog->SetMessage(QStringLiteral("Preparing Transmittal 1096"));
         job.LinesPerForm = 66;
         job.FormsPerPage = 1;
         job.ColumnAdjust = dialog->SummaryColOffset;
         job.RowAdjust = dialog->SummaryRowOffset;
         job.OverlayFile.clear();
-        job.StartJob(windowTitle() + QStringLiteral(" 1096"));
-        {
-            const auto abortOnFailure = qScopeGuard([&job] {
-                if (std::uncaught_exceptions() > 0)
-                    job.AbortJob();
-            });
-            dialog->SetBusy(true);
-            const auto idle = qScopeGuard([dialog] { dialog->SetBusy(false); });
-            const auto printing = begin(Activity::Printing);
-            PrintLaser1096();
-        }
-        if (!job.EndJob())
-            ShowError(QStringLiteral("Form 1096 did not print:\r\n\r\n") + job.JobError());
-        dialog->SetMessage(QStringLiteral("Transmittal 1096 is complete and is now printing"));
+        RawTransmittal(*dialog, job, windowTitle() + QStringLiteral(" 1096"),
+                       [this] { PrintLaser1096(); });
         return;
     }
-    laserCopies(*dialog);
+    LaserCopies(*dialog);
 }
 
-void T1099Window::laserCopies(TLaserDlg& dialog)
+TReturnEntryWindow::TLaserPageShape T1099Window::LaserPageShape(const TLaserDlg& dialog) const
 {
-    TLaserPrinter& job = *m_laserPrinter;
-    const TRawPrintLayout& layout = Descriptor().raw;
-    job.ColumnAdjust = dialog.CopyAColOffset;
-    job.RowAdjust = dialog.CopyARowOffset;
-    int remaining = dialog.CopiesSelected();
-    ScopedCursor working(Qt::BusyCursor);
-    dialog.SetBusy(true);
-    const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
-    const auto printing = begin(Activity::Printing);
-    QList<qint64> toMark; // the returns of the last copy, marked once its job has ended
-    int printed = 0;
-    while (remaining > 0) {
-        dialog.NextCopy(job.OverlayFile);
-        const bool onePerPage = dialog.InstructionsChosen;
-        job.LinesPerForm = onePerPage ? 66 : layout.laserLinesPerForm;
-        job.FormsPerPage = onePerPage ? 1 : layout.laserFormsPerPage;
-        const QString label = dialog.CopyLabel;
-        job.StartJob(windowTitle() + QStringLiteral(" (") + label + QStringLiteral(")"));
-        dialog.SetMessage(QStringLiteral("Printing copy ") + label);
-        const bool last = remaining == 1;
-        QList<qint64> copyReturns;
-        printed = 0;
-        {
-            // However the walk ends, the copy's job ends: released when it printed and was
-            // not aborted, otherwise discarded.
-            const auto close = qScopeGuard([&] {
-                if (printed > 0)
-                    job.Reset(ctx().prefs.AutoRelease);
-                if (std::uncaught_exceptions() > 0 || dialog.Aborted)
-                    job.AbortJob();
-                while (txForm().controlsDisabled())
-                    txForm().enableControls();
-                try {
-                    txForm().cancel();
-                } catch (const std::exception&) {
-                }
-            });
-            txForm().disableControls();
-            int slot = 0;
-            const QString selectedReturn = selectedBookmark();
-            dialog.SetMeterTotal(selectedReturn.isEmpty() ? txForm().recordCount() : 1);
-            if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
-                txForm().first();
-            while (!txForm().eof()) {
-                QApplication::processEvents();
-                if (dialog.Aborted)
-                    throw EAbort();
-                dialog.StepMeter();
-                const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
-                if (dialog.IsRecordSelected(int(counter)) &&
-                    !txForm().fieldByName(QStringLiteral("Printed")).asBool() &&
-                    !txForm().fieldByName(QStringLiteral("Void")).asBool()) {
-                    if (slot == 0) {
-                        try {
-                            job.SendOverlay();
-                            if (!job.HasOverlay()) {
-                                job.PageSetup(false);
-                                job.MoveTo(0, 0);
-                            }
-                            job.SelectTextFont();
-                        } catch (...) {
-                            dialog.Aborted = true;
-                            throw;
-                        }
-                    }
-                    BuildRecipientAddress(false, false);
-                    PrintLaserReturn(slot);
-                    slot = (slot + 1) % job.FormsPerPage;
-                    ++printed;
-                    if (dialog.chMarkPrinted->isChecked() && last)
-                        copyReturns << counter;
-                }
-                if (!selectedReturn.isEmpty())
-                    break;
-                txForm().next();
-            }
-            dialog.CopyDone();
-        }
-        if (dialog.Aborted)
-            throw EAbort();
-        if (!job.EndJob()) {
-            dialog.SetMessage(QStringLiteral("The job did not print"));
-            ShowError(QStringLiteral("Copy ") + label +
-                      QStringLiteral(" did not print; no return was marked as printed.\r\n\r\n") +
-                      job.JobError());
-        }
-        if (last)
-            toMark = copyReturns;
-        remaining = printed > 0 ? dialog.CopiesSelected() : 0;
-    }
-    Sound::play(Sound::Kind::Default);
-    dialog.SetMessage(printed > 0 ? QStringLiteral("Total returns printed for each designated "
-                                                   "form: %1")
-                                        .arg(printed)
-                                  : QStringLiteral("Nothing to print?"));
-    markAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+    // The instructions page holds one form.
+    if (dialog.InstructionsChosen)
+        return {};
+    return {Descriptor().raw.laserLinesPerForm, Descriptor().raw.laserFormsPerPage, false};
 }
 
 void T1099Window::PrintLaser1096()
@@ -441,6 +313,7 @@ void T1099Window::PrintLaserReturn(int slot)
     // are not the federal Copy A; block B the return's own fields on Fed Copy A.
     const bool blockA = overlay || !fedCopyA;
     const float base = float(slot * job.LinesPerForm);
+    BuildRecipientAddress(false, false);
     for (const TRawItem& item : layout.laser) {
         bool wanted = item.when == W::Always || (item.when == W::WithOverlay && overlay) ||
                       (item.when == W::WithoutOverlay && !overlay) ||
@@ -479,23 +352,11 @@ void T1099Window::PrintDotMatrix()
     TGenericPrinter& job = *m_genericPrinter;
     dialog->ClearMessage();
     if (dialog->chSummary->isChecked()) {
-        dialog->SetMessage(QStringLiteral("Preparing Transmittal 1096"));
         job.LinesPerForm = 66;
         job.FormsPerPage = 1;
-        job.StartJob(QStringLiteral("1096 ") + ctx().CurrentClientId);
-        {
-            const auto abortOnFailure = qScopeGuard([&job] {
-                if (std::uncaught_exceptions() > 0)
-                    job.AbortJob();
-            });
-            dialog->SetBusy(true);
-            const auto idle = qScopeGuard([dialog] { dialog->SetBusy(false); });
-            const auto printing = begin(Activity::Printing);
-            PrintDotMatrix1096(dialog->chAlignment->isChecked());
-        }
-        if (!job.EndJob())
-            ShowError(QStringLiteral("Form 1096 did not print:\r\n\r\n") + job.JobError());
-        dialog->SetMessage(QStringLiteral("Transmittal 1096 is complete and is now printing"));
+        const bool alignment = dialog->chAlignment->isChecked();
+        RawTransmittal(*dialog, job, QStringLiteral("1096 ") + ctx().CurrentClientId,
+                       [this, alignment] { PrintDotMatrix1096(alignment); });
         dialog->AnnounceAlignment();
         return;
     }
@@ -506,106 +367,24 @@ void T1099Window::PrintDotMatrix()
     job.FormsPerPage = layout.dotFormsPerPage;
     job.StartJob(windowTitle());
     if (dialog->chAlignment->isChecked())
-        dotMatrixAlignment(*dialog);
+        DotMatrixAlignment(*dialog);
     else
-        dotMatrixReturns(*dialog);
+        DotMatrixReturns(*dialog);
 }
 
-void T1099Window::dotMatrixAlignment(TDotMatrixDlg& dialog)
+void T1099Window::FillAlignmentSample(Table& row)
 {
-    TGenericPrinter& job = *m_genericPrinter;
     const TRawPrintLayout& layout = Descriptor().raw;
-    {
-        dialog.SetBusy(true);
-        const auto printing = begin(Activity::Printing);
-        // The sample is never stored: however printing it ends, the insert is cancelled.
-        const auto close = qScopeGuard([&] {
-            job.SuppressZeroAmounts = ctx().prefs.SuppressZero;
-            try {
-                txForm().cancel();
-            } catch (const std::exception&) {
-            }
-            while (txForm().controlsDisabled())
-                txForm().enableControls();
-            dialog.SetBusy(false);
-            if (std::uncaught_exceptions() > 0)
-                job.AbortJob();
-        });
-        txForm().disableControls();
-        job.SuppressZeroAmounts = false;
-        txForm().insert();
-        const QString x32(32, QLatin1Char('X'));
-        for (const QString& name : layout.alignmentNames)
-            txForm().fieldByName(name).setAsString(x32);
-        txForm().fieldByName(QStringLiteral("City")).setAsString(QString(15, QLatin1Char('X')));
-        txForm().fieldByName(QStringLiteral("State")).setAsString(QStringLiteral("XX"));
-        txForm().fieldByName(QStringLiteral("Zip")).setAsString(QStringLiteral("XXXXX"));
-        txForm().fieldByName(QStringLiteral("ZipExt")).setAsString(QStringLiteral("XXXX"));
-        txForm().fieldByName(QStringLiteral("Void")).setAsBool(true);
-        for (const QString& flag : layout.alignmentFlags)
-            txForm().fieldByName(flag).setAsBool(true);
-        PrintDotMatrixReturn();
-    }
-    if (!job.EndJob())
-        ShowError(QStringLiteral("The alignment did not print:\r\n\r\n") + job.JobError());
-    dialog.AnnounceAlignment();
-}
-
-void T1099Window::dotMatrixReturns(TDotMatrixDlg& dialog)
-{
-    TGenericPrinter& job = *m_genericPrinter;
-    QList<qint64> toMark;
-    int count = 0;
-    {
-        dialog.SetBusy(true);
-        const auto printing = begin(Activity::Printing);
-        int slot = 0;
-        // However the walk ends, the page is fed out; an aborted or failed job is discarded.
-        const auto close = qScopeGuard([&] {
-            job.FeedLines(((job.FormsPerPage - slot) % job.FormsPerPage) * job.LinesPerForm);
-            if (std::uncaught_exceptions() > 0 || dialog.Aborted)
-                job.AbortJob();
-            dialog.SetBusy(false);
-            while (txForm().controlsDisabled())
-                txForm().enableControls();
-            try {
-                txForm().cancel();
-            } catch (const std::exception&) {
-            }
-        });
-        txForm().disableControls();
-        const QString selectedReturn = selectedBookmark();
-        if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
-            txForm().first();
-        while (!txForm().eof()) {
-            QApplication::processEvents();
-            if (dialog.Aborted)
-                throw EAbort();
-            const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
-            if (dialog.IsRecordSelected(int(counter)) &&
-                !txForm().fieldByName(QStringLiteral("Printed")).asBool() &&
-                !txForm().fieldByName(QStringLiteral("Void")).asBool()) {
-                dialog.SetMessage(QStringLiteral("Printing ") + FieldText(&txForm(), "Name1"));
-                PrintDotMatrixReturn();
-                slot = (slot + 1) % job.FormsPerPage;
-                ++count;
-                if (dialog.chMarkPrinted->isChecked())
-                    toMark << counter;
-            }
-            if (!selectedReturn.isEmpty())
-                break;
-            txForm().next();
-        }
-        Sound::play(Sound::Kind::Default);
-        dialog.SetMessage(QStringLiteral("Total forms printed: ") + QString::number(count));
-    }
-    if (!job.EndJob()) {
-        dialog.SetMessage(QStringLiteral("The job did not print"));
-        ShowError(QStringLiteral("The forms did not print; no return was marked as printed."
-                                 "\r\n\r\n") +
-                  job.JobError());
-    }
-    markAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+    const QString x32(32, QLatin1Char('X'));
+    for (const QString& name : layout.alignmentNames)
+        row.fieldByName(name).setAsString(x32);
+    row.fieldByName(QStringLiteral("City")).setAsString(QString(15, QLatin1Char('X')));
+    row.fieldByName(QStringLiteral("State")).setAsString(QStringLiteral("XX"));
+    row.fieldByName(QStringLiteral("Zip")).setAsString(QStringLiteral("XXXXX"));
+    row.fieldByName(QStringLiteral("ZipExt")).setAsString(QStringLiteral("XXXX"));
+    row.fieldByName(QStringLiteral("Void")).setAsBool(true);
+    for (const QString& flag : layout.alignmentFlags)
+        row.fieldByName(flag).setAsBool(true);
 }
 
 void T1099Window::PrintDotMatrixReturn()

@@ -5,11 +5,14 @@
 #include "taxform/ReturnEntryWindow.h"
 
 #include <memory>
+#include <span>
 
 class QPushButton;
 class TfmStateLocalDialog;
 class TGDIDlg;
 class QToolButton;
+struct TW2DotStock;
+struct TW2RawItem;
 
 // The W-2 entry window of one employer: the framework's entry window with the employer header
 // (boxes b and c, the kind of employer, the year box), the employee's boxes, box 12 codes, the
@@ -65,11 +68,27 @@ public:
     void PrintGdiW3();
     // The filter of the W-2 print jobs; made with the first job.
     TfmStateLocalDialog& StateLocalFilter();
+    // The raw print jobs, one per press of the dialog's Print button.
+    void PrintLaser();
+    void PrintDotMatrix();
+    // The W-2 of the current record, the 4-UP sheet and the W-3 on the raw printers.
+    void PrintLaserW2(int position);
+    void PrintLaser4Up();
+    void PrintLaserW3();
+    void PrintDotMatrixW2();
+    void PrintDotMatrixW3(bool alignment);
 
 protected:
     std::unique_ptr<TTextImportReader> TextImportReader() override;
     QString AgencyFileFilter() const override;
     void InsertDefaults(Table& table) override;
+    void ShowLaserDialog(int selected) override;
+    void ShowDotMatrixDialog(int selected) override;
+    TLaserPageShape LaserPageShape(const TLaserDlg& dialog) const override;
+    void PrintLaserReturn(int slot) override;
+    void PrintDotMatrixReturn() override;
+    QString DotMatrixProgressName() override;
+    void FillAlignmentSample(Table& row) override;
     bool PrintGdiTransmittal() override;
     void PrintGdiReturn(int slot) override;
     bool BeforeCopies(TGDIDlg& dialog) override;
@@ -100,6 +119,12 @@ private:
     QString EmployerTinForPrint() const;
     QString AmountText(const QString& mask, Money amount) const;
     bool AskStateLocalFilter(int singleRecord);
+    // What a raw layout item writes for the current W-2 and the last W-3 figures.
+    struct RawValue;
+    RawValue rawValue(const TW2RawItem& item, const TW2DotStock* stock, bool laser);
+    void writeLaserItems(std::span<const TW2RawItem> items, float rowBase, float columnBase);
+    void writeDotLine(std::span<const TW2RawItem> items, int line, int shift,
+                      const TW2DotStock& stock);
     void buildOwnControls();
     // The field rules of leaving a box: box 12 codes and amounts, the state slots, the
     // employee's state.

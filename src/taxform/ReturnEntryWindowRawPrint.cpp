@@ -1,0 +1,260 @@
+// The walks of the raw print jobs that every family with raw printing shares: the laser copies,
+// each a job of its own on overlay pages or preprinted stock, and the dot-matrix returns and
+// alignment sample on continuous stock. What a family writes for one return comes through the
+// hooks; which returns print, the page breaks, the job's end and the marking are decided here.
+#include "ReturnEntryWindow.h"
+
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/Exceptions.h"
+#include "core/ScopedCursor.h"
+#include "core/StringTable.h"
+#include "core/UserError.h"
+#include "platform/Sound.h"
+#include "print/LaserPrintDialog.h"
+#include "print/RawPrinter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QScopeGuard>
+
+namespace {
+
+bool flagOf(Table& row, const char* field)
+{
+    return row.fieldByName(QLatin1String(field)).asBool();
+}
+
+} // namespace
+
+TReturnEntryWindow::TLaserPageShape TReturnEntryWindow::LaserPageShape(const TLaserDlg&) const
+{
+    return {};
+}
+
+QString TReturnEntryWindow::DotMatrixProgressName()
+{
+    return FieldText(&txForm(), QStringLiteral("Name1"));
+}
+
+void TReturnEntryWindow::StartLaserPage(int slot)
+{
+    if (slot != 0)
+        return;
+    TLaserPrinter& job = *m_laserPrinter;
+    try {
+        job.SendOverlay();
+        if (!job.HasOverlay()) {
+            job.PageSetup(m_laserFourUp);
+            job.MoveTo(0, 0);
+        }
+        if (m_laserFourUp)
+            job.SelectSmallFont();
+        else
+            job.SelectTextFont();
+    } catch (...) {
+        if (TLaserDlg* dialog = TLaserDlg::instance())
+            dialog->Aborted = true;
+        throw;
+    }
+}
+
+template <typename Dialog>
+void TReturnEntryWindow::RawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
+                                        const std::function<void()>& print)
+{
+    const QString form = Descriptor().transmittal;
+    dialog.SetMessage(QStringLiteral("Preparing Transmittal ") + form);
+    job.StartJob(title);
+    {
+        const auto abortOnFailure = qScopeGuard([&job] {
+            if (std::uncaught_exceptions() > 0)
+                job.AbortJob();
+        });
+        dialog.SetBusy(true);
+        const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
+        const auto printing = begin(Activity::Printing);
+        print();
+    }
+    if (!job.EndJob())
+        ShowError(QStringLiteral("Form ") + form + QStringLiteral(" did not print:\r\n\r\n") +
+                  job.JobError());
+    dialog.SetMessage(QStringLiteral("Transmittal ") + form +
+                      QStringLiteral(" is complete and is now printing"));
+}
+
+template void TReturnEntryWindow::RawTransmittal(TLaserDlg&, TGenericPrinter&, const QString&,
+                                                 const std::function<void()>&);
+template void TReturnEntryWindow::RawTransmittal(TDotMatrixDlg&, TGenericPrinter&, const QString&,
+                                                 const std::function<void()>&);
+
+void TReturnEntryWindow::LaserCopies(TLaserDlg& dialog)
+{
+    TLaserPrinter& job = *m_laserPrinter;
+    job.ColumnAdjust = dialog.CopyAColOffset;
+    job.RowAdjust = dialog.CopyARowOffset;
+    int remaining = dialog.CopiesSelected();
+    ScopedCursor working(Qt::BusyCursor);
+    dialog.SetBusy(true);
+    const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
+    const auto printing = begin(Activity::Printing);
+    QList<qint64> toMark; // the returns of the last copy, marked once its job has ended
+    int printed = 0;
+    while (remaining > 0) {
+        dialog.NextCopy(job.OverlayFile);
+        const TLaserPageShape shape = LaserPageShape(dialog);
+        m_laserFourUp = shape.fourUp;
+        job.LinesPerForm = shape.linesPerForm;
+        job.FormsPerPage = shape.formsPerPage;
+        const QString label = dialog.CopyLabel;
+        job.StartJob(windowTitle() + QStringLiteral(" (") + label + QStringLiteral(")"));
+        dialog.SetMessage(QStringLiteral("Printing copy ") + label);
+        const bool last = remaining == 1;
+        QList<qint64> copyReturns;
+        printed = 0;
+        {
+            // However the walk ends, the copy's job ends: released when it printed and was
+            // not aborted, otherwise discarded.
+            const auto close = qScopeGuard([&] {
+                if (printed > 0)
+                    job.Reset(ctx().prefs.AutoRelease);
+                if (std::uncaught_exceptions() > 0 || dialog.Aborted)
+                    job.AbortJob();
+                while (txForm().controlsDisabled())
+                    txForm().enableControls();
+                try {
+                    txForm().cancel();
+                } catch (const std::exception&) {
+                }
+            });
+            txForm().disableControls();
+            int slot = 0;
+            const QString selectedReturn = selectedBookmark();
+            dialog.SetMeterTotal(selectedReturn.isEmpty() ? txForm().recordCount() : 1);
+            if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
+                txForm().first();
+            while (!txForm().eof()) {
+                QApplication::processEvents();
+                if (dialog.Aborted)
+                    throw EAbort();
+                dialog.StepMeter();
+                const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
+                if (dialog.IsRecordSelected(int(counter)) && !flagOf(txForm(), "Printed") &&
+                    !flagOf(txForm(), "Void") && PrintsReturn()) {
+                    StartLaserPage(slot);
+                    PrintLaserReturn(slot);
+                    slot = (slot + 1) % job.FormsPerPage;
+                    ++printed;
+                    if (dialog.chMarkPrinted->isChecked() && last)
+                        copyReturns << counter;
+                }
+                if (!selectedReturn.isEmpty())
+                    break;
+                txForm().next();
+            }
+            dialog.CopyDone();
+        }
+        if (dialog.Aborted)
+            throw EAbort();
+        if (!job.EndJob()) {
+            dialog.SetMessage(QStringLiteral("The job did not print"));
+            ShowError(QStringLiteral("Copy ") + label +
+                      QStringLiteral(" did not print; no return was marked as printed.\r\n\r\n") +
+                      job.JobError());
+        }
+        if (last)
+            toMark = copyReturns;
+        remaining = printed > 0 ? dialog.CopiesSelected() : 0;
+    }
+    Sound::play(Sound::Kind::Default);
+    dialog.SetMessage(printed > 0
+                          ? LoadStr(1039).replace(QStringLiteral("%u"), QString::number(printed))
+                          : LoadStr(1038));
+    MarkPrintedAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+}
+
+void TReturnEntryWindow::DotMatrixReturns(TDotMatrixDlg& dialog)
+{
+    TGenericPrinter& job = *m_genericPrinter;
+    QList<qint64> toMark;
+    int count = 0;
+    {
+        dialog.SetBusy(true);
+        const auto printing = begin(Activity::Printing);
+        int slot = 0;
+        // However the walk ends, the page is fed out; an aborted or failed job is discarded.
+        const auto close = qScopeGuard([&] {
+            job.FeedLines(((job.FormsPerPage - slot) % job.FormsPerPage) * job.LinesPerForm);
+            if (std::uncaught_exceptions() > 0 || dialog.Aborted)
+                job.AbortJob();
+            dialog.SetBusy(false);
+            while (txForm().controlsDisabled())
+                txForm().enableControls();
+            try {
+                txForm().cancel();
+            } catch (const std::exception&) {
+            }
+        });
+        txForm().disableControls();
+        const QString selectedReturn = selectedBookmark();
+        if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
+            txForm().first();
+        while (!txForm().eof()) {
+            QApplication::processEvents();
+            if (dialog.Aborted)
+                throw EAbort();
+            const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
+            if (dialog.IsRecordSelected(int(counter)) && !flagOf(txForm(), "Printed") &&
+                !flagOf(txForm(), "Void") && PrintsReturn()) {
+                dialog.SetMessage(QStringLiteral("Printing ") + DotMatrixProgressName());
+                PrintDotMatrixReturn();
+                slot = (slot + 1) % job.FormsPerPage;
+                ++count;
+                if (dialog.chMarkPrinted->isChecked())
+                    toMark << counter;
+            }
+            if (!selectedReturn.isEmpty())
+                break;
+            txForm().next();
+        }
+        Sound::play(Sound::Kind::Default);
+        dialog.SetMessage(QStringLiteral("Total forms printed: ") + QString::number(count));
+    }
+    if (!job.EndJob()) {
+        dialog.SetMessage(QStringLiteral("The job did not print"));
+        ShowError(QStringLiteral("The forms did not print; no return was marked as printed."
+                                 "\r\n\r\n") +
+                  job.JobError());
+    }
+    MarkPrintedAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+}
+
+void TReturnEntryWindow::DotMatrixAlignment(TDotMatrixDlg& dialog)
+{
+    TGenericPrinter& job = *m_genericPrinter;
+    {
+        dialog.SetBusy(true);
+        const auto printing = begin(Activity::Printing);
+        // The sample is never stored: however printing it ends, the insert is cancelled.
+        const auto close = qScopeGuard([&] {
+            job.SuppressZeroAmounts = ctx().prefs.SuppressZero;
+            try {
+                txForm().cancel();
+            } catch (const std::exception&) {
+            }
+            while (txForm().controlsDisabled())
+                txForm().enableControls();
+            dialog.SetBusy(false);
+            if (std::uncaught_exceptions() > 0)
+                job.AbortJob();
+        });
+        txForm().disableControls();
+        job.SuppressZeroAmounts = false;
+        txForm().insert();
+        FillAlignmentSample(txForm());
+        PrintDotMatrixReturn();
+    }
+    if (!job.EndJob())
+        ShowError(QStringLiteral("The alignment did not print:\r\n\r\n") + job.JobError());
+    dialog.AnnounceAlignment();
+}

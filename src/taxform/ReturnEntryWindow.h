@@ -223,6 +223,11 @@ protected:
     // window says that they are not available yet.
     virtual void ShowLaserDialog(int selected);
     virtual void ShowDotMatrixDialog(int selected);
+    // File > Print Forms on the GDI print dialog.
+    void showGdiDialog(int selected);
+    // Before the transmittal's document begins: false ends the job silently (a dialog the user
+    // cancelled).
+    virtual bool BeforeTransmittal(class TGDIDlg& dialog) { return true; }
     // The transmittal of the returns marked for it, drawn into the open document; false when
     // its image is missing.
     virtual bool PrintGdiTransmittal();
@@ -241,6 +246,8 @@ protected:
     virtual void FinishCopy(const QStringList& formIds, int slot) {}
     template <typename Dialog> void fillDialogLabels(Dialog& dialog, const QString& printerName);
     void MarkPrinted(const QList<qint64>& counters);
+    // Where a new return starts: CORR (G) for a client that files corrections, else the TIN.
+    virtual void focusNewReturn();
     // Enables a menu item the window has; an item of another family is left alone.
     void EnableItem(const char* name, bool enabled) const;
 
@@ -273,7 +280,6 @@ private:
     // saved, the report made, printed or previewed, and the window restored on every path.
     void RunReport(bool printNow,
                    const std::function<std::unique_ptr<class TReportForm>()>& create);
-    void showGdiDialog(int selected);
     void renewPrintJob();
     void usePaperFor(int imageCount);
     void printTransmittal(class TGDIDlg& dialog);
@@ -324,7 +330,6 @@ private:
     void refreshMenuStates();
     void applyForeignLayout();
     void postRecord();
-    void focusNewReturn();
     void mergeMenus(bool merge);
 
     Table m_table;

@@ -395,6 +395,11 @@ struct TScreenLayout
     // Abroad, the city box holds the city line (Street3) and the state and ZIP boxes hide; a form
     // with boxes of its own for a foreign address switches them itself.
     bool foreignCityLine = true;
+    // The employee's or recipient's TIN: its box and field (Cancel of a new return without one
+    // asks nothing; the filers of that TIN), and the box the commands leave the focus in.
+    QString tinControl = QStringLiteral("edTIN");
+    QString tinField = QStringLiteral("TIN");
+    QString firstControl = QStringLiteral("edTIN");
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account

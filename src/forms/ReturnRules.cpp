@@ -88,6 +88,8 @@ void TReturnRules::stamp(Table& row, const QString& user, const QDateTime& now)
 
 void TReturnRules::normalise(Table& row)
 {
+    if (!row.findField(QStringLiteral("DeliveryPoint")))
+        return;
     const QString deliveryPoint = text(row, "DeliveryPoint").trimmed();
     if (!deliveryPoint.isEmpty())
         setText(row, "DeliveryPoint", ZeroPadLeft(2, deliveryPoint));

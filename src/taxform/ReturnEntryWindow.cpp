@@ -359,8 +359,7 @@ void TReturnEntryWindow::buildScreen(std::span<const MenuItemSpec> menus)
     if (auto* panel = Control<TTaxPanel>(QStringLiteral("pnCity"))) {
         m_savedCityPanelWidth = panel->width();
     }
-    if (auto* tin = Control<TDBEdit>(QStringLiteral("edTIN")))
-        tin->setFocus();
+    focusControl(Descriptor().screen.firstControl);
 }
 
 void TReturnEntryWindow::buildTopStrip()
@@ -373,8 +372,9 @@ void TReturnEntryWindow::buildTopStrip()
             QStringLiteral("Find all filers who issued a return to this recipient|"));
     connect(m_bLocateFilers, &QToolButton::clicked, this, [this] {
         runCommand([this] {
-            LocateFilers(m_table.isActive() ? m_table.fieldByName(QStringLiteral("TIN")).asString()
-                                            : QString());
+            LocateFilers(m_table.isActive()
+                             ? m_table.fieldByName(Descriptor().screen.tinField).asString()
+                             : QString());
         });
     });
 

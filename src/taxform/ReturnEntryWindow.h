@@ -239,6 +239,11 @@ protected:
     // window says that they are not available yet.
     virtual void ShowLaserDialog(int selected);
     virtual void ShowDotMatrixDialog(int selected);
+    // File > Print Forms on the GDI print dialog.
+    void showGdiDialog(int selected);
+    // Before the transmittal's document begins: false ends the job silently (a dialog the user
+    // cancelled).
+    virtual bool BeforeTransmittal(class TGDIDlg& dialog) { return true; }
     // The transmittal of the returns marked for it, drawn into the open document; false when
     // its image is missing.
     virtual bool PrintGdiTransmittal();
@@ -292,6 +297,13 @@ protected:
     std::unique_ptr<TLaserPrinter> m_laserPrinter;
     std::unique_ptr<TGenericPrinter> m_genericPrinter;
     bool m_laserFourUp = false; // the laser copy now printing is the 4-UP sheet
+    // Where a new return starts: CORR (G) for a client that files corrections, else the TIN.
+    virtual void focusNewReturn();
+    // The frame of a run that writes an agency file from the window's table: the window stays
+    // busy and the main window's meter follows the rows; on every path an edit that slipped in
+    // is cancelled, the window restored and the focus put back in the TIN box. `write` runs the
+    // writer with the events that drive the meter and restore the window when it closes.
+    void RunAgencyFileWriter(const std::function<void(const struct TMagFileEvents&)>& write);
     // Enables a menu item the window has; an item of another family is left alone.
     void EnableItem(const char* name, bool enabled) const;
 
@@ -330,7 +342,6 @@ protected:
 private:
     enum class RegisterVariant { All, MissingTin, TinErrors };
     void RunRegister(RegisterVariant variant);
-    void showGdiDialog(int selected);
     void renewPrintJob();
     void usePaperFor(int imageCount);
     void printTransmittal(class TGDIDlg& dialog);
@@ -376,7 +387,6 @@ private:
     void refreshMenuStates();
     void applyForeignLayout();
     void postRecord();
-    void focusNewReturn();
     void mergeMenus(bool merge);
 
     Table m_table;

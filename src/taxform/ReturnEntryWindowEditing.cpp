@@ -51,7 +51,7 @@ void TReturnEntryWindow::focusNewReturn()
     if (correction && correction->isEnabled())
         correction->setFocus();
     else
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
 }
 
 void TReturnEntryWindow::postRecord()
@@ -76,7 +76,7 @@ void TReturnEntryWindow::muMainFileSaveChangesClick()
     const TableState state = m_table.state();
     if (!ctx().prefs.AutoInsert && state == TableState::Insert) {
         postRecord();
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
         return;
     }
     if (state == TableState::Edit) {
@@ -94,22 +94,22 @@ void TReturnEntryWindow::muMainFileSaveChangesClick()
 void TReturnEntryWindow::CancelChanges()
 {
     const TableState state = m_table.state();
-    auto* tin = Control<TDBEdit>(QStringLiteral("edTIN"));
+    auto* tin = Control<TDBEdit>(Descriptor().screen.tinControl);
     auto* tinType = Control<TDBComboBox>(QStringLiteral("coTINType"));
     if (state == TableState::Insert && tin && tin->text().isEmpty() &&
         (!tinType || tinType->currentText() != QLatin1String("N/A"))) {
         m_table.cancel();
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
         return;
     }
     if (state == TableState::Edit || state == TableState::Insert) {
         if (ConfirmCancelChanges()) {
             m_table.cancel();
-            focusControl(QStringLiteral("edTIN"));
+            focusControl(Descriptor().screen.firstControl);
         }
         return;
     }
-    focusControl(QStringLiteral("edTIN"));
+    focusControl(Descriptor().screen.firstControl);
 }
 
 void TReturnEntryWindow::muMainFileDeleteClick()
@@ -192,6 +192,9 @@ void TReturnEntryWindow::txFormBeforePost(Table& table)
     if (RecordKeyOf(table) != recordKey())
         table.fieldByName(QStringLiteral("BulkTinResult")).setAsString(QString());
 
+    // The wage corrections keep their SSN under a field of their own and are not checked here.
+    if (!table.findField(QStringLiteral("TIN")))
+        return;
     const QString tinText = table.fieldByName(QStringLiteral("TIN")).asString().trimmed();
     if (ctx().prefs.DupTINAlert && !table.fieldByName(QStringLiteral("CorrectedC")).asBool() &&
         !tinText.isEmpty() && table.state() == TableState::Insert &&
@@ -200,10 +203,10 @@ void TReturnEntryWindow::txFormBeforePost(Table& table)
         case IDYES:
             break;
         case IDNO:
-            focusControl(QStringLiteral("edTIN"));
+            focusControl(Descriptor().screen.firstControl);
             ShowErrorRes(1055);
         default: {
-            focusControl(QStringLiteral("edTIN"));
+            focusControl(Descriptor().screen.firstControl);
             // No next return follows the cancelled one, and the cancel shows on the tool bar.
             const auto notPosting = begin(Activity::Posting, false);
             table.cancel();
@@ -224,7 +227,7 @@ void TReturnEntryWindow::txFormAfterPost(Table& table)
         for (const QString& name : Descriptor().refocusAfterSave) {
             QWidget* box = ControlWidget(name);
             if (box && focused && (focused == box || box->isAncestorOf(focused))) {
-                focusControl(QStringLiteral("edTIN"));
+                focusControl(Descriptor().screen.firstControl);
                 box->setFocus();
                 break;
             }
@@ -235,10 +238,13 @@ void TReturnEntryWindow::txFormAfterPost(Table& table)
 
 void TReturnEntryWindow::txFormCalcFields(Table& table)
 {
-    // The wage forms keep their employees under fields of their own.
-    if (isActive(Activity::Importing) || isActive(Activity::Locating) ||
-        !table.findField(QStringLiteral("TIN")))
+    if (isActive(Activity::Importing) || isActive(Activity::Locating))
         return;
+    // The wage corrections keep their employees under fields of their own.
+    if (!table.findField(QStringLiteral("TIN"))) {
+        CalculatedFieldsChanged(table);
+        return;
+    }
     table.fieldByName(QStringLiteral("TaxpayerID"))
         .setAsString(FormatTIN(table.fieldByName(QStringLiteral("TINType")).asString(),
                                table.fieldByName(QStringLiteral("TIN")).asString(),

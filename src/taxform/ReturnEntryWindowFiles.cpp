@@ -14,6 +14,7 @@
 #include "datastore/DataModule.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "efile/IrsElectronicReporting.h"
 #include "forms/ReturnFiles.h"
 #include "shell/ExportOptionsDialog.h"
 #include "shell/ImportProgressWindow.h"
@@ -341,4 +342,48 @@ void TReturnEntryWindow::muMainFileRestoreClick()
         return true;
     });
     db.commit();
+}
+
+void TReturnEntryWindow::RunAgencyFileWriter(
+    const std::function<void(const TMagFileEvents&)>& write)
+{
+    TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
+    auto batch = begin(Activity::RunningBatch);
+    bool restored = false;
+    const auto restore = [this, meter, &restored, &batch] {
+        if (std::exchange(restored, true))
+            return;
+        batch.restore();
+        if (meter)
+            meter->hide();
+        if (txForm().state() == TableState::Edit || txForm().state() == TableState::Insert)
+            txForm().cancel();
+        UpdateToolbar();
+    };
+    const auto frame = qScopeGuard([this, &restore] {
+        try {
+            restore();
+        } catch (const std::exception&) {
+            // The flag and the meter are back; the table keeps whatever state it has.
+        }
+        focusControl(Descriptor().screen.tinControl);
+    });
+
+    TMagFileEvents events;
+    events.opened = [this, meter](const QString&) {
+        if (!meter)
+            return;
+        meter->setTotal(RecordCount());
+        meter->setCompleted(0);
+        meter->show();
+    };
+    events.progress = [meter](int done, int total) {
+        if (!meter)
+            return;
+        if (meter->total() != total)
+            meter->setTotal(total);
+        meter->setCompleted(done);
+    };
+    events.closed = restore;
+    write(events);
 }

@@ -210,7 +210,7 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
     open.setFileMode(QFileDialog::ExistingFile);
     open.setProperty("HelpContext", LocateTransmittalHelp);
     const int chosen = runDialog(open);
-    focusControl(QStringLiteral("edTIN"));
+    focusControl(Descriptor().screen.firstControl);
     if (chosen != QDialog::Accepted || open.selectedFiles().isEmpty())
         return;
     const QString path = open.selectedFiles().constFirst();
@@ -307,7 +307,7 @@ void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& f
         if (TqyMain* main = mainWindow())
             main->ClearMessage();
         EndImport(order);
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
     });
     if (meter) {
         meter->setTotal(std::max(1, total));

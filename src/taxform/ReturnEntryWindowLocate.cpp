@@ -268,6 +268,6 @@ void TReturnEntryWindow::LocatorClick()
     const int result = runDialog(dialog);
     if (!correctedG && result == QDialog::Accepted)
         CopyOriginal(false);
-    if (QWidget* tin = ControlWidget(QStringLiteral("edTIN")); tin && tin->isEnabled())
+    if (QWidget* tin = ControlWidget(Descriptor().screen.firstControl); tin && tin->isEnabled())
         tin->setFocus();
 }

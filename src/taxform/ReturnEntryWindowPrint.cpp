@@ -184,6 +184,8 @@ void TReturnEntryWindow::renewPrintJob()
 
 void TReturnEntryWindow::printTransmittal(TGDIDlg& dialog)
 {
+    if (!BeforeTransmittal(dialog))
+        return;
     dialog.SetMessage(QStringLiteral("Preparing Transmittal ") + Descriptor().transmittal);
     SetHorizontalAdjust(dialog.SummaryColOffset);
     SetVerticalAdjust(dialog.SummaryRowOffset);

@@ -102,7 +102,7 @@ void TReturnEntryWindow::RunReport(bool printNow,
         }
         if (meter)
             meter->hide();
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
         cursor.reset();
         if (main)
             main->SetToolbarEnabled(true);

@@ -79,7 +79,7 @@ void TReturnEntryWindow::RunBatch(const std::function<void()>& work, bool withMe
         }
         DataSourceStateChange();
         ShowRecordNumber();
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
     });
     if (meter) {
         meter->setTotal(std::max(1, RecordCount()));
@@ -181,7 +181,7 @@ void TReturnEntryWindow::muMainToolsKillThisFileClick()
         hourglass.restore();
         DataSourceStateChange();
         ShowRecordNumber();
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
     });
     try {
         m_table.close();

@@ -49,7 +49,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
         }
         if (meter)
             meter->hide();
-        focusControl(QStringLiteral("edTIN"));
+        focusControl(Descriptor().screen.firstControl);
         try {
             DataSourceStateChange();
             ShowRecordNumber();
@@ -57,7 +57,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
             // The next record change shows the state again.
         }
     });
-    focusControl(QStringLiteral("edTIN"));
+    focusControl(Descriptor().screen.firstControl);
 
     ScopedCursor hourglass;
     cursor = &hourglass;

@@ -114,7 +114,10 @@ TEST(FormDescriptors, FieldsAreThoseOfTheirTableAndPayeeLayout)
         const auto expectField = [&table](const QString& name, FieldType type) {
             const FieldDef* field = table.field(name);
             ASSERT_NE(nullptr, field) << name.toStdString();
-            EXPECT_EQ(type, field->type) << name.toStdString();
+            // A number box edits a whole number of either width (the W-2c's year).
+            const FieldType stored =
+                field->type == FieldType::SmallInt ? FieldType::Integer : field->type;
+            EXPECT_EQ(type, stored) << name.toStdString();
         };
         QSet<QString> names;
         for (const TFormField& f : d.fields) {

@@ -168,6 +168,38 @@ struct ImageCase
     QStringList checkBoxes; // tokens that have to be drawn in the tax font
 };
 
+// The W-2c body of every copy: previously reported and correct side by side.
+QStringList w2cForm()
+{
+    return QStringList{"~E",       "~A1",    "~A2",    "~A3",    "~A4",    "~A5",    "~B",
+                       "~C",       "~D",     "~F",     "~G",     "~H1",    "~H2",    "~H3",
+                       "~I1",      "~I2",    "~I3",    "~1P",    "~1C",    "~2P",    "~2C",
+                       "~3P",      "~3C",    "~4P",    "~4C",    "~5P",    "~5C",    "~6P",
+                       "~6C",      "~7P",    "~7C",    "~8P",    "~8C",    "~9P",    "~9C",
+                       "~10P",     "~10C",   "~11P",   "~11C",   "~12AAP", "~12AAC", "~12BAP",
+                       "~12BAC",   "~12CAP", "~12CAC", "~12DAP", "~12DAC", "~12ACP", "~12ACC",
+                       "~12BCP",   "~12BCC", "~12CCP", "~12CCC", "~12DCP", "~12DCC", "~13SP",
+                       "~13RP",    "~13TP",  "~13SC",  "~13RC",  "~13TC",  "~14.1P", "~14.2P",
+                       "~14.3P",   "~14.4P", "~14.1C", "~14.2C", "~14.3C", "~14.4C", "~15.1P",
+                       "~15.1IDP", "~16.1P", "~17.1P", "~18.1P", "~19.1P", "~20.1P", "~15.1C",
+                       "~15.1IDC", "~16.1C", "~17.1C", "~18.1C", "~19.1C", "~20.1C", "~15.2P",
+                       "~15.2IDP", "~16.2P", "~17.2P", "~18.2P", "~19.2P", "~20.2P", "~15.2C",
+                       "~15.2IDC", "~16.2C", "~17.2C", "~18.2C", "~19.2C", "~20.2C"};
+}
+
+// Form W-3c.
+QStringList w3cForm()
+{
+    return QStringList{
+        "~A",    "~B1",      "~B2",    "~B3",    "~B4",  "~D",   "~E",    "~F",    "~G",   "~H",
+        "~I",    "~J",       "~C1",    "~C2",    "~C3",  "~C4",  "~C5",   "~C6",   "~C7",  "~C8",
+        "~1P",   "~1C",      "~2P",    "~2C",    "~3P",  "~3C",  "~4P",   "~4C",   "~5P",  "~5C",
+        "~6P",   "~6C",      "~7P",    "~7C",    "~8P",  "~8C",  "~9P",   "~9C",   "~10P", "~10C",
+        "~11P",  "~11C",     "~12AP",  "~12AC",  "~14P", "~14C", "~12BP", "~12BC", "~16P", "~16C",
+        "~17P",  "~17C",     "~18P",   "~18C",   "~19P", "~19C", "~EX.1", "~EX.2", "~Y",   "~N",
+        "~DATE", "~CONTACT", "~PHONE", "~EMAIL", "~FAX"};
+}
+
 std::vector<ImageCase> imageCases()
 {
     return {
@@ -253,6 +285,17 @@ std::vector<ImageCase> imageCases()
         {"W3TOP", 7.5, 4.67, w3Grid(), {}},
         {"W3MID", 7.5, 0.8, {"~CONTACT", "~TELEPHONE", "~EMAIL", "~FAX"}, {}},
         {"W3BOT", 7.5, 4.53, {}, {}},
+        {"W2CATOPM", 7.5, 0.25, {}, {}},
+        {"W2CA", 7.5, 9.3333333, w2cForm(), {}},
+        {"W2CABOTM", 7.5, 0.666666, {}, {}},
+        {"W2CTOP", 7.5, 0.25, {}, {}},
+        {"W2CBODY", 7.5, 9.3333333, w2cForm(), {}},
+        {"W2CBBOTM", 7.5, 0.416666, {}, {}},
+        {"W2CCBOTM", 7.5, 0.416666, {}, {}},
+        {"W2CDBOTM", 7.5, 0.416666, {}, {}},
+        {"W2C1BOTM", 7.5, 0.416666, {}, {}},
+        {"W2C2BOTM", 7.5, 0.416666, {}, {}},
+        {"W3C", 7.5, 10, w3cForm(), {}},
     };
 }
 

@@ -22,6 +22,7 @@
 #include "taxform/FormOpeners.h"
 #include "taxform/TaxFormWindow.h"
 #include "taxform/w2/W2Window.h"
+#include "taxform/w2c/W2cWindow.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -101,6 +102,9 @@ QuillaryProgram::QuillaryProgram()
     });
     SetEntryWindowFactory(ftW2, [](const TFormDescriptor& descriptor) -> TTaxChild* {
         return new TW2Window(descriptor);
+    });
+    SetEntryWindowFactory(ftW2C, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new TW2cWindow(descriptor);
     });
     TqyMain& main = *m_main;
     main.setCommand(QStringLiteral("muMainModuleTransmitterClick"),

@@ -34,3 +34,18 @@ bool TEmployerStateIds::any() const
     query.exec();
     return query.next();
 }
+
+QStringList TEmployerStateIds::ids() const
+{
+    QStringList list;
+    if (!m_database.isOpen() || !m_database.tableExists(QStringLiteral("CSID")))
+        return list;
+    Query query(m_database);
+    query.prepare(
+        QStringLiteral("SELECT StateID FROM CSID WHERE TRIM(ClientID) = ? ORDER BY rowid"));
+    query.bindValue(0, m_clientId);
+    query.exec();
+    while (query.next())
+        list.append(query.value(0).toString());
+    return list;
+}

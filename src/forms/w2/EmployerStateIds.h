@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Database;
@@ -25,6 +26,8 @@ public:
     // Whether the client has any state-id row at all (the print jobs then offer the state and
     // local filter).
     bool any() const;
+    // The employer's state ids in the table's order.
+    QStringList ids() const;
 
 private:
     Database& m_database;

@@ -21,8 +21,9 @@ QString text(Table& row, const char* field)
     return row.fieldByName(QLatin1String(field)).asString();
 }
 
-// The upper-cased name of a country code, or the code itself when the country list lacks it.
-QString countryName(Database& database, const QString& code)
+} // namespace
+
+QString CountryName(Database& database, const QString& code)
 {
     const QString wanted = code.trimmed();
     if (wanted.isEmpty() || !database.tableExists(QStringLiteral("Country")))
@@ -33,6 +34,8 @@ QString countryName(Database& database, const QString& code)
     query.exec();
     return query.next() ? query.value(0).toString().trimmed().toUpper() : code;
 }
+
+namespace {
 
 // "ANN B LEE JR": the initial and the suffix only when given.
 QString fullName(Table& row)
@@ -156,7 +159,7 @@ QString TW2Rules::calculateFields(Table& w2, const TEmployerStateIds& stateIds, 
             (text(w2, "City").trimmed() + QStringLiteral(", ") + text(w2, "ForeignState").trimmed())
                 .left(27) +
             QLatin1Char(' ') + text(w2, "ForeignPostalCode").trimmed();
-        country = countryName(w2.database(), text(w2, "CountryCode"));
+        country = CountryName(w2.database(), text(w2, "CountryCode"));
     }
     setText(w2, "ForeignStatePostalCC", provinceLine);
     setText(w2, "ForeignCountry", country);

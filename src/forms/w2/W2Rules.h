@@ -6,8 +6,13 @@
 
 #include <QString>
 
+class Database;
 class Table;
 class TEmployerStateIds;
+
+// The upper-cased name of a country code from the country list, or the code itself when the list
+// lacks it.
+QString CountryName(Database& database, const QString& code);
 
 // What a new W-2 starts with besides the row: the employer client and the window's state.
 struct TW2InsertContext

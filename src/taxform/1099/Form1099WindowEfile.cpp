@@ -97,45 +97,7 @@ void T1099Window::muMainFileMagMediaClick()
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // What the run sets up for itself goes again on every path: the busy flag that keeps the
-    // window open, the meter, an edit that slipped in; then the focus returns to the TIN.
-    TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
-    auto batch = begin(Activity::RunningBatch);
-    bool restored = false;
-    const auto restore = [this, meter, &restored, &batch] {
-        if (std::exchange(restored, true))
-            return;
-        batch.restore();
-        if (meter)
-            meter->hide();
-        if (txForm().state() == TableState::Edit || txForm().state() == TableState::Insert)
-            txForm().cancel();
-        UpdateToolbar();
-    };
-    const auto frame = qScopeGuard([this, &restore] {
-        try {
-            restore();
-        } catch (const std::exception&) {
-            // The flag and the meter are back; the table keeps whatever state it has.
-        }
-        focusControl(QStringLiteral("edTIN"));
+    RunAgencyFileWriter([&](const TMagFileEvents& events) {
+        RunElectronicReporting(*dm, txForm(), *layout, options, windowTitle(), events);
     });
-
-    TMagFileEvents events;
-    events.opened = [this, meter](const QString&) {
-        if (!meter)
-            return;
-        meter->setTotal(RecordCount());
-        meter->setCompleted(0);
-        meter->show();
-    };
-    events.progress = [meter](int done, int total) {
-        if (!meter)
-            return;
-        if (meter->total() != total)
-            meter->setTotal(total);
-        meter->setCompleted(done);
-    };
-    events.closed = restore;
-    RunElectronicReporting(*dm, txForm(), *layout, options, windowTitle(), events);
 }

@@ -1,14 +1,10 @@
 #include "W2Window.h"
 
-#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "efile/ui/W2ElectronicFiling.h"
-#include "shell/MainWindow.h"
-
-#include <QScopeGuard>
 
 void TW2Window::muMainFileMagMediaClick()
 {
@@ -27,46 +23,7 @@ void TW2Window::muMainFileMagMediaClick()
         ShowError(QStringLiteral("Client \"") + ctx().CurrentClientId +
                   QStringLiteral("\" is not in the client register"));
 
-    // What the run sets up for itself goes again on every path, a cancelled options dialog
-    // or a refusal included: the busy flag that keeps the window open, the meter, an edit that
-    // slipped in; then the focus returns to the SSN.
-    TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
-    auto batch = begin(Activity::RunningBatch);
-    bool restored = false;
-    const auto restore = [this, meter, &restored, &batch] {
-        if (std::exchange(restored, true))
-            return;
-        batch.restore();
-        if (meter)
-            meter->hide();
-        if (txForm().state() == TableState::Edit || txForm().state() == TableState::Insert)
-            txForm().cancel();
-        UpdateToolbar();
-    };
-    const auto frame = qScopeGuard([this, &restore] {
-        try {
-            restore();
-        } catch (const std::exception&) {
-            // The flag and the meter are back; the table keeps whatever state it has.
-        }
-        focusControl(QStringLiteral("edTIN"));
+    RunAgencyFileWriter([&](const TMagFileEvents& events) {
+        W2ElectronicReporting(this, *dm, txForm(), windowTitle(), events);
     });
-
-    TMagFileEvents events;
-    events.opened = [this, meter](const QString&) {
-        if (!meter)
-            return;
-        meter->setTotal(RecordCount());
-        meter->setCompleted(0);
-        meter->show();
-    };
-    events.progress = [meter](int done, int total) {
-        if (!meter)
-            return;
-        if (meter->total() != total)
-            meter->setTotal(total);
-        meter->setCompleted(done);
-    };
-    events.closed = restore;
-    W2ElectronicReporting(this, *dm, txForm(), windowTitle(), events);
 }

@@ -1,0 +1,230 @@
+// The W-2c window: a filed W-2 fetched into a new W-2c, the containers, the W-2c copies and Form
+// W-3c printed from their form images to PDF.
+#include "taxform/TaxFormFixture.h"
+
+#include "common/DialogRunner.h"
+#include "platform/PrinterList.h"
+#include "print/GdiPrintJob.h"
+#include "print/PdfOptionsDialog.h"
+#include "print/PdfText.h"
+#include "print/PrintFormsDialog.h"
+#include "support/ScriptedPrompter.h"
+#include "taxform/SearchDialog.h"
+#include "taxform/w2c/W2cWindow.h"
+#include "taxform/w2c/W3cOptionsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class W2cWindowTest : public TaxFormTest
+{
+protected:
+    W2cWindowTest()
+    {
+        SetEntryWindowFactory(ftW2C, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new TW2cWindow(descriptor);
+        });
+        usePdfPrinter();
+        installFormImages();
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME WIDGET CORPORATION");
+        dm->Client.fieldByName("Street1").setAsString("100 INDUSTRIAL PKWY");
+        dm->Client.fieldByName("City").setAsString("TRENTON");
+        dm->Client.fieldByName("State").setAsString("NJ");
+        dm->Client.fieldByName("Zip").setAsString("08601");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.fieldByName("TaxYear").setAsString("2009");
+        dm->Client.fieldByName("W2TypeOfEmployer").setAsString("H");
+        dm->Client.post();
+        dm->EnsureFormTable("T0W2", QString());
+        dm->EnsureFormTable("T0W2", "1001");
+        Table w2(dm->CurrentYear(), "T0W21001");
+        w2.open();
+        w2.append();
+        w2.fieldByName("Id").setAsString("1001");
+        w2.fieldByName("TINType").setAsString("SSN");
+        w2.fieldByName("TIN").setAsString("123456789");
+        w2.fieldByName("FirstName").setAsString("JOHN");
+        w2.fieldByName("LastName").setAsString("PUBLIC");
+        w2.fieldByName("Street").setAsString("12 ELM STREET");
+        w2.fieldByName("City").setAsString("NEWARK");
+        w2.fieldByName("State").setAsString("NJ");
+        w2.fieldByName("Zip").setAsString("07102");
+        for (const QString& name : FormDescriptorOf(ftW2)->insertAmounts)
+            w2.fieldByName(name).setAsMoney(Money());
+        w2.fieldByName("Wages").setAsMoney(Money::fromDollars(50000));
+        w2.fieldByName("Federal").setAsMoney(Money::fromDollars(5000));
+        w2.fieldByName("B12Code1").setAsString("D");
+        w2.fieldByName("B12Amt1").setAsMoney(Money::fromDollars(700));
+        w2.post();
+        EXPECT_TRUE(open(ftW2C));
+        window = TW2cWindow::instance();
+        QDir().mkpath(env.path("PDF"));
+    }
+    ~W2cWindowTest() override
+    {
+        if (window)
+            window->setPrintJob(nullptr);
+        closeAll();
+        SetEntryWindowFactory(ftW2C, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    // A new W-2c with the W-2 fetched, its amounts included, then the corrections.
+    void enterCorrection(const std::function<void(Table&)>& correct)
+    {
+        ScriptedPrompter prompts;
+        if (window->txForm().isEmpty()) // the notice of the first W-2c only
+            prompts.expect("Did you know?",
+                           "You can retrieve an employee's W-2 by double clicking in the name or "
+                           "address area!",
+                           {IDOK}, IDOK);
+        EXPECT_TRUE(runCommand([&] { window->muMainFileNewClick(); }));
+        prompts.expect("Confirm", "Do you want to include wages and withholding?", {IDYES, IDNO},
+                       IDYES);
+        ScopedDialogHook fetch("TSearchDialog", [](QDialog& d) {
+            auto& dialog = static_cast<TSearchDialog&>(d);
+            EXPECT_EQ(dialog.windowTitle(), "Select the W-2 to import...");
+            dialog.ClickUserButton(1);
+            return int(QDialog::Accepted);
+        });
+        EXPECT_TRUE(runCommand([&] { window->FetchW2(); }));
+        correct(window->txForm());
+        EXPECT_TRUE(runCommand([&] { window->muMainFileSaveChangesClick(); }));
+        window->txForm().cancel(); // the next new W-2c
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+
+    void printForms(const std::function<void(TGDIDlg&)>& drive)
+    {
+        ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                               [](QDialog&) { return int(QDialog::Accepted); });
+        ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
+            auto& dialog = static_cast<TGDIDlg&>(d);
+            dialog.TickMs = 0;
+            window->printJob()->askFileName = [this](const QString&, const QString& title) {
+                return env.path("PDF/" + title.section(' ', -1).remove('(').remove(')') + ".pdf");
+            };
+            drive(dialog);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    }
+
+    static void press(TGDIDlg& dialog, std::initializer_list<CopyBox> copies)
+    {
+        for (CopyBox copy : copies)
+            if (!dialog.box(copy)->isChecked())
+                dialog.box(copy)->click();
+        ASSERT_TRUE(dialog.bPrint->isEnabled());
+        dialog.bPrint->click();
+    }
+
+    TW2cWindow* window = nullptr;
+};
+
+TEST_F(W2cWindowTest, AFetchedW2IsCorrectedAndItsCopiesPrint)
+{
+    enterCorrection([](Table& w2c) {
+        w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000));
+        w2c.fieldByName("CFederal").setAsMoney(Money::fromDollars(5000));
+        w2c.fieldByName("CB12Code1").setAsString("E");
+        w2c.fieldByName("CB12Amt1").setAsMoney(Money::fromDollars(700));
+        w2c.fieldByName("CAllTips").setAsMoney(Money::fromDollars(-25));
+    });
+    Table& w2c = window->txForm();
+    ASSERT_EQ(1, w2c.recordCount());
+    w2c.first();
+    EXPECT_EQ("123456789", w2c.fieldByName("SSN").asString());
+    EXPECT_EQ("JOHN", w2c.fieldByName("FirstName").asString());
+    EXPECT_EQ(2009, w2c.fieldByName("Year").asInteger());
+    EXPECT_EQ(Money::fromDollars(50000), w2c.fieldByName("PWages").asMoney());
+    EXPECT_EQ("D", w2c.fieldByName("PB12Code1").asString());
+
+    // Copy C may go to a PDF file per employee; this job writes one file.
+    ScopedDialogHook pdf("TfmPDFOptions", [](QDialog& d) {
+        static_cast<TfmPDFOptions&>(d).chSingleFile->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    QString message;
+    printForms([&](TGDIDlg& dialog) {
+        dialog.chMarkPrinted->setChecked(true);
+        press(dialog, {CopyBox::B, CopyBox::C});
+        message = dialog.lbMessage->text();
+    });
+    EXPECT_EQ(message, "Total returns printed for each designated form: 1");
+    const QString copyB = PdfText(env.path("PDF/B.pdf"));
+    for (const char* expected :
+         {"ACME WIDGET CORPORATION", "36-1234567", "123-45-6789", "2009 / W-2", "JOHN", "PUBLIC",
+          "50000.00", "52000.00", "5000.00", "25.00)", "0.00", "Copy B"})
+        EXPECT_TRUE(copyB.contains(expected)) << expected << "\n" << copyB.toStdString();
+    EXPECT_EQ(1, PdfPageCount(env.path("PDF/B.pdf")));
+    EXPECT_TRUE(PdfText(env.path("PDF/C.pdf")).contains("Copy C"));
+    w2c.first();
+    EXPECT_TRUE(w2c.fieldByName("Printed").asBool());
+}
+
+TEST_F(W2cWindowTest, TheW3cShowsTheTotalsAndTheAdditionalInformation)
+{
+    enterCorrection([](Table& w2c) {
+        w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000));
+        w2c.fieldByName("CState1").setAsString("NJ");
+    });
+    ScopedDialogHook w3c("TfmW3COptions", [](QDialog& d) {
+        auto& options = static_cast<TfmW3COptions&>(d);
+        EXPECT_EQ(2, options.coReportingStates->count()) << "empty, then NJ";
+        options.edDecreases1->setText("WAGES OVERSTATED");
+        options.edPSickPay->setText("12.50");
+        return int(QDialog::Accepted);
+    });
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::Summary}); });
+    const QString w3 = PdfText(env.path("PDF/W-3c.pdf"));
+    for (const char* expected : {"50000.00", "52000.00", "2009 / W-2", "ACME WIDGET CORPORATION",
+                                 "36-1234567", "WAGES OVERSTATED", "12.50", "Form W-3c"})
+        EXPECT_TRUE(w3.contains(expected)) << expected << "\n" << w3.toStdString();
+    EXPECT_EQ(1, window->W3cTotals().formCount());
+}
+
+TEST_F(W2cWindowTest, CorrectionsOfTwoYearsGiveNoW3c)
+{
+    enterCorrection([](Table&) {});
+    enterCorrection([](Table& w2c) { w2c.fieldByName("Year").setAsInteger(2008); });
+    ScopedDialogHook w3c("TfmW3COptions", [](QDialog&) { return int(QDialog::Accepted); });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "multiple reporting years", IDOK);
+    QString message;
+    printForms([&](TGDIDlg& dialog) {
+        press(dialog, {CopyBox::Summary});
+        message = dialog.lbMessage->text();
+    });
+    EXPECT_EQ(message, "Form W-3c has not been printed");
+    EXPECT_FALSE(QFile::exists(env.path("PDF/W-3c.pdf")));
+}
+
+TEST_F(W2cWindowTest, F6SwapsTheContainersAndNewBringsTheFederalOneBack)
+{
+    EXPECT_TRUE(window->FederalInFront());
+    EXPECT_TRUE(window->ControlWidget("pnBox1p")->isVisibleTo(window));
+    EXPECT_FALSE(window->ControlWidget("pnBox161p")->isVisibleTo(window));
+    EXPECT_TRUE(runCommand([&] { window->bContainerSwapClick(); }));
+    EXPECT_FALSE(window->FederalInFront());
+    EXPECT_FALSE(window->ControlWidget("pnBox1p")->isVisibleTo(window));
+    EXPECT_TRUE(window->ControlWidget("pnBox161p")->isVisibleTo(window));
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Did you know?", "double clicking", IDOK);
+    EXPECT_TRUE(runCommand([&] { window->muMainFileNewClick(); }));
+    EXPECT_TRUE(window->FederalInFront());
+    window->txForm().cancel();
+}
+
+} // namespace

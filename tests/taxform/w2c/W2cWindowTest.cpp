@@ -3,6 +3,7 @@
 #include "taxform/TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
+#include "efile/ui/W2FileOptionsDialog.h"
 #include "platform/PrinterList.h"
 #include "print/GdiPrintJob.h"
 #include "print/PdfOptionsDialog.h"
@@ -172,6 +173,48 @@ TEST_F(W2cWindowTest, AFetchedW2IsCorrectedAndItsCopiesPrint)
     EXPECT_TRUE(PdfText(env.path("PDF/C.pdf")).contains("Copy C"));
     w2c.first();
     EXPECT_TRUE(w2c.fieldByName("Printed").asBool());
+}
+
+TEST_F(W2cWindowTest, ElectronicReportingWritesTheCorrectedWageFile)
+{
+    enterCorrection([](Table& w2c) {
+        w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000));
+        w2c.fieldByName("CFederal").setAsMoney(Money::fromDollars(5000));
+    });
+    Table& t = dm->Transmitter;
+    t.first();
+    t.edit();
+    for (const auto& [name, value] : {std::pair{"EIN", "123456789"},
+                                      {"PIN", "AB12CD34"},
+                                      {"SubmitterName", "Acme Filing Services"},
+                                      {"SubmitterDeliveryAddress", "1 Main St"},
+                                      {"SubmitterCity", "Dayton"},
+                                      {"SubmitterState", "OH"},
+                                      {"SubmitterZip", "454021234"},
+                                      {"SubmitterContact", "Pat Doe"},
+                                      {"SubmitterTelephone", "937555010012"}})
+        t.fieldByName(name).setAsString(value);
+    t.post();
+    const QString folder = env.path("SSA_W2C");
+    QDir().mkpath(folder);
+    ScopedDialogHook hook("TfmSelectDriveW2c", [&](QDialog& dialog) {
+        auto& options = static_cast<TfmSelectDriveW2c&>(dialog);
+        options.SelectFolder(folder);
+        options.OKClick();
+        return options.result();
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "W2REPORT", IDOK);
+    EXPECT_TRUE(runCommand([&] { window->muMainFileMagMediaClick(); }));
+    QFile file(QDir(folder).filePath("W2REPORT"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> records = file.readAll().split('\n');
+    ASSERT_GE(records.size(), 5);
+    EXPECT_TRUE(records[0].startsWith("RCA"));
+    EXPECT_TRUE(records[1].startsWith("RCE"));
+    EXPECT_TRUE(records[2].startsWith("RCW         123456789")) << "the SSN as corrected";
+    EXPECT_TRUE(records[2].contains("0000500000000005200000")) << "wages before and after";
+    EXPECT_FALSE(window->isActive(TTaxChild::Activity::RunningBatch));
 }
 
 TEST_F(W2cWindowTest, TheW3cShowsTheTotalsAndTheAdditionalInformation)

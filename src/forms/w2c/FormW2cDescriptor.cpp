@@ -308,6 +308,8 @@ TFormFacts FormW2cFacts()
     f.screen.containerSize = {778, 422};
     f.screen.modeIcon = {742, 384};
     f.screen.topChecks = false;
+    // Four lines of the employer in a box the height of the form's.
+    f.screen.shortPayerBox = true;
     f.screen.recordLabel = {286, 1, 88, 15};
     f.screen.filersButton = {166, 192};
     f.screen.foreignCityLine = false;

@@ -193,7 +193,8 @@ void TW2cWindow::buildOwnControls()
     // The headings of the columns: each box pair side by side (boxes 1 to 14), or the state
     // lines' previous half beside their correct half (boxes 15 to 20).
     QFont headingFont(QStringLiteral("Liberation Sans"));
-    headingFont.setPixelSize(10);
+    // Small enough that "Corrected information" fits the width of its box.
+    headingFont.setPixelSize(9);
     headingFont.setBold(true);
     for (int column = 0; column < 4; ++column) {
         auto* heading = new QLabel(container());

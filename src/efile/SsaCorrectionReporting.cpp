@@ -1,5 +1,7 @@
 #include "SsaCorrectionReporting.h"
 
+#include "SsaReportingSupport.h"
+
 #include "SsaCorrectionFileWriter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
@@ -20,25 +22,7 @@
 
 namespace {
 
-// Rows between two turns of the event loop while a file is written.
-constexpr int PumpEvery = 256;
-
-Field& requiredField(Table& table, const QString& name)
-{
-    Field* field = table.findField(name);
-    if (!field)
-        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
-    return *field;
-}
-
-bool listed(const QStringList& codes, const QString& state)
-{
-    const QString code = state.trimmed();
-    for (const QString& listedCode : codes)
-        if (listedCode.trimmed().compare(code, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
+using namespace SsaReporting;
 
 // The factors of the client's tax jurisdiction: a territory's employer files no wages, federal
 // tax or dependent care, and Puerto Rico, Samoa and the Mariana Islands leave out what their
@@ -261,12 +245,6 @@ private:
 };
 
 // The first part and the last part of a text padded on the right to the width.
-std::pair<QString, QString> splitPadded(const QString& text, int width, int first, int last)
-{
-    const QString padded = BlankPadRight(width, text);
-    return {padded.left(first), padded.right(last)};
-}
-
 void setSubmitter(TMagW2C& w, TQYDM& dm, const TW2cFileOptions& options)
 {
     Table& row = dm.Transmitter;
@@ -369,32 +347,10 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
     writer.WriteSubmitter();
     writer.BeginEmployer();
     {
-        // The writer walks the window's table: its controls rest meanwhile, and its record is
-        // current again afterwards.
-        const QString bookmark = w2cs.bookmark();
-        w2cs.disableControls();
-        const auto keepPlace = qScopeGuard([&w2cs, &bookmark] {
-            try {
-                if (bookmark.isEmpty() || !w2cs.gotoBookmark(bookmark))
-                    w2cs.refresh();
-            } catch (const std::exception&) {
-                // The table stays where the walk left it; nothing is lost.
-            }
-            w2cs.enableControls();
-        });
         const W2cReader reader(dm, w2cs);
-        const int total = w2cs.recordCount();
-        int done = 0;
-        for (w2cs.first(); !w2cs.eof(); w2cs.next()) {
-            ++done;
-            if (events.progress)
-                events.progress(done, total);
-            // Painting and timers only: a command started now would move the cursor under the
-            // walk; clicks and keys wait until the file is written.
-            if (done % PumpEvery == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        SsaReporting::WalkRows(w2cs, events, [&] {
             if (!reader.selected(options))
-                continue;
+                return;
             reader.fillEmployee(writer, jurisdiction, household);
             writer.WriteEmployee();
             if (writer.anyOptionalChange())
@@ -406,7 +362,7 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
                     writer.WriteStateRecord();
             }
             ++result.employees;
-        }
+        });
     }
     if (result.employees == 0) {
         writer.CloseFile();

@@ -1,5 +1,7 @@
 #include "SsaElectronicReporting.h"
 
+#include "SsaReportingSupport.h"
+
 #include "SsaStateFileWriter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
@@ -21,25 +23,7 @@
 
 namespace {
 
-// Rows between two turns of the event loop while a file is written.
-constexpr int PumpEvery = 256;
-
-Field& requiredField(Table& table, const QString& name)
-{
-    Field* field = table.findField(name);
-    if (!field)
-        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
-    return *field;
-}
-
-bool listed(const QStringList& codes, const QString& state)
-{
-    const QString code = state.trimmed();
-    for (const QString& listedCode : codes)
-        if (listedCode.trimmed().compare(code, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
+using namespace SsaReporting;
 
 // The tax jurisdiction's factors: territory employers file box 1 and 2 in the optional record
 // and leave out what their forms do not carry.
@@ -328,12 +312,6 @@ private:
 };
 
 // The first part and the last part of a text padded on the right to the width.
-std::pair<QString, QString> splitPadded(const QString& text, int width, int first, int last)
-{
-    const QString padded = BlankPadRight(width, text);
-    return {padded.left(first), padded.right(last)};
-}
-
 void setSubmitter(TMagW2& w, TQYDM& dm, const TW2FileOptions& options)
 {
     Table& row = dm.Transmitter;
@@ -450,32 +428,10 @@ TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
     writer.WriteSubmitter();
     writer.BeginEmployer();
     {
-        // The writer walks the window's table: its controls rest meanwhile, and its record is
-        // current again afterwards.
-        const QString bookmark = w2s.bookmark();
-        w2s.disableControls();
-        const auto keepPlace = qScopeGuard([&w2s, &bookmark] {
-            try {
-                if (bookmark.isEmpty() || !w2s.gotoBookmark(bookmark))
-                    w2s.refresh();
-            } catch (const std::exception&) {
-                // The table stays where the walk left it; nothing is lost.
-            }
-            w2s.enableControls();
-        });
         W2Reader reader(dm, w2s, clientId);
-        const int total = w2s.recordCount();
-        int done = 0;
-        for (w2s.first(); !w2s.eof(); w2s.next()) {
-            ++done;
-            if (events.progress)
-                events.progress(done, total);
-            // Painting and timers only: a command started now would move the cursor under the
-            // walk; clicks and keys wait until the file is written.
-            if (done % PumpEvery == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        SsaReporting::WalkRows(w2s, events, [&] {
             if (!reader.selected(options))
-                continue;
+                return;
             reader.fillEmployee(writer, jurisdiction, household);
             writer.WriteEmployee();
             if (writer.anyOptional())
@@ -487,7 +443,7 @@ TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
                     writer.WriteStateRecord();
             }
             ++result.employees;
-        }
+        });
     }
     if (result.employees == 0) {
         writer.CloseFile();

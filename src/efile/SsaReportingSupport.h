@@ -1,0 +1,73 @@
+#pragma once
+
+#include "IrsElectronicReporting.h"
+#include "core/Exceptions.h"
+#include "core/TextFields.h"
+#include "db/Table.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <utility>
+
+// What the wage file runs (W-2 and W-2c) share when they read the data module's tables.
+namespace SsaReporting {
+
+// Rows between two turns of the event loop while a file is written.
+constexpr int PumpEvery = 256;
+
+inline Field& requiredField(Table& table, const QString& name)
+{
+    Field* field = table.findField(name);
+    if (!field)
+        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
+    return *field;
+}
+
+// Whether a state code is among the codes (blanks and letter case aside).
+inline bool listed(const QStringList& codes, const QString& state)
+{
+    const QString code = state.trimmed();
+    for (const QString& listedCode : codes)
+        if (listedCode.trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The first `first` and the last `last` characters of the text padded to `width`.
+inline std::pair<QString, QString> splitPadded(const QString& text, int width, int first, int last)
+{
+    const QString padded = BlankPadRight(width, text);
+    return {padded.left(first), padded.right(last)};
+}
+
+// Walks every row of the window's table, calling `row` on each: its controls rest meanwhile,
+// the progress goes to the events, painting and timers are served (clicks and keys wait, so no
+// command moves the cursor under the walk), and its record is current again afterwards.
+template <typename Row> void WalkRows(Table& rows, const TMagFileEvents& events, Row&& row)
+{
+    const QString bookmark = rows.bookmark();
+    rows.disableControls();
+    const auto keepPlace = qScopeGuard([&rows, &bookmark] {
+        try {
+            if (bookmark.isEmpty() || !rows.gotoBookmark(bookmark))
+                rows.refresh();
+        } catch (const std::exception&) {
+            // The table stays where the walk left it; nothing is lost.
+        }
+        rows.enableControls();
+    });
+    const int total = rows.recordCount();
+    int done = 0;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        ++done;
+        if (events.progress)
+            events.progress(done, total);
+        if (done % PumpEvery == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        row();
+    }
+}
+
+} // namespace SsaReporting

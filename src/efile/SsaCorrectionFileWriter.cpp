@@ -370,39 +370,20 @@ void TMagW2C::WriteRecord()
 void TMagW2C::failWrite(bool finalRecord)
 {
     CloseFile();
-    ShowError((finalRecord ? QStringLiteral("Failed to write file total record to ")
-                           : QStringLiteral("Failed to write to ")) +
-              m_fileName);
+    ShowError(SsaWriteFailure(finalRecord, m_fileName));
 }
 
 // --- amounts -------------------------------------------------------------------------------
 
 QString TMagW2C::employeeName() const
 {
-    QString name = (FirstName.trimmed() + QLatin1Char(' ') + LastName.trimmed()).trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("(no name)");
-    QString identity = QStringLiteral("SSN ") + SSN.trimmed();
-    if (RecordNumber > 0)
-        identity += QStringLiteral(", record %1").arg(RecordNumber);
-    return QStringLiteral("The W-2c of %1 (%2)").arg(name, identity);
+    return SsaEmployeeName(QStringLiteral("W-2c"), FirstName, LastName, SSN, RecordNumber);
 }
 
 void TMagW2C::failAmount(const QString& who, const QString& box, Money amount, int width)
 {
-    const QString fault = amount.isNegative()
-                              ? QStringLiteral("a negative amount")
-                              : QStringLiteral("an amount too large for the wage file");
-    const QString reason =
-        amount.isNegative()
-            ? QStringLiteral("The wage file cannot carry a negative amount.")
-            : QStringLiteral("The wage file carries at most %1 digits there; no digit is "
-                             "dropped.")
-                  .arg(width);
     CloseFile();
-    ShowError(QStringLiteral("%1 has %2 in %3: %4.\r\n\r\n%5 The file was not written; correct "
-                             "the W-2c and write the file again")
-                  .arg(who, fault, box, amount.toDisplayText(), reason));
+    ShowError(SsaAmountRefusal(QStringLiteral("W-2c"), who, box, amount, width));
 }
 
 bool TMagW2C::putPair(int position, const TW2cPair& pair, const QString& box)

@@ -166,6 +166,42 @@ bool SsaIsAgent(const QString& indicator)
     return code == u"1" || code == u"2" || code == u"3";
 }
 
+QString SsaEmployeeName(const QString& form, const QString& firstName, const QString& lastName,
+                        const QString& ssn, int recordNumber)
+{
+    QString name = (firstName.trimmed() + QLatin1Char(' ') + lastName.trimmed()).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("(no name)");
+    QString identity = QStringLiteral("SSN ") + ssn.trimmed();
+    if (recordNumber > 0)
+        identity += QStringLiteral(", record %1").arg(recordNumber);
+    return QStringLiteral("The %1 of %2 (%3)").arg(form, name, identity);
+}
+
+QString SsaAmountRefusal(const QString& form, const QString& who, const QString& box, Money amount,
+                         int width)
+{
+    const QString fault = amount.isNegative()
+                              ? QStringLiteral("a negative amount")
+                              : QStringLiteral("an amount too large for the wage file");
+    const QString reason =
+        amount.isNegative()
+            ? QStringLiteral("The wage file cannot carry a negative amount.")
+            : QStringLiteral("The wage file carries at most %1 digits there; no digit is "
+                             "dropped.")
+                  .arg(width);
+    return QStringLiteral("%1 has %2 in %3: %4.\r\n\r\n%5 The file was not written; correct "
+                          "the %6 and write the file again")
+        .arg(who, fault, box, amount.toDisplayText(), reason, form);
+}
+
+QString SsaWriteFailure(bool finalRecord, const QString& fileName)
+{
+    return (finalRecord ? QStringLiteral("Failed to write file total record to ")
+                        : QStringLiteral("Failed to write to ")) +
+           fileName;
+}
+
 QStringView SsaSsnOrZeros(const QString& ssn)
 {
     return QStringView(ssn).trimmed().isEmpty() ? QStringView(u"000000000") : QStringView(ssn);
@@ -456,39 +492,20 @@ void TMagW2Base::WriteRecord()
 void TMagW2Base::failWrite(bool finalRecord)
 {
     CloseFile();
-    ShowError((finalRecord ? QStringLiteral("Failed to write file total record to ")
-                           : QStringLiteral("Failed to write to ")) +
-              m_fileName);
+    ShowError(SsaWriteFailure(finalRecord, m_fileName));
 }
 
 // --- amounts -------------------------------------------------------------------------------
 
 QString TMagW2Base::employeeName() const
 {
-    QString name = (FirstName.trimmed() + QLatin1Char(' ') + LastName.trimmed()).trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("(no name)");
-    QString identity = QStringLiteral("SSN ") + SSN.trimmed();
-    if (RecordNumber > 0)
-        identity += QStringLiteral(", record %1").arg(RecordNumber);
-    return QStringLiteral("The W-2 of %1 (%2)").arg(name, identity);
+    return SsaEmployeeName(QStringLiteral("W-2"), FirstName, LastName, SSN, RecordNumber);
 }
 
 void TMagW2Base::failAmount(const QString& who, const QString& box, Money amount, int width)
 {
-    const QString fault = amount.isNegative()
-                              ? QStringLiteral("a negative amount")
-                              : QStringLiteral("an amount too large for the wage file");
-    const QString reason =
-        amount.isNegative()
-            ? QStringLiteral("The wage file cannot carry a negative amount.")
-            : QStringLiteral("The wage file carries at most %1 digits there; no digit is "
-                             "dropped.")
-                  .arg(width);
     CloseFile();
-    ShowError(QStringLiteral("%1 has %2 in %3: %4.\r\n\r\n%5 The file was not written; correct "
-                             "the W-2 and write the file again")
-                  .arg(who, fault, box, amount.toDisplayText(), reason));
+    ShowError(SsaAmountRefusal(QStringLiteral("W-2"), who, box, amount, width));
 }
 
 void TMagW2Base::putAmount(int position, int width, Money amount, QAnyStringView box)

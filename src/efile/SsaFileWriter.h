@@ -242,6 +242,14 @@ private:
 
 // The kind of employer of an employer record's code, as the append list shows it ("941").
 QString SsaKindOfEmployerName(char code);
+// How a message names an employee's form: "The W-2 of JOHN SMITH (SSN 123456789, record 4)".
+QString SsaEmployeeName(const QString& form, const QString& firstName, const QString& lastName,
+                        const QString& ssn, int recordNumber);
+// The text of an amount the file cannot carry (negative or wider than its field).
+QString SsaAmountRefusal(const QString& form, const QString& who, const QString& box, Money amount,
+                         int width);
+// The text of a failed write: of the final record or of any other.
+QString SsaWriteFailure(bool finalRecord, const QString& fileName);
 // An agent files for the employer: the agent indicator is 1, 2 or 3.
 bool SsaIsAgent(const QString& indicator);
 // The SSN as the files carry it: nine zeros for an employee without one.

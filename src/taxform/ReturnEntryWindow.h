@@ -315,6 +315,12 @@ protected:
     // The address layout has switched to foreign or back; a type with a second address block
     // switches it too.
     virtual void ForeignLayoutChanged(bool foreign);
+    // For a form with its own foreign boxes (W-2, W-2c): the domestic state and ZIP boxes give
+    // way to the foreign state, postal code and country, and the focus leaves the Foreign box
+    // for the city.
+    void SwitchOwnForeignBoxes(bool foreign);
+    // A return is being edited or inserted.
+    bool editing() const;
     // Binds an edit of the form to another field of the return, with that field's length.
     void RebindEdit(TDBEdit& edit, const QString& field);
     // The client row where RefreshPayerBlock put it.

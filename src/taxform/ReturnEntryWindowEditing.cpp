@@ -487,6 +487,25 @@ void TReturnEntryWindow::applyForeignLayout()
 
 void TReturnEntryWindow::ForeignLayoutChanged(bool) {}
 
+bool TReturnEntryWindow::editing() const
+{
+    const TableState state = const_cast<TReturnEntryWindow*>(this)->txForm().state();
+    return state == TableState::Edit || state == TableState::Insert;
+}
+
+void TReturnEntryWindow::SwitchOwnForeignBoxes(bool foreign)
+{
+    for (const char* name : {"pnState", "pnZipCode", "pnZipExt", "pnDP"})
+        if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
+            box->setVisible(!foreign);
+    for (const char* name : {"pnForeignState", "pnForeignPostalCode", "pnCountryCode"})
+        if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
+            box->setVisible(foreign);
+    QWidget* check = ControlWidget(QStringLiteral("chForeign"));
+    if (check && check->hasFocus() && editing())
+        focusControl(QStringLiteral("edCity"));
+}
+
 void TReturnEntryWindow::RebindEdit(TDBEdit& edit, const QString& field)
 {
     edit.setFieldName(field);

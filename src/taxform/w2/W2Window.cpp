@@ -208,12 +208,6 @@ Table& TW2Window::client() const
     return ClientRow();
 }
 
-bool TW2Window::editing() const
-{
-    const TableState state = const_cast<TW2Window*>(this)->txForm().state();
-    return state == TableState::Edit || state == TableState::Insert;
-}
-
 void TW2Window::buildOwnControls()
 {
     if (auto* telephone = Control<QLabel>(QStringLiteral("lbTelephone")))
@@ -509,15 +503,7 @@ void TW2Window::CalculatedFieldsChanged(Table& table)
 
 void TW2Window::ForeignLayoutChanged(bool foreign)
 {
-    for (const char* name : {"pnState", "pnZipCode", "pnZipExt", "pnDP"})
-        if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
-            box->setVisible(!foreign);
-    for (const char* name : {"pnForeignState", "pnForeignPostalCode", "pnCountryCode"})
-        if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
-            box->setVisible(foreign);
-    QWidget* check = ControlWidget(QStringLiteral("chForeign"));
-    if (check && check->hasFocus() && editing())
-        focusControl(QStringLiteral("edCity"));
+    SwitchOwnForeignBoxes(foreign);
 }
 
 std::vector<TSearchColumn> TW2Window::SearchColumns(bool editableFlags) const

@@ -134,7 +134,6 @@ private:
     bool typingRulesApply() const;
     void setField(const QString& field, const QVariant& value);
     void reloadControl(const QString& name);
-    bool editing() const;
     Table& client() const;
 
     std::unique_ptr<TEmployerStateIds> m_stateIds;

@@ -162,12 +162,6 @@ std::span<const MenuItemSpec> TW2cWindow::Menus()
     return kW2cMenus;
 }
 
-bool TW2cWindow::editing() const
-{
-    const TableState state = const_cast<TW2cWindow*>(this)->txForm().state();
-    return state == TableState::Edit || state == TableState::Insert;
-}
-
 void TW2cWindow::buildOwnControls()
 {
     QFont captionFont(QStringLiteral("Liberation Sans"));
@@ -356,15 +350,7 @@ void TW2cWindow::CalculatedFieldsChanged(Table& table)
 
 void TW2cWindow::ForeignLayoutChanged(bool foreign)
 {
-    for (const char* name : {"pnState", "pnZipCode", "pnZipExt"})
-        if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
-            box->setVisible(!foreign);
-    for (const char* name : {"pnForeignState", "pnForeignPostalCode", "pnCountryCode"})
-        if (QWidget* box = ControlWidget(QString::fromLatin1(name)))
-            box->setVisible(foreign);
-    QWidget* check = ControlWidget(QStringLiteral("chForeign"));
-    if (check && check->hasFocus() && editing())
-        focusControl(QStringLiteral("edCity"));
+    SwitchOwnForeignBoxes(foreign);
 }
 
 std::vector<TSearchColumn> TW2cWindow::SearchColumns(bool editableFlags) const

@@ -75,7 +75,6 @@ private:
     void buildOwnControls();
     void showNoticeOfFetch();
     void stateComboLeft(const QString& name);
-    bool editing() const;
     TW2cPrintContext printContext();
 
     std::unique_ptr<TEmployerStateIds> m_stateIds;

@@ -1,11 +1,11 @@
 #include "BulkTinRequest.h"
 
-#include "OutputFileLock.h"
 #include "core/Exceptions.h"
 #include "core/FormTypeTable.h"
 #include "core/TextFields.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "platform/FileInUseLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,11 +103,11 @@ TBulkTinRequestResult TBulkTinRequestWriter::write(const QString& folder)
 {
     TBulkTinRequestResult result;
     result.fileName = QDir(folder).filePath(FileName());
-    TOutputFileLock lock(result.fileName);
-    if (!lock.opened())
+    FileInUseLock lock(result.fileName);
+    if (!lock.held() && !lock.inUse())
         throw EQyError(QStringLiteral("Unable to create ") +
                        QDir::toNativeSeparators(result.fileName));
-    if (!lock.locked())
+    if (!lock.held())
         throw EQyError(QDir::toNativeSeparators(result.fileName) +
                        QStringLiteral(" is in use by another station.\r\n\r\nNothing was "
                                       "written; try again when that station has finished."));

@@ -1,7 +1,7 @@
 #include "irstools/BulkTinRequest.h"
 #include "datastore/DataModule.h"
 #include "db/Query.h"
-#include "irstools/OutputFileLock.h"
+#include "platform/FileInUseLock.h"
 #include "support/DataFolderFixture.h"
 
 #include <QFile>
@@ -102,8 +102,8 @@ TEST_F(BulkTinRequestTest, AnotherStationWritingLeavesTheFileAsItWas)
     old.close();
     addReturn("T00A1234", "SSN", "123456789", "New", 1);
 
-    TOutputFileLock otherStation(target);
-    ASSERT_TRUE(otherStation.locked());
+    FileInUseLock otherStation(target);
+    ASSERT_TRUE(otherStation.held());
     EXPECT_THROW(TBulkTinRequestWriter(dm.CurrentYear()).write(ctx().folders.BulkTinFolder),
                  EQyError);
     EXPECT_EQ(QByteArray("previous request\r\n"), written());

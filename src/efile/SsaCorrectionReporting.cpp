@@ -244,7 +244,6 @@ private:
     Field *m_foreignState, *m_foreignPostal, *m_country;
 };
 
-// The first part and the last part of a text padded on the right to the width.
 void setSubmitter(TMagW2C& w, TQYDM& dm, const TW2cFileOptions& options)
 {
     Table& row = dm.Transmitter;

@@ -311,7 +311,6 @@ private:
     Money m_amounts[4];
 };
 
-// The first part and the last part of a text padded on the right to the width.
 void setSubmitter(TMagW2& w, TQYDM& dm, const TW2FileOptions& options)
 {
     Table& row = dm.Transmitter;

@@ -10,14 +10,29 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("Electronic Reporting");
 constexpr int RecordSize = TW2cRecord::Size;
 constexpr int DataSize = TW2cRecord::LastDataPosition;
 constexpr int DetailWidth = 11;
 constexpr int TotalWidth = 15;
 // Fewer bytes than five records cannot hold an employer.
 constexpr qint64 MinimumExistingSize = 5120;
-const TAgencyFileShape FileShape{RecordSize, DataSize, MinimumExistingSize, 3, "RCA", "RCF"};
+const TSsaFileLayout FileLayout{
+    {RecordSize, DataSize, MinimumExistingSize, 3, "RCA", "RCF"},
+    "RCE",
+    "RCW",
+    "RCT",
+    4,
+    4,
+    44,
+    40,
+    4,
+    17,
+    223,
+    0,
+    "W-2c",
+    {"Employer", "Estab.", "Year", "   EIN   ", "Employees", "Kind of Employer", ""},
+    "%1 already holds the W-2c corrections of %2 (EIN %3).\r\n\r\nAppending reports this "
+    "employer's corrections a second time. Append anyway?"};
 
 struct AmountSpot
 {
@@ -90,24 +105,6 @@ constexpr FlagSpot FlagSpots[] = {
     {&TMagW2C::ThirdPartySickPay, 1007},
 };
 
-QString textAt(const QByteArray& record, int position, int width)
-{
-    return QString::fromLatin1(record.mid(position - 1, width));
-}
-
-qint64 countAt(const QByteArray& record, int position, int width, const QString& fileName)
-{
-    bool ok = false;
-    const qint64 count = textAt(record, position, width).trimmed().toLongLong(&ok);
-    if (!ok)
-        ShowError(QStringLiteral("%1 holds \"%2\" where a count belongs (record %3, positions "
-                                 "%4-%5)")
-                      .arg(fileName, textAt(record, position, width), textAt(record, 1, 3))
-                      .arg(position)
-                      .arg(position + width - 1));
-    return count;
-}
-
 TW2cPair wholeCents(const TW2cPair& pair)
 {
     return {WholeCents(pair.original), WholeCents(pair.correct)};
@@ -120,18 +117,13 @@ TW2cPair operator+(const TW2cPair& a, const TW2cPair& b)
 
 } // namespace
 
-TMagW2C::TMagW2C() = default;
-
-TMagW2C::~TMagW2C()
-{
-    CloseFile();
-}
+TMagW2C::TMagW2C() : TMagSsaFile(FileLayout) {}
 
 void TMagW2C::SetFolder(const QString& folder)
 {
     if (folder.isEmpty())
         return;
-    m_fileName = QDir(folder).filePath(QStringLiteral("W2REPORT"));
+    setFileName(QDir(folder).filePath(QStringLiteral("W2REPORT")));
 }
 
 bool TMagW2C::anyOptionalChange() const
@@ -148,96 +140,6 @@ bool TMagW2C::anyOptionalChange() const
 bool TMagW2C::anyStateChange() const
 {
     return StateWages.differs() || StateTax.differs() || LocalWages.differs();
-}
-
-// --- opening -------------------------------------------------------------------------------
-
-void TMagW2C::Open()
-{
-    if (m_fileName.isEmpty())
-        ShowError(QStringLiteral("No destination folder was chosen for W2REPORT"));
-    CloseFile();
-    m_appending = false;
-    m_submitterWritten = false;
-    m_appendBytes = 0;
-    m_employerCount = 0;
-    m_existing.clear();
-    FileEmployeeCount = 0;
-
-    if (!m_viewOnly)
-        m_out.lock(m_fileName);
-    const QFileInfo existing(m_fileName);
-    if (existing.exists() && existing.size() > 0)
-        scanExisting();
-    if (m_viewOnly)
-        return;
-    m_out.open(m_appending ? m_appendBytes : 0);
-}
-
-void TMagW2C::scanExisting()
-{
-    TMagFileListing list;
-    list.fileName = m_fileName;
-    list.columns = {QStringLiteral("Employer"),
-                    QStringLiteral("Estab."),
-                    QStringLiteral("Year"),
-                    QStringLiteral("   EIN   "),
-                    QStringLiteral("Employees"),
-                    QStringLiteral("Kind of Employer"),
-                    QString()};
-    QString sameEmployer;
-    QByteArray employerRecord;
-    auto listEmployer = [&](int employees) {
-        TW2FileEmployer e;
-        e.name = textAt(employerRecord, 44, 50).trimmed();
-        e.establishment = textAt(employerRecord, 40, 4);
-        e.year = textAt(employerRecord, 4, 4);
-        e.ein = textAt(employerRecord, 17, 9);
-        e.employees = employees;
-        e.kind = SsaKindOfEmployerName(employerRecord.at(222));
-        e.activeClient = e.ein.trimmed() == ActiveClientTIN.trimmed() &&
-                         e.establishment.trimmed() == ActiveClientEstablishment.trimmed();
-        if (e.activeClient) {
-            list.filerOnFile = true;
-            if (sameEmployer.isEmpty())
-                sameEmployer = e.name;
-        }
-        m_existing.append(e);
-        list.payers.append({(e.activeClient ? QStringLiteral("==> ") : QString()) + e.name,
-                            e.establishment, e.year, e.ein, QString::number(e.employees), e.kind,
-                            QString()});
-    };
-    const TAgencyFileScan scan = ScanAgencyFile(
-        m_fileName, FileShape, [&](const QByteArray& record, const QByteArray& kind) {
-            if (kind == "RCE") {
-                ++m_employerCount;
-                employerRecord = record;
-            } else if (kind == "RCT" && !employerRecord.isEmpty()) {
-                listEmployer(int(countAt(record, 4, 7, m_fileName)));
-            } else if (kind == "RCF") {
-                FileEmployeeCount = countAt(record, 4, 9, m_fileName);
-            }
-        });
-    list.totalFilers = m_employerCount;
-    list.totalText = QStringLiteral("Total employers: %1").arg(m_employerCount);
-    list.viewOnly = m_viewOnly;
-    if (!m_viewOnly && !scan.fault.isEmpty())
-        ShowError(m_fileName + QStringLiteral(" cannot be appended to: it ") + scan.fault);
-    if (!magFileQuestions().confirmAppend(list) || m_viewOnly)
-        throw EAbort();
-    // An employer corrected twice in one file is reported twice; only the user may want that.
-    if (!sameEmployer.isEmpty()) {
-        const QString text =
-            QStringLiteral("%1 already holds the W-2c corrections of %2 (EIN %3).\r\n\r\n"
-                           "Appending reports this employer's corrections a second time. "
-                           "Append anyway?")
-                .arg(m_fileName, sameEmployer, ActiveClientTIN.trimmed());
-        if (MessageBoxTopmost(text, Caption, 4, 2, 4) != IDYES)
-            throw EAbort();
-    }
-    m_appending = true;
-    m_submitterWritten = true;
-    m_appendBytes = scan.finalRecordAt;
 }
 
 // --- writing -------------------------------------------------------------------------------
@@ -329,7 +231,7 @@ void TMagW2C::EndEmployer()
 
 void TMagW2C::FinishFile()
 {
-    if (!m_out.isOpen())
+    if (!isOpen())
         ShowError(QStringLiteral("The W2REPORT file is not open"));
     EndEmployer();
     BuildRCF();
@@ -339,52 +241,19 @@ void TMagW2C::FinishFile()
         // An appended file's submitter record is written anew over the first record.
         m_submitterWritten = false;
         BuildRCA();
-        const qint64 end = m_out.pos();
-        if (!m_out.seek(0))
-            failWrite(false);
-        WriteRecord();
-        if (!m_out.seek(end))
-            failWrite(false);
+        rewriteAt(0, RecordBuffer.data(), RecordSize);
         ClearRecord();
     }
-    if (!m_out.commit())
-        failWrite(false);
-}
-
-void TMagW2C::CloseFile()
-{
-    m_out.cancel();
-    m_employerOpen = false;
+    commitFile();
 }
 
 void TMagW2C::WriteRecord()
 {
-    if (!m_out.isOpen())
-        return;
     // Every record, the RCF too, ends with its CR LF.
-    const bool finalRecord = RecordBuffer.mid(1, 3) == "RCF";
-    if (!m_out.write(RecordBuffer.data(), RecordSize) || (finalRecord && !m_out.flush()))
-        failWrite(finalRecord);
-}
-
-void TMagW2C::failWrite(bool finalRecord)
-{
-    CloseFile();
-    ShowError(SsaWriteFailure(finalRecord, m_fileName));
+    writeRecord(RecordBuffer.data(), RecordSize, RecordBuffer.mid(1, 3) == "RCF");
 }
 
 // --- amounts -------------------------------------------------------------------------------
-
-QString TMagW2C::employeeName() const
-{
-    return SsaEmployeeName(QStringLiteral("W-2c"), FirstName, LastName, SSN, RecordNumber);
-}
-
-void TMagW2C::failAmount(const QString& who, const QString& box, Money amount, int width)
-{
-    CloseFile();
-    ShowError(SsaAmountRefusal(QStringLiteral("W-2c"), who, box, amount, width));
-}
 
 bool TMagW2C::putPair(int position, const TW2cPair& pair, const QString& box)
 {
@@ -411,9 +280,7 @@ void TMagW2C::putTotalPair(int position, const TW2cPair& sums, const QString& bo
     int at = position;
     for (const auto& [value, side] : sides) {
         if (value.isNegative() || !TW2cRecord::centsFit(TotalWidth, value))
-            failAmount(QStringLiteral("The total of employer %1 (EIN %2)")
-                           .arg(EmployerName.trimmed(), EmployerEIN.trimmed()),
-                       box + QLatin1String(side), value, TotalWidth);
+            failAmount(employerTotalName(), box + QLatin1String(side), value, TotalWidth);
         RecordBuffer.putCents(at, TotalWidth, value);
         at += TotalWidth;
     }
@@ -451,7 +318,7 @@ void TMagW2C::BuildRCA()
     r.putFitted(315, 1, NotificationMethod);
     r.putFitted(316, 1, PreparerCode);
     r.putChar(317, Resubmission ? '1' : '0');
-    r.putFitted(318, 6, ResubTLCN);
+    r.putFitted(318, 6, ResubId);
 }
 
 void TMagW2C::BuildRCE()
@@ -484,31 +351,38 @@ void TMagW2C::BuildRCE()
     r.putFitted(223, 1, EmploymentCode);
 }
 
+void TMagW2C::putEmployee(int at, bool withCountry)
+{
+    TW2cRecord& r = RecordBuffer;
+    r.putFitted(at, 9, OrigSSN);
+    r.putFitted(at + 9, 9, SsaSsnOrZeros(SSN));
+    r.putFitted(at + 18, 15, OrigFirstName);
+    r.putFitted(at + 33, 15, OrigMiddleName);
+    r.putFitted(at + 48, 20, OrigLastName);
+    r.putFitted(at + 68, 15, FirstName);
+    r.putFitted(at + 83, 15, MiddleName);
+    r.putFitted(at + 98, 20, LastName);
+    r.putFitted(at + 118, 22, LocationAddress);
+    r.putFitted(at + 140, 22, DeliveryAddress);
+    r.putFitted(at + 162, 22, City);
+    if (!Foreign) {
+        r.putFitted(at + 184, 2, State);
+        r.putFitted(at + 186, 5, Zip);
+        r.putFitted(at + 191, 4, ZipExt);
+    } else {
+        r.putFitted(at + 200, 23, ForeignState);
+        r.putFitted(at + 223, 15, ForeignPostalCode);
+        if (withCountry)
+            r.putFitted(at + 238, 2, CountryCode);
+    }
+}
+
 void TMagW2C::BuildRCW()
 {
     TW2cRecord& r = RecordBuffer;
     ClearRecord();
     r.putFitted(1, 3, u"RCW");
-    r.putFitted(4, 9, OrigSSN);
-    r.putFitted(13, 9, SsaSsnOrZeros(SSN));
-    r.putFitted(22, 15, OrigFirstName);
-    r.putFitted(37, 15, OrigMiddleName);
-    r.putFitted(52, 20, OrigLastName);
-    r.putFitted(72, 15, FirstName);
-    r.putFitted(87, 15, MiddleName);
-    r.putFitted(102, 20, LastName);
-    r.putFitted(122, 22, LocationAddress);
-    r.putFitted(144, 22, DeliveryAddress);
-    r.putFitted(166, 22, City);
-    if (!Foreign) {
-        r.putFitted(188, 2, State);
-        r.putFitted(190, 5, Zip);
-        r.putFitted(195, 4, ZipExt);
-    } else {
-        r.putFitted(204, 23, ForeignState);
-        r.putFitted(227, 15, ForeignPostalCode);
-        r.putFitted(242, 2, CountryCode);
-    }
+    putEmployee(4, true);
     for (const AmountSpot& spot : AmountSpots)
         putPair(spot.rcw, Amounts[std::size_t(spot.amount)], QLatin1String(spot.box));
     for (const FlagSpot& spot : FlagSpots) {
@@ -541,25 +415,7 @@ bool TMagW2C::BuildRCS()
     r.putFitted(1, 3, u"RCS");
     r.putFitted(4, 2, StateFIPS);
     r.putFitted(6, 5, TaxingEntity);
-    r.putFitted(16, 9, OrigSSN);
-    r.putFitted(25, 9, SsaSsnOrZeros(SSN));
-    r.putFitted(34, 15, OrigFirstName);
-    r.putFitted(49, 15, OrigMiddleName);
-    r.putFitted(64, 20, OrigLastName);
-    r.putFitted(84, 15, FirstName);
-    r.putFitted(99, 15, MiddleName);
-    r.putFitted(114, 20, LastName);
-    r.putFitted(134, 22, LocationAddress);
-    r.putFitted(156, 22, DeliveryAddress);
-    r.putFitted(178, 22, City);
-    if (!Foreign) {
-        r.putFitted(200, 2, State);
-        r.putFitted(202, 5, Zip);
-        r.putFitted(207, 4, ZipExt);
-    } else {
-        r.putFitted(216, 23, ForeignState);
-        r.putFitted(239, 15, ForeignPostalCode);
-    }
+    putEmployee(16, false);
     r.putFitted(396, 2, StateFIPS);
     bool any = putPair(398, StateWages, QStringLiteral("box 16 (state wages)"));
     any |= putPair(420, StateTax, QStringLiteral("box 17 (state income tax)"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AgencyFileOutput.h"
 #include "AgencyRecord.h"
 #include "SsaFileWriter.h"
 
@@ -38,28 +37,14 @@ using W2cOptionalPairs = std::array<TW2cPair, std::size_t(W2Optional::Count)>;
 // pair, the originally reported value before the correct one, and a pair is written only when
 // its two values differ, so the totals sum the changed amounts only.
 //
-// As the W-2 writer, it writes a temporary file beside the target that is renamed into place
-// only when complete, holds a lock file for the run, and appends only to a file that begins
-// with an RCA record and ends with its RCF.
-class TMagW2C
+// An existing file is appended to only when it begins with an RCA record and ends with its RCF.
+class TMagW2C : public TMagSsaFile
 {
 public:
     TMagW2C();
-    ~TMagW2C();
-    TMagW2C(const TMagW2C&) = delete;
-    TMagW2C& operator=(const TMagW2C&) = delete;
 
-    // The active client's EIN and establishment number: the append list marks its earlier run.
-    QString ActiveClientTIN, ActiveClientEstablishment;
-
-    void SetViewOnly(bool viewOnly) { m_viewOnly = viewOnly; }
     // "W2REPORT" in the folder; nothing for an empty folder.
     void SetFolder(const QString& folder);
-    QString FileName() const { return m_fileName; }
-    // Takes the lock, lists the employers of an existing file through the writer questions
-    // (Append goes on, anything else ends the command silently) and opens the temporary file.
-    // View-only: lists and writes nothing.
-    void Open();
     void WriteSubmitter();
     void BeginEmployer();
     void WriteEmployee();
@@ -70,42 +55,13 @@ public:
     // The employer's totals, the final record, the submitter record again over the first, and
     // the file renamed into place.
     void FinishFile();
-    // Drops an unfinished file (the previous one stays) and releases the lock.
-    void CloseFile();
 
-    bool IsAppending() const { return m_appending; }
-    int EmployerCount() const { return m_employerCount; }
-    const QList<TW2FileEmployer>& ExistingEmployers() const { return m_existing; }
     // Whether any optional pair or any state pair differs.
     bool anyOptionalChange() const;
     bool anyStateChange() const;
 
-    // --- submitter (RCA) ---
-    QString SubmitterEIN, UserId;
-    bool Resubmission = false;
-    QString ResubTLCN;
-    QString CompanyName, CompanyLocationAddress, CompanyDeliveryAddress, CompanyCity, CompanyState,
-        CompanyZip, CompanyZipExt;
-    bool CompanyForeign = false;
-    QString CompanyForeignState, CompanyForeignPostalCode, CompanyCountryCode;
-    QString ContactName, ContactPhone, ContactPhoneExt, ContactEmail, ContactFax;
-    QString NotificationMethod, PreparerCode;
-
-    // --- employer (RCE) ---
-    QString TaxYear, EmployerEIN, AgentIndicator, AgentEIN, AgentForEIN, EstablishmentNumber;
-    QString EmployerName, EmployerLocationAddress, EmployerDeliveryAddress, EmployerCity;
-    QString EmployerState, EmployerZip, EmployerZipExt;
-    bool EmployerForeign = false;
-    QString EmployerForeignState, EmployerForeignPostalCode, EmployerCountryCode;
-    QString EmploymentCode;
-
-    // --- employee (RCW, RCO, RCS) ---
-    qint64 RecordNumber = 0; // the W-2c's record number, named in messages
-    QString OrigSSN, SSN, OrigFirstName, OrigMiddleName, OrigLastName;
-    QString FirstName, MiddleName, LastName;
-    QString LocationAddress, DeliveryAddress, City, State, Zip, ZipExt;
-    bool Foreign = false;
-    QString ForeignState, ForeignPostalCode, CountryCode;
+    // --- employee (RCW, RCO, RCS): the identity originally reported ---
+    QString OrigSSN, OrigFirstName, OrigMiddleName, OrigLastName;
     W2cAmountPairs Amounts{};
     TW2cFlagPair StatutoryEmployee, RetirementPlan, ThirdPartySickPay;
     W2cOptionalPairs Optional{};
@@ -124,7 +80,6 @@ public:
     W2cAmountPairs EmployeeTotals{};
     W2cOptionalPairs OptionalTotals{};
     TW2cPair UncollectedOnTipsTotal; // codes A and B, which share one field
-    qint64 FileEmployeeCount = 0;
 
     TW2cRecord RecordBuffer;
 
@@ -140,22 +95,11 @@ private:
     void BuildRCF();
     void EndEmployer();
     void ClearRecord() { RecordBuffer.clear(); }
+    // The employee's identity as reported and as corrected, and the address, from the
+    // originally reported SSN on (RCW 4, RCS 16); the state record has no country code.
+    void putEmployee(int at, bool withCountry);
     void WriteRecord();
     // Places a pair that differs (both values checked); false when it does not differ.
     bool putPair(int position, const TW2cPair& pair, const QString& box);
     void putTotalPair(int position, const TW2cPair& sums, const QString& box);
-    [[noreturn]] void failAmount(const QString& who, const QString& box, Money amount, int width);
-    [[noreturn]] void failWrite(bool finalRecord);
-    QString employeeName() const;
-    void scanExisting();
-
-    QString m_fileName;
-    bool m_viewOnly = false;
-    bool m_submitterWritten = false;
-    bool m_appending = false;
-    bool m_employerOpen = false;
-    qint64 m_appendBytes = 0;
-    int m_employerCount = 0;
-    QList<TW2FileEmployer> m_existing;
-    TAgencyFileOutput m_out;
 };

@@ -244,69 +244,6 @@ private:
     Field *m_foreignState, *m_foreignPostal, *m_country;
 };
 
-void setSubmitter(TMagW2C& w, TQYDM& dm, const TW2cFileOptions& options)
-{
-    Table& row = dm.Transmitter;
-    row.refresh();
-    row.first();
-    w.Resubmission = options.resubmission;
-    w.ResubTLCN = options.resubmission ? options.tlcn.trimmed() : QString();
-    if (row.eof())
-        return;
-    auto text = [&row](const char* name) {
-        return row.fieldByName(QLatin1String(name)).asString();
-    };
-    w.SubmitterEIN = text("EIN");
-    w.UserId = text("PIN");
-    w.CompanyName = text("SubmitterName");
-    w.CompanyLocationAddress = text("SubmitterLocationAddress");
-    w.CompanyDeliveryAddress = text("SubmitterDeliveryAddress");
-    w.CompanyCity = text("SubmitterCity");
-    w.CompanyState = text("SubmitterState");
-    std::tie(w.CompanyZip, w.CompanyZipExt) = splitPadded(text("SubmitterZip"), 9, 5, 4);
-    w.CompanyForeign = false;
-    w.ContactName = text("SubmitterContact");
-    std::tie(w.ContactPhone, w.ContactPhoneExt) =
-        splitPadded(text("SubmitterTelephone"), 15, 10, 5);
-    w.ContactEmail = text("SubmitterEmail");
-    w.ContactFax = text("SubmitterFax");
-    w.NotificationMethod = text("PreferredMethod");
-    w.PreparerCode = text("PreparerCode");
-}
-
-void setEmployer(TMagW2C& w, Table& client)
-{
-    auto text = [&client](const char* name) {
-        return client.fieldByName(QLatin1String(name)).asString();
-    };
-    w.TaxYear = text("TaxYear");
-    w.EmployerEIN = text("TIN");
-    w.AgentIndicator = text("MMREFAgentIndicator");
-    w.AgentEIN = text("MMREFAgentEIN");
-    w.AgentForEIN = text("MMREFAgentForEIN");
-    w.EstablishmentNumber = text("W2EstablishmentNumber");
-    w.EmployerName = text("Name1");
-    w.EmployerLocationAddress = text("Street2").left(22);
-    w.EmployerDeliveryAddress = text("Street1").left(22);
-    w.EmployerForeign = client.fieldByName(QStringLiteral("Foreign")).asBool();
-    QString city = text("City");
-    if (w.EmployerForeign && city.trimmed().isEmpty()) {
-        const QString street3 = text("Street3");
-        const qsizetype comma = street3.indexOf(QLatin1Char(','));
-        city = comma > 0 ? street3.left(comma) : street3;
-    }
-    w.EmployerCity = city.left(22);
-    w.EmployerState = text("State");
-    w.EmployerZip = text("Zip");
-    w.EmployerZipExt = text("ZipExt");
-    w.EmployerForeignState = text("MMREFForeignState");
-    w.EmployerForeignPostalCode = text("MMREFPostalCode");
-    w.EmployerCountryCode = text("MMREFCountryCode").left(2);
-    w.EmploymentCode = text("W2TypeOfEmployer");
-    w.ActiveClientTIN = w.EmployerEIN;
-    w.ActiveClientEstablishment = w.EstablishmentNumber;
-}
-
 } // namespace
 
 bool TW2cFileOptions::IsExcluded(const QString& state1, const QString& state2, bool foreign) const
@@ -335,8 +272,10 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
 
     TMagW2C writer;
     writer.SetViewOnly(false);
-    setSubmitter(writer, dm, options);
-    setEmployer(writer, client);
+    SsaReporting::SetSubmitter(writer, dm);
+    writer.Resubmission = options.resubmission;
+    writer.ResubId = options.resubmission ? options.tlcn.trimmed() : QString();
+    SsaReporting::SetEmployer(writer, client);
     writer.SetFolder(options.folder);
     writer.Open();
     if (events.opened)

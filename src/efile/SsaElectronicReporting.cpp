@@ -311,79 +311,37 @@ private:
     Money m_amounts[4];
 };
 
+// The W-2 file names the submitter twice: as the company and in its own block.
 void setSubmitter(TMagW2& w, TQYDM& dm, const TW2FileOptions& options)
 {
-    Table& row = dm.Transmitter;
-    row.refresh();
-    row.first();
+    SsaReporting::SetSubmitter(w, dm);
     w.Resubmission = options.resubmission;
-    w.ResubWFID = options.resubmission ? options.wfid.trimmed() : QString();
-    if (row.eof())
-        return;
-    auto text = [&row](const char* name) {
-        return row.fieldByName(QLatin1String(name)).asString();
-    };
-    w.SubmitterEIN = text("EIN");
-    w.UserId = text("PIN");
-    w.CompanyName = w.SubmitterName = text("SubmitterName");
-    w.CompanyLocationAddress = w.SubmitterLocationAddress = text("SubmitterLocationAddress");
-    w.CompanyDeliveryAddress = w.SubmitterDeliveryAddress = text("SubmitterDeliveryAddress");
-    w.CompanyCity = w.SubmitterCity = text("SubmitterCity");
-    w.CompanyState = w.SubmitterState = text("SubmitterState");
-    const auto [zip, zipExt] = splitPadded(text("SubmitterZip"), 9, 5, 4);
-    w.CompanyZip = w.SubmitterZip = zip;
-    w.CompanyZipExt = w.SubmitterZipExt = zipExt;
-    w.ContactName = text("SubmitterContact");
-    const auto [phone, extension] = splitPadded(text("SubmitterTelephone"), 15, 10, 5);
-    w.ContactPhone = phone;
-    w.ContactPhoneExt = extension;
-    w.ContactEmail = text("SubmitterEmail");
-    w.ContactFax = text("SubmitterFax");
-    w.NotificationMethod = text("PreferredMethod");
-    w.PreparerCode = text("PreparerCode");
+    w.ResubId = options.resubmission ? options.wfid.trimmed() : QString();
+    w.SubmitterName = w.CompanyName;
+    w.SubmitterLocationAddress = w.CompanyLocationAddress;
+    w.SubmitterDeliveryAddress = w.CompanyDeliveryAddress;
+    w.SubmitterCity = w.CompanyCity;
+    w.SubmitterState = w.CompanyState;
+    w.SubmitterZip = w.CompanyZip;
+    w.SubmitterZipExt = w.CompanyZipExt;
 }
 
 void setEmployer(TMagW2& w, Table& client, const Jurisdiction& j)
 {
+    SsaReporting::SetEmployer(w, client);
     auto text = [&client](const char* name) {
         return client.fieldByName(QLatin1String(name)).asString();
     };
     auto flag = [&client](const char* name) {
         return client.fieldByName(QLatin1String(name)).asBool();
     };
-    w.TaxYear = text("TaxYear");
-    w.AgentIndicator = text("MMREFAgentIndicator");
-    w.EmployerEIN = text("TIN");
-    w.AgentEIN = text("MMREFAgentEIN");
-    w.AgentForEIN = text("MMREFAgentForEIN");
     w.TerminatingBusiness = flag("MMREFTermBusiness");
-    w.EstablishmentNumber = text("W2EstablishmentNumber");
     w.OtherEIN = j.plain ? text("W3OtherEIN") : QString();
-    w.EmployerName = text("Name1");
-    w.EmployerDeliveryAddress = text("Street1").left(22);
-    w.EmployerLocationAddress = text("Street2").left(22);
-    w.EmployerForeign = flag("Foreign");
-    QString city = text("City");
-    if (w.EmployerForeign && city.trimmed().isEmpty()) {
-        const QString street3 = text("Street3");
-        const qsizetype comma = street3.indexOf(QLatin1Char(','));
-        city = comma > 0 ? street3.left(comma) : street3;
-    }
-    w.EmployerCity = city.left(22);
-    w.EmployerState = text("State");
-    w.EmployerZip = text("Zip");
-    w.EmployerZipExt = text("ZipExt");
-    w.EmployerForeignState = text("MMREFForeignState");
-    w.EmployerForeignPostalCode = text("MMREFPostalCode");
-    w.EmployerCountryCode = text("MMREFCountryCode").left(2);
-    w.EmploymentCode = text("W2TypeOfEmployer");
     w.TaxJurisdiction = text("MMREFTaxCode");
     w.ThirdPartySickPayPayer = flag("W3ThirdPartySickPayPayer");
     w.ThirdPartySickPayTax = client.fieldByName(QStringLiteral("W3ThirdPartySickPayWH")).asMoney();
     w.EmployerContact = text("Contact");
     w.EmployerTelephone = text("Telephone");
-    w.ActiveClientTIN = w.EmployerEIN;
-    w.ActiveClientEstablishment = w.EstablishmentNumber;
 }
 
 } // namespace

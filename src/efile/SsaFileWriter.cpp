@@ -14,12 +14,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Caption = QStringLiteral("Electronic Reporting");
 constexpr int RecordSize = TW2Record::Size;
 constexpr int DataSize = TW2Record::LastDataPosition;
 // Fewer bytes than five records cannot hold an employer.
 constexpr qint64 MinimumExistingSize = 2560;
-const TAgencyFileShape FileShape{RecordSize, DataSize, MinimumExistingSize, 2, "RA", "RF"};
+const TSsaFileLayout FileLayout{
+    {RecordSize, DataSize, MinimumExistingSize, 2, "RA", "RF"},
+    "RE",
+    "RW",
+    "RT",
+    3,
+    8,
+    40,
+    27,
+    3,
+    8,
+    219,
+    220,
+    "W-2",
+    {"Employer's Name", "Estab", "Year", "   EIN   ", "Employees", "Tax Jurisdiction",
+     "Kind of Employer"},
+    "%1 already holds the W-2s of %2 (EIN %3).\r\n\r\nAppending files this employer's W-2s a "
+    "second time. Append anyway?"};
 
 struct AmountSpot
 {
@@ -87,47 +103,6 @@ constexpr OptionalSpot OptionalSpots[] = {
 };
 const QString UncollectedOnTipsBox = QStringLiteral("box 12 codes A and B");
 
-QString textAt(const QByteArray& record, int position, int width)
-{
-    return QString::fromLatin1(record.mid(position - 1, width));
-}
-
-// A count field of an existing file; anything but digits ends the command.
-qint64 countAt(const QByteArray& record, int position, int width, const QString& fileName)
-{
-    bool ok = false;
-    const qint64 count = textAt(record, position, width).trimmed().toLongLong(&ok);
-    if (!ok)
-        ShowError(QStringLiteral("%1 holds \"%2\" where a count belongs (record %3, positions "
-                                 "%4-%5)")
-                      .arg(fileName, textAt(record, position, width), textAt(record, 1, 2))
-                      .arg(position)
-                      .arg(position + width - 1));
-    return count;
-}
-
-struct CodeName
-{
-    char code;
-    const char* shown;
-};
-
-// How the append lists name RE 220 (tax jurisdiction) and RE 219 (kind of employer).
-constexpr CodeName Jurisdictions[] = {{'V', "Virgin Islands"}, {'G', "Guam"},
-                                      {'S', "American Samoa"}, {'N', "N. Mariana Isl."},
-                                      {'P', "Puerto Rico"},    {' ', "Domestic"}};
-constexpr CodeName KindsOfEmployer[] = {{'A', "943"},  {'H', "Household"}, {'M', "Military"},
-                                        {'Q', "MQGE"}, {'X', "CT-1"},      {'R', "941"},
-                                        {'F', "944"}};
-
-QString nameOf(std::span<const CodeName> names, char code)
-{
-    for (const CodeName& name : names)
-        if (name.code == code)
-            return QLatin1String(name.shown);
-    return QStringLiteral("?");
-}
-
 // The address block that the submitter, employer, wage and state records share, placed from
 // its location address on: the state and ZIP of a domestic address or the foreign block.
 struct AddressBlock
@@ -155,64 +130,7 @@ void putAddress(TW2Record& r, int at, const AddressBlock& a)
 
 } // namespace
 
-QString SsaKindOfEmployerName(char code)
-{
-    return nameOf(KindsOfEmployer, code);
-}
-
-bool SsaIsAgent(const QString& indicator)
-{
-    const QString code = indicator.trimmed();
-    return code == u"1" || code == u"2" || code == u"3";
-}
-
-QString SsaEmployeeName(const QString& form, const QString& firstName, const QString& lastName,
-                        const QString& ssn, int recordNumber)
-{
-    QString name = (firstName.trimmed() + QLatin1Char(' ') + lastName.trimmed()).trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("(no name)");
-    QString identity = QStringLiteral("SSN ") + ssn.trimmed();
-    if (recordNumber > 0)
-        identity += QStringLiteral(", record %1").arg(recordNumber);
-    return QStringLiteral("The %1 of %2 (%3)").arg(form, name, identity);
-}
-
-QString SsaAmountRefusal(const QString& form, const QString& who, const QString& box, Money amount,
-                         int width)
-{
-    const QString fault = amount.isNegative()
-                              ? QStringLiteral("a negative amount")
-                              : QStringLiteral("an amount too large for the wage file");
-    const QString reason =
-        amount.isNegative()
-            ? QStringLiteral("The wage file cannot carry a negative amount.")
-            : QStringLiteral("The wage file carries at most %1 digits there; no digit is "
-                             "dropped.")
-                  .arg(width);
-    return QStringLiteral("%1 has %2 in %3: %4.\r\n\r\n%5 The file was not written; correct "
-                          "the %6 and write the file again")
-        .arg(who, fault, box, amount.toDisplayText(), reason, form);
-}
-
-QString SsaWriteFailure(bool finalRecord, const QString& fileName)
-{
-    return (finalRecord ? QStringLiteral("Failed to write file total record to ")
-                        : QStringLiteral("Failed to write to ")) +
-           fileName;
-}
-
-QStringView SsaSsnOrZeros(const QString& ssn)
-{
-    return QStringView(ssn).trimmed().isEmpty() ? QStringView(u"000000000") : QStringView(ssn);
-}
-
-TMagW2Base::TMagW2Base() = default;
-
-TMagW2Base::~TMagW2Base()
-{
-    CloseFile();
-}
+TMagW2Base::TMagW2Base() : TMagSsaFile(FileLayout) {}
 
 bool TMagW2Base::anyOptional() const
 {
@@ -229,114 +147,15 @@ void TMagW2Base::SetFolder(const QString& folder)
     const QString name = StateCode.isEmpty() ? QStringLiteral("W2REPORT")
                                              : QStringLiteral("W2REPORT_") + ClientId.trimmed() +
                                                    QLatin1Char('.') + StateCode.trimmed().toUpper();
-    m_fileName = QDir(folder).filePath(name);
+    setFileName(QDir(folder).filePath(name));
 }
 
-// --- opening -------------------------------------------------------------------------------
-
-void TMagW2Base::Open()
-{
-    if (m_fileName.isEmpty())
-        ShowError(QStringLiteral("No destination folder was chosen for W2REPORT"));
-    CloseFile();
-    m_appending = false;
-    m_submitterWritten = false;
-    m_appendBytes = 0;
-    m_employerCount = 0;
-    m_existing.clear();
-    FileEmployeeCount = 0;
-
-    if (!m_viewOnly)
-        m_out.lock(m_fileName);
-    const QFileInfo existing(m_fileName);
-    if (existing.exists() && existing.size() > 0)
-        scanExisting();
-    if (m_viewOnly)
-        return;
-    m_out.open(m_appending ? m_appendBytes : 0);
-}
-
-void TMagW2Base::scanExisting()
+void TMagW2Base::checkExisting()
 {
     // A state file is written anew on every run; only the federal file is appended to.
-    if (!StateCode.isEmpty() && !m_viewOnly && QFileInfo(m_fileName).size() >= MinimumExistingSize)
-        ShowError(m_fileName + QStringLiteral(" already exists and is written anew only after "
+    if (!StateCode.isEmpty() && !viewOnly() && QFileInfo(FileName()).size() >= MinimumExistingSize)
+        ShowError(FileName() + QStringLiteral(" already exists and is written anew only after "
                                               "it has been deleted"));
-
-    TMagFileListing list;
-    list.fileName = m_fileName;
-    list.columns = {QStringLiteral("Employer's Name"),
-                    QStringLiteral("Estab"),
-                    QStringLiteral("Year"),
-                    QStringLiteral("   EIN   "),
-                    QStringLiteral("Employees"),
-                    QStringLiteral("Tax Jurisdiction"),
-                    QStringLiteral("Kind of Employer")};
-    QString sameEmployer;
-    QByteArray previousRE;
-    int pending = 0;
-    auto listEmployer = [&](int employees) {
-        TW2FileEmployer e;
-        e.name = textAt(previousRE, 40, 50).trimmed();
-        e.establishment = textAt(previousRE, 27, 4);
-        e.year = textAt(previousRE, 3, 4);
-        e.ein = textAt(previousRE, 8, 9);
-        e.employees = employees;
-        e.jurisdiction = nameOf(Jurisdictions, previousRE.at(219));
-        e.kind = SsaKindOfEmployerName(previousRE.at(218));
-        e.activeClient = e.ein.trimmed() == ActiveClientTIN.trimmed() &&
-                         e.establishment.trimmed() == ActiveClientEstablishment.trimmed();
-        if (e.activeClient) {
-            list.filerOnFile = true;
-            if (sameEmployer.isEmpty())
-                sameEmployer = e.name;
-        }
-        m_existing.append(e);
-        list.payers.append({(e.activeClient ? QStringLiteral("==> ") : QString()) + e.name,
-                            e.establishment, e.year, e.ein, QString::number(e.employees),
-                            e.jurisdiction, e.kind});
-    };
-    const TAgencyFileScan scan = ScanAgencyFile(
-        m_fileName, FileShape, [&](const QByteArray& record, const QByteArray& kind) {
-            if (kind == "RE") {
-                if (pending > 0)
-                    listEmployer(pending);
-                pending = 0;
-                ++m_employerCount;
-                previousRE = record;
-            } else if (kind == "RW") {
-                // Counted for an employer whose total record is missing; its state records
-                // are no employees.
-                ++pending;
-            } else if (kind == "RT" && !previousRE.isEmpty()) {
-                listEmployer(int(countAt(record, 3, 7, m_fileName)));
-                pending = 0;
-            } else if (kind == "RF") {
-                FileEmployeeCount = countAt(record, 8, 9, m_fileName);
-                if (pending > 0 && !previousRE.isEmpty())
-                    listEmployer(pending);
-                pending = 0;
-            }
-        });
-    list.totalFilers = m_employerCount;
-    list.totalText = QStringLiteral("Total employers: %1").arg(m_employerCount);
-    list.viewOnly = m_viewOnly;
-    if (!m_viewOnly && !scan.fault.isEmpty())
-        ShowError(m_fileName + QStringLiteral(" cannot be appended to: it ") + scan.fault);
-    if (!magFileQuestions().confirmAppend(list) || m_viewOnly)
-        throw EAbort();
-    // An employer reported twice is filed twice; only the user may want that (default No).
-    if (!sameEmployer.isEmpty()) {
-        const QString text =
-            QStringLiteral("%1 already holds the W-2s of %2 (EIN %3).\r\n\r\nAppending files "
-                           "this employer's W-2s a second time. Append anyway?")
-                .arg(m_fileName, sameEmployer, ActiveClientTIN.trimmed());
-        if (MessageBoxTopmost(text, Caption, 4, 2, 4) != IDYES)
-            throw EAbort();
-    }
-    m_appending = true;
-    m_submitterWritten = true;
-    m_appendBytes = scan.finalRecordAt;
 }
 
 // --- writing -------------------------------------------------------------------------------
@@ -359,7 +178,7 @@ void TMagW2Base::WriteSubmitter()
 {
     if (m_submitterWritten)
         return;
-    ResetFileCount();
+    FileEmployeeCount = 0;
     BuildRA();
     WriteRecord();
     ClearRecord();
@@ -433,7 +252,7 @@ void TMagW2Base::EndEmployer()
 
 void TMagW2Base::FinishFile()
 {
-    if (!m_out.isOpen())
+    if (!isOpen())
         ShowError(QStringLiteral("The W2REPORT file is not open"));
     EndEmployer();
     BuildRF();
@@ -446,8 +265,7 @@ void TMagW2Base::FinishFile()
         seekAndWrite(0);
         ClearRecord();
     }
-    if (!m_out.commit())
-        failWrite(false);
+    commitFile();
 }
 
 void TMagW2Base::WriteStateTrailer()
@@ -457,20 +275,8 @@ void TMagW2Base::WriteStateTrailer()
 
 void TMagW2Base::seekAndWrite(qint64 offset)
 {
-    if (m_suppressed || !m_out.isOpen())
-        return;
-    const qint64 end = m_out.pos();
-    if (!m_out.seek(offset))
-        failWrite(false);
-    WriteRecord();
-    if (!m_out.seek(end))
-        failWrite(false);
-}
-
-void TMagW2Base::CloseFile()
-{
-    m_out.cancel();
-    m_employerOpen = false;
+    if (!m_suppressed)
+        rewriteAt(offset, RecordBuffer.data(), recordLength(false));
 }
 
 int TMagW2Base::recordLength(bool) const
@@ -481,32 +287,13 @@ int TMagW2Base::recordLength(bool) const
 
 void TMagW2Base::WriteRecord()
 {
-    if (!m_out.isOpen() || m_suppressed)
+    if (m_suppressed)
         return;
     const bool finalRecord = RecordBuffer.at(1) == 'R' && RecordBuffer.at(2) == 'F';
-    const int length = recordLength(finalRecord);
-    if (!m_out.write(RecordBuffer.data(), length) || (finalRecord && !m_out.flush()))
-        failWrite(finalRecord);
-}
-
-void TMagW2Base::failWrite(bool finalRecord)
-{
-    CloseFile();
-    ShowError(SsaWriteFailure(finalRecord, m_fileName));
+    writeRecord(RecordBuffer.data(), recordLength(finalRecord), finalRecord);
 }
 
 // --- amounts -------------------------------------------------------------------------------
-
-QString TMagW2Base::employeeName() const
-{
-    return SsaEmployeeName(QStringLiteral("W-2"), FirstName, LastName, SSN, RecordNumber);
-}
-
-void TMagW2Base::failAmount(const QString& who, const QString& box, Money amount, int width)
-{
-    CloseFile();
-    ShowError(SsaAmountRefusal(QStringLiteral("W-2"), who, box, amount, width));
-}
 
 void TMagW2Base::putAmount(int position, int width, Money amount, QAnyStringView box)
 {
@@ -518,9 +305,7 @@ void TMagW2Base::putAmount(int position, int width, Money amount, QAnyStringView
 void TMagW2Base::putTotal(int position, int width, Money amount, QAnyStringView box)
 {
     if (amount.isNegative() || !TW2Record::centsFit(width, amount))
-        failAmount(QStringLiteral("The total of employer %1 (EIN %2)")
-                       .arg(EmployerName.trimmed(), EmployerEIN.trimmed()),
-                   box.toString(), amount, width);
+        failAmount(employerTotalName(), box.toString(), amount, width);
     RecordBuffer.putCents(position, width, amount);
 }
 
@@ -535,7 +320,7 @@ void TMagW2Base::BuildRA()
     r.putFitted(12, 8, UserId);
     r.putFitted(20, 4, QString::fromLatin1(SsaSoftwareVendorCode));
     r.putChar(29, Resubmission ? '1' : '0');
-    r.putFitted(30, 6, ResubWFID);
+    r.putFitted(30, 6, ResubId);
     r.putFitted(36, 2, u"99");
     r.putFitted(38, 57, CompanyName);
     putAddress(r, 95,

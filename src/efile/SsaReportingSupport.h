@@ -11,6 +11,9 @@
 
 #include <utility>
 
+class TMagSsaFile;
+class TQYDM;
+
 // What the wage file runs (W-2 and W-2c) share when they read the data module's tables.
 namespace SsaReporting {
 
@@ -41,6 +44,13 @@ inline std::pair<QString, QString> splitPadded(const QString& text, int width, i
     const QString padded = BlankPadRight(width, text);
     return {padded.left(first), padded.right(last)};
 }
+
+// The submitter of the file from the transmitter record (nothing when there is none): its
+// company block, contact and preferences. The resubmission items are the run's options.
+void SetSubmitter(TMagSsaFile& file, TQYDM& dm);
+// The employer from the client record; a foreign employer without a city takes the part of its
+// third address line before the first comma. The append list marks the client's earlier run.
+void SetEmployer(TMagSsaFile& file, Table& client);
 
 // Walks every row of the window's table, calling `row` on each: its controls rest meanwhile,
 // the progress goes to the events, painting and timers are served (clicks and keys wait, so no

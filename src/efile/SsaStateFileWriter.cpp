@@ -235,7 +235,7 @@ QHash<QString, Changes> buildStateChanges()
     add(t, {"AL", "NC"}, Record::RA, {drop()});
     add(t, {"CO"}, Record::RA,
         {text(12, 19, [](const TMagW2& w) { return ZeroPadLeft(8, w.UserId.trimmed()); }),
-         text(30, 35, [](const TMagW2& w) { return ZeroPadLeft(6, w.ResubWFID.trimmed()); }),
+         text(30, 35, [](const TMagW2& w) { return ZeroPadLeft(6, w.ResubId.trimmed()); }),
          zeros(217, 350), zeros(356, 395)});
     add(t, {"CT"}, Record::RA, {blanks(12, 19), blanks(20, 23), blanks(29, 37), blanks(499, 512)});
     add(t, {"IN"}, Record::RA, {blanks(172, 512)});

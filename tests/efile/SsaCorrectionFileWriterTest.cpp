@@ -150,7 +150,7 @@ TEST_F(SsaCorrectionFileWriterTest, RecordsFollowTheLayoutByteForByte)
     TMagW2C w;
     setSubmitter(w);
     w.Resubmission = true;
-    w.ResubTLCN = "AB12CD";
+    w.ResubId = "AB12CD";
     setEmployer(w);
     w.AgentIndicator = "1";
     w.AgentEIN = "111111111";

@@ -74,7 +74,7 @@ TEST_F(SsaFileWriterTest, RecordsFollowTheLayoutByteForByte)
     TMagW2 w;
     SetSubmitter(w);
     w.Resubmission = true;
-    w.ResubWFID = "AB12CD";
+    w.ResubId = "AB12CD";
     w.SubmitterForeign = true;
     w.SubmitterForeignState = "Ontario";
     w.SubmitterForeignPostalCode = "K1A0B1";

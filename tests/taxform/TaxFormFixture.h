@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/StringTable.h"
@@ -8,6 +9,8 @@
 #include "db/Query.h"
 #include "db/Table.h"
 #include "platform/PrinterList.h"
+#include "print/GdiPrintJob.h"
+#include "print/PrintFormsDialog.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -15,11 +18,13 @@
 #include "taxform/ReturnEntryWindow.h"
 #include "taxform/TaxFormWindow.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <memory>
 
 // A scripted prompter that lets the test act (another station releasing a lock) when a prompt
@@ -172,6 +177,38 @@ protected:
         PrinterList::instance().addEntry(pdf);
         ctx().prefs.ConfigLGD = "G";
         (forForms ? ctx().prefs.GDIForm : ctx().prefs.GDIReport) = "ZORVPDF";
+    }
+
+    // Runs the window's File > Print Forms; `drive` sets the dialog up and presses Print as the
+    // user does, and the dialog is closed after it. Each copy goes to PDF/<copy>.pdf, except
+    // the copy `refusedCopy`, whose file the user does not save.
+    void printFormsToPdf(TReturnEntryWindow& window, const std::function<void(TGDIDlg&)>& drive,
+                         const QString& refusedCopy = {})
+    {
+        ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                               [](QDialog&) { return int(QDialog::Accepted); });
+        ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
+            auto& dialog = static_cast<TGDIDlg&>(d);
+            dialog.TickMs = 0;
+            window.printJob()->askFileName = [this, refusedCopy](const QString&,
+                                                                 const QString& title) {
+                const QString copy = title.section(' ', -1).remove('(').remove(')');
+                return copy == refusedCopy ? QString() : env.path("PDF/" + copy + ".pdf");
+            };
+            drive(dialog);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(runCommand([&] { window.muMainFilePrintFormsClick(); }));
+    }
+
+    // Ticks the copies and presses Print.
+    static void press(TGDIDlg& dialog, std::initializer_list<CopyBox> copies)
+    {
+        for (CopyBox copy : copies)
+            if (!dialog.box(copy)->isChecked())
+                dialog.box(copy)->click();
+        ASSERT_TRUE(dialog.bPrint->isEnabled());
+        dialog.bPrint->click();
     }
 
     // The form images of the build where the program looks for them.

@@ -87,22 +87,7 @@ protected:
         returns.post();
     }
 
-    void printForms(const std::function<void(TGDIDlg&)>& drive)
-    {
-        ScopedDialogHook setup("TTopMostPrinterSetupDialog",
-                               [](QDialog&) { return int(QDialog::Accepted); });
-        ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
-            auto& dialog = static_cast<TGDIDlg&>(d);
-            dialog.TickMs = 0;
-            window->printJob()->askFileName = [this](const QString&, const QString& title) {
-                const QString copy = title.section(' ', -1).remove('(').remove(')');
-                return env.path("PDF/" + copy + ".pdf");
-            };
-            drive(dialog);
-            return int(QDialog::Rejected);
-        });
-        EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
-    }
+    void printForms(const std::function<void(TGDIDlg&)>& drive) { printFormsToPdf(*window, drive); }
 
     TqyG* window = nullptr;
 };

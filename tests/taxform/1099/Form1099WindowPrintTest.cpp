@@ -89,32 +89,9 @@ protected:
         return n;
     }
 
-    // Runs File > Print Forms; the dialog is driven by `drive`, which presses Print as the user
-    // does and then closes the dialog.
     void printForms(const std::function<void(TGDIDlg&)>& drive)
     {
-        ScopedDialogHook setup("TTopMostPrinterSetupDialog",
-                               [](QDialog&) { return int(QDialog::Accepted); });
-        ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
-            auto& dialog = static_cast<TGDIDlg&>(d);
-            dialog.TickMs = 0;
-            window->printJob()->askFileName = [this](const QString&, const QString& title) {
-                const QString copy = title.section(' ', -1).remove('(').remove(')');
-                return copy == refusedCopy ? QString() : env.path("PDF/" + copy + ".pdf");
-            };
-            drive(dialog);
-            return int(QDialog::Rejected);
-        });
-        EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
-    }
-
-    static void press(TGDIDlg& dialog, std::initializer_list<CopyBox> copies)
-    {
-        for (CopyBox copy : copies)
-            if (!dialog.box(copy)->isChecked())
-                dialog.box(copy)->click();
-        ASSERT_TRUE(dialog.bPrint->isEnabled());
-        dialog.bPrint->click();
+        printFormsToPdf(*window, drive, refusedCopy);
     }
 
     TqyMISC* window = nullptr;

@@ -106,30 +106,7 @@ protected:
         EXPECT_TRUE(prompts.allAnswered());
     }
 
-    void printForms(const std::function<void(TGDIDlg&)>& drive)
-    {
-        ScopedDialogHook setup("TTopMostPrinterSetupDialog",
-                               [](QDialog&) { return int(QDialog::Accepted); });
-        ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
-            auto& dialog = static_cast<TGDIDlg&>(d);
-            dialog.TickMs = 0;
-            window->printJob()->askFileName = [this](const QString&, const QString& title) {
-                return env.path("PDF/" + title.section(' ', -1).remove('(').remove(')') + ".pdf");
-            };
-            drive(dialog);
-            return int(QDialog::Rejected);
-        });
-        EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
-    }
-
-    static void press(TGDIDlg& dialog, std::initializer_list<CopyBox> copies)
-    {
-        for (CopyBox copy : copies)
-            if (!dialog.box(copy)->isChecked())
-                dialog.box(copy)->click();
-        ASSERT_TRUE(dialog.bPrint->isEnabled());
-        dialog.bPrint->click();
-    }
+    void printForms(const std::function<void(TGDIDlg&)>& drive) { printFormsToPdf(*window, drive); }
 
     TW2cWindow* window = nullptr;
 };

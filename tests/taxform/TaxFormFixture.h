@@ -67,6 +67,24 @@ struct OtherStation
 
 // The main window and the data module on a fresh program folder, with the openers installed and
 // one client, 1001, active on this station.
+// The main window's services, with the balloons of a run written down.
+class BalloonLog : public ShellServices
+{
+public:
+    explicit BalloonLog(TqyMain& main) : m_main(main) {}
+    QStringList balloons;
+    void showBalloon(const QString& title, const QString& text) override
+    {
+        balloons << title + "|" + text;
+        m_main.ShowBalloon(title, text);
+    }
+    void setMessage(const QString& text) override { m_main.SetMessage(text); }
+    void clearMessage() override { m_main.ClearMessage(); }
+
+private:
+    TqyMain& m_main;
+};
+
 class TaxFormTest : public QyTest
 {
 protected:
@@ -177,6 +195,28 @@ protected:
         PrinterList::instance().addEntry(pdf);
         ctx().prefs.ConfigLGD = "G";
         (forForms ? ctx().prefs.GDIForm : ctx().prefs.GDIReport) = "ZORVPDF";
+    }
+
+    // The transmitter as the submitter of the SSA wage files.
+    void setSsaSubmitter()
+    {
+        Table& t = dm->Transmitter;
+        t.first();
+        t.edit();
+        for (const auto& [name, value] : {std::pair{"EIN", "123456789"},
+                                          {"PIN", "AB12CD34"},
+                                          {"SubmitterName", "Acme Filing Services"},
+                                          {"SubmitterLocationAddress", "Suite 5"},
+                                          {"SubmitterDeliveryAddress", "1 Main St"},
+                                          {"SubmitterCity", "Dayton"},
+                                          {"SubmitterState", "OH"},
+                                          {"SubmitterZip", "454021234"},
+                                          {"SubmitterContact", "Pat Doe"},
+                                          {"SubmitterTelephone", "937555010012"},
+                                          {"SubmitterEmail", "pat@acme.example"},
+                                          {"PreferredMethod", "1"}})
+            t.fieldByName(QLatin1String(name)).setAsString(QLatin1String(value));
+        t.post();
     }
 
     // Runs the window's File > Print Forms; `drive` sets the dialog up and presses Print as the

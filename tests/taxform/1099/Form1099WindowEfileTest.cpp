@@ -22,24 +22,6 @@ void setMoney(Table& table, const char* field, const char* dollars)
     table.fieldByName(QLatin1String(field)).setAsMoney(money);
 }
 
-// The main window's services, with the balloons of the run written down.
-class BalloonLog : public ShellServices
-{
-public:
-    explicit BalloonLog(TqyMain& main) : m_main(main) {}
-    QStringList balloons;
-    void showBalloon(const QString& title, const QString& text) override
-    {
-        balloons << title + "|" + text;
-        m_main.ShowBalloon(title, text);
-    }
-    void setMessage(const QString& text) override { m_main.SetMessage(text); }
-    void clearMessage() override { m_main.ClearMessage(); }
-
-private:
-    TqyMain& m_main;
-};
-
 class MiscEfileTest : public TaxFormTest
 {
 protected:

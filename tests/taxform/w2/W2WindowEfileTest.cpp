@@ -19,24 +19,6 @@
 
 namespace {
 
-// The balloons of the run written down, and shown by the main window as well.
-class BalloonLog : public ShellServices
-{
-public:
-    explicit BalloonLog(TqyMain& main) : m_main(main) {}
-    QStringList balloons;
-    void showBalloon(const QString& title, const QString& text) override
-    {
-        balloons << title + "|" + text;
-        m_main.ShowBalloon(title, text);
-    }
-    void setMessage(const QString& text) override { m_main.SetMessage(text); }
-    void clearMessage() override { m_main.ClearMessage(); }
-
-private:
-    TqyMain& m_main;
-};
-
 class W2EfileTest : public TaxFormTest
 {
 protected:
@@ -48,26 +30,7 @@ protected:
         });
         ctx().setShell(&log);
         ctx().prefs.AutoInsert = false;
-        Table& t = dm->Transmitter;
-        t.first();
-        t.edit();
-        const char* values[][2] = {
-            {"EIN", "123456789"},
-            {"PIN", "AB12CD34"},
-            {"SubmitterName", "Acme Filing Services"},
-            {"SubmitterLocationAddress", "Suite 5"},
-            {"SubmitterDeliveryAddress", "1 Main St"},
-            {"SubmitterCity", "Dayton"},
-            {"SubmitterState", "OH"},
-            {"SubmitterZip", "454021234"},
-            {"SubmitterContact", "Pat Doe"},
-            {"SubmitterTelephone", "937555010012"},
-            {"SubmitterEmail", "pat@acme.example"},
-            {"PreferredMethod", "1"},
-        };
-        for (const auto& value : values)
-            set(t, value[0], QLatin1String(value[1]));
-        t.post();
+        setSsaSubmitter();
         fillClient("1001", "987654321", "Bright Widgets Inc");
         QDir().mkpath(folder);
     }

@@ -158,20 +158,7 @@ TEST_F(W2cWindowTest, ElectronicReportingWritesTheCorrectedWageFile)
         w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000));
         w2c.fieldByName("CFederal").setAsMoney(Money::fromDollars(5000));
     });
-    Table& t = dm->Transmitter;
-    t.first();
-    t.edit();
-    for (const auto& [name, value] : {std::pair{"EIN", "123456789"},
-                                      {"PIN", "AB12CD34"},
-                                      {"SubmitterName", "Acme Filing Services"},
-                                      {"SubmitterDeliveryAddress", "1 Main St"},
-                                      {"SubmitterCity", "Dayton"},
-                                      {"SubmitterState", "OH"},
-                                      {"SubmitterZip", "454021234"},
-                                      {"SubmitterContact", "Pat Doe"},
-                                      {"SubmitterTelephone", "937555010012"}})
-        t.fieldByName(name).setAsString(value);
-    t.post();
+    setSsaSubmitter();
     const QString folder = env.path("SSA_W2C");
     QDir().mkpath(folder);
     ScopedDialogHook hook("TfmSelectDriveW2c", [&](QDialog& dialog) {

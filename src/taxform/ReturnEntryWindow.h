@@ -235,10 +235,19 @@ protected:
         std::function<void(bool printing)> printing; // around the screen print
     };
     void RunTotals(const TTotalsRun& run);
-    // The hooks of the print routines. A family with raw printing shows its dialogs; this
-    // window says that they are not available yet.
-    virtual void ShowLaserDialog(int selected);
-    virtual void ShowDotMatrixDialog(int selected);
+    // The raw print dialogs of a family with raw printing; any other says that they are not
+    // available. Each press of a dialog's Print button runs the family's job.
+    void ShowLaserDialog(int selected);
+    void ShowDotMatrixDialog(int selected);
+    virtual bool HasRawPrinting() const { return false; }
+    // A type whose forms print from their images on every kind of printer.
+    virtual bool FormImagesOnEveryPrinter() const { return false; }
+    // The filer's address block as the raw copies print it.
+    virtual void PrepareRawFiler(bool dotMatrix) {}
+    // What the family's dot-matrix job and dialog need besides the common set-up.
+    virtual void PrepareDotMatrixDialog(TDotMatrixDlg& dialog) {}
+    virtual void PrintLaser() {}
+    virtual void PrintDotMatrix() {}
     // File > Print Forms on the GDI print dialog.
     void showGdiDialog(int selected);
     // Before the transmittal's document begins: false ends the job silently (a dialog the user

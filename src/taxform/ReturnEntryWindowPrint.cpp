@@ -52,7 +52,9 @@ void TReturnEntryWindow::muMainFilePrintFormsClick()
         SetSelectedBookmark(txForm().bookmark());
     const QString saved = txForm().bookmark();
     const QChar kind = ctx().prefs.PrinterKind();
-    if (kind == QLatin1Char('L'))
+    if (FormImagesOnEveryPrinter() && (kind == QLatin1Char('L') || kind == QLatin1Char('D')))
+        showGdiDialog(selected);
+    else if (kind == QLatin1Char('L'))
         ShowLaserDialog(selected);
     else if (kind == QLatin1Char('D'))
         ShowDotMatrixDialog(selected);
@@ -494,16 +496,6 @@ void TReturnEntryWindow::MarkPrintedAfterJob(const QList<qint64>& counters,
                                  "\r\n\r\n") +
                   QString::fromUtf8(error.what()));
     }
-}
-
-void TReturnEntryWindow::ShowLaserDialog(int)
-{
-    ShowNotAvailable(QStringLiteral("Print Forms on a laser printer"));
-}
-
-void TReturnEntryWindow::ShowDotMatrixDialog(int)
-{
-    ShowNotAvailable(QStringLiteral("Print Forms on a dot-matrix printer"));
 }
 
 bool TReturnEntryWindow::PrintGdiTransmittal()

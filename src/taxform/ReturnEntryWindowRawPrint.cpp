@@ -4,6 +4,7 @@
 // hooks; which returns print, the page breaks, the job's end and the marking are decided here.
 #include "ReturnEntryWindow.h"
 
+#include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QScopeGuard>
 
 namespace {
@@ -26,6 +28,74 @@ bool flagOf(Table& row, const char* field)
 }
 
 } // namespace
+
+void TReturnEntryWindow::ShowLaserDialog(int selected)
+{
+    if (!HasRawPrinting()) {
+        ShowNotAvailable(QStringLiteral("Print Forms on a laser printer"));
+        return;
+    }
+    if (!dataModule())
+        return;
+    PrepareRawFiler(false);
+    const Preferences& prefs = ctx().prefs;
+    m_laserPrinter = std::make_unique<TLaserPrinter>(prefs.LaserForm);
+    const auto release = qScopeGuard([this] { m_laserPrinter.reset(); });
+    TLaserPrinter& job = *m_laserPrinter;
+    job.SuppressZeroAmounts = prefs.SuppressZero;
+    job.LeftMargin = 0;
+    job.ColumnAdjust = 0;
+    job.RowAdjust = 0;
+    if (ctx().SoftFontsPending)
+        ctx().SoftFontsPending = !job.DownloadFonts(prefs.AutoDownload);
+
+    TLaserDlg dialog(this);
+    dialog.SetSingleRecord(selected);
+    dialog.SetFormType(formName());
+    dialog.SetCanModify(txForm().canModify());
+    dialog.SetAutoRelease(prefs.AutoRelease);
+    fillDialogLabels(dialog, job.PrinterName());
+    const auto row = std::size_t(Descriptor().formType);
+    const auto summaryRow = std::size_t(Descriptor().print.transmittalRow);
+    dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
+    dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
+    dialog.SetSummaryRowOffset(float(prefs.RowOffset[summaryRow]));
+    dialog.SetSummaryColOffset(float(prefs.ColOffset[summaryRow]));
+    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
+        // A click while a copy prints is not a second job.
+        if (!dialog.Busy)
+            runCommand([this] { PrintLaser(); });
+    });
+    runDialog(dialog);
+}
+
+void TReturnEntryWindow::ShowDotMatrixDialog(int selected)
+{
+    if (!HasRawPrinting()) {
+        ShowNotAvailable(QStringLiteral("Print Forms on a dot-matrix printer"));
+        return;
+    }
+    if (!dataModule())
+        return;
+    PrepareRawFiler(true);
+    const Preferences& prefs = ctx().prefs;
+    m_genericPrinter = std::make_unique<TGenericPrinter>(prefs.DotForm);
+    const auto release = qScopeGuard([this] { m_genericPrinter.reset(); });
+    m_genericPrinter->SuppressZeroAmounts = prefs.SuppressZero;
+    m_genericPrinter->LeftMargin = 0;
+
+    TDotMatrixDlg dialog(this);
+    dialog.SetSingleRecord(selected);
+    dialog.SetFormType(formName());
+    dialog.SetCanModify(txForm().canModify());
+    PrepareDotMatrixDialog(dialog);
+    fillDialogLabels(dialog, m_genericPrinter->PrinterName());
+    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
+        if (!dialog.Busy)
+            runCommand([this] { PrintDotMatrix(); });
+    });
+    runDialog(dialog);
+}
 
 TReturnEntryWindow::TLaserPageShape TReturnEntryWindow::LaserPageShape(const TLaserDlg&) const
 {

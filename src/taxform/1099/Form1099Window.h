@@ -57,30 +57,27 @@ public:
     virtual void PrintGdiOwnItems(bool fedCopyA, bool truncateTin);
 
     // The PCL laser print routine: the transmittal, or one raw job per selected copy.
-    void PrintLaser();
+    void PrintLaser() override;
     // Form 1096 into the open job.
     void PrintLaser1096();
     // The current return at the slot of the page.
     void PrintLaserReturn(int slot) override;
     // The dot-matrix print routine: the transmittal, an alignment sample or the returns.
-    void PrintDotMatrix();
+    void PrintDotMatrix() override;
     // Form 1096 into the open job; with alignment, 9999 forms and amounts of 9999999.99.
     void PrintDotMatrix1096(bool alignment);
     // The current return as one form's lines.
     void PrintDotMatrixReturn() override;
 
 protected:
-    void ShowLaserDialog(int selected) override;
-    void ShowDotMatrixDialog(int selected) override;
+    bool HasRawPrinting() const override { return true; }
+    void PrepareRawFiler(bool dot) override;
     TLaserPageShape LaserPageShape(const TLaserDlg& dialog) const override;
     void FillAlignmentSample(Table& row) override;
 
 private:
-    void showLaserDialog(int selected);
-    void showDotMatrixDialog(int selected);
     // The text of a raw item of the current return; dot: the dot-matrix rules.
     QString rawItemText(const TRawItem& item, bool dot, bool truncateTin);
-    void filerBlockFor(bool dot);
 
     QString m_filerLines[5];
 

@@ -39,16 +39,6 @@ void T1099Window::muMainFileCustomizeClick()
     RefreshPayerBlock();
 }
 
-void T1099Window::ShowLaserDialog(int selected)
-{
-    showLaserDialog(selected);
-}
-
-void T1099Window::ShowDotMatrixDialog(int selected)
-{
-    showDotMatrixDialog(selected);
-}
-
 bool T1099Window::PrintGdiTransmittal()
 {
     setTotalsFor1096(true);

@@ -43,7 +43,7 @@ QString cityLine(Table& table, int width)
 
 // --- opening the dialogs ----------------------------------------------------------------------
 
-void T1099Window::filerBlockFor(bool dot)
+void T1099Window::PrepareRawFiler(bool dot)
 {
     TQYDM* dm = dataModule();
     TClientAddressRecord filer;
@@ -61,65 +61,6 @@ void T1099Window::filerBlockFor(bool dot)
     }
     const QString lines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
     std::copy(std::begin(lines), std::end(lines), std::begin(m_filerLines));
-}
-
-void T1099Window::showLaserDialog(int selected)
-{
-    if (!dataModule())
-        return;
-    filerBlockFor(false);
-    const Preferences& prefs = ctx().prefs;
-    m_laserPrinter = std::make_unique<TLaserPrinter>(prefs.LaserForm);
-    const auto release = qScopeGuard([this] { m_laserPrinter.reset(); });
-    TLaserPrinter& job = *m_laserPrinter;
-    job.SuppressZeroAmounts = prefs.SuppressZero;
-    job.LeftMargin = 0;
-    job.ColumnAdjust = 0;
-    job.RowAdjust = 0;
-    if (ctx().SoftFontsPending)
-        ctx().SoftFontsPending = !job.DownloadFonts(prefs.AutoDownload);
-
-    TLaserDlg dialog(this);
-    dialog.SetSingleRecord(selected);
-    dialog.SetFormType(formName());
-    dialog.SetCanModify(txForm().canModify());
-    dialog.SetAutoRelease(prefs.AutoRelease);
-    fillDialogLabels(dialog, job.PrinterName());
-    const auto row = std::size_t(Descriptor().formType);
-    dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
-    dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
-    const auto summaryRow = std::size_t(Descriptor().print.transmittalRow);
-    dialog.SetSummaryRowOffset(float(prefs.RowOffset[summaryRow]));
-    dialog.SetSummaryColOffset(float(prefs.ColOffset[summaryRow]));
-    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
-        // A click while a copy prints is not a second job.
-        if (!dialog.Busy)
-            runCommand([this] { PrintLaser(); });
-    });
-    runDialog(dialog);
-}
-
-void T1099Window::showDotMatrixDialog(int selected)
-{
-    if (!dataModule())
-        return;
-    filerBlockFor(true);
-    const Preferences& prefs = ctx().prefs;
-    m_genericPrinter = std::make_unique<TGenericPrinter>(prefs.DotForm);
-    const auto release = qScopeGuard([this] { m_genericPrinter.reset(); });
-    m_genericPrinter->SuppressZeroAmounts = prefs.SuppressZero;
-    m_genericPrinter->LeftMargin = 0;
-
-    TDotMatrixDlg dialog(this);
-    dialog.SetSingleRecord(selected);
-    dialog.SetFormType(formName());
-    dialog.SetCanModify(txForm().canModify());
-    fillDialogLabels(dialog, m_genericPrinter->PrinterName());
-    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
-        if (!dialog.Busy)
-            runCommand([this] { PrintDotMatrix(); });
-    });
-    runDialog(dialog);
 }
 
 // --- item texts -------------------------------------------------------------------------------

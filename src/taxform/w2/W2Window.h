@@ -69,8 +69,8 @@ public:
     // The filter of the W-2 print jobs; made with the first job.
     TfmStateLocalDialog& StateLocalFilter();
     // The raw print jobs, one per press of the dialog's Print button.
-    void PrintLaser();
-    void PrintDotMatrix();
+    void PrintLaser() override;
+    void PrintDotMatrix() override;
     // The W-2 of the current record, the 4-UP sheet and the W-3 on the raw printers.
     void PrintLaserW2(int position);
     void PrintLaser4Up();
@@ -82,8 +82,9 @@ protected:
     std::unique_ptr<TTextImportReader> TextImportReader() override;
     QString AgencyFileFilter() const override;
     void InsertDefaults(Table& table) override;
-    void ShowLaserDialog(int selected) override;
-    void ShowDotMatrixDialog(int selected) override;
+    bool HasRawPrinting() const override { return true; }
+    void PrepareRawFiler(bool dotMatrix) override;
+    void PrepareDotMatrixDialog(TDotMatrixDlg& dialog) override;
     TLaserPageShape LaserPageShape(const TLaserDlg& dialog) const override;
     void PrintLaserReturn(int slot) override;
     void PrintDotMatrixReturn() override;

@@ -78,69 +78,20 @@ struct TW2Window::RawValue
 
 // --- opening the dialogs ----------------------------------------------------------------------
 
-void TW2Window::ShowLaserDialog(int selected)
+void TW2Window::PrepareRawFiler(bool)
 {
-    TQYDM* dm = dataModule();
-    if (!dm)
-        return;
-    dm->FilerAddressBlock40(dm->FilerAddress, true);
-    const Preferences& prefs = ctx().prefs;
-    m_laserPrinter = std::make_unique<TLaserPrinter>(prefs.LaserForm);
-    const auto release = qScopeGuard([this] { m_laserPrinter.reset(); });
-    TLaserPrinter& job = *m_laserPrinter;
-    job.SuppressZeroAmounts = prefs.SuppressZero;
-    job.LeftMargin = 0;
-    job.ColumnAdjust = 0;
-    job.RowAdjust = 0;
-    if (ctx().SoftFontsPending)
-        ctx().SoftFontsPending = !job.DownloadFonts(prefs.AutoDownload);
-
-    TLaserDlg dialog(this);
-    dialog.SetSingleRecord(selected);
-    dialog.SetFormType(formName());
-    dialog.SetCanModify(txForm().canModify());
-    dialog.SetAutoRelease(prefs.AutoRelease);
-    fillDialogLabels(dialog, job.PrinterName());
-    const auto row = std::size_t(Descriptor().formType);
-    const auto summaryRow = std::size_t(Descriptor().print.transmittalRow);
-    dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
-    dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
-    dialog.SetSummaryRowOffset(float(prefs.RowOffset[summaryRow]));
-    dialog.SetSummaryColOffset(float(prefs.ColOffset[summaryRow]));
-    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
-        // A click while a copy prints is not a second job.
-        if (!dialog.Busy)
-            runCommand([this] { PrintLaser(); });
-    });
-    runDialog(dialog);
+    if (TQYDM* dm = dataModule())
+        dm->FilerAddressBlock40(dm->FilerAddress, true);
 }
 
-void TW2Window::ShowDotMatrixDialog(int selected)
+void TW2Window::PrepareDotMatrixDialog(TDotMatrixDlg& dialog)
 {
-    TQYDM* dm = dataModule();
-    if (!dm)
-        return;
-    dm->FilerAddressBlock40(dm->FilerAddress, true);
     const Preferences& prefs = ctx().prefs;
-    m_genericPrinter = std::make_unique<TGenericPrinter>(prefs.DotForm);
-    const auto release = qScopeGuard([this] { m_genericPrinter.reset(); });
-    m_genericPrinter->SuppressZeroAmounts = prefs.SuppressZero;
-    m_genericPrinter->LeftMargin = int(prefs.W2Offset);
-
-    TDotMatrixDlg dialog(this);
-    dialog.SetSingleRecord(selected);
-    dialog.SetFormType(formName());
-    dialog.SetCanModify(txForm().canModify());
-    dialog.AddGeneralInfo(QString::number(prefs.W2Width) + QStringLiteral("-Wide, "));
-    dialog.AddGeneralInfo(QStringLiteral("Column offset = ") + QString::number(prefs.W2Offset));
-    fillDialogLabels(dialog, m_genericPrinter->PrinterName());
     if (prefs.W2Width != 1 && prefs.W2Width != 2)
         ShowError(QStringLiteral("Invalid width specified for Form W-2"));
-    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
-        if (!dialog.Busy)
-            runCommand([this] { PrintDotMatrix(); });
-    });
-    runDialog(dialog);
+    GenericPrinter()->LeftMargin = int(prefs.W2Offset);
+    dialog.AddGeneralInfo(QString::number(prefs.W2Width) + QStringLiteral("-Wide, "));
+    dialog.AddGeneralInfo(QStringLiteral("Column offset = ") + QString::number(prefs.W2Offset));
 }
 
 // --- the values of the layouts ------------------------------------------------------------------

@@ -63,8 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Printing: every printer kind prints the W-2c from its form images.
-    void ShowLaserDialog(int selected) override;
-    void ShowDotMatrixDialog(int selected) override;
+    bool FormImagesOnEveryPrinter() const override { return true; }
     bool BeforeTransmittal(TGDIDlg& dialog) override;
     bool PrintGdiTransmittal() override;
     bool BeforeCopies(TGDIDlg& dialog) override;

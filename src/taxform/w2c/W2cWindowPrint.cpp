@@ -13,16 +13,6 @@
 #include <QScopeGuard>
 #include <algorithm>
 
-void TW2cWindow::ShowLaserDialog(int selected)
-{
-    showGdiDialog(selected);
-}
-
-void TW2cWindow::ShowDotMatrixDialog(int selected)
-{
-    showGdiDialog(selected);
-}
-
 TW2cPrintContext TW2cWindow::printContext()
 {
     TW2cPrintContext context;

@@ -1,20 +1,16 @@
+#include "BenchDatabase.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "datastore/DataModule.h"
 #include "datastore/tables/Form1099MiscTable.h"
-#include "db/FieldValue.h"
 #include "efile/IrsElectronicReporting.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -40,12 +36,6 @@ Context& context()
 {
     static Context c;
     return c;
-}
-
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 void record(const char* name, double elapsed)
@@ -97,18 +87,7 @@ QVariant valueOf(const FieldDef& field, int row)
 
 void setUp(Context& c)
 {
-    ProgramFolder::setPath(c.dir.path());
-    Registry::setFilePath(c.dir.filePath(QStringLiteral("registry.ini")));
-    AppContext::reset(c.dir.path());
-    QDir().mkpath(ctx().folders.DataFolder);
-    ctx().CurrentDatabaseFile = ctx().folders.DataFolder + QStringLiteral("/QY2010.abs");
-    {
-        Database create;
-        DatabaseOptions options;
-        options.createIfMissing = true;
-        create.open(ctx().CurrentDatabaseFile, options);
-    }
-    c.dm = std::make_unique<TQYDM>();
+    c.dm = BenchDatabase::open(c.dir);
     TQYDM& dm = *c.dm;
     dm.Transmitter.first();
     dm.Transmitter.edit();
@@ -125,25 +104,7 @@ void setUp(Context& c)
     dm.EnsureFormTable(QString::fromLatin1(Misc_f::TableCode), ClientId);
     const TableDef def = Misc_f::DefineTable(ClientId);
     c.tableName = def.name;
-    QStringList columns, marks;
-    for (const FieldDef& field : def.fields) {
-        columns << QLatin1Char('"') + field.name + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    dm.CurrentYear().startTransaction();
-    QSqlQuery insert(dm.CurrentYear().connection());
-    insert.prepare(
-        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-            .arg(def.name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (int row = 0; row < Rows; ++row) {
-        for (int column = 0; column < int(def.fields.size()); ++column) {
-            const FieldDef& field = def.fields[std::size_t(column)];
-            insert.bindValue(column, dbvalue::toStorage(field, valueOf(field, row)));
-        }
-        insert.exec();
-    }
-    insert.finish();
-    dm.CurrentYear().commit();
+    BenchDatabase::insertRows(dm, def, Rows, valueOf);
     c.folder = c.dir.filePath(QStringLiteral("IRS"));
     QDir().mkpath(c.folder);
 }
@@ -152,16 +113,8 @@ void BM_ReadCursor(benchmark::State& state)
 {
     Context& c = context();
     for (auto _ : state) {
-        const double start = now();
-        Table table(c.dm->CurrentYear(), c.tableName);
-        table.setIndexName(QStringLiteral("IX_DEFAULT"));
-        table.open();
         qint64 checksum = 0;
-        const int fields = table.fieldCount();
-        for (table.first(); !table.eof(); table.next())
-            for (int i = 0; i < fields; ++i)
-                checksum += table.field(i).value().isNull() ? 0 : 1;
-        const double elapsed = now() - start;
+        const double elapsed = BenchDatabase::readEveryField(*c.dm, c.tableName, checksum);
         benchmark::DoNotOptimize(checksum);
         state.SetIterationTime(elapsed);
         record("read", elapsed);
@@ -182,7 +135,7 @@ void BM_ReadWriterFields(benchmark::State& state)
     for (const MagField& field : layout.fields)
         flags << QLatin1String(field.source);
     for (auto _ : state) {
-        const double start = now();
+        const double start = BenchDatabase::now();
         Table table(c.dm->CurrentYear(), c.tableName);
         table.setIndexName(QStringLiteral("IX_DEFAULT"));
         table.open();
@@ -202,7 +155,7 @@ void BM_ReadWriterFields(benchmark::State& state)
             for (Field* field : amountFields)
                 checksum += field->asMoney().raw();
         }
-        const double elapsed = now() - start;
+        const double elapsed = BenchDatabase::now() - start;
         benchmark::DoNotOptimize(checksum);
         state.SetIterationTime(elapsed);
         record("read fields", elapsed);
@@ -217,13 +170,13 @@ void BM_WriteIrstax(benchmark::State& state)
     options.reportingYear = QStringLiteral("2010");
     for (auto _ : state) {
         QFile::remove(c.folder + QStringLiteral("/IRSTAX"));
-        const double start = now();
+        const double start = BenchDatabase::now();
         Table table(c.dm->CurrentYear(), c.tableName);
         table.setIndexName(QStringLiteral("IX_DEFAULT"));
         table.open();
         const TMagFileResult result =
             WriteMagFile(*c.dm, table, *MagLayoutOfFormType(ftMISC), options);
-        const double elapsed = now() - start;
+        const double elapsed = BenchDatabase::now() - start;
         if (result.payees != Rows)
             state.SkipWithError("not every return was written");
         state.SetIterationTime(elapsed);

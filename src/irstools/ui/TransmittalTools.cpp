@@ -12,6 +12,7 @@
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
+#include "core/StringTable.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "efile/IrsFileWriter.h"
@@ -139,6 +140,9 @@ void openUrl(const QUrl& url)
 
 } // namespace
 
+// The SSA Business Services Online welcome page ("www.ssa.gov/bso/bsowelcome.htm").
+constexpr int SsaBsoPageText = 137;
+
 TransmittalToolsHooks& transmittalToolsHooks()
 {
     static TransmittalToolsHooks hooks;
@@ -153,6 +157,11 @@ QString AgencyPages::IrsFire()
 QString AgencyPages::IrsFireTest()
 {
     return QStringLiteral("https://fire.test.irs.gov");
+}
+
+QString AgencyPages::SsaBso()
+{
+    return QStringLiteral("https://") + LoadStr(SsaBsoPageText);
 }
 
 QString AgencyPages::IrsTinMatching()
@@ -270,8 +279,16 @@ void RenameTransmittal(TqyMain& main, int kind)
 
 void OpenAgencyPage(TqyMain& main, const QString& page, int kind)
 {
-    main.CopyTextToClipboard(
-        QDir::toNativeSeparators(ReadTransmittalFolder(TransmittalKind(kind))) + QDir::separator());
+    QString folder =
+        QDir::toNativeSeparators(ReadTransmittalFolder(TransmittalKind(kind))) + QDir::separator();
+    // The SSA site takes the wage files from the folder above SSA_W2.
+    if (TransmittalKind(kind) == TransmittalKind::W2Report) {
+        const QString ssa = QStringLiteral("SSA_W2") + QDir::separator();
+        const qsizetype at = folder.indexOf(ssa);
+        if (at >= 0)
+            folder.remove(at, ssa.size());
+    }
+    main.CopyTextToClipboard(folder);
     openUrl(QUrl(page));
 }
 
@@ -479,6 +496,9 @@ void InstallTransmittalTools(TqyMain& main, TQYDM& dm)
                 });
             });
         }
+    main.setCommand(QStringLiteral("muMainModuleSSABSOClick"), [&main] {
+        OpenAgencyPage(main, AgencyPages::SsaBso(), int(TransmittalKind::W2Report));
+    });
     main.setCommand(QStringLiteral("muMainModuleMagTransmittalsClick"),
                     [&main, &dm] { ShowForm4804(main, dm); });
     main.setCommand(QStringLiteral("muMainModulePrepareLaserClick"), [] { PrepareLaser(); });

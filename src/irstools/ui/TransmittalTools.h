@@ -26,6 +26,7 @@ struct AgencyPages
     static QString IrsFire();
     static QString IrsFireTest();
     static QString IrsTinMatching();
+    static QString SsaBso();
 };
 
 // Puts the Module menu's transmittal-file tools and the TIN Matching submenu in place: copying

@@ -390,6 +390,25 @@ TEST_F(IrsToolsTest, RenamingKeepsTheFolderAndTheCaseAsTheItemSays)
     EXPECT_TRUE(QFile::exists(file));
 }
 
+TEST_F(IrsToolsTest, AgencyPagesOpenWithTheFileFolderOnTheClipboard)
+{
+    QStringList pages;
+    const auto previous = transmittalToolsHooks().openUrl;
+    transmittalToolsHooks().openUrl = [&pages](const QUrl& url) { pages << url.toString(); };
+    const auto restore = qScopeGuard([&] { transmittalToolsHooks().openUrl = previous; });
+    const QString ssaFolder = ctx().folders.SsaW2Folder;
+    ASSERT_TRUE(ssaFolder.endsWith("SSA_W2"));
+    main->menuAction("muMainModuleSSABSOClick")->trigger();
+    ASSERT_EQ(pages, QStringList{"https://www.ssa.gov/bso/bsowelcome.htm"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(ssaFolder.chopped(6)))
+        << "the folder above SSA_W2";
+    main->menuAction("muMainModuleIRSFIREClick")
+        ->trigger(); // the TEST item of the two of that name
+    EXPECT_EQ(pages.last(), "https://fire.test.irs.gov");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QDir::toNativeSeparators(ctx().folders.IrsFolder) + QDir::separator());
+}
+
 // --- the bulk TIN request and response -------------------------------------------------------
 
 TEST_F(IrsToolsTest, CreateBulkTinWritesTheRequestAndTellsTheCount)

@@ -10,6 +10,7 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
 {
     sortSubtitles = layout.sortSubtitles;
     SetSummedFields(layout.summedFields, layout.ownSums);
+    SetHashField(QString::fromLatin1(layout.hashField));
     BuildPageHeader(10, layout.clientInfo);
     Report.columnHeader = Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"),
                                layout.columnHeader);
@@ -30,7 +31,7 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
     for (std::size_t i = 1; i < chain.size(); ++i)
         Report.detail.children.push_back(chain[i]);
     Report.detail.beforePrint = [this] {
-        BuildAddress(1, TAddressFields{}, m_layout.trimAddress);
+        BuildAddress(1, m_layout.address, m_layout.trimAddress);
         if (m_layout.secondAddress)
             BuildAddress(6, *m_layout.secondAddress, true);
         return true;

@@ -13,7 +13,9 @@ struct TControlReportLayout
     const char* formName = "";  // its instance, "rptMISC"
     const char* title = "";     // "1099-MISC Control Report"
     TReportValue clientInfo;    // the page header's client information line
+    TAddressFields address;     // lines 1-5 of the record block
     bool trimAddress = true;    // address lines 1 to 4 trimmed
+    const char* hashField = "TIN";
     std::vector<TSortSubtitle> sortSubtitles;
     TReportLine columnHeader;
     std::vector<TReportLine> lines; // the record block, the first line the detail band
@@ -42,6 +44,8 @@ const TControlReportLayout* ControlReportLayout(int formType);
 // The rows of each family, which ControlReportLayout looks through.
 const std::vector<TControlReportLayout>& ControlReportLayouts1099();
 const std::vector<TControlReportLayout>& ControlReportLayoutsW2();
+// The W-2c's row, which ControlReportLayoutsW2 holds beside the W-2's.
+TControlReportLayout W2cControlReportLayout();
 // The client information lines of the family: "Taxpayer ID " with the trimmed TIN (the model),
 // "TIN " with the TIN as formatted (the other members).
 TReportValue ClientTaxpayerId();

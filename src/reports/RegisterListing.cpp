@@ -4,6 +4,7 @@
 #include "core/FormTypeTable.h"
 #include "db/Table.h"
 #include "reports/w2/W2RegisterListing.h"
+#include "reports/w2/W2cRegisterListing.h"
 
 TrptRegister::TrptRegister(const QString& formName, const QString& title, Table& returns,
                            Table& client)
@@ -111,6 +112,8 @@ QString RegisterFormName(int formType)
 {
     if (const TRegisterRow* row = RegisterRow(formType))
         return QString::fromLatin1(row->formName);
+    if (formType == ftW2C)
+        return TrptW2CRegister::FormName();
     return formType == ftW2 ? TrptW2Register::FormName() : QString();
 }
 
@@ -120,5 +123,7 @@ std::unique_ptr<TrptRegister> MakeRegister(int formType, Table& returns, Table& 
         return std::make_unique<Trpt1099Register>(*row, returns, client);
     if (formType == ftW2)
         return std::make_unique<TrptW2Register>(returns, client);
+    if (formType == ftW2C)
+        return std::make_unique<TrptW2CRegister>(returns, client);
     return nullptr;
 }

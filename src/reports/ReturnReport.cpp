@@ -43,6 +43,14 @@ TReportCell Below(TReportCell cell, double top)
     return cell;
 }
 
+TReportCell Rule(double x, double width, double top)
+{
+    TReportCell cell = Below(At(x, {}), top);
+    cell.width = width;
+    cell.rule = 0.01;
+    return cell;
+}
+
 QString ReportMoneyText(Money amount)
 {
     if (amount.isNegative())
@@ -272,20 +280,22 @@ void TReturnReport::BuildAddress(int first, const TAddressFields& f, bool trim)
     }
     if (f.trimFifth)
         fifth = fifth.trimmed();
+    QString name2 = take(f.name2);
+    if (f.bracketName2 && !name2.isEmpty())
+        name2 = QLatin1Char('(') + name2 + QLatin1Char(')');
     // Empty lines among lines 2 to 4 close up, so no empty line stands above a filled one.
-    QStringList lines;
-    for (const char* field : {f.name2, f.street, f.street2}) {
-        const QString line = take(field);
+    QStringList lines{take(f.name1)};
+    for (const QString& line : {name2, take(f.street), take(f.street2)})
         if (!line.isEmpty())
             lines << line;
-    }
     lines << fifth;
-    while (lines.size() < 4)
+    if (f.closeUpEveryLine)
+        lines.removeAll(QString());
+    while (lines.size() < 5)
         lines << QString();
     const auto at = std::size_t(first - 1);
-    m_address[at] = take(f.name1);
-    for (int i = 0; i < 4; ++i)
-        m_address[at + 1 + std::size_t(i)] = lines.at(i);
+    for (int i = 0; i < 5; ++i)
+        m_address[at + std::size_t(i)] = lines.at(i);
 }
 
 void TReturnReport::SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own)
@@ -300,7 +310,7 @@ void TReturnReport::SetSummedFields(const QStringList& fields, const std::vector
         const auto value = sum.value;
         Report.sums.push_back({[this, value] { return value(*this); }, notVoid});
     }
-    Report.sums.push_back({[this] { return TinHashValue(text(QStringLiteral("TIN"))); }, notVoid});
+    Report.sums.push_back({[this] { return TinHashValue(text(m_hashField)); }, notVoid});
 }
 
 qint64 TReturnReport::total(const QString& field) const
@@ -341,6 +351,10 @@ TReportBand TReturnReport::Band(TReportBand::Kind kind, const QString& name,
         item.align = cell.align;
         item.font = {cell.points, cell.bold, cell.underline};
         item.height = cell.points / 72.0 * 1.25;
+        if (cell.rule > 0) {
+            item.fill = Qt::black;
+            item.fillHeight = cell.rule;
+        }
         const TReportValue value = cell.value;
         item.text = [this, value] { return value ? value(*this) : QString(); };
         band.items.push_back(std::move(item));

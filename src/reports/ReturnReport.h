@@ -27,6 +27,7 @@ struct TReportCell
     double top = 0;
     bool bold = false;
     bool underline = false;
+    double rule = 0; // a black rule this thick over the width instead of a text
 };
 
 // A line of a record block or a header: one band of the report.
@@ -66,6 +67,8 @@ struct TAddressFields
     const char* zipExt = "ZipExt"; // nullptr: the city line has no extension
     bool zip5 = false;             // only the first five characters of the ZIP
     bool trimFifth = false;        // the fifth line is trimmed too
+    bool bracketName2 = false;     // a second name line in brackets ("(" name2 ")")
+    bool closeUpEveryLine = false; // every empty line goes, the first and the fifth too
 };
 
 // Cells of the layout tables.
@@ -76,6 +79,8 @@ TReportCell Centred(double from, double to, TReportValue value, double points = 
 TReportCell CaptionAt(double x, const QString& caption, int pad = 0, double points = 10);
 TReportCell CaptionOver(double from, double to, const QString& caption, double points = 10);
 TReportCell Below(TReportCell cell, double top);
+// A thin black rule from x over width, at top in its band.
+TReportCell Rule(double x, double width, double top);
 
 // The values that the rows of every return report use.
 namespace RV {
@@ -149,6 +154,8 @@ protected:
     // The totals and the hash over the returns that are not void: the fields' amounts, then
     // the report's own sums.
     void SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own = {});
+    // The field whose numbers the hash adds up ("TIN" unless set).
+    void SetHashField(const QString& field) { m_hashField = field; }
     // The page header: page number and run time, the title with the tax year, the client,
     // the client information line and (unless left out) the sort subtitle.
     void BuildPageHeader(double points, const TReportValue& clientInfo, bool sortSubtitle = true);
@@ -159,5 +166,6 @@ private:
     Table& m_client;
     std::array<QString, 10> m_address;
     QStringList m_summed;
+    QString m_hashField = QStringLiteral("TIN");
     bool m_suppressDashes = false;
 };

@@ -273,8 +273,9 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
 
     OpenFormTable(m_table, m_source);
     buildScreen(menus);
-    if (!m_table.isEmpty()) {
-        // The next new return starts from the address of the last one entered.
+    // The next new return starts from the address of the last one entered. The wage
+    // corrections keep their employees under fields of their own and remember them themselves.
+    if (!m_table.isEmpty() && m_table.findField(QStringLiteral("TIN"))) {
         const QString order = m_table.indexName();
         m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
         m_table.last();

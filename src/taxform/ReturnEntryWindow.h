@@ -353,6 +353,13 @@ protected:
     // saved, the report made, printed or previewed, and the window restored on every path.
     void RunReport(bool printNow,
                    const std::function<std::unique_ptr<class TReportForm>()>& create);
+    // A report over a work table filled from the window's returns just before the run: the
+    // table created (a failure says so), filled while the window's controls are off, and
+    // dropped after the report; an empty table ends the command with "No State or Local wages
+    // to report." under the caption.
+    void RunWorkTableReport(
+        bool printNow, const QString& caption, std::unique_ptr<class TReportWorkTable> work,
+        const std::function<std::unique_ptr<class TReportForm>(class TReportWorkTable&)>& create);
 
 private:
     enum class RegisterVariant { All, MissingTin, TinErrors };

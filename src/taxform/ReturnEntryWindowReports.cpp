@@ -1,12 +1,15 @@
 // The report commands of the entry windows: the control report and the register listings over
-// the window's own table, previewed or printed at once.
+// the window's own table, and the reports over a work table filled from it, previewed or
+// printed at once.
 #include "ReturnEntryWindow.h"
 
 #include "common/PrinterInfo.h"
 #include "controls/Meter.h"
 #include "core/AppContext.h"
+#include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
+#include "forms/ReportWorkTable.h"
 #include "reports/ControlReport.h"
 #include "reports/RegisterListing.h"
 #include "shell/MainWindow.h"
@@ -141,4 +144,38 @@ void TReturnEntryWindow::RunReport(bool printNow,
         };
     }
     report->Print();
+}
+
+void TReturnEntryWindow::RunWorkTableReport(
+    bool printNow, const QString& caption, std::unique_ptr<TReportWorkTable> work,
+    const std::function<std::unique_ptr<TReportForm>(TReportWorkTable&)>& create)
+{
+    // The work table outlives the report, which the run frees first.
+    RunReport(printNow, [&]() -> std::unique_ptr<TReportForm> {
+        try {
+            work->create();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& error) {
+            ShowError(QStringLiteral("Error creating memory table ") + work->name() +
+                      QStringLiteral("\r\n\r\n") + QString::fromLocal8Bit(error.what()));
+        }
+        int rows = 0;
+        {
+            ctx().shell().setMessage(QStringLiteral("Preparing report..."));
+            m_table.disableControls();
+            const auto cleared = qScopeGuard([this] {
+                m_table.enableControls();
+                ctx().shell().clearMessage();
+            });
+            rows = work->fill(m_table);
+        }
+        if (rows == 0) {
+            work.reset();
+            MessageBoxTopmost(QStringLiteral("No State or Local wages to report."), caption, 1, 0,
+                              2);
+            throw EAbort();
+        }
+        return create(*work);
+    });
 }

@@ -1,17 +1,13 @@
 #include "W2StateWages.h"
 
 #include "core/Money.h"
-#include "db/Database.h"
 
-#include <QRandomGenerator>
-
-QString TW2StateWageTable::NewName()
+TW2StateWageTable::TW2StateWageTable(Database& work)
+    : TReportWorkTable(work, RandomName(8, QStringLiteral("W")))
 {
-    return QStringLiteral("%1W").arg(QRandomGenerator::global()->bounded(100000000), 8, 10,
-                                     QLatin1Char('0'));
 }
 
-TableDef TW2StateWageTable::Definition(const QString& name)
+TableDef TW2StateWageTable::Definition() const
 {
     const auto text = [](const char* field, int size) {
         return FieldDef{QString::fromLatin1(field), FieldType::Text, size};
@@ -27,32 +23,12 @@ TableDef TW2StateWageTable::Definition(const QString& name)
                     {QStringLiteral("FirstName")},
                     {QStringLiteral("MiddleInitial")}}};
     state.caseInsensitive = true;
-    return {name,
+    return {name(),
             {FieldDef{QStringLiteral("Counter"), FieldType::AutoInc, 0}, text("State", 2),
              text("LastName", 18), text("FirstName", 15), text("MiddleInitial", 1), text("TIN", 9),
              currency("StateWages"), currency("StateTax"), text("Local", 7), currency("LocalWages"),
              currency("LocalTax")},
             {counter, state}};
-}
-
-TW2StateWageTable::TW2StateWageTable(Database& work, const QString& name)
-    : m_work(work), m_name(name)
-{
-    m_work.createTable(Definition(name));
-    m_table = std::make_unique<Table>(m_work, name);
-    m_table->setIndexName(QStringLiteral("IX_STATE"));
-    m_table->open();
-}
-
-TW2StateWageTable::~TW2StateWageTable()
-{
-    try {
-        m_table.reset();
-        if (m_work.tableExists(m_name))
-            m_work.dropTable(m_name);
-    } catch (const std::exception&) {
-        // A work table left behind goes with the work database.
-    }
 }
 
 int TW2StateWageTable::fill(Table& w2)
@@ -68,7 +44,7 @@ int TW2StateWageTable::fill(Table& w2)
             const QString state = w2.fieldByName(QStringLiteral("State") + slot).asString();
             if (state.trimmed().isEmpty())
                 continue;
-            Table& t = *m_table;
+            Table& t = table();
             t.append();
             t.fieldByName(QStringLiteral("State")).setAsString(state);
             for (const char* field : {"LastName", "FirstName", "MiddleInitial", "TIN"})
@@ -85,6 +61,6 @@ int TW2StateWageTable::fill(Table& w2)
             ++rows;
         }
     }
-    m_table->first();
+    table().first();
     return rows;
 }

@@ -236,6 +236,6 @@ TControlReportLayout w2()
 
 const std::vector<TControlReportLayout>& ControlReportLayoutsW2()
 {
-    static const std::vector<TControlReportLayout> rows = {w2()};
+    static const std::vector<TControlReportLayout> rows = {w2(), W2cControlReportLayout()};
     return rows;
 }

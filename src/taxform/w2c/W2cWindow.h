@@ -41,6 +41,9 @@ public:
     // File > Totals: every W-2c that is not void, shown as a scratch W-2c.
     void muMainFileTotalsClick() override;
     void muMainFileMagMediaClick() override; // File > Electronic Reporting... (Ctrl+E)
+    // File > State && Local Wage Report (Ctrl+S): the previous and corrected state and local
+    // amounts of every W-2c that is not void.
+    void StateWageReportClick();
     // The totals of the W-2cs marked for the W-3c, of the reporting state when one is given;
     // ends the command with a message for W-2cs of more than one year.
     const TW3cTotals& ComputeW3cTotals(const QString& reportingState);

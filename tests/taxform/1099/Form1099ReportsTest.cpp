@@ -1,5 +1,7 @@
 #include "taxform/TaxFormFixture.h"
 
+#include "taxform/ReportTestSupport.h"
+
 #include "common/DialogRunner.h"
 #include "platform/PrinterList.h"
 #include "print/ControlReportDialog.h"
@@ -18,23 +20,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#ifndef QY_REPORTS_GOLDEN
-#error "QY_REPORTS_GOLDEN names the folder of the expected report texts"
-#endif
-
 namespace {
 
-// A page's text as pdftotext lays it out, each line with its runs of blanks made one.
-QStringList normalised(const QString& text)
-{
-    QStringList lines;
-    for (QString line : text.split('\n')) {
-        line = line.simplified();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
+using namespace ReportTest;
 
 // The texts drawn on a preview's page.
 QString pageText(const TReport& report, int page)
@@ -130,23 +118,6 @@ protected:
         PrinterList::instance().clearEntries();
     }
 
-    // Answers the destination dialog: print now or preview.
-    static ScopedDialogHook destination(bool printNow)
-    {
-        return ScopedDialogHook("TfmControlReportDlg", [printNow](QDialog& d) {
-            static_cast<TfmControlReportDlg&>(d).SetItemIndex(printNow ? 1 : 0);
-            return int(QDialog::Accepted);
-        });
-    }
-    // The PDF entry's save dialog writes to file.
-    static ScopedDialogHook saveAs(const QString& file)
-    {
-        return ScopedDialogHook("QFileDialog", [file](QDialog& d) {
-            static_cast<QFileDialog&>(d).selectFile(file);
-            return int(QDialog::Accepted);
-        });
-    }
-
     QString shownName() { return window->txForm().fieldByName("Name1").asString(); }
 
     TqyMISC* window = nullptr;
@@ -159,13 +130,7 @@ TEST_F(Form1099ReportsTest, TheControlReportPrintedToPdfReadsAsReviewed)
     auto save = saveAs(file);
     ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
     EXPECT_EQ(PdfPageCount(file), 2);
-    QFile golden(QY_REPORTS_GOLDEN "/misc-control.txt");
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "the reviewed text is missing";
-    const QStringList expected = normalised(QString::fromUtf8(golden.readAll()));
-    const QStringList actual = normalised(PdfText(file));
-    for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i)
-        ASSERT_EQ(actual.value(i), expected.value(i)) << "line " << i + 1 << "\n"
-                                                      << actual.join('\n').toStdString();
+    expectGolden(PdfText(file), "misc-control.txt");
     EXPECT_EQ(shownName(), "BRAVO TWO");
     EXPECT_FALSE(window->isActive(TTaxChild::Activity::Printing));
     EXPECT_TRUE(main->toolbarEnabled());

@@ -2,6 +2,8 @@
 // the state and local wage report, printed to PDF and read back.
 #include "W2WindowFixture.h"
 
+#include "taxform/ReportTestSupport.h"
+
 #include "common/DialogRunner.h"
 #include "print/ControlReportDialog.h"
 #include "print/PdfText.h"
@@ -10,23 +12,9 @@
 
 #include <QFileDialog>
 
-#ifndef QY_REPORTS_GOLDEN
-#error "QY_REPORTS_GOLDEN names the folder of the expected report texts"
-#endif
-
 namespace {
 
-// A page's text as pdftotext lays it out, each line with its runs of blanks made one.
-QStringList normalised(const QString& text)
-{
-    QStringList lines;
-    for (QString line : text.split('\n')) {
-        line = line.simplified();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
+using namespace ReportTest;
 
 class W2ReportsTest : public W2EmployerTest
 {
@@ -106,21 +94,6 @@ protected:
         PrinterList::instance().clearEntries();
     }
 
-    static ScopedDialogHook destination(bool printNow)
-    {
-        return ScopedDialogHook("TfmControlReportDlg", [printNow](QDialog& d) {
-            static_cast<TfmControlReportDlg&>(d).SetItemIndex(printNow ? 1 : 0);
-            return int(QDialog::Accepted);
-        });
-    }
-    static ScopedDialogHook saveAs(const QString& file)
-    {
-        return ScopedDialogHook("QFileDialog", [file](QDialog& d) {
-            static_cast<QFileDialog&>(d).selectFile(file);
-            return int(QDialog::Accepted);
-        });
-    }
-
     // The report printed by the command to PDF, as text.
     QString printed(void (TW2Window::*command)(), const QString& name)
     {
@@ -129,17 +102,6 @@ protected:
         auto save = saveAs(file);
         EXPECT_TRUE(runCommand([&] { (window->*command)(); }));
         return PdfText(file);
-    }
-
-    void expectGolden(const QString& text, const char* golden)
-    {
-        QFile file(QString(QY_REPORTS_GOLDEN "/") + golden);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the reviewed text is missing";
-        const QStringList expected = normalised(QString::fromUtf8(file.readAll()));
-        const QStringList actual = normalised(text);
-        for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i)
-            ASSERT_EQ(actual.value(i), expected.value(i)) << "line " << i + 1 << "\n"
-                                                          << actual.join('\n').toStdString();
     }
 
     // The window is back on the W-2 it showed, with all its W-2s and its tools.

@@ -2,6 +2,8 @@
 // wage report, started from the window's File menu, printed to PDF and read back.
 #include "taxform/TaxFormFixture.h"
 
+#include "taxform/ReportTestSupport.h"
+
 #include "common/DialogRunner.h"
 #include "core/FormTypeTable.h"
 #include "efile/IrsFileTestSupport.h"
@@ -14,23 +16,9 @@
 
 #include <QFileDialog>
 
-#ifndef QY_REPORTS_GOLDEN
-#error "QY_REPORTS_GOLDEN names the folder of the expected report texts"
-#endif
-
 namespace {
 
-// A page's text as pdftotext lays it out, each line with its runs of blanks made one.
-QStringList normalised(const QString& text)
-{
-    QStringList lines;
-    for (QString line : text.split('\n')) {
-        line = line.simplified();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
+using namespace ReportTest;
 
 void money(Table& t, const char* field, qint64 cents)
 {
@@ -156,36 +144,14 @@ protected:
         t.post();
     }
 
-    static ScopedDialogHook destination(bool printNow)
-    {
-        return ScopedDialogHook("TfmControlReportDlg", [printNow](QDialog& d) {
-            static_cast<TfmControlReportDlg&>(d).SetItemIndex(printNow ? 1 : 0);
-            return int(QDialog::Accepted);
-        });
-    }
-
     // The report that the File menu's item prints to PDF, as text.
     QString printed(const char* item)
     {
         const QString file = env.path(QString(item) + ".pdf");
         auto dest = destination(true);
-        ScopedDialogHook save("QFileDialog", [file](QDialog& d) {
-            static_cast<QFileDialog&>(d).selectFile(file);
-            return int(QDialog::Accepted);
-        });
+        auto save = saveAs(file);
         EXPECT_TRUE(runCommand([&] { window->MenuItem(item)->trigger(); }));
         return PdfText(file);
-    }
-
-    void expectGolden(const QString& text, const char* golden)
-    {
-        QFile file(QString(QY_REPORTS_GOLDEN "/") + golden);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the reviewed text is missing";
-        const QStringList expected = normalised(QString::fromUtf8(file.readAll()));
-        const QStringList actual = normalised(text);
-        for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i)
-            ASSERT_EQ(actual.value(i), expected.value(i)) << "line " << i + 1 << "\n"
-                                                          << actual.join('\n').toStdString();
     }
 
     // The window is back on the W-2c it showed, with all its W-2cs and its tools.

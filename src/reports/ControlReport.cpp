@@ -49,29 +49,15 @@ const TControlReportLayout* ControlReportLayout(int formType)
     return nullptr;
 }
 
-namespace {
-QString clientText(TReturnReport& r, const char* field)
-{
-    const Field* f = r.client().findField(QString::fromLatin1(field));
-    return f ? f->asString() : QString();
-}
-} // namespace
-
 TReportValue ClientTaxpayerId()
 {
-    return [](TReturnReport& r) {
-        return QStringLiteral("Taxpayer ID ") +
-               FormatTIN(clientText(r, "TINType"), clientText(r, "TIN"), r.suppressDashes())
-                   .trimmed();
-    };
+    return
+        [](TReturnReport& r) { return QStringLiteral("Taxpayer ID ") + r.clientTin().trimmed(); };
 }
 
 TReportValue ClientTin()
 {
-    return [](TReturnReport& r) {
-        return QStringLiteral("TIN ") +
-               FormatTIN(clientText(r, "TINType"), clientText(r, "TIN"), r.suppressDashes());
-    };
+    return [](TReturnReport& r) { return QStringLiteral("TIN ") + r.clientTin(); };
 }
 
 std::vector<TSortSubtitle> ControlReportSorts(std::vector<TSortSubtitle> changes)

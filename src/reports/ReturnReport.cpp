@@ -238,6 +238,15 @@ TReturnReport::TReturnReport(const QString& formName, const QString& title, Tabl
     SetSummedFields({});
 }
 
+QString TReturnReport::clientTin() const
+{
+    const auto text = [this](const char* name) {
+        const Field* f = m_client.findField(QString::fromLatin1(name));
+        return f ? f->asString() : QString();
+    };
+    return FormatTIN(text("TINType"), text("TIN"), m_suppressDashes);
+}
+
 QString TReturnReport::text(const QString& field) const
 {
     const Field* f = m_returns.findField(field);

@@ -145,6 +145,8 @@ public:
     qint64 tinHash() const;
     int recordCount() const;
     bool suppressDashes() const { return m_suppressDashes; }
+    // The client's TIN formatted by its kind (raw when dashes are suppressed), untrimmed.
+    QString clientTin() const;
 
     // The subtitle for the index the table is ordered by now.
     QString SortSubtitle() const;

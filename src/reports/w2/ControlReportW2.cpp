@@ -94,14 +94,9 @@ TReportValue controlNumber()
 TReportValue employerTin()
 {
     return [](TReturnReport& r) {
-        Table& client = r.client();
-        const auto text = [&client](const char* name) {
-            const Field* f = client.findField(QString::fromLatin1(name));
-            return f ? f->asString() : QString();
-        };
-        QString tin = FormatTIN(text("TINType"), text("TIN"), r.suppressDashes());
+        QString tin = r.clientTin();
         if (tin.trimmed().isEmpty()) {
-            const Field* sickPay = client.findField(QStringLiteral("W3ThirdPartySickPayPayer"));
+            const Field* sickPay = r.client().findField(QStringLiteral("W3ThirdPartySickPayPayer"));
             if (sickPay && sickPay->asBool())
                 return QStringLiteral("Client Information");
             tin = QStringLiteral("000-00-0000");

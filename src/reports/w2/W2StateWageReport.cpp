@@ -73,12 +73,7 @@ TrptW2StateWage::TrptW2StateWage(Table& work, Table& client)
     BuildPageHeader(
         10,
         [](TReturnReport& r) {
-            const auto text = [&r](const char* name) {
-                const Field* f = r.client().findField(QString::fromLatin1(name));
-                return f ? f->asString() : QString();
-            };
-            return QStringLiteral("Taxpayer ID ") +
-                   FormatTIN(text("TINType"), text("TIN"), r.suppressDashes()) +
+            return QStringLiteral("Taxpayer ID ") + r.clientTin() +
                    (static_cast<TrptW2StateWage&>(r).SuppressDetails()
                         ? QStringLiteral(" -- Details Suppressed")
                         : QString());

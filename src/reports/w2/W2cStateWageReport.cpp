@@ -49,16 +49,7 @@ TrptW2CStateWage::TrptW2CStateWage(Table& work, Table& client)
                     client)
 {
     BuildPageHeader(
-        10,
-        [](TReturnReport& r) {
-            const auto text = [&r](const char* name) {
-                const Field* f = r.client().findField(QString::fromLatin1(name));
-                return f ? f->asString() : QString();
-            };
-            return QStringLiteral("Taxpayer ID ") +
-                   FormatTIN(text("TINType"), text("TIN"), r.suppressDashes());
-        },
-        false);
+        10, [](TReturnReport& r) { return QStringLiteral("Taxpayer ID ") + r.clientTin(); }, false);
     Report.pageHeader.height = 0.65;
 
     TReportCell localTax = Below(RightAt(7.50, Text(QStringLiteral("Local Tax")), 9), 0.20);

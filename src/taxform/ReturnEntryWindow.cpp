@@ -578,8 +578,9 @@ void TReturnEntryWindow::muMainFileImportClick()
     // An import adds returns that a correcting client cannot file as they come.
     const bool ready =
         m_table.isActive() && m_table.state() == TableState::Browse && !ClientCorrected();
-    for (const char* name : {"muMainFileImportText", "muMainFileImportClient",
-                             "muMainFileImportIrstax", "muMainFileImportW2Report"})
+    for (const char* name :
+         {"muMainFileImportText", "muMainFileImportClient", "muMainFileImportIrstax",
+          "muMainFileImportW2Report", "muMainFileImportAnotherClientsW2CReturns"})
         EnableItem(name, ready);
 }
 

@@ -63,6 +63,10 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
 
 TLastAddress TReturnRules::lastAddressAfter(Table& row, TLastAddress last)
 {
+    // The wage statements keep their employees in fields of their own, without a TIN type or a
+    // third street line; their windows remember what a new one repeats by their own rules.
+    if (!row.findField(QStringLiteral("TINType")) || !row.findField(QStringLiteral("Street3")))
+        return last;
     last.tinType = text(row, "TINType");
     if (flag(row, "Foreign")) {
         last.street3 = text(row, "Street3");

@@ -36,7 +36,7 @@ public:
     // flags false and amounts 0.
     void commonDefaults(Table& row, const QString& clientId) const;
     // What the next new return repeats after this one was saved: a foreign return leaves the
-    // domestic city line as it was.
+    // domestic city line as it was. A W-2 or W-2c row changes nothing.
     static TLastAddress lastAddressAfter(Table& row, TLastAddress last);
     // Who saved the return and when (a new one also as its creation); the user name is cut to
     // its field's 15 characters.

@@ -65,6 +65,9 @@ public:
     // Writes the taken lines into the table (after scan, from the file's start); returns how
     // many lines were taken.
     virtual int import(QIODevice& file, Table& table, const TTextImportOptions& options) const = 0;
+    // Whether the user chooses between appending and rolling up, and whether the returns on
+    // file are erased first; a reader without that choice appends.
+    virtual bool choosesMode() const { return true; }
 };
 
 // Reads a type's text-import file, one return per line (the recipient block, the type's

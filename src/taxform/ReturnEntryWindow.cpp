@@ -273,9 +273,8 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
 
     OpenFormTable(m_table, m_source);
     buildScreen(menus);
-    // The next new return starts from the address of the last one entered. The wage
-    // corrections keep their employees under fields of their own and remember them themselves.
-    if (!m_table.isEmpty() && m_table.findField(QStringLiteral("TIN"))) {
+    if (!m_table.isEmpty()) {
+        // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();
         m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
         m_table.last();
@@ -579,8 +578,9 @@ void TReturnEntryWindow::muMainFileImportClick()
     // An import adds returns that a correcting client cannot file as they come.
     const bool ready =
         m_table.isActive() && m_table.state() == TableState::Browse && !ClientCorrected();
-    for (const char* name : {"muMainFileImportText", "muMainFileImportClient",
-                             "muMainFileImportIrstax", "muMainFileImportW2Report"})
+    for (const char* name :
+         {"muMainFileImportText", "muMainFileImportClient", "muMainFileImportIrstax",
+          "muMainFileImportW2Report", "muMainFileImportAnotherClientsW2CReturns"})
         EnableItem(name, ready);
 }
 

@@ -209,7 +209,8 @@ protected:
     // The reader of the type's text-import file; nullptr when the type has none. A family with
     // a layout of its own gives its reader.
     virtual std::unique_ptr<TTextImportReader> TextImportReader();
-    // The open dialog's filter of the agency's own files, offered first by the text import.
+    // The open dialog's filter of the agency's own files, offered first by the text import;
+    // empty for a type whose text import offers none.
     virtual QString AgencyFileFilter() const;
     // The calculated fields of the current record were computed again: a type's window shows
     // what it derives from them.

@@ -86,8 +86,11 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     TTopMostOpenDialog open(this);
     open.setWindowTitle(FormatText(LoadStr(LocateFileTitle), {ctx().CurrentClientId}));
     open.setDirectory(ctx().prefs.TextDirectory);
-    open.setNameFilters({AgencyFileFilter(), QStringLiteral("Text files (*.TXT *.txt)"),
-                         QStringLiteral("All files (*)")});
+    QStringList filters{QStringLiteral("Text files (*.TXT *.txt)"),
+                        QStringLiteral("All files (*)")};
+    if (const QString agencyFiles = AgencyFileFilter(); !agencyFiles.isEmpty())
+        filters.prepend(agencyFiles);
+    open.setNameFilters(filters);
     open.selectNameFilter(QStringLiteral("Text files (*.TXT *.txt)"));
     open.setFileMode(QFileDialog::ExistingFile);
     open.setProperty("HelpContext", LocateFileHelp);
@@ -129,10 +132,14 @@ void TReturnEntryWindow::muMainFileImportTextClick()
                       QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral(" contains ") +
                       QString::number(count) + QStringLiteral(" record(s).")) != IDYES)
         return;
-    const std::optional<TTextImportMode> mode = AskTextImportMode();
-    if (!mode)
-        return;
-    options.rollup = mode->rollup;
+    TTextImportMode mode; // appending, the returns on file kept
+    if (reader->choosesMode()) {
+        const std::optional<TTextImportMode> chosen = AskTextImportMode();
+        if (!chosen)
+            return;
+        mode = *chosen;
+    }
+    options.rollup = mode.rollup;
 
     TQYDM* dm = dataModule();
     options.isCfspState = [dm](const QString& code) { return dm && dm->IsCFSPState(code); };
@@ -140,7 +147,7 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     RunMeteredImport(order, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
         options.progress = progress;
         // The erasing and the writing are one transaction: all of it or none.
-        if (mode->erase) {
+        if (mode.erase) {
             try {
                 Query empty(m_table.database());
                 empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.tableName()));

@@ -197,11 +197,10 @@ TEST_F(ReturnFilesTest, RestoreRefusesABadFileBeforeWritingAnything)
     }
 }
 
-// The lists of the five windows name fields of their tables or of the windows' calculated
-// fields.
+// The lists of the windows name fields of their tables or of the windows' calculated fields.
 TEST(ReturnFilesLists, EveryListedFieldExists)
 {
-    for (int type : {ftMISC, ftG, ftH, ftINT, ftLTC}) {
+    for (int type : {ftMISC, ftG, ftH, ftINT, ftLTC, ftW2, ftW2C}) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.files.has_value()) << d.formName;
         const TableDef def = ReturnTableDefinitionOf(d.tableCode)("1");
@@ -216,9 +215,12 @@ TEST(ReturnFilesLists, EveryListedFieldExists)
             for (const QString& name : list)
                 EXPECT_TRUE(def.field(name) || calculated.contains(name))
                     << d.formName << ": " << name;
-        EXPECT_EQ(11, d.files->exportChosen.size());
+        if (type != ftW2 && type != ftW2C) {
+            EXPECT_EQ(11, d.files->exportChosen.size());
+        }
     }
     EXPECT_EQ("00A", FormDescriptorOf(ftMISC)->paddedTypeCode());
+    EXPECT_EQ("W2C", FormDescriptorOf(ftW2C)->paddedTypeCode());
     EXPECT_EQ("006", FormDescriptorOf(ftINT)->paddedTypeCode());
     EXPECT_EQ("00T", FormDescriptorOf(ftLTC)->paddedTypeCode());
 }

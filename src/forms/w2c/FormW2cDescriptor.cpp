@@ -346,5 +346,33 @@ TFormFacts FormW2cFacts()
              {"ForeignStatePostalCC", 40, FieldType::Text},
              {"ForeignCountry", 35, FieldType::Text}})
         f.calculatedFields.push_back({QString::fromLatin1(name), size, nullptr, type, {}});
+    // The export chooser's fields: the employee chosen; every box of both columns and the row
+    // stamps offered. The W-2c has no print-and-mail file.
+    TReturnFiles files;
+    files.exportChosen =
+        QStringLiteral("LastName,MiddleInitial,FirstName,Suffix,EmployeeFullName,"
+                       "EmployeePFullName,Street,Street2,City,State,Zip,ZipExt,"
+                       "ForeignStatePostalCC,ForeignCountry,TaxpayerID,IncorrectSSN,Year")
+            .split(u',');
+    for (const Side& side : Sides) {
+        const QString p = QLatin1String(side.prefix);
+        for (const char* amount : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax",
+                                   "SSTips", "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+            files.exportAvailable << p + QLatin1String(amount);
+        for (int slot = 1; slot <= 4; ++slot)
+            files.exportAvailable << p + QStringLiteral("B12Code%1").arg(slot)
+                                  << p + QStringLiteral("B12Amt%1").arg(slot);
+        for (const char* mark : {"STA", "RET", "TPS"})
+            files.exportAvailable << p + QLatin1String(mark);
+        for (int line = 1; line <= 3; ++line)
+            files.exportAvailable << p + QStringLiteral("B14Line%1").arg(line);
+        for (int slot = 1; slot <= 2; ++slot)
+            for (const char* part : {"State%1", "State%1ID", "State%1Wages", "State%1Tax",
+                                     "Local%1Wages", "Local%1Tax", "Local%1"})
+                files.exportAvailable << p + QString::fromLatin1(part).arg(slot);
+    }
+    files.exportAvailable << QStringLiteral("CreateDate") << QStringLiteral("CreateUser")
+                          << QStringLiteral("UpdateDate") << QStringLiteral("UpdateUser");
+    f.files = files;
     return f;
 }

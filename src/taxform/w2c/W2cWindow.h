@@ -55,6 +55,8 @@ public:
     bool FormToken(const QString& token, QString& value) override;
 
 protected:
+    std::unique_ptr<TTextImportReader> TextImportReader() override;
+    QString AgencyFileFilter() const override;
     void InsertDefaults(Table& table) override;
     RuleResult CheckBeforePost(Table& table) override;
     void SaveTaxpayer(Table& table) override {}

@@ -162,19 +162,15 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
 TTextImportScan TReturnTextImport::scan(QIODevice& file, const QString& clientId) const
 {
     TTextImportScan scan;
-    QString line;
-    QStringList fields;
-    while (ReadImportLine(file, line)) {
-        ++scan.lines;
-        fields.clear();
-        SplitCSV(line, fields);
-        checkLine(fields, scan.lines);
+    ForEachImportLine(file, {}, [&](const QStringList& fields, int number) {
+        scan.lines = number;
+        checkLine(fields, number);
         const QString id = clientIdOf(fields);
         if (!id.isEmpty())
             scan.carriesClientIds = true;
         if (id == clientId.toUpper())
             ++scan.clientLines;
-    }
+    });
     return scan;
 }
 
@@ -283,21 +279,13 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
                               const TTextImportOptions& options) const
 {
     int taken = 0;
-    int number = 0;
-    QString line;
-    QStringList fields;
     bool byTin = false;
     const Targets targets = targetsIn(table);
-    while (ReadImportLine(file, line)) {
-        ++number;
-        if (options.progress)
-            options.progress(number);
-        fields.clear();
-        SplitCSV(line, fields);
+    ForEachImportLine(file, options.progress, [&](const QStringList& fields, int) {
         if (fields.size() != m_descriptor.textImport->fieldCount())
-            continue; // the scan refused such a file before
+            return; // the scan refused such a file before
         if (options.filterByClient && clientIdOf(fields) != options.clientId.toUpper())
-            continue;
+            return;
         bool found = false;
         const QString tin = fields.at(Tin);
         if (options.rollup && !tin.isEmpty()) {
@@ -318,6 +306,6 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
         addAmounts(fields, table, targets);
         table.post();
         ++taken;
-    }
+    });
     return taken;
 }

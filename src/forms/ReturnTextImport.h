@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/Exceptions.h"
+#include "core/TextFields.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -52,6 +55,23 @@ struct TTextImportOptions
 
 // One line of an import file: CR LF or LF ends it; 8-bit text. False at the end of the file.
 bool ReadImportLine(QIODevice& file, QString& line);
+
+// Reads the file line by line from where it stands: each line numbered from 1, the progress
+// told of it (when given), split as comma text and handed to the visitor with its number.
+template <typename Visit>
+void ForEachImportLine(QIODevice& file, const std::function<void(int line)>& progress,
+                       Visit&& visit)
+{
+    QString line;
+    QStringList fields;
+    for (int number = 1; ReadImportLine(file, line); ++number) {
+        if (progress)
+            progress(number);
+        fields.clear();
+        SplitCSV(line, fields);
+        visit(std::as_const(fields), number);
+    }
+}
 
 // A reader of a type's text-import file, as the entry window's import command drives it: every
 // line is checked before anything is written, so that a bad line anywhere leaves the table as

@@ -109,34 +109,13 @@ TEST_F(W2cTextImportTest, TheScanRefusesABadLineBeforeAnythingIsWritten)
 
 TEST_F(W2cTextImportTest, ALineBecomesANewW2cWithTheImportsFlags)
 {
-    ASSERT_EQ(import({line({{1, "2008"},
-                            {2, "ANN"},
-                            {3, "ANNE"},
-                            {4, "B"},
-                            {6, "LEE"},
-                            {7, "LEE-KIM JR"},
-                            {8, "JR"},
-                            {9, "1 ELM ST"},
-                            {11, "TORONTO"},
-                            {15, "N"},
-                            {16, "ONTARIO"},
-                            {17, "M5V 2T6"},
-                            {18, "CA"},
-                            {19, "111223333"},
-                            {20, "111223334"},
-                            {22, "0"},
-                            {35, "D"},
-                            {36, "250.50"},
-                            {43, "UNION DUES"},
-                            {46, "NJ"},
-                            {47, "NJ-1"},
-                            {48, "900"},
-                            {50, "NEWARK"},
-                            {62, "X"},
-                            {74, "D"},
-                            {75, "300"},
-                            {85, "NJ"},
-                            {87, "950"}})}),
+    ASSERT_EQ(import({line({{1, "2008"},     {2, "ANN"},        {3, "ANNE"},        {4, "B"},
+                            {6, "LEE"},      {7, "LEE-KIM JR"}, {8, "JR"},          {9, "1 ELM ST"},
+                            {11, "TORONTO"}, {15, "N"},         {16, "ONTARIO"},    {17, "M5V 2T6"},
+                            {18, "CA"},      {19, "111223333"}, {20, "111223334"},  {22, "0"},
+                            {35, "D"},       {36, "250.50"},    {43, "UNION DUES"}, {46, "NJ"},
+                            {47, "NJ-1"},    {48, "900"},       {50, "NEWARK"},     {62, "X"},
+                            {74, "D"},       {75, "300"},       {85, "NJ"},         {87, "950"}})}),
               1);
     w2c->first();
     const W2Values want{{"Year", 2008},
@@ -205,7 +184,7 @@ TEST_F(W2cTextImportTest, EqualAmountsOfBoxes1To11AreNoCorrection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The correct column of a box is 39 columns after its previously reported one.
-        import({line({{c.previousColumn, c.previous}, {c.previousColumn + 39, c.correct}})});
+        import({line({{c.previousColumn, c.previous}, { c.previousColumn + 39, c.correct }})});
         w2c->last();
         EXPECT_EQ(amountOf(("P" + std::string(c.field)).c_str()), money(c.storedPrevious));
         EXPECT_EQ(amountOf(("C" + std::string(c.field)).c_str()), money(c.storedCorrect));

@@ -131,19 +131,15 @@ void TW2TextImport::checkLine(const QStringList& fields, int line) const
 TTextImportScan TW2TextImport::scan(QIODevice& file, const QString& clientId) const
 {
     TTextImportScan scan;
-    QString line;
-    QStringList fields;
-    while (ReadImportLine(file, line)) {
-        ++scan.lines;
-        fields.clear();
-        SplitCSV(line, fields);
-        checkLine(fields, scan.lines);
+    ForEachImportLine(file, {}, [&](const QStringList& fields, int number) {
+        scan.lines = number;
+        checkLine(fields, number);
         const QString id = fields.at(ClientId).trimmed().toUpper();
         if (!id.isEmpty())
             scan.carriesClientIds = true;
         if (id == clientId.toUpper())
             ++scan.clientLines;
-    }
+    });
     return scan;
 }
 
@@ -152,23 +148,15 @@ int TW2TextImport::import(QIODevice& file, Table& table, const TTextImportOption
     TNameParse names;
     names.Reset();
     int taken = 0;
-    int number = 0;
-    QString line;
-    QStringList fields;
-    while (ReadImportLine(file, line)) {
-        ++number;
-        if (options.progress)
-            options.progress(number);
-        fields.clear();
-        SplitCSV(line, fields);
+    ForEachImportLine(file, options.progress, [&](const QStringList& fields, int number) {
         if (fields.size() != FieldCount)
-            continue; // the scan refused such a file before
+            return; // the scan refused such a file before
         if (options.filterByClient &&
             fields.at(ClientId).trimmed().toUpper() != options.clientId.toUpper())
-            continue;
+            return;
         writeLine(fields, table, names, options.rollup, options, number);
         ++taken;
-    }
+    });
     return taken;
 }
 

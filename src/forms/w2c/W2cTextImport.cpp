@@ -113,22 +113,17 @@ void TW2cTextImport::checkLine(const QStringList& fields, int line)
         // Checked here, not on writing, so that a bad amount leaves the table untouched.
         Money amount;
         if (column.kind == Kind::Amount && !value.isEmpty() && !Money::parse(value, amount))
-            refuse(QStringLiteral("\"%1\" is not an amount for %2").arg(value, column.field),
-                   line);
+            refuse(QStringLiteral("\"%1\" is not an amount for %2").arg(value, column.field), line);
     }
 }
 
 TTextImportScan TW2cTextImport::scan(QIODevice& file, const QString&) const
 {
     TTextImportScan scan;
-    QString line;
-    QStringList fields;
-    while (ReadImportLine(file, line)) {
-        ++scan.lines;
-        fields.clear();
-        SplitCSV(line, fields);
-        checkLine(fields, scan.lines);
-    }
+    ForEachImportLine(file, {}, [&](const QStringList& fields, int number) {
+        scan.lines = number;
+        checkLine(fields, number);
+    });
     scan.clientLines = scan.lines;
     return scan;
 }
@@ -136,20 +131,12 @@ TTextImportScan TW2cTextImport::scan(QIODevice& file, const QString&) const
 int TW2cTextImport::import(QIODevice& file, Table& table, const TTextImportOptions& options) const
 {
     int taken = 0;
-    int number = 0;
-    QString line;
-    QStringList fields;
-    while (ReadImportLine(file, line)) {
-        ++number;
-        if (options.progress)
-            options.progress(number);
-        fields.clear();
-        SplitCSV(line, fields);
+    ForEachImportLine(file, options.progress, [&](const QStringList& fields, int) {
         if (fields.size() != FieldCount)
-            continue; // the scan refused such a file before
+            return; // the scan refused such a file before
         writeLine(fields, table, options);
         ++taken;
-    }
+    });
     return taken;
 }
 

@@ -103,13 +103,13 @@ protected:
     // "last=previous/correct wages" of the client's W-2cs in the order they were written.
     QStringList w2cs(const QString& client = QStringLiteral("1001"))
     {
-        Query query(dm->CurrentYear(), "SELECT LastName, PWages, CWages, Id FROM TW2C" + client +
-                                           " ORDER BY Counter");
+        Query query(dm->CurrentYear(),
+                    "SELECT LastName, PWages, CWages, Id FROM TW2C" + client + " ORDER BY Counter");
         query.exec();
         QStringList rows;
         while (query.next())
-            rows << query.asString("LastName") + "=" + query.asMoney("PWages").toPlainText() +
-                        "/" + query.asMoney("CWages").toPlainText();
+            rows << query.asString("LastName") + "=" + query.asMoney("PWages").toPlainText() + "/" +
+                        query.asMoney("CWages").toPlainText();
         return rows;
     }
 

@@ -197,6 +197,17 @@ protected:
         (forForms ? ctx().prefs.GDIForm : ctx().prefs.GDIReport) = "ZORVPDF";
     }
 
+    // Appends a row as a new wage statement starts: amounts zero and marks off.
+    static void appendZeroed(Table& t)
+    {
+        t.append();
+        for (const FieldDef& field : t.definition().fields)
+            if (field.type == FieldType::Currency)
+                t.fieldByName(field.name).setAsMoney(Money());
+            else if (field.type == FieldType::Boolean)
+                t.fieldByName(field.name).setAsBool(false);
+    }
+
     // The transmitter as the submitter of the SSA wage files.
     void setSsaSubmitter()
     {

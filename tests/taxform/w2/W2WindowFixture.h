@@ -41,13 +41,7 @@ protected:
     {
         Table t(dm->CurrentYear(), FormTypeTableCode(ftW2) + "1001");
         t.open();
-        t.append();
-        // As a new W-2 starts: amounts zero and flags off.
-        for (const FieldDef& field : t.definition().fields)
-            if (field.type == FieldType::Currency)
-                t.fieldByName(field.name).setAsMoney(Money());
-            else if (field.type == FieldType::Boolean)
-                t.fieldByName(field.name).setAsBool(false);
+        appendZeroed(t);
         set(t, "Id", "1001");
         t.fieldByName("BulkTinId").setAsInteger(++lastBulkTinId);
         set(t, "TINType", "SSN");

@@ -64,13 +64,7 @@ protected:
         Table t(dm->CurrentYear(), FormTypeTableCode(ftW2C) + client);
         t.open();
         for (const Employee& e : employees) {
-            t.append();
-            // As a new W-2c starts: amounts zero and flags off.
-            for (const FieldDef& field : t.definition().fields)
-                if (field.type == FieldType::Currency)
-                    t.fieldByName(field.name).setAsMoney(Money());
-                else if (field.type == FieldType::Boolean)
-                    t.fieldByName(field.name).setAsBool(false);
+            appendZeroed(t);
             t.fieldByName("Id").setAsString(client);
             t.fieldByName("BulkTinId").setAsInteger(++lastBulkTinId);
             t.fieldByName("Year").setAsInteger(2009);

@@ -122,13 +122,7 @@ protected:
     {
         Table t(dm->CurrentYear(), FormTypeTableCode(ftW2C) + "1001");
         t.open();
-        t.append();
-        // As a new W-2c starts: amounts zero and marks off.
-        for (const FieldDef& field : t.definition().fields)
-            if (field.type == FieldType::Currency)
-                t.fieldByName(field.name).setAsMoney(Money());
-            else if (field.type == FieldType::Boolean)
-                t.fieldByName(field.name).setAsBool(false);
+        appendZeroed(t);
         set(t, "Id", "1001");
         set(t, "Year", 2009);
         set(t, "SSN", ssn);

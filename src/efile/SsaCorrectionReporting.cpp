@@ -1,6 +1,7 @@
 #include "SsaCorrectionReporting.h"
 
 #include "SsaReportingSupport.h"
+#include "datastore/tables/FormW2cTable.h"
 
 #include "SsaCorrectionFileWriter.h"
 #include "core/AppContext.h"
@@ -51,8 +52,7 @@ public:
         auto f = [&w2cs, prefix](const QString& name) {
             return &requiredField(w2cs, prefix + name);
         };
-        for (const char* name : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax",
-                                 "SSTips", "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+        for (const char* name : W2C_f::PairedBoxes)
             m_amounts.insert(QLatin1String(name), f(QLatin1String(name)));
         for (int slot = 0; slot < 4; ++slot) {
             m_b12Code[slot] = f(QStringLiteral("B12Code%1").arg(slot + 1));

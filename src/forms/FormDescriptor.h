@@ -347,6 +347,8 @@ TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char
 // Builders of the boxes of the common return record, which every form places differently.
 TBoxControl TextControl(const char* name, const char* field, bool upperCase = false);
 TBoxControl CheckControl(const char* name, const char* field);
+// The list of the box 12 codes of the wage statements, blank first.
+TBoxControl Box12CodeControl(const char* name, const char* field);
 // A look-up list of a global table ("States", "CFSPPS") of two-letter codes.
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
 // Where a form places one box of the common return record ("pnTINType" ... "pnDP", the payer's

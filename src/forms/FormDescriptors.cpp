@@ -180,6 +180,20 @@ TBoxControl CheckControl(const char* name, const char* field)
     return c;
 }
 
+TBoxControl Box12CodeControl(const char* name, const char* field)
+{
+    TBoxControl c = TextControl(name, field, true);
+    c.kind = TBoxKind::Combo;
+    c.items = {QStringLiteral(" "),  QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+               QStringLiteral("D"),  QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"),
+               QStringLiteral("H"),  QStringLiteral("J"), QStringLiteral("K"), QStringLiteral("L"),
+               QStringLiteral("M"),  QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("Q"),
+               QStringLiteral("R"),  QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("V"),
+               QStringLiteral("W"),  QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("AA"),
+               QStringLiteral("BB"), QStringLiteral("CC")};
+    return c;
+}
+
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable)
 {
     TBoxControl c = TextControl(name, field, true);

@@ -299,7 +299,7 @@ void TReturnReport::BuildAddress(int first, const TAddressFields& f, bool trim)
             lines << line;
     lines << fifth;
     if (f.closeUpEveryLine)
-        lines.removeAll(QString());
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
     while (lines.size() < 5)
         lines << QString();
     const auto at = std::size_t(first - 1);

@@ -52,7 +52,7 @@ void TReturnEntryWindow::muMainFilePrintFormsClick()
         SetSelectedBookmark(txForm().bookmark());
     const QString saved = txForm().bookmark();
     const QChar kind = ctx().prefs.PrinterKind();
-    if (FormImagesOnEveryPrinter() && (kind == QLatin1Char('L') || kind == QLatin1Char('D')))
+    if (FormImagesOnEveryPrinter())
         showGdiDialog(selected);
     else if (kind == QLatin1Char('L'))
         ShowLaserDialog(selected);

@@ -15,8 +15,7 @@ std::vector<FieldDef> correctionBlock(QChar side)
     const auto add = [&fields, side](const QString& name, FieldType type, int size = 0) {
         fields.push_back({side + name, type, size});
     };
-    for (const char* amount : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax", "SSTips",
-                               "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+    for (const char* amount : W2C_f::PairedBoxes)
         add(QString::fromLatin1(amount), FieldType::Currency);
     for (int pair = 1; pair <= 4; ++pair) {
         add(QStringLiteral("B12Code%1").arg(pair), FieldType::Text, 2);

@@ -45,17 +45,7 @@ TFormBox box12(int slot, int tabOrder, QRect bounds)
 {
     const QByteArray n = QByteArray::number(slot);
     const QByteArray letter(1, char('a' + slot - 1));
-    TBoxControl code =
-        TextControl(("coB12Code" + n).constData(), ("B12Code" + n).constData(), true);
-    code.kind = TBoxKind::Combo;
-    code.items = {
-        QStringLiteral(" "),  QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-        QStringLiteral("D"),  QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"),
-        QStringLiteral("H"),  QStringLiteral("J"), QStringLiteral("K"), QStringLiteral("L"),
-        QStringLiteral("M"),  QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("Q"),
-        QStringLiteral("R"),  QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("V"),
-        QStringLiteral("W"),  QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("AA"),
-        QStringLiteral("BB"), QStringLiteral("CC")};
+    TBoxControl code = Box12CodeControl(("coB12Code" + n).constData(), ("B12Code" + n).constData());
     TFormBox box =
         Box(tabOrder, ("pnB12" + letter).constData(),
             ("12" + letter + " - Depress F1 for codes").constData(), bounds, true,

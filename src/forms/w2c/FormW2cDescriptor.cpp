@@ -1,5 +1,6 @@
 #include "forms/ReturnTypes.h"
 
+#include "datastore/tables/FormW2cTable.h"
 #include <tuple>
 
 namespace {
@@ -78,9 +79,7 @@ std::vector<TFormBox> federalBoxes()
         "7  Social security tips",     "8  Allocated tips",
         "9  Advanced EIC payment",     "10  Dependent care benefits",
         "11  Nonqualified plans"};
-    static const char* const fields[11] = {"Wages",   "Federal", "SSWages", "SSTax",
-                                           "MDWages", "MDTax",   "SSTips",  "AllTips",
-                                           "AdvEIC",  "DepCare", "Nonqual"};
+    const auto& fields = W2C_f::PairedBoxes;
     std::vector<TFormBox> boxes;
     int tab = FederalTab;
     for (int n = 1; n <= 11; ++n) {
@@ -98,27 +97,17 @@ std::vector<TFormBox> federalBoxes()
     for (int slot = 1; slot <= 4; ++slot) {
         const QChar letter(char('a' + slot - 1));
         for (const Side& side : Sides) {
-            TBoxControl code = TextControl(
+            const TBoxControl code = Box12CodeControl(
                 QStringLiteral("co12%1%2").arg(letter).arg(side.suffix).toLatin1().constData(),
-                QStringLiteral("%1B12Code%2").arg(side.prefix).arg(slot).toLatin1().constData(),
-                true);
-            code.kind = TBoxKind::Combo;
-            code.items = {QStringLiteral(" "),  QStringLiteral("A"), QStringLiteral("B"),
-                          QStringLiteral("C"),  QStringLiteral("D"), QStringLiteral("E"),
-                          QStringLiteral("F"),  QStringLiteral("G"), QStringLiteral("H"),
-                          QStringLiteral("J"),  QStringLiteral("K"), QStringLiteral("L"),
-                          QStringLiteral("M"),  QStringLiteral("N"), QStringLiteral("P"),
-                          QStringLiteral("Q"),  QStringLiteral("R"), QStringLiteral("S"),
-                          QStringLiteral("T"),  QStringLiteral("V"), QStringLiteral("W"),
-                          QStringLiteral("Y"),  QStringLiteral("Z"), QStringLiteral("AA"),
-                          QStringLiteral("BB"), QStringLiteral("CC")};
+                QStringLiteral("%1B12Code%2").arg(side.prefix).arg(slot).toLatin1().constData());
             boxes.push_back(box(
                 tab++, QStringLiteral("pnBox12%1%2").arg(letter).arg(side.suffix),
                 QString::fromLatin1(captions12[slot - 1]), cell(2 + side.column, 4 + slot),
-                {placed(code, {2, 14, 40, 19}),
+                // The code takes two letters; the amount the rest, so that it reads whole.
+                {placed(code, {2, 14, 32, 19}),
                  placed(amountControl(QStringLiteral("edBox12%1%2").arg(letter).arg(side.suffix),
                                       QStringLiteral("%1B12Amt%2").arg(side.prefix).arg(slot)),
-                        {44, 14, ColumnWidth - 47, 19})},
+                        {35, 14, ColumnWidth - 37, 19})},
                 QStringLiteral("12") + letter));
         }
     }
@@ -319,8 +308,7 @@ TFormFacts FormW2cFacts()
     f.screen.firstControl = QStringLiteral("edFirstName");
     for (const Side& side : Sides) {
         const QString p = QLatin1String(side.prefix);
-        for (const char* amount : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax",
-                                   "SSTips", "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+        for (const char* amount : W2C_f::PairedBoxes)
             f.fields.push_back(AmountField((p + QLatin1String(amount)).toLatin1().constData()));
         for (int slot = 1; slot <= 4; ++slot)
             f.fields.push_back(
@@ -356,8 +344,7 @@ TFormFacts FormW2cFacts()
             .split(u',');
     for (const Side& side : Sides) {
         const QString p = QLatin1String(side.prefix);
-        for (const char* amount : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax",
-                                   "SSTips", "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+        for (const char* amount : W2C_f::PairedBoxes)
             files.exportAvailable << p + QLatin1String(amount);
         for (int slot = 1; slot <= 4; ++slot)
             files.exportAvailable << p + QStringLiteral("B12Code%1").arg(slot)

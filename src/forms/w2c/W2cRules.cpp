@@ -4,6 +4,7 @@
 #include "core/MessageFormat.h"
 #include "core/StringTable.h"
 #include "core/TinFormat.h"
+#include "datastore/tables/FormW2cTable.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
 #include "forms/w2/EmployerStateIds.h"
@@ -154,8 +155,7 @@ void TW2cRules::fetchFromW2(Table& w2, Table& w2c, bool withAmounts,
     const auto amount = [&](const QString& from, const QString& to) {
         w2c.fieldByName(to).setAsMoney(w2.fieldByName(from).asMoney());
     };
-    for (const char* box : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax", "SSTips",
-                            "AllTips", "AdvEIC", "DepCare", "Nonqual"})
+    for (const char* box : W2C_f::PairedBoxes)
         amount(QLatin1String(box), QStringLiteral("P") + QLatin1String(box));
     for (int slot = 1; slot <= 4; ++slot) {
         setText(w2c, QStringLiteral("PB12Code%1").arg(slot),

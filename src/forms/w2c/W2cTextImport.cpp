@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
+#include "datastore/tables/FormW2cTable.h"
 #include "db/Field.h"
 #include "db/Table.h"
 #include "importfile/ImportRecord.h"
@@ -16,8 +17,7 @@ constexpr int BadSchemaText = 1022;
 constexpr int UnknownText = 1023;
 
 // Boxes 1 to 11, each with a previously reported ("P") and a correct ("C") field.
-const char* const PairedBoxes[] = {"Wages",  "Federal", "SSWages", "SSTax",   "MDWages", "MDTax",
-                                   "SSTips", "AllTips", "AdvEIC",  "DepCare", "Nonqual"};
+using W2C_f::PairedBoxes;
 
 using Kind = TW2cTextImport::Kind;
 

@@ -4,6 +4,7 @@
 #include "core/AmountFormat.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
+#include "datastore/tables/FormW2cTable.h"
 #include "db/Table.h"
 
 #include <QHash>
@@ -46,8 +47,7 @@ QString employerTin(const TW2cPrintContext& c)
                      text(c.client, QStringLiteral("TIN")), c.suppressDashes);
 }
 
-const char* const kBoxes[11] = {"Wages",  "Federal", "SSWages", "SSTax",   "MDWages", "MDTax",
-                                "SSTips", "AllTips", "AdvEIC",  "DepCare", "Nonqual"};
+const auto& kBoxes = W2C_f::PairedBoxes;
 
 // "~16.1P": the box, the line and the side of a state token.
 bool boxLineSide(const QString& token, int& box, int& line, bool& correct)

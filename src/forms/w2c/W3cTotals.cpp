@@ -1,13 +1,13 @@
 #include "W3cTotals.h"
 
+#include "datastore/tables/FormW2cTable.h"
 #include "db/Table.h"
 
 #include <QStringList>
 
 namespace {
 
-const char* const kBoxes[11] = {"Wages",  "Federal", "SSWages", "SSTax",   "MDWages", "MDTax",
-                                "SSTips", "AllTips", "AdvEIC",  "DepCare", "Nonqual"};
+const auto& kBoxes = W2C_f::PairedBoxes;
 const char* const kStateParts[4] = {"State%1Wages", "State%1Tax", "Local%1Wages", "Local%1Tax"};
 const char* const kSides[2] = {"P", "C"};
 

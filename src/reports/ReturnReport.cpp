@@ -182,6 +182,14 @@ TReportValue Flag(const char* field, const QString& text)
     return [name, text](TReturnReport& r) { return r.flag(name) ? text : QString(); };
 }
 
+TReportValue Ssn(const char* field)
+{
+    const QString name = QString::fromLatin1(field);
+    return [name](TReturnReport& r) {
+        return FormatTIN(QStringLiteral("SSN"), r.text(name), r.suppressDashes());
+    };
+}
+
 TReportValue Bracketed(const char* field)
 {
     const QString name = QString::fromLatin1(field);

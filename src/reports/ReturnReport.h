@@ -93,6 +93,8 @@ TReportValue Amount(const char* field, bool blankZero = false);
 // The display text with its "$".
 TReportValue AmountWithDollar(const char* field);
 TReportValue Tin();
+// A field's SSN formatted as an SSN (raw when dashes are suppressed).
+TReportValue Ssn(const char* field);
 // Street3 for a foreign address, else the city, state and ZIP line.
 TReportValue CityLine();
 TReportValue VoidMark(const QString& text = QStringLiteral("VOID"));

@@ -39,9 +39,8 @@ QString sided(const char* side, const char* field)
 TReportValue markedSsn(const char* mark, const char* field)
 {
     const QString prefix = QLatin1String(mark);
-    const QString name = QLatin1String(field);
-    return [prefix, name](TReturnReport& r) {
-        const QString ssn = FormatTIN(QStringLiteral("SSN"), r.text(name), r.suppressDashes());
+    return [prefix, formatted = Ssn(field)](TReturnReport& r) {
+        const QString ssn = formatted(r);
         return ssn.isEmpty() ? QString() : prefix + ssn;
     };
 }

@@ -91,9 +91,7 @@ TrptW2StateWage::TrptW2StateWage(Table& work, Table& client)
                    cell.underline = true;
                    return cell;
                }()}});
-    const TReportValue ssn = [](TReturnReport& r) {
-        return FormatTIN(QStringLiteral("SSN"), r.text(QStringLiteral("TIN")), r.suppressDashes());
-    };
+    const TReportValue ssn = Ssn("TIN");
     Report.detail = Band(
         TReportBand::Kind::Detail, QStringLiteral("DetailBand1"),
         {0.16,

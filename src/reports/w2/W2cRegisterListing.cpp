@@ -7,14 +7,6 @@ namespace {
 
 using namespace RV;
 
-TReportValue ssn(const char* field)
-{
-    const QString name = QLatin1String(field);
-    return [name](TReturnReport& r) {
-        return FormatTIN(QStringLiteral("SSN"), r.text(name), r.suppressDashes());
-    };
-}
-
 // Abroad the province and postal code take the places of the state and the ZIP.
 TReportValue cityLine()
 {
@@ -55,14 +47,14 @@ TrptW2CRegister::TrptW2CRegister(Table& returns, Table& client)
     Report.detail = Band(TReportBand::Kind::Detail, QStringLiteral("DetailBand1"),
                          {0.18,
                           {At(0, Value("Year"), 8), At(0.59, Value("EmployeeFullName"), 8),
-                           At(3.36, ssn("SSN"), 8), At(4.43, Value("Street"), 8)}});
+                           At(3.36, Ssn("SSN"), 8), At(4.43, Value("Street"), 8)}});
     Report.detail.children.push_back(Band(
         TReportBand::Kind::Child, QStringLiteral("ChildBand1"),
         {0.39,
          {At(0, VoidMark(), 8),
           At(0.59, enclosed(QStringLiteral("( "), Value("EmployeePFullName"), QStringLiteral(" )")),
              8),
-          At(3.32, enclosed(QStringLiteral("("), ssn("IncorrectSSN"), QStringLiteral(")")), 8),
+          At(3.32, enclosed(QStringLiteral("("), Ssn("IncorrectSSN"), QStringLiteral(")")), 8),
           At(4.43, cityLine(), 8), Below(At(4.43, Value("ForeignCountry"), 8), 0.20)}}));
     Report.summary =
         Band(TReportBand::Kind::Summary, QStringLiteral("SummaryBand1"),

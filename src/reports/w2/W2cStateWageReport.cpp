@@ -73,9 +73,7 @@ TrptW2CStateWage::TrptW2CStateWage(Table& work, Table& client)
                r.text(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ') +
                r.text(QStringLiteral("MiddleInitial")).trimmed();
     };
-    const TReportValue ssn = [](TReturnReport& r) {
-        return FormatTIN(QStringLiteral("SSN"), r.text(QStringLiteral("TIN")), r.suppressDashes());
-    };
+    const TReportValue ssn = Ssn("TIN");
     TReportLine row{0.38, {At(0, employee, 8), Below(At(0, ssn, 8), 0.20)}};
     for (const auto& [side, top] : {std::pair{"P", 0.0}, std::pair{"C", 0.20}}) {
         const std::vector<TReportCell> cells = sideCells(QLatin1String(side), top);

@@ -104,10 +104,10 @@ std::vector<TFormBox> federalBoxes()
                 tab++, QStringLiteral("pnBox12%1%2").arg(letter).arg(side.suffix),
                 QString::fromLatin1(captions12[slot - 1]), cell(2 + side.column, 4 + slot),
                 // The code takes two letters; the amount the rest, so that it reads whole.
-                {placed(code, {2, 14, 32, 19}),
+                {placed(code, {2, 14, 36, 19}),
                  placed(amountControl(QStringLiteral("edBox12%1%2").arg(letter).arg(side.suffix),
                                       QStringLiteral("%1B12Amt%2").arg(side.prefix).arg(slot)),
-                        {35, 14, ColumnWidth - 37, 19})},
+                        {39, 14, ColumnWidth - 41, 19})},
                 QStringLiteral("12") + letter));
         }
     }

@@ -190,13 +190,13 @@ void TW2cWindow::buildOwnControls()
             if (auto* box = Control<TDBCheckBox>(
                     QStringLiteral("ch%1%2").arg(QLatin1String(side), QLatin1String(mark))))
                 box->setFont(markFont);
-    // The box 12 amounts share their box with the code: a narrower face lets a seven-figure
-    // amount read whole.
-    for (QLineEdit* amount : findChildren<QLineEdit*>())
-        if (amount->objectName().startsWith(QLatin1String("edBox12"))) {
-            QFont face = amount->font();
+    // The box 12 code and amount share one narrow box: a smaller face lets both read whole.
+    for (QWidget* part : findChildren<QWidget*>())
+        if (part->objectName().startsWith(QLatin1String("edBox12")) ||
+            part->objectName().startsWith(QLatin1String("co12"))) {
+            QFont face = part->font();
             face.setPixelSize(std::max(9, QFontInfo(face).pixelSize() - 2));
-            amount->setFont(face);
+            part->setFont(face);
         }
     // The headings of the columns: each box pair side by side (boxes 1 to 14), or the state
     // lines' previous half beside their correct half (boxes 15 to 20).

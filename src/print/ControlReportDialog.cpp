@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -51,6 +52,13 @@ void TfmControlReportDlg::SetItemIndex(int index)
 void TfmControlReportDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Wide enough that the window manager shows the whole title (the report's name) beside
+    // its buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 120;
+    if (width() < wanted)
+        resize(wanted, height());
     raise();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -182,6 +182,10 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         if (locate->isVisible())
             locate->UpdateActions();
     };
+    main.hideClientManagement = [locate] {
+        if (locate->isVisible())
+            locate->hide();
+    };
     main.clientManagementClosing = [locate] {
         runCommand([locate] { locate->ReleaseClient(); });
         locate->SetClosing(true);

@@ -920,6 +920,8 @@ void TqyMain::ShowChildCentered(QWidget* window)
     if (sub->height() < area.height())
         top = (area.height() - sub->height()) / 2;
     sub->move(left, top);
+    if (hideClientManagement)
+        hideClientManagement();
     sub->show();
     m_mdi->setActiveSubWindow(sub);
 }

@@ -195,6 +195,8 @@ public:
     std::function<void(bool enabled, const QString& hint)> setReleaseButton;
     std::function<void()> refreshClientManagement;
     std::function<void()> clientManagementClosing;
+    // Steps client management aside, so that a tax-form window opened meanwhile is not behind it.
+    std::function<void()> hideClientManagement;
     std::function<void()> openBackupWindow;
     // Fills what the windows that exist contribute to the "Windows" settings group.
     std::function<void(WindowsSettings&)> windowsSettings;

@@ -476,6 +476,21 @@ TEST_F(MainWindowTest, OpenFormsAreAskedBeforeTheProgramCloses)
         << "nothing saved when the exit stops";
 }
 
+TEST_F(MainWindowTest, AFormWindowOpensWithClientManagementOutOfTheWay)
+{
+    auto main = makeMain();
+    main->show();
+    QWidget management;
+    management.setWindowFlag(Qt::Window);
+    management.show();
+    main->hideClientManagement = [&management] { management.hide(); };
+    auto* form = new QWidget;
+    form->setProperty("Tag", int(ftMISC));
+    main->ShowChildCentered(form);
+    EXPECT_FALSE(management.isVisible()) << "a top-level window would cover the new form";
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(MainWindowTest, BackupReminder)
 {
     struct Case

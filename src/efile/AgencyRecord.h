@@ -71,10 +71,14 @@ public:
         char* out = m_bytes.data() + position - 1;
         const bool negative = count < 0;
         quint64 rest = negative ? quint64(-count) : quint64(count);
-        for (int i = width - 1; i >= 0; --i) {
+        int i = width - 1;
+        for (; i >= 0 && rest != 0; --i) {
             out[i] = char('0' + rest % 10);
             rest /= 10;
         }
+        // Most amounts of a wage record are zero or short: the leading zeros in one go.
+        if (i >= 0)
+            std::memset(out, '0', std::size_t(i + 1));
         if (negative)
             out[0] = '-';
     }

@@ -88,6 +88,8 @@ void TReturnEntryWindow::WriteFile(TProgressOperation operation, const QString& 
     TReturnFileCounts counts;
     const auto end = qScopeGuard([&] {
         file.close();
+        // The walk steps before each return: the bar shows the last one done too.
+        progress.SetPartsComplete(counts.exported + counts.excluded);
         progress.SetDoneCount(counts.exported);
         progress.SetExcludedCount(counts.excluded);
         while (m_table.controlsDisabled())

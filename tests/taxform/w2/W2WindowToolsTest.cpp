@@ -3,6 +3,7 @@
 #include "W2WindowFixture.h"
 
 #include "common/DialogRunner.h"
+#include "shell/ImportProgressWindow.h"
 #include "taxform/FormOpeners.h"
 
 #include <QFileDialog>
@@ -82,6 +83,8 @@ protected:
         auto folderDialog = pick(folder, "QFileDialog");
         ASSERT_TRUE(runCommand([&] { w.muMainFileBackupClick(); }));
         EXPECT_TRUE(prompts.allAnswered());
+        const TRollForwardAvi& progress = TRollForwardAvi::instance();
+        EXPECT_EQ(progress.PartsComplete(), progress.TotalParts()) << "the bar ends full";
     }
 
     QString folder;

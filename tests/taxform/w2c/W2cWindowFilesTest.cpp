@@ -1,6 +1,6 @@
 // The W-2c window's imports and files driven as a user would: the comma-text file, all of it or
 // none, another employer's W-2cs, and the backup of the W-2cs read back by Restore.
-#include "taxform/TaxFormFixture.h"
+#include "W2cWindowFixture.h"
 
 #include "common/DialogRunner.h"
 #include "core/FormTypeTable.h"
@@ -26,31 +26,16 @@ QString line(const QMap<int, QString>& at, int count = 98)
     return fields.join(',');
 }
 
-class W2cFilesTest : public TaxFormTest
+class W2cFilesTest : public W2cEmployerTest
 {
 protected:
     W2cFilesTest()
     {
-        SetEntryWindowFactory(ftW2C, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TW2cWindow(descriptor);
-        });
         ctx().prefs.AutoInsert = false;
-        dm->Client.setIndexName("CLIENT");
-        EXPECT_TRUE(dm->Client.findKey({"1001"}));
-        dm->Client.edit();
-        dm->Client.fieldByName("TINType").setAsString("EIN");
-        dm->Client.fieldByName("TIN").setAsString("361234567");
-        dm->Client.post();
         addW2cs("1001", {{"OLD", "111223333", false}});
         folder = env.path("office");
         QDir().mkpath(folder);
     }
-    ~W2cFilesTest() override
-    {
-        closeAll();
-        SetEntryWindowFactory(ftW2C, nullptr);
-    }
-
     struct Employee
     {
         const char* last;
@@ -59,31 +44,20 @@ protected:
     };
     void addW2cs(const QString& client, std::initializer_list<Employee> employees)
     {
-        dm->EnsureFormTable(FormTypeTableCode(ftW2C), QString());
-        dm->EnsureFormTable(FormTypeTableCode(ftW2C), client);
-        Table t(dm->CurrentYear(), FormTypeTableCode(ftW2C) + client);
-        t.open();
-        for (const Employee& e : employees) {
-            appendZeroed(t);
-            t.fieldByName("Id").setAsString(client);
-            t.fieldByName("BulkTinId").setAsInteger(++lastBulkTinId);
-            t.fieldByName("Year").setAsInteger(2009);
-            t.fieldByName("SSN").setAsString(e.ssn);
-            t.fieldByName("IncorrectSSN").setAsString("999887777");
-            t.fieldByName("FirstName").setAsString("ANN");
-            t.fieldByName("LastName").setAsString(e.last);
-            t.fieldByName("PLastName").setAsString("O'NEIL, \"A\"");
-            t.fieldByName("Void").setAsBool(e.isVoid);
-            t.fieldByName("Mag").setAsBool(true);
-            t.fieldByName("PWages").setAsMoney(Money::fromCents(100000));
-            t.fieldByName("CWages").setAsMoney(Money::fromCents(120050));
-            t.fieldByName("CB12Code1").setAsString("D");
-            t.fieldByName("CB12Amt1").setAsMoney(Money::fromCents(2500));
-            t.post();
-        }
+        for (const Employee& e : employees)
+            addW2c(
+                "ANN", e.last, e.ssn,
+                [&e](Table& t) {
+                    set(t, "IncorrectSSN", "999887777");
+                    set(t, "PLastName", "O'NEIL, \"A\"");
+                    set(t, "Void", e.isVoid);
+                    t.fieldByName("PWages").setAsMoney(Money::fromCents(100000));
+                    t.fieldByName("CWages").setAsMoney(Money::fromCents(120050));
+                    set(t, "CB12Code1", "D");
+                    t.fieldByName("CB12Amt1").setAsMoney(Money::fromCents(2500));
+                },
+                client);
     }
-
-    qint64 lastBulkTinId = 4700;
 
     TW2cWindow& window()
     {

@@ -1,6 +1,6 @@
 // The W-2c window's reports: the control report, the register and the corrected state and local
 // wage report, started from the window's File menu, printed to PDF and read back.
-#include "taxform/TaxFormFixture.h"
+#include "W2cWindowFixture.h"
 
 #include "taxform/ReportTestSupport.h"
 
@@ -25,25 +25,13 @@ void money(Table& t, const char* field, qint64 cents)
     t.fieldByName(QLatin1String(field)).setAsMoney(Money::fromCents(cents));
 }
 
-class W2cReportsTest : public TaxFormTest
+class W2cReportsTest : public W2cEmployerTest
 {
 protected:
     W2cReportsTest()
     {
-        SetEntryWindowFactory(ftW2C, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TW2cWindow(descriptor);
-        });
         usePdfPrinter(false);
         TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
-        dm->Client.setIndexName("CLIENT");
-        EXPECT_TRUE(dm->Client.findKey({"1001"}));
-        dm->Client.edit();
-        set(dm->Client, "Name1", "ACME WIDGET CORPORATION");
-        set(dm->Client, "TINType", "EIN");
-        set(dm->Client, "TIN", "361234567");
-        dm->Client.post();
-        dm->EnsureFormTable(FormTypeTableCode(ftW2C), QString());
-        dm->EnsureFormTable(FormTypeTableCode(ftW2C), "1001");
         // No street 2 and no previous name: the city line moves up to line 3. Box 12 with and
         // without a code; the statutory mark on the previous side only.
         addW2c("JOHN", "ALPHA", "111223333", [](Table& t) {
@@ -114,28 +102,7 @@ protected:
     {
         TReport::DefaultClock() = nullptr;
         closeAll();
-        SetEntryWindowFactory(ftW2C, nullptr);
         PrinterList::instance().clearEntries();
-    }
-
-    void addW2c(const char* first, const char* last, const char* ssn, const Setter& setter)
-    {
-        Table t(dm->CurrentYear(), FormTypeTableCode(ftW2C) + "1001");
-        t.open();
-        appendZeroed(t);
-        set(t, "Id", "1001");
-        set(t, "Year", 2009);
-        set(t, "SSN", ssn);
-        set(t, "FirstName", first);
-        set(t, "LastName", last);
-        set(t, "Street", "12 ELM STREET");
-        set(t, "City", "NEWARK");
-        set(t, "State", "NJ");
-        set(t, "Zip", "07102");
-        set(t, "Mag", true);
-        set(t, "Summary", true);
-        setter(t);
-        t.post();
     }
 
     // The report that the File menu's item prints to PDF, as text.

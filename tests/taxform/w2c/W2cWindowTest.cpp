@@ -1,6 +1,6 @@
 // The W-2c window: a filed W-2 fetched into a new W-2c, the containers, the W-2c copies and Form
 // W-3c printed from their form images to PDF.
-#include "taxform/TaxFormFixture.h"
+#include "W2cWindowFixture.h"
 
 #include "common/DialogRunner.h"
 #include "efile/ui/W2FileOptionsDialog.h"
@@ -24,14 +24,11 @@
 
 namespace {
 
-class W2cWindowTest : public TaxFormTest
+class W2cWindowTest : public W2cEmployerTest
 {
 protected:
     W2cWindowTest()
     {
-        SetEntryWindowFactory(ftW2C, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TW2cWindow(descriptor);
-        });
         usePdfPrinter();
         installFormImages();
         dm->Client.setIndexName("CLIENT");
@@ -77,7 +74,6 @@ protected:
         if (window)
             window->setPrintJob(nullptr);
         closeAll();
-        SetEntryWindowFactory(ftW2C, nullptr);
         PrinterList::instance().clearEntries();
     }
 

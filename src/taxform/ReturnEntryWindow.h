@@ -354,13 +354,16 @@ protected:
     // saved, the report made, printed or previewed, and the window restored on every path.
     void RunReport(bool printNow,
                    const std::function<std::unique_ptr<class TReportForm>()>& create);
-    // A report over a work table filled from the window's returns just before the run: the
-    // table created (a failure says so), filled while the window's controls are off, and
-    // dropped after the report; an empty table ends the command with "No State or Local wages
-    // to report." under the caption.
+    // A report over a work table filled from the window's returns just before the run: nothing
+    // while the report named is still open; the destination asked under the caption (and
+    // `ask`'s own questions; false ends the command); the table made in the work database
+    // (a failure says so), filled while the window's controls are off, and dropped after the
+    // report; an empty table ends the command with "No State or Local wages to report."
     void RunWorkTableReport(
-        bool printNow, const QString& caption, std::unique_ptr<class TReportWorkTable> work,
-        const std::function<std::unique_ptr<class TReportForm>(class TReportWorkTable&)>& create);
+        const QString& reportName, const QString& caption,
+        const std::function<std::unique_ptr<class TReportWorkTable>(class Database&)>& makeTable,
+        const std::function<std::unique_ptr<class TReportForm>(class TReportWorkTable&)>& create,
+        const std::function<bool()>& ask = {});
 
 private:
     enum class RegisterVariant { All, MissingTin, TinErrors };

@@ -9,7 +9,9 @@
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
+#include "datastore/DataModule.h"
 #include "forms/ReportWorkTable.h"
+#include "print/ControlReportDialog.h"
 #include "reports/ControlReport.h"
 #include "reports/RegisterListing.h"
 #include "shell/MainWindow.h"
@@ -147,9 +149,21 @@ void TReturnEntryWindow::RunReport(bool printNow,
 }
 
 void TReturnEntryWindow::RunWorkTableReport(
-    bool printNow, const QString& caption, std::unique_ptr<TReportWorkTable> work,
-    const std::function<std::unique_ptr<TReportForm>(TReportWorkTable&)>& create)
+    const QString& reportName, const QString& caption,
+    const std::function<std::unique_ptr<TReportWorkTable>(Database&)>& makeTable,
+    const std::function<std::unique_ptr<TReportForm>(TReportWorkTable&)>& create,
+    const std::function<bool()>& ask)
 {
+    if (TReportForm::IsRunning(reportName) || !m_table.isActive())
+        return;
+    const int destination = AskReportDestination(caption);
+    if (destination < 0 || (ask && !ask()))
+        throw EAbort();
+    TQYDM* dm = dataModule();
+    if (!dm)
+        return;
+    const bool printNow = destination == 1;
+    std::unique_ptr<TReportWorkTable> work = makeTable(dm->WorkDatabase);
     // The work table outlives the report, which the run frees first.
     RunReport(printNow, [&]() -> std::unique_ptr<TReportForm> {
         try {

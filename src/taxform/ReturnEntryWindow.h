@@ -351,8 +351,9 @@ protected:
     void AssignNumbers(const QString& field, const QString& nameField, const QString& noun);
 
     // The steps every report command shares once the destination is known: the pending return
-    // saved, the report made, printed or previewed, and the window restored on every path.
-    void RunReport(bool printNow,
+    // saved, the report made, printed or previewed, and the window restored on every path, the
+    // focus on the control named.
+    void RunReport(bool printNow, const QString& focusAfter,
                    const std::function<std::unique_ptr<class TReportForm>()>& create);
     // A report over a work table filled from the window's returns just before the run: nothing
     // while the report named is still open; the destination asked under the caption (and

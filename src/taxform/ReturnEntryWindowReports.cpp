@@ -28,7 +28,7 @@ void TReturnEntryWindow::muMainFilePrintControlClick()
     if (TReportForm::IsRunning(QString::fromLatin1(layout->formName)))
         return; // its preview is still open
     const bool printNow = AskDestinationControlReport();
-    RunReport(printNow, [this, layout] {
+    RunReport(printNow, Descriptor().screen.firstControl, [this, layout] {
         return std::make_unique<TControlReport>(*layout, m_table, ClientRow());
     });
 }
@@ -64,7 +64,8 @@ void TReturnEntryWindow::RunRegister(RegisterVariant variant)
     const bool printNow = variant == RegisterVariant::MissingTin  ? AskDestinationMissingTin()
                           : variant == RegisterVariant::TinErrors ? AskDestinationTinError()
                                                                   : AskDestinationRegister();
-    RunReport(printNow, [this, variant] {
+    // The register hands the focus back to the TIN (the W-2c's SSN edit).
+    RunReport(printNow, Descriptor().screen.tinControl, [this, variant] {
         std::unique_ptr<TrptRegister> report =
             MakeRegister(Descriptor().formType, m_table, ClientRow());
         report->SetMissingTIN(variant == RegisterVariant::MissingTin);
@@ -73,7 +74,7 @@ void TReturnEntryWindow::RunRegister(RegisterVariant variant)
     });
 }
 
-void TReturnEntryWindow::RunReport(bool printNow,
+void TReturnEntryWindow::RunReport(bool printNow, const QString& focusAfter,
                                    const std::function<std::unique_ptr<TReportForm>()>& create)
 {
     if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
@@ -107,7 +108,7 @@ void TReturnEntryWindow::RunReport(bool printNow,
         }
         if (meter)
             meter->hide();
-        focusControl(Descriptor().screen.firstControl);
+        focusControl(focusAfter);
         cursor.reset();
         if (main)
             main->SetToolbarEnabled(true);
@@ -165,7 +166,7 @@ void TReturnEntryWindow::RunWorkTableReport(
     const bool printNow = destination == 1;
     std::unique_ptr<TReportWorkTable> work = makeTable(dm->WorkDatabase);
     // The work table outlives the report, which the run frees first.
-    RunReport(printNow, [&]() -> std::unique_ptr<TReportForm> {
+    RunReport(printNow, Descriptor().screen.firstControl, [&]() -> std::unique_ptr<TReportForm> {
         try {
             work->create();
         } catch (const EAbort&) {

@@ -136,13 +136,16 @@ TEST_F(W2cReportsTest, TheReportsPrintedFromTheFileMenuReadAsReviewed)
     {
         const char* item;
         const char* golden;
-    } cases[] = {{"muMainFilePrintControl", "w2c-control.txt"},
-                 {"muMainFileRegisterListing", "w2c-register.txt"},
-                 {"muMainFileStateWageReport", "w2c-state-wages.txt"}};
+        const char* focusAfter;
+    } cases[] = {{"muMainFilePrintControl", "w2c-control.txt", "edFirstName"},
+                 {"muMainFileRegisterListing", "w2c-register.txt", "edSSN"},
+                 {"muMainFileStateWageReport", "w2c-state-wages.txt", "edFirstName"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         expectGolden(printed(c.item), c.golden);
         expectBack();
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_EQ(window->focusWidget()->objectName(), c.focusAfter);
     }
 }
 

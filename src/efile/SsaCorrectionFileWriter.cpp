@@ -255,35 +255,27 @@ void TMagW2C::WriteRecord()
 
 // --- amounts -------------------------------------------------------------------------------
 
+void TMagW2C::placePair(int position, int width, const TW2cPair& pair, const QString& box,
+                        bool total)
+{
+    putCheckedAmount(RecordBuffer, position, width, pair.original, box, total,
+                     QLatin1StringView(" (previously reported)"));
+    putCheckedAmount(RecordBuffer, position + width, width, pair.correct, box, total,
+                     QLatin1StringView(" (correct)"));
+}
+
 bool TMagW2C::putPair(int position, const TW2cPair& pair, const QString& box)
 {
     if (!pair.differs())
         return false;
-    const std::pair<Money, const char*> sides[] = {{pair.original, " (previously reported)"},
-                                                   {pair.correct, " (correct)"}};
-    int at = position;
-    for (const auto& [value, side] : sides) {
-        if (value.isNegative() || !TW2cRecord::centsFit(DetailWidth, value))
-            failAmount(employeeName(), box + QLatin1String(side), value, DetailWidth);
-        RecordBuffer.putCents(at, DetailWidth, value);
-        at += DetailWidth;
-    }
+    placePair(position, DetailWidth, pair, box, false);
     return true;
 }
 
 void TMagW2C::putTotalPair(int position, const TW2cPair& sums, const QString& box)
 {
-    if (sums.original.isZero() && sums.correct.isZero())
-        return;
-    const std::pair<Money, const char*> sides[] = {{sums.original, " (previously reported)"},
-                                                   {sums.correct, " (correct)"}};
-    int at = position;
-    for (const auto& [value, side] : sides) {
-        if (value.isNegative() || !TW2cRecord::centsFit(TotalWidth, value))
-            failAmount(employerTotalName(), box + QLatin1String(side), value, TotalWidth);
-        RecordBuffer.putCents(at, TotalWidth, value);
-        at += TotalWidth;
-    }
+    if (!sums.original.isZero() || !sums.correct.isZero())
+        placePair(position, TotalWidth, sums, box, true);
 }
 
 // --- records -------------------------------------------------------------------------------

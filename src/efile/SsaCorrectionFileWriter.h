@@ -102,4 +102,6 @@ private:
     // Places a pair that differs (both values checked); false when it does not differ.
     bool putPair(int position, const TW2cPair& pair, const QString& box);
     void putTotalPair(int position, const TW2cPair& sums, const QString& box);
+    // Both values of a pair, side by side in fields of the width, each checked.
+    void placePair(int position, int width, const TW2cPair& pair, const QString& box, bool total);
 };

@@ -25,24 +25,6 @@ namespace {
 
 using namespace SsaReporting;
 
-// The factors of the client's tax jurisdiction: a territory's employer files no wages, federal
-// tax or dependent care, and Puerto Rico, Samoa and the Mariana Islands leave out what their
-// forms do not carry.
-struct Jurisdiction
-{
-    bool plain = true; // J: none of G, N, P, S, V
-    bool notP = true, notS = true, notN = true;
-
-    explicit Jurisdiction(const QString& taxCode)
-    {
-        const QString code = taxCode.trimmed().toUpper();
-        plain = !(code.size() == 1 && QStringLiteral("GNPSV").contains(code));
-        notP = code != u"P";
-        notS = code != u"S";
-        notN = code != u"N";
-    }
-};
-
 // One side of a W-2c: the previously reported ("P") or the correct ("C") fields.
 class Side
 {
@@ -255,11 +237,6 @@ bool TW2cFileOptions::IsExcluded(const QString& state1, const QString& state2, b
     if (excludedStates.isEmpty())
         return false;
     return IsStateExcluded(state1) && IsStateExcluded(state2);
-}
-
-bool TW2cFileOptions::IsStateExcluded(const QString& state) const
-{
-    return state.trimmed().isEmpty() || listed(excludedStates, state);
 }
 
 TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& options,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IrsElectronicReporting.h"
+#include "SsaWageFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,20 +10,14 @@ class Table;
 class TQYDM;
 
 // What the SSA W-2c options dialog hands to a corrected wage file run.
-struct TW2cFileOptions
+struct TW2cFileOptions : TSsaFileOptions
 {
-    QString folder;
-    bool resubmission = false;
     QString tlcn; // the tape library control number of the rejected file, with resubmission only
-    QStringList excludedStates; // two-letter codes checked in the dialog's state list
-    bool excludeForeign = false;
 
     // Whether a W-2c is left out: a foreign one when foreign entities are excluded; one whose
     // two state codes are both blank never otherwise; with any state checked, one whose two
     // state codes are each blank or checked.
     bool IsExcluded(const QString& state1, const QString& state2, bool foreign) const;
-    // Whether a state line is left out: its code is blank or checked.
-    bool IsStateExcluded(const QString& state) const;
 };
 
 struct TW2cFileResult

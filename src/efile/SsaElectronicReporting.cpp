@@ -25,24 +25,6 @@ namespace {
 
 using namespace SsaReporting;
 
-// The tax jurisdiction's factors: territory employers file box 1 and 2 in the optional record
-// and leave out what their forms do not carry.
-struct Jurisdiction
-{
-    QString code;
-    bool plain = true; // J: none of G, N, P, S, V
-    bool notP = true, notS = true, notN = true;
-
-    explicit Jurisdiction(const QString& taxCode) : code(taxCode.trimmed().toUpper())
-    {
-        plain = !(code.size() == 1 && QStringLiteral("GNPSV").contains(code));
-        notP = code != u"P";
-        notS = code != u"S";
-        notN = code != u"N";
-    }
-    bool territory() const { return code == u"V" || code == u"S" || code == u"G" || code == u"N"; }
-};
-
 Money keep(Money amount, bool keepIt)
 {
     return keepIt ? amount : Money();
@@ -353,11 +335,6 @@ bool TW2FileOptions::IsExcluded(const QString& state1, const QString& state2, bo
     if (excludedStates.isEmpty())
         return false;
     return IsStateExcluded(state1) && IsStateExcluded(state2);
-}
-
-bool TW2FileOptions::IsStateExcluded(const QString& state) const
-{
-    return state.trimmed().isEmpty() || listed(excludedStates, state);
 }
 
 TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,

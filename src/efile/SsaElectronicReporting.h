@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IrsElectronicReporting.h"
+#include "SsaWageFile.h"
 #include "StateReconciliation.h"
 
 #include <QString>
@@ -10,21 +11,15 @@ class Table;
 class TQYDM;
 
 // What the SSA W-2 options dialog hands to a wage-file run.
-struct TW2FileOptions
+struct TW2FileOptions : TSsaFileOptions
 {
-    QString folder;
     // The one state of a state W-2 file; empty for the federal W2REPORT.
     QString specificState;
-    bool resubmission = false;
     QString wfid; // the wage file identifier of the rejected file, with resubmission only
-    QStringList excludedStates; // two-letter codes checked in the dialog's state list
-    bool excludeForeign = false;
 
     // Whether a W-2 is left out: a foreign one when foreign entities are excluded; with any
     // state checked, one whose two state codes are each blank or checked.
     bool IsExcluded(const QString& state1, const QString& state2, bool foreign) const;
-    // Whether a state line is left out: its code is blank or checked.
-    bool IsStateExcluded(const QString& state) const;
 };
 
 struct TW2FileResult

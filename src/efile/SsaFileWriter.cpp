@@ -297,16 +297,12 @@ void TMagW2Base::WriteRecord()
 
 void TMagW2Base::putAmount(int position, int width, Money amount, QAnyStringView box)
 {
-    if (amount.isNegative() || !TW2Record::centsFit(width, amount))
-        failAmount(employeeName(), box.toString(), amount, width);
-    RecordBuffer.putCents(position, width, amount);
+    putCheckedAmount(RecordBuffer, position, width, amount, box, false);
 }
 
 void TMagW2Base::putTotal(int position, int width, Money amount, QAnyStringView box)
 {
-    if (amount.isNegative() || !TW2Record::centsFit(width, amount))
-        failAmount(employerTotalName(), box.toString(), amount, width);
-    RecordBuffer.putCents(position, width, amount);
+    putCheckedAmount(RecordBuffer, position, width, amount, box, true);
 }
 
 // --- records -------------------------------------------------------------------------------

@@ -3,6 +3,11 @@
 #include "SsaWageFile.h"
 #include "datastore/DataModule.h"
 
+bool TSsaFileOptions::IsStateExcluded(const QString& state) const
+{
+    return state.trimmed().isEmpty() || SsaReporting::listed(excludedStates, state);
+}
+
 namespace SsaReporting {
 
 void SetSubmitter(TMagSsaFile& w, TQYDM& dm)

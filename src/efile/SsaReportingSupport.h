@@ -38,6 +38,26 @@ inline bool listed(const QStringList& codes, const QString& state)
     return false;
 }
 
+// The factors of the client's tax jurisdiction (its MMREF tax code): a territory's employer
+// files no wages, federal tax or dependent care in the wage record (the W-2 file carries box 1
+// and 2 in the optional record), and Puerto Rico, Samoa and the Mariana Islands leave out what
+// their forms do not carry.
+struct Jurisdiction
+{
+    QString code;
+    bool plain = true; // none of G, N, P, S, V
+    bool notP = true, notS = true, notN = true;
+
+    explicit Jurisdiction(const QString& taxCode) : code(taxCode.trimmed().toUpper())
+    {
+        plain = !(code.size() == 1 && QStringLiteral("GNPSV").contains(code));
+        notP = code != u"P";
+        notS = code != u"S";
+        notN = code != u"N";
+    }
+    bool territory() const { return code == u"V" || code == u"S" || code == u"G" || code == u"N"; }
+};
+
 // The first `first` and the last `last` characters of the text padded to `width`.
 inline std::pair<QString, QString> splitPadded(const QString& text, int width, int first, int last)
 {

@@ -3,8 +3,23 @@
 #include "AgencyFileOutput.h"
 #include "core/Money.h"
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+// What a wage file run is asked for in its options dialog: the folder, a resubmission, and the
+// states and foreign employees left out.
+struct TSsaFileOptions
+{
+    QString folder;
+    bool resubmission = false;
+    QStringList excludedStates; // two-letter codes checked in the dialog's state list
+    bool excludeForeign = false;
+
+    // Whether a state line is left out: its code is blank or checked.
+    bool IsStateExcluded(const QString& state) const;
+};
 
 // One employer of an existing W2REPORT, as the append list shows it.
 struct TW2FileEmployer
@@ -108,6 +123,19 @@ protected:
     QString employeeName() const;
     QString employerTotalName() const;
     [[noreturn]] void failAmount(const QString& who, const QString& box, Money amount, int width);
+    // Places an amount of a field of the given width: a negative amount, or one with more
+    // digits than the field, stops the file with a message naming the employee's statement
+    // (or the employer, for a total) and the box with the side of a corrected pair. The names
+    // are made only for the message.
+    template <typename Record>
+    void putCheckedAmount(Record& record, int position, int width, Money amount, QAnyStringView box,
+                          bool total, QLatin1StringView side = {})
+    {
+        if (amount.isNegative() || !Record::centsFit(width, amount))
+            failAmount(total ? employerTotalName() : employeeName(), box.toString() + side, amount,
+                       width);
+        record.putCents(position, width, amount);
+    }
     [[noreturn]] void failWrite(bool finalRecord);
 
     bool m_submitterWritten = false;

@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace {
 
 // Rows between two turns of the event loop while a file is written.
@@ -496,19 +498,22 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
     return result;
 }
 
-TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
-                                      const TMagFileOptions& options, const QString& windowCaption,
-                                      const TMagFileEvents& events)
+void RequireFilerTin(Table& client)
 {
-    Table& client = dm.Client;
     if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
         ShowErrorFmt(
             QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
                            "Filer \"%s\" on the 'File' menu"),
             {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
+}
 
+void RunAgencyFile(Table& client, const QString& title, const QString& doing,
+                   const TMagFileEvents& events,
+                   const std::function<QString(const TMagFileEvents& writing)>& write,
+                   const std::function<void(const QString& fileName)>& done)
+{
+    RequireFilerTin(client);
     ShellServices& shell = ctx().shell();
-    const QString title = QStringLiteral("Electronic Reporting: ") + layout.formName();
     // The last word of every run, whichever way it ends.
     const auto clearer = qScopeGuard([&shell] {
         try {
@@ -520,8 +525,8 @@ TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayou
 
     std::optional<ScopedCursor> hourglass; // while the rows are written
     TMagFileEvents writing = events;
-    writing.opened = [&shell, &title, &hourglass, &events](const QString& fileName) {
-        shell.showBalloon(title, QStringLiteral("Appending ") + fileName);
+    writing.opened = [&shell, &title, &doing, &hourglass, &events](const QString& fileName) {
+        shell.showBalloon(title, doing + fileName);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         hourglass.emplace();
         if (events.opened)
@@ -532,16 +537,33 @@ TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayou
         if (events.closed)
             events.closed();
     };
-    TMagFileResult result;
+    QString fileName;
     try {
-        result = WriteMagFile(dm, returns, layout, options, writing);
+        fileName = write(writing);
     } catch (...) {
         close();
         throw;
     }
     close();
-    shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
-    ShowInfoAt(FormatText(LoadStr(554), {windowCaption, result.fileName}), -1, -1);
+    shell.showBalloon(title, fileName + QStringLiteral(" successfully written"));
+    done(fileName);
+}
+
+TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,
+                                      const TMagFileOptions& options, const QString& windowCaption,
+                                      const TMagFileEvents& events)
+{
+    TMagFileResult result;
+    RunAgencyFile(
+        dm.Client, QStringLiteral("Electronic Reporting: ") + layout.formName(),
+        QStringLiteral("Appending "), events,
+        [&](const TMagFileEvents& writing) {
+            result = WriteMagFile(dm, returns, layout, options, writing);
+            return result.fileName;
+        },
+        [&windowCaption](const QString& fileName) {
+            ShowInfoAt(FormatText(LoadStr(554), {windowCaption, fileName}), -1, -1);
+        });
     return result;
 }
 

@@ -65,6 +65,19 @@ struct TMagFileEvents
     std::function<void()> closed;
 };
 
+// A client without a TIN files nothing: says so, naming the client, and ends the command.
+void RequireFilerTin(Table& client);
+
+// The frame of an agency file run the user started, whichever file it writes: the client's TIN
+// required; while `write` runs, the balloon under the title says that the file is `doing`
+// (its name follows) and the hourglass shows; the events are told when the file opened and
+// when the run is over, whichever way it ends; after a written file the balloon says so and
+// `done` tells the user; the balloon is cleared on every path. `write` returns the file's name.
+void RunAgencyFile(Table& client, const QString& title, const QString& doing,
+                   const TMagFileEvents& events,
+                   const std::function<QString(const TMagFileEvents& writing)>& write,
+                   const std::function<void(const QString& fileName)>& done);
+
 // Writes one client's returns of one type to IRSTAX in the options' folder: the T record from
 // the transmitter row (new file), the client's payer record(s), a B record for every row of
 // the table that is marked for e-filing, not void, not excluded and of the type of file, in

@@ -293,40 +293,17 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
 TW2cFileResult RunW2cElectronicReporting(TQYDM& dm, Table& w2cs, const TW2cFileOptions& options,
                                          const QString& windowCaption, const TMagFileEvents& events)
 {
-    ShellServices& shell = ctx().shell();
-    const QString title = QStringLiteral("Electronic Reporting: W2C");
-    const auto clearer = qScopeGuard([&shell] {
-        try {
-            shell.showBalloon(QString(), QString());
-        } catch (const std::exception&) {
-            // A balloon left up is no reason to lose the run's own outcome.
-        }
-    });
-
-    std::optional<ScopedCursor> hourglass; // while the W-2cs are written
-    TMagFileEvents writing = events;
-    writing.opened = [&](const QString& fileName) {
-        shell.showBalloon(title, QStringLiteral("Appending ") + fileName);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        hourglass.emplace();
-        if (events.opened)
-            events.opened(fileName);
-    };
-    const auto close = [&hourglass, &events] {
-        hourglass.reset();
-        if (events.closed)
-            events.closed();
-    };
     TW2cFileResult result;
-    try {
-        result = WriteW2cFile(dm, w2cs, options, writing);
-    } catch (...) {
-        close();
-        throw;
-    }
-    close();
-    shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
-    ShowInfoAt(FormatText(LoadStr(578), {windowCaption, result.fileName}), -1, -1);
+    RunAgencyFile(
+        dm.Client, QStringLiteral("Electronic Reporting: W2C"), QStringLiteral("Appending "),
+        events,
+        [&](const TMagFileEvents& writing) {
+            result = WriteW2cFile(dm, w2cs, options, writing);
+            return result.fileName;
+        },
+        [&windowCaption](const QString& fileName) {
+            ShowInfoAt(FormatText(LoadStr(578), {windowCaption, fileName}), -1, -1);
+        });
     return result;
 }
 

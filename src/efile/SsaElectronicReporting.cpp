@@ -394,57 +394,25 @@ TW2FileResult RunW2ElectronicReporting(TQYDM& dm, Table& w2s, const TW2FileOptio
                                        const QString& windowCaption, const TMagFileEvents& events,
                                        const TStateReconciliation& reconciliation)
 {
-    Table& client = dm.Client;
-    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
-        ShowErrorFmt(
-            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
-                           "Filer \"%s\" on the 'File' menu"),
-            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
-
-    ShellServices& shell = ctx().shell();
-    const QString title = QStringLiteral("Electronic Reporting: W2");
     const bool stateFile = !options.specificState.trimmed().isEmpty();
-    const auto clearer = qScopeGuard([&shell] {
-        try {
-            shell.showBalloon(QString(), QString());
-        } catch (const std::exception&) {
-            // A balloon left up is no reason to lose the run's own outcome.
-        }
-    });
-
-    std::optional<ScopedCursor> hourglass; // while the W-2s are written
-    TMagFileEvents writing = events;
-    writing.opened = [&](const QString& fileName) {
-        shell.showBalloon(title,
-                          (stateFile ? QStringLiteral("Writing ") : QStringLiteral("Appending ")) +
-                              fileName);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        hourglass.emplace();
-        if (events.opened)
-            events.opened(fileName);
-    };
-    const auto close = [&hourglass, &events] {
-        hourglass.reset();
-        if (events.closed)
-            events.closed();
-    };
     TW2FileResult result;
-    try {
-        result = WriteW2File(dm, w2s, options, writing, reconciliation);
-    } catch (...) {
-        close();
-        throw;
-    }
-    close();
-    shell.showBalloon(title, result.fileName + QStringLiteral(" successfully written"));
-    if (stateFile) {
-        ShowInfoAt(FormatText(LoadStr(588), {windowCaption, result.fileName,
-                                             options.specificState.trimmed().toUpper()}),
-                   -1, -1);
-        shell.setExploreFolder(QFileInfo(result.fileName).absolutePath());
-    } else {
-        ShowInfoAt(FormatText(LoadStr(555), {windowCaption, result.fileName}), -1, -1);
-    }
+    RunAgencyFile(
+        dm.Client, QStringLiteral("Electronic Reporting: W2"),
+        stateFile ? QStringLiteral("Writing ") : QStringLiteral("Appending "), events,
+        [&](const TMagFileEvents& writing) {
+            result = WriteW2File(dm, w2s, options, writing, reconciliation);
+            return result.fileName;
+        },
+        [&](const QString& fileName) {
+            if (stateFile) {
+                ShowInfoAt(FormatText(LoadStr(588), {windowCaption, fileName,
+                                                     options.specificState.trimmed().toUpper()}),
+                           -1, -1);
+                ctx().shell().setExploreFolder(QFileInfo(fileName).absolutePath());
+            } else {
+                ShowInfoAt(FormatText(LoadStr(555), {windowCaption, fileName}), -1, -1);
+            }
+        });
     return result;
 }
 

@@ -22,15 +22,6 @@ constexpr int PreparingNoticeAbove = 5000;
 
 } // namespace
 
-void RequireEmployerTIN(Table& client)
-{
-    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
-        ShowErrorFmt(
-            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
-                           "Filer \"%s\" on the 'File' menu"),
-            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
-}
-
 void RequireReportableReturns(Table& w2s, const QString& windowCaption)
 {
     ScopedCursor hourglass;
@@ -61,7 +52,7 @@ void RequireReportableReturns(Table& w2s, const QString& windowCaption)
 TW2FileResult W2ElectronicReporting(QWidget* parent, TQYDM& dm, Table& w2s,
                                     const QString& windowCaption, const TMagFileEvents& events)
 {
-    RequireEmployerTIN(dm.Client);
+    RequireFilerTin(dm.Client);
     RequireReportableReturns(w2s, windowCaption);
     const std::optional<TW2FileOptions> options = ShowW2EfileOptions(windowCaption, parent);
     if (!options)

@@ -6,8 +6,6 @@ class QWidget;
 class Table;
 class TQYDM;
 
-// Stops the command when the employer (the client row) has no TIN.
-void RequireEmployerTIN(Table& client);
 // Stops the command when no return of the table is marked for e-filing and not void.
 void RequireReportableReturns(Table& returns, const QString& windowCaption);
 

@@ -25,7 +25,7 @@ TW2cFileResult W2cElectronicReporting(const QString& clientId, QWidget* parent,
     if (!employer.findKey({clientId.trimmed()}))
         ShowError(QStringLiteral("Client \"") + clientId.trimmed() +
                   QStringLiteral("\" is not in the client register"));
-    RequireEmployerTIN(employer);
+    RequireFilerTin(employer);
 
     std::unique_ptr<Table> own;
     if (!w2cs) {

@@ -84,10 +84,7 @@ void T1099Window::muMainFileMagMediaClick()
     if (!client.findKey({ctx().CurrentClientId}))
         ShowError(QStringLiteral("Client \"") + ctx().CurrentClientId +
                   QStringLiteral("\" is not in the client register"));
-    if (FieldText(&client, "TIN").trimmed().isEmpty())
-        ShowErrorFmt(QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
-                                    "Filer \"%s\" on the 'File' menu"),
-                     {FieldText(&client, "Name1"), ctx().CurrentClientId});
+    RequireFilerTin(client);
 
     CountReportable(client.fieldByName(QStringLiteral("CorrectedReturns")).asBool());
     TMagFileOptions options;

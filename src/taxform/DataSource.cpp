@@ -55,6 +55,16 @@ bool TDataSource::autoEdit()
     return m_table && (m_table->state() == TableState::Edit);
 }
 
+bool TDataSource::acceptsInput() const
+{
+    Table* table = m_table;
+    if (!table || !table->isActive())
+        return false;
+    if (table->state() == TableState::Edit || table->state() == TableState::Insert)
+        return true;
+    return table->canModify() && !table->isEmpty();
+}
+
 void TDataSource::updateRecord()
 {
     for (TDataLink* link : QList<TDataLink*>(m_links))

@@ -39,6 +39,10 @@ public:
     // Puts a browsed record into edit state, as typing into a control does; false when the
     // record cannot be edited (no record, a read-only table, or the edit was refused).
     bool autoEdit();
+    // The controls take input: a record is being edited or inserted, or a browsed record of a
+    // table that may change can be. An empty table takes none until a new record is started,
+    // so that nothing typed is thrown away.
+    bool acceptsInput() const;
     // The controls write what they hold and have not yet written (before a post).
     void updateRecord();
     void addLink(TDataLink* link) { m_links.append(link); }

@@ -11,9 +11,12 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
+#include <algorithm>
 
 TFieldLink::TFieldLink(QWidget* control, TDataSource* source, const QString& fieldName,
                        FieldBinding::Kind kind)
@@ -59,6 +62,11 @@ bool TFieldLink::writeGuarded(const std::function<void()>& write)
     return FieldBinding::writeGuarded(write, [this] { reload(); });
 }
 
+bool TFieldLink::takesInput() const
+{
+    return !m_source || m_source->acceptsInput();
+}
+
 bool TFieldLink::editing() const
 {
     Table* table = m_source ? m_source->DataSet() : nullptr;
@@ -100,11 +108,18 @@ void TDBEdit::setPictureMask(const QString& mask)
     }
 }
 
+void TDBEdit::setShowOnly(bool on)
+{
+    m_showOnly = on;
+    reload();
+}
+
 void TDBEdit::reload()
 {
     m_dirty = false;
     showField();
     setModified(false);
+    setReadOnly(m_showOnly || !takesInput());
 }
 
 void TDBEdit::typed(const QString& text)
@@ -184,6 +199,12 @@ void TDBCheckBox::reload()
     showField();
 }
 
+void TDBCheckBox::nextCheckState()
+{
+    if (takesInput())
+        QCheckBox::nextCheckState();
+}
+
 void TDBCheckBox::toggledByUser()
 {
     if (!m_source || !m_source->autoEdit()) {
@@ -234,6 +255,8 @@ void TDBComboBox::reload()
     m_dirty = false;
     const QSignalBlocker block(this);
     showField();
+    if (QLineEdit* edit = lineEdit())
+        edit->setReadOnly(!takesInput());
 }
 
 void TDBComboBox::typed(const QString& text)
@@ -316,8 +339,34 @@ void TDBComboBox::addLookupItem(const QString& code, const QString& name)
     setItemData(count() - 1, name, NameRole);
 }
 
+void TDBComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // The keys that would change the choice change nothing; every other key goes on as ever.
+    constexpr int choosing[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!takesInput() &&
+        (typed || std::ranges::find(choosing, event->key()) != std::end(choosing))) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TDBComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!takesInput()) {
+        event->accept();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
 void TDBComboBox::showPopup()
 {
+    if (!takesInput())
+        return;
     QAbstractItemView* list = view();
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth());

@@ -24,6 +24,9 @@ public:
     // The field of the current record; nullptr while the table is closed or has no such field.
     Field* field() const;
     bool editing() const;
+    // The source takes what the user types or chooses (TDataSource::acceptsInput); a control
+    // without a source is a plain one.
+    bool takesInput() const;
     // Binds the control to another field of the same source (the city box of a foreign address
     // shows the foreign address line); the control shows the new field at once.
     void setFieldName(const QString& fieldName);
@@ -43,7 +46,8 @@ protected:
 };
 
 // A data-aware edit. Typing into a browsed record starts editing it; the text is written into
-// the record when the edit is left, and before a post.
+// the record when the edit is left, and before a post. While its source takes no input (an empty
+// table before New) the edit is read-only, so nothing typed is dropped.
 class TDBEdit : public QLineEdit, public TFieldLink
 {
     Q_OBJECT
@@ -60,6 +64,8 @@ public:
     void setCapitalizeFirst(bool on) { m_capitalizeFirst = on; }
     QString pictureMask() const { return m_mask; }
     void setPictureMask(const QString& mask);
+    // A box that only shows its field, whatever the source's state.
+    void setShowOnly(bool on);
 
     void reload() override;
     void commit() override;
@@ -75,6 +81,7 @@ private:
     bool m_ucEdit = false;
     bool m_upperCase = false;
     bool m_capitalizeFirst = false;
+    bool m_showOnly = false;
     bool m_dirty = false;
     // Set while the error of a typed value shows: a command that runs from the error box's event
     // loop (a click on OK, say) ends instead of posting the record without the value.
@@ -83,7 +90,8 @@ private:
     bool m_refusalsHeard = false;
 };
 
-// A data-aware check box of a Boolean field, written as it is clicked.
+// A data-aware check box of a Boolean field, written as it is clicked; a click changes nothing
+// while its source takes no input.
 class TDBCheckBox : public QCheckBox, public TFieldLink
 {
     Q_OBJECT
@@ -92,11 +100,16 @@ public:
     void reload() override;
     void commit() override {}
 
+protected:
+    void nextCheckState() override;
+
 private:
     void toggledByUser();
 };
 
-// A data-aware list: a drop-down list of fixed items, or an editable list of look-up ids.
+// A data-aware list: a drop-down list of fixed items, or an editable list of look-up ids. While
+// its source takes no input it neither drops down nor changes its choice, and its text is
+// read-only.
 class TDBComboBox : public QComboBox, public TFieldLink
 {
     Q_OBJECT
@@ -121,6 +134,8 @@ public:
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void chosen(int index);

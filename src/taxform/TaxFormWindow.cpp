@@ -601,8 +601,9 @@ bool TTaxChild::eventFilter(QObject* watched, QEvent* event)
             runCommand([&] { SetReleaseTabStop(widget, button); });
             return true;
         }
-        // A click on a box beside its controls puts the caret into its first control.
-        if (box && button == Qt::LeftButton) {
+        // A click on a box beside its controls puts the caret into its first control; a click
+        // on a control of the box (the amount beside a code) leaves the focus where it went.
+        if (box && button == Qt::LeftButton && (widget == box || !isWindowedControl(widget))) {
             const QList<QWidget*> controls = windowedChildren(box);
             if (!controls.isEmpty())
                 controls.first()->setFocus(Qt::MouseFocusReason);
@@ -766,7 +767,7 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 if (c.kind != TBoxKind::Text)
                     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (c.readOnly) {
-                    edit->setReadOnly(true);
+                    edit->setShowOnly(true);
                     edit->setFocusPolicy(Qt::NoFocus);
                 }
                 control = edit;

@@ -315,6 +315,37 @@ TEST_F(EntryWindowTest, TinResultsRefreshOnlyWhileBrowsing)
     EXPECT_EQ(2, window.txForm().recordCount());
 }
 
+// A window without returns takes nothing typed, chosen or ticked until New: nothing the user
+// enters is dropped without a word.
+TEST_F(EntryWindowTest, AnEmptyWindowTakesNoInputUntilNew)
+{
+    TReturnEntryWindow& window = openMisc(0);
+    auto* name = control<TDBEdit>(window, "edName1");
+    auto* state = control<TDBComboBox>(window, "coState");
+    auto* foreign = control<TDBCheckBox>(window, "chForeign");
+    ASSERT_TRUE(name && state && foreign);
+    QTest::keyClicks(name, "ACME");
+    QTest::keyClicks(state->lineEdit(), "OH");
+    QTest::keyClick(state, Qt::Key_Down);
+    foreign->click();
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_TRUE(state->lineEdit()->isReadOnly());
+    EXPECT_EQ(QString(), name->text());
+    EXPECT_EQ(QString(), state->currentText().trimmed());
+    EXPECT_FALSE(foreign->isChecked());
+    EXPECT_EQ(TableState::Browse, window.txForm().state());
+
+    ASSERT_TRUE(runCommand([&] { window.muMainFileNewClick(); }));
+    EXPECT_FALSE(name->isReadOnly());
+    EXPECT_FALSE(state->lineEdit()->isReadOnly());
+    type(name, "ACME");
+    foreign->click();
+    EXPECT_EQ(QString("ACME"), name->text());
+    EXPECT_TRUE(foreign->isChecked());
+    window.txForm().cancel();
+    EXPECT_TRUE(name->isReadOnly()) << "empty again after Cancel";
+}
+
 TEST_F(EntryWindowTest, FirstUseNotice)
 {
     ScriptedPrompter prompts;

@@ -235,6 +235,49 @@ TEST_F(W2WindowTest, LeavingABoxAppliesItsRule)
     EXPECT_EQ(QColor(Qt::white), w.Control<TTaxPanel>("pnState1Wages")->color());
 }
 
+// Box 12 holds a code list and an amount side by side: a click on the amount puts the caret in
+// the amount, and what is typed there is the amount, the chosen code staying.
+TEST_F(W2WindowTest, AClickOnABox12AmountTypesTheAmount)
+{
+    TW2Window& w = openWindow();
+    fillNew(w);
+    w.txForm().fieldByName("B12Code1").setAsString("D");
+    auto* amount = w.Control<TDBEdit>("edB12Amt1");
+    ASSERT_NE(amount, nullptr);
+    QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() / 2, 5));
+    EXPECT_EQ(amount, QApplication::focusWidget());
+    amount->selectAll();
+    QTest::keyClicks(amount, "125.00");
+    w.ControlWidget("edTIN")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Money::fromCents(12500), money(w, "B12Amt1"));
+    EXPECT_EQ(QString("D"), w.txForm().fieldByName("B12Code1").asString().trimmed());
+    // A click on the box beside its controls still starts at the code.
+    auto* box = w.Control<TTaxPanel>("pnB12a");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(w.ControlWidget("coB12Code1"), QApplication::focusWidget());
+}
+
+// An employer without W-2s: the boxes take nothing typed until New, so nothing vanishes.
+TEST_F(W2WindowTest, AnEmptyWindowTakesNoTypingUntilNew)
+{
+    TW2Window& w = openWindow();
+    ASSERT_TRUE(w.txForm().isEmpty());
+    auto* wages = w.Control<TDBEdit>("edWages");
+    wages->setFocus();
+    QTest::keyClicks(wages, "500");
+    EXPECT_TRUE(wages->isReadOnly());
+    EXPECT_EQ(QString(), wages->text().trimmed());
+    EXPECT_EQ(TableState::Browse, w.txForm().state());
+    ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
+    EXPECT_FALSE(wages->isReadOnly());
+    wages->selectAll();
+    QTest::keyClicks(wages, "500");
+    w.ControlWidget("edTIN")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Money::fromDollars(500), money(w, "Wages"));
+}
+
 TEST_F(W2WindowTest, AmountsTheWageFileCannotCarryAreRefusedAsTyped)
 {
     TW2Window& w = openWindow();

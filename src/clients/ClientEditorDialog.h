@@ -49,8 +49,6 @@ struct TClientEditorLinks
     std::function<void(Table& client, const QString& caption, bool readOnly)> editNotes;
     // The help topic of a context number.
     std::function<void(int helpContext)> showHelp;
-    // Opens a web page (the forms catalogue); the desktop's browser when empty.
-    std::function<void(const QUrl& url)> openUrl;
 };
 
 // The modal editor of one client (filer) and of its state identification numbers. It writes

@@ -10,18 +10,11 @@
 #include "platform/Sound.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <memory>
 
 namespace {
-
-DesktopOpener& opener()
-{
-    static DesktopOpener instance;
-    return instance;
-}
 
 // The help file of the help contexts is a Windows help file that is not installed here.
 const char* const kHelpFile = "QYTFP10.CHM";
@@ -36,7 +29,7 @@ void helpContext(const QString& caption)
 void openPage(const QUrl& url)
 {
     QCoreApplication::processEvents();
-    OpenWithDesktop(url);
+    OpenAddress(url);
 }
 
 // The page's path (fixed) on a site address from the settings.
@@ -85,18 +78,6 @@ void search(TqyMain& main, const SearchPage& page)
 }
 
 } // namespace
-
-void setDesktopOpener(DesktopOpener replacement)
-{
-    opener() = std::move(replacement);
-}
-
-bool OpenWithDesktop(const QUrl& url)
-{
-    if (opener())
-        return opener()(url);
-    return QDesktopServices::openUrl(url);
-}
 
 const QList<HelpDocument>& HelpDocuments()
 {

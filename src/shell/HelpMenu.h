@@ -1,16 +1,11 @@
 #pragma once
 
+#include "common/WebLink.h"
+
 #include <QString>
 #include <QUrl>
-#include <functional>
 
 class TqyMain;
-
-// Documents, folders and web pages open with the desktop's default program; tests replace the
-// opener. It answers whether the desktop took the address.
-using DesktopOpener = std::function<bool(const QUrl&)>;
-void setDesktopOpener(DesktopOpener opener);
-bool OpenWithDesktop(const QUrl& url);
 
 // The help documents of the Help menu: its handler and the file in the USERGUIDE folder.
 struct HelpDocument

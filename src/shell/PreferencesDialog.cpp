@@ -4,6 +4,7 @@
 #include "Hints.h"
 #include "MainWindow.h"
 #include "common/EntryKeyFilter.h"
+#include "common/WebLink.h"
 #include "controls/LedCheckBox.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
@@ -20,7 +21,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -119,7 +119,6 @@ TqyPreferences::TqyPreferences(Table* indicia, QWidget* parent)
     setObjectName(QStringLiteral("qyPreferences"));
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint);
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     auto* layout = new QHBoxLayout(this);
     m_pages = new QTabWidget(this);
@@ -538,7 +537,7 @@ void TqyPreferences::buildPrintersPage()
     connect(forms, &QPushButton::clicked, this, guarded([this] {
                 QUrl url(prefs().MakerWebSite);
                 url = url.resolved(QUrl(QStringLiteral("FormsListItems.php")));
-                openUrl(url);
+                OpenAddress(url);
             }));
 }
 
@@ -663,7 +662,7 @@ void TqyPreferences::buildUspsPage()
     SetHint(ribbs,
             QStringLiteral("Visit the Rapid Information Bulletin Board System (RIBBS) website|"));
     connect(ribbs, &QLabel::linkActivated, this,
-            guarded([this] { openUrl(QUrl(prefs().RibbsWebSite)); }));
+            guarded([this] { OpenAddress(QUrl(prefs().RibbsWebSite)); }));
     barcodeLayout->addWidget(ribbs, 3, 0, 1, 2);
     barcodeLayout->setRowStretch(4, 1);
     layout->addWidget(barcode);

@@ -45,8 +45,6 @@ public:
     bool applied() const { return m_applied; }
     bool applyEnabled() const;
 
-    // Where the opened web pages go; tests replace it.
-    std::function<void(const QUrl&)> openUrl;
     // Prints the clipping rectangle on a printer of the printer list; the program's printing
     // layer provides it, tests replace it.
     static std::function<bool(int printerIndex)> printClipRectangle;

@@ -1,5 +1,6 @@
 #include "ServiceMail.h"
 
+#include "common/WebLink.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
@@ -9,7 +10,6 @@
 #include "platform/Registry.h"
 #include "platform/ZipFile.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -195,9 +195,6 @@ std::function<bool(const QString&, const QStringList&)> MailLauncher::startProgr
     [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
-std::function<bool(const QUrl&)> MailLauncher::openUrl = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-};
 std::function<QString()> MailLauncher::findMailProgram = [] {
     return QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
 };
@@ -216,8 +213,7 @@ void MailLauncher::open(const MailMessage& message)
         if (startProgram(program, arguments))
             return;
     }
-    if (!openUrl(MailtoUrl(message)))
-        ShowError(QStringLiteral("No mail program is set up to open the mail to ") + message.to);
+    OpenAddress(MailtoUrl(message));
 }
 
 void SendServiceMail(MailService service)

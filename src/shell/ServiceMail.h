@@ -42,8 +42,6 @@ class MailLauncher
 public:
     // Starts an existing executable with an argument list; tests replace it.
     static std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
-    // Opens a link with the desktop's handler; tests replace it.
-    static std::function<bool(const QUrl& url)> openUrl;
     // Where xdg-email is; empty when it is not installed. Tests replace it.
     static std::function<QString()> findMailProgram;
 

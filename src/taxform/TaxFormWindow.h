@@ -177,10 +177,6 @@ public:
     void VerifyAddressUsps(QObject* sender, const QString& street, const QString& street2,
                            const QString& apartment, const QString& city, const QString& state,
                            const QString& zip);
-    // Opens a web address (fully encoded); false when it could not. Empty: the desktop's
-    // browser.
-    std::function<bool(const QString& address)> OpenWebPage;
-
     // --- printing services ---
     // The GDI job of the window's print command: made by SetupPrinter (or SetupDevice) and
     // kept until the next one. The print loops begin and end its documents and learn from it

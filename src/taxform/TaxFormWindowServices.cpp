@@ -4,6 +4,7 @@
 #include "LocateFilersDialog.h"
 #include "TaxFormWindow.h"
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/FormTypeTable.h"
@@ -27,7 +28,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHash>
 #include <QScopeGuard>
 #include <QUrl>
@@ -296,11 +296,8 @@ void TTaxChild::VerifyAddressUsps(QObject* sender, const QString& street, const 
     bool opened = false;
     const QUrl url =
         uspsLookupUrl(LoadStr(UspsLookupAddress), {address1, street, city, state, zip});
-    if (url.isValid() && !url.host().isEmpty()) {
-        const QString address = url.toString(QUrl::FullyEncoded);
-        opened = OpenWebPage ? OpenWebPage(address)
-                             : QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
-    }
+    if (url.isValid() && !url.host().isEmpty())
+        opened = OpenWithDesktop(QUrl(url.toString(QUrl::FullyEncoded), QUrl::StrictMode));
     if (!opened)
         if (TqyMain* main = mainWindow())
             if (QAction* help = main->menuAction(QStringLiteral("muMainHelpUSPSClick")))

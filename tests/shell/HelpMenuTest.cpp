@@ -1,4 +1,5 @@
 #include "shell/HelpMenu.h"
+#include "core/CommandGuard.h"
 #include "core/FormTypeTable.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompter.h"
@@ -186,6 +187,41 @@ TEST_F(HelpMenuTest, OpeningTheMenuNamesTheYearsAndTheAddresses)
         prompts.expectContaining(QString(), "The help file QYTFP10.CHM is not available", IDOK);
         run(context);
     }
+}
+
+// Without a browser, every web and mail item says which address did not open, once.
+TEST_F(HelpMenuTest, AnAddressTheDesktopCannotOpenIsNamed)
+{
+    desktopAnswers = false;
+    ctx().prefs.FacebookPage = "https://social.example/quillary";
+    ctx().prefs.UspsWebSite = "https://post.example/";
+    ctx().prefs.MakerWebSite = "https://maker.example/";
+    struct Case
+    {
+        const char* handler;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"muMainHelpFacebookClick", "https://social.example/quillary"},
+        {"muMainHelpUSPSClick", "https://post.example/zip4/welcome.htm"},
+        {"muMainHelpZORVHomePageClick", "https://maker.example/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        opened.clear();
+        ScriptedPrompter prompts;
+        prompts.expect("Error",
+                       QStringLiteral("No web browser opened the page\r\n\r\n") + c.address +
+                           "\r\n\r\nType the address into your web browser.",
+                       {IDOK}, IDOK);
+        run(c.handler);
+        EXPECT_EQ(1, opened.size());
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    ScriptedPrompter prompts;
+    prompts.expect("Error", "No mail program is set up to open the mail to help@maker.example.",
+                   {IDOK}, IDOK);
+    runCommand([] { OpenAddress(QUrl("mailto:help@maker.example")); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/ServiceMail.h"
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Preferences.h"
@@ -48,22 +49,21 @@ protected:
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("7z")).isEmpty())
             << "7z of p7zip-full is needed";
         previousStart = MailLauncher::startProgram;
-        previousOpen = MailLauncher::openUrl;
         previousFind = MailLauncher::findMailProgram;
         MailLauncher::startProgram = [this](const QString& program, const QStringList& args) {
             started << program;
             arguments = args;
             return true;
         };
-        MailLauncher::openUrl = [this](const QUrl& url) {
+        setDesktopOpener([this](const QUrl& url) {
             opened << url;
             return true;
-        };
+        });
     }
     void TearDown() override
     {
         MailLauncher::startProgram = previousStart;
-        MailLauncher::openUrl = previousOpen;
+        setDesktopOpener(nullptr);
         MailLauncher::findMailProgram = previousFind;
     }
 
@@ -81,7 +81,6 @@ protected:
     QStringList arguments;
     QList<QUrl> opened;
     decltype(MailLauncher::startProgram) previousStart;
-    decltype(MailLauncher::openUrl) previousOpen;
     decltype(MailLauncher::findMailProgram) previousFind;
 };
 

@@ -1,6 +1,7 @@
 #include "TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "datastore/tables/TableCatalog.h"
 #include "platform/Registry.h"
 #include "taxform/LocateFilersDialog.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QUrl>
 #include <QUrlQuery>
@@ -313,13 +315,14 @@ TEST_F(ServicesTest, AddressLookupOpensTheEncodedUspsPage)
          "address2=R%20%26%20D%20DEPT%201%2B2&city=NEW%20YORK&"},
     };
     TTaxChild& window = openMisc();
+    const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList opened;
-        window.OpenWebPage = [&](const QString& address) {
-            opened << address;
+        setDesktopOpener([&](const QUrl& url) {
+            opened << url.toString(QUrl::FullyEncoded);
             return true;
-        };
+        });
         window.VerifyAddressUsps(&window, c.street, c.street2, c.apartment, c.city, c.state, c.zip);
         ASSERT_EQ(1, opened.size());
         EXPECT_TRUE(opened[0].contains(QString::fromLatin1(c.encodedPart))) << opened[0];
@@ -343,7 +346,8 @@ TEST_F(ServicesTest, AddressLookupFallsBackToThePostalHelp)
     TTaxChild& window = openMisc();
     int helpShown = 0;
     main->setCommand("muMainHelpUSPSClick", [&] { ++helpShown; });
-    window.OpenWebPage = [](const QString&) { return false; };
+    setDesktopOpener([](const QUrl&) { return false; });
+    const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
     window.VerifyAddressUsps(&window, "1 ELM ST", "", "", "DOVER", "DE", "19901");
     EXPECT_EQ(1, helpShown);
 }

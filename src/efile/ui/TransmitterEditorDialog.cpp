@@ -4,6 +4,7 @@
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "common/RowBinder.h"
+#include "common/WebLink.h"
 #include "controls/ShadowButton.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
@@ -23,7 +24,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -135,7 +135,6 @@ TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
     g_editor = this;
     setObjectName(QStringLiteral("fmTransmitterInformation"));
     setWindowTitle(QStringLiteral("Transmitter / Submitter Information"));
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     printForm4419 = [this] { PrintForm4419(m_dm, this); };
 
     // The row is read afresh: another station may have changed it.
@@ -742,8 +741,7 @@ void TfmTransmitterInformation::clickLink(const QString& objectName)
         url.setHost(slash < 0 ? address : address.left(slash));
         if (slash >= 0)
             url.setPath(address.mid(slash));
-        if (openUrl)
-            openUrl(url);
+        OpenAddress(url);
         return;
     }
 }

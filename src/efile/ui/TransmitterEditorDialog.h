@@ -57,7 +57,6 @@ public:
     void reject() override;
 
     // What the editor asks of the program; tests replace them.
-    std::function<void(const QUrl& url)> openUrl;
     std::function<void(int helpContext)> showHelp;
     std::function<void()> printForm4419;
 

@@ -6,6 +6,7 @@
 #include "BulkTinResultsWindow.h"
 #include "IrsTaxViewerWindow.h"
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "controls/Meter.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
@@ -25,7 +26,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -128,14 +128,6 @@ void showClientManagementWhenIdle(TqyMain& main)
     if (main.taxFormWindows().isEmpty())
         if (QAction* clients = action(main, "muMainModuleClientManagementClick"))
             clients->trigger();
-}
-
-void openUrl(const QUrl& url)
-{
-    if (transmittalToolsHooks().openUrl)
-        transmittalToolsHooks().openUrl(url);
-    else
-        QDesktopServices::openUrl(url);
 }
 
 } // namespace
@@ -289,7 +281,7 @@ void OpenAgencyPage(TqyMain& main, const QString& page, int kind)
             folder.remove(at, ssa.size());
     }
     main.CopyTextToClipboard(folder);
-    openUrl(QUrl(page));
+    OpenAddress(QUrl(page));
 }
 
 void PrepareLaser()

@@ -4,7 +4,6 @@
 #include <functional>
 #include <utility>
 
-class QUrl;
 class QWidget;
 class TQYDM;
 class TqyMain;
@@ -16,7 +15,6 @@ struct TransmittalToolsHooks
     // The open tax-form window whose table is being edited and its form name; nullptr when
     // none is.
     std::function<std::pair<QWidget*, QString>()> editingTaxForm;
-    std::function<void(const QUrl&)> openUrl;
 };
 TransmittalToolsHooks& transmittalToolsHooks();
 

@@ -2,6 +2,7 @@
 #include "efile/EfileFixture.h"
 
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "controls/ShadowButton.h"
 #include "datastore/tables/TransmitterTable.h"
 #include "support/ScriptedPrompter.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -25,7 +27,11 @@ protected:
     {
         ScopedDialogHook hook("TfmTransmitterInformation", [&](QDialog& dialog) {
             auto& editor = static_cast<TfmTransmitterInformation&>(dialog);
-            editor.openUrl = [this](const QUrl& url) { opened << url.toString(); };
+            setDesktopOpener([this](const QUrl& url) {
+                opened << url.toString();
+                return true;
+            });
+            const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
             return work(editor);
         });
         ShowTransmitterInformation(focus);

@@ -1,4 +1,5 @@
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "datastore/DataModule.h"
@@ -393,9 +394,11 @@ TEST_F(IrsToolsTest, RenamingKeepsTheFolderAndTheCaseAsTheItemSays)
 TEST_F(IrsToolsTest, AgencyPagesOpenWithTheFileFolderOnTheClipboard)
 {
     QStringList pages;
-    const auto previous = transmittalToolsHooks().openUrl;
-    transmittalToolsHooks().openUrl = [&pages](const QUrl& url) { pages << url.toString(); };
-    const auto restore = qScopeGuard([&] { transmittalToolsHooks().openUrl = previous; });
+    setDesktopOpener([&pages](const QUrl& url) {
+        pages << url.toString();
+        return true;
+    });
+    const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
     const QString ssaFolder = ctx().folders.SsaW2Folder;
     ASSERT_TRUE(ssaFolder.endsWith("SSA_W2"));
     main->menuAction("muMainModuleSSABSOClick")->trigger();
@@ -407,6 +410,46 @@ TEST_F(IrsToolsTest, AgencyPagesOpenWithTheFileFolderOnTheClipboard)
     EXPECT_EQ(pages.last(), "https://fire.test.irs.gov");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QDir::toNativeSeparators(ctx().folders.IrsFolder) + QDir::separator());
+}
+
+// Without a browser each agency page says which address did not open (the production and the
+// TEST FIRE items share one handler name and are told apart by their captions).
+TEST_F(IrsToolsTest, AnAgencyPageTheDesktopCannotOpenIsNamed)
+{
+    int tries = 0;
+    setDesktopOpener([&tries](const QUrl&) {
+        ++tries;
+        return false;
+    });
+    const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
+    const QList<QAction*> fire = main->findChildren<QAction*>("muMainModuleIRSFIREClick");
+    ASSERT_EQ(2, fire.size());
+    struct Case
+    {
+        const char* name;
+        QAction* item;
+        QString address;
+    };
+    const Case cases[] = {
+        {"IRS FIRE System", fire[0]->text().contains("TEST") ? fire[1] : fire[0],
+         "https://fire.irs.gov"},
+        {"IRS FIRE TEST System", fire[0]->text().contains("TEST") ? fire[0] : fire[1],
+         "https://fire.test.irs.gov"},
+        {"SSA Business Services Online", main->menuAction("muMainModuleSSABSOClick"),
+         "https://www.ssa.gov/bso/bsowelcome.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tries = 0;
+        ScriptedPrompter prompts;
+        prompts.expect("Error",
+                       "No web browser opened the page\r\n\r\n" + c.address +
+                           "\r\n\r\nType the address into your web browser.",
+                       {IDOK}, IDOK);
+        c.item->trigger();
+        EXPECT_EQ(1, tries);
+        EXPECT_TRUE(prompts.allAnswered());
+    }
 }
 
 // --- the bulk TIN request and response -------------------------------------------------------

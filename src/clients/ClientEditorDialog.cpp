@@ -3,6 +3,7 @@
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "common/RowBinder.h"
+#include "common/WebLink.h"
 #include "controls/ShadowButton.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
@@ -15,6 +16,7 @@
 #include "datastore/ClientRules.h"
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
+#include "datastore/SeedData.h"
 #include "datastore/tables/ClientTable.h"
 #include "datastore/ui/PasswordPromptDialog.h"
 #include "datastore/ui/SetPasswordDialog.h"
@@ -24,7 +26,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -683,6 +684,11 @@ QWidget* TqyClient::buildStateIdPage()
     m_csidModel->setColumnTitle(1, QStringLiteral("ST"));
     m_csidModel->setColumnTitle(2, QStringLiteral("Name"));
     m_csidModel->setColumnTitle(3, QStringLiteral("State ID"));
+    // The name is calculated, for the cursor's current row only: every row names its own state.
+    m_csidModel->setColumnText(2, [](Table& csid, int row) {
+        return StateNameOf(
+            csid.valueAt(row, csid.fieldByName(QStringLiteral("State")).index()).toString());
+    });
     m_csidGrid = new QTableView(page);
     m_csidGrid->setObjectName(QStringLiteral("grStateIds"));
     m_csidGrid->setModel(m_csidModel);
@@ -1789,10 +1795,7 @@ void TqyClient::openCatalogue(const QString& stock)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("stock"), stock);
     url.setQuery(query);
-    if (links.openUrl)
-        links.openUrl(url);
-    else
-        QDesktopServices::openUrl(url);
+    OpenAddress(url);
 }
 
 // --- keys and focus -------------------------------------------------------------------------

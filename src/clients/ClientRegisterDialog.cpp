@@ -72,16 +72,6 @@ public:
                 return role == Qt::BackgroundRole ? QVariant(QColor(Qt::yellow))
                                                   : QVariant(QColor(Qt::black));
         }
-        // The Taxpayer ID is calculated, and the cursor calculates it for its current row
-        // only: every row forms its own from its stored TIN and TIN type.
-        if (role == Qt::DisplayRole && index.column() == 2)
-            return FormatTIN(
-                m_client
-                    .valueAt(index.row(), m_client.fieldByName(QStringLiteral("TINType")).index())
-                    .toString(),
-                m_client.valueAt(index.row(), m_client.fieldByName(QStringLiteral("TIN")).index())
-                    .toString(),
-                ctx().prefs.SuppressDashes);
         return QIdentityProxyModel::data(index, role);
     }
 
@@ -132,6 +122,15 @@ TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
             const char* titles[] = {"Client ID", "Name", "Taxpayer ID", "Year"};
             for (int i = 0; i < 4; ++i)
                 m_model->setColumnTitle(i, QLatin1String(titles[i]));
+            // The Taxpayer ID is calculated, for the cursor's current row only: every row forms
+            // its own from its stored TIN and TIN type.
+            m_model->setColumnText(2, [](Table& client, int row) {
+                const auto stored = [&](const char* field) {
+                    return client.valueAt(row, client.fieldByName(QLatin1String(field)).index())
+                        .toString();
+                };
+                return FormatTIN(stored("TINType"), stored("TIN"), ctx().prefs.SuppressDashes);
+            });
             auto* proxy = new ClientGridModel(m_client, this);
             proxy->setSourceModel(m_model);
             m_grid->setModel(proxy);

@@ -141,13 +141,9 @@ TQYDM::TQYDM(QObject* parent)
     };
 
     Csid.addCalculatedField(QStringLiteral("Description"), FieldType::Text, 20);
-    Csid.onCalcFields = [this](Table& t) {
-        QString name;
-        const QString state = t.fieldByName(QStringLiteral("State")).asString();
-        for (const StateSeedRow& row : StatesSeedTable)
-            if (state.compare(QLatin1String(row.id), Qt::CaseInsensitive) == 0)
-                name = QLatin1String(row.name);
-        t.fieldByName(QStringLiteral("Description")).setAsString(name);
+    Csid.onCalcFields = [](Table& t) {
+        t.fieldByName(QStringLiteral("Description"))
+            .setAsString(StateNameOf(t.fieldByName(QStringLiteral("State")).asString()));
     };
     installErrorHandlers();
 

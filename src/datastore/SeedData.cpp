@@ -341,6 +341,15 @@ QString StateOfCfspCode(const QString& programCode)
     return state;
 }
 
+QString StateNameOf(const QString& id)
+{
+    QString name;
+    for (const StateSeedRow& row : StatesSeedTable)
+        if (id.compare(QLatin1String(row.id), Qt::CaseInsensitive) == 0)
+            name = QLatin1String(row.name);
+    return name;
+}
+
 QString StateOfFipsCode(const QString& fipsCode)
 {
     for (const StateSeedRow& row : StatesSeedTable)

@@ -20,3 +20,5 @@ extern const std::array<StateSeedRow, 62> StatesSeedTable;
 QString StateOfCfspCode(const QString& programCode);
 // The state (its Id) whose numeric FIPS code is given ("39" is OH); empty for none.
 QString StateOfFipsCode(const QString& fipsCode);
+// The name of a state by its Id, whatever the letter case ("oh" is Ohio); empty for none.
+QString StateNameOf(const QString& id);

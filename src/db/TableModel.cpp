@@ -43,6 +43,14 @@ void TableModel::setColumnCheckable(int column, bool checkable)
         m_checkableColumns << column;
 }
 
+void TableModel::setColumnText(int column, RowText text)
+{
+    if (text)
+        m_rowTexts[column] = std::move(text);
+    else
+        m_rowTexts.erase(column);
+}
+
 int TableModel::currentRow() const
 {
     return m_table ? m_table->position() : -1;
@@ -94,6 +102,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole || type == FieldType::Boolean)
         return QVariant();
+    if (const auto text = m_rowTexts.find(index.column()); text != m_rowTexts.end())
+        return text->second(*m_table, index.row());
     const QVariant stored = m_table->valueAt(index.row(), field);
     if (type == FieldType::Currency && !stored.isNull())
         return Money::fromRaw(stored.toLongLong()).toDisplayText();

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <vector>
 
 class Table;
@@ -20,6 +22,10 @@ public:
     void setColumnTitle(int column, const QString& title);
     // A Boolean column whose check marks the user can change; each change is posted at once.
     void setColumnCheckable(int column, bool checkable = true);
+    // A column whose text each row forms from its own stored fields (Table::valueAt): the
+    // cursor calculates its calculated fields for its current row only.
+    using RowText = std::function<QString(Table& table, int row)>;
+    void setColumnText(int column, RowText text);
     int currentRow() const;
     void setCurrentRow(int row);
 
@@ -42,5 +48,6 @@ private:
     QStringList m_fieldNames;
     QStringList m_titles;
     QList<int> m_checkableColumns;
+    std::map<int, RowText> m_rowTexts;
     mutable std::vector<int> m_fieldIndexes;
 };

@@ -1,6 +1,7 @@
 #include "clients/ClientEditorDialog.h"
 
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "controls/ShadowButton.h"
 #include "core/CommandGuard.h"
 #include "core/StringTable.h"
@@ -18,7 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <map>
@@ -647,6 +650,24 @@ TEST_F(ClientEditorTest, StateIdPage)
     EXPECT_EQ(QStringList(), stateRows("S1"));
 }
 
+// Every row of the grid names its own state, not only the row the cursor is on.
+TEST_F(ClientEditorTest, EachStateRowShowsItsName)
+{
+    addClient(QStringLiteral("S2"), QStringLiteral("Two States"));
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::Edit, QStringLiteral("S2"));
+    editor->pages()->setCurrentIndex(TqyClient::pgStateId);
+    saveState(*editor, QStringLiteral("OH"), QStringLiteral("51-123"));
+    saveState(*editor, QStringLiteral("UT"), QStringLiteral("W12345"));
+    const QAbstractItemModel* grid = editor->findChild<QTableView*>("grStateIds")->model();
+    ASSERT_EQ(2, grid->rowCount());
+    QStringList shown;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        shown << grid->index(row, 1).data().toString() + " " +
+                     grid->index(row, 2).data().toString();
+    EXPECT_EQ(QStringList({"OH Ohio", "UT Utah"}), shown);
+}
+
 TEST_F(ClientEditorTest, StateIdBalloons)
 {
     struct Case
@@ -849,7 +870,11 @@ TEST_F(ClientEditorTest, SmallCommandsOfTheEditor)
     links.editNotes = [&](Table&, const QString& caption, bool readOnly) {
         notes << caption + (readOnly ? QStringLiteral(" (read-only)") : QString());
     };
-    links.openUrl = [&](const QUrl& url) { pages << url; };
+    setDesktopOpener([&](const QUrl& url) {
+        pages << url;
+        return true;
+    });
+    const auto restoreOpener = qScopeGuard([] { setDesktopOpener(nullptr); });
     auto editor = open(TClientMode::New);
     type(*editor, "edName1", QStringLiteral("Acme"));
     type(*editor, "edTelephoneForQuestions", QStringLiteral("(555) 111-2222"));

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTableView>
@@ -45,7 +46,10 @@ TCodeListWindow::TCodeListWindow(const QString& objectName, const QString& capti
 
 void TCodeListWindow::setModel(QAbstractItemModel* model, std::function<void(QChar)> seekNearest)
 {
+    // The view keeps the selection of an earlier model; it goes with that model.
+    QItemSelectionModel* earlierSelection = m_grid->selectionModel();
     m_grid->setModel(model);
+    delete earlierSelection;
     m_seek = std::move(seekNearest);
 }
 

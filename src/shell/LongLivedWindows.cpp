@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
+#include <array>
 
 namespace {
 
@@ -61,18 +62,34 @@ private:
 };
 
 // A code window reads its list through a cursor of its own: the data module's cursors on the
-// same tables change their order for look-ups while the window shows.
-void fillCodeList(TCodeListWindow& window, TQYDM& dataModule, const QString& tableName,
-                  const QString& order, const QList<std::pair<QString, QString>>& columns,
-                  const QList<int>& widths)
+// same tables change their order for look-ups while the window shows. It reads the list afresh
+// each time it is shown, for the year databases may have been closed and opened again since
+// (backup and restore), which leaves an earlier cursor without rows.
+struct CodeList
 {
+    TCodeListWindow* window;
+    QString tableName;
+    QString order;
+    QList<std::pair<QString, QString>> columns; // field, title
+    QList<int> widths;
+};
+
+void fillCodeList(const CodeList& list, TQYDM& dataModule)
+{
+    TCodeListWindow& window = *list.window;
+    QAbstractItemModel* earlierRows = window.grid()->model();
+    auto* earlierTable = window.findChild<Table*>(QStringLiteral("codeListRows"));
+    window.setModel(nullptr, nullptr);
+    delete earlierRows;
+    delete earlierTable;
     if (!dataModule.isConnected())
         return;
-    auto* table = new Table(dataModule.CurrentYear(), tableName, &window);
+    auto* table = new Table(dataModule.CurrentYear(), list.tableName, &window);
+    table->setObjectName(QStringLiteral("codeListRows"));
     table->setReadOnly(true);
-    table->setIndexName(order);
+    table->setIndexName(list.order);
     QStringList fields;
-    for (const auto& column : columns)
+    for (const auto& column : list.columns)
         fields << column.first;
     try {
         table->open();
@@ -81,8 +98,8 @@ void fillCodeList(TCodeListWindow& window, TQYDM& dataModule, const QString& tab
         return;
     }
     auto* model = new TableModel(*table, fields, &window);
-    for (int i = 0; i < columns.size(); ++i)
-        model->setColumnTitle(i, columns[i].second);
+    for (int i = 0; i < list.columns.size(); ++i)
+        model->setColumnTitle(i, list.columns[i].second);
     window.setModel(model, [table](QChar letter) {
         runCommand([table, letter] { table->findNearest({QString(letter)}); });
     });
@@ -90,20 +107,23 @@ void fillCodeList(TCodeListWindow& window, TQYDM& dataModule, const QString& tab
         if (row >= 0)
             window.grid()->selectRow(row);
     });
-    for (int i = 0; i < widths.size(); ++i)
-        if (widths[i] > 0)
-            window.grid()->setColumnWidth(i, widths[i]);
+    for (int i = 0; i < list.widths.size(); ++i)
+        if (list.widths[i] > 0)
+            window.grid()->setColumnWidth(i, list.widths[i]);
     window.grid()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }
 
 // Help > CFSP/FIPS Codes and Country Codes show a code window in front, or hide it.
-void toggleCodeWindow(TqyMain& main, const QString& command, TCodeListWindow* window)
+void toggleCodeWindow(TqyMain& main, const QString& command, const CodeList& list,
+                      TQYDM& dataModule)
 {
     if (QAction* action = main.menuAction(command))
         action->setCheckable(true);
-    main.setCommand(command, [&main, command, window] {
+    main.setCommand(command, [&main, &dataModule, command, list] {
+        TCodeListWindow* window = list.window;
         const bool show = !window->isVisible();
         if (show) {
+            fillCodeList(list, dataModule);
             window->show();
             window->raise();
             window->activateWindow();
@@ -197,24 +217,29 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
     QFont bold = states->grid()->horizontalHeader()->font();
     bold.setBold(true);
     states->grid()->horizontalHeader()->setFont(bold);
-    fillCodeList(*states, dataModule, QStringLiteral("States"), QStringLiteral("IX_NAME"),
-                 {{QStringLiteral("Id"), QStringLiteral("State")},
-                  {QStringLiteral("Name"), QStringLiteral("Name")},
-                  {QStringLiteral("CFSP"), QStringLiteral("CFSP")},
-                  {QStringLiteral("FIPSCode"), QStringLiteral("FIPS")}},
-                 {40, 124, 40, 40});
+    const CodeList stateCodes{.window = states,
+                              .tableName = QStringLiteral("States"),
+                              .order = QStringLiteral("IX_NAME"),
+                              .columns = {{QStringLiteral("Id"), QStringLiteral("State")},
+                                          {QStringLiteral("Name"), QStringLiteral("Name")},
+                                          {QStringLiteral("CFSP"), QStringLiteral("CFSP")},
+                                          {QStringLiteral("FIPSCode"), QStringLiteral("FIPS")}},
+                              .widths = {40, 124, 40, 40}};
+    fillCodeList(stateCodes, dataModule);
     states->restorePosition();
 
     auto* countries = new TqyCountryCodes(&main);
     countries->setWindowFlag(Qt::Window);
     windows.countryCodes = countries;
-    fillCodeList(*countries, dataModule, QStringLiteral("Country"), QStringLiteral("IX_COUNTRY"),
-                 {{QStringLiteral("Country"), QStringLiteral("Country")},
-                  {QStringLiteral("Code"), QStringLiteral("Code")}},
-                 {214, 36});
+    const CodeList countryCodes{.window = countries,
+                                .tableName = QStringLiteral("Country"),
+                                .order = QStringLiteral("IX_COUNTRY"),
+                                .columns = {{QStringLiteral("Country"), QStringLiteral("Country")},
+                                            {QStringLiteral("Code"), QStringLiteral("Code")}},
+                                .widths = {214, 36}};
 
-    toggleCodeWindow(main, QStringLiteral("muMainHelpCFSPClick"), states);
-    toggleCodeWindow(main, QStringLiteral("muMainHelpCountryCodesClick"), countries);
+    toggleCodeWindow(main, QStringLiteral("muMainHelpCFSPClick"), stateCodes, dataModule);
+    toggleCodeWindow(main, QStringLiteral("muMainHelpCountryCodesClick"), countryCodes, dataModule);
     QObject::connect(main.helpMenu(), &QMenu::aboutToShow, states, [&main, states, countries] {
         if (QAction* action = main.menuAction(QStringLiteral("muMainHelpCFSPClick")))
             action->setChecked(states->isVisible());
@@ -287,8 +312,9 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         runDialog(window);
     };
     main.openBackupWindow = [showBackup] { showBackup(false); };
+    const std::array codeLists{stateCodes, countryCodes};
     main.setCommand(QStringLiteral("muMainModuleBackupClick"), [&main, &dataModule, locate,
-                                                                showBackup] {
+                                                                showBackup, codeLists] {
         if (dataModule.CountLoggedUsers() > 1)
             ShowError(QStringLiteral("The Backup/Restore Utility is temporarily unavailable.\r\n"
                                      "There are other users currently using Quillary.\r\n"
@@ -300,9 +326,12 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         locate->hide();
         dataModule.EndSession(false);
         dataModule.CloseYearDatabases();
-        const auto reopen = qScopeGuard([&main, &dataModule, locate, clientId] {
+        const auto reopen = qScopeGuard([&main, &dataModule, locate, clientId, codeLists] {
             if (!dataModule.OpenCurrentYearDatabase())
                 return;
+            for (const CodeList& list : codeLists)
+                if (list.window->isVisible())
+                    fillCodeList(list, dataModule);
             runCommand([&] {
                 locate->registerTable().open();
                 locate->SelectClient(clientId);

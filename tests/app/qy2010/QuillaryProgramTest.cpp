@@ -292,6 +292,33 @@ TEST_F(QuillaryProgramTest, CodeWindowsOfTheHelpMenu)
 
 namespace {
 
+// Backup and restore close the year databases and open them again: the code windows read their
+// lists again, whether shown then or afterwards.
+TEST_F(QuillaryProgramTest, CodeWindowsKeepTheirListsAcrossABackup)
+{
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        program = start();
+    }
+    TqyMain& main = program->mainWindow();
+    const AppWindows& windows = program->windows();
+    main.menuAction("muMainHelpCFSPClick")->trigger(); // shown while the backup runs
+    {
+        ScopedDialogHook backup("TqyBackup", [](QDialog&) { return int(QDialog::Rejected); });
+        main.menuAction("muMainModuleBackupClick")->trigger();
+        EXPECT_EQ(1, backup.calls());
+    }
+    EXPECT_GT(windows.stateInformation->grid()->model()->rowCount(), 50);
+    main.menuAction("muMainHelpCountryCodesClick")->trigger();
+    ASSERT_TRUE(windows.countryCodes->isVisible());
+    EXPECT_GT(windows.countryCodes->grid()->model()->rowCount(), 200);
+    EXPECT_EQ(QString("Afghanistan"),
+              windows.countryCodes->grid()->model()->index(0, 0).data().toString());
+    exit(*program);
+}
+
 TEST_F(QuillaryProgramTest, GlobalNotesAreKeptInTheTransmittersRow)
 {
     std::unique_ptr<QuillaryProgram> program;

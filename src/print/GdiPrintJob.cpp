@@ -1,6 +1,7 @@
 #include "GdiPrintJob.h"
 
 #include "common/DialogRunner.h"
+#include "core/AppContext.h"
 #include "core/FileHelpers.h"
 
 #include <QBuffer>
@@ -101,12 +102,20 @@ GdiPrintJob::GdiPrintJob(int printerIndex) : m_printerIndex(printerIndex)
         break;
     }
     m_printer->setPageSize(QPageSize(QPageSize::PageSizeId(entry.paperSizeId)));
+    m_saveFolder = PdfOutputFolder();
     askFileName = defaultAskFileName;
 }
 
 GdiPrintJob::GdiPrintJob(QPaintDevice* device) : m_output(Output::Device), m_device(device)
 {
+    m_saveFolder = PdfOutputFolder();
     askFileName = defaultAskFileName;
+}
+
+QString GdiPrintJob::PdfOutputFolder()
+{
+    const QString chosen = ctx().prefs.PDFOutputFolder;
+    return chosen.isEmpty() ? ctx().folders.PdfFolder : chosen;
 }
 
 GdiPrintJob::~GdiPrintJob()

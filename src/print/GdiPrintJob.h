@@ -87,8 +87,11 @@ public:
     // "UNKNOWN" file of values that make no file name always collects its documents.
     void setRecipientNaming(const QString& folder, const QString& value, bool combine);
     bool recipientNaming() const { return m_recipientNaming; }
-    // Start folder of the save dialog.
+    // Start folder of the save dialog; every job starts in the PDF output folder of the settings.
     void setSaveFolder(const QString& folder) { m_saveFolder = folder; }
+    QString saveFolder() const { return m_saveFolder; }
+    // The PDF output folder of the settings, or the program's PDF folder when none is set.
+    static QString PdfOutputFolder();
     // Asks for the file of a document without recipient naming; an empty name cancels. The
     // default runs a save dialog through runDialog; tests replace it.
     std::function<QString(const QString& startFolder, const QString& title)> askFileName;

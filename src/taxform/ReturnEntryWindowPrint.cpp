@@ -8,7 +8,9 @@
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
+#include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
+#include "core/StringTable.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "platform/PrinterList.h"
@@ -60,6 +62,11 @@ void TReturnEntryWindow::muMainFilePrintFormsClick()
         ShowDotMatrixDialog(selected);
     else if (kind == QLatin1Char('G'))
         showGdiDialog(selected);
+    else
+        ShowError(QStringLiteral("Forms cannot be printed: the printer kind \"") + kind +
+                  QStringLiteral("\" of the settings is none of PCL laser (L), dot matrix (D) "
+                                 "and GDI (G).\r\n\r\nChoose one under \"Configure for\" in "
+                                 "the Preferences"));
     // The return shown before is current again when the command ends; gone meanwhile, the
     // window shows the table afresh and the command ends there.
     if (!saved.isEmpty() && !txForm().gotoBookmark(saved)) {
@@ -379,10 +386,7 @@ void TReturnEntryWindow::printCopies(TGDIDlg& dialog)
             QStringLiteral(".\r\nNo return was marked as printed."));
         return;
     }
-    dialog.SetMessage(printed == 0 ? QStringLiteral("Nothing to print?")
-                                   : QStringLiteral("Total returns printed for each designated "
-                                                    "form: %1")
-                                         .arg(printed));
+    dialog.SetMessage(printed > 0 ? FormatText(LoadStr(1039), {printed}) : LoadStr(1038));
     if (dialog.chMarkPrinted->isChecked() && !toMark.isEmpty()) {
         try {
             MarkPrinted(toMark);

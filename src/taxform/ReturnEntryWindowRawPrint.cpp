@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
+#include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
 #include "core/UserError.h"
@@ -237,9 +238,7 @@ void TReturnEntryWindow::LaserCopies(TLaserDlg& dialog)
         remaining = printed > 0 ? dialog.CopiesSelected() : 0;
     }
     Sound::play(Sound::Kind::Default);
-    dialog.SetMessage(printed > 0
-                          ? LoadStr(1039).replace(QStringLiteral("%u"), QString::number(printed))
-                          : LoadStr(1038));
+    dialog.SetMessage(printed > 0 ? FormatText(LoadStr(1039), {printed}) : LoadStr(1038));
     MarkPrintedAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
 }
 

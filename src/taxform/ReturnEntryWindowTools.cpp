@@ -12,6 +12,7 @@
 #include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
+#include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
 #include "core/UserError.h"
@@ -307,7 +308,7 @@ void TReturnEntryWindow::muMainToolsVerifyClick()
     const int total = RecordCount();
     progress->setTotal(total);
     progress->setPosition(0);
-    progress->setDescription(LoadStr(TotalRecordsText).arg(total));
+    progress->setDescription(FormatText(LoadStr(TotalRecordsText), {total}));
     progress->show();
     QCoreApplication::processEvents();
 

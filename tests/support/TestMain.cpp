@@ -31,6 +31,18 @@ public:
     }
 };
 
+// A message built with QString::arg on a text without its "%n" place (a printf-style text of the
+// string table, say) leaves the user reading "%d"; Qt only warns, so every test fails on it.
+QtMessageHandler previousHandler = nullptr;
+
+void failOnMissingArgument(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QString::arg: Argument missing")))
+        ADD_FAILURE() << text.toStdString();
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +59,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    previousHandler = qInstallMessageHandler(failOnMissingArgument);
     UnscriptedPrompter unscripted;
     setPrompter(&unscripted);
     const int result = RUN_ALL_TESTS();

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -399,6 +400,11 @@ TEST_F(EntryToolsTest, ACleanFileIsConfirmedByTheCompletedProgressWindow)
         auto& p = static_cast<TqyProgress&>(dialog);
         EXPECT_EQ(p.completionCaption(), "Verifying (Complete)");
         EXPECT_EQ(p.position(), 2);
+        // The count is formatted into the text, never left as "%d".
+        QStringList texts;
+        for (const QLabel* label : p.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains("Total Records = 2")) << texts.join('|').toStdString();
         return int(QDialog::Accepted);
     });
     {

@@ -241,8 +241,9 @@ protected:
         ScopedDialogHook options("TGDIDlg", [&](QDialog& d) {
             auto& dialog = static_cast<TGDIDlg&>(d);
             dialog.TickMs = 0;
-            window.printJob()->askFileName = [this, refusedCopy](const QString&,
+            window.printJob()->askFileName = [this, refusedCopy](const QString& startFolder,
                                                                  const QString& title) {
+                saveStartFolders << startFolder;
                 const QString copy = title.section(' ', -1).remove('(').remove(')');
                 return copy == refusedCopy ? QString() : env.path("PDF/" + copy + ".pdf");
             };
@@ -281,4 +282,6 @@ protected:
     std::unique_ptr<TqyMain> main;
     std::unique_ptr<TQYDM> dm;
     int clientManagementShown = 0;
+    // The folders the save dialogs of printFormsToPdf started in.
+    QStringList saveStartFolders;
 };

@@ -293,8 +293,6 @@ void PrintForm4419(TQYDM& dm, QWidget* parent)
     if (!setup.execute())
         return;
     GdiPrintJob job(setup.printerIndex());
-    job.setSaveFolder(ctx().prefs.PDFOutputFolder.isEmpty() ? ctx().folders.PdfFolder
-                                                            : ctx().prefs.PDFOutputFolder);
     Table& row = dm.Transmitter;
     if (row.state() == TableState::Edit || row.state() == TableState::Insert)
         row.post();

@@ -839,8 +839,6 @@ void TfmBulkTINReport::bPrintW9Click()
     if (!setup.execute())
         return;
     job.emplace(setup.printerIndex());
-    job->setSaveFolder(ctx().prefs.PDFOutputFolder.isEmpty() ? ctx().folders.PdfFolder
-                                                             : ctx().prefs.PDFOutputFolder);
     const QString responseName = QFileInfo(m_responseFile).fileName();
 
     if (options.SelectedRecipientOnly()) {

@@ -411,8 +411,6 @@ void TMagViewer::PrintClick()
     if (!setup.execute())
         return;
     GdiPrintJob job(setup.printerIndex());
-    job.setSaveFolder(ctx().prefs.PDFOutputFolder.isEmpty() ? ctx().folders.PdfFolder
-                                                            : ctx().prefs.PDFOutputFolder);
     T4804Values values = m_file.form4804();
     values.FileNameNumber = Form4804FileNameNumber(QFileInfo(m_file.fileName()).fileName());
     Tfrm4804Opts options(m_dm, job, values, this);

@@ -117,6 +117,35 @@ TEST_F(MiscPrintTest, CopiesBAndCToPdfShowTheFormWithTheReturnsAndMarkPrinted)
     EXPECT_EQ(printedCount(), 2);
 }
 
+// The save dialog of a copy starts in the PDF output folder of the settings, as the other print
+// jobs do, whatever the program's current folder is.
+TEST_F(MiscPrintTest, TheSaveDialogStartsInThePdfOutputFolder)
+{
+    ctx().prefs.PDFOutputFolder = env.path("Chosen PDF");
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::B, CopyBox::C}); });
+    EXPECT_EQ(saveStartFolders, QStringList({env.path("Chosen PDF"), env.path("Chosen PDF")}));
+    // A second run of the window's print command renews the job, which starts there as well.
+    saveStartFolders.clear();
+    ctx().prefs.PDFOutputFolder.clear();
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::C}); });
+    EXPECT_EQ(saveStartFolders, QStringList{ctx().folders.PdfFolder});
+}
+
+// A printer kind of the settings that is none of the three prints nothing and says why.
+TEST_F(MiscPrintTest, AnUnknownPrinterKindSaysWhy)
+{
+    ctx().prefs.ConfigLGD = "X";
+    ScriptedPrompter prompts;
+    prompts.expect("Error",
+                   "Forms cannot be printed: the printer kind \"X\" of the settings is none of "
+                   "PCL laser (L), dot matrix (D) and GDI (G).\r\n\r\nChoose one under "
+                   "\"Configure for\" in the Preferences.",
+                   {IDOK}, IDOK);
+    EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(printedCount(), 0);
+}
+
 TEST_F(MiscPrintTest, AnAbortedJobMarksNothing)
 {
     ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog&) { return int(QDialog::Rejected); });

@@ -3,6 +3,8 @@
 #include "DownloadServicePackDialog.h"
 #include "Hints.h"
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
+#include "controls/MarqueeStatus.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/ScopedCursor.h"
@@ -12,7 +14,6 @@
 #include "platform/Http.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,7 +93,6 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
     setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ProductName));
     httpGet = [](const QUrl& url) { return HttpGet(url, 10000); };
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(LoadStr(100), this);
     QFont font = title->font();
@@ -113,22 +113,13 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
     copyright->setObjectName(QStringLiteral("lbLegalCopyright"));
     copyright->setAlignment(Qt::AlignCenter);
     layout->addWidget(copyright);
-    m_marqueeText =
-        QStringLiteral("Need forms?  Click \"Order Forms\" displayed below in red . . .   ");
-    m_marquee = new QLabel(m_marqueeText, this);
+    m_marquee = new TMarqueeStatus(
+        QStringLiteral("Need forms?  Click \"Order Forms\" displayed below in red . . ."), this);
     m_marquee->setObjectName(QStringLiteral("Marquee"));
-    m_marquee->setAlignment(Qt::AlignCenter);
     QFont bold = m_marquee->font();
     bold.setBold(true);
     m_marquee->setFont(bold);
     layout->addWidget(m_marquee);
-    // The status line scrolls one letter every 50 ms.
-    auto* scroll = new QTimer(this);
-    connect(scroll, &QTimer::timeout, this, [this] {
-        m_marqueeText = m_marqueeText.mid(1) + m_marqueeText.left(1);
-        m_marquee->setText(m_marqueeText);
-    });
-    scroll->start(50);
     m_burstImage = new QLabel(this);
     m_burstImage->setObjectName(QStringLiteral("BurstImage"));
     m_burstImage->setGeometry(32, 60, 29, 32);
@@ -143,13 +134,13 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
             m_burstImage->clear();
     });
     burstTimer->start(100);
-    setStyleSheet(
-        QStringLiteral("QDialog { background: #1f3b63; } QLabel { color: white; padding: 6px; }"));
+    setStyleSheet(QStringLiteral("QDialog { background: #1f3b63; } QLabel { color: white; padding: "
+                                 "6px; } TMarqueeStatus { color: white; }"));
     if (mode == Mode::AboutBox) {
         auto* website = linkLabel(QStringLiteral("www.quillary.com"), "URLWebsite", this);
         SetHint(website, QStringLiteral("Visit our website|"));
         connect(website, &QLabel::linkActivated, this,
-                guarded([this] { openUrl(QUrl(ctx().prefs.MakerWebSite)); }));
+                guarded([] { OpenAddress(QUrl(ctx().prefs.MakerWebSite)); }));
         auto* email = linkLabel(ctx().prefs.SupportEMail, "URLEmail", this);
         SetHint(email, QStringLiteral("E-Mail your technical support questions...|"));
         connect(email, &QLabel::linkActivated, this, guarded([this] {
@@ -161,7 +152,7 @@ TqyAbout::TqyAbout(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
                                        AppContext::yearName() +
                                            QStringLiteral(" Technical Support"));
                     mail.setQuery(query);
-                    openUrl(mail);
+                    OpenAddress(mail);
                 }));
         auto* check = linkLabel(QStringLiteral("Check for updates"), "lbCheckForUpdates", this);
         SetHint(check, QStringLiteral("Check the ZORV website for available updates|"));

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class TMarqueeStatus;
 
 // The about window: the splash screen while the program starts, and the about box of the Help
 // menu (product, version, copyright line and reporting year, links to the maker, the
@@ -30,8 +31,6 @@ public:
 
     // The synchronous GET of the version script; tests replace it.
     std::function<std::optional<QByteArray>(const QUrl&)> httpGet;
-    // Opens a web page or a new mail; tests replace it.
-    std::function<void(const QUrl&)> openUrl;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,8 +42,7 @@ private:
     Mode m_mode;
     QLabel* m_version = nullptr;
     QLabel* m_taxYear = nullptr;
-    QLabel* m_marquee = nullptr;
-    QString m_marqueeText;
+    TMarqueeStatus* m_marquee = nullptr;
     QLabel* m_burstImage = nullptr;
     TBurstAnimation m_burst;
 };

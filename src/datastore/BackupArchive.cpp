@@ -3,19 +3,23 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 #include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <limits>
-#include <memory>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -35,6 +39,11 @@ struct EDamaged
 // The user cancelled.
 struct ECancelled
 {
+};
+// A target that cannot take its file: the restore stops before anything is renamed.
+struct ETarget
+{
+    QString what;
 };
 
 int zlibLevel(TBackupFile::TCompressionLevel level)
@@ -96,8 +105,16 @@ public:
             throw EDamaged{QStringLiteral("The archive ends too soon")};
     }
     // The volume named by the three digits: the archive's name with its extension replaced.
+    // Only the next volume is taken, so volumes that name each other cannot be read for ever.
     void nextVolume(const QByteArray& digits)
     {
+        const int number = digits.toInt();
+        if (number != m_volume + 1)
+            throw EDamaged{
+                QStringLiteral("Volume %1 of the archive names volume %2 as the next one")
+                    .arg(m_volume)
+                    .arg(number)};
+        m_volume = number;
         m_file.close();
         const QFileInfo first(m_path);
         QString name = first.completeBaseName();
@@ -116,6 +133,7 @@ public:
 private:
     QString m_path;
     QFile m_file;
+    int m_volume = 1;
 };
 
 // One inflate stream reused for every chunk of a run.
@@ -269,6 +287,14 @@ QDateTime TBackupFile::FromDosDateTime(qint32 value)
     const QDate date(1980 + (dosDate >> 9), (dosDate >> 5) & 15, dosDate & 31);
     const QTime time((dosTime >> 11) & 31, (dosTime >> 5) & 63, (dosTime & 31) * 2);
     return QDateTime(date, time);
+}
+
+qint64 TBackupFile::FileListLimit(qint32 fileCount)
+{
+    // A line: the name, a TAB, the date, "=", the size and CR LF.
+    constexpr qint64 lineMax = kMaxNameLength + 40;
+    constexpr qint64 ceiling = 64ll * 1024 * 1024;
+    return std::min(qint64(std::max(fileCount, 0)) * lineMax, ceiling);
 }
 
 bool TBackupFile::IsSafeStoredName(const QString& name)
@@ -520,12 +546,18 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
     Inflater inflater;
     qint64 bytesDone = 0;
 
-    // Decodes one data block into the device (nullptr: checks it only).
-    const auto decodeBlock = [&](QIODevice* to, const QString& name) {
+    // Decodes one data block into the device (nullptr: checks it only), refusing more than
+    // limit bytes when a limit is given.
+    const auto decodeBlock = [&](QIODevice* to, const QString& name, qint64 limit = -1) {
         const QByteArray marker = reader.readBytes(4);
+        qint64 decoded = 0;
         const auto put = [&](const char* bytes, qint64 n) {
+            decoded += n;
+            if (limit >= 0 && decoded > limit)
+                throw EDamaged{QStringLiteral("The file list is larger than the header declares")};
             if (to && to->write(bytes, n) != n)
-                throw EDamaged{QStringLiteral("Cannot write ") + name};
+                throw ETarget{QDir::toNativeSeparators(name) + QStringLiteral(": ") +
+                              to->errorString()};
             bytesDone += n;
         };
         if (marker == kMarkerCurrent) {
@@ -604,12 +636,13 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             }
             const qint32 date = reader.readInt();
             if (name == kFileList) {
-                QByteArray text;
-                QBuffer device(&text);
-                device.open(QIODevice::WriteOnly);
-                decodeBlock(&device, QString());
-                if (first)
-                    walk.fileList = text;
+                // The list is kept only for the display, and never beyond what the header
+                // declares; a restore or a check walks it without keeping it.
+                const bool keep = first && walk.readListOnly;
+                QBuffer device(&walk.fileList);
+                if (keep)
+                    device.open(QIODevice::WriteOnly);
+                decodeBlock(keep ? &device : nullptr, QString(), FileListLimit(FileCount));
                 if (walk.readListOnly)
                     return true;
                 current = nullptr;
@@ -630,6 +663,9 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
         }
     } catch (const EDamaged& damaged) {
         fail(5, damaged.what);
+        return false;
+    } catch (const ETarget& target) {
+        fail(1, target.what);
         return false;
     } catch (const ECancelled&) {
         m_continue = false;
@@ -663,6 +699,12 @@ bool TBackupFile::ReadArchiveInfo(const QString& archivePath, QStringList* fileI
             if (!trimmed.isEmpty())
                 fileIdList->append(decodeName(trimmed));
         }
+        if (fileIdList->size() > FileCount) {
+            fileIdList->clear();
+            title.clear();
+            fail(5, QStringLiteral("The file list names more files than the header declares"));
+            return false;
+        }
     }
     return true;
 }
@@ -688,6 +730,203 @@ bool TBackupFile::Verify(const QString& archivePath)
     return ok && ErrorCode == 0 && m_continue;
 }
 
+// --- restoring ---------------------------------------------------------------------------
+
+namespace {
+
+const QString kJournalName = QStringLiteral(".qyrestore.journal");
+const QString kLockName = QStringLiteral(".qyrestore.lock");
+const QString kScratchPrefix = QStringLiteral(".qyrestore-");
+const QByteArray kJournalHead("QY2010 RESTORE JOURNAL 1");
+
+// One file of a restore on its way into place; paths relative to the folder, "/" between parts.
+struct Placing
+{
+    QString temp;
+    QString target;
+    QString aside; // where the file it replaces waits until the restore is done; empty: none
+};
+
+// What a restore changes in its folder, in order, so that it can be put back.
+struct Journal
+{
+    QStringList folders; // made by the restore, parents first
+    std::vector<Placing> files;
+};
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    // rename() of the platform replaces the target in one step.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Whether anything is at the path, a dangling link included.
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Writes the rest, sets the date and makes the bytes durable before the file is closed.
+bool finishFile(QFile& file, qint32 dosDate)
+{
+    bool ok = file.flush();
+    // The date is the archive's to give; a damaged one leaves the file's own.
+    const QDateTime when = TBackupFile::FromDosDateTime(dosDate);
+    if (ok && when.isValid())
+        file.setFileTime(when, QFileDevice::FileModificationTime);
+    ok = ok && ::fsync(file.handle()) == 0;
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
+}
+
+// A new scratch file in the folder, of a short name of its own so that its length never depends
+// on the target's; its stem also names the place where the replaced file waits (".old").
+bool openScratch(QFile& file, const QString& folder, QString& stem)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        stem = kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
+        if (present(folder + QLatin1Char('/') + stem + QStringLiteral(".old")))
+            continue;
+        file.setFileName(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp"));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+    }
+    return false;
+}
+
+QByteArray encodePath(const QString& path)
+{
+    return path.isEmpty() ? QByteArray("*") : path.toUtf8().toPercentEncoding("/");
+}
+
+bool writeJournal(const QDir& folder, const Journal& journal)
+{
+    QByteArray text = kJournalHead + '\n';
+    for (const QString& made : journal.folders)
+        text += "D " + encodePath(made) + '\n';
+    for (const Placing& placing : journal.files)
+        text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
+                encodePath(placing.aside) + '\n';
+    QFile file;
+    QString stem;
+    if (!openScratch(file, folder.path(), stem))
+        return false;
+    const bool ok = file.write(text) == text.size() &&
+                    finishFile(file, TBackupFile::DosDateTime(QDateTime::currentDateTime()));
+    if (!ok || !renameFile(file.fileName(), folder.filePath(kJournalName))) {
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
+// A journal names only places below its folder, and scratch files by their own names.
+bool readJournal(const QDir& folder, Journal& journal)
+{
+    QFile file(folder.filePath(kJournalName));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || lines.constFirst() != kJournalHead)
+        return false;
+    const auto decode = [](const QByteArray& part, bool scratch, QString& path) {
+        if (part == "*") {
+            path.clear();
+            return scratch;
+        }
+        path = QString::fromUtf8(QByteArray::fromPercentEncoding(part));
+        return TBackupFile::IsSafeStoredName(path) &&
+               (!scratch || QFileInfo(path).fileName().startsWith(kScratchPrefix));
+    };
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> parts = lines[i].split(' ');
+        if (parts.size() == 2 && parts[0] == "D") {
+            QString made;
+            if (!decode(parts[1], false, made))
+                return false;
+            journal.folders << made;
+        } else if (parts.size() == 4 && parts[0] == "F") {
+            Placing placing;
+            if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
+                !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
+                return false;
+            journal.files.push_back(placing);
+        } else if (!lines[i].isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts the folder back as the restore found it, whatever step it reached: each replaced file
+// back in its place, each new file and scratch file removed, the folders it made removed, then
+// the journal. Running it again after an interrupted undo finishes it.
+bool undoRestore(const QDir& folder, const Journal& journal)
+{
+    bool ok = true;
+    for (auto placing = journal.files.rbegin(); placing != journal.files.rend(); ++placing) {
+        const QString temp = folder.filePath(placing->temp);
+        const QString target = folder.filePath(placing->target);
+        const bool tempLeft = present(temp);
+        if (!placing->aside.isEmpty()) {
+            const QString aside = folder.filePath(placing->aside);
+            if (present(aside) && !renameFile(aside, target))
+                ok = false;
+        } else if (!tempLeft && present(target) && !QFile::remove(target)) {
+            ok = false; // a new file had taken its place
+        }
+        if (tempLeft && !QFile::remove(temp))
+            ok = false;
+    }
+    for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made)
+        QDir(folder).rmdir(*made);
+    return ok && (!present(folder.filePath(kJournalName)) ||
+                  QFile::remove(folder.filePath(kJournalName)));
+}
+
+// With the folder's lock held: undoes a restore that a journal shows unfinished, then removes
+// scratch files that a killed restore left.
+bool recoverLocked(const QDir& folder)
+{
+    if (present(folder.filePath(kJournalName))) {
+        Journal journal;
+        if (!readJournal(folder, journal) || !undoRestore(folder, journal))
+            return false;
+    }
+    QDirIterator scratch(folder.path(), {kScratchPrefix + QStringLiteral("*")},
+                         QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (scratch.hasNext()) {
+        const QString path = scratch.next();
+        if (path.endsWith(QStringLiteral(".tmp")) || path.endsWith(QStringLiteral(".old")))
+            QFile::remove(path);
+    }
+    return true;
+}
+
+bool inside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool TBackupFile::RecoverInterruptedRestore(const QString& folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return true;
+    QLockFile lock(dir.filePath(kLockName));
+    if (!lock.tryLock(0))
+        return true; // another process is restoring into the folder now
+    return recoverLocked(dir);
+}
+
 bool TBackupFile::Restore(const QString& archivePath, const QString& destinationFolder)
 {
     ErrorCode = 0;
@@ -698,7 +937,6 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         return false;
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
-    const QDir destination(destinationFolder);
 
     // First the whole archive is checked, so that a damaged one writes nothing.
     {
@@ -713,23 +951,88 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             return false;
     }
 
-    struct Pending
-    {
-        std::unique_ptr<QTemporaryFile> file;
-        QString target;
-        qint32 date = 0;
+    if (!QDir().mkpath(destinationFolder)) {
+        fail(1, shown(destinationFolder) + QStringLiteral(": the folder cannot be made"));
+        return false;
+    }
+    const QDir destination(QFileInfo(destinationFolder).absoluteFilePath());
+    const QString home = destination.canonicalPath();
+    QLockFile lock(destination.filePath(kLockName));
+    if (!lock.tryLock(0)) {
+        fail(1, shown(destination.path()) +
+                    QStringLiteral(": another restore into this folder is running"));
+        return false;
+    }
+    if (!recoverLocked(destination)) {
+        fail(1, shown(destination.filePath(kJournalName)) +
+                    QStringLiteral(": an earlier restore could not be undone"));
+        return false;
+    }
+    const long nameMax =
+        std::max(1L, ::pathconf(QFile::encodeName(destination.path()).constData(), _PC_NAME_MAX));
+
+    Journal journal;
+    QFile current; // the one file open at a time: the one being written
+    qint32 currentDate = 0;
+    const auto finishCurrent = [&] {
+        if (current.isOpen() && !finishFile(current, currentDate))
+            throw ETarget{shown(current.fileName()) + QStringLiteral(": ") + current.errorString()};
     };
-    std::vector<Pending> pending;
-    const auto discard = [&pending] {
-        for (Pending& item : pending)
-            if (item.file)
-                item.file->remove();
-        pending.clear();
+    // Every reason a target cannot take its file is found here, before anything is renamed.
+    const auto checkTarget = [&](const QString& relative, const QString& target) {
+        const QString where = shown(target) + QStringLiteral(": ");
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        for (const QString& part : parts) {
+            if (part.startsWith(QStringLiteral(".qyrestore")))
+                throw ETarget{where +
+                              QStringLiteral("the name is kept for the restore's own files")};
+            if (QFile::encodeName(part).size() > nameMax)
+                throw ETarget{where +
+                              QStringLiteral("the name is longer than the file system takes")};
+        }
+        if (QFile::encodeName(target).size() >= PATH_MAX)
+            throw ETarget{where + QStringLiteral("the path is longer than the file system takes")};
+        QString path = destination.path();
+        QString under;
+        QStringList missing;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            path += QLatin1Char('/') + parts[i];
+            under += (under.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
+            for (const Placing& placing : journal.files)
+                if (placing.target == under)
+                    throw ETarget{where + QStringLiteral("the archive also restores a file ") +
+                                  shown(path)};
+            const QFileInfo folder(path);
+            if (!present(path)) {
+                missing << path;
+                continue;
+            }
+            if (folder.isSymLink() && !inside(folder.canonicalFilePath(), home))
+                throw ETarget{where + shown(path) +
+                              QStringLiteral(" is a link that leads out of the folder")};
+            if (!folder.isDir())
+                throw ETarget{where + shown(path) + QStringLiteral(" is a file, not a folder")};
+        }
+        const QFileInfo existing(target);
+        if (existing.isSymLink())
+            throw ETarget{where + QStringLiteral("the file there is a link")};
+        if (existing.isDir())
+            throw ETarget{where + QStringLiteral("a folder of that name is in the way")};
+        if (existing.exists() && !existing.isFile())
+            throw ETarget{where + QStringLiteral("what is there is not a plain file")};
+        for (const QString& folder : missing) {
+            if (!QDir().mkdir(folder))
+                throw ETarget{where + QStringLiteral("the folder ") + shown(folder) +
+                              QStringLiteral(" cannot be made")};
+            journal.folders << destination.relativeFilePath(folder);
+        }
     };
+
     Walk write;
     write.begin = [&](const QString& name, qint32 date) -> QIODevice* {
-        const QString target = destination.absoluteFilePath(
-            QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        finishCurrent();
+        const QString relative = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString target = destination.filePath(relative);
         const QFileInfo existing(target);
         const qint32 existingDate = existing.exists() ? DosDateTime(existing.lastModified()) : 0;
         bool doRestore = true;
@@ -753,57 +1056,93 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             OnRestoreFile(target, date, doRestore);
         if (!doRestore)
             return nullptr;
+        checkTarget(relative, target);
         if (existing.exists() && !existing.isWritable()) {
-            fail(1, QDir::toNativeSeparators(target) +
-                        QStringLiteral(" not restored.  Access denied."));
+            fail(1, shown(target) + QStringLiteral(" not restored.  Access denied."));
             return nullptr;
         }
-        if (!QDir().mkpath(existing.absolutePath()))
-            throw EDamaged{QStringLiteral("Cannot create the folder of ") +
-                           QDir::toNativeSeparators(target)};
-        auto file = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX.tmp"));
-        file->setAutoRemove(false);
-        if (!file->open())
-            throw EDamaged{QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target)};
-        QIODevice* device = file.get();
-        pending.push_back({std::move(file), target, date});
-        return device;
+        // A file named twice: the later copy wins.
+        const auto earlier =
+            std::find_if(journal.files.begin(), journal.files.end(),
+                         [&](const Placing& placing) { return placing.target == relative; });
+        if (earlier != journal.files.end()) {
+            QFile::remove(destination.filePath(earlier->temp));
+            journal.files.erase(earlier);
+        }
+        const QString folder = existing.absolutePath();
+        QString stem;
+        if (!openScratch(current, folder, stem))
+            throw ETarget{shown(target) + QStringLiteral(": ") + current.errorString()};
+        current.setPermissions(existing.exists()
+                                   ? existing.permissions()
+                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+        currentDate = date;
+        const QString under = destination.relativeFilePath(folder);
+        const QString prefix = under == QLatin1String(".") ? QString() : under + QLatin1Char('/');
+        journal.files.push_back(
+            {.temp = prefix + stem + QStringLiteral(".tmp"),
+             .target = relative,
+             .aside = existing.exists() ? prefix + stem + QStringLiteral(".old") : QString()});
+        return &current;
     };
-    const bool ok = walk(archivePath, write);
-    if (!ok || !m_continue) {
-        discard();
+    bool ok = walk(archivePath, write) && m_continue;
+    if (ok) {
+        try {
+            finishCurrent();
+        } catch (const ETarget& target) {
+            fail(1, target.what);
+            ok = false;
+        }
+    }
+    if (current.isOpen())
+        current.close();
+    if (!ok || !writeJournal(destination, journal)) {
+        if (ok)
+            fail(1, shown(destination.filePath(kJournalName)) +
+                        QStringLiteral(": the restore's journal cannot be written"));
+        undoRestore(destination, journal);
         return false;
     }
-    // Every file is whole: each takes its place, with its archived date.
-    for (Pending& item : pending) {
-        QTemporaryFile& file = *item.file;
-        const QDateTime when = FromDosDateTime(item.date);
-        if (!file.flush()) {
-            fail(1, QDir::toNativeSeparators(item.target));
-            discard();
+
+    // Every file is whole: each takes its place, the one it replaces kept aside until the last
+    // is in. The journal's removal is the moment the restore is done.
+    int renames = 0;
+    const auto placeOrUndo = [&](const QString& from, const QString& to, const QString& target) {
+        if (!renameFile(from, to)) {
+            fail(1, shown(target) + QStringLiteral(": ") +
+                        QString::fromLocal8Bit(std::strerror(errno)));
+            undoRestore(destination, journal);
+            FilesDone = 0;
             return false;
         }
-        file.setPermissions(QFileInfo::exists(item.target)
-                                ? QFileInfo(item.target).permissions()
-                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ReadGroup | QFileDevice::WriteGroup);
-        file.close();
-    }
-    for (Pending& item : pending) {
-        const QString temp = item.file->fileName();
-        // rename() of the platform replaces the target in one step.
-        if (std::rename(QFile::encodeName(temp).constData(),
-                        QFile::encodeName(item.target).constData()) != 0) {
-            fail(1, QDir::toNativeSeparators(item.target));
-            discard();
-            return false;
+        ++renames;
+        return true;
+    };
+    for (const Placing& placing : journal.files) {
+        const QString target = destination.filePath(placing.target);
+        if (!placing.aside.isEmpty()) {
+            if (!placeOrUndo(target, destination.filePath(placing.aside), target))
+                return false;
+            if (StopAfterRename && StopAfterRename(renames))
+                return false;
         }
-        item.file.reset();
-        QFile restored(item.target);
-        if (restored.open(QIODevice::ReadWrite))
-            restored.setFileTime(FromDosDateTime(item.date), QFileDevice::FileModificationTime);
+        if (!placeOrUndo(destination.filePath(placing.temp), target, target))
+            return false;
+        if (StopAfterRename && StopAfterRename(renames))
+            return false;
         ++FilesDone;
     }
+    if (!QFile::remove(destination.filePath(kJournalName))) {
+        fail(1, shown(destination.filePath(kJournalName)) +
+                    QStringLiteral(": the restore's journal cannot be removed"));
+        undoRestore(destination, journal);
+        FilesDone = 0;
+        return false;
+    }
+    for (const Placing& placing : journal.files)
+        if (!placing.aside.isEmpty())
+            QFile::remove(destination.filePath(placing.aside));
     if (OnProgress)
         OnProgress(QString(), 100);
     return ErrorCode == 0 && m_continue;

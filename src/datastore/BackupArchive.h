@@ -44,10 +44,20 @@ public:
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
-    // relative and inside the folder), then writes each chosen file to a temporary file in its
-    // folder and renames them all into place once every one is written. Nothing is written when
-    // the check or any file fails. True when no error occurred and nothing was cancelled.
+    // relative and inside the folder), then checks every target and writes each chosen file to
+    // a temporary file in its folder, closed once written. Only then are the files renamed into
+    // place, the files they replace kept aside under a journal in the folder until the last one
+    // is in; any failure puts the folder back as it was. True when no error occurred and nothing
+    // was cancelled.
     bool Restore(const QString& archivePath, const QString& destinationFolder);
+    // A restore that ended between its renames (the process was killed) is undone from its
+    // journal, and temporary files of a restore are removed. Run before the folder's files are
+    // opened; does nothing while another process restores into the folder. False when a
+    // journal was found but could not be undone.
+    static bool RecoverInterruptedRestore(const QString& folder);
+    // For tests: called after each rename of a restore's final step with the count so far;
+    // true ends the run there, leaving the folder as a killed process would.
+    std::function<bool(int renames)> StopAfterRename;
     // Walks the whole archive without writing; true when it is whole.
     bool Verify(const QString& archivePath);
 
@@ -72,6 +82,9 @@ public:
     static class QDateTime FromDosDateTime(qint32 value);
     // Whether a stored name may be restored: relative, without "..", "." or empty parts.
     static bool IsSafeStoredName(const QString& name);
+    // The most bytes a file-ID list may hold: one line per file the header counts, each at most
+    // a stored name and its date and size; never above 64 MB.
+    static qint64 FileListLimit(qint32 fileCount);
     static QString ReportErrorText(int code);
 
 private:

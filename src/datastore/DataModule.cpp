@@ -8,6 +8,7 @@
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
+#include "datastore/BackupArchive.h"
 #include "datastore/tables/FormW3cTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "db/Query.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -190,6 +192,16 @@ bool TQYDM::OpenCurrentYearDatabase()
     const QString file = ctx().CurrentDatabaseFile;
     if (m_current.isOpen())
         m_current.close();
+    // A restore of the data folder that was killed between its renames is undone before any of
+    // its files is opened.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!file.isEmpty() && !TBackupFile::RecoverInterruptedRestore(folder)) {
+        busy.restore();
+        MessageBoxTopmost(QStringLiteral("A restore of the data folder was cut short and could not "
+                                         "be undone:\r\n\r\n") +
+                              QDir::toNativeSeparators(folder),
+                          QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
+    }
     try {
         DatabaseOptions options;
         options.sessionGuid = ctx().SessionGuid;

@@ -78,7 +78,15 @@ TResponseZipResult ExtractBulkTinResponse(const QString& zipFile, const QString&
         return result;
     }
 
-    if (QFileInfo::exists(result.textFile) && !(confirmReplace && confirmReplace(result.textFile)))
+    // A link is never written through, even one that leads nowhere yet.
+    const QFileInfo existing(result.textFile);
+    if (existing.isSymLink()) {
+        result.error = QStringLiteral("Unable to create ") +
+                       QDir::toNativeSeparators(result.textFile) +
+                       QStringLiteral(": a link of that name is in the way.");
+        return result;
+    }
+    if (existing.exists() && !(confirmReplace && confirmReplace(result.textFile)))
         return result;
 
     std::unique_ptr<zip_file_t, EntryCloser> entry(

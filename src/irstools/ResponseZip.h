@@ -16,7 +16,7 @@ struct TResponseZipResult
 // ("<name>.TXT.<n>.ZIP" holds "<name>.TXT.<n>.TXT"): only the entry of that name is extracted,
 // never one with a folder in its name, into the archive's own folder through a temporary file
 // renamed into place. An existing file of that name is replaced only when confirmReplace says
-// so.
+// so; a link of that name is refused.
 TResponseZipResult
 ExtractBulkTinResponse(const QString& zipFile, const QString& password,
                        const std::function<bool(const QString&)>& confirmReplace);

@@ -60,12 +60,12 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_files->setObjectName(QStringLiteral("FileListBox"));
     m_files->setSortingEnabled(true);
     m_files->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_files, &QListWidget::itemChanged, this, [this] { CountFiles(); });
+    connect(m_files, &QListWidget::itemChanged, this, guarded([this] { CountFiles(); }));
     connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Select All"), this, [this] { SelectAll(); });
-        menu.addAction(QStringLiteral("Reset All"), this, [this] { ResetAll(); });
-        menu.addAction(QStringLiteral("Refresh"), this, [this] { ListSourceFolder(); });
+        menu.addAction(QStringLiteral("Select All"), this, guarded([this] { SelectAll(); }));
+        menu.addAction(QStringLiteral("Reset All"), this, guarded([this] { ResetAll(); }));
+        menu.addAction(QStringLiteral("Refresh"), this, guarded([this] { ListSourceFolder(); }));
         menu.addSeparator();
         menu.addAction(QStringLiteral("Cancel"));
         menu.exec(m_files->viewport()->mapToGlobal(at));
@@ -74,10 +74,12 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_title->setObjectName(QStringLiteral("edBackupTitle"));
     SetHint(m_title, QStringLiteral("Identifies this backup|"));
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int at = m_title->cursorPosition();
-        m_title->setText(text.toUpper());
-        m_title->setCursorPosition(at);
-        CountFiles();
+        runCommand([&] {
+            const int at = m_title->cursorPosition();
+            m_title->setText(text.toUpper());
+            m_title->setCursorPosition(at);
+            CountFiles();
+        });
     });
     m_sourceEdit = new QLineEdit(m_backupPage);
     m_sourceEdit->setObjectName(QStringLiteral("edSourcePath"));
@@ -91,21 +93,21 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_destination = new QLineEdit(m_backupPage);
     m_destination->setObjectName(QStringLiteral("DestinationFolder"));
     auto* browse = button(m_backupPage, "bDestination", "...");
-    connect(browse, &QPushButton::clicked, this, [this] {
-        TTopMost<QFileDialog> pick(this);
-        pick.setFileMode(QFileDialog::Directory);
-        pick.setOption(QFileDialog::ShowDirsOnly);
-        pick.setDirectory(m_destination->text());
-        if (runDialog(pick) == QDialog::Accepted && !pick.selectedFiles().isEmpty())
-            m_destination->setText(pick.selectedFiles().constFirst());
-    });
+    connect(browse, &QPushButton::clicked, this, guarded([this] {
+                TTopMost<QFileDialog> pick(this);
+                pick.setFileMode(QFileDialog::Directory);
+                pick.setOption(QFileDialog::ShowDirsOnly);
+                pick.setDirectory(m_destination->text());
+                if (runDialog(pick) == QDialog::Accepted && !pick.selectedFiles().isEmpty())
+                    m_destination->setText(pick.selectedFiles().constFirst());
+            }));
     m_backupBar = new QProgressBar(m_backupPage);
     m_backup = button(m_backupPage, "bBackup", "&Backup");
     SetHint(m_backup, QStringLiteral("Backup selected files to destination drive|"));
     m_backupClose = button(m_backupPage, "bBackupClose", "Close");
     connect(m_backup, &QPushButton::clicked, this,
             [this] { runCommand([this] { BackupClick(); }); });
-    connect(m_backupClose, &QPushButton::clicked, this, &TqyBackup::reject);
+    connect(m_backupClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
     auto* counts = new QHBoxLayout;
     for (QLabel* pane : {m_excluded, m_selected, m_bytes}) {
         pane->setFrameShape(QFrame::Panel);
@@ -141,8 +143,8 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     SetHint(m_source, QStringLiteral("Folder containing the archive to be restored|"));
     auto* refresh = button(m_restorePage, "sbRefresh", "&Refresh");
     SetHint(refresh, QStringLiteral("Refresh available archives|"));
-    connect(refresh, &QPushButton::clicked, this, [this] { RefreshArchives(); });
-    connect(m_source, &QLineEdit::editingFinished, this, [this] { RefreshArchives(); });
+    connect(refresh, &QPushButton::clicked, this, guarded([this] { RefreshArchives(); }));
+    connect(m_source, &QLineEdit::editingFinished, this, guarded([this] { RefreshArchives(); }));
     m_archives = new QListWidget(m_restorePage);
     m_archives->setObjectName(QStringLiteral("ArchiveList"));
     m_archives->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -161,14 +163,14 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
             });
         });
         remove->setEnabled(!selectedArchive().isEmpty());
-        menu.addAction(QStringLiteral("Default Folder"), this, [this] {
-            const QString folder = ctx().prefs.BackupDirectory.isEmpty()
-                                       ? ctx().folders.BackupFolder
-                                       : ctx().prefs.BackupDirectory;
-            m_destination->setText(folder);
-            m_source->setText(folder);
-            RefreshArchives();
-        });
+        menu.addAction(QStringLiteral("Default Folder"), this, guarded([this] {
+                           const QString folder = ctx().prefs.BackupDirectory.isEmpty()
+                                                      ? ctx().folders.BackupFolder
+                                                      : ctx().prefs.BackupDirectory;
+                           m_destination->setText(folder);
+                           m_source->setText(folder);
+                           RefreshArchives();
+                       }));
         menu.exec(m_archives->viewport()->mapToGlobal(at));
     });
     m_archiveTitle = new QLabel(m_restorePage);
@@ -188,7 +190,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
             [this] { runCommand([this] { VerifyClick(); }); });
     connect(m_restore, &QPushButton::clicked, this,
             [this] { runCommand([this] { RestoreClick(); }); });
-    connect(m_restoreClose, &QPushButton::clicked, this, &TqyBackup::reject);
+    connect(m_restoreClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
     auto* sourceLabel = new QLabel(QStringLiteral("&Source:"), m_restorePage);
     sourceLabel->setBuddy(m_source);
     auto* archivesLabel = new QLabel(QStringLiteral("&Available archives:"), m_restorePage);
@@ -226,8 +228,10 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_errors->setFont(QFont(QStringLiteral("Liberation Mono")));
     errors->addWidget(m_errors);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_pages->widget(index) == m_restorePage && m_mode == Mode::Idle)
-            RefreshArchives();
+        runCommand([this, index] {
+            if (m_pages->widget(index) == m_restorePage && m_mode == Mode::Idle)
+                RefreshArchives();
+        });
     });
 
     m_archive.OnProgress = [this](const QString&, int percent) { return onProgress(percent); };
@@ -479,6 +483,8 @@ void TqyBackup::ArchiveChosen()
     if (!path.isEmpty()) {
         ScopedCursor hourglass;
         TBackupFile reader;
+        // Why an archive cannot be shown goes to the Errors memo, without its heading.
+        reader.OnError = [this](int, const QString& text) { m_errors->appendPlainText(text); };
         reader.ReadArchiveInfo(path, &list, title);
         if (!title.isEmpty() || !list.isEmpty()) {
             m_archiveTitle->setText(title.isEmpty() ? QStringLiteral(" ") : title);

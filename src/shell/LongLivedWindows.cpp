@@ -2,6 +2,7 @@
 
 #include "BackupRestoreDialog.h"
 #include "CodeListWindow.h"
+#include "Hints.h"
 #include "MainWindow.h"
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
@@ -312,9 +313,21 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         runDialog(window);
     };
     main.openBackupWindow = [showBackup] { showBackup(false); };
+    // A restore replaces the files behind the entry windows: the command is offered only while
+    // none is open.
+    if (QMenu* module = main.findChild<QMenu*>(QStringLiteral("muMainModule")))
+        QObject::connect(module, &QMenu::aboutToShow, &main, [&main] {
+            if (QAction* backup = main.menuAction(QStringLiteral("muMainModuleBackupClick"))) {
+                const bool noForms = main.taxFormWindows().isEmpty();
+                backup->setEnabled(noForms);
+                SetHint(backup, noForms ? QStringLiteral("Backup/Restore Utility") : QString());
+            }
+        });
     const std::array codeLists{stateCodes, countryCodes};
     main.setCommand(QStringLiteral("muMainModuleBackupClick"), [&main, &dataModule, locate,
                                                                 showBackup, codeLists] {
+        if (!main.taxFormWindows().isEmpty())
+            return;
         if (dataModule.CountLoggedUsers() > 1)
             ShowError(QStringLiteral("The Backup/Restore Utility is temporarily unavailable.\r\n"
                                      "There are other users currently using Quillary.\r\n"

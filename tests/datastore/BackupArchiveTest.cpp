@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <map>
+#include <sys/resource.h>
 #include <zlib.h>
 
 namespace {
@@ -38,16 +39,54 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Every file below a folder with its bytes, by its relative name.
+// Every entry below a folder, hidden ones included: files with their bytes, folders and links
+// marked, by relative name.
 std::map<QString, QByteArray> snapshot(const QString& folder)
 {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = readFile(path);
+        const QFileInfo info(path);
+        entries[QDir(folder).relativeFilePath(path)] =
+            info.isSymLink() ? "<link to " + info.symLinkTarget().toUtf8() + ">"
+            : info.isDir()   ? QByteArray("<folder>")
+                             : readFile(path);
     }
-    return files;
+    return entries;
+}
+
+// An archive made by hand: a header, a file-ID list when given, and one entry per name whose
+// bytes are stored as they are.
+QByteArray storedEntry(const QByteArray& name, const QByteArray& bytes)
+{
+    return le(qint32(name.size())) + name + le(0) + QByteArray("EC2\0", 4) +
+           (bytes.isEmpty() ? QByteArray() : le(-qint32(bytes.size())) + bytes) + le(0);
+}
+QByteArray archiveOf(const QList<QByteArray>& names, qint32 fileCount = -1,
+                     const QByteArray& listBlock = QByteArray())
+{
+    QByteArray bytes = le(1) + "X" + le(0) + le(fileCount < 0 ? qint32(names.size()) : fileCount);
+    if (!listBlock.isEmpty())
+        bytes += le(9) + "FILE:LIST" + le(0) + listBlock;
+    for (const QByteArray& name : names)
+        bytes += storedEntry(name, "restored " + name);
+    return bytes + le(0);
+}
+
+// A data block of the chunks given, each one zlib stream.
+QByteArray compressedBlock(const QList<QByteArray>& chunks)
+{
+    QByteArray block("EC2\0", 4);
+    for (const QByteArray& chunk : chunks) {
+        QByteArray packed(int(compressBound(uLong(chunk.size()))), '\0');
+        uLongf size = uLongf(packed.size());
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                  reinterpret_cast<const Bytef*>(chunk.constData()), uLong(chunk.size()), 9);
+        block += le(qint32(size)) + packed.left(qsizetype(size));
+    }
+    return block + le(0);
 }
 
 QByteArray randomBytes(int n, quint32 seed)
@@ -355,6 +394,196 @@ TEST(FindFile, BreadthFirstWithAndWithoutSubfolders)
     EXPECT_TRUE(empty.Execute());
     EXPECT_TRUE(empty.Files.isEmpty());
     EXPECT_EQ(2, notices);
+}
+
+// Archives whose check passes but whose targets cannot all take their files, volumes that name
+// each other and a file list beyond its header: the restore says why and leaves the data folder
+// byte for byte as it was, scratch files and made folders included.
+TEST_F(BackupArchive, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
+{
+    const QString elsewhere = env.path("elsewhere");
+    QDir().mkpath(elsewhere);
+    const auto link = [](const QString& target, const QString& at) {
+        ASSERT_TRUE(QFile::link(target, at)) << at;
+    };
+    const QByteArray looping = le(0) + le(0) + le(2) + storedEntry("QY2010.abs", "restored") +
+                               le(9) + "Split.dat" + le(0) + QByteArray("EC2\0", 4) + le(-5) +
+                               "first" + le(0) + le(12) + "NEXT:DISK002";
+    const QByteArray loopingSecond =
+        QByteArray("EC2\0", 4) + le(-3) + "abc" + le(0) + le(12) + "NEXT:DISK002";
+    const QByteArray bigList = compressedBlock(QList<QByteArray>(4, QByteArray(16384, 'a')));
+    struct Case
+    {
+        const char* name;
+        QByteArray archive;
+        std::function<void(const QString& folder)> arrange;
+        const char* why;
+        bool whole; // the archive itself passes its check
+    };
+    const Case cases[] = {
+        {"an entry named like a folder",
+         archiveOf({"QY2010.abs", "Sub"}),
+         {},
+         "Sub: a folder of that name is in the way",
+         true},
+        {"an entry below a file",
+         archiveOf({"QY2010.abs", "exact.dat\\inner.txt"}),
+         {},
+         "exact.dat is a file, not a folder",
+         true},
+        {"a file and a folder of one name",
+         archiveOf({"QY2010.abs", "New", "New\\inner.txt"}),
+         {},
+         "the archive also restores a file",
+         true},
+        {"a name too long",
+         archiveOf({"QY2010.abs", QByteArray(300, 'n')}),
+         {},
+         "the name is longer than the file system takes",
+         true},
+        {"a link to another folder", archiveOf({"QY2010.abs", "link\\evil.txt"}),
+         [&](const QString& folder) { link(elsewhere, folder + "/link"); },
+         "link is a link that leads out of the folder", true},
+        {"a target that is a link", archiveOf({"QY2010.abs", "Alias.abs"}),
+         [&](const QString& folder) { link(folder + "/exact.dat", folder + "/Alias.abs"); },
+         "Alias.abs: the file there is a link", true},
+        {"a target that is a dangling link", archiveOf({"QY2010.abs", "Gone.txt"}),
+         [&](const QString& folder) { link(elsewhere + "/gone.txt", folder + "/Gone.txt"); },
+         "Gone.txt: the file there is a link", true},
+        {"volumes that loop", looping,
+         [&](const QString&) { writeFile(env.path("BACKUP/case.002"), loopingSecond); },
+         "Volume 2 of the archive names volume 2 as the next one", false},
+        {"a file list beyond its header",
+         archiveOf({"QY2010.abs"}, 1, bigList),
+         {},
+         "The file list is larger than the header declares",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        makeDataFolder(folder);
+        if (c.arrange)
+            c.arrange(folder);
+        const QString path = env.path("BACKUP/case.BCK");
+        writeFile(path, c.archive);
+        const auto before = snapshot(folder);
+        const auto beforeElsewhere = snapshot(elsewhere);
+
+        TBackupFile restore;
+        QStringList errors;
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        int steps = 0; // a run that never ends is stopped here instead of hanging the test
+        restore.OnProgress = [&](const QString&, int) { return ++steps < 5000; };
+        EXPECT_FALSE(restore.Restore(path, folder)) << c.name;
+        EXPECT_TRUE(restore.ErrorText.contains(c.why)) << c.name << ": " << restore.ErrorText;
+        EXPECT_EQ(QStringList{restore.ErrorText}, errors) << c.name;
+        EXPECT_EQ(before, snapshot(folder)) << c.name;
+        EXPECT_EQ(beforeElsewhere, snapshot(elsewhere)) << c.name;
+        EXPECT_EQ(0, restore.FilesDone) << c.name;
+        steps = 0;
+        EXPECT_EQ(c.whole, restore.Verify(path)) << c.name;
+    }
+}
+
+// A process killed between the renames of a restore leaves old and new files mixed; the next
+// start undoes it from the journal and removes every scratch file.
+TEST_F(BackupArchive, ARestoreKilledBetweenItsRenamesIsUndoneAtTheNextStart)
+{
+    TBackupFile backup;
+    backup.BackupTitle = "T";
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const auto archived = snapshot(data());
+    // Since the backup: a file changed, a folder with its file deleted, a file added.
+    writeFile(data() + "/QY2010.abs", "changed");
+    QDir(data() + "/Sub/Deeper").removeRecursively();
+    writeFile(data() + "/Added.txt", "added");
+    const auto before = snapshot(data());
+
+    // Four files replace others (two renames each), one is new (one rename).
+    for (const int stopAt : {1, 2, 5, 9}) {
+        TBackupFile restore;
+        restore.StopAfterRename = [stopAt](int renames) { return renames == stopAt; };
+        EXPECT_FALSE(restore.Restore(archive(), data())) << stopAt;
+        EXPECT_NE(before, snapshot(data())) << stopAt;
+        EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal")) << stopAt;
+        EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data())) << stopAt;
+        EXPECT_EQ(before, snapshot(data())) << stopAt;
+    }
+    // Killed while writing its temporary files: no journal yet, only scratch to remove.
+    writeFile(data() + "/Sub/.qyrestore-5eed.tmp", "half written");
+    EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
+
+    TBackupFile restore;
+    ASSERT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
+    auto restored = snapshot(data());
+    EXPECT_EQ("added", restored["Added.txt"]);
+    restored.erase("Added.txt");
+    EXPECT_EQ(archived, restored);
+}
+
+// Each file is closed once written, so a restore needs one open file however many it restores.
+TEST_F(BackupArchive, ARestoreOfMoreFilesThanMayBeOpenAtOnce)
+{
+    const QString many = env.path("many");
+    QStringList list;
+    for (int i = 0; i < 300; ++i) {
+        list << many + QStringLiteral("/F%1.dat").arg(i);
+        writeFile(list.constLast(), QByteArray::number(i));
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(many, list, archive()));
+    rlimit limit{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
+    const rlimit lowered{.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 128),
+                         .rlim_max = limit.rlim_max};
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &lowered));
+    TBackupFile restore;
+    const bool ok = restore.Restore(archive(), env.path("restored"));
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(ok) << restore.ErrorText;
+    EXPECT_EQ(300, restore.FilesDone);
+    EXPECT_EQ(snapshot(many), snapshot(env.path("restored")));
+}
+
+// The file-ID list shown for an archive is held to what its header declares.
+TEST_F(BackupArchive, TheFileListShownIsHeldToItsHeader)
+{
+    const QByteArray lines = "A\t1=1\r\nB\t1=2\r\nC\t1=3\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray archive;
+        const char* why; // empty: read
+    };
+    const Case cases[] = {
+        {"as many lines as files", archiveOf({}, 3, compressedBlock({lines})), ""},
+        {"more lines than files", archiveOf({}, 2, compressedBlock({lines})),
+         "The file list names more files than the header declares"},
+        {"a list far larger than its lines",
+         archiveOf({}, 1, compressedBlock(QList<QByteArray>(4, QByteArray(16384, 'a')))),
+         "The file list is larger than the header declares"},
+    };
+    for (const Case& c : cases) {
+        writeFile(archive(), c.archive);
+        TBackupFile reader;
+        QStringList errors;
+        reader.OnError = [&](int, const QString& text) { errors << text; };
+        QString title;
+        QStringList list;
+        const bool read = reader.ReadArchiveInfo(archive(), &list, title);
+        EXPECT_EQ(!*c.why, read) << c.name;
+        if (*c.why) {
+            EXPECT_TRUE(title.isEmpty()) << c.name;
+            EXPECT_TRUE(list.isEmpty()) << c.name;
+            ASSERT_EQ(1, errors.size()) << c.name;
+            EXPECT_TRUE(errors[0].contains(c.why)) << c.name << ": " << errors[0];
+        } else {
+            EXPECT_EQ("X", title);
+            EXPECT_EQ(QStringList({"A\t1=1", "B\t1=2", "C\t1=3"}), list);
+        }
+    }
 }
 
 } // namespace

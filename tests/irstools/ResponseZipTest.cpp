@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <zip.h>
 
 namespace {
@@ -86,6 +87,44 @@ TEST_F(ResponseZipTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     result = ExtractBulkTinResponse(zipFile(), QString(), [](const QString&) { return true; });
     EXPECT_TRUE(result.extracted);
     EXPECT_EQ(QByteArray("new"), contentOf(textFile()));
+}
+
+// A link of the response's name is never written through, whether it leads somewhere or not.
+TEST_F(ResponseZipTest, ALinkOfTheResponsesNameIsRefused)
+{
+    makeZip(zipFile(), {{"BULKTIN.TXT.5551.TXT", "new"}});
+    const QString outside = env.path("outside.txt");
+    struct Case
+    {
+        const char* name;
+        bool targetExists;
+    };
+    for (const Case c : {Case{"a dangling link", false}, Case{"a link to a file", true}}) {
+        QFile::remove(outside);
+        QFile::remove(textFile());
+        if (c.targetExists) {
+            QFile file(outside);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("outside");
+        }
+        ASSERT_TRUE(QFile::link(outside, textFile()));
+        int asked = 0;
+        const TResponseZipResult result =
+            ExtractBulkTinResponse(zipFile(), QString(), [&](const QString&) {
+                ++asked;
+                return true;
+            });
+        EXPECT_FALSE(result.extracted) << c.name;
+        EXPECT_EQ("Unable to create " + QDir::toNativeSeparators(textFile()) +
+                      ": a link of that name is in the way.",
+                  result.error)
+            << c.name;
+        EXPECT_EQ(0, asked) << c.name;
+        EXPECT_EQ(c.targetExists ? QByteArray("outside") : QByteArray("<no file>"),
+                  contentOf(outside))
+            << c.name;
+        EXPECT_TRUE(QFileInfo(textFile()).isSymLink()) << c.name;
+    }
 }
 
 } // namespace

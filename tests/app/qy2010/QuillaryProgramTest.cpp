@@ -352,3 +352,55 @@ TEST_F(QuillaryProgramTest, GlobalNotesAreKeptInTheTransmittersRow)
 }
 
 } // namespace
+
+namespace {
+
+// Module > Backup/Restore is offered only while no entry window is open, since a restore
+// replaces the files that the windows show.
+TEST_F(QuillaryProgramTest, BackupRestoreWaitsUntilEveryEntryWindowIsClosed)
+{
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        program = start();
+    }
+    TQYDM& dm = program->dataModule();
+    dm.Client.append();
+    dm.Client.fieldByName("Id").setAsString("ACME");
+    dm.Client.fieldByName("Name1").setAsString("ACME WIDGETS");
+    dm.Client.fieldByName("TaxYear").setAsString("2010");
+    dm.Client.post();
+    TqyLocateClient& clients = *program->windows().locateClient;
+    clients.registerTable().refresh();
+    clients.registerTable().setIndexName("CLIENT");
+    ASSERT_TRUE(clients.registerTable().findKey({QStringLiteral("ACME")}));
+    clients.UpdateActions();
+    clients.SelectExecute();
+    TqyMain& main = program->mainWindow();
+    auto* module = main.findChild<QMenu*>("muMainModule");
+    ASSERT_TRUE(module);
+    QAction* backup = main.menuAction("muMainModuleBackupClick");
+    ASSERT_TRUE(backup);
+    const auto offered = [&] {
+        Q_EMIT module->aboutToShow();
+        return std::pair{backup->isEnabled(), backup->property("hint").toString()};
+    };
+    EXPECT_EQ(std::pair(true, QStringLiteral("Backup/Restore Utility")), offered());
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - ACME", IDOK);
+        main.menuAction("muMainForms1099MISCClick")->trigger();
+    }
+    ASSERT_EQ(QList<int>{ftMISC}, openForms(*program));
+    EXPECT_EQ(std::pair(false, QString()), offered());
+    {
+        ScriptedPrompter prompts;
+        main.taxFormWindows().first()->close();
+    }
+    EXPECT_TRUE(openForms(*program).isEmpty());
+    EXPECT_EQ(std::pair(true, QStringLiteral("Backup/Restore Utility")), offered());
+    exit(*program);
+}
+
+} // namespace

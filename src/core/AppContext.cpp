@@ -2,6 +2,8 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 AppFolders AppFolders::under(const QString& appFolder)
@@ -23,13 +25,26 @@ AppFolders AppFolders::under(const QString& appFolder)
     f.SsaW2Folder = sub("SSA_W2");
     f.SsaW2cFolder = sub("SSA_W2C");
     f.BulkTinFolder = sub("BULK_TIN");
+    f.SchemaFolder = sub("SCHEMA/") + AppContext::taxYear();
     return f;
 }
 
 QStringList AppFolders::folderSet() const
 {
-    return {DataFolder,      BackupFolder,    PdfFolder, ExportFolder, PMailFolder,  TempFolder,
-            UserGuideFolder, ResourcesFolder, IrsFolder, SsaW2Folder,  SsaW2cFolder, BulkTinFolder};
+    return {DataFolder,
+            BackupFolder,
+            PdfFolder,
+            ExportFolder,
+            PMailFolder,
+            TempFolder,
+            UserGuideFolder,
+            ResourcesFolder,
+            IrsFolder,
+            SsaW2Folder,
+            SsaW2cFolder,
+            BulkTinFolder,
+            QFileInfo(SchemaFolder).path(),
+            SchemaFolder};
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-// The program's fixed folders, all directly below the program folder.
+// The program's fixed folders, below the program folder.
 struct AppFolders
 {
     QString AppFolder;
@@ -22,6 +22,7 @@ struct AppFolders
     QString SsaW2Folder;     // SSA_W2
     QString SsaW2cFolder;    // SSA_W2C
     QString BulkTinFolder;   // BULK_TIN
+    QString SchemaFolder;    // SCHEMA/2010: the sample text-import files, where imports start
 
     static AppFolders under(const QString& appFolder);
     // Every folder of the set but AppFolder, in the order they are made.

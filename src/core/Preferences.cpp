@@ -242,7 +242,7 @@ Preferences DefaultPreferences(const AppContext& context)
     Preferences p;
     const AppFolders& f = context.folders;
     p.DOSDirectory = f.AppFolder;
-    p.TextDirectory = f.AppFolder + QStringLiteral("/SCHEMA/2010/");
+    p.TextDirectory = f.SchemaFolder + QLatin1Char('/');
     p.IRSTAXDirectory = QDir::rootPath();
     p.BackupDirectory = f.BackupFolder;
     p.ClientBackupDirectory = f.BackupFolder;

@@ -75,6 +75,11 @@ TMagFileQuestions* setMagFileQuestions(TMagFileQuestions* questions)
     return previous;
 }
 
+QString FilerNameOnFile(const QString& name)
+{
+    return name.trimmed().isEmpty() ? QStringLiteral("a filer with a blank name") : name.trimmed();
+}
+
 int AmountIndex(char code)
 {
     if (code >= '1' && code <= '9')
@@ -158,8 +163,10 @@ void TMagBase::scanExisting()
     // The first record that makes the file unfit to be appended to, and why.
     qint64 faultRecord = 0;
     QString fault;
-    // A payer block of this payer, type of return and kind of returns already in the file.
-    QString sameFiler;
+    // A payer block of this payer's TIN, type of return and kind of returns already in the file,
+    // and the name it was filed under (which may differ from the client's, or be blank).
+    bool sameFiler = false;
+    QString sameFilerName;
     QString payerGroup;
     {
         TMagFileQuestions& questions = magFileQuestions();
@@ -217,8 +224,10 @@ void TMagBase::scanExisting()
             case 'C':
                 if (havePayer) {
                     ListPayer(list, payerRecord, bCount, gCount, cCount);
-                    if (sameFiler.isEmpty() && isSameFiler(payerRecord, payerGroup))
-                        sameFiler = textAt(payerRecord, 53, 40).trimmed();
+                    if (!sameFiler && isSameFiler(payerRecord, payerGroup)) {
+                        sameFiler = true;
+                        sameFilerName = textAt(payerRecord, 53, 40).trimmed();
+                    }
                 }
                 break;
             default:
@@ -257,14 +266,14 @@ void TMagBase::scanExisting()
     if (!magFileQuestions().confirmAppend(list) || m_viewOnly)
         throw EAbort();
     // A payer reported twice is filed twice; only the user may want that (default No).
-    if (!sameFiler.isEmpty()) {
+    if (sameFiler) {
         const QString group = Payer.ReturnGroup.trimmed().toUpper();
         const QString kind = group.isEmpty() ? QStringLiteral("original returns")
                                              : QStringLiteral("corrections (%1)").arg(group);
         const QString text =
             QStringLiteral("%1 already holds %2 (TIN %3) with %4 of %5.\r\n\r\nAppending files "
                            "this payer's returns a second time. Append anyway?")
-                .arg(m_fileName, sameFiler, Payer.TIN.trimmed(), kind,
+                .arg(m_fileName, FilerNameOnFile(sameFilerName), Payer.TIN.trimmed(), kind,
                      m_layout ? m_layout->formName() : m_typeOfReturn);
         if (MessageBoxTopmost(text, Caption, 4, 2, 4) != IDYES)
             throw EAbort();

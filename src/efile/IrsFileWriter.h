@@ -44,6 +44,9 @@ public:
 };
 
 TMagFileQuestions& magFileQuestions();
+// How the question before appending names a filer the file already holds: the name it was filed
+// under, which may be blank (the filer is found by its TIN).
+QString FilerNameOnFile(const QString& name);
 // Installs the questions (not owned) and returns the ones replaced; nullptr restores the default.
 TMagFileQuestions* setMagFileQuestions(TMagFileQuestions* questions);
 

@@ -152,7 +152,9 @@ void TMagSsaFile::scanExisting()
     list.fileName = m_fileName;
     for (const char* column : l.columns)
         list.columns << QString::fromLatin1(column);
-    QString sameEmployer;
+    // An employer record of the client's EIN, whatever name (or none) it was filed under.
+    bool sameEmployer = false;
+    QString sameEmployerName;
     QByteArray employerRecord;
     int pending = 0;
     auto listEmployer = [&](int employees) {
@@ -167,10 +169,12 @@ void TMagSsaFile::scanExisting()
         e.kind = SsaKindOfEmployerName(charAt(employerRecord, l.kindAt));
         e.activeClient = e.ein.trimmed() == ActiveClientTIN.trimmed() &&
                          e.establishment.trimmed() == ActiveClientEstablishment.trimmed();
-        if (e.activeClient) {
+        if (e.activeClient)
             list.filerOnFile = true;
-            if (sameEmployer.isEmpty())
-                sameEmployer = e.name;
+        if (!sameEmployer && !ActiveClientTIN.trimmed().isEmpty() &&
+            e.ein.trimmed() == ActiveClientTIN.trimmed()) {
+            sameEmployer = true;
+            sameEmployerName = e.name;
         }
         m_existing.append(e);
         QStringList row{(e.activeClient ? QStringLiteral("==> ") : QString()) + e.name,
@@ -213,9 +217,10 @@ void TMagSsaFile::scanExisting()
     if (!magFileQuestions().confirmAppend(list) || m_viewOnly)
         throw EAbort();
     // An employer reported twice is filed twice; only the user may want that (default No).
-    if (!sameEmployer.isEmpty()) {
-        const QString text = QString::fromLatin1(l.alreadyHeld)
-                                 .arg(m_fileName, sameEmployer, ActiveClientTIN.trimmed());
+    if (sameEmployer) {
+        const QString text =
+            QString::fromLatin1(l.alreadyHeld)
+                .arg(m_fileName, FilerNameOnFile(sameEmployerName), ActiveClientTIN.trimmed());
         if (MessageBoxTopmost(text, Caption, 4, 2, 4) != IDYES)
             throw EAbort();
     }

@@ -210,7 +210,7 @@ struct TRawPrintLayout
     int laserLinesPerForm = 22, laserFormsPerPage = 3;
     QString laserPicture = QStringLiteral("000000000.00;(0000000.00)");
     std::vector<TRawItem> laser;
-    bool laser1096Federal = true, laser1096Amount = true;
+    bool laser1096Federal = true;
     float laser1096FinalRow = 21;
     float laser1096TypeRow = 24, laser1096TypeColumn = 0;
 

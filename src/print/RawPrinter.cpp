@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -181,7 +182,8 @@ void TLaserPrinter::MoveTo(float row, float column)
         row = row + RowAdjust;
         column = column + ColumnAdjust;
     }
-    const long double dots = static_cast<long double>(column) * 30;
+    // An offset that would take the cursor left of the page stops at its left edge.
+    const long double dots = std::max(static_cast<long double>(column) * 30, 0.0L);
     WriteRaw(QStringLiteral("\033&a") + PclNumber(double(row)) + QStringLiteral("R\033*p") +
              PclNumber(double(dots)) + QStringLiteral("X"));
 }
@@ -198,8 +200,7 @@ void TLaserPrinter::SelectSmallFont()
 
 void TLaserPrinter::PageSetup(bool eightLinesPerInch)
 {
-    WriteRaw(eightLinesPerInch ? QByteArrayLiteral("\033E\033&l1x-90u2a0o0e66f6C\033&a0L")
-                               : QByteArrayLiteral("\033E\033&l1x2a0o0e66F\033&a0L\033&l8C"));
+    WriteRaw(PclOverlayFile::pageSetup(eightLinesPerInch));
 }
 
 void TLaserPrinter::WriteBoxAmount(const QString& mask, Money value)

@@ -185,6 +185,6 @@ void InstallHelpMenu(TqyMain& main)
                     "Utility\"."),
                 QStringLiteral("Information"), 1, 0, 2);
         }
-        ExploreFolder(ctx().folders.AppFolder + QStringLiteral("/SCHEMA/") + AppContext::taxYear());
+        ExploreFolder(ctx().folders.SchemaFolder);
     });
 }

@@ -499,6 +499,9 @@ struct SameFilerCase
     int formType;
     const char* tin;
     bool asks;
+    // The name the payer was filed under; the payer is found by its TIN whatever it is.
+    const char* nameOnFile = "Bright Widgets Inc";
+    const char* named = "BRIGHT WIDGETS INC"; // how the question names it
 };
 
 class AppendingTheSameFiler : public MagBaseTest,
@@ -509,7 +512,7 @@ class AppendingTheSameFiler : public MagBaseTest,
 TEST_P(AppendingTheSameFiler, AsksFirstAndNoLeavesTheFile)
 {
     const SameFilerCase& c = GetParam();
-    TMagPayer first = payer();
+    TMagPayer first = payer(c.nameOnFile);
     first.ReturnGroup = c.onFile;
     TMagPayee onFile = payee("John Smith", "111223333", 100);
     onFile.CorrectedIndicator = c.onFile;
@@ -527,7 +530,7 @@ TEST_P(AppendingTheSameFiler, AsksFirstAndNoLeavesTheFile)
         return;
     }
     prompts.expectContaining("Electronic Reporting",
-                             "already holds BRIGHT WIDGETS INC (TIN 987654321)", IDNO);
+                             QString("already holds %1 (TIN 987654321)").arg(c.named), IDNO);
     EXPECT_THROW(writePayer(layoutOf(c.formType), again, {appended}), EAbort);
     ASSERT_EQ(1, prompts.shown.size());
     EXPECT_EQ(QList<int>({IDYES, IDNO}), prompts.shown[0].buttons);
@@ -544,7 +547,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SameFilerCase{"CorrectionsAfterOriginals", "", "G", ftMISC, "987654321",
                                     false},
                       SameFilerCase{"AnotherTypeOfReturn", "", "", ftDIV, "987654321", false},
-                      SameFilerCase{"AnotherPayer", "", "", ftMISC, "900000002", false}),
+                      SameFilerCase{"AnotherPayer", "", "", ftMISC, "900000002", false},
+                      SameFilerCase{"UnderAnotherName", "", "", ftMISC, "987654321", true,
+                                    "Bright Gadgets LLC", "BRIGHT GADGETS LLC"},
+                      SameFilerCase{"UnderABlankName", "", "", ftMISC, "987654321", true, "",
+                                    "a filer with a blank name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MagBaseTest, CancelledAppendLeavesTheFile)

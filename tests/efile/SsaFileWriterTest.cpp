@@ -49,11 +49,15 @@ protected:
     QString fileName() const { return QDir(folder).filePath("W2REPORT"); }
 
     // One employer with the given employees (SSN, last name, wages in cents), finished.
-    void writeEmployer(const QString& ein, const QList<std::tuple<QString, QString, qint64>>& rows)
+    void writeEmployer(const QString& ein, const QList<std::tuple<QString, QString, qint64>>& rows,
+                       const char* name = "Bright Widgets Inc", const char* establishment = "0001")
     {
         TMagW2 w;
         SetSubmitter(w);
         SetEmployer(w);
+        w.EmployerName = name;
+        w.EstablishmentNumber = establishment;
+        w.ActiveClientEstablishment = establishment;
         w.EmployerEIN = ein;
         w.ActiveClientTIN = ein;
         BeginFile(w, folder);
@@ -313,18 +317,39 @@ TEST_F(SsaFileWriterTest, AppendReplacesTheFinalRecordAndCountsBothEmployers)
     EXPECT_EQ(oldSize - 512 + 4 * 514, FileBytes(fileName()).size());
 }
 
+// The employer is found by its EIN: the name it was filed under may differ or be blank.
 TEST_F(SsaFileWriterTest, SameEmployerAsksBeforeItIsFiledTwice)
 {
+    struct Case
+    {
+        const char* name;
+        const char* nameOnFile;
+        const char* establishmentOnFile;
+        const char* named; // how the question names the employer on file
+        bool marked;       // the list marks the client's earlier run
+    };
+    const Case cases[] = {
+        {"the same name", "Bright Widgets Inc", "0001", "the W-2s of BRIGHT WIDGETS INC", true},
+        {"another name", "Bright Gadgets LLC", "0001", "the W-2s of BRIGHT GADGETS LLC", true},
+        {"a blank name", "", "0001", "the W-2s of a filer with a blank name (EIN 987654321)", true},
+        {"another establishment", "Bright Widgets Inc", "0002", "the W-2s of BRIGHT WIDGETS INC",
+         false},
+    };
     QDir().mkpath(folder);
-    writeEmployer("987654321", {{"111223333", "Smith", 100000}});
-    const QByteArray before = FileBytes(fileName());
-    ListingAnswer answer(true);
-    prompts.expectContaining("Electronic Reporting", "already holds the W-2s of BRIGHT WIDGETS INC",
-                             IDNO);
-    EXPECT_THROW(writeEmployer("987654321", {{"111223334", "Jones", 1}}), EAbort);
-    EXPECT_TRUE(answer.shown.filerOnFile);
-    EXPECT_TRUE(answer.shown.payers[0][0].startsWith("==> "));
-    EXPECT_EQ(before, FileBytes(fileName()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(fileName());
+        writeEmployer("987654321", {{"111223333", "Smith", 100000}}, c.nameOnFile,
+                      c.establishmentOnFile);
+        const QByteArray before = FileBytes(fileName());
+        ListingAnswer answer(true);
+        prompts.expectContaining("Electronic Reporting", QString("already holds ") + c.named, IDNO);
+        EXPECT_THROW(writeEmployer("987654321", {{"111223334", "Jones", 1}}), EAbort);
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(c.marked, answer.shown.filerOnFile);
+        EXPECT_EQ(c.marked, answer.shown.payers.value(0).value(0).startsWith("==> "));
+        EXPECT_EQ(before, FileBytes(fileName()));
+    }
 }
 
 // An employer block that lacks its total record is listed with the wage records it holds: its

@@ -89,6 +89,40 @@ TEST_F(RawPrinterTest, LaserCommandsPositionsAndOverlaysAreSentAsTheyStand)
                                     "\033E"));
 }
 
+// A column offset to the left never takes the cursor off the page: the position stops at the
+// page's left edge, and the page set-ups keep the page where the paper is.
+TEST_F(RawPrinterTest, LaserPositionsNeverLieLeftOfThePage)
+{
+    struct Case
+    {
+        const char* name;
+        float columnAdjust;
+        float column;
+        QByteArray sent;
+    };
+    const Case cases[] = {
+        {"the home moved left", -1, 0, "\033&a0R\033*p0X"},
+        {"a column left of the offset", -4, 3, "\033&a0R\033*p0X"},
+        {"a column right of it", -1, 3, "\033&a0R\033*p60X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLaserPrinter job(QStringLiteral("Bytes"));
+        job.StartJob(QStringLiteral("laser"));
+        job.ColumnAdjust = c.columnAdjust;
+        job.MoveTo(0, c.column);
+        EXPECT_TRUE(job.EndJob());
+        EXPECT_EQ(written(), c.sent);
+    }
+    TLaserPrinter job(QStringLiteral("Bytes"));
+    job.StartJob(QStringLiteral("laser"));
+    job.PageSetup(true);
+    job.PageSetup(false);
+    EXPECT_TRUE(job.EndJob());
+    EXPECT_EQ(written(), QByteArray("\033E\033&l1x-50u2a0o0e66f6C\033&a0L"
+                                    "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C"));
+}
+
 TEST_F(RawPrinterTest, OverlayBytesThatTheStoredFormCannotCarryAreRefused)
 {
     EXPECT_EQ(PclOverlayFile::decode(PclOverlayFile::encode("\033*c10a2b0P\r\n")),

@@ -88,6 +88,9 @@ TEST_F(MainWindowTest, FirstStartMakesFoldersDatabaseAndDbloc)
     const AppFolders& f = ctx().folders;
     for (const QString& folder : f.folderSet())
         EXPECT_TRUE(QDir(folder).exists()) << folder;
+    // The folder of the sample text-import files, where the imports start.
+    EXPECT_TRUE(QDir(f.AppFolder + "/SCHEMA/2010").exists());
+    EXPECT_EQ(f.AppFolder + "/SCHEMA/2010/", ctx().prefs.TextDirectory);
     const QString defaultFile = f.DataFolder + "/QY2010.abs";
     EXPECT_TRUE(QFile::exists(defaultFile));
     EXPECT_EQ(defaultFile, ctx().CurrentDatabaseFile);

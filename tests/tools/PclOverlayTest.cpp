@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <span>
 #include <vector>
@@ -45,6 +46,11 @@ struct OverlayPage
     std::vector<bool> ink = std::vector<bool>(std::size_t(kPageWidth) * kPageHeight, false);
     std::vector<QRect> checkBoxes;
     std::vector<QRect> captions;
+    // How far the page set-up's registration moves everything across, in dots; the columns
+    // that the rules reach; the cursor positions left of the page.
+    int registration = 0;
+    int inkLeft = kPageWidth, inkRight = -1;
+    std::vector<int> movesLeftOfThePage;
 
     bool rule(int x, int y) const
     {
@@ -74,7 +80,7 @@ OverlayPage readOverlay(const QByteArray& pcl)
             EXPECT_NE(glyph, soft.glyphs.end()) << "no glyph " << int(quint8(c));
             if (glyph != soft.glyphs.end()) {
                 const SoftGlyph& g = glyph->second;
-                const QRect box(x + g.left, y - g.top, g.width, g.height);
+                const QRect box(page.registration + x + g.left, y - g.top, g.width, g.height);
                 if (font == 6 && c == ',')
                     page.checkBoxes.push_back(box);
                 else if (c != ' ')
@@ -106,15 +112,22 @@ OverlayPage readOverlay(const QByteArray& pcl)
             EXPECT_FALSE(more && pcl.at(at) == '\033')
                 << "a command ends in a lower case letter at " << at;
             const char key = char(std::tolower(letter));
-            if (parameter == '*' && group == 'p')
+            if (parameter == '*' && group == 'p') {
                 (key == 'x' ? x : y) = int(value);
+                if (key == 'x' && value < 0)
+                    page.movesLeftOfThePage.push_back(int(value));
+            } else if (parameter == '&' && group == 'l' && key == 'u')
+                page.registration = int(std::lround(value * kDpi / 720)); // decipoints
             else if (parameter == '*' && group == 'c' && key == 'a')
                 width = int(value);
             else if (parameter == '*' && group == 'c' && key == 'b')
                 height = int(value);
             else if (parameter == '*' && group == 'c' && key == 'p' && value == 0) {
+                const int left = page.registration + x;
+                page.inkLeft = std::min(page.inkLeft, left);
+                page.inkRight = std::max(page.inkRight, left + width - 1);
                 for (int row = y; row < y + height; ++row)
-                    for (int col = x; col < x + width; ++col)
+                    for (int col = left; col < left + width; ++col)
                         if (col >= 0 && row >= 0 && col < kPageWidth && row < kPageHeight)
                             page.ink[std::size_t(row) * kPageWidth + col] = true;
             } else if (parameter == '(' && group == 0 && key == 'x')
@@ -308,6 +321,18 @@ QRect markAt(double row, double column, const LaserFont& font = kTextFont)
                  QPoint(left + font.xRight, baseline));
 }
 
+// The printer's logical page of letter paper: 8 inches across, from its left edge at the
+// paper's quarter-inch margin to the margin on the right. What passes either edge is lost.
+constexpr int kLogicalPageWidth = 2400;
+
+// A value written on a page stands inside the printer's margins, wherever the page's set-up
+// puts the page.
+void expectInsideMargins(const OverlayPage& page, const QRect& text)
+{
+    EXPECT_GE(page.registration + text.left(), 0) << "left of the margin";
+    EXPECT_LT(page.registration + text.right(), kLogicalPageWidth) << "right of the margin";
+}
+
 class OverlayFitTest : public ::testing::TestWithParam<FitCase>
 {
 };
@@ -346,7 +371,8 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                         if (t.field == item.field && t.kind == TFormToken::Kind::Check)
                             token = t.token;
                     if (layoutHasCheck(layout, token)) {
-                        const QRect mark = markAt(row, item.column);
+                        const QRect mark =
+                            markAt(row, item.column).translated(page.registration, 0);
                         const bool held = std::any_of(
                             page.checkBoxes.begin(), page.checkBoxes.end(), [&](const QRect& b) {
                                 const QRect inside = b.adjusted(kBoxWall + 1, kBoxWall + 1,
@@ -359,7 +385,9 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                 }
                 const int width =
                     item.kind == TRawItem::Kind::CheckX ? kCharDots : itemWidth(item, *d, table);
-                expectTextInBox(page, textAt(row, item.column, width), slotTop, slotBottom);
+                const QRect text = textAt(row, item.column, width);
+                expectTextInBox(page, text.translated(page.registration, 0), slotTop, slotBottom);
+                expectInsideMargins(page, text);
             }
         }
     }
@@ -471,7 +499,9 @@ TEST(W2OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                                          .toStdString());
                         if (item.value == TW2RawItem::Value::Mark) {
                             // Clear of the box's walls, which stand close around it.
-                            const QRect mark = markAt(row, column, c.font);
+                            expectInsideMargins(page, markAt(row, column, c.font));
+                            const QRect mark =
+                                markAt(row, column, c.font).translated(page.registration, 0);
                             constexpr int reach = 12;
                             EXPECT_FALSE(page.ruleIn(mark)) << "on a rule";
                             EXPECT_TRUE(
@@ -483,12 +513,34 @@ TEST(W2OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                             continue;
                         }
                         const int width = w2ItemChars(item, *d, table) * c.font.charDots;
-                        expectTextInBox(page, textAt(row, column, width, c.font), down * slotDots,
-                                        (down + 1) * slotDots);
+                        const QRect text = textAt(row, column, width, c.font);
+                        expectTextInBox(page, text.translated(page.registration, 0),
+                                        down * slotDots, (down + 1) * slotDots);
+                        expectInsideMargins(page, text);
                     }
                 }
             }
         }
+    }
+}
+
+// Every overlay draws inside the printer's margins: its rules, its check boxes and every
+// caption, which the generator wraps or keeps to the page where the soft fonts would carry it
+// past the right margin; no position lies left of the page.
+TEST(OverlayMarginTest, EveryOverlayLiesInsideThePrintersMargins)
+{
+    ASSERT_FALSE(storedOverlays().empty());
+    for (const auto& [file, stored] : storedOverlays()) {
+        SCOPED_TRACE(file.toStdString());
+        const OverlayPage page = readOverlay(PclOverlayFile::decode(stored));
+        EXPECT_TRUE(page.movesLeftOfThePage.empty()) << page.movesLeftOfThePage.front();
+        EXPECT_GE(page.inkLeft, 0) << "a rule left of the margin";
+        EXPECT_LT(page.inkRight, kLogicalPageWidth) << "a rule right of the margin";
+        for (const std::vector<QRect>* texts : {&page.captions, &page.checkBoxes})
+            for (const QRect& text : *texts)
+                EXPECT_TRUE(text.left() >= 0 && text.right() < kLogicalPageWidth)
+                    << "a caption from " << text.left() << " to " << text.right() << " at "
+                    << text.bottom();
     }
 }
 

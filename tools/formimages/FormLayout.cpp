@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -488,12 +489,18 @@ private:
                     runText += QLatin1Char(' ') + words[after++].text;
                 const LayoutFont& font = bold ? boldFont : m_font;
                 addText(QPointF(x, m_flow->nextBaseline), runText, font, LayoutAlign::Left);
+                LayoutItem& added = m_layout.items.back();
+                added.paragraph = m_paragraphs;
+                added.flowLeft = m_flow->x;
+                added.flowRight = m_flow->x + m_flow->width;
+                added.leading = leading;
                 x += layoutTextWidth(font, runText) + space;
                 run = after;
             }
             m_flow->nextBaseline += leading;
             next = end;
         }
+        ++m_paragraphs;
     }
 
     void directive(const QString& line, const QString& baseDir, int depth)
@@ -616,7 +623,12 @@ private:
             const double dy = nonNegative(reader, "the shift down");
             noMore(reader);
             FormLayout foot = readFormLayout(QDir(baseDir).absoluteFilePath(file));
+            const int firstParagraph = m_paragraphs;
             for (LayoutItem item : foot.items) {
+                if (item.paragraph >= 0) {
+                    item.paragraph += firstParagraph;
+                    m_paragraphs = std::max(m_paragraphs, item.paragraph + 1);
+                }
                 item.line.translate(0, dy);
                 item.rect.translate(0, dy);
                 item.at.ry() += dy;
@@ -695,6 +707,7 @@ private:
     double m_penPoints = 0.5;
     LayoutStroke m_stroke = LayoutStroke::Solid;
     std::optional<Flow> m_flow;
+    int m_paragraphs = 0;
 };
 
 } // namespace

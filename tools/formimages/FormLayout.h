@@ -81,6 +81,11 @@ struct LayoutItem
     LayoutFont font;     // Text
     LayoutAlign align = LayoutAlign::Left;
     bool overlayOnly = false; // drawn on the PCL overlay, not in the form image
+    // Text of a paragraph ("para"): its number in the file (-1: not of a paragraph), the left
+    // and right edges of its column and the distance between its baselines, inches; the overlay
+    // wraps the paragraph anew where the soft fonts would carry a line past the page's margin.
+    int paragraph = -1;
+    double flowLeft = 0, flowRight = 0, leading = 0;
 };
 
 // An image position and the laser row or column it lands on.

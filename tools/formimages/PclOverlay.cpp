@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStringDecoder>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -296,15 +298,183 @@ private:
     double m_left, m_top;
 };
 
+// The printer's logical page of letter paper is 8 inches wide; it drops what passes its right
+// edge.
+constexpr int PageRightDots = 8 * Dpi;
+
+// The end of the text drawn last on a baseline, so that the next run of the same line keeps
+// the gap the image leaves.
+struct TextRun
+{
+    int at = -1, end = 0; // baseline and end, dots
+    double imageEnd = -1; // inches
+};
+
+// A caption as the overlay writes it: the soft font, the reference point and the bytes.
+struct PlacedText
+{
+    int font = 0;
+    int x = 0, y = 0;
+    QByteArray text;
+    int width = 0;
+};
+
+// The caption's bytes in the soft fonts, which carry ASCII only.
+QByteArray softBytes(const QString& caption)
+{
+    QStringEncoder encoder("windows-1252");
+    QByteArray text = encoder.encode(caption);
+    for (char& c : text)
+        if (quint8(c) < 32 || quint8(c) > 126)
+            c = '?';
+    return text;
+}
+
+// Where a text item goes on the page; nothing for a value, which the print routine writes.
+std::optional<PlacedText> placeText(const LayoutItem& item, const SlotMap& map, TextRun& run)
+{
+    const bool check = item.font.face == QLatin1String(TaxFontPainter::faceName);
+    if (item.text.startsWith(QLatin1Char('~')) && !check)
+        return std::nullopt;
+    PlacedText placed;
+    placed.font = check ? 6 : softFontFor(item.font);
+    const SoftFont& font = softFonts().at(std::size_t(placed.font));
+    placed.text = check ? QByteArray(",") : softBytes(item.text);
+    placed.x = map.x(item.at.y(), item.at.x());
+    placed.y = map.y(item.at.x(), item.at.y());
+    placed.width = softTextWidth(font, placed.text);
+    if (item.align == LayoutAlign::Center)
+        placed.x -= placed.width / 2;
+    else if (item.align == LayoutAlign::Right)
+        placed.x -= placed.width;
+    // The runs of a caption ("*1* Rents") and the words of a paragraph keep the gap that the
+    // image leaves after the text before them, whatever the soft fonts' widths and the columns'
+    // stretch would make of it.
+    const double gap = item.at.x() - run.imageEnd;
+    if (!check && item.align == LayoutAlign::Left && run.at == placed.y && gap > -0.005 &&
+        gap < 0.1)
+        placed.x = std::max(placed.x, run.end + dots(std::max(0.0, gap)));
+    if (!check)
+        run = {placed.y, placed.x + placed.width,
+               item.at.x() + layoutTextWidth(item.font, item.text)};
+    return placed;
+}
+
+void drawText(OverlayWriter& out, const PlacedText& placed)
+{
+    out.selectFont(placed.font);
+    out.moveTo(placed.x, placed.y);
+    out.pcl += placed.text;
+}
+
+// A paragraph wrapped anew in the soft fonts, within its column and the page: its lines on the
+// image's baselines; when it needs more lines than the image, they share the room the image's
+// lines take (a line's spacing above the first and below the last), centred in it.
+std::vector<PlacedText> rewrapParagraph(std::span<const LayoutItem> runs, const SlotMap& map)
+{
+    struct Word
+    {
+        QByteArray text;
+        int font;
+    };
+    std::vector<Word> words;
+    std::vector<double> baselines;
+    for (const LayoutItem& run : runs) {
+        for (const QByteArray& word : softBytes(run.text).split(' '))
+            if (!word.isEmpty())
+                words.push_back({word, softFontFor(run.font)});
+        if (baselines.empty() || run.at.y() > baselines.back())
+            baselines.push_back(run.at.y());
+    }
+    const LayoutItem& first = runs.front();
+    const auto width = [](int font, const QByteArray& text) {
+        return softTextWidth(softFonts().at(std::size_t(font)), text);
+    };
+    const int left = map.x(baselines.front(), first.flowLeft);
+    const int right = std::min(map.x(baselines.front(), first.flowRight), PageRightDots);
+    std::vector<std::vector<PlacedText>> lines;
+    int inkAbove = 0, inkBelow = 0;
+    for (std::size_t next = 0; next < words.size();) {
+        // As many words as fit; a word wider than the room stands alone.
+        std::size_t end = next;
+        for (int x = left; end < words.size(); ++end) {
+            const int space = end > next ? width(words[end].font, " ") : 0;
+            const int needed = space + width(words[end].font, words[end].text);
+            if (end > next && x + needed > right)
+                break;
+            x += needed;
+        }
+        std::vector<PlacedText>& line = lines.emplace_back();
+        int x = left;
+        for (std::size_t word = next; word < end;) {
+            PlacedText run{.font = words[word].font, .x = x, .y = 0, .text = words[word].text};
+            if (word > next)
+                run.x += width(run.font, " ");
+            for (++word; word < end && words[word].font == run.font; ++word)
+                run.text += ' ' + words[word].text;
+            run.width = width(run.font, run.text);
+            x = run.x + run.width;
+            for (const char c : run.text) {
+                const SoftGlyph& g = softFonts().at(std::size_t(run.font)).glyphs.at(quint8(c));
+                inkAbove = std::max(inkAbove, g.top);
+                inkBelow = std::max(inkBelow, g.height - g.top);
+            }
+            line.push_back(run);
+        }
+        next = end;
+    }
+    std::vector<int> ys;
+    for (const double imageY : baselines)
+        ys.push_back(map.y(first.flowLeft, imageY));
+    if (lines.size() > ys.size()) {
+        const double pitch =
+            ys.size() > 1 ? double(ys.back() - ys.front()) / double(ys.size() - 1)
+                          : map.y(first.flowLeft, baselines.front() + first.leading) - ys.front();
+        const double top = ys.front() - pitch, room = ys.back() + pitch - top;
+        const double ink = inkAbove + inkBelow;
+        const double step = std::min(pitch, (room - ink) / double(lines.size() - 1));
+        const double block = step * double(lines.size() - 1) + ink;
+        const double firstBaseline = top + (room - block) / 2 + inkAbove;
+        ys.clear();
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            ys.push_back(int(std::lround(firstBaseline + step * double(line))));
+    }
+    std::vector<PlacedText> placed;
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        for (PlacedText run : lines[line]) {
+            run.y = ys[line];
+            placed.push_back(run);
+        }
+    return placed;
+}
+
+// A paragraph as the image sets it, unless a line of it would pass the page's right margin:
+// then it is wrapped anew.
+void drawParagraph(OverlayWriter& out, std::span<const LayoutItem> runs, const SlotMap& map,
+                   TextRun& run)
+{
+    std::vector<PlacedText> placed;
+    bool fits = true;
+    for (const LayoutItem& item : runs)
+        if (const std::optional<PlacedText> text = placeText(item, map, run)) {
+            fits = fits && text->x + text->width <= PageRightDots;
+            placed.push_back(*text);
+        }
+    if (!fits) {
+        placed = rewrapParagraph(runs, map);
+        run = {};
+    }
+    for (const PlacedText& text : placed)
+        drawText(out, text);
+}
+
 void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
 {
-    struct Run
-    {
-        int at = -1, end = 0; // baseline and end, dots
-        double imageEnd = -1; // inches
-    } run;
+    TextRun run;
+    const std::vector<LayoutItem>& items = layout.items;
     const auto pen = [](double points) { return std::max(1, int(std::lround(points * Dpi / 72))); };
-    for (const LayoutItem& item : layout.items) {
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const LayoutItem& item = items[index];
         switch (item.kind) {
         case LayoutItem::Kind::Line: {
             const int w = pen(item.penPoints);
@@ -365,40 +535,21 @@ void drawItems(OverlayWriter& out, const FormLayout& layout, const SlotMap& map)
             break;
         }
         case LayoutItem::Kind::Text: {
-            const bool check = item.font.face == QLatin1String(TaxFontPainter::faceName);
-            if (item.text.startsWith(QLatin1Char('~')) && !check)
-                break; // a value: the print routine writes it
-            const int id = check ? 6 : softFontFor(item.font);
-            const SoftFont& font = softFonts().at(std::size_t(id));
-            QByteArray text;
-            if (check) {
-                text = ",";
-            } else {
-                QStringEncoder encoder("windows-1252");
-                text = encoder.encode(item.text);
-                for (char& c : text)
-                    if (quint8(c) < 32 || quint8(c) > 126)
-                        c = '?'; // the 7-bit soft fonts carry ASCII only
+            if (item.paragraph >= 0) {
+                std::size_t last = index + 1;
+                while (last < items.size() && items[last].kind == LayoutItem::Kind::Text &&
+                       items[last].paragraph == item.paragraph)
+                    ++last;
+                drawParagraph(out, std::span(items).subspan(index, last - index), map, run);
+                index = last - 1;
+                break;
             }
-            int x = map.x(item.at.y(), item.at.x());
-            const int y = map.y(item.at.x(), item.at.y());
-            const int width = softTextWidth(font, text);
-            if (item.align == LayoutAlign::Center)
-                x -= width / 2;
-            else if (item.align == LayoutAlign::Right)
-                x -= width;
-            // The runs of a caption ("*1* Rents") and the words of a paragraph keep the gap
-            // that the image leaves after the text before them, whatever the soft fonts' widths
-            // and the columns' stretch would make of it.
-            const double gap = item.at.x() - run.imageEnd;
-            if (!check && item.align == LayoutAlign::Left && run.at == y && gap > -0.005 &&
-                gap < 0.1)
-                x = std::max(x, run.end + dots(std::max(0.0, gap)));
-            out.selectFont(id);
-            out.moveTo(x, y);
-            out.pcl += text;
-            if (!check)
-                run = {y, x + width, item.at.x() + layoutTextWidth(item.font, item.text)};
+            std::optional<PlacedText> placed = placeText(item, map, run);
+            if (!placed)
+                break;
+            // A caption keeps to the page: the printer drops what passes its right margin.
+            placed->x = std::min(placed->x, PageRightDots - placed->width);
+            drawText(out, *placed);
             break;
         }
         }
@@ -456,8 +607,7 @@ QByteArray drawOverlay(const FormLayout& layout, const std::map<QString, FormLay
     OverlayWriter out;
     // A new page at the lines per inch that the laser layouts count their rows in, as the
     // laser printer's own page set-up sends it.
-    out.pcl = o.linesPerInch == 8 ? "\033E\033&l1x-90u2a0o0e66f6C\033&a0L"
-                                  : "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C";
+    out.pcl = PclOverlayFile::pageSetup(o.linesPerInch == 8);
     if (!o.with.isEmpty()) {
         const auto first = forms.find(o.with);
         if (first == forms.end() || first->second.overlay.fileName.isEmpty())

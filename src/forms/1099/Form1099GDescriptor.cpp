@@ -137,7 +137,6 @@ TRawPrintLayout rawLayout()
         f(K::TextSmallWhenLong, 18.7f, 43.5f, "PayerState1Number"),
         f(K::Amount, 18.7f, 55, "State1IncomeTax", "0000000.00;(00000.00)"),
     };
-    r.laser1096Amount = false;
     r.laser1096TypeColumn = 57;
     r.dot = {
         f(K::CheckX, 1, 25, "Void"),

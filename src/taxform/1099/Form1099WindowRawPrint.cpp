@@ -230,10 +230,8 @@ void T1099Window::PrintLaser1096()
         job.MoveTo(19.8f, 43);
         job.WriteBoxAmount(Mask1096Federal, totals.federal);
     }
-    if (layout.laser1096Amount) {
-        job.MoveTo(19.8f, 60);
-        job.WriteBoxAmount(MaskLaser1096Total, totals.amount);
-    }
+    job.MoveTo(19.8f, 60);
+    job.WriteBoxAmount(MaskLaser1096Total, totals.amount);
     if (client.fieldByName(QStringLiteral("FinalReturn")).asBool())
         at(layout.laser1096FinalRow, 71.5f, QStringLiteral("X"));
     at(layout.laser1096TypeRow, layout.laser1096TypeColumn, QStringLiteral("X"));

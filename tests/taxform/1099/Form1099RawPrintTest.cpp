@@ -6,6 +6,7 @@
 #include "platform/PrinterList.h"
 #include "platform/RawSpooler.h"
 #include "print/LaserPrintDialog.h"
+#include "taxform/1099/Form1099GWindow.h"
 #include "taxform/1099/Form1099IntWindow.h"
 #include "taxform/1099/Form1099MiscWindow.h"
 
@@ -49,6 +50,8 @@ protected:
             ftMISC, [](const TFormDescriptor& d) -> TTaxChild* { return new TqyMISC(d); });
         SetEntryWindowFactory(ftINT,
                               [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
+        SetEntryWindowFactory(ftG,
+                              [](const TFormDescriptor& d) -> TTaxChild* { return new TqyG(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
         PrinterEntry file;
         file.name = QStringLiteral("Bytes");
@@ -90,6 +93,7 @@ protected:
         closeAll();
         SetEntryWindowFactory(ftMISC, nullptr);
         SetEntryWindowFactory(ftINT, nullptr);
+        SetEntryWindowFactory(ftG, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
     }
@@ -110,7 +114,8 @@ protected:
         returns.fieldByName("State").setAsString("IL");
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
-        returns.fieldByName(QString::fromLatin1(table) == "T00A" ? "Rents" : "InterestIncome")
+        const std::map<QString, const char*> amountOf = {{"T00A", "Rents"}, {"T00F", "Box1"}};
+        returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
     }
@@ -286,38 +291,59 @@ TEST_F(RawPrintTest, LaserFedCopyAPrintsOnPreprintedStockWithTheOffsetsAndTheRet
     EXPECT_EQ(count("T00A", "Printed"), 0);
 }
 
+// Form 1096 on preprinted stock: the filer, the count, box 4 and box 5 (the total amount of every
+// type, 1099-G included), and the X of the type of return.
 TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
 {
-    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
-    addReturn("T00A", "987654321", "MARY SMITH", 250025);
-    ctx().prefs.ConfigLGD = "L";
-    ASSERT_TRUE(open(ftMISC));
-    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
-        dialog.box(TLaserDlg::Summary)->click();
-        dialog.bPrint->click();
-        EXPECT_EQ(dialog.lbMessage->text(), "Transmittal 1096 is complete and is now printing");
-    });
-    QByteArray expected = "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C" + move(0, 0) + textFont;
-    const std::vector<At> items = {
-        {8, 7, "ACME WIDGET CORPORATION"},
-        {9, 7, ""},
-        {11, 7, "100 INDUSTRIAL PKWY"},
-        {12, 7, ""},
-        {13.8f, 7, CityStateZip40("SPRINGFIELD", "IL", "62701", "")},
-        {15.8f, 7, ""},
-        {15.8f, 31.5, FormatPhoneForPrint("")},
-        {17.8f, 4, ""},
-        {17.8f, 31.5, FormatPhoneForPrint("")},
-        {19.8f, 4, "36-1234567"},
-        {19.8f, 36, "2"},
-        {19.8f, 43, ""},
-        {19.8f, 60, "        4000.25"},
-        {28, 4.5, "X"},
+    struct Case
+    {
+        const char* name;
+        int formType;
+        const char* table;
+        At typeMark;
     };
-    for (const At& at : items)
-        expected += move(at.row, at.column) + at.text.toLatin1();
-    expected += "\033E";
-    EXPECT_EQ(job("_1096"), expected);
+    const Case cases[] = {
+        {"1099-MISC", ftMISC, "T00A", {28, 4.5, "X"}},
+        {"1099-G", ftG, "T00F", {24, 57, "X"}},
+    };
+    ctx().prefs.ConfigLGD = "L";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        addReturn(c.table, "123456789", "JOHN Q PUBLIC", 150000);
+        addReturn(c.table, "987654321", "MARY SMITH", 250025);
+        ASSERT_TRUE(open(c.formType));
+        auto* window = static_cast<T1099Window*>(TTaxChild::Instance(c.formType));
+        ASSERT_NE(window, nullptr);
+        printForms<TLaserDlg>(window, "TLaserDlg", [&](TLaserDlg& dialog) {
+            dialog.box(TLaserDlg::Summary)->click();
+            dialog.bPrint->click();
+            EXPECT_EQ(dialog.lbMessage->text(), "Transmittal 1096 is complete and is now printing");
+        });
+        QByteArray expected = "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C" + move(0, 0) + textFont;
+        const std::vector<At> items = {
+            {8, 7, "ACME WIDGET CORPORATION"},
+            {9, 7, ""},
+            {11, 7, "100 INDUSTRIAL PKWY"},
+            {12, 7, ""},
+            {13.8f, 7, CityStateZip40("SPRINGFIELD", "IL", "62701", "")},
+            {15.8f, 7, ""},
+            {15.8f, 31.5, FormatPhoneForPrint("")},
+            {17.8f, 4, ""},
+            {17.8f, 31.5, FormatPhoneForPrint("")},
+            {19.8f, 4, "36-1234567"},
+            {19.8f, 36, "2"},
+            {19.8f, 43, ""},
+            {19.8f, 60, "        4000.25"},
+            c.typeMark,
+        };
+        for (const At& at : items)
+            expected += move(at.row, at.column) + at.text.toLatin1();
+        expected += "\033E";
+        EXPECT_EQ(job("_1096"), expected);
+        closeAll();
+    }
 }
 
 TEST_F(RawPrintTest, AnAbortedCopySendsNothingAndMarksNothing)

@@ -507,7 +507,8 @@ TEST_F(W2RawPrintTest, Laser4UpWritesTheW2InFourQuadrants)
         dialog.bPrint->click();
     });
     const QByteArray bytes = job("_4UP_");
-    EXPECT_TRUE(bytes.startsWith("\033E\033&l1x-90u2a0o0e66f6C\033&a0L" + move(0, 0) + smallFont));
+    // The registration moves the sheet 0.07 inch left: its forms keep inside the margins.
+    EXPECT_TRUE(bytes.startsWith("\033E\033&l1x-50u2a0o0e66f6C\033&a0L" + move(0, 0) + smallFont));
     for (const auto& [r, c] : {std::pair{0.0f, 0.0f}, {0.0f, 41.9f}, {44.0f, 0.0f}, {44, 41.9f}}) {
         SCOPED_TRACE(c);
         EXPECT_TRUE(bytes.contains(move(r + 19, c + 3) + "JOHN Q PUBLIC"));
@@ -572,9 +573,11 @@ TEST_F(W2RawPrintTest, LaserW3PutsTheTotalsAtTheirRows)
         {29.8f, 4, "PAT@ACME.COM"},
         {29.8f, 37.5f, QString(12, ' ')},
     };
+    // The page's home, moved left by the offset, stays at the page's left edge.
     const QByteArray expected =
-        sixLinesAnInch + move(1, -1) + textFont + laserItems(items, 1, -1) + "\033E";
+        sixLinesAnInch + move(1, 0) + textFont + laserItems(items, 1, -1) + "\033E";
     EXPECT_EQ(job("W_3_1001"), expected);
+    EXPECT_FALSE(job("W_3_1001").contains("\033*p-"));
 }
 
 // The plain-paper copies: every page starts with the copy's overlay, which brings its own page

@@ -1,4 +1,5 @@
 #include "datastore/DataModule.h"
+#include "datastore/BackupArchive.h"
 #include "datastore/tables/EmployeeTable.h"
 #include "datastore/tables/Form1099MiscTable.h"
 #include "datastore/tables/IndiciaTable.h"
@@ -492,6 +493,42 @@ TEST_F(FilerTest, RecipientBook)
     EXPECT_EQ(QStringLiteral("2 ELM ST"), returns.fieldByName("Street").asString());
     EXPECT_EQ(IDNO, prompts.shown.first().defaultButton);
     returns.cancel();
+}
+
+} // namespace
+
+namespace {
+
+// A restore of the data folder killed between its renames is undone before the database opens.
+TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
+{
+    const QString archive = env.path("QY2010FULLSAVE.BCK");
+    const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
+    {
+        TQYDM dm;
+        dm.EndSession(false);
+        dm.CloseYearDatabases();
+        ASSERT_TRUE(TBackupFile().Backup(folder, {ctx().CurrentDatabaseFile}, archive));
+    }
+    {
+        TQYDM dm;
+        dm.Client.append();
+        dm.Client.fieldByName("Id").setAsString("ACME");
+        dm.Client.fieldByName("Name1").setAsString("ACME WIDGETS");
+        dm.Client.fieldByName("TaxYear").setAsString("2010");
+        dm.Client.post();
+        dm.EndSession(false);
+        dm.CloseYearDatabases();
+    }
+    TBackupFile restore;
+    restore.StopAfterRename = [](int) { return true; }; // killed with the database moved aside
+    ASSERT_FALSE(restore.Restore(archive, folder));
+    ASSERT_FALSE(QFileInfo::exists(ctx().CurrentDatabaseFile));
+
+    TQYDM dm;
+    EXPECT_TRUE(dm.isConnected());
+    EXPECT_EQ(1, count(dm, "Client")) << "the database as it was before the restore";
+    EXPECT_TRUE(QDir(folder).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -14,9 +14,10 @@
 class Field;
 class TQYDM;
 
-// What every agency file run shares, whichever file it writes: the IRS file IRSTAX, the wage
-// file and the corrected wage file W2REPORT.
-
+// What every agency file run shares, whichever file it writes (the IRS file IRSTAX, the wage
+// file and the corrected wage file W2REPORT): the events of its frame, the filer's TIN, the
+// count of reportable returns, the fields it reads, its own cursor over the rows and the
+// command from the client to the run.
 struct TMagFileEvents
 {
     // The file is open (new, or an existing one the user chose to append to).

@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One run writes IRSTAX for 100,000 1099-MISC returns and reads the same rows through the
 // cursor alone, so that the ratio of the two compares like with like.
@@ -29,7 +31,7 @@ struct Context
     std::unique_ptr<TQYDM> dm;
     QString tableName;
     QString folder;
-    std::map<std::string, double> seconds;
+    std::map<std::string, std::vector<double>> seconds;
 };
 
 Context& context()
@@ -40,9 +42,13 @@ Context& context()
 
 void record(const char* name, double elapsed)
 {
-    auto& best = context().seconds[name];
-    if (best == 0 || elapsed < best)
-        best = elapsed;
+    context().seconds[name].push_back(elapsed);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // A return as the entry window leaves it: marked for e-filing, a domestic payee, a few boxes.
@@ -201,14 +207,23 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // Best times: the writer against the cursor reading every field, and against the cursor
-    // reading just the fields a payee record is made of.
+    // Medians of five runs: the writer against the cursor reading every field, and against the
+    // cursor reading just the fields a payee record is made of.
+    std::printf("\n%d 1099-MISC returns, seconds over 5 runs:\n", Rows);
+    for (const char* what : {"read", "read fields", "write"}) {
+        std::vector<double>& runs = c.seconds[what];
+        if (runs.empty())
+            continue;
+        std::printf("%-11s min %.3f  median %.3f  max %.3f\n", what,
+                    *std::min_element(runs.begin(), runs.end()), median(runs),
+                    *std::max_element(runs.begin(), runs.end()));
+    }
     auto ratio = [&c](const char* what, const char* against) {
-        if (c.seconds.count(what) && c.seconds.count(against) && c.seconds[against] > 0)
-            std::printf("%-6s / %-12s = %.2f\n", what, against,
-                        c.seconds[what] / c.seconds[against]);
+        const double base = median(c.seconds[against]);
+        if (base > 0 && !c.seconds[what].empty())
+            std::printf("%s / %s (medians) = %.2f\n", what, against,
+                        median(c.seconds[what]) / base);
     };
-    std::printf("\n%d 1099-MISC returns:\n", Rows);
     ratio("write", "read");
     ratio("write", "read fields");
     c.dm.reset(); // before the application goes

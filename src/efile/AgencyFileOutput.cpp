@@ -90,22 +90,32 @@ void TAgencyFileOutput::lock(const QString& fileName)
     m_lock = LockOutputFile(fileName);
 }
 
-void TAgencyFileOutput::open(qint64 keepBytes)
+void TAgencyFileOutput::open(qint64 keepBytes,
+                             const std::function<void(const QString& problem)>& retry)
 {
+    const auto refuse = [&retry](const QString& problem) {
+        if (!retry)
+            ShowError(problem);
+        retry(problem);
+    };
     const bool isNew = !QFileInfo::exists(m_fileName);
-    auto out = std::make_unique<QSaveFile>(m_fileName);
-    // Never write over the target directly: the previous file stays until this one is done.
-    out->setDirectWriteFallback(false);
-    if (!out->open(QIODevice::WriteOnly))
-        ShowError(QStringLiteral("Cannot create ") + m_fileName);
-    // Like every file holding full SSNs, not readable by other users of the machine.
+    std::unique_ptr<QSaveFile> out;
+    for (;;) {
+        out = std::make_unique<QSaveFile>(m_fileName);
+        // Never write over the target directly: the previous file stays until this one is done.
+        out->setDirectWriteFallback(false);
+        if (out->open(QIODevice::WriteOnly))
+            break;
+        refuse(QStringLiteral("Cannot create ") + m_fileName);
+    }
+    // Like every file holding full TINs, not readable by other users of the machine.
     if (isNew)
         out->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                             QFileDevice::ReadGroup | QFileDevice::WriteGroup);
     if (keepBytes > 0) {
         QFile in(m_fileName);
-        if (!in.open(QIODevice::ReadOnly))
-            ShowError(QStringLiteral("Cannot open ") + m_fileName);
+        while (!in.open(QIODevice::ReadOnly))
+            refuse(QStringLiteral("Cannot open ") + m_fileName);
         QByteArray buffer(1 << 20, Qt::Uninitialized);
         for (qint64 left = keepBytes; left > 0;) {
             const qint64 got = in.read(buffer.data(), std::min<qint64>(left, buffer.size()));

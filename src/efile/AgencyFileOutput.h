@@ -53,8 +53,9 @@ public:
     // Takes the lock; a file in use, or a lock that cannot be made, stops the command.
     void lock(const QString& fileName);
     // Opens the temporary file and copies the first keepBytes bytes of the existing file into
-    // it (an append goes on from there).
-    void open(qint64 keepBytes);
+    // it (an append goes on from there). A file that cannot be made or read stops the command,
+    // or, with `retry`, is tried again each time `retry` returns (it ends the command itself).
+    void open(qint64 keepBytes, const std::function<void(const QString& problem)>& retry = {});
     bool isOpen() const { return bool(m_out); }
     // Records wait in a block and reach the file a block at a time.
     bool write(const char* data, qint64 size);

@@ -3,7 +3,6 @@
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/MessageFormat.h"
-#include "core/ScopedCursor.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
@@ -12,35 +11,12 @@
 #include "db/Query.h"
 #include "db/Table.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
-#include <QScopeGuard>
 
 #include <optional>
 
 namespace {
-
-// Rows between two turns of the event loop while a file is written.
-constexpr int PumpEvery = 256;
-
-Field& requiredField(Table& table, const QString& name)
-{
-    Field* field = table.findField(name);
-    if (!field)
-        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
-    return *field;
-}
-
-std::vector<Field*> fieldList(Table& table, const char* names, char separator)
-{
-    std::vector<Field*> fields;
-    if (!names)
-        return fields;
-    for (const QString& name : QString::fromLatin1(names).split(QLatin1Char(separator)))
-        fields.push_back(&requiredField(table, name));
-    return fields;
-}
 
 Money sumOf(const std::vector<Field*>& fields)
 {
@@ -69,36 +45,36 @@ class PayeeReader
 {
 public:
     PayeeReader(TQYDM& dm, Table& table, const TMagLayout& layout)
-        : m_layout(layout), m_mag(requiredField(table, QStringLiteral("Mag"))),
-          m_void(requiredField(table, QStringLiteral("Void"))),
-          m_correctedG(requiredField(table, QStringLiteral("CorrectedG"))),
-          m_correctedC(requiredField(table, QStringLiteral("CorrectedC"))),
-          m_foreign(requiredField(table, QStringLiteral("Foreign"))),
-          m_state(requiredField(table, QStringLiteral("State"))),
-          m_counter(requiredField(table, QStringLiteral("Counter"))),
-          m_nameControl(requiredField(table, QStringLiteral("NameControl"))),
-          m_tinType(requiredField(table, QStringLiteral("TINType"))),
-          m_tin(requiredField(table, QStringLiteral("TIN"))),
-          m_name1(requiredField(table, QStringLiteral("Name1"))),
-          m_name2(requiredField(table, QStringLiteral("Name2"))),
-          m_street(requiredField(table, QStringLiteral("Street"))),
-          m_apartment(requiredField(table, QStringLiteral("Apartment"))),
-          m_street3(requiredField(table, QStringLiteral("Street3"))),
-          m_city(requiredField(table, QStringLiteral("City"))),
-          m_zip(requiredField(table, QStringLiteral("Zip"))),
-          m_zipExt(requiredField(table, QStringLiteral("ZipExt"))),
+        : m_layout(layout), m_mag(RequiredField(table, QStringLiteral("Mag"))),
+          m_void(RequiredField(table, QStringLiteral("Void"))),
+          m_correctedG(RequiredField(table, QStringLiteral("CorrectedG"))),
+          m_correctedC(RequiredField(table, QStringLiteral("CorrectedC"))),
+          m_foreign(RequiredField(table, QStringLiteral("Foreign"))),
+          m_state(RequiredField(table, QStringLiteral("State"))),
+          m_counter(RequiredField(table, QStringLiteral("Counter"))),
+          m_nameControl(RequiredField(table, QStringLiteral("NameControl"))),
+          m_tinType(RequiredField(table, QStringLiteral("TINType"))),
+          m_tin(RequiredField(table, QStringLiteral("TIN"))),
+          m_name1(RequiredField(table, QStringLiteral("Name1"))),
+          m_name2(RequiredField(table, QStringLiteral("Name2"))),
+          m_street(RequiredField(table, QStringLiteral("Street"))),
+          m_apartment(RequiredField(table, QStringLiteral("Apartment"))),
+          m_street3(RequiredField(table, QStringLiteral("Street3"))),
+          m_city(RequiredField(table, QStringLiteral("City"))),
+          m_zip(RequiredField(table, QStringLiteral("Zip"))),
+          m_zipExt(RequiredField(table, QStringLiteral("ZipExt"))),
           m_cfsp(table.findField(QStringLiteral("CFSP"))),
-          m_account(fieldList(table, layout.account, '|')),
-          m_stateTax(fieldList(table, layout.stateTax, '+')),
-          m_localTax(fieldList(table, layout.localTax, '+'))
+          m_account(RequiredFields(table, layout.account, '|')),
+          m_stateTax(RequiredFields(table, layout.stateTax, '+')),
+          m_localTax(RequiredFields(table, layout.localTax, '+'))
     {
         for (const TIrsAmount& amount : layout.amounts) {
             m_amounts.push_back(
-                {AmountIndex(amount.code), &amount, &requiredField(table, amount.field),
-                 amount.onlyWhen.isEmpty() ? nullptr : &requiredField(table, amount.onlyWhen)});
+                {AmountIndex(amount.code), &amount, &RequiredField(table, amount.field),
+                 amount.onlyWhen.isEmpty() ? nullptr : &RequiredField(table, amount.onlyWhen)});
         }
         for (const MagField& spec : layout.fields)
-            m_typeFields.push_back({&spec, fieldList(table, spec.source, '|')});
+            m_typeFields.push_back({&spec, RequiredFields(table, spec.source, '|')});
 
         Table& client = dm.Client;
         m_taxYear = client.fieldByName(QStringLiteral("TaxYear")).asString();
@@ -401,39 +377,6 @@ std::optional<TypeOfFile> PreselectedTypeOfFile(const ReportableCounts& counts)
     return std::nullopt;
 }
 
-ReportableCounts CountReportable(Table& returns, bool correctedMode)
-{
-    const QString table = returns.tableName();
-    if (!Database::isValidName(table))
-        throw EQyError(QStringLiteral("Not a table name: ") + table);
-    const QString corrected =
-        QStringLiteral("(COALESCE(CorrectedG, :no) <> :no OR COALESCE(CorrectedC, :no) <> :no)");
-    QString sql =
-        QStringLiteral("SELECT COUNT(*),"
-                       " SUM(CASE WHEN COALESCE(CorrectedG, :no) <> :no THEN 1 ELSE 0 END),"
-                       " SUM(CASE WHEN COALESCE(CorrectedC, :no) <> :no THEN 1 ELSE 0 END),"
-                       " SUM(CASE WHEN %1 THEN 1 ELSE 0 END)"
-                       " FROM \"%2\" WHERE COALESCE(Mag, :no) <> :no AND COALESCE(Void, :no) = :no")
-            .arg(corrected, table);
-    sql += correctedMode ? QStringLiteral(" AND ") + corrected
-                         : QStringLiteral(" AND NOT ") + corrected;
-    Query query(returns.database(), sql);
-    query.bindValue(QStringLiteral(":no"), 0);
-    query.exec();
-    ReportableCounts counts;
-    if (!query.next())
-        return counts;
-    const int returnsCounted = query.value(0).toInt();
-    if (correctedMode) {
-        counts.correctedG = query.value(1).toInt();
-        counts.correctedC = query.value(2).toInt();
-        counts.originals = returnsCounted - query.value(3).toInt();
-    } else {
-        counts.originals = returnsCounted;
-    }
-    return counts;
-}
-
 TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
                             const TMagFileOptions& options, const TMagFileEvents& events)
 {
@@ -450,40 +393,19 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
 
     TMagFileResult result;
     {
-        // The writer walks the window's table: its controls rest meanwhile, and its record is
-        // current again afterwards.
-        const QString bookmark = returns.bookmark();
-        returns.disableControls();
-        const auto keep = qScopeGuard([&returns, &bookmark] {
-            try {
-                if (bookmark.isEmpty() || !returns.gotoBookmark(bookmark))
-                    returns.refresh();
-            } catch (const std::exception&) {
-                // The table stays where the walk left it; nothing is lost.
-            }
-            returns.enableControls();
-        });
-        PayeeReader reader(dm, returns, layout);
+        TAgencyRows rows(returns);
+        PayeeReader reader(dm, rows.table(), layout);
         writer.BeginPayer();
-        const int total = returns.recordCount();
-        int done = 0;
-        for (returns.first(); !returns.eof(); returns.next()) {
-            ++done;
-            if (events.progress)
-                events.progress(done, total);
-            // Painting and timers only: a command the user started now would move the
-            // cursor under the walk; clicks and keys wait until the file is written.
-            if (done % PumpEvery == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        rows.walk(events, [&] {
             if (!reader.selected(options))
-                continue;
+                return;
             reader.fill(writer.Payee);
             writer.WritePayee();
             ++result.payees;
             for (std::size_t i = 0; i < result.totals.size(); ++i)
                 result.totals[i] += writer.Payee.Amounts[i];
             result.tinHash += TinHashValue(writer.Payee.TIN);
-        }
+        });
     }
     if (result.payees == 0) {
         writer.CloseFile();
@@ -496,57 +418,6 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
     result.fileName = writer.FileName();
     result.appended = writer.IsAppending();
     return result;
-}
-
-void RequireFilerTin(Table& client)
-{
-    if (client.fieldByName(QStringLiteral("TIN")).asString().trimmed().isEmpty())
-        ShowErrorFmt(
-            QStringLiteral("A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit "
-                           "Filer \"%s\" on the 'File' menu"),
-            {client.fieldByName(QStringLiteral("Name1")).asString(), ctx().CurrentClientId});
-}
-
-void RunAgencyFile(Table& client, const QString& title, const QString& doing,
-                   const TMagFileEvents& events,
-                   const std::function<QString(const TMagFileEvents& writing)>& write,
-                   const std::function<void(const QString& fileName)>& done)
-{
-    RequireFilerTin(client);
-    ShellServices& shell = ctx().shell();
-    // The last word of every run, whichever way it ends.
-    const auto clearer = qScopeGuard([&shell] {
-        try {
-            shell.showBalloon(QString(), QString());
-        } catch (const std::exception&) {
-            // A balloon left up is no reason to lose the run's own outcome.
-        }
-    });
-
-    std::optional<ScopedCursor> hourglass; // while the rows are written
-    TMagFileEvents writing = events;
-    writing.opened = [&shell, &title, &doing, &hourglass, &events](const QString& fileName) {
-        shell.showBalloon(title, doing + fileName);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        hourglass.emplace();
-        if (events.opened)
-            events.opened(fileName);
-    };
-    const auto close = [&hourglass, &events] {
-        hourglass.reset();
-        if (events.closed)
-            events.closed();
-    };
-    QString fileName;
-    try {
-        fileName = write(writing);
-    } catch (...) {
-        close();
-        throw;
-    }
-    close();
-    shell.showBalloon(title, fileName + QStringLiteral(" successfully written"));
-    done(fileName);
 }
 
 TMagFileResult RunElectronicReporting(TQYDM& dm, Table& returns, const TMagLayout& layout,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "AgencyFileRun.h"
 #include "IrsFileWriter.h"
-#include "ReportableCounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,12 +14,6 @@ class TQYDM;
 
 // The three kinds of IRSTAX run that the options dialog offers.
 enum class TypeOfFile { Originals, CorrectionG, CorrectionC };
-
-// The returns that can be reported, with Mag set and Void clear: for a correction client
-// (correctedMode) those flagged G or C, counted per flag; for any other client those with
-// neither flag. A return flagged both G and C is in both correction counts but is one return:
-// the originals are the returns less those flagged G or C. One aggregate statement.
-ReportableCounts CountReportable(Table& returns, bool correctedMode);
 
 // The type of file the options dialog offers first: originals when there are any, else the
 // one kind of correction there is; none when there are both kinds.
@@ -54,37 +48,13 @@ struct TMagFileResult
     qint64 tinHash = 0;
 };
 
-struct TMagFileEvents
-{
-    // The file is open (new, or an existing one the user chose to append to).
-    std::function<void(const QString& fileName)> opened;
-    // After each row of the table: rows done, rows in the table.
-    std::function<void(int done, int total)> progress;
-    // RunElectronicReporting only: the run is over, well or not, and nothing is shown yet; what
-    // the caller set up for it goes now.
-    std::function<void()> closed;
-};
-
-// A client without a TIN files nothing: says so, naming the client, and ends the command.
-void RequireFilerTin(Table& client);
-
-// The frame of an agency file run the user started, whichever file it writes: the client's TIN
-// required; while `write` runs, the balloon under the title says that the file is `doing`
-// (its name follows) and the hourglass shows; the events are told when the file opened and
-// when the run is over, whichever way it ends; after a written file the balloon says so and
-// `done` tells the user; the balloon is cleared on every path. `write` returns the file's name.
-void RunAgencyFile(Table& client, const QString& title, const QString& doing,
-                   const TMagFileEvents& events,
-                   const std::function<QString(const TMagFileEvents& writing)>& write,
-                   const std::function<void(const QString& fileName)>& done);
-
 // Writes one client's returns of one type to IRSTAX in the options' folder: the T record from
 // the transmitter row (new file), the client's payer record(s), a B record for every row of
 // the table that is marked for e-filing, not void, not excluded and of the type of file, in
 // the table's current order, then C, K, F and the T record again. As CountReportable counts,
 // a correction client files corrections only and any other client originals only. A run that
-// selects no return writes nothing and says so. The table's record and order stay as they
-// were. The data module's client table stands on the client.
+// selects no return writes nothing and says so. The rows are read in the table's order through
+// a cursor of the run's own. The data module's client table stands on the client.
 TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
                             const TMagFileOptions& options, const TMagFileEvents& events = {});
 

@@ -1,18 +1,15 @@
 #include "IrsFileWriter.h"
 
 #include "IrsVendorConfig.h"
-#include "OutputFileLock.h"
 #include "core/Exceptions.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/UserError.h"
-#include "platform/FileInUseLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <cstring>
 
@@ -135,15 +132,13 @@ void TMagBase::Open()
     m_fileYear.clear();
 
     if (!m_viewOnly)
-        m_lock = LockOutputFile(m_fileName);
+        m_out.lock(m_fileName);
     const QFileInfo existing(m_fileName);
     if (existing.exists() && existing.size() > 0)
         scanExisting();
     if (m_viewOnly)
         return;
     openOutput();
-    if (m_appending)
-        copyExisting();
 }
 
 void TMagBase::scanExisting()
@@ -318,54 +313,23 @@ void TMagBase::checkYear(const QString& fileYear) const
 
 void TMagBase::openOutput()
 {
-    const bool isNew = !QFileInfo::exists(m_fileName);
-    for (;;) {
-        auto out = std::make_unique<QSaveFile>(m_fileName);
-        // Never write over the target directly: the previous file stays until this one is done.
-        out->setDirectWriteFallback(false);
-        if (out->open(QIODevice::WriteOnly)) {
-            // Like every file holding full TINs, not readable by other users of the machine.
-            if (isNew)
-                out->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ReadGroup | QFileDevice::WriteGroup);
-            m_out = std::move(out);
-            return;
-        }
-        retryOrAbort(QStringLiteral("Cannot create ") + m_fileName);
-    }
-}
-
-void TMagBase::copyExisting()
-{
-    QFile in(m_fileName);
-    while (!in.open(QIODevice::ReadOnly))
-        retryOrAbort(QStringLiteral("Cannot open ") + m_fileName);
-    if (in.size() != m_appendBytes + RecordSize) {
+    if (m_appending && QFileInfo(m_fileName).size() != m_appendBytes + RecordSize) {
         CloseFile();
         ShowError(m_fileName + QStringLiteral(" was changed while it was being read; try again"));
     }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (qint64 left = m_appendBytes; left > 0;) {
-        const qint64 got = in.read(buffer.data(), std::min<qint64>(left, buffer.size()));
-        if (got <= 0) {
-            CloseFile();
-            ShowError(QStringLiteral("Cannot read ") + m_fileName);
-        }
-        writeBytes(buffer.constData(), got);
-        left -= got;
-    }
+    m_out.open(m_appending ? m_appendBytes : 0, retryOrAbort);
 }
 
 // --- writing -------------------------------------------------------------------------------
 
 void TMagBase::BeginPayer()
 {
-    if (!m_out)
+    if (!m_out.isOpen())
         ShowError(QStringLiteral("The IRSTAX file is not open"));
     EndPayer();
     if (m_appending)
         checkYear(m_fileYear);
-    if (m_out->pos() == 0) {
+    if (m_out.pos() == 0) {
         TMagRecord transmitter;
         BuildTRecord(transmitter);
         m_sequence = 1;
@@ -374,7 +338,7 @@ void TMagBase::BeginPayer()
     m_blocks.clear();
     auto block = std::make_unique<PayerBlock>();
     block->streamed = true;
-    block->aOffset = m_out->pos();
+    block->aOffset = m_out.pos();
     TMagRecord payer;
     // The combined federal/state mark is set once the payer's payees are known (EndPayer).
     BuildARecord(payer, false);
@@ -537,7 +501,7 @@ void TMagBase::endBlock(PayerBlock& block)
 
 void TMagBase::FinishFile()
 {
-    if (!m_out)
+    if (!m_out.isOpen())
         ShowError(QStringLiteral("The IRSTAX file is not open"));
     EndPayer();
     TMagRecord record;
@@ -545,22 +509,16 @@ void TMagBase::FinishFile()
     WriteRecord(record);
     // The transmitter record counts the payees of the whole file, known only now.
     BuildTRecord(record);
-    if (!m_out->seek(0))
+    if (!m_out.seek(0))
         failWrite();
     WriteRecord(record);
-    if (!m_out->commit())
+    if (!m_out.commit())
         failWrite();
-    m_out.reset();
-    m_lock.reset();
 }
 
 void TMagBase::CloseFile()
 {
-    if (m_out) {
-        m_out->cancelWriting();
-        m_out.reset();
-    }
-    m_lock.reset();
+    m_out.cancel();
     m_blocks.clear();
     m_inPayer = false;
 }
@@ -572,14 +530,14 @@ void TMagBase::WriteRecord(const TMagRecord& record)
 
 void TMagBase::writeBytes(const char* data, qint64 size)
 {
-    if (m_out && m_out->write(data, size) != size)
+    if (m_out.isOpen() && !m_out.write(data, size))
         failWrite();
 }
 
 void TMagBase::patchByte(qint64 offset, char ch)
 {
-    const qint64 end = m_out->pos();
-    if (!m_out->seek(offset) || m_out->write(&ch, 1) != 1 || !m_out->seek(end))
+    const qint64 end = m_out.pos();
+    if (!m_out.seek(offset) || !m_out.write(&ch, 1) || !m_out.seek(end))
         failWrite();
 }
 

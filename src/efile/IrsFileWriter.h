@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgencyFileOutput.h"
 #include "IrsRecord.h"
 #include "IrsRecordLayouts.h"
 #include "core/Money.h"
@@ -12,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class FileInUseLock;
-class QSaveFile;
 // What an existing IRSTAX holds, shown before the writer appends to it or when it is viewed.
 struct TMagFileListing
 {
@@ -227,7 +226,6 @@ private:
 
     void scanExisting();
     void openOutput();
-    void copyExisting();
     void WriteRecord(const TMagRecord& record);
     void writeBytes(const char* data, qint64 size);
     void patchByte(qint64 offset, char ch);
@@ -251,9 +249,9 @@ private:
     bool m_appending = false;
     qint64 m_appendBytes = 0;
     QString m_fileYear;
-    std::unique_ptr<QSaveFile> m_out;
-    // Held from Open to the end of the run: a second station writes nothing meanwhile.
-    std::unique_ptr<FileInUseLock> m_lock;
+    // The temporary file, with the lock held from Open to the end of the run: a second station
+    // writes nothing meanwhile.
+    TAgencyFileOutput m_out;
     int m_payerCount = 0;
     int m_filePayeeCount = 0;
     int m_sequence = 0;

@@ -32,7 +32,7 @@ public:
     Side(Table& w2cs, QChar prefix)
     {
         auto f = [&w2cs, prefix](const QString& name) {
-            return &requiredField(w2cs, prefix + name);
+            return &RequiredField(w2cs, prefix + name);
         };
         for (const char* name : W2C_f::PairedBoxes)
             m_amounts.insert(QLatin1String(name), f(QLatin1String(name)));
@@ -86,7 +86,7 @@ class W2cReader
 public:
     W2cReader(TQYDM& dm, Table& w2cs) : m_previous(w2cs, u'P'), m_correct(w2cs, u'C')
     {
-        auto f = [&w2cs](const char* name) { return &requiredField(w2cs, QLatin1String(name)); };
+        auto f = [&w2cs](const char* name) { return &RequiredField(w2cs, QLatin1String(name)); };
         m_mag = f("Mag");
         m_void = f("Void");
         m_counter = f("Counter");
@@ -254,18 +254,14 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
     writer.ResubId = options.resubmission ? options.tlcn.trimmed() : QString();
     SsaReporting::SetEmployer(writer, client);
     writer.SetFolder(options.folder);
-    writer.Open();
-    if (events.opened)
-        events.opened(writer.FileName());
-
-    TW2cFileResult result;
-    writer.WriteSubmitter();
-    writer.BeginEmployer();
-    {
-        const W2cReader reader(dm, w2cs);
-        SsaReporting::WalkRows(w2cs, events, [&] {
+    return SsaReporting::WriteWageFile(
+        writer, w2cs, events,
+        QStringLiteral("There are no W-2cs to report in this run (marked for e-filing, not void, "
+                       "not excluded); nothing was written"),
+        [&](Table& rows) { return W2cReader(dm, rows); },
+        [&](const W2cReader& reader) {
             if (!reader.selected(options))
-                return;
+                return false;
             reader.fillEmployee(writer, jurisdiction, household);
             writer.WriteEmployee();
             if (writer.anyOptionalChange())
@@ -276,18 +272,8 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
                 if (reader.fillStateLine(writer, slot) && writer.anyStateChange())
                     writer.WriteStateRecord();
             }
-            ++result.employees;
+            return true;
         });
-    }
-    if (result.employees == 0) {
-        writer.CloseFile();
-        ShowError(QStringLiteral("There are no W-2cs to report in this run (marked for "
-                                 "e-filing, not void, not excluded); nothing was written"));
-    }
-    writer.FinishFile();
-    result.fileName = writer.FileName();
-    result.appended = writer.IsAppending();
-    return result;
 }
 
 TW2cFileResult RunW2cElectronicReporting(TQYDM& dm, Table& w2cs, const TW2cFileOptions& options,
@@ -309,9 +295,5 @@ TW2cFileResult RunW2cElectronicReporting(TQYDM& dm, Table& w2cs, const TW2cFileO
 
 void ViewW2cReportEmployers(const QString& folder)
 {
-    TMagW2C viewer;
-    viewer.SetViewOnly(true);
-    viewer.SetFolder(folder);
-    viewer.Open();
-    viewer.CloseFile();
+    SsaReporting::ViewEmployers<TMagW2C>(folder);
 }

@@ -20,19 +20,14 @@ struct TW2cFileOptions : TSsaFileOptions
     bool IsExcluded(const QString& state1, const QString& state2, bool foreign) const;
 };
 
-struct TW2cFileResult
-{
-    QString fileName;
-    int employees = 0;
-    bool appended = false;
-};
+using TW2cFileResult = TWageFileResult;
 
 // Writes the client's W-2cs to W2REPORT in the options' folder (EFW2C): the submitter record
 // from the transmitter row, the client as employer, per W-2c that is marked for e-filing, not
-// void and not excluded, in the table's current order, its wage correction, its optional
-// correction when an optional pair changed, and a state correction per previously reported
-// state line that is not excluded, has a numeric code and changed. The table's record stays as
-// it was. The data module's client table stands on the client. A run that selects no W-2c
+// void and not excluded, in the table's order (read through a cursor of the run's own), its
+// wage correction, its optional correction when an optional pair changed, and a state
+// correction per previously reported state line that is not excluded, has a numeric code and
+// changed. The data module's client table stands on the client. A run that selects no W-2c
 // writes nothing, leaves an existing file as it was and says so.
 TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& options,
                             const TMagFileEvents& events = {});

@@ -37,7 +37,7 @@ public:
     W2Reader(TQYDM& dm, Table& w2s, const QString& clientId)
         : m_stateIds(dm.CurrentYear(), clientId), m_w2s(w2s)
     {
-        auto f = [&w2s](const char* name) { return &requiredField(w2s, QLatin1String(name)); };
+        auto f = [&w2s](const char* name) { return &RequiredField(w2s, QLatin1String(name)); };
         m_mag = f("Mag");
         m_void = f("Void");
         m_counter = f("Counter");
@@ -354,18 +354,14 @@ TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
     setSubmitter(writer, dm, options);
     setEmployer(writer, client, jurisdiction);
     writer.SetFolder(options.folder);
-    writer.Open();
-    if (events.opened)
-        events.opened(writer.FileName());
-
-    TW2FileResult result;
-    writer.WriteSubmitter();
-    writer.BeginEmployer();
-    {
-        W2Reader reader(dm, w2s, clientId);
-        SsaReporting::WalkRows(w2s, events, [&] {
+    return SsaReporting::WriteWageFile(
+        writer, w2s, events,
+        QStringLiteral("There are no W-2s to report in this run (marked for e-filing, not void, "
+                       "not excluded); nothing was written"),
+        [&](Table& rows) { return W2Reader(dm, rows, clientId); },
+        [&](W2Reader& reader) {
             if (!reader.selected(options))
-                return;
+                return false;
             reader.fillEmployee(writer, jurisdiction, household);
             writer.WriteEmployee();
             if (writer.anyOptional())
@@ -376,18 +372,8 @@ TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
                 if (reader.fillStateLine(writer, slot))
                     writer.WriteStateRecord();
             }
-            ++result.employees;
+            return true;
         });
-    }
-    if (result.employees == 0) {
-        writer.CloseFile();
-        ShowError(QStringLiteral("There are no W-2s to report in this run (marked for "
-                                 "e-filing, not void, not excluded); nothing was written"));
-    }
-    writer.FinishFile();
-    result.fileName = writer.FileName();
-    result.appended = writer.IsAppending();
-    return result;
 }
 
 TW2FileResult RunW2ElectronicReporting(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
@@ -418,9 +404,5 @@ TW2FileResult RunW2ElectronicReporting(TQYDM& dm, Table& w2s, const TW2FileOptio
 
 void ViewW2ReportEmployers(const QString& folder)
 {
-    TMagW2 viewer;
-    viewer.SetViewOnly(true);
-    viewer.SetFolder(folder);
-    viewer.Open();
-    viewer.CloseFile();
+    SsaReporting::ViewEmployers<TMagW2>(folder);
 }

@@ -22,20 +22,15 @@ struct TW2FileOptions : TSsaFileOptions
     bool IsExcluded(const QString& state1, const QString& state2, bool foreign) const;
 };
 
-struct TW2FileResult
-{
-    QString fileName;
-    int employees = 0;
-    bool appended = false;
-};
+using TW2FileResult = TWageFileResult;
 
 // Writes the client's W-2s to W2REPORT (or to the state W-2 file of the options' one state)
 // in the options' folder: the submitter record from the transmitter row, the client as
 // employer, per W-2 that is marked for e-filing, not void and not excluded, in the table's
-// current order, its wage record, its optional record when it has optional amounts and a state
-// record per state line that is not excluded and whose state has a numeric code. The table's
-// record stays as it was. The data module's client table stands on the client. A run that
-// selects no W-2 writes nothing and says so.
+// order (read through a cursor of the run's own), its wage record, its optional record when it
+// has optional amounts and a state record per state line that is not excluded and whose state
+// has a numeric code. The data module's client table stands on the client. A run that selects
+// no W-2 writes nothing and says so.
 TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
                           const TMagFileEvents& events = {},
                           const TStateReconciliation& reconciliation = {});

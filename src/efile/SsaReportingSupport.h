@@ -1,12 +1,11 @@
 #pragma once
 
-#include "IrsElectronicReporting.h"
-#include "core/Exceptions.h"
+#include "AgencyFileRun.h"
+#include "SsaWageFile.h"
 #include "core/TextFields.h"
+#include "core/UserError.h"
 #include "db/Table.h"
 
-#include <QCoreApplication>
-#include <QScopeGuard>
 #include <QStringList>
 
 #include <utility>
@@ -16,17 +15,6 @@ class TQYDM;
 
 // What the wage file runs (W-2 and W-2c) share when they read the data module's tables.
 namespace SsaReporting {
-
-// Rows between two turns of the event loop while a file is written.
-constexpr int PumpEvery = 256;
-
-inline Field& requiredField(Table& table, const QString& name)
-{
-    Field* field = table.findField(name);
-    if (!field)
-        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(table.tableName(), name));
-    return *field;
-}
 
 // Whether a state code is among the codes (blanks and letter case aside).
 inline bool listed(const QStringList& codes, const QString& state)
@@ -72,32 +60,47 @@ void SetSubmitter(TMagSsaFile& file, TQYDM& dm);
 // third address line before the first comma. The append list marks the client's earlier run.
 void SetEmployer(TMagSsaFile& file, Table& client);
 
-// Walks every row of the window's table, calling `row` on each: its controls rest meanwhile,
-// the progress goes to the events, painting and timers are served (clicks and keys wait, so no
-// command moves the cursor under the walk), and its record is current again afterwards.
-template <typename Row> void WalkRows(Table& rows, const TMagFileEvents& events, Row&& row)
+// The run of a wage file writer over the rows of the window's table: the file opened (the
+// events told), the submitter and employer records, then, through a cursor of the run's own and
+// a reader that `makeReader` makes on it, `write` for each row (false: the row is left out),
+// and the file finished. A run that writes no employee writes nothing and says `none`.
+template <typename Writer, typename MakeReader, typename Write>
+TWageFileResult WriteWageFile(Writer& writer, Table& shown, const TMagFileEvents& events,
+                              const QString& none, MakeReader&& makeReader, Write&& write)
 {
-    const QString bookmark = rows.bookmark();
-    rows.disableControls();
-    const auto keepPlace = qScopeGuard([&rows, &bookmark] {
-        try {
-            if (bookmark.isEmpty() || !rows.gotoBookmark(bookmark))
-                rows.refresh();
-        } catch (const std::exception&) {
-            // The table stays where the walk left it; nothing is lost.
-        }
-        rows.enableControls();
-    });
-    const int total = rows.recordCount();
-    int done = 0;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        ++done;
-        if (events.progress)
-            events.progress(done, total);
-        if (done % PumpEvery == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        row();
+    writer.Open();
+    if (events.opened)
+        events.opened(writer.FileName());
+    TWageFileResult result;
+    writer.WriteSubmitter();
+    writer.BeginEmployer();
+    {
+        TAgencyRows rows(shown);
+        auto reader = makeReader(rows.table());
+        rows.walk(events, [&] {
+            if (write(reader))
+                ++result.employees;
+        });
     }
+    if (result.employees == 0) {
+        writer.CloseFile();
+        ShowError(none);
+    }
+    writer.FinishFile();
+    result.fileName = writer.FileName();
+    result.appended = writer.IsAppending();
+    return result;
+}
+
+// The main window's view of a wage file's employers; closing the list ends the command
+// silently.
+template <typename Writer> void ViewEmployers(const QString& folder)
+{
+    Writer viewer;
+    viewer.SetViewOnly(true);
+    viewer.SetFolder(folder);
+    viewer.Open();
+    viewer.CloseFile();
 }
 
 } // namespace SsaReporting

@@ -21,6 +21,14 @@ struct TSsaFileOptions
     bool IsStateExcluded(const QString& state) const;
 };
 
+// What a wage file run wrote.
+struct TWageFileResult
+{
+    QString fileName;
+    int employees = 0;
+    bool appended = false;
+};
+
 // One employer of an existing W2REPORT, as the append list shows it.
 struct TW2FileEmployer
 {

@@ -17,6 +17,9 @@
 class QAction;
 enum class TProgressOperation;
 struct TReturnFileOptions;
+struct TAgencyFileCommand;
+struct TMagFileEvents;
+class TQYDM;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -309,11 +312,16 @@ protected:
     bool m_laserFourUp = false; // the laser copy now printing is the 4-UP sheet
     // Where a new return starts: CORR (G) for a client that files corrections, else the TIN.
     virtual void focusNewReturn();
-    // The frame of a run that writes an agency file from the window's table: the window stays
-    // busy and the main window's meter follows the rows; on every path an edit that slipped in
-    // is cancelled, the window restored and the focus put back in the TIN box. `write` runs the
-    // writer with the events that drive the meter and restore the window when it closes.
-    void RunAgencyFileWriter(const std::function<void(const struct TMagFileEvents&)>& write);
+    // File > "Electronic Reporting..." of every family, from a window at rest: the active
+    // client's TIN, the count of the window's reportable returns, the family's options dialog
+    // (Cancel puts the focus back in the TIN box) and the run. While the file is written the
+    // window stays busy and the main window's meter follows the rows; on every path an edit
+    // that slipped in is cancelled, the window restored and the focus put back in the TIN box.
+    // `family` makes the family's part of the command over the data module.
+    void RunAgencyFileCommand(const std::function<TAgencyFileCommand(TQYDM& dm)>& family);
+    // The window's part of the run: `write` runs the writer with the events that drive the
+    // meter and restore the window when it closes.
+    void runAgencyFileFrame(const std::function<void(const TMagFileEvents&)>& write);
     // Enables a menu item the window has; an item of another family is left alone.
     void EnableItem(const char* name, bool enabled) const;
 

@@ -346,8 +346,32 @@ void TReturnEntryWindow::muMainFileRestoreClick()
     db.commit();
 }
 
-void TReturnEntryWindow::RunAgencyFileWriter(
-    const std::function<void(const TMagFileEvents&)>& write)
+void TReturnEntryWindow::RunAgencyFileCommand(
+    const std::function<TAgencyFileCommand(TQYDM& dm)>& family)
+{
+    // The run starts only from a window at rest, as the menu item is offered (a shortcut can
+    // come while a return is being edited or another command runs).
+    if (Busy() || !txForm().isActive() || txForm().state() != TableState::Browse)
+        return;
+    TQYDM* dm = dataModule();
+    if (!dm)
+        throw EQyError(QStringLiteral("The data module is not open"));
+    const TAgencyFileCommand command = family(*dm);
+    TAgencyFileCommand framed = command;
+    framed.chooseOptions = [this, &command](const ReportableCounts& counts) {
+        SetReportableCounts(counts);
+        if (command.chooseOptions(counts))
+            return true;
+        focusControl(Descriptor().screen.tinControl);
+        return false;
+    };
+    ::RunAgencyFileCommand(*dm, ctx().CurrentClientId, txForm(), framed,
+                           [this](const std::function<void(const TMagFileEvents&)>& write) {
+                               runAgencyFileFrame(write);
+                           });
+}
+
+void TReturnEntryWindow::runAgencyFileFrame(const std::function<void(const TMagFileEvents&)>& write)
 {
     TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
     auto batch = begin(Activity::RunningBatch);

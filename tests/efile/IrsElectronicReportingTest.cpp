@@ -417,7 +417,7 @@ TEST(PreselectedTypeOfFile, FollowsTheCounts)
 struct CountCase
 {
     const char* name;
-    bool correctedMode;
+    ReportableScope scope;
     int originals, g, c;
 };
 
@@ -442,17 +442,19 @@ TEST_P(Counts, CountEachReturnOnce)
         set(t, "CorrectedG", true);
         set(t, "CorrectedC", true);
     });
-    const ReportableCounts counts = CountReportable(*returns, c.correctedMode);
+    const ReportableCounts counts = CountReportable(*returns, c.scope);
     EXPECT_EQ(c.originals, counts.originals);
     EXPECT_EQ(c.g, counts.correctedG);
     EXPECT_EQ(c.c, counts.correctedC);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Counts,
-                         ::testing::Values(CountCase{"OriginalsOfAnOrdinaryClient", false, 2, 0, 0},
-                                           CountCase{"CorrectionsOfACorrectionClient", true, 0, 2,
-                                                     2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Counts,
+    ::testing::Values(CountCase{"OriginalsOfAnOrdinaryClient", ReportableScope::Originals, 2, 0, 0},
+                      CountCase{"CorrectionsOfACorrectionClient", ReportableScope::Corrections, 0,
+                                2, 2},
+                      CountCase{"EveryReturnOfAWageFile", ReportableScope::Every, 5, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MagReportingTest, RunTellsWhereTheFileWent)
 {

@@ -34,12 +34,6 @@ public:
     // returns of the window's type into IRSTAX in the folder that the options dialog gives,
     // as a payer of its own (appended to a file already there when the user agrees).
     void muMainFileMagMediaClick() override;
-    // Counts the returns to report (Efile set, not void; for a correction client those flagged
-    // G or C, else those flagged neither) into the window's reportable counts; with none, the
-    // no-returns message ends the command.
-    bool CountReportable(bool correctedMode);
-    // The options dialog with the counts and the tax year; false when it was cancelled.
-    bool ShowEfileOptions(const QString& taxYear, struct TMagFileOptions& options);
 
     // The value of a "~" token of the current return on a plain-paper copy: the tokens every
     // return shares, then the type's own; false for a token the form does not know.

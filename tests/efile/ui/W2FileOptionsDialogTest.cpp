@@ -173,7 +173,9 @@ TEST_F(W2OptionsTest, CommandWritesAMarylandFileWithItsReconciliation)
         return int(QDialog::Accepted);
     });
     prompts.expectContaining("Information", "Submit this file to the filer's state (\"MD\")", IDOK);
-    const TW2FileResult result = W2ElectronicReporting(nullptr, *dm, w2s, "W2 - ACME");
+    TW2FileResult result;
+    RunAgencyFileCommand(*dm, "ACME", w2s,
+                         W2AgencyFileCommand(nullptr, *dm, w2s, "W2 - ACME", &result));
     EXPECT_EQ(1, result.employees);
     QFile file(result.fileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

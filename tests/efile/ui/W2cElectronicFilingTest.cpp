@@ -87,7 +87,16 @@ protected:
             options.OKClick();
             return options.result();
         });
-        return W2cElectronicReporting("ACME", nullptr, "W2C - ACME");
+        return command();
+    }
+
+    // The agency-file command of the W-2c family over the client's table, without a window.
+    TW2cFileResult command(const QString& caption = "W2C - ACME")
+    {
+        TW2cFileResult result;
+        RunAgencyFileCommand(*dm, "ACME", *w2cs,
+                             W2cAgencyFileCommand(nullptr, *dm, *w2cs, caption, &result));
+        return result;
     }
 
     std::unique_ptr<Table> w2cs;
@@ -218,14 +227,14 @@ TEST_F(W2cFilingTest, RefusalsAndCancelWriteNothing)
     {
         ScopedDialogHook cancel("TfmSelectDriveW2c",
                                 [](QDialog&) { return int(QDialog::Rejected); });
-        EXPECT_THROW(W2cElectronicReporting("ACME", nullptr), EAbort);
+        EXPECT_THROW(command(), EAbort);
     }
     EXPECT_FALSE(QFile::exists(report()));
 
     // A client without TIN.
     setClient("TIN", "");
     prompts.expectContaining("Error", "A Taxpayed ID is required for", IDOK);
-    EXPECT_THROW(W2cElectronicReporting("ACME", nullptr), EAbort);
+    EXPECT_THROW(command(), EAbort);
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_FALSE(QFile::exists(report()));
 }

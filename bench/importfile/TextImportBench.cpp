@@ -18,9 +18,10 @@
 #include <cstdio>
 #include <vector>
 
-// 100,000 lines of a 1099-MISC text-import file read into a fresh table in append mode, and the
-// same returns inserted through one prepared statement in one transaction, five times each in
-// one run; prints the ratio's minimum, median and maximum.
+// 100,000 lines of a type's text-import file (1099-MISC, or the type that BENCH_FORM names:
+// "1099-LTC") read into a fresh table in append mode, and the same returns inserted through
+// one prepared statement in one transaction, five times each in one run; prints the ratio's
+// minimum, median and maximum.
 namespace {
 
 const int Rows = qEnvironmentVariableIntValue("BENCH_ROWS") > 0
@@ -30,10 +31,33 @@ const int Runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0
                      ? qEnvironmentVariableIntValue("BENCH_RUNS")
                      : 5;
 
-QByteArray importFile()
+// A value of each position of the type's line that its checks accept.
+QString positionValue(const TImportPosition& position, int row)
+{
+    using R = TImportPosition::Rule;
+    switch (position.rule) {
+    case R::Text:
+    case R::EveryLine:
+        return QStringLiteral("A%1").arg(row);
+    case R::Amount:
+        return QStringLiteral("%1.25").arg(row % 5000);
+    case R::Code12:
+        return QStringLiteral("1");
+    case R::Ssn:
+        return QString::number(200000000 + row);
+    case R::Date:
+        return QStringLiteral("01022010");
+    case R::Count:
+        return QString::number(position.low);
+    default:
+        return QString();
+    }
+}
+
+QByteArray importFile(const TFormDescriptor& form)
 {
     QByteArray bytes;
-    bytes.reserve(Rows * 160);
+    bytes.reserve(Rows * 200);
     for (int row = 0; row < Rows; ++row) {
         QStringList fields{QStringLiteral("RECIPIENT %1").arg(row),
                            QString(),
@@ -47,26 +71,23 @@ QByteArray importFile()
                            QString(),
                            QStringLiteral("SSN"),
                            QString::number(100000000 + row),
-                           QStringLiteral("RECI"),
-                           QStringLiteral("A%1").arg(row)};
-        while (fields.size() < 36)
-            fields << QString();
-        fields[17] = QStringLiteral("%1.25").arg(row % 5000);
-        fields[20] = QStringLiteral("%1").arg(row % 300);
+                           QStringLiteral("RECI")};
+        for (const TImportPosition& position : form.textImport->positions)
+            fields << positionValue(position, row);
         fields << QStringLiteral("C1");
         bytes += fields.join(QLatin1Char(',')).toLatin1() + "\r\n";
     }
     return bytes;
 }
 
-double importRun(Database& db, const TFormDescriptor& misc, const QString& path, int run)
+double importRun(Database& db, const TFormDescriptor& form, const QString& path, int run)
 {
     const QString client = QStringLiteral("I%1").arg(run);
-    db.createTable(ReturnTableDefinitionOf(misc.tableCode)(client));
-    Table table(db, misc.tableCode + client);
+    db.createTable(ReturnTableDefinitionOf(form.tableCode)(client));
+    Table table(db, form.tableCode + client);
     table.open();
-    const TReturnRules rules(misc);
-    const TReturnTextImport reader(misc);
+    const TReturnRules rules(form);
+    const TReturnTextImport reader(form);
     TTextImportOptions options;
     options.clientId = client;
     if (!qEnvironmentVariableIsSet("BENCH_NO_DEFAULTS"))
@@ -83,14 +104,19 @@ double importRun(Database& db, const TFormDescriptor& misc, const QString& path,
     return timer.nsecsElapsed() / 1e9;
 }
 
-double rawRun(Database& db, const TFormDescriptor& misc, int run)
+double rawRun(Database& db, const TFormDescriptor& form, int run)
 {
     const QString client = QStringLiteral("R%1").arg(run);
-    const TableDef def = ReturnTableDefinitionOf(misc.tableCode)(client);
+    const TableDef def = ReturnTableDefinitionOf(form.tableCode)(client);
     db.createTable(def);
-    QStringList columns{"Id",      "Name1",   "Street", "City",        "State",   "Zip",
-                        "ZipExt",  "TINType", "TIN",    "NameControl", "Account", "Rents",
-                        "Federal", "Summary", "Mag",    "Void",        "Printed", "BulkTinId"};
+    QStringList columns{"Id",     "Name1",   "Street",  "City",        "State",   "Zip",
+                        "ZipExt", "TINType", "TIN",     "NameControl", "Account", "Summary",
+                        "Mag",    "Void",    "Printed", "BulkTinId"};
+    QStringList amounts;
+    for (const TImportPosition& position : form.textImport->positions)
+        if (position.rule == TImportPosition::Rule::Amount)
+            amounts << QString::fromLatin1(position.field);
+    columns += amounts;
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
@@ -102,24 +128,24 @@ double rawRun(Database& db, const TFormDescriptor& misc, int run)
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(def.name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (int row = 0; row < Rows; ++row) {
-        const QVariantList values{client,
-                                  QStringLiteral("RECIPIENT %1").arg(row),
-                                  QStringLiteral("%1 MAIN ST").arg(row),
-                                  QStringLiteral("AKRON"),
-                                  QStringLiteral("OH"),
-                                  QStringLiteral("44301"),
-                                  QStringLiteral("1234"),
-                                  QStringLiteral("SSN"),
-                                  QString::number(100000000 + row),
-                                  QStringLiteral("RECI"),
-                                  QStringLiteral("A%1").arg(row),
-                                  (qint64(row % 5000) * 100 + 25) * 100,
-                                  qint64(row % 300) * 10000,
-                                  1,
-                                  1,
-                                  0,
-                                  0,
-                                  row + 1};
+        QVariantList values{client,
+                            QStringLiteral("RECIPIENT %1").arg(row),
+                            QStringLiteral("%1 MAIN ST").arg(row),
+                            QStringLiteral("AKRON"),
+                            QStringLiteral("OH"),
+                            QStringLiteral("44301"),
+                            QStringLiteral("1234"),
+                            QStringLiteral("SSN"),
+                            QString::number(100000000 + row),
+                            QStringLiteral("RECI"),
+                            QStringLiteral("A%1").arg(row),
+                            1,
+                            1,
+                            0,
+                            0,
+                            row + 1};
+        for (int i = 0; i < amounts.size(); ++i)
+            values << (qint64(row % 5000) * 100 + 25) * 100;
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values.at(i));
         insert.exec();
@@ -139,24 +165,33 @@ int main(int argc, char** argv)
     DatabaseOptions options;
     options.createIfMissing = true;
     db.open(dir.filePath(QStringLiteral("bench.db")), options);
-    const TFormDescriptor& misc = *FormDescriptorOf(ftMISC);
+    const QString formName = qEnvironmentVariableIsSet("BENCH_FORM")
+                                 ? qEnvironmentVariable("BENCH_FORM")
+                                 : QStringLiteral("1099-MISC");
+    const int formType = FormTypeOfFormName(formName);
+    if (formType < 0 || !FormDescriptorOf(formType)->textImport) {
+        std::fprintf(stderr, "no text import for %s\n", qPrintable(formName));
+        return 1;
+    }
+    const TFormDescriptor& form = *FormDescriptorOf(formType);
     // The window reads a file on disk.
-    const QString path = dir.filePath(QStringLiteral("MISC.TXT"));
+    const QString path = dir.filePath(QStringLiteral("IMPORT.TXT"));
     {
         QFile out(path);
         out.open(QIODevice::WriteOnly);
-        out.write(importFile());
+        out.write(importFile(form));
     }
     std::vector<double> ratios;
     for (int run = 0; run < Runs; ++run) {
-        const double raw = rawRun(db, misc, run);
-        const double imported = importRun(db, misc, path, run);
+        const double raw = rawRun(db, form, run);
+        const double imported = importRun(db, form, path, run);
         ratios.push_back(imported / raw);
         std::printf("run %d: import %.2f s, raw insert %.2f s, ratio %.2f\n", run + 1, imported,
                     raw, imported / raw);
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("import / raw insert: min %.2f, median %.2f, max %.2f (%d lines)\n", ratios.front(),
-                ratios[ratios.size() / 2], ratios.back(), Rows);
+    std::printf("%s import / raw insert: min %.2f, median %.2f, max %.2f (%d lines)\n",
+                qPrintable(formName), ratios.front(), ratios[ratios.size() / 2], ratios.back(),
+                Rows);
     return 0;
 }

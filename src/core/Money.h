@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <compare>
+#include <optional>
 
 // An amount of dollars as a signed count of ten-thousandths (12.34 is 123,400). Amounts are
 // never held in floating point; decimal texts convert exactly and round halves to even.
@@ -61,6 +62,14 @@ public:
         return *this;
     }
     constexpr auto operator<=>(const Money&) const = default;
+    // The sum, or nothing when it lies beyond the range of an amount (where + would wrap).
+    constexpr std::optional<Money> checkedPlus(Money other) const
+    {
+        qint64 sum = 0;
+        if (__builtin_add_overflow(m_value, other.m_value, &sum))
+            return std::nullopt;
+        return Money(sum);
+    }
 
 private:
     constexpr explicit Money(qint64 value) : m_value(value) {}

@@ -124,11 +124,12 @@ struct TPrintLayout
     int formsPerPage = 2;
     double textPitch = 5.5; // inches from one preprinted form to the next
     QString amountPicture = QStringLiteral("000000000.00;(0000000.00)");
-    TImagePlace firstImage{0.5, 0.3, 7.3, 4.7};
-    TImagePlace secondImage{0.5, 0.25, 7.3, 4.7};
+    TImagePlace firstImage{.left = 0.5, .top = 0.3, .width = 7.3, .height = 4.7};
+    TImagePlace secondImage{.left = 0.5, .top = 0.25, .width = 7.3, .height = 4.7};
     double tearLine = 5.5;
-    TImagePlace pressureSeal[3] = {
-        {0.625, 0.5, 7.3, 4.7}, {0.625, 5.25, 7.3, 4.7}, {0.5, 11, 7.3, 2.75}};
+    TImagePlace pressureSeal[3] = {{.left = 0.625, .top = 0.5, .width = 7.3, .height = 4.7},
+                                   {.left = 0.625, .top = 5.25, .width = 7.3, .height = 4.7},
+                                   {.left = 0.5, .top = 11, .width = 7.3, .height = 2.75}};
     bool legalPaperForPressureSeal = false;
     int pressureSealImages = 3; // the images of the pressure-seal copy
     int transmittalRow = 29;    // the row of the print offsets of the transmittal's copy
@@ -515,8 +516,8 @@ struct TRollForward
 {
     QStringList always;
     QStringList yearly;
-    // The information returns' recipient block and correction flags come with the lists; a
-    // wage statement names all its fields in them.
+    // The information returns' recipient block comes with the lists; a wage statement names
+    // all its fields in them.
     bool recipientBlock = true;
     bool cfsp = false;
     bool freshYearByDefault = true; // "Initialize for a new calendar year" when the dialog opens

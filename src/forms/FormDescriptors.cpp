@@ -136,32 +136,34 @@ TFormField IntegerField(const char* field)
 
 TIrsImportPosition IrsText(int from, int to, const char* field)
 {
-    return {TIrsImportPosition::Rule::Text, from, to, field};
+    return {.rule = TIrsImportPosition::Rule::Text, .from = from, .to = to, .field = field};
 }
 
 TIrsImportPosition IrsAsItStands(int from, int to, const char* field)
 {
-    return {TIrsImportPosition::Rule::AsItStands, from, to, field};
+    return {.rule = TIrsImportPosition::Rule::AsItStands, .from = from, .to = to, .field = field};
 }
 
 TIrsImportPosition IrsFlag(int at, const char* field, char mark)
 {
-    return {TIrsImportPosition::Rule::Flag, at, at, field, mark};
+    return {
+        .rule = TIrsImportPosition::Rule::Flag, .from = at, .to = at, .field = field, .mark = mark};
 }
 
 TIrsImportPosition IrsAmount(int from, const char* field)
 {
-    return {TIrsImportPosition::Rule::Amount, from, from + 11, field};
+    return {
+        .rule = TIrsImportPosition::Rule::Amount, .from = from, .to = from + 11, .field = field};
 }
 
 TIrsImportPosition IrsCount(int from, int to, const char* field)
 {
-    return {TIrsImportPosition::Rule::Count, from, to, field};
+    return {.rule = TIrsImportPosition::Rule::Count, .from = from, .to = to, .field = field};
 }
 
 TIrsImportPosition IrsDate(int from, const char* field)
 {
-    return {TIrsImportPosition::Rule::Date, from, from + 7, field};
+    return {.rule = TIrsImportPosition::Rule::Date, .from = from, .to = from + 7, .field = field};
 }
 
 TBoxControl TextControl(const char* name, const char* field, bool upperCase)
@@ -205,18 +207,19 @@ TBoxControl LookupControl(const char* name, const char* field, const char* looku
 
 TPrintItem PrintLine(TPrintItem::Kind kind, float column, float row, int index)
 {
-    return TPrintItem{kind, column, row, QString(), QString(), index, QString()};
+    return TPrintItem{.kind = kind, .column = column, .line = row, .index = index};
 }
 
 TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char* field)
 {
-    return TPrintItem{kind, column, row, QString::fromLatin1(field), QString(), 0, QString()};
+    return TPrintItem{
+        .kind = kind, .column = column, .line = row, .field = QString::fromLatin1(field)};
 }
 
 TRawItem RawField(TRawItem::Kind kind, float row, float column, const char* field,
                   const char* picture, int index)
 {
-    TRawItem item{kind, row, column, QString::fromLatin1(field)};
+    TRawItem item{.kind = kind, .row = row, .column = column, .field = QString::fromLatin1(field)};
     if (picture)
         item.picture = QString::fromLatin1(picture);
     item.index = index;
@@ -225,7 +228,7 @@ TRawItem RawField(TRawItem::Kind kind, float row, float column, const char* fiel
 
 TRawItem RawLine(TRawItem::Kind kind, float row, float column, int index)
 {
-    TRawItem item{kind, row, column};
+    TRawItem item{.kind = kind, .row = row, .column = column};
     item.index = index;
     return item;
 }
@@ -279,24 +282,25 @@ TFormBox commonBox(const QString& name)
         bool releasable;
     };
     static const Common commons[] = {
-        {"pnTINType", "TIN Type", Fixed},
-        {"pnRecipientId", "RECIPIENT'S ID Number", Fixed},
-        {"pnRecipientName", "RECIPIENT'S name", Fixed},
-        {"pnNameControl", "NAME", Rel},
-        {"pnStreetAddress", "Street address", Fixed},
-        {"pnApartment", "APT.", Rel},
-        {"pnCity", "City", Fixed},
-        {"pnState", "State", Fixed},
-        {"pnZipCode", "Zip Code", Fixed},
-        {"pnZipExt", "Zip Ext.", Rel},
-        {"pnAccountNumber", "Account number", Rel},
-        {"pnForeign", "Foreign", Rel},
-        {"pnCFSP", "CFSP", Fixed},
-        {"pnDP", "USPS DP", Rel},
-        {"pnPayerInformation",
-         "PAYER'S name, street address, city, state, ZIP code, and telephone number", Fixed},
-        {"pnPayerFederalId", "PAYER'S Federal ID Number", Fixed},
-        {"pnOMBInformation", "", Fixed},
+        {.name = "pnTINType", .caption = "TIN Type", .releasable = Fixed},
+        {.name = "pnRecipientId", .caption = "RECIPIENT'S ID Number", .releasable = Fixed},
+        {.name = "pnRecipientName", .caption = "RECIPIENT'S name", .releasable = Fixed},
+        {.name = "pnNameControl", .caption = "NAME", .releasable = Rel},
+        {.name = "pnStreetAddress", .caption = "Street address", .releasable = Fixed},
+        {.name = "pnApartment", .caption = "APT.", .releasable = Rel},
+        {.name = "pnCity", .caption = "City", .releasable = Fixed},
+        {.name = "pnState", .caption = "State", .releasable = Fixed},
+        {.name = "pnZipCode", .caption = "Zip Code", .releasable = Fixed},
+        {.name = "pnZipExt", .caption = "Zip Ext.", .releasable = Rel},
+        {.name = "pnAccountNumber", .caption = "Account number", .releasable = Rel},
+        {.name = "pnForeign", .caption = "Foreign", .releasable = Rel},
+        {.name = "pnCFSP", .caption = "CFSP", .releasable = Fixed},
+        {.name = "pnDP", .caption = "USPS DP", .releasable = Rel},
+        {.name = "pnPayerInformation",
+         .caption = "PAYER'S name, street address, city, state, ZIP code, and telephone number",
+         .releasable = Fixed},
+        {.name = "pnPayerFederalId", .caption = "PAYER'S Federal ID Number", .releasable = Fixed},
+        {.name = "pnOMBInformation", .caption = "", .releasable = Fixed},
     };
     const auto common = std::find_if(std::begin(commons), std::end(commons), [&](const Common& c) {
         return name == QLatin1String(c.name);
@@ -390,17 +394,17 @@ TFormToken tokenOf(const TFormField& f)
     using K = TFormToken::Kind;
     switch (f.kind) {
     case TFormField::Kind::Amount:
-        return {f.token, K::Amount, f.field, f.tokenPicture, {}};
+        return {.token = f.token, .kind = K::Amount, .field = f.field, .picture = f.tokenPicture};
     case TFormField::Kind::Check:
-        return {f.token, K::Check, f.field, {}, {}};
+        return {.token = f.token, .kind = K::Check, .field = f.field};
     case TFormField::Kind::Text:
-        return {f.token, K::Text, f.field, {}, {}};
+        return {.token = f.token, .kind = K::Text, .field = f.field};
     case TFormField::Kind::Integer:
-        return {f.token, K::Count, f.field, f.tokenPicture, {}};
+        return {.token = f.token, .kind = K::Count, .field = f.field, .picture = f.tokenPicture};
     case TFormField::Kind::State:
         break;
     }
-    return {f.token, K::StateSlash, f.field, {}, f.stateNumber};
+    return {.token = f.token, .kind = K::StateSlash, .field = f.field, .other = f.stateNumber};
 }
 
 TPrintItem printItemOf(const TFormField& f)
@@ -409,15 +413,23 @@ TPrintItem printItemOf(const TFormField& f)
     switch (f.kind) {
     case TFormField::Kind::Amount:
     case TFormField::Kind::Integer: // by its picture of whole digits ("00")
-        return {P::Amount, f.printColumn, f.printLine, f.field, f.printPicture};
+        return {.kind = P::Amount,
+                .column = f.printColumn,
+                .line = f.printLine,
+                .field = f.field,
+                .picture = f.printPicture};
     case TFormField::Kind::Check:
-        return {P::CheckX, f.printColumn, f.printLine, f.field};
+        return {.kind = P::CheckX, .column = f.printColumn, .line = f.printLine, .field = f.field};
     case TFormField::Kind::Text:
-        return {P::Text, f.printColumn, f.printLine, f.field};
+        return {.kind = P::Text, .column = f.printColumn, .line = f.printLine, .field = f.field};
     case TFormField::Kind::State:
         break;
     }
-    return {P::StateSlash, f.printColumn, f.printLine, f.field, {}, 0, f.stateNumber};
+    return {.kind = P::StateSlash,
+            .column = f.printColumn,
+            .line = f.printLine,
+            .field = f.field,
+            .other = f.stateNumber};
 }
 
 void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
@@ -448,7 +460,10 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
         if (f.printed)
             d.printItems.push_back(printItemOf(f));
         if (f.irsCode)
-            d.irsAmounts.push_back({f.irsCode, f.field, f.box, f.negativeFiledAsZero, {}});
+            d.irsAmounts.push_back({.code = f.irsCode,
+                                    .field = f.field,
+                                    .box = f.box,
+                                    .negativeBecomesZero = f.negativeFiledAsZero});
     }
     d.tokens.insert(d.tokens.end(), extraTokens.begin(), extraTokens.end());
     d.irsAmounts.insert(d.irsAmounts.end(), extraAmounts.begin(), extraAmounts.end());
@@ -472,7 +487,9 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
     for (const TFormField& f : d.fields)
         if (f.kind == TFormField::Kind::State && !f.stateNumber.isEmpty() &&
             !f.screen.controls.empty())
-            d.payerStates.push_back({f.screen.controls.front().name, f.field, f.stateNumber});
+            d.payerStates.push_back({.control = f.screen.controls.front().name,
+                                     .stateField = f.field,
+                                     .calcField = f.stateNumber});
 }
 
 std::vector<TFormDescriptor> buildDescriptors()

@@ -29,6 +29,15 @@ template <typename Take> void copyByName(Table& source, Table& target, Take take
     }
 }
 
+// A return brought in from last year or from another client is an original of this client
+// that was never printed: no print loop skips it and no file reports it as a correction.
+void startAsNewOriginal(Table& target)
+{
+    for (const char* name : {"Printed", "CorrectedG", "CorrectedC", "Corrected"})
+        if (Field* flag = target.findField(QLatin1String(name)))
+            flag->setAsBool(false);
+}
+
 void finish(Table& target, const QString& clientId, bool correctedG)
 {
     target.fieldByName(QStringLiteral("Id")).setAsString(clientId);
@@ -67,6 +76,7 @@ int CopyClientReturns(Table& source, Table& target, const QString& clientId,
             continue;
         target.append();
         copyByName(source, target, [](const Field&) { return true; });
+        startAsNewOriginal(target);
         target.fieldByName(QStringLiteral("Id")).setAsString(clientId);
         // Two returns of one table under one id would share a TIN-matching answer.
         if (Field* id = target.findField(QStringLiteral("BulkTinId"));
@@ -98,9 +108,7 @@ TRollForwardCounts RollReturnsForward(Table& prior, Table& target,
     const TRollForward& plan = *descriptor.rollForward;
     QStringList fields = plan.recipientBlock ? recipient + plan.always : plan.always;
     if (!freshYear)
-        fields += plan.recipientBlock ? plan.yearly + QStringList{QStringLiteral("CorrectedG"),
-                                                                  QStringLiteral("CorrectedC")}
-                                      : plan.yearly;
+        fields += plan.yearly;
     TRollForwardCounts counts;
     int record = 0;
     for (prior.first(); !prior.eof(); prior.next()) {
@@ -114,6 +122,7 @@ TRollForwardCounts RollReturnsForward(Table& prior, Table& target,
             // A field last year's table lacks stops the run: all of it or none.
             for (const QString& name : fields)
                 target.fieldByName(name).assign(prior.fieldByName(name));
+            startAsNewOriginal(target);
             if (plan.cfsp) {
                 const QString code = prior.fieldByName(QStringLiteral("CFSP")).asString().trimmed();
                 if (isCfspState && isCfspState(code))

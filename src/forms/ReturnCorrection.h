@@ -21,16 +21,18 @@ void CopyOriginalForCorrection(Table& source, Table& target, const QString& clie
                                bool correctedG);
 
 // Another client's returns copied into the window's table: every non-void return of the source
-// with all its fields but the counter, under the window's client id. A return keeps its bulk
-// TIN id unless the table holds that id already. step runs after each return with the count so
+// with all its fields but the counter, under the window's client id, as an original never
+// printed (Printed and the correction flags cleared). A return keeps its bulk TIN id unless the
+// table holds that id already. step runs after each return with the count so
 // far and returns false to stop the copy (EAbort). Returns how many were copied; the caller
 // runs the copy in one transaction.
 int CopyClientReturns(Table& source, Table& target, const QString& clientId,
                       const std::function<bool(int copied)>& step);
 
 // Last year's returns of the client rolled into this year's table: the recipient block and the
-// type's lasting fields, its yearly fields (and the correction flags) unless the year starts
-// afresh, the CFSP code while it names a state of the combined program. A void return is left
+// type's lasting fields, its yearly fields unless the year starts afresh, the CFSP code while it
+// names a state of the combined program; each an original never printed (Printed and the
+// correction flags cleared). A void return is left
 // out when asked. Every new return gets its insert defaults from newReturn. step runs after
 // each record with its number and returns false to stop (EAbort). Returns the counts.
 struct TRollForwardCounts

@@ -150,7 +150,7 @@ RuleResult TReturnRules::checkRequired(Table& row) const
 
 QRandomGenerator& ProcessRandom()
 {
-    static QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    static QRandomGenerator generator{quint32(QDateTime::currentMSecsSinceEpoch())};
     return generator;
 }
 

@@ -73,6 +73,30 @@ bool ReadImportLine(QIODevice& file, QString& line)
     return true;
 }
 
+void CheckImportAmount(const QString& value, const QString& box, int line)
+{
+    // Twelve digits of cents, the widest payment amount of the IRS file; the SSA's carry eleven.
+    static const Money widest = Money::fromCents(999999999999);
+    Money amount;
+    if (value.isEmpty())
+        return;
+    if (!Money::parse(value, amount))
+        refuse(QStringLiteral("\"%1\" is not an amount for %2").arg(value, box), line);
+    if (amount > widest || amount < -widest)
+        refuse(QStringLiteral("\"%1\" is larger than the largest amount (%2) for %3")
+                   .arg(value, widest.toDisplayText(), box),
+               line);
+}
+
+void AddImportAmount(Field& target, Money amount, int line)
+{
+    const std::optional<Money> sum = target.asMoney().checkedPlus(amount);
+    if (!sum)
+        refuse(QStringLiteral("The sum of %1 is larger than the largest amount").arg(target.name()),
+               line);
+    target.setAsMoney(*sum);
+}
+
 TReturnTextImport::TReturnTextImport(const TFormDescriptor& descriptor) : m_descriptor(descriptor)
 {
 }
@@ -113,15 +137,10 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
         const QString value = fields.at(RecipientCount + i);
         int number = 0;
         switch (position.rule) {
-        case TImportPosition::Rule::Amount: {
+        case TImportPosition::Rule::Amount:
             // Checked here, not on writing, so that a bad amount leaves the table untouched.
-            Money amount;
-            if (!value.isEmpty() && !Money::parse(value, amount))
-                refuse(QStringLiteral("\"%1\" is not an amount for %2")
-                           .arg(value, QLatin1String(position.field)),
-                       line);
+            CheckImportAmount(value, QLatin1String(position.field), line);
             break;
-        }
         case TImportPosition::Rule::TaxYear: {
             const QString year = value.isEmpty() ? QString::number(position.high) : value;
             if (!isWholeNumber(year, number))
@@ -255,8 +274,8 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row, const Ta
     }
 }
 
-void TReturnTextImport::addAmounts(const QStringList& fields, Table& row,
-                                   const Targets& targets) const
+void TReturnTextImport::addAmounts(const QStringList& fields, Table& row, const Targets& targets,
+                                   int line) const
 {
     const std::vector<TImportPosition>& positions = m_descriptor.textImport->positions;
     for (int i = 0; i < int(positions.size()); ++i) {
@@ -268,7 +287,7 @@ void TReturnTextImport::addAmounts(const QStringList& fields, Table& row,
         } else if (position.rule == TImportPosition::Rule::Amount && !value.isEmpty()) {
             Money amount;
             Money::parse(value, amount);
-            target.setAsMoney(target.asMoney() + amount);
+            AddImportAmount(target, amount, line);
         }
     }
     if (m_descriptor.textImport->afterLine)
@@ -281,7 +300,7 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
     int taken = 0;
     bool byTin = false;
     const Targets targets = targetsIn(table);
-    ForEachImportLine(file, options.progress, [&](const QStringList& fields, int) {
+    ForEachImportLine(file, options.progress, [&](const QStringList& fields, int line) {
         if (fields.size() != m_descriptor.textImport->fieldCount())
             return; // the scan refused such a file before
         if (options.filterByClient && clientIdOf(fields) != options.clientId.toUpper())
@@ -303,7 +322,7 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
                 options.newReturn(table);
             writeNew(fields, table, targets, options);
         }
-        addAmounts(fields, table, targets);
+        addAmounts(fields, table, targets, line);
         table.post();
         ++taken;
     });

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class Field;
+class Money;
 class QIODevice;
 class Table;
 struct TFormDescriptor;
@@ -55,6 +57,14 @@ struct TTextImportOptions
 
 // One line of an import file: CR LF or LF ends it; 8-bit text. False at the end of the file.
 bool ReadImportLine(QIODevice& file, QString& line);
+
+// The first pass's check of an amount of a line (the box names it in the refusal): empty, or a
+// decimal number whose whole cents fit the widest amount field of the agencies' files (twelve
+// digits, the IRS payee record's). Throws ETextImportRefused with the line otherwise.
+void CheckImportAmount(const QString& value, const QString& box, int line);
+// A line's amount added to a return's field as the second pass rolls it up; a sum beyond the
+// range of an amount refuses the line (ETextImportRefused), so that nothing wraps.
+void AddImportAmount(Field& target, Money amount, int line);
 
 // Reads the file line by line from where it stands: each line numbered from 1, the progress
 // told of it (when given), split as comma text and handed to the visitor with its number.
@@ -114,7 +124,7 @@ private:
     Targets targetsIn(Table& table) const;
     void writeNew(const QStringList& fields, Table& row, const Targets& targets,
                   const TTextImportOptions& options) const;
-    void addAmounts(const QStringList& fields, Table& row, const Targets& targets) const;
+    void addAmounts(const QStringList& fields, Table& row, const Targets& targets, int line) const;
 
     const TFormDescriptor& m_descriptor;
 };

@@ -57,7 +57,7 @@ QString removeChars(QString value, const QString& chars)
 bool sumOfParts(const QString& value, Money& sum)
 {
     const QStringList parts = value.trimmed().split(QLatin1Char(' '));
-    qint64 total = 0;
+    Money total;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const bool last = i == parts.size() - 1;
         Money part;
@@ -68,10 +68,12 @@ bool sumOfParts(const QString& value, Money& sum)
                 return false;
             continue;
         }
-        if (__builtin_add_overflow(total, part.raw(), &total))
+        const std::optional<Money> next = total.checkedPlus(part);
+        if (!next)
             return false;
+        total = *next;
     }
-    sum = Money::fromRaw(total);
+    sum = total;
     return true;
 }
 

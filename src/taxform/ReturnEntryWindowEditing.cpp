@@ -196,8 +196,10 @@ void TReturnEntryWindow::txFormBeforePost(Table& table)
     if (!table.findField(QStringLiteral("TIN")))
         return;
     const QString tinText = table.fieldByName(QStringLiteral("TIN")).asString().trimmed();
-    if (ctx().prefs.DupTINAlert && !table.fieldByName(QStringLiteral("CorrectedC")).asBool() &&
-        !tinText.isEmpty() && table.state() == TableState::Insert &&
+    // A W-2 has no two-transaction correction: every new one is checked.
+    const Field* correctedC = table.findField(QStringLiteral("CorrectedC"));
+    if (ctx().prefs.DupTINAlert && !(correctedC && correctedC->asBool()) && !tinText.isEmpty() &&
+        table.state() == TableState::Insert &&
         KeyExists({tinText}, table, QStringLiteral("IX_TIN"), clientId())) {
         switch (ConfirmPostDuplicateTIN(tinText)) {
         case IDYES:

@@ -1,5 +1,7 @@
 #include "core/Money.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +54,29 @@ TEST(Money, Arithmetic)
 
 // Taxes on wages round to the cent with halves away from zero, exactly, never through binary
 // floating point (82.50 x 6.2 % is exactly 5.115).
+TEST(Money, CheckedSumRefusesWhatWouldWrap)
+{
+    const Money top = Money::fromRaw(std::numeric_limits<qint64>::max());
+    const Money bottom = Money::fromRaw(std::numeric_limits<qint64>::min());
+    Money rents;
+    ASSERT_TRUE(Money::parse(QStringLiteral("922337203685477"), rents));
+    struct Case
+    {
+        const char* name;
+        Money a, b;
+        std::optional<Money> sum;
+    };
+    const Case cases[] = {
+        {"ordinary", Money::fromCents(150), Money::fromCents(-25), Money::fromCents(125)},
+        {"up to the top", top - Money::fromRaw(1), Money::fromRaw(1), top},
+        {"past the top", rents, rents, std::nullopt},
+        {"past the bottom", bottom, Money::fromRaw(-1), std::nullopt},
+        {"down to the bottom", bottom + Money::fromRaw(1), Money::fromRaw(-1), bottom},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.sum, c.a.checkedPlus(c.b)) << c.name;
+}
+
 TEST(Money, CommercialRoundingOfRates)
 {
     struct Case

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <limits>
 #include <memory>
 
 #include <csignal>
@@ -145,6 +146,11 @@ TEST_F(TextImportTest, EveryLineIsCheckedBeforeAnythingIsWritten)
          false,
          3,
          "\"1,234.00\" is not an amount for Royalties"},
+        {"an amount wider than the agencies' files",
+         {good, lineOf(ftMISC, recipient("B", "123456789"), {{18, "922337203685477"}})},
+         false,
+         2,
+         "\"922337203685477\" is larger than the largest amount (9,999,999,999.99) for Rents"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +206,32 @@ TEST_F(TextImportTest, AppendAddsEveryLineAndRollupSumsByTin)
     EXPECT_EQ(table->fieldByName("Name1").asString(), "FIRST");
     EXPECT_EQ(table->fieldByName("Rents").asMoney(), Money::fromCents(15025));
     EXPECT_EQ(table->fieldByName("Federal").asMoney(), Money::fromCents(750));
+}
+
+// A roll-up whose sum leaves the range of an amount refuses its line; nothing wraps.
+TEST_F(TextImportTest, ARollupPastTheLargestAmountRefusesItsLine)
+{
+    const Money nearTop = Money::fromRaw(std::numeric_limits<qint64>::max()) - Money::fromCents(50);
+    table->append();
+    rules.insertDefaults(*table, "C1", {}, false);
+    table->fieldByName("TIN").setAsString("123456789");
+    table->fieldByName("Rents").setAsMoney(nearTop);
+    table->post();
+    const QStringList lines{
+        lineOf(ftMISC, recipient("OTHER", "987654321"), {{18, "9999999999.99"}}),
+        lineOf(ftMISC, recipient("SAME", "123456789"), {{18, "1"}}),
+    };
+    try {
+        run(lines, true);
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 2);
+        EXPECT_EQ(refused.message(), "The sum of Rents is larger than the largest amount");
+    }
+    table->cancel();
+    table->setIndexName("IX_TIN");
+    ASSERT_TRUE(table->findKey({"123456789"}));
+    EXPECT_EQ(table->fieldByName("Rents").asMoney(), nearTop);
 }
 
 TEST_F(TextImportTest, ANewReturnTakesTheRecipientBlockAndTheTypesPositions)

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QMap>
+#include <limits>
 
 namespace {
 
@@ -278,6 +279,10 @@ TEST_F(W2TextImportTest, TheScanRefusesABadLineBeforeAnythingIsWritten)
          "\"1,234.56\" is not an amount for Wages", false},
         {"a state amount", line({{52, "ten"}}), "\"ten\" is not an amount for State 2 wages",
          false},
+        {"the widest amount", line({{19, "-9999999999.99"}}), "", false},
+        {"wider than the agencies' files", line({{19, "922337203685477"}}),
+         "\"922337203685477\" is larger than the largest amount (9,999,999,999.99) for Wages",
+         false},
         {"57 fields", line({}).section(',', 1), "Bad schema", false},
     };
     for (const Case& c : cases) {
@@ -303,6 +308,45 @@ TEST_F(W2TextImportTest, TheScanRefusesABadLineBeforeAnythingIsWritten)
         ADD_FAILURE() << "a file of two fields";
     } catch (const ETextImportRefused& refused) {
         EXPECT_TRUE(refused.badFile());
+    }
+}
+
+// Wages and the box 12 sum that would leave the range of an amount refuse their line.
+TEST_F(W2TextImportTest, ARollupPastTheLargestAmountRefusesItsLine)
+{
+    const Money nearTop = Money::fromRaw(std::numeric_limits<qint64>::max()) - Money::fromCents(50);
+    struct Case
+    {
+        const char* name;
+        const char* field;
+        QMap<int, QString> line;
+    };
+    const Case cases[] = {
+        {"wages", "Wages", {{18, "111223333"}, {19, "1"}}},
+        {"box 12", "B12Amt1", {{18, "111223333"}, {30, "D"}, {31, "1"}}},
+        {"state wages", "State1Wages", {{18, "111223333"}, {44, "NJ"}, {45, "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTable();
+        addW2({{"TIN", "111223333"}, {"B12Code1", "D"}, {"State1", "NJ"}});
+        w2->first();
+        w2->edit();
+        w2->fieldByName(QLatin1String(c.field)).setAsMoney(nearTop);
+        w2->post();
+        try {
+            import({line({{ 18, "999999999" }}), line(c.line)}, true);
+            ADD_FAILURE() << "accepted";
+        } catch (const ETextImportRefused& refused) {
+            EXPECT_EQ(refused.line(), 2);
+            EXPECT_EQ(
+                refused.message(),
+                QStringLiteral("The sum of %1 is larger than the largest amount").arg(c.field));
+        }
+        w2->cancel();
+        w2->setIndexName(QStringLiteral("IX_TIN"));
+        ASSERT_TRUE(w2->findKey({"111223333"}));
+        EXPECT_EQ(amount(c.field), nearTop);
     }
 }
 

@@ -139,6 +139,8 @@ TEST_F(EntryImportTest, AnotherClientsNonVoidReturnsAreCopiedAllOrNone)
         source.edit();
         source.fieldByName("Rents").setAsMoney(Money::fromDollars(75));
         source.fieldByName("Printed").setAsBool(true);
+        source.fieldByName("CorrectedG").setAsBool(true);
+        source.fieldByName("CorrectedC").setAsBool(true);
         source.post();
     }
     addMiscReturns(1);
@@ -157,11 +159,15 @@ TEST_F(EntryImportTest, AnotherClientsNonVoidReturnsAreCopiedAllOrNone)
         ASSERT_TRUE(runCommand([&] { w.muMainFileImportClientClick(); }));
     }
     EXPECT_EQ(rents(), QStringList({"RECIPIENT 0=0.00", "RECIPIENT 3=75.00"}));
-    Query copied(dm->CurrentYear(), "SELECT Id, Printed FROM T00A1001 ORDER BY Counter DESC");
+    // The copy is a new original of this client, never printed.
+    Query copied(dm->CurrentYear(), "SELECT Id, Printed, CorrectedG, CorrectedC FROM T00A1001 "
+                                    "ORDER BY Counter DESC");
     copied.exec();
     ASSERT_TRUE(copied.next());
     EXPECT_EQ(copied.asString("Id"), "1001");
-    EXPECT_TRUE(copied.asBool("Printed"));
+    EXPECT_FALSE(copied.asBool("Printed"));
+    EXPECT_FALSE(copied.asBool("CorrectedG"));
+    EXPECT_FALSE(copied.asBool("CorrectedC"));
     copied.close();
     EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
 }

@@ -14,23 +14,26 @@ std::vector<TFormBox> commonBoxes()
     stateId.readOnly = true;
 
     std::vector<TFormBox> boxes = CommonBoxes({
-        {"pnTINType", 6, {150, 120, 61, 39}},
-        {"pnRecipientId", 7, {240, 120, 138, 39}},
-        {"pnRecipientName", 8, {1, 158, 338, 56}},
-        {"pnNameControl", 9, {338, 158, 40, 56}},
-        {"pnStreetAddress", 10, {1, 213, 338, 56}},
-        {"pnApartment", 11, {338, 213, 40, 56}},
-        {"pnCity", 12, {1, 268, 241, 39}},
-        {"pnState", 13, {241, 268, 44, 39}},
-        {"pnZipCode", 14, {284, 268, 55, 39}},
-        {"pnZipExt", 15, {338, 268, 40, 39}},
-        {"pnAccountNumber", 16, {1, 306, 241, 39}},
-        {"pnCFSP", 17, {241, 306, 44, 39}},
-        {"pnDP", 18, {284, 306, 55, 39}},
-        {"pnForeign", 19, {338, 306, 40, 39}},
-        {"pnPayerInformation", 28, {1, 24, 377, 97}},
-        {"pnPayerFederalId", 29, {1, 120, 150, 39}},
-        {"pnOMBInformation", 30, {506, 24, 97, 97}, "OMB No. 1545-0120"},
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
+        {.box = "pnRecipientId", .tabOrder = 7, .bounds = {240, 120, 138, 39}},
+        {.box = "pnRecipientName", .tabOrder = 8, .bounds = {1, 158, 338, 56}},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 158, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 213, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 213, 40, 56}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 268, 241, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {241, 268, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 268, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 268, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 306, 241, 39}},
+        {.box = "pnCFSP", .tabOrder = 17, .bounds = {241, 306, 44, 39}},
+        {.box = "pnDP", .tabOrder = 18, .bounds = {284, 306, 55, 39}},
+        {.box = "pnForeign", .tabOrder = 19, .bounds = {338, 306, 40, 39}},
+        {.box = "pnPayerInformation", .tabOrder = 28, .bounds = {1, 24, 377, 97}},
+        {.box = "pnPayerFederalId", .tabOrder = 29, .bounds = {1, 120, 150, 39}},
+        {.box = "pnOMBInformation",
+         .tabOrder = 30,
+         .bounds = {506, 24, 97, 97},
+         .caption = "OMB No. 1545-0120"},
     });
     boxes.insert(boxes.end(), {
                                   Box(34, "pnState1ID", "10b State ID number", {421, 306, 115, 39},
@@ -79,14 +82,17 @@ std::vector<TFormToken> ownTokens()
 {
     using K = TFormToken::Kind;
     return {
-        {QStringLiteral("~10A"), K::Text, QStringLiteral("State1"), {}, {}},
-        {QStringLiteral("~10B"), K::Text, QStringLiteral("PayerState1Number"), {}, {}},
-        {QStringLiteral("~BLANKTITLE"),
-         K::NonZeroText,
-         QStringLiteral("BlankBox"),
-         {},
-         QStringLiteral("INTEREST INCOME")},
-        {QStringLiteral("~BLANK"), K::NonZeroAmount, QStringLiteral("BlankBox"), {}, {}},
+        {.token = QStringLiteral("~10A"), .kind = K::Text, .field = QStringLiteral("State1")},
+        {.token = QStringLiteral("~10B"),
+         .kind = K::Text,
+         .field = QStringLiteral("PayerState1Number")},
+        {.token = QStringLiteral("~BLANKTITLE"),
+         .kind = K::NonZeroText,
+         .field = QStringLiteral("BlankBox"),
+         .other = QStringLiteral("INTEREST INCOME")},
+        {.token = QStringLiteral("~BLANK"),
+         .kind = K::NonZeroAmount,
+         .field = QStringLiteral("BlankBox")},
     };
 }
 
@@ -287,82 +293,95 @@ TFormFacts Form1099GFacts()
         }
     }
     f.extraTokens = ownTokens();
-    f.calculatedFields = {{QStringLiteral("PMailBlankBox"), 15, &Form1099GPrintMailBlankBoxOf}};
+    f.calculatedFields = {{.name = QStringLiteral("PMailBlankBox"),
+                           .size = 15,
+                           .value = &Form1099GPrintMailBlankBoxOf}};
     f.commonBoxes = commonBoxes();
-    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
-                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
-                  {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
     f.ownRule = &Form1099GRefundNeedsYear;
     f.verify.steps = {TVerifyStep::Cfsp, TVerifyStep::Negatives, TVerifyStep::Own,
                       TVerifyStep::Account};
     f.verify.own = &Form1099GVerify;
-    f.rollForward =
-        TRollForward{{"Account"},
-                     {"Box1", "Box2", "Box3", "Box4", "Box5", "Box6", "Box7", "Box8", "Box9"},
-                     true,
-                     true};
-    f.irsImport = TIrsImport{{
-                                 IrsFlag(547, "Box8").withAmounts(),
-                                 IrsText(548, 551, "Box3").withAmounts(),
-                                 IrsAmount(723, "State1IncomeTax").withAmounts(),
-                                 IrsAmount(55, "Box1").inPaymentYear(),
-                                 IrsAmount(67, "Box2").inPaymentYear(),
-                                 IrsAmount(91, "Box4").inPaymentYear(),
-                                 IrsAmount(103, "Box5").inPaymentYear(),
-                                 IrsAmount(115, "Box6").inPaymentYear(),
-                                 IrsAmount(127, "Box7").inPaymentYear(),
-                                 IrsAmount(151, "Box9").inPaymentYear(),
-                             },
-                             &Form1099GStateOfWithheldTax};
-    f.textImport =
-        TTextImport{{
-                        {TImportPosition::Rule::Text, "Account"},
-                        {TImportPosition::Rule::Cfsp, "CFSP"},
-                        {TImportPosition::Rule::Amount, "Box1"},
-                        {TImportPosition::Rule::Amount, "Box2"},
-                        {TImportPosition::Rule::TaxYear, "Box3", "", years.first, years.last},
-                        {TImportPosition::Rule::Amount, "Box4"},
-                        {TImportPosition::Rule::Amount, "Box5"},
-                        {TImportPosition::Rule::Amount, "Box6"},
-                        {TImportPosition::Rule::Amount, "Box7"},
-                        {TImportPosition::Rule::Indicator, "Box8"},
-                        {TImportPosition::Rule::Amount, "Box9"},
-                        {TImportPosition::Rule::EveryLine, "State1"},
-                        {TImportPosition::Rule::Amount, "State1IncomeTax"},
-                    },
-                    &Form1099GImportedLine};
+    f.rollForward = TRollForward{
+        .always = {"Account"},
+        .yearly = {"Box1", "Box2", "Box3", "Box4", "Box5", "Box6", "Box7", "Box8", "Box9"},
+        .cfsp = true,
+    };
+    f.irsImport = TIrsImport{
+        .positions =
+            {
+                IrsFlag(547, "Box8").withAmounts(),
+                IrsText(548, 551, "Box3").withAmounts(),
+                IrsAmount(723, "State1IncomeTax").withAmounts(),
+                IrsAmount(55, "Box1").inPaymentYear(),
+                IrsAmount(67, "Box2").inPaymentYear(),
+                IrsAmount(91, "Box4").inPaymentYear(),
+                IrsAmount(103, "Box5").inPaymentYear(),
+                IrsAmount(115, "Box6").inPaymentYear(),
+                IrsAmount(127, "Box7").inPaymentYear(),
+                IrsAmount(151, "Box9").inPaymentYear(),
+            },
+        .afterAmounts = &Form1099GStateOfWithheldTax,
+    };
+    f.textImport = TTextImport{
+        .positions =
+            {
+                {.rule = TImportPosition::Rule::Text, .field = "Account"},
+                {.rule = TImportPosition::Rule::Cfsp, .field = "CFSP"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box1"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box2"},
+                {.rule = TImportPosition::Rule::TaxYear,
+                 .field = "Box3",
+                 .low = years.first,
+                 .high = years.last},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box4"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box5"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box6"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box7"},
+                {.rule = TImportPosition::Rule::Indicator, .field = "Box8"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box9"},
+                {.rule = TImportPosition::Rule::EveryLine, .field = "State1"},
+                {.rule = TImportPosition::Rule::Amount, .field = "State1IncomeTax"},
+            },
+        .afterLine = &Form1099GImportedLine,
+    };
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
-    f.print.firstImage = {0.5, 0.35, 7.3, 3.2};
-    f.print.secondImage = {0.5, 0.35, 7.3, 3.3};
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.3};
     f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {0.625, 0.25, 7.3, 3.3};
-    f.print.pressureSeal[1] = {0.625, 3.8, 7.3, 3.2};
-    f.print.pressureSeal[2] = {0.5, 7.375, 7.3, 3.2};
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.3};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
     f.print.legalPaperForPressureSeal = false;
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files =
-        TReturnFiles{{"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
-                      "State", "Zip", "ZipExt", "DeliveryPoint"},
-                     {"CFSP",       "NameControl", "Account",    "Box1",       "Box2",
-                      "Box3",       "Box4",        "Box5",       "Box6",       "Box7",
-                      "Box8",       "CreateDate",  "CreateUser", "UpdateDate", "UpdateUser",
-                      "TaxpayerID", "Box9",        "BlankBox",   "State1",     "State1IncomeTax"},
-                     {"CorrectedG",     "TaxpayerID",
-                      "Name1",          "Name2",
-                      "Street",         "Street2",
-                      "Apartment",      "Foreign",
-                      "Street3",        "City",
-                      "State",          "Zip",
-                      "ZipExt",         "Account",
-                      "Box1",           "Box2",
-                      "Box3",           "Box4",
-                      "Box5",           "Box6",
-                      "Box7",           "Box8",
-                      "Box9",           "PMailBlankBox",
-                      "State1",         "PayerState1Number",
-                      "State1IncomeTax"}};
+    f.files = TReturnFiles{
+        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
+                         "State", "Zip", "ZipExt", "DeliveryPoint"},
+        .exportAvailable = {"CFSP",       "NameControl", "Account",    "Box1",
+                            "Box2",       "Box3",        "Box4",       "Box5",
+                            "Box6",       "Box7",        "Box8",       "CreateDate",
+                            "CreateUser", "UpdateDate",  "UpdateUser", "TaxpayerID",
+                            "Box9",       "BlankBox",    "State1",     "State1IncomeTax"},
+        .printAndMail = {"CorrectedG",     "TaxpayerID",
+                         "Name1",          "Name2",
+                         "Street",         "Street2",
+                         "Apartment",      "Foreign",
+                         "Street3",        "City",
+                         "State",          "Zip",
+                         "ZipExt",         "Account",
+                         "Box1",           "Box2",
+                         "Box3",           "Box4",
+                         "Box5",           "Box6",
+                         "Box7",           "Box8",
+                         "Box9",           "PMailBlankBox",
+                         "State1",         "PayerState1Number",
+                         "State1IncomeTax"},
+    };
     f.raw = rawLayout();
     return f;
 }

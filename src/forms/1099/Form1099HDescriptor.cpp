@@ -12,25 +12,35 @@ namespace {
 std::vector<TFormBox> commonBoxes()
 {
     std::vector<TFormBox> boxes = CommonBoxes({
-        {"pnTINType", 6, {150, 120, 61, 39}},
-        {"pnRecipientId", 7, {240, 120, 138, 39}, "RECIPIENT'S ID No."},
-        {"pnRecipientName", 8, {1, 158, 338, 58}},
-        {"pnNameControl", 9, {338, 158, 40, 58}},
-        {"pnStreetAddress", 10, {1, 215, 338, 58}},
-        {"pnApartment", 11, {338, 215, 40, 58}},
-        {"pnCity", 12, {1, 272, 247, 39}},
-        {"pnState", 13, {247, 272, 44, 39}},
-        {"pnZipCode", 14, {290, 272, 49, 39}},
-        {"pnZipExt", 15, {338, 272, 40, 39}},
-        {"pnAccountNumber", 16, {1, 310, 290, 39}, ""},
-        {"pnDP", 17, {290, 310, 49, 39}},
-        {"pnForeign", 18, {338, 310, 40, 39}},
-        {"pnPayerInformation",
-         19,
-         {1, 24, 377, 97},
-         "ISSUER'S/PROVIDER'S name, address, city, state, ZIP code, and telephone number"},
-        {"pnPayerFederalId", 20, {1, 120, 150, 39}, "ISSUER'S/PROVIDER'S ID No."},
-        {"pnOMBInformation", 21, {506, 24, 97, 97}, "OMB No. 1545-1813"},
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
+        {.box = "pnRecipientId",
+         .tabOrder = 7,
+         .bounds = {240, 120, 138, 39},
+         .caption = "RECIPIENT'S ID No."},
+        {.box = "pnRecipientName", .tabOrder = 8, .bounds = {1, 158, 338, 58}},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 158, 40, 58}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 215, 338, 58}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 215, 40, 58}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 272, 247, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {247, 272, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {290, 272, 49, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 272, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 310, 290, 39}, .caption = ""},
+        {.box = "pnDP", .tabOrder = 17, .bounds = {290, 310, 49, 39}},
+        {.box = "pnForeign", .tabOrder = 18, .bounds = {338, 310, 40, 39}},
+        {.box = "pnPayerInformation",
+         .tabOrder = 19,
+         .bounds = {1, 24, 377, 97},
+         .caption =
+             "ISSUER'S/PROVIDER'S name, address, city, state, ZIP code, and telephone number"},
+        {.box = "pnPayerFederalId",
+         .tabOrder = 20,
+         .bounds = {1, 120, 150, 39},
+         .caption = "ISSUER'S/PROVIDER'S ID No."},
+        {.box = "pnOMBInformation",
+         .tabOrder = 21,
+         .bounds = {506, 24, 97, 97},
+         .caption = "OMB No. 1545-1813"},
     });
     // The account box holds the window's display of the undistributed amount instead.
     for (TFormBox& b : boxes)
@@ -231,78 +241,90 @@ TFormFacts Form1099HFacts()
             months.upperCase = true;
         }
     f.commonBoxes = commonBoxes();
-    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
-                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
-                  {QStringLiteral("State"), QStringLiteral("State"), true}};
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
     f.ownRule = &CheckHctcReturn;
     f.verify.steps = {TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099HVerify;
-    f.rollForward = TRollForward{{},
-                                 {"HCTCAdvance", "Months", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-                                 false,
-                                 true};
-    f.irsImport = TIrsImport{{
-        IrsAmount(55, "HCTCAdvance").inPaymentYear(),
-        IrsAmount(67, "Jan").inPaymentYear(),
-        IrsAmount(79, "Feb").inPaymentYear(),
-        IrsAmount(91, "Mar").inPaymentYear(),
-        IrsAmount(103, "Apr").inPaymentYear(),
-        IrsAmount(115, "May").inPaymentYear(),
-        IrsAmount(127, "Jun").inPaymentYear(),
-        IrsAmount(139, "Jul").inPaymentYear(),
-        IrsAmount(151, "Aug").inPaymentYear(),
-        IrsAmount(163, "Sep").inPaymentYear(),
-        IrsAmount(175, "Oct").inPaymentYear(),
-        IrsAmount(187, "Nov").inPaymentYear(),
-        IrsAmount(199, "Dec").inPaymentYear(),
-        IrsCount(547, 548, "Months").inPaymentYear(),
-    }};
-    f.textImport = TTextImport{{
-        {TImportPosition::Rule::Amount, "HCTCAdvance"},
-        {TImportPosition::Rule::Count, "Months", "", 0, MonthsOfCoverageMax},
-        {TImportPosition::Rule::Amount, "Jan"},
-        {TImportPosition::Rule::Amount, "Feb"},
-        {TImportPosition::Rule::Amount, "Mar"},
-        {TImportPosition::Rule::Amount, "Apr"},
-        {TImportPosition::Rule::Amount, "May"},
-        {TImportPosition::Rule::Amount, "Jun"},
-        {TImportPosition::Rule::Amount, "Jul"},
-        {TImportPosition::Rule::Amount, "Aug"},
-        {TImportPosition::Rule::Amount, "Sep"},
-        {TImportPosition::Rule::Amount, "Oct"},
-        {TImportPosition::Rule::Amount, "Nov"},
-        {TImportPosition::Rule::Amount, "Dec"},
-    }};
-    f.calculatedFields = {
-        {QStringLiteral("CheckSum"),
-         0,
-         &HctcCheckSum,
-         FieldType::Currency,
-         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}}};
+    f.rollForward = TRollForward{
+        .yearly = {"HCTCAdvance", "Months", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug",
+                   "Sep", "Oct", "Nov", "Dec"},
+    };
+    f.irsImport = TIrsImport{
+        .positions =
+            {
+                IrsAmount(55, "HCTCAdvance").inPaymentYear(),
+                IrsAmount(67, "Jan").inPaymentYear(),
+                IrsAmount(79, "Feb").inPaymentYear(),
+                IrsAmount(91, "Mar").inPaymentYear(),
+                IrsAmount(103, "Apr").inPaymentYear(),
+                IrsAmount(115, "May").inPaymentYear(),
+                IrsAmount(127, "Jun").inPaymentYear(),
+                IrsAmount(139, "Jul").inPaymentYear(),
+                IrsAmount(151, "Aug").inPaymentYear(),
+                IrsAmount(163, "Sep").inPaymentYear(),
+                IrsAmount(175, "Oct").inPaymentYear(),
+                IrsAmount(187, "Nov").inPaymentYear(),
+                IrsAmount(199, "Dec").inPaymentYear(),
+                IrsCount(547, 548, "Months").inPaymentYear(),
+            },
+    };
+    f.textImport = TTextImport{
+        .positions =
+            {
+                {.rule = TImportPosition::Rule::Amount, .field = "HCTCAdvance"},
+                {.rule = TImportPosition::Rule::Count,
+                 .field = "Months",
+                 .low = 0,
+                 .high = MonthsOfCoverageMax},
+                {.rule = TImportPosition::Rule::Amount, .field = "Jan"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Feb"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Mar"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Apr"},
+                {.rule = TImportPosition::Rule::Amount, .field = "May"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Jun"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Jul"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Aug"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Sep"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Oct"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Nov"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Dec"},
+            },
+    };
+    f.calculatedFields = {{.name = QStringLiteral("CheckSum"),
+                           .size = 0,
+                           .value = &HctcCheckSum,
+                           .type = FieldType::Currency,
+                           .sumOf = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
+                                     "Oct", "Nov", "Dec"}}};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.amountPicture = QStringLiteral("00000000.00;(000000.00)");
-    f.print.firstImage = {0.5, 0.35, 7.3, 3.2};
-    f.print.secondImage = {0.5, 0.35, 7.3, 3.2};
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
     f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {0.625, 0.25, 7.3, 3.2};
-    f.print.pressureSeal[1] = {0.625, 3.8, 7.3, 3.2};
-    f.print.pressureSeal[2] = {0.5, 7.375, 7.3, 3.2};
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     f.filerThreeLines = true;
     f.hasAccount = false;
     f.files = TReturnFiles{
-        {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City", "State", "Zip",
-         "ZipExt", "DeliveryPoint"},
-        {"NameControl", "HCTCAdvance", "Months",     "Jan",        "Feb",        "Mar",       "Apr",
-         "May",         "Jun",         "Jul",        "Aug",        "Sep",        "Oct",       "Nov",
-         "Dec",         "CreateDate",  "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"},
-        {"CorrectedG", "TaxpayerID", "Name1", "Name2", "Street", "Street2", "Apartment",
-         "Foreign",    "Street3",    "City",  "State", "Zip",    "ZipExt",  "HCTCAdvance",
-         "Months",     "Jan",        "Feb",   "Mar",   "Apr",    "May",     "Jun",
-         "Jul",        "Aug",        "Sep",   "Oct",   "Nov",    "Dec"}};
+        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
+                         "State", "Zip", "ZipExt", "DeliveryPoint"},
+        .exportAvailable = {"NameControl", "HCTCAdvance", "Months",     "Jan",        "Feb",
+                            "Mar",         "Apr",         "May",        "Jun",        "Jul",
+                            "Aug",         "Sep",         "Oct",        "Nov",        "Dec",
+                            "CreateDate",  "CreateUser",  "UpdateDate", "UpdateUser", "TaxpayerID"},
+        .printAndMail = {"CorrectedG", "TaxpayerID",  "Name1",   "Name2", "Street", "Street2",
+                         "Apartment",  "Foreign",     "Street3", "City",  "State",  "Zip",
+                         "ZipExt",     "HCTCAdvance", "Months",  "Jan",   "Feb",    "Mar",
+                         "Apr",        "May",         "Jun",     "Jul",   "Aug",    "Sep",
+                         "Oct",        "Nov",         "Dec"},
+    };
     f.raw = rawLayout();
     return f;
 }

@@ -14,23 +14,26 @@ std::vector<TFormBox> commonBoxes()
     constexpr bool Fixed = false;
 
     std::vector<TFormBox> boxes = CommonBoxes({
-        {"pnTINType", 0, {144, 126, 61, 39}},
-        {"pnRecipientId", 1, {234, 126, 144, 39}},
-        {"pnRecipientName", 2, {1, 164, 338, 56}},
-        {"pnNameControl", 3, {338, 164, 40, 56}},
-        {"pnStreetAddress", 4, {1, 219, 338, 56}},
-        {"pnApartment", 5, {338, 219, 40, 56}},
-        {"pnCity", 6, {1, 274, 241, 39}},
-        {"pnState", 7, {241, 274, 44, 39}},
-        {"pnZipCode", 8, {284, 274, 55, 39}},
-        {"pnZipExt", 9, {338, 274, 40, 39}},
-        {"pnAccountNumber", 10, {1, 312, 198, 39}},
-        {"pnCFSP", 11, {198, 312, 44, 39}},
-        {"pnForeign", 12, {241, 312, 44, 39}},
-        {"pnDP", 13, {284, 312, 55, 39}},
-        {"pnPayerInformation", 26, {1, 24, 377, 103}},
-        {"pnPayerFederalId", 27, {1, 126, 144, 39}},
-        {"pnOMBInformation", 28, {506, 24, 103, 103}, "OMB No. 1545-0112"},
+        {.box = "pnTINType", .tabOrder = 0, .bounds = {144, 126, 61, 39}},
+        {.box = "pnRecipientId", .tabOrder = 1, .bounds = {234, 126, 144, 39}},
+        {.box = "pnRecipientName", .tabOrder = 2, .bounds = {1, 164, 338, 56}},
+        {.box = "pnNameControl", .tabOrder = 3, .bounds = {338, 164, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 4, .bounds = {1, 219, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 5, .bounds = {338, 219, 40, 56}},
+        {.box = "pnCity", .tabOrder = 6, .bounds = {1, 274, 241, 39}},
+        {.box = "pnState", .tabOrder = 7, .bounds = {241, 274, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 8, .bounds = {284, 274, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 9, .bounds = {338, 274, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 10, .bounds = {1, 312, 198, 39}},
+        {.box = "pnCFSP", .tabOrder = 11, .bounds = {198, 312, 44, 39}},
+        {.box = "pnForeign", .tabOrder = 12, .bounds = {241, 312, 44, 39}},
+        {.box = "pnDP", .tabOrder = 13, .bounds = {284, 312, 55, 39}},
+        {.box = "pnPayerInformation", .tabOrder = 26, .bounds = {1, 24, 377, 103}},
+        {.box = "pnPayerFederalId", .tabOrder = 27, .bounds = {1, 126, 144, 39}},
+        {.box = "pnOMBInformation",
+         .tabOrder = 28,
+         .bounds = {506, 24, 103, 103},
+         .caption = "OMB No. 1545-0112"},
     });
     boxes.insert(
         boxes.end(),
@@ -255,73 +258,85 @@ TFormFacts Form1099IntFacts()
     for (TFormField& field : f.fields)
         if (field.kind == TFormField::Kind::Text)
             field.screen.controls.front().upperCase = true;
-    f.extraTokens = {{QStringLiteral("~RTN"), TFormToken::Kind::ClientText, QStringLiteral("RTN"),
-                      QString(), QString()}};
+    f.extraTokens = {{.token = QStringLiteral("~RTN"),
+                      .kind = TFormToken::Kind::ClientText,
+                      .field = QStringLiteral("RTN"),
+                      .picture = QString(),
+                      .other = QString()}};
     f.commonBoxes = commonBoxes();
-    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
-                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
-                  {QStringLiteral("State"), QStringLiteral("State"), true}};
-    f.irsImport = TIrsImport{{
-                                 IrsFlag(544, "SecondTINNotice", '2'),
-                                 IrsText(547, 556, "ForeignCountry"),
-                                 IrsAmount(55, "InterestIncome").inPaymentYear(),
-                                 IrsAmount(67, "Early").inPaymentYear(),
-                                 IrsAmount(79, "InterestOnBonds").inPaymentYear(),
-                                 IrsAmount(91, "Federal").inPaymentYear(),
-                                 IrsAmount(103, "Investment").inPaymentYear(),
-                                 IrsAmount(115, "ForeignTax").inPaymentYear(),
-                                 IrsAmount(139, "TaxExempt").inPaymentYear(),
-                                 IrsAmount(151, "PrivateActivity").inPaymentYear(),
-                                 IrsText(587, 599, "CUSIP").inPaymentYear(),
-                             },
-                             nullptr,
-                             "IRSTAX file..."};
-    f.textImport = TTextImport{{
-        {TImportPosition::Rule::Text, "Account"},
-        {TImportPosition::Rule::Cfsp, "CFSP"},
-        {TImportPosition::Rule::Indicator, "SecondTINNotice"},
-        {TImportPosition::Rule::Amount, "InterestIncome"},
-        {TImportPosition::Rule::Amount, "Early"},
-        {TImportPosition::Rule::Amount, "InterestOnBonds"},
-        {TImportPosition::Rule::Amount, "Federal"},
-        {TImportPosition::Rule::Amount, "Investment"},
-        {TImportPosition::Rule::Amount, "ForeignTax"},
-        {TImportPosition::Rule::Text, "ForeignCountry"},
-        {TImportPosition::Rule::Amount, "TaxExempt"},
-        {TImportPosition::Rule::Amount, "PrivateActivity"},
-        {TImportPosition::Rule::Text, "CUSIP"},
-    }};
-    f.rollForward =
-        TRollForward{{"Account", "SecondTINNotice"},
-                     {"InterestIncome", "Early", "InterestOnBonds", "Federal", "Investment",
-                      "ForeignTax", "ForeignCountry", "TaxExempt", "PrivateActivity"},
-                     true,
-                     true};
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
+    f.irsImport = TIrsImport{
+        .positions =
+            {
+                IrsFlag(544, "SecondTINNotice", '2'),
+                IrsText(547, 556, "ForeignCountry"),
+                IrsAmount(55, "InterestIncome").inPaymentYear(),
+                IrsAmount(67, "Early").inPaymentYear(),
+                IrsAmount(79, "InterestOnBonds").inPaymentYear(),
+                IrsAmount(91, "Federal").inPaymentYear(),
+                IrsAmount(103, "Investment").inPaymentYear(),
+                IrsAmount(115, "ForeignTax").inPaymentYear(),
+                IrsAmount(139, "TaxExempt").inPaymentYear(),
+                IrsAmount(151, "PrivateActivity").inPaymentYear(),
+                IrsText(587, 599, "CUSIP").inPaymentYear(),
+            },
+        .afterAmounts = nullptr,
+        .menuCaption = "IRSTAX file...",
+    };
+    f.textImport = TTextImport{
+        .positions =
+            {
+                {.rule = TImportPosition::Rule::Text, .field = "Account"},
+                {.rule = TImportPosition::Rule::Cfsp, .field = "CFSP"},
+                {.rule = TImportPosition::Rule::Indicator, .field = "SecondTINNotice"},
+                {.rule = TImportPosition::Rule::Amount, .field = "InterestIncome"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Early"},
+                {.rule = TImportPosition::Rule::Amount, .field = "InterestOnBonds"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Federal"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Investment"},
+                {.rule = TImportPosition::Rule::Amount, .field = "ForeignTax"},
+                {.rule = TImportPosition::Rule::Text, .field = "ForeignCountry"},
+                {.rule = TImportPosition::Rule::Amount, .field = "TaxExempt"},
+                {.rule = TImportPosition::Rule::Amount, .field = "PrivateActivity"},
+                {.rule = TImportPosition::Rule::Text, .field = "CUSIP"},
+            },
+    };
+    f.rollForward = TRollForward{
+        .always = {"Account", "SecondTINNotice"},
+        .yearly = {"InterestIncome", "Early", "InterestOnBonds", "Federal", "Investment",
+                   "ForeignTax", "ForeignCountry", "TaxExempt", "PrivateActivity"},
+        .cfsp = true,
+    };
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
-    f.print.firstImage = {0.5, 0.35, 7.3, 3.2};
-    f.print.secondImage = {0.5, 0.35, 7.3, 3.3};
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.3};
     f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {0.625, 0.25, 7.3, 3.3};
-    f.print.pressureSeal[1] = {0.625, 3.8, 7.3, 3.2};
-    f.print.pressureSeal[2] = {0.5, 7.375, 7.3, 3.2};
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.3};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{{"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
-                            "State", "Zip", "ZipExt", "DeliveryPoint"},
-                           {"CFSP", "NameControl", "Account", "InterestIncome", "Early",
+    f.files = TReturnFiles{
+        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
+                         "State", "Zip", "ZipExt", "DeliveryPoint"},
+        .exportAvailable = {"CFSP", "NameControl", "Account", "InterestIncome", "Early",
                             "InterestOnBonds", "Federal", "Investment", "ForeignTax",
                             "ForeignCountry", "TaxExempt", "PrivateActivity", "CreateDate",
                             "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID", "CUSIP"},
-                           {"CorrectedG",     "TaxpayerID", "Name1",
-                            "Name2",          "Street",     "Street2",
-                            "Apartment",      "Foreign",    "Street3",
-                            "City",           "State",      "Zip",
-                            "ZipExt",         "Account",    "SecondTINNotice",
-                            "InterestIncome", "Early",      "InterestOnBonds",
-                            "Federal",        "Investment", "ForeignTax",
-                            "ForeignCountry", "TaxExempt",  "PrivateActivity",
-                            "CUSIP"}};
+        .printAndMail = {"CorrectedG",     "TaxpayerID", "Name1",
+                         "Name2",          "Street",     "Street2",
+                         "Apartment",      "Foreign",    "Street3",
+                         "City",           "State",      "Zip",
+                         "ZipExt",         "Account",    "SecondTINNotice",
+                         "InterestIncome", "Early",      "InterestOnBonds",
+                         "Federal",        "Investment", "ForeignTax",
+                         "ForeignCountry", "TaxExempt",  "PrivateActivity",
+                         "CUSIP"},
+    };
     f.raw = rawLayout();
     return f;
 }

@@ -16,22 +16,31 @@ std::vector<TFormBox> commonBoxes()
     insuredZip.autoAdvance = true;
 
     std::vector<TFormBox> boxes = CommonBoxes({
-        {"pnTINType", 6, {150, 120, 61, 39}},
-        {"pnRecipientId", 7, {240, 120, 138, 39}, "POLICYHOLDER'S ID Number"},
-        {"pnRecipientName", 8, {1, 158, 338, 56}, "POLICYHOLDER'S name"},
-        {"pnNameControl", 9, {338, 158, 40, 56}},
-        {"pnStreetAddress", 10, {1, 213, 338, 56}},
-        {"pnApartment", 11, {338, 213, 40, 56}},
-        {"pnCity", 12, {1, 268, 241, 39}},
-        {"pnState", 13, {241, 268, 44, 39}},
-        {"pnZipCode", 14, {284, 268, 55, 39}},
-        {"pnZipExt", 15, {338, 268, 40, 39}},
-        {"pnAccountNumber", 16, {1, 306, 191, 39}},
-        {"pnDP", 18, {284, 306, 55, 39}},
-        {"pnForeign", 19, {338, 306, 40, 39}},
-        {"pnPayerInformation", 31, {1, 24, 377, 97}},
-        {"pnPayerFederalId", 32, {1, 120, 150, 39}},
-        {"pnOMBInformation", 33, {508, 24, 97, 97}, "OMB No. 1545-1519"},
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
+        {.box = "pnRecipientId",
+         .tabOrder = 7,
+         .bounds = {240, 120, 138, 39},
+         .caption = "POLICYHOLDER'S ID Number"},
+        {.box = "pnRecipientName",
+         .tabOrder = 8,
+         .bounds = {1, 158, 338, 56},
+         .caption = "POLICYHOLDER'S name"},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 158, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 213, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 213, 40, 56}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 268, 241, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {241, 268, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 268, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 268, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 306, 191, 39}},
+        {.box = "pnDP", .tabOrder = 18, .bounds = {284, 306, 55, 39}},
+        {.box = "pnForeign", .tabOrder = 19, .bounds = {338, 306, 40, 39}},
+        {.box = "pnPayerInformation", .tabOrder = 31, .bounds = {1, 24, 377, 97}},
+        {.box = "pnPayerFederalId", .tabOrder = 32, .bounds = {1, 120, 150, 39}},
+        {.box = "pnOMBInformation",
+         .tabOrder = 33,
+         .bounds = {508, 24, 97, 97},
+         .caption = "OMB No. 1545-1519"},
     });
     boxes.insert(
         boxes.end(),
@@ -228,85 +237,97 @@ TFormFacts Form1099LtcFacts()
         if (field.field == QLatin1String("Box1") || field.field == QLatin1String("Box2"))
             field.screen.labels = {QStringLiteral("benefits paid")};
     f.commonBoxes = commonBoxes();
-    f.required = {{QStringLiteral("Name1"), QStringLiteral("Name Line 1")},
-                  {QStringLiteral("Street"), QStringLiteral("Street Address")},
-                  {QStringLiteral("InsTIN"), QStringLiteral("Insured's Social Security")},
-                  {QStringLiteral("InsName1"), QStringLiteral("Insured's Name Line 1")},
-                  {QStringLiteral("InsStreet"), QStringLiteral("Insured's Street Address")},
-                  {QStringLiteral("State"), QStringLiteral("State"), true},
-                  {QStringLiteral("InsState"), QStringLiteral("Insured's State"), true}};
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("InsTIN"), .label = QStringLiteral("Insured's Social Security")},
+        {.field = QStringLiteral("InsName1"), .label = QStringLiteral("Insured's Name Line 1")},
+        {.field = QStringLiteral("InsStreet"), .label = QStringLiteral("Insured's Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true},
+        {.field = QStringLiteral("InsState"),
+         .label = QStringLiteral("Insured's State"),
+         .domesticOnly = true}};
     f.ownRule = &Form1099LtcRule;
     f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099LtcVerify;
-    f.rollForward =
-        TRollForward{{"Account", "Qualified", "InsTIN", "InsName1", "InsName2", "InsStreet",
-                      "InsStreet2", "InsStreet3", "InsCity", "InsState", "InsZip", "PerDiem",
-                      "Reimbursed", "Chronic", "Terminal", "Certified"},
-                     {"Box1", "Box2"},
-                     false,
-                     true};
-    f.irsImport = TIrsImport{{
-        IrsFlag(547, "PerDiem", '1'),
-        IrsFlag(547, "Reimbursed", '2'),
-        IrsAsItStands(548, 556, "InsTIN"),
-        IrsText(557, 582, "InsName1"),
-        IrsText(583, 596, "InsName2"),
-        IrsText(597, 636, "InsStreet"),
-        IrsText(637, 676, "InsCity").domestic(),
-        IrsText(677, 678, "InsState").domestic(),
-        IrsText(679, 687, "InsZip").domestic(),
-        IrsText(637, 687, "InsStreet3").abroad(),
-        IrsFlag(688, "Chronic", '1'),
-        IrsFlag(688, "Terminal", '2'),
-        IrsDate(689, "Certified"),
-        IrsFlag(697, "Qualified", '1'),
-        IrsAmount(55, "Box1").inPaymentYear(),
-        IrsAmount(67, "Box2").inPaymentYear(),
-    }};
-    f.textImport = TTextImport{{
-        {TImportPosition::Rule::Text, "Account"},
-        {TImportPosition::Rule::Amount, "Box1"},
-        {TImportPosition::Rule::Amount, "Box2"},
-        {TImportPosition::Rule::Code12, "PerDiem", "Reimbursed"},
-        {TImportPosition::Rule::Indicator, "Qualified"},
-        {TImportPosition::Rule::Ssn, "InsTIN"},
-        {TImportPosition::Rule::Text, "InsName1"},
-        {TImportPosition::Rule::Text, "InsName2"},
-        {TImportPosition::Rule::Text, "InsStreet"},
-        {TImportPosition::Rule::Text, "InsStreet2"},
-        {TImportPosition::Rule::Text, "InsCity"},
-        {TImportPosition::Rule::Text, "InsState"},
-        {TImportPosition::Rule::Text, "InsZip"},
-        {TImportPosition::Rule::Text, "InsStreet3"},
-        {TImportPosition::Rule::Code12, "Chronic", "Terminal"},
-        {TImportPosition::Rule::Date, "Certified"},
-    }};
-    f.calculatedFields = {{QStringLiteral("InsuredSSN"), 11, &InsuredSsnOf},
-                          {QStringLiteral("TypeOfPayment"), 1, &TypeOfPaymentOf},
-                          {QStringLiteral("TypeOfIllness"), 1, &TypeOfIllnessOf}};
+    f.rollForward = TRollForward{
+        .always = {"Account", "Qualified", "InsTIN", "InsName1", "InsName2", "InsStreet",
+                   "InsStreet2", "InsStreet3", "InsCity", "InsState", "InsZip", "PerDiem",
+                   "Reimbursed", "Chronic", "Terminal", "Certified"},
+        .yearly = {"Box1", "Box2"},
+    };
+    f.irsImport = TIrsImport{
+        .positions =
+            {
+                IrsFlag(547, "PerDiem", '1'),
+                IrsFlag(547, "Reimbursed", '2'),
+                IrsAsItStands(548, 556, "InsTIN"),
+                IrsText(557, 582, "InsName1"),
+                IrsText(583, 596, "InsName2"),
+                IrsText(597, 636, "InsStreet"),
+                IrsText(637, 676, "InsCity").domestic(),
+                IrsText(677, 678, "InsState").domestic(),
+                IrsText(679, 687, "InsZip").domestic(),
+                IrsText(637, 687, "InsStreet3").abroad(),
+                IrsFlag(688, "Chronic", '1'),
+                IrsFlag(688, "Terminal", '2'),
+                IrsDate(689, "Certified"),
+                IrsFlag(697, "Qualified", '1'),
+                IrsAmount(55, "Box1").inPaymentYear(),
+                IrsAmount(67, "Box2").inPaymentYear(),
+            },
+    };
+    f.textImport = TTextImport{
+        .positions =
+            {
+                {.rule = TImportPosition::Rule::Text, .field = "Account"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box1"},
+                {.rule = TImportPosition::Rule::Amount, .field = "Box2"},
+                {.rule = TImportPosition::Rule::Code12, .field = "PerDiem", .second = "Reimbursed"},
+                {.rule = TImportPosition::Rule::Indicator, .field = "Qualified"},
+                {.rule = TImportPosition::Rule::Ssn, .field = "InsTIN"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsName1"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsName2"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsStreet"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsStreet2"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsCity"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsState"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsZip"},
+                {.rule = TImportPosition::Rule::Text, .field = "InsStreet3"},
+                {.rule = TImportPosition::Rule::Code12, .field = "Chronic", .second = "Terminal"},
+                {.rule = TImportPosition::Rule::Date, .field = "Certified"},
+            },
+    };
+    f.calculatedFields = {
+        {.name = QStringLiteral("InsuredSSN"), .size = 11, .value = &InsuredSsnOf},
+        {.name = QStringLiteral("TypeOfPayment"), .size = 1, .value = &TypeOfPaymentOf},
+        {.name = QStringLiteral("TypeOfIllness"), .size = 1, .value = &TypeOfIllnessOf}};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     // Three copies a sheet; with its instructions a copy fills the sheet, below the tear line.
-    f.print.firstImage = {0.5, 0.2, 7.3, 3.4};
-    f.print.secondImage = {0.5, 2.08, 7.3, 3.4};
-    f.print.pressureSeal[0] = {0.625, 0.4, 7.3, 3.4};
-    f.print.pressureSeal[1] = {0.625, 4.0, 7.3, 3.4};
-    f.print.pressureSeal[2] = {0.5, 7.6, 7.3, 3.2};
+    f.print.firstImage = {.left = 0.5, .top = 0.2, .width = 7.3, .height = 3.4};
+    f.print.secondImage = {.left = 0.5, .top = 2.08, .width = 7.3, .height = 3.4};
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.4, .width = 7.3, .height = 3.4};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 4.0, .width = 7.3, .height = 3.4};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.6, .width = 7.3, .height = 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     f.files = TReturnFiles{
-        {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City", "State", "Zip",
-         "ZipExt", "DeliveryPoint"},
-        {"NameControl", "Account",    "Qualified",  "Box1",       "Box2",       "PerDiem",
-         "Reimbursed",  "InsName1",   "InsName2",   "InsStreet",  "InsStreet2", "InsStreet3",
-         "InsCity",     "InsState",   "InsZip",     "Chronic",    "Terminal",   "Certified",
-         "CreateDate",  "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID", "InsuredSSN"},
-        {"CorrectedG", "TaxpayerID", "Name1",     "Name2",    "Street",    "Street2",
-         "Apartment",  "Foreign",    "Street3",   "City",     "State",     "Zip",
-         "ZipExt",     "Account",    "Qualified", "Box1",     "Box2",      "PerDiem",
-         "Reimbursed", "InsuredSSN", "InsName1",  "InsName2", "InsStreet", "InsStreet2",
-         "InsStreet3", "InsCity",    "InsState",  "InsZip",   "Chronic",   "Terminal",
-         "Certified"}};
+        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
+                         "State", "Zip", "ZipExt", "DeliveryPoint"},
+        .exportAvailable = {"NameControl", "Account",    "Qualified",  "Box1",       "Box2",
+                            "PerDiem",     "Reimbursed", "InsName1",   "InsName2",   "InsStreet",
+                            "InsStreet2",  "InsStreet3", "InsCity",    "InsState",   "InsZip",
+                            "Chronic",     "Terminal",   "Certified",  "CreateDate", "CreateUser",
+                            "UpdateDate",  "UpdateUser", "TaxpayerID", "InsuredSSN"},
+        .printAndMail = {"CorrectedG", "TaxpayerID", "Name1",     "Name2",      "Street",
+                         "Street2",    "Apartment",  "Foreign",   "Street3",    "City",
+                         "State",      "Zip",        "ZipExt",    "Account",    "Qualified",
+                         "Box1",       "Box2",       "PerDiem",   "Reimbursed", "InsuredSSN",
+                         "InsName1",   "InsName2",   "InsStreet", "InsStreet2", "InsStreet3",
+                         "InsCity",    "InsState",   "InsZip",    "Chronic",    "Terminal",
+                         "Certified"},
+    };
     f.raw = rawLayout();
     return f;
 }

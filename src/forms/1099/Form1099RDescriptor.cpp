@@ -22,7 +22,10 @@ TFormFacts Form1099RFacts()
         AmountField("TotalEmployee").inBox("9b").irs('9'),
     };
     // Amount A repeats box 1 for the returns that have IRASEP set.
-    f.extraIrsAmounts = {
-        {'A', QStringLiteral("Gross"), QStringLiteral("1"), true, QStringLiteral("IRASEP")}};
+    f.extraIrsAmounts = {{.code = 'A',
+                          .field = QStringLiteral("Gross"),
+                          .box = QStringLiteral("1"),
+                          .negativeBecomesZero = true,
+                          .onlyWhen = QStringLiteral("IRASEP")}};
     return f;
 }

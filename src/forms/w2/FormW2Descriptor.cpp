@@ -269,47 +269,52 @@ TFormFacts FormW2Facts()
              {"State1ToPrint", 2, FieldType::Text},
              {"State2Taxable", 0, FieldType::Boolean},
              {"State2ToPrint", 2, FieldType::Text}})
-        f.calculatedFields.push_back({QString::fromLatin1(name), size, nullptr, type, {}});
+        f.calculatedFields.push_back(
+            {.name = QString::fromLatin1(name), .size = size, .type = type});
     const auto names = [](const char* list) { return QString::fromLatin1(list).split(u','); };
     // Last year's employees come with their names, addresses and state slots; their amounts,
     // box 12, box 14 and the other box 13 flags only when the year does not start afresh.
-    TRollForward roll;
-    roll.recipientBlock = false;
-    roll.always = names("Control,TINType,TIN,FirstName,MiddleInitial,LastName,Suffix,Street,"
+    f.rollForward = TRollForward{
+        .always = names("Control,TINType,TIN,FirstName,MiddleInitial,LastName,Suffix,Street,"
                         "Street2,City,State,Zip,ZipExt,DeliveryPoint,Foreign,ForeignState,"
                         "ForeignPostalCode,CountryCode,StatutoryEmployee,State1,Local1,"
-                        "Local1Type,State2,Local2,Local2Type");
-    roll.yearly = names("Wages,Federal,SSWages,SSTax,MDWages,MDTax,SSTips,AllTips,AdvEIC,"
+                        "Local1Type,State2,Local2,Local2Type"),
+        .yearly = names("Wages,Federal,SSWages,SSTax,MDWages,MDTax,SSTips,AllTips,AdvEIC,"
                         "DepCare,Nonqual,NonqualNot457,B12Amt1,B12Amt2,B12Amt3,B12Amt4,B12Code1,"
                         "B12Code2,B12Code3,B12Code4,B14Line1,B14Line2,B14Line3,RetirementPlan,"
                         "ThirdPartySickPay,State1Wages,State1Tax,Local1Wages,Local1Tax,"
-                        "State2Wages,State2Tax,Local2Wages,Local2Tax");
-    f.rollForward = roll;
+                        "State2Wages,State2Tax,Local2Wages,Local2Tax"),
+        .recipientBlock = false,
+    };
     // Box 11 in one amount, which Filtering offers with the stored amounts.
     f.calculatedFields[1].sumOf = {QStringLiteral("Nonqual"), QStringLiteral("NonqualNot457")};
     // The export chooser's fields (chosen, then offered) and the print-and-mail columns after
     // the employer's.
     f.files = TReturnFiles{
-        names("LastName,MiddleInitial,FirstName,Suffix,EmployeeFullName,Street,Street2,City,"
-              "State,Zip,ZipExt,DeliveryPoint,ForeignStatePostalCC,ForeignCountry"),
-        names("Control,Foreign,ForeignState,ForeignPostalCode,CountryCode,Wages,Federal,"
-              "SSWages,SSTax,MDWages,MDTax,SSTips,AllTips,AdvEIC,DepCare,Nonqual,"
-              "NonqualNot457,B12Code1,B12Amt1,B12Code2,B12Amt2,B12Code3,B12Amt3,B12Code4,"
-              "B12Amt4,B14Line1,B14Line2,B14Line3,StatutoryEmployee,RetirementPlan,"
-              "ThirdPartySickPay,Reissue,Corrected,State1,State1Wages,State1Tax,Local1,"
-              "Local1Wages,Local1Tax,State2,State2Wages,State2Tax,Local2,Local2Wages,"
-              "Local2Tax,CreateDate,CreateUser,UpdateDate,UpdateUser,AppliedFor,TaxpayerID"),
-        names("Control,TaxpayerID,FirstName,MiddleInitial,LastName,Suffix,EmployeeFullName,"
-              "Street,Street2,City,State,Zip,ZipExt,Foreign,ForeignStatePostalCC,"
-              "ForeignCountry,Wages,Federal,SSWages,SSTax,MDWages,MDTax,SSTips,AllTips,AdvEIC,"
-              "DepCare,NQPlans,B12Code1,B12Amt1,B12Code2,B12Amt2,B12Code3,B12Amt3,B12Code4,"
-              "B12Amt4,StatutoryEmployee,RetirementPlan,ThirdPartySickPay,B14Line1,B14Line2,"
-              "B14Line3,State1ToPrint,PayerState1Number,State1Wages,State1Tax,Local1Wages,"
-              "Local1Tax,Local1,State2ToPrint,PayerState2Number,State2Wages,State2Tax,"
-              "Local2Wages,Local2Tax,Local2")};
+        .exportChosen =
+            names("LastName,MiddleInitial,FirstName,Suffix,EmployeeFullName,Street,Street2,City,"
+                  "State,Zip,ZipExt,DeliveryPoint,ForeignStatePostalCC,ForeignCountry"),
+        .exportAvailable =
+            names("Control,Foreign,ForeignState,ForeignPostalCode,CountryCode,Wages,Federal,"
+                  "SSWages,SSTax,MDWages,MDTax,SSTips,AllTips,AdvEIC,DepCare,Nonqual,"
+                  "NonqualNot457,B12Code1,B12Amt1,B12Code2,B12Amt2,B12Code3,B12Amt3,B12Code4,"
+                  "B12Amt4,B14Line1,B14Line2,B14Line3,StatutoryEmployee,RetirementPlan,"
+                  "ThirdPartySickPay,Reissue,Corrected,State1,State1Wages,State1Tax,Local1,"
+                  "Local1Wages,Local1Tax,State2,State2Wages,State2Tax,Local2,Local2Wages,"
+                  "Local2Tax,CreateDate,CreateUser,UpdateDate,UpdateUser,AppliedFor,TaxpayerID"),
+        .printAndMail =
+            names("Control,TaxpayerID,FirstName,MiddleInitial,LastName,Suffix,EmployeeFullName,"
+                  "Street,Street2,City,State,Zip,ZipExt,Foreign,ForeignStatePostalCC,"
+                  "ForeignCountry,Wages,Federal,SSWages,SSTax,MDWages,MDTax,SSTips,AllTips,AdvEIC,"
+                  "DepCare,NQPlans,B12Code1,B12Amt1,B12Code2,B12Amt2,B12Code3,B12Amt3,B12Code4,"
+                  "B12Amt4,StatutoryEmployee,RetirementPlan,ThirdPartySickPay,B14Line1,B14Line2,"
+                  "B14Line3,State1ToPrint,PayerState1Number,State1Wages,State1Tax,Local1Wages,"
+                  "Local1Tax,Local1,State2ToPrint,PayerState2Number,State2Wages,State2Tax,"
+                  "Local2Wages,Local2Tax,Local2"),
+    };
     // Employers that file as payers of third-party sick pay are spared these.
-    f.required = {{QStringLiteral("FirstName"), QStringLiteral("First name")},
-                  {QStringLiteral("LastName"), QStringLiteral("Last name")},
-                  {QStringLiteral("Street"), QStringLiteral("Street Address")}};
+    f.required = {{.field = QStringLiteral("FirstName"), .label = QStringLiteral("First name")},
+                  {.field = QStringLiteral("LastName"), .label = QStringLiteral("Last name")},
+                  {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")}};
     return f;
 }

@@ -77,10 +77,9 @@ void setText(Table& row, const QString& field, const QString& value)
     row.fieldByName(field).setAsString(value);
 }
 
-void add(Table& row, const QString& field, Money amount)
+void add(Table& row, const QString& field, Money amount, int line)
 {
-    Field& target = row.fieldByName(field);
-    target.setAsMoney(target.asMoney() + amount);
+    AddImportAmount(row.fieldByName(field), amount, line);
 }
 
 QString locality(const QString& field)
@@ -119,13 +118,8 @@ void TW2TextImport::checkLine(const QStringList& fields, int line) const
     if (!ssn.isEmpty() && !nineDigits.match(ssn).hasMatch())
         refuse(QStringLiteral("Invalid Social Security # ") + ssn, line);
     // Checked here, not on writing, so that a bad amount leaves the table untouched.
-    for (const auto& [column, name] : AllAmounts) {
-        const QString value = fields.at(column);
-        Money amount;
-        if (!value.isEmpty() && !Money::parse(value, amount))
-            refuse(QStringLiteral("\"%1\" is not an amount for %2").arg(value, QLatin1String(name)),
-                   line);
-    }
+    for (const auto& [column, name] : AllAmounts)
+        CheckImportAmount(fields.at(column), QLatin1String(name), line);
 }
 
 TTextImportScan TW2TextImport::scan(QIODevice& file, const QString& clientId) const
@@ -220,7 +214,8 @@ void TW2TextImport::writeLine(const QStringList& fields, Table& row, TNameParse&
             row.fieldByName(QLatin1String(field)).setAsBool(true);
     for (const auto& [column, field] : AddedAmounts) {
         Field& target = row.fieldByName(QLatin1String(field));
-        target.setAsMoney((target.asMoney() + amountOf(fields.at(column))).roundedToCents());
+        AddImportAmount(target, amountOf(fields.at(column)), line);
+        target.setAsMoney(target.asMoney().roundedToCents());
     }
     for (int n = 0; n < 3; ++n)
         if (!fields.at(40 + n).isEmpty())
@@ -237,14 +232,14 @@ void TW2TextImport::writeLine(const QStringList& fields, Table& row, TNameParse&
         placeLocality(row, states[slot], fields.at(LineSlots[slot].locality),
                       fields.at(LineSlots[slot].type));
     for (int pair = 0; pair < 4; ++pair)
-        rollUpBox12Amount(row, fields.at(29 + 2 * pair), fields.at(30 + 2 * pair));
+        rollUpBox12Amount(row, fields.at(29 + 2 * pair), fields.at(30 + 2 * pair), line);
     for (int slot = 0; slot < 2; ++slot)
         rollUpStateAmounts(row, states[slot], fields.at(LineSlots[slot].wages),
-                           fields.at(LineSlots[slot].tax));
+                           fields.at(LineSlots[slot].tax), line);
     for (int slot = 0; slot < 2; ++slot) {
         const LineSlot& s = LineSlots[slot];
         rollUpLocalAmounts(row, states[slot], fields.at(s.locality), fields.at(s.type),
-                           fields.at(s.localWages), fields.at(s.localTax));
+                           fields.at(s.localWages), fields.at(s.localTax), line);
     }
     row.post();
 }
@@ -323,7 +318,7 @@ void TW2TextImport::placeLocality(Table& row, const QString& state, const QStrin
 }
 
 void TW2TextImport::rollUpBox12Amount(Table& row, const QString& codeField,
-                                      const QString& amountField) const
+                                      const QString& amountField, int line) const
 {
     const QString code = codeField.trimmed();
     if (code.isEmpty())
@@ -331,7 +326,7 @@ void TW2TextImport::rollUpBox12Amount(Table& row, const QString& codeField,
     const Money amount = amountOf(amountField);
     for (int slot = 1; slot <= 4; ++slot) {
         if (text(row, QStringLiteral("B12Code%1").arg(slot)) == code) {
-            add(row, QStringLiteral("B12Amt%1").arg(slot), amount);
+            add(row, QStringLiteral("B12Amt%1").arg(slot), amount, line);
             return;
         }
     }
@@ -340,14 +335,14 @@ void TW2TextImport::rollUpBox12Amount(Table& row, const QString& codeField,
 }
 
 void TW2TextImport::rollUpStateAmounts(Table& row, const QString& state, const QString& wages,
-                                       const QString& tax) const
+                                       const QString& tax, int line) const
 {
     if (state.isEmpty())
         return;
     for (int slot = 1; slot <= 2; ++slot) {
         if (text(row, QStringLiteral("State%1").arg(slot)) == state) {
-            add(row, QStringLiteral("State%1Wages").arg(slot), amountOf(wages));
-            add(row, QStringLiteral("State%1Tax").arg(slot), amountOf(tax));
+            add(row, QStringLiteral("State%1Wages").arg(slot), amountOf(wages), line);
+            add(row, QStringLiteral("State%1Tax").arg(slot), amountOf(tax), line);
             return;
         }
     }
@@ -356,7 +351,7 @@ void TW2TextImport::rollUpStateAmounts(Table& row, const QString& state, const Q
 
 void TW2TextImport::rollUpLocalAmounts(Table& row, const QString& state,
                                        const QString& localityField, const QString& typeField,
-                                       const QString& wages, const QString& tax) const
+                                       const QString& wages, const QString& tax, int line) const
 {
     const QString place = locality(localityField);
     const QString type = localType(typeField.trimmed());
@@ -366,8 +361,8 @@ void TW2TextImport::rollUpLocalAmounts(Table& row, const QString& state,
         if (text(row, QStringLiteral("State%1").arg(slot)) == state &&
             text(row, QStringLiteral("Local%1").arg(slot)) == place &&
             localType(text(row, QStringLiteral("Local%1Type").arg(slot))) == type) {
-            add(row, QStringLiteral("Local%1Wages").arg(slot), amountOf(wages));
-            add(row, QStringLiteral("Local%1Tax").arg(slot), amountOf(tax));
+            add(row, QStringLiteral("Local%1Wages").arg(slot), amountOf(wages), line);
+            add(row, QStringLiteral("Local%1Tax").arg(slot), amountOf(tax), line);
             return;
         }
     }

@@ -43,11 +43,13 @@ private:
     void placeStateCode(Table& row, const QString& state) const;
     void placeLocality(Table& row, const QString& state, const QString& locality,
                        const QString& type) const;
-    void rollUpBox12Amount(Table& row, const QString& code, const QString& amount) const;
+    // The roll-ups refuse the line (its number) whose amount would take a sum out of range.
+    void rollUpBox12Amount(Table& row, const QString& code, const QString& amount, int line) const;
     void rollUpStateAmounts(Table& row, const QString& state, const QString& wages,
-                            const QString& tax) const;
+                            const QString& tax, int line) const;
     void rollUpLocalAmounts(Table& row, const QString& state, const QString& locality,
-                            const QString& type, const QString& wages, const QString& tax) const;
+                            const QString& type, const QString& wages, const QString& tax,
+                            int line) const;
 
     TW2TextImportHooks m_hooks;
 };

@@ -333,7 +333,8 @@ TFormFacts FormW2cFacts()
              {"EmployeePFullName", 38, FieldType::Text},
              {"ForeignStatePostalCC", 40, FieldType::Text},
              {"ForeignCountry", 35, FieldType::Text}})
-        f.calculatedFields.push_back({QString::fromLatin1(name), size, nullptr, type, {}});
+        f.calculatedFields.push_back(
+            {.name = QString::fromLatin1(name), .size = size, .type = type});
     // The export chooser's fields: the employee chosen; every box of both columns and the row
     // stamps offered. The W-2c has no print-and-mail file.
     TReturnFiles files;

@@ -7,15 +7,22 @@
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "datastore/DataModule.h"
+#include "datastore/tables/TableCatalog.h"
 #include "datastore/ui/ActiveFormsDialog.h"
+#include "db/Database.h"
+#include "db/Table.h"
 #include "shell/CodeListWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/RollForwardDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "taxform/1099/Form1099IntWindow.h"
 #include "taxform/1099/Form1099Window.h"
+#include "taxform/ReturnEntryWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -25,6 +32,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <map>
 
 namespace {
 
@@ -57,6 +65,23 @@ protected:
         EXPECT_TRUE(program.mainWindow().close());
     }
 
+    // A new client of the register, selected as the active one.
+    static void selectNewClient(QuillaryProgram& program, const QString& id, const QString& name)
+    {
+        TQYDM& dm = program.dataModule();
+        dm.Client.append();
+        dm.Client.fieldByName("Id").setAsString(id);
+        dm.Client.fieldByName("Name1").setAsString(name);
+        dm.Client.fieldByName("TaxYear").setAsString("2010");
+        dm.Client.post();
+        TqyLocateClient& clients = *program.windows().locateClient;
+        clients.registerTable().refresh();
+        clients.registerTable().setIndexName("CLIENT");
+        ASSERT_TRUE(clients.registerTable().findKey({id}));
+        clients.UpdateActions();
+        clients.SelectExecute();
+    }
+
     static QList<int> openForms(QuillaryProgram& program)
     {
         QList<int> forms;
@@ -75,18 +100,7 @@ TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
             prompts.expect("Information", kWelcome, {IDOK}, IDOK);
             program = start();
         }
-        TQYDM& dm = program->dataModule();
-        dm.Client.append();
-        dm.Client.fieldByName("Id").setAsString("ACME");
-        dm.Client.fieldByName("Name1").setAsString("ACME WIDGETS");
-        dm.Client.fieldByName("TaxYear").setAsString("2010");
-        dm.Client.post();
-        TqyLocateClient& clients = *program->windows().locateClient;
-        clients.registerTable().refresh();
-        clients.registerTable().setIndexName("CLIENT");
-        ASSERT_TRUE(clients.registerTable().findKey({QStringLiteral("ACME")}));
-        clients.UpdateActions();
-        clients.SelectExecute();
+        selectNewClient(*program, "ACME", "ACME WIDGETS");
         ASSERT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
 
         QAction* misc = program->mainWindow().menuAction("muMainForms1099MISCClick");
@@ -221,6 +235,178 @@ TEST_F(QuillaryProgramTest, TheActiveFormsListOpensThePickedWindow)
     EXPECT_EQ(QStringList{"1099-INT"}, listed);
     EXPECT_EQ(QList<int>{ftINT}, openForms(*program));
     EXPECT_FALSE(clients.isVisible()) << "client management steps aside for the form";
+    exit(*program);
+}
+
+// Last year's returns of every type that has a roll forward come in from the 2009 database that
+// Help > Locate Prior Year Database names: the recipient block and the lasting fields always,
+// the yearly ones unless the year starts afresh, the CFSP code where the type has one, never
+// the marks of printing or correction; the dialog opens with the type's own default.
+TEST_F(QuillaryProgramTest, EveryTypeRollsForwardFromTheLocatedPriorYear)
+{
+    const QString recipient = "TINType,TIN,Name1,Name2,NameControl,Street,Street2,Street3,"
+                              "Foreign,Apartment,City,State,Zip,ZipExt,DeliveryPoint";
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        const char* tableCode;
+        bool freshByDefault;
+        bool cfsp;
+        QString always; // besides the recipient block of an information return
+        QString yearly;
+    };
+    const Case cases[] = {
+        {"1099-MISC", "muMainForms1099MISCClick", "T00A", false, true,
+         recipient + ",Account,SecondTINNotice",
+         "Rents,Royalties,Other,Federal,Fishing,Medical,Nonemployee,Substitute,"
+         "DirectSalesIndicator,CropInsurance,ExcessGoldenParachute,AttorneyFees,Box15a,Box15b,"
+         "State1,State1Income,State1IncomeTax,State2,State2Income,State2IncomeTax"},
+        {"1099-G", "muMainForms1099GClick", "T00F", true, true, recipient + ",Account",
+         "Box1,Box2,Box3,Box4,Box5,Box6,Box7,Box8,Box9"},
+        {"1099-H", "muMainForms1099HClick", "T00J", true, false, recipient,
+         "HCTCAdvance,Months,Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"},
+        {"1099-INT", "muMainForms1099INTClick", "T006", true, true,
+         recipient + ",Account,SecondTINNotice",
+         "InterestIncome,Early,InterestOnBonds,Federal,Investment,ForeignTax,ForeignCountry,"
+         "TaxExempt,PrivateActivity"},
+        {"1099-LTC", "muMainForms1099LTCClick", "T00T", true, false,
+         recipient + ",Account,Qualified,InsTIN,InsName1,InsName2,InsStreet,InsStreet2,"
+                     "InsStreet3,InsCity,InsState,InsZip,PerDiem,Reimbursed,Chronic,Terminal,"
+                     "Certified",
+         "Box1,Box2"},
+        {"W-2", "muMainFormsW2Click", "T0W2", true, false,
+         "Control,TINType,TIN,FirstName,MiddleInitial,LastName,Suffix,Street,Street2,City,State,"
+         "Zip,ZipExt,DeliveryPoint,Foreign,ForeignState,ForeignPostalCode,CountryCode,"
+         "StatutoryEmployee,State1,Local1,Local1Type,State2,Local2,Local2Type",
+         "Wages,Federal,SSWages,SSTax,MDWages,MDTax,SSTips,AllTips,AdvEIC,DepCare,Nonqual,"
+         "NonqualNot457,B12Amt1,B12Amt2,B12Amt3,B12Amt4,B12Code1,B12Code2,B12Code3,B12Code4,"
+         "B14Line1,B14Line2,B14Line3,RetirementPlan,ThirdPartySickPay,State1Wages,State1Tax,"
+         "Local1Wages,Local1Tax,State2Wages,State2Tax,Local2Wages,Local2Tax"},
+    };
+    // Stamps and ids that every new return gets of its own.
+    const QStringList ownOfEachReturn{"Id",         "Counter",    "CreateDate", "CreateUser",
+                                      "UpdateDate", "UpdateUser", "BulkTinId",  "Void"};
+
+    // Last year's database, made from this year's table definitions: one return of each type
+    // whose every field differs from what a new return starts with.
+    const QString priorFile = QDir(env.path("prior")).filePath("QY2009.ABS");
+    QDir().mkpath(env.path("prior"));
+    std::map<std::string, QMap<QString, QString>> last;
+    {
+        Database prior;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        prior.open(priorFile, options);
+        for (const Case& c : cases) {
+            const TableDef def = ReturnTableDefinitionOf(c.tableCode)("ROLL");
+            prior.createTable(def);
+            Table row(prior, def.name);
+            row.open();
+            row.append();
+            int n = 0;
+            for (const FieldDef& field : def.fields) {
+                Field& f = row.fieldByName(field.name);
+                ++n;
+                switch (field.type) {
+                case FieldType::Text:
+                    f.setAsString(QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0')));
+                    break;
+                case FieldType::Boolean:
+                    f.setAsBool(!QStringList{"Summary", "Mag", "Void"}.contains(field.name));
+                    break;
+                case FieldType::Currency:
+                    f.setAsMoney(Money::fromCents(1000 + n));
+                    break;
+                case FieldType::Integer:
+                case FieldType::SmallInt:
+                    f.setAsInteger(n);
+                    break;
+                case FieldType::Date:
+                    f.setAsDate(QDate(2009, 3, n % 28 + 1));
+                    break;
+                default:
+                    break;
+                }
+            }
+            row.fieldByName("Id").setAsString("ROLL");
+            if (Field* cfsp = row.findField("CFSP"))
+                cfsp->setAsString("AL"); // a state of the combined program
+            row.post();
+            for (const FieldDef& field : def.fields)
+                last[c.name][field.name] = row.fieldByName(field.name).asString();
+        }
+    }
+
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        program = start();
+    }
+    selectNewClient(*program, "ROLL", "ROLLING CO");
+    TQYDM& dm = program->dataModule();
+    {
+        ScopedDialogHook open("TTopMostOpenDialog", [&](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(priorFile);
+            return int(QDialog::Accepted);
+        });
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Confirm", "Quillary will use 2009 database", IDYES);
+        prompts.expectContaining("Confirm", "Do you want to verify connectivity", IDYES);
+        program->mainWindow().menuAction("muMainHelpLocatePriorYearClick")->trigger();
+        ASSERT_EQ(QStringLiteral("Successful Connection"),
+                  program->mainWindow().lastBalloonTitle());
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ScriptedPrompter prompts;
+            prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - ROLL", IDOK);
+            program->mainWindow().menuAction(c.command)->trigger();
+        }
+        auto* window = qobject_cast<TReturnEntryWindow*>(
+            program->mainWindow().taxFormWindows().last()->widget());
+        ASSERT_TRUE(window);
+        for (bool fresh : {true, false}) {
+            ScopedDialogHook dialog("TqyRollForwardDlg", [&](QDialog& d) {
+                auto& roll = static_cast<TqyRollForwardDlg&>(d);
+                EXPECT_EQ(c.freshByDefault, roll.Options().zeroNumerics);
+                TRollForwardOptions options = roll.Options();
+                options.zeroNumerics = fresh;
+                roll.SetOptions(options);
+                return int(QDialog::Accepted);
+            });
+            ScriptedPrompter prompts;
+            prompts.expectContaining("", "Total records imported = 1", IDOK);
+            window->MenuItem("muMainFileImportRollForward")->trigger();
+            EXPECT_TRUE(prompts.allAnswered());
+        }
+        Table rolled(dm.CurrentYear(), QLatin1String(c.tableCode) + "ROLL");
+        rolled.setIndexName("IX_DEFAULT");
+        rolled.open();
+        ASSERT_EQ(2, rolled.recordCount());
+        const QMap<QString, QString>& source = last[c.name];
+        for (bool fresh : {true, false}) {
+            SCOPED_TRACE(fresh ? "afresh" : "with last year's amounts");
+            QStringList copied = c.always.split(',');
+            if (!fresh)
+                copied += c.yearly.split(',');
+            if (c.cfsp)
+                copied << "CFSP";
+            for (auto it = source.begin(); it != source.end(); ++it) {
+                if (ownOfEachReturn.contains(it.key()))
+                    continue;
+                const QString value = rolled.fieldByName(it.key()).asString();
+                if (copied.contains(it.key()))
+                    EXPECT_EQ(it.value(), value) << it.key();
+                else
+                    EXPECT_NE(it.value(), value) << it.key() << " is not carried";
+            }
+            rolled.next();
+        }
+    }
     exit(*program);
 }
 

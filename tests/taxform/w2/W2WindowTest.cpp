@@ -187,6 +187,21 @@ TEST_F(W2WindowTest, ComputeFicaFillsBoxesThreeToSixAndTheW2Saves)
     EXPECT_EQ(TableState::Insert, t.state());
 }
 
+// The W-2 table has no CORR (C) flag: a new W-2 of an SSN on file asks, as every new return does.
+TEST_F(W2WindowTest, DuplicateSsnAsksForANewW2)
+{
+    TW2Window& w = openWindow();
+    fillNew(w);
+    ASSERT_TRUE(runCommand([&] { w.muMainFileSaveChangesClick(); }));
+    ctx().prefs.DupTINAlert = true;
+    fillNew(w);
+    ScriptedPrompter prompts;
+    prompts.expect("", "Taxpayer ID \"123456789\" is already on file!\r\n\r\nOkay to post?",
+                   {IDYES, IDNO, IDABORT}, IDYES);
+    ASSERT_TRUE(runCommand([&] { w.muMainFileSaveChangesClick(); }));
+    EXPECT_EQ(2, w.txForm().recordCount());
+}
+
 TEST_F(W2WindowTest, LeavingABoxAppliesItsRule)
 {
     TW2Window& w = openWindow();

@@ -11,6 +11,7 @@
 #include "print/PrintFormsDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "taxform/SearchDialog.h"
+#include "taxform/TaxPanel.h"
 #include "taxform/w2c/W2cWindow.h"
 #include "taxform/w2c/W3cOptionsDialog.h"
 
@@ -237,6 +238,36 @@ TEST_F(W2cWindowTest, F6SwapsTheContainersAndNewBringsTheFederalOneBack)
     EXPECT_TRUE(runCommand([&] { window->muMainFileNewClick(); }));
     EXPECT_TRUE(window->FederalInFront());
     window->txForm().cancel();
+}
+
+// Every caption of both containers reads whole in the boxes' one face, and every mark of box 13
+// with its caption.
+TEST_F(W2cWindowTest, EveryCaptionAndMarkReadsWholeInOneFace)
+{
+    for (bool federal : {true, false}) {
+        SCOPED_TRACE(federal ? "federal" : "state");
+        if (window->FederalInFront() != federal) {
+            EXPECT_TRUE(runCommand([&] { window->bContainerSwapClick(); }));
+        }
+        window->grab(); // paints every box
+        int boxes = 0;
+        for (const TTaxPanel* panel : window->findChildren<TTaxPanel*>()) {
+            if (!panel->isVisibleTo(window) || panel->caption().isEmpty())
+                continue;
+            ++boxes;
+            EXPECT_EQ(panel->drawnCaption(), panel->caption()) << panel->objectName().toStdString();
+            EXPECT_EQ(panel->drawnPointSize(), panel->font().pointSizeF())
+                << panel->objectName().toStdString();
+        }
+        EXPECT_GT(boxes, 20);
+    }
+    for (const char* name : {"chPSTA", "chPRET", "chPTPS", "chCSTA", "chCRET", "chCTPS"}) {
+        const auto* mark = window->findChild<QCheckBox*>(name);
+        ASSERT_NE(mark, nullptr) << name;
+        EXPECT_LE(mark->sizeHint().width(), mark->width()) << name;
+        EXPECT_LE(mark->geometry().right(), mark->parentWidget()->width() - 2) << name;
+    }
+    EXPECT_EQ(window->findChild<QCheckBox*>("chCTPS")->text(), "3rd-party");
 }
 
 } // namespace

@@ -379,7 +379,7 @@ void TMagW2C::BuildRCW()
         putPair(spot.rcw, Amounts[std::size_t(spot.amount)], QLatin1String(spot.box));
     for (const FlagSpot& spot : FlagSpots) {
         const TW2cFlagPair& flag = this->*spot.flag;
-        if (flag.original == flag.correct)
+        if (!flag.differs())
             continue;
         r.putChar(spot.rcw, flag.original ? '1' : '0');
         r.putChar(spot.rcw + 1, flag.correct ? '1' : '0');

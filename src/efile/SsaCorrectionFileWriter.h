@@ -2,6 +2,7 @@
 
 #include "AgencyRecord.h"
 #include "SsaFileWriter.h"
+#include "forms/w2c/W2cRules.h"
 
 #include <QAnyStringView>
 #include <QString>
@@ -16,13 +17,14 @@ class TW2cRecord : public TAgencyRecord<1026, 1024>
 struct TW2cPair
 {
     Money original, correct;
-    // The file carries whole cents: a pair whose cents agree corrects nothing.
-    bool differs() const { return original.wholeCents() != correct.wholeCents(); }
+    // A pair that corrects nothing is left out of the file, as out of the forms.
+    bool differs() const { return TW2cRules::corrects(original, correct); }
 };
 
 struct TW2cFlagPair
 {
     bool original = false, correct = false;
+    bool differs() const { return TW2cRules::corrects(original, correct); }
 };
 
 // The employee amount pairs, indexed as the W-2 amounts (the W-2c has no separate

@@ -44,13 +44,17 @@ protected:
     void fetch(bool withAmounts)
     {
         w2->first();
-        startW2c({{"Year", 2009}, {"PFirstName", "ANNE"}, {"CWages", "52000.00"}});
+        startW2c({{"Year", 2009},
+                  {"PFirstName", "ANNE"},
+                  {"CWages", "52000.00"},
+                  {"CState2Wages", "12.00"}});
         TW2cRules::fetchFromW2(*w2, *w2c, withAmounts, TEmployerStateIds(db, clientId));
     }
 };
 
 // The W-2 gives the correct identity and address, the SSN and both box-13 columns; with its
-// amounts the previously reported column. What the user typed stays.
+// amounts the previously reported column, and the correct one wherever the user typed nothing,
+// so that a box left alone corrects nothing. What the user typed stays.
 TEST_F(W2cRulesTest, FetchFillsTheW2cFromTheFiledW2)
 {
     addStateId("NY", "NY-998877", true);
@@ -82,12 +86,89 @@ TEST_F(W2cRulesTest, FetchFillsTheW2cFromTheFiledW2)
     EXPECT_EQ("NJ", text("PState2"));
     EXPECT_EQ("", text("PState2ID")) << "no id in New Jersey";
     EXPECT_EQ(money("10.00"), amountOf("PState2Wages"));
-    // The correct column, the previously reported name and the year are the user's.
+    // The correct column as reported, but for what the user typed; the previously reported name
+    // and the year are the user's.
     EXPECT_EQ(money("52000.00"), amountOf("CWages"));
-    EXPECT_EQ(Money(), amountOf("CFederal"));
-    EXPECT_EQ("", text("CState1"));
+    EXPECT_EQ(money("5000.00"), amountOf("CFederal"));
+    EXPECT_EQ(money("51000.00"), amountOf("CSSWages"));
+    EXPECT_EQ(money("75.00"), amountOf("CNonqual"));
+    EXPECT_EQ(Money(), amountOf("CSSTax"));
+    EXPECT_EQ("D", text("CB12Code1"));
+    EXPECT_EQ(money("1200.00"), amountOf("CB12Amt1"));
+    EXPECT_EQ("UNION DUES", text("CB14Line1"));
+    EXPECT_EQ("NY", text("CState1"));
+    EXPECT_EQ("NY-998877", text("CState1ID"));
+    EXPECT_EQ(money("50000.00"), amountOf("CState1Wages"));
+    EXPECT_EQ(money("2500.00"), amountOf("CState1Tax"));
+    EXPECT_EQ("NYC", text("CLocal1"));
+    EXPECT_EQ(money("300.00"), amountOf("CLocal1Tax"));
+    EXPECT_EQ("", text("CState2")) << "the user began the second state line";
+    EXPECT_EQ(money("12.00"), amountOf("CState2Wages"));
+    for (const char* box : {"Federal", "SSWages", "Nonqual", "State1Wages", "Local1", "B14Line1"})
+        EXPECT_FALSE(TW2cRules::boxCorrects(*w2c, QLatin1String(box))) << box;
+    EXPECT_TRUE(TW2cRules::boxCorrects(*w2c, "Wages"));
+    EXPECT_FALSE(TW2cRules::box12SlotCorrects(*w2c, 1));
+    EXPECT_FALSE(TW2cRules::stateLineCorrects(*w2c, 1));
+    EXPECT_TRUE(TW2cRules::stateLineCorrects(*w2c, 2));
     EXPECT_EQ("ANNE", text("PFirstName"));
     EXPECT_EQ(2009, w2c->fieldByName("Year").asInteger());
+}
+
+// A box corrects something when its two values differ: amounts in whole cents, texts trimmed
+// and in any case, marks; a box-12 slot by its code or its amount; a state line by any of its
+// fields.
+TEST_F(W2cRulesTest, ABoxCorrectsWhenItsTwoValuesDiffer)
+{
+    struct Case
+    {
+        const char* name;
+        const char* field; // without its side
+        const char* previous;
+        const char* correct;
+        bool corrects;
+    };
+    const Case cases[] = {
+        {"equal amounts", "Federal", "8000.00", "8000.00", false},
+        {"equal in whole cents", "Federal", "8000.001", "8000.009", false},
+        {"a cent apart", "Federal", "8000.00", "8000.01", true},
+        {"corrected to zero", "Federal", "8000.00", "0", true},
+        {"equal texts but for case and blanks", "B14Line1", "DUES ", "dues", false},
+        {"another text", "B14Line1", "DUES", "FEES", true},
+        {"an amount of a state line", "State2Tax", "1100.00", "1100.00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startW2c({{(std::string("P") + c.field).c_str(), c.previous},
+                  {(std::string("C") + c.field).c_str(), c.correct}});
+        EXPECT_EQ(c.corrects, TW2cRules::boxCorrects(*w2c, QLatin1String(c.field)));
+        w2c->cancel();
+    }
+
+    startW2c({{"PRET", true}, {"CRET", true}, {"PSTA", false}, {"CSTA", true}});
+    EXPECT_FALSE(TW2cRules::boxCorrects(*w2c, "RET"));
+    EXPECT_TRUE(TW2cRules::boxCorrects(*w2c, "STA"));
+    w2c->cancel();
+
+    startW2c({{"PB12Code1", "D"},
+              {"PB12Amt1", "500.00"},
+              {"CB12Code1", "E"},
+              {"CB12Amt1", "500.00"},
+              {"PB12Code2", "W"},
+              {"PB12Amt2", "20.00"},
+              {"CB12Code2", "W"},
+              {"CB12Amt2", "20.00"},
+              {"PState1", "NJ"},
+              {"CState1", "NJ"},
+              {"PState2", "NY"},
+              {"CState2", "NY"},
+              {"PLocal2", "NYC"},
+              {"CLocal2", "YONKERS"}});
+    EXPECT_TRUE(TW2cRules::box12SlotCorrects(*w2c, 1)) << "the code";
+    EXPECT_FALSE(TW2cRules::box12SlotCorrects(*w2c, 2));
+    EXPECT_FALSE(TW2cRules::box12SlotCorrects(*w2c, 3)) << "empty on both sides";
+    EXPECT_FALSE(TW2cRules::stateLineCorrects(*w2c, 1));
+    EXPECT_TRUE(TW2cRules::stateLineCorrects(*w2c, 2)) << "the locality";
+    w2c->cancel();
 }
 
 TEST_F(W2cRulesTest, FetchWithoutAmountsTakesTheEmployeeOnly)
@@ -101,6 +182,8 @@ TEST_F(W2cRulesTest, FetchWithoutAmountsTakesTheEmployeeOnly)
     EXPECT_EQ(Money(), amountOf("PWages"));
     EXPECT_EQ("", text("PB12Code1"));
     EXPECT_EQ("", text("PState1"));
+    EXPECT_EQ(Money(), amountOf("CFederal"));
+    EXPECT_EQ("", text("CState1"));
 }
 
 TEST_F(W2cRulesTest, SaveRequiresTheCorrectSsnOfNineDigits)

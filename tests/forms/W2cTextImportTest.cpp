@@ -178,6 +178,8 @@ TEST_F(W2cTextImportTest, EqualAmountsOfBoxes1To11AreNoCorrection)
         {"equal wages", 24, "Wages", "1000", "1000", "0", "0"},
         {"changed wages", 24, "Wages", "1000", "1200", "1000", "1200"},
         {"equal written differently", 34, "Nonqual", "5", "5.00", "0", "0"},
+        // The forms and the wage file carry whole cents.
+        {"equal in whole cents", 25, "Federal", "80.001", "80.004", "0", "0"},
         {"a box 12 amount is no box 1-11", 36, "B12Amt1", "40", "40", "40", "40"},
         {"a state amount neither", 48, "State1Wages", "7", "7", "7", "7"},
     };

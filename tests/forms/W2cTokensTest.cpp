@@ -137,6 +137,66 @@ TEST_F(W2cTokensTest, W3cTokens)
     }
 }
 
+// A box whose two values agree corrects nothing: neither side prints, nor does it add to the W-3c.
+// A state line prints its state, id and locality while it corrects something.
+TEST_F(W2cTokensTest, ABoxThatStandsAsReportedPrintsNothing)
+{
+    w2c->edit();
+    set(*w2c, {{"PSSWages", "300.00"},
+               {"CSSWages", "300.00"},
+               {"PB12Code1", "E"},
+               {"PB12Amt1", "50.00"},
+               {"CB12Code1", "e"},
+               {"CB12Amt1", "50.00"},
+               {"PSTA", true},
+               {"CSTA", true},
+               {"PB14Line2", "X"},
+               {"CB14Line2", "X"},
+               {"PState1", "NJ"},
+               {"CState1", "NJ"},
+               {"PState1Wages", "10.00"},
+               {"CState1Wages", "10.00"},
+               {"PLocal1", "NEWARK"},
+               {"CLocal1", "NEWARK"}});
+    w2c->post();
+    const auto expect = [this](std::initializer_list<std::pair<const char*, const char*>> cases) {
+        for (const auto& [token, expected] : cases) {
+            QString value = QStringLiteral("unchanged");
+            EXPECT_TRUE(TW2cTokens::w2cToken(QLatin1String(token), context, value)) << token;
+            EXPECT_EQ(QLatin1String(expected), value) << token;
+        }
+    };
+    expect({{"~3P", ""},
+            {"~3C", ""},
+            {"~12ACP", ""},
+            {"~12AAP", ""},
+            {"~12ACC", ""},
+            {"~12AAC", ""},
+            {"~13SP", ""},
+            {"~13SC", ""},
+            {"~14.2P", ""},
+            {"~14.2C", ""},
+            {"~15.1P", "NJ"},
+            {"~16.1P", ""},
+            {"~16.1C", ""},
+            {"~19.1C", "          3.00"},
+            {"~20.1C", "NEWARK"}});
+    const TW3cTotals totals = TW3cTotals::tally(*w2c, false, QString());
+    context.totals = &totals;
+    for (const char* token : {"~3P", "~3C", "~16P", "~16C"}) {
+        QString value;
+        EXPECT_TRUE(TW2cTokens::w3cToken(QLatin1String(token), context, value)) << token;
+        EXPECT_EQ("", value) << token;
+    }
+
+    // With its local tax as reported the first state line corrects nothing.
+    w2c->first();
+    w2c->edit();
+    set(*w2c, {{"CLocal1Tax", "0"}});
+    expect({{"~15.1P", ""}, {"~15.1C", ""}, {"~20.1P", ""}, {"~19.1C", ""}});
+    w2c->cancel();
+}
+
 TEST(W2cTokens, YearCaptionNamesTheTerritory)
 {
     EXPECT_EQ("2009 / W-2", TW2cTokens::yearCaption(2009, ""));

@@ -110,6 +110,42 @@ TEST_F(W3cTotalsTest, W3cCountsTheW2csMarkedForIt)
     }
 }
 
+// A W-2c fetched from its W-2 whose federal tax alone was corrected: the boxes left alone, a
+// deferral that moved to another slot with its amount and an untouched state line add nothing.
+TEST_F(W3cTotalsTest, BoxesThatStandAsReportedAddNothing)
+{
+    const T before = T::tally(*w2c, false, QString());
+    addW2c({{"SSN", "000000002"},
+            {"Year", 2009},
+            {"PWages", "500.00"},
+            {"CWages", "500.004"},
+            {"PFederal", "10.00"},
+            {"CFederal", "20.00"},
+            {"PB12Code1", "D"},
+            {"PB12Amt1", "40.00"},
+            {"CB12Code2", "D"},
+            {"CB12Amt2", "40.00"},
+            {"PB12Code3", "CC"},
+            {"PB12Amt3", "9.00"},
+            {"CB12Code3", "CC"},
+            {"CB12Amt3", "9.00"},
+            {"PState1", "NJ"},
+            {"CState1", "NJ"},
+            {"PState1Wages", "500.00"},
+            {"CState1Wages", "500.00"}});
+    const T after = T::tally(*w2c, false, QString());
+    EXPECT_EQ(before.formCount() + 1, after.formCount());
+    EXPECT_EQ(before.previous(T::Box1), after.previous(T::Box1));
+    EXPECT_EQ(before.correct(T::Box1), after.correct(T::Box1));
+    EXPECT_EQ(before.previous(T::Box1 + 2) + money("10.00"), after.previous(T::Box1 + 2));
+    EXPECT_EQ(before.correct(T::Box1 + 2) + money("20.00"), after.correct(T::Box1 + 2));
+    for (int item : {int(T::Deferrals), int(T::CodeCC), int(T::Box12Slot1 + 4),
+                     T::StateSlot1 + int(T::StateWages)}) {
+        EXPECT_EQ(before.previous(item), after.previous(item)) << item;
+        EXPECT_EQ(before.correct(item), after.correct(item)) << item;
+    }
+}
+
 TEST_F(W3cTotalsTest, CorrectionsOfTwoYearsCannotBeTotalled)
 {
     addW2c({{"SSN", "666666666"}, {"Year", 2008}, {"Summary", false}});

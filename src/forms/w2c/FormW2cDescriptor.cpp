@@ -9,8 +9,11 @@ namespace {
 // correct side by side, in two containers that share one place: boxes 1 to 14 (federal) and
 // boxes 15 to 20 of the two state lines.
 constexpr int LeftWidth = 376;
-constexpr int Column[4] = {380, 480, 580, 680};
-constexpr int ColumnWidth = 98;
+// Wide enough that every caption, the longest "12a  See instructions for box 12", reads whole
+// in the captions' 8-point face, and the three marks of box 13 side by side with theirs.
+constexpr int ColumnWidth = 168;
+constexpr int Column[4] = {380, 380 + ColumnWidth + 2, 380 + 2 * (ColumnWidth + 2),
+                           380 + 3 * (ColumnWidth + 2)};
 constexpr int BoxHeight = 36;
 constexpr int RowTop = 16, RowStep = 38;
 constexpr int FederalTab = 100, StateTab = 200;
@@ -104,23 +107,25 @@ std::vector<TFormBox> federalBoxes()
                 tab++, QStringLiteral("pnBox12%1%2").arg(letter).arg(side.suffix),
                 QString::fromLatin1(captions12[slot - 1]), cell(2 + side.column, 4 + slot),
                 // The code takes two letters; the amount the rest, so that it reads whole.
-                {placed(code, {2, 14, 36, 19}),
+                {placed(code, {2, 14, 44, 19}),
                  placed(amountControl(QStringLiteral("edBox12%1%2").arg(letter).arg(side.suffix),
                                       QStringLiteral("%1B12Amt%2").arg(side.prefix).arg(slot)),
-                        {39, 14, ColumnWidth - 41, 19})},
+                        {48, 14, ColumnWidth - 50, 19})},
                 QStringLiteral("12") + letter));
         }
     }
     for (const Side& side : Sides) {
         const QString p = QLatin1String(side.prefix);
-        const auto mark = [&](const char* what, const char* caption, int left) {
+        const auto mark = [&](const char* what, const char* caption, int left, int width) {
             const QByteArray name = ("ch" + p + QLatin1String(what)).toLatin1();
             const QByteArray field = (p + QLatin1String(what)).toLatin1();
-            return checkControl(name.constData(), field.constData(), caption, {left, 16, 31, 18});
+            return checkControl(name.constData(), field.constData(), caption,
+                                {left, 16, width, 18});
         };
         TFormBox b13 = box(tab++, QStringLiteral("pnBox13") + QLatin1String(side.suffix),
                            QStringLiteral("13"), cell(side.column, 6),
-                           {mark("STA", "STA", 1), mark("RET", "RET", 33), mark("TPS", "3rd", 65)},
+                           {mark("STA", "STA", 2, 47), mark("RET", "RET", 49, 47),
+                            mark("TPS", "3rd-party", 96, ColumnWidth - 98)},
                            QStringLiteral("13"));
         b13.releasable = false;
         boxes.push_back(b13);
@@ -293,9 +298,9 @@ TFormFacts FormW2cFacts()
     f.wageFileAmounts = true;
     f.hasAccount = false;
     f.print.formsPerPage = 1; // one W-2c a sheet
-    f.screen.clientSize = {784, 424};
-    f.screen.containerSize = {778, 422};
-    f.screen.modeIcon = {742, 384};
+    f.screen.clientSize = {Column[3] + ColumnWidth + 6, 424};
+    f.screen.containerSize = {Column[3] + ColumnWidth, 422};
+    f.screen.modeIcon = {Column[3] + ColumnWidth - 36, 384};
     f.screen.topChecks = false;
     // Four lines of the employer in a box the height of the form's.
     f.screen.shortPayerBox = true;

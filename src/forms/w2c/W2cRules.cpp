@@ -11,6 +11,9 @@
 #include "forms/w2/W2Rules.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,9 +33,57 @@ Money box12Amount(Table& row, const QString& side, const QString& code)
 {
     Money amount;
     for (int slot = 1; slot <= 4; ++slot)
-        if (text(row, side + QStringLiteral("B12Code%1").arg(slot)) == code)
+        if (text(row, side + QStringLiteral("B12Code%1").arg(slot))
+                .trimmed()
+                .compare(code.trimmed(), Qt::CaseInsensitive) == 0)
             amount = row.fieldByName(side + QStringLiteral("B12Amt%1").arg(slot)).asMoney();
     return amount;
+}
+
+// The fields of the correct column that a fetch may fill, each group only as a whole: a group
+// still as a new W-2c starts it (texts empty, amounts 0) is the user's to leave alone.
+bool untouched(Table& row, const QStringList& fields)
+{
+    for (const QString& name : fields) {
+        const Field& field = row.fieldByName(name);
+        if (field.type() == FieldType::Currency ? !field.asMoney().isZero()
+                                                : !field.asString().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The correct column of the group takes the previously reported values, when it is untouched.
+void correctAsReported(Table& row, const QStringList& fields)
+{
+    if (!untouched(row, fields))
+        return;
+    for (const QString& name : fields) {
+        Field& correct = row.fieldByName(name);
+        const Field& previous = row.fieldByName(QLatin1Char('P') + name.mid(1));
+        if (correct.type() == FieldType::Currency)
+            correct.setAsMoney(previous.asMoney());
+        else
+            correct.setAsString(previous.asString());
+    }
+}
+
+// The fields of a state line without their side.
+QStringList stateLine(int slot)
+{
+    QStringList fields;
+    for (const char* part : {"State%1", "State%1ID", "State%1Wages", "State%1Tax", "Local%1",
+                             "Local%1Wages", "Local%1Tax"})
+        fields << QString::fromLatin1(part).arg(slot);
+    return fields;
+}
+
+QStringList sided(QChar side, const QStringList& fields)
+{
+    QStringList result;
+    for (const QString& field : fields)
+        result << side + field;
+    return result;
 }
 
 } // namespace
@@ -175,6 +226,16 @@ void TW2cRules::fetchFromW2(Table& w2, Table& w2c, bool withAmounts,
                    QStringLiteral("P") + QString::fromLatin1(part).arg(n));
         setText(w2c, QStringLiteral("PLocal") + n, text(w2, QStringLiteral("Local") + n));
     }
+    // What the W-2 reported is correct until the user says otherwise.
+    for (const char* box : W2C_f::PairedBoxes)
+        correctAsReported(w2c, {QStringLiteral("C") + QLatin1String(box)});
+    for (int slot = 1; slot <= 4; ++slot)
+        correctAsReported(
+            w2c, {QStringLiteral("CB12Code%1").arg(slot), QStringLiteral("CB12Amt%1").arg(slot)});
+    for (int line = 1; line <= 3; ++line)
+        correctAsReported(w2c, {QStringLiteral("CB14Line%1").arg(line)});
+    for (int slot = 1; slot <= 2; ++slot)
+        correctAsReported(w2c, sided(u'C', stateLine(slot)));
 }
 
 void TW2cRules::fillStateId(Table& row, const QString& stateField, const QString& idField,
@@ -189,6 +250,48 @@ void TW2cRules::fillStateId(Table& row, const QString& stateField, const QString
     // An id already typed is never overwritten.
     if (id && !id->stateId.isEmpty() && text(row, idField).trimmed().isEmpty())
         setText(row, idField, id->stateId);
+}
+
+bool TW2cRules::corrects(Money previous, Money correct)
+{
+    return previous.wholeCents() != correct.wholeCents();
+}
+
+bool TW2cRules::corrects(const QString& previous, const QString& correct)
+{
+    return previous.trimmed().compare(correct.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+bool TW2cRules::corrects(bool previous, bool correct)
+{
+    return previous != correct;
+}
+
+bool TW2cRules::boxCorrects(Table& row, const QString& field)
+{
+    const Field& previous = row.fieldByName(QLatin1Char('P') + field);
+    const Field& correct = row.fieldByName(QLatin1Char('C') + field);
+    switch (previous.type()) {
+    case FieldType::Currency:
+        return corrects(previous.asMoney(), correct.asMoney());
+    case FieldType::Boolean:
+        return corrects(previous.asBool(), correct.asBool());
+    default:
+        return corrects(previous.asString(), correct.asString());
+    }
+}
+
+bool TW2cRules::box12SlotCorrects(Table& row, int slot)
+{
+    return boxCorrects(row, QStringLiteral("B12Code%1").arg(slot)) ||
+           boxCorrects(row, QStringLiteral("B12Amt%1").arg(slot));
+}
+
+bool TW2cRules::stateLineCorrects(Table& row, int slot)
+{
+    const QStringList fields = stateLine(slot);
+    return std::any_of(fields.begin(), fields.end(),
+                       [&row](const QString& field) { return boxCorrects(row, field); });
 }
 
 Money TW2cRules::previousBox12Amount(Table& row, const QString& code)

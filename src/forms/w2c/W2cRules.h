@@ -47,14 +47,30 @@ public:
     static void calculateFields(Table& row, bool suppressDashes);
 
     // The W-2 of the employee into a new W-2c: the correct identity and address, the SSN and
-    // both box-13 columns; with amounts also the previously reported boxes 1 to 20, the state
-    // ids of the employer filled in where none came. Texts longer than the W-2c's are cut.
+    // both box-13 columns; with amounts also boxes 1 to 20 as previously reported, the state ids
+    // of the employer filled in where none came, and the same values as correct wherever the
+    // correct column is still untouched (a box, a box-12 slot, a box-14 line, a state line), so
+    // that only what the user then changes is a correction. Texts longer than the W-2c's are cut.
     static void fetchFromW2(Table& w2, Table& w2c, bool withAmounts,
                             const TEmployerStateIds& stateIds);
     // The employer's id for the state of a state line, when the line has none yet; an empty
     // state empties the id.
     static void fillStateId(Table& row, const QString& stateField, const QString& idField,
                             const TEmployerStateIds& stateIds);
+
+    // Whether a box corrects anything: its previously reported and its correct value differ. A
+    // box whose two values agree is no correction, so the printed W-2c, Form W-3c, the reports
+    // and the corrected wage file all leave it out. Amounts agree when their whole cents do (what
+    // the forms and the file carry); texts when they agree trimmed, in any case.
+    static bool corrects(Money previous, Money correct);
+    static bool corrects(const QString& previous, const QString& correct);
+    static bool corrects(bool previous, bool correct);
+    // The row's box by its field without the side: "Wages", "STA", "B14Line1", "State1Tax".
+    static bool boxCorrects(Table& row, const QString& field);
+    // A box-12 slot (1 to 4) corrects its code or its amount.
+    static bool box12SlotCorrects(Table& row, int slot);
+    // A state line (1 or 2) corrects its state, its id, its locality or one of its amounts.
+    static bool stateLineCorrects(Table& row, int slot);
 
     // The amount of the last previous (correct) box-12 slot with that code; 0 when none has it.
     static Money previousBox12Amount(Table& row, const QString& code);

@@ -1,5 +1,6 @@
 #include "W2cStateWages.h"
 
+#include "W2cRules.h"
 #include "core/Money.h"
 
 TW2cStateWageTable::TW2cStateWageTable(Database& work)
@@ -44,11 +45,15 @@ int TW2cStateWageTable::fill(Table& w2c)
             if (text(QStringLiteral("PState") + slot).trimmed().isEmpty() &&
                 text(QStringLiteral("CState") + slot).trimmed().isEmpty())
                 continue;
+            // A state line as reported before is no correction.
+            if (!TW2cRules::stateLineCorrects(w2c, slot.toInt()))
+                continue;
             t.append();
             for (const char* field : {"LastName", "FirstName", "MiddleInitial"})
                 t.fieldByName(QLatin1String(field)).setAsString(text(QLatin1String(field)));
             t.fieldByName(QStringLiteral("TIN")).setAsString(text(QStringLiteral("SSN")));
             // PState1, PState1Wages, PState1Tax, PLocal1 ... become PState, PStateWages ...
+            // An amount whose two values agree stays out of the lines and the sums.
             for (const QString& side : {QStringLiteral("P"), QStringLiteral("C")})
                 for (const QString& kind : {QStringLiteral("State"), QStringLiteral("Local")}) {
                     const QString to = side + kind;
@@ -56,7 +61,9 @@ int TW2cStateWageTable::fill(Table& w2c)
                     t.fieldByName(to).setAsString(text(from));
                     for (const QString& amount : {QStringLiteral("Wages"), QStringLiteral("Tax")})
                         t.fieldByName(to + amount)
-                            .setAsMoney(w2c.fieldByName(from + amount).asMoney());
+                            .setAsMoney(TW2cRules::boxCorrects(w2c, kind + slot + amount)
+                                            ? w2c.fieldByName(from + amount).asMoney()
+                                            : Money());
                 }
             t.post();
             ++rows;

@@ -3,8 +3,9 @@
 #include "forms/ReportWorkTable.h"
 
 // The work table of the corrected state and local wage report: one row per state slot of every
-// W-2c that is not void and names a state on either side, with the previously reported and the
-// corrected state and local amounts, read in the order of the employees' names and SSNs.
+// W-2c that is not void, names a state on either side and corrects something in that line, with
+// the previously reported and the corrected state and local amounts (0 on both sides for an
+// amount that stands as reported), read in the order of the employees' names and SSNs.
 class TW2cStateWageTable : public TReportWorkTable
 {
 public:

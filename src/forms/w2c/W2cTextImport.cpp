@@ -1,5 +1,6 @@
 #include "W2cTextImport.h"
 
+#include "W2cRules.h"
 #include "core/AppContext.h"
 #include "core/Money.h"
 #include "core/StringTable.h"
@@ -175,7 +176,7 @@ void TW2cTextImport::writeLine(const QStringList& fields, Table& row,
         for (const char* box : PairedBoxes) {
             Field& previous = row.fieldByName(QLatin1Char('P') + QLatin1String(box));
             Field& correct = row.fieldByName(QLatin1Char('C') + QLatin1String(box));
-            if (previous.asMoney() == correct.asMoney()) {
+            if (!TW2cRules::corrects(previous.asMoney(), correct.asMoney())) {
                 previous.setAsMoney(Money());
                 correct.setAsMoney(Money());
             }

@@ -8,8 +8,8 @@
 // Reads the W-2c text-import file: 98 comma-separated values per line (the import mapper's W-2C
 // layout, which carries no client id): the year corrected, the employee's correct and previously
 // reported identity and address, then the previously reported boxes and the correct ones. Every
-// line becomes a new W-2c. A box of 1 to 11 whose two amounts are equal is no correction and is
-// stored as 0 on both sides.
+// line becomes a new W-2c. A box of 1 to 11 whose two amounts agree is no correction (the W-2c
+// rules decide) and is stored as 0 on both sides.
 class TW2cTextImport : public TTextImportReader
 {
 public:

@@ -1,5 +1,6 @@
 #include "W2cTokens.h"
 
+#include "W2cRules.h"
 #include "W3cTotals.h"
 #include "core/AmountFormat.h"
 #include "core/TextFields.h"
@@ -30,6 +31,15 @@ QString pair(Money previous, Money correct, bool correctSide)
 {
     return FormatAmountPair(TW2cTokens::amountPicture(), correctSide ? correct : previous,
                             correctSide ? previous : correct);
+}
+
+// A box of the W-2c prints only when it corrects something.
+QString boxPair(Table* row, const QString& field, bool correctSide)
+{
+    if (!row || !TW2cRules::boxCorrects(*row, field))
+        return {};
+    return pair(row->fieldByName(QLatin1Char('P') + field).asMoney(),
+                row->fieldByName(QLatin1Char('C') + field).asMoney(), correctSide);
 }
 
 QString cityLine(Table* row)
@@ -96,9 +106,6 @@ bool TW2cTokens::w2cToken(const QString& token, const TW2cPrintContext& c, QStri
 {
     Table* row = c.row;
     const auto t = [row](const char* field) { return text(row, QLatin1String(field)); };
-    const auto money = [row](const QString& field) {
-        return row ? row->fieldByName(field).asMoney() : Money();
-    };
     const bool foreign = flag(row, QStringLiteral("Foreign"));
     const bool secondLine = !t("Street2").trimmed().isEmpty();
     int box = 0, line = 0;
@@ -144,15 +151,18 @@ bool TW2cTokens::w2cToken(const QString& token, const TW2cPrintContext& c, QStri
         const QString kind = token.mid(4);
         const QString code = QStringLiteral("B12Code%1").arg(slot);
         const QString amount = QStringLiteral("B12Amt%1").arg(slot);
-        if (kind == QLatin1String("CP"))
-            value = text(row, QStringLiteral("P") + code);
-        else if (kind == QLatin1String("CC"))
-            value = text(row, QStringLiteral("C") + code);
-        else if (kind == QLatin1String("AP") || kind == QLatin1String("AC"))
-            value = pair(money(QStringLiteral("P") + amount), money(QStringLiteral("C") + amount),
-                         kind == QLatin1String("AC"));
-        else
+        if (kind != QLatin1String("CP") && kind != QLatin1String("CC") &&
+            kind != QLatin1String("AP") && kind != QLatin1String("AC"))
             return false;
+        // A slot whose code and amount stand as reported prints nothing.
+        if (!row || !TW2cRules::box12SlotCorrects(*row, slot))
+            value.clear();
+        else if (kind.at(0) == QLatin1Char('C'))
+            value = text(row, kind.at(1) + code);
+        else
+            value = pair(row->fieldByName(QLatin1Char('P') + amount).asMoney(),
+                         row->fieldByName(QLatin1Char('C') + amount).asMoney(),
+                         kind == QLatin1String("AC"));
     } else if (token.size() == 5 && token.startsWith(QLatin1String("~13"))) {
         static const QHash<QChar, QString> marks{{QLatin1Char('S'), QStringLiteral("STA")},
                                                  {QLatin1Char('R'), QStringLiteral("RET")},
@@ -160,13 +170,18 @@ bool TW2cTokens::w2cToken(const QString& token, const TW2cPrintContext& c, QStri
         const QChar side = token.at(4);
         if (!marks.contains(token.at(3)) || (side != QLatin1Char('P') && side != QLatin1Char('C')))
             return false;
-        value = mark(flag(row, QString(side) + marks.value(token.at(3))));
+        const QString field = marks.value(token.at(3));
+        value = row && TW2cRules::boxCorrects(*row, field) ? mark(flag(row, QString(side) + field))
+                                                           : QString();
     } else if (token.size() == 6 && token.startsWith(QLatin1String("~14."))) {
         const int n = token.at(4).digitValue();
         const QChar side = token.at(5);
         if (n < 1 || n > 4 || (side != QLatin1Char('P') && side != QLatin1Char('C')))
             return false;
-        value = n == 4 ? QString() : text(row, QString(side) + QStringLiteral("B14Line%1").arg(n));
+        const QString field = QStringLiteral("B14Line%1").arg(n);
+        value = n == 4 || !row || !TW2cRules::boxCorrects(*row, field)
+                    ? QString()
+                    : text(row, QString(side) + field);
     } else if (token.startsWith(QLatin1String("~15.")) &&
                (token.size() == 6 ||
                 (token.size() == 8 && token.mid(5, 2) == QLatin1String("ID")))) {
@@ -174,23 +189,24 @@ bool TW2cTokens::w2cToken(const QString& token, const TW2cPrintContext& c, QStri
         const QChar side = token.back();
         if ((n != 1 && n != 2) || (side != QLatin1Char('P') && side != QLatin1Char('C')))
             return false;
-        value = text(row, QString(side) + QStringLiteral("State%1").arg(n) +
-                              (token.size() == 8 ? QStringLiteral("ID") : QString()));
+        // The state and its id name a state line that corrects something.
+        value = row && TW2cRules::stateLineCorrects(*row, n)
+                    ? text(row, QString(side) + QStringLiteral("State%1").arg(n) +
+                                    (token.size() == 8 ? QStringLiteral("ID") : QString()))
+                    : QString();
     } else if (boxLineSide(token, box, line, correct) && box >= 16 && box <= 20) {
         const QString n = QString::number(line);
         if (box == 20) {
-            value = text(row, QString(correct ? 'C' : 'P') + QStringLiteral("Local") + n);
+            value = row && TW2cRules::stateLineCorrects(*row, line)
+                        ? text(row, QString(correct ? 'C' : 'P') + QStringLiteral("Local") + n)
+                        : QString();
         } else {
             static const char* const parts[4] = {"State%1Wages", "State%1Tax", "Local%1Wages",
                                                  "Local%1Tax"};
-            const QString field = QString::fromLatin1(parts[box - 16]).arg(n);
-            value = pair(money(QStringLiteral("P") + field), money(QStringLiteral("C") + field),
-                         correct);
+            value = boxPair(row, QString::fromLatin1(parts[box - 16]).arg(n), correct);
         }
     } else if (boxSide(token, box, correct)) {
-        const QString field = QLatin1String(kBoxes[box - 1]);
-        value =
-            pair(money(QStringLiteral("P") + field), money(QStringLiteral("C") + field), correct);
+        value = boxPair(row, QLatin1String(kBoxes[box - 1]), correct);
     } else {
         return false;
     }

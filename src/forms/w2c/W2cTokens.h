@@ -36,7 +36,9 @@ struct TW2cPrintContext
 
 // The values of the tokens of the W-2c copies and of Form W-3c, upper-cased; false for a token
 // the set does not name (it prints as its own text). Amounts print in a fixed-width picture, a
-// negative one in parentheses, and a box that is 0 on both sides prints nothing.
+// negative one in parentheses. A W-2c box whose two values agree corrects nothing and prints
+// nothing on either side (a state line's state, id and locality print while the line corrects
+// something); a W-3c total that is 0 on both sides prints nothing.
 class TW2cTokens
 {
 public:

@@ -1,5 +1,6 @@
 #include "W3cTotals.h"
 
+#include "W2cRules.h"
 #include "datastore/tables/FormW2cTable.h"
 #include "db/Table.h"
 
@@ -69,26 +70,52 @@ TW3cTotals TW3cTotals::tally(Table& w2c, bool w3cMode, const QString& reportingS
         bool number = false;
         const qint64 ssn = trimmed(w2c, QStringLiteral("SSN")).toLongLong(&number);
         t.m_ssnHash += number ? ssn : 0;
-        for (int side = 0; side < 2; ++side) {
-            const QString p = QLatin1String(kSides[side]);
-            for (int box = 0; box < 11; ++box)
-                t.m_totals[std::size_t(Box1 + 2 * box + side)] +=
-                    amountOf(w2c, p + QLatin1String(kBoxes[box]));
-            for (int slot = 1; slot <= 4; ++slot) {
-                const Money amount = amountOf(w2c, p + QStringLiteral("B12Amt%1").arg(slot));
+        // Only the boxes that correct something add up, as only they are filed.
+        const auto add = [&t, &w2c](int item, const QString& field) {
+            if (!TW2cRules::boxCorrects(w2c, field))
+                return;
+            for (int side = 0; side < 2; ++side)
+                t.m_totals[std::size_t(item + side)] +=
+                    amountOf(w2c, QLatin1String(kSides[side]) + field);
+        };
+        for (int box = 0; box < 11; ++box)
+            add(Box1 + 2 * box, QLatin1String(kBoxes[box]));
+        QStringList codes;
+        for (int slot = 1; slot <= 4; ++slot) {
+            if (TW2cRules::box12SlotCorrects(w2c, slot))
+                for (int side = 0; side < 2; ++side)
+                    t.m_totals[std::size_t(Box12Slot1 + 2 * (slot - 1) + side)] += amountOf(
+                        w2c, QLatin1String(kSides[side]) + QStringLiteral("B12Amt%1").arg(slot));
+            for (const char* side : kSides) {
                 const QString code =
-                    w2c.fieldByName(p + QStringLiteral("B12Code%1").arg(slot)).asString();
-                t.m_totals[std::size_t(Box12Slot1 + 2 * (slot - 1) + side)] += amount;
-                t.m_totals[std::size_t(Deferrals + side)] += deferralAmount(code, amount);
-                t.m_totals[std::size_t(CodeCC + side)] += codeCCAmount(code, amount);
+                    trimmed(w2c, QLatin1String(side) + QStringLiteral("B12Code%1").arg(slot))
+                        .toUpper();
+                if (!code.isEmpty() && !codes.contains(code))
+                    codes << code;
             }
-            for (int slot = 1; slot <= 2; ++slot) {
-                if (!state.isEmpty() && states[side][slot - 1] != state)
+        }
+        // The deferrals and code CC by code, as the wage file pairs them: a code that moved to
+        // another slot with its amount corrects nothing.
+        for (const QString& code : codes) {
+            const Money amounts[2] = {wholeCents(TW2cRules::previousBox12Amount(w2c, code)),
+                                      wholeCents(TW2cRules::correctBox12Amount(w2c, code))};
+            if (!TW2cRules::corrects(amounts[0], amounts[1]))
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                t.m_totals[std::size_t(Deferrals + side)] += deferralAmount(code, amounts[side]);
+                t.m_totals[std::size_t(CodeCC + side)] += codeCCAmount(code, amounts[side]);
+            }
+        }
+        for (int slot = 1; slot <= 2; ++slot) {
+            const int base = slot == 1 ? StateSlot1 : StateSlot2;
+            for (int part = 0; part < 4; ++part) {
+                const QString field = QString::fromLatin1(kStateParts[part]).arg(slot);
+                if (!TW2cRules::boxCorrects(w2c, field))
                     continue;
-                const int base = slot == 1 ? StateSlot1 : StateSlot2;
-                for (int part = 0; part < 4; ++part)
-                    t.m_totals[std::size_t(base + 2 * part + side)] +=
-                        amountOf(w2c, p + QString::fromLatin1(kStateParts[part]).arg(slot));
+                for (int side = 0; side < 2; ++side)
+                    if (state.isEmpty() || states[side][slot - 1] == state)
+                        t.m_totals[std::size_t(base + 2 * part + side)] +=
+                            amountOf(w2c, QLatin1String(kSides[side]) + field);
             }
         }
         ++t.m_formCount;

@@ -9,8 +9,10 @@
 class Table;
 
 // The sums of the W-2c corrections: on the screen (every W-2c that is not void) or for Form W-3c
-// (only those marked for it), optionally of one reporting state. Each amount is cut to whole
-// cents before it is added, as the wage file writes it, so the W-3c and the file agree.
+// (only those marked for it), optionally of one reporting state. Only a box that corrects
+// something adds its two values (a box-12 deferral or code CC by its code, as the wage file
+// pairs them), and each amount is cut to whole cents before it is added, as the wage file writes
+// it, so the W-3c and the file agree.
 class TW3cTotals
 {
 public:

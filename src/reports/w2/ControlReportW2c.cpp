@@ -1,10 +1,12 @@
 // The control report row of the W-2c window: each W-2c in fifteen lines, the employee's corrected
 // and previous name and address, SSNs and box-13 marks on the left, every box with its
 // previously reported and its corrected amount side by side on the right; then the count, the
-// hash of the corrected SSNs and the totals of both columns. Positions are inches from the left
-// margin; a right-aligned value names where it ends.
+// hash of the corrected SSNs and the totals of both columns. A box that stands as reported
+// shows and adds nothing. Positions are inches from the left margin; a right-aligned value
+// names where it ends.
 #include "core/FormTypeTable.h"
 #include "core/TinFormat.h"
+#include "forms/w2c/W2cRules.h"
 #include "reports/ControlReport.h"
 
 namespace {
@@ -45,18 +47,49 @@ TReportValue markedSsn(const char* mark, const char* field)
     };
 }
 
-// A box amount, or for box 12 the slot's code in brackets before it.
+// Whether the box of the line (0 to 14) corrects something; a box-12 line is its slot.
+bool corrects(TReturnReport& r, int box)
+{
+    return box < 11 ? TW2cRules::boxCorrects(r.returns(), QLatin1String(Boxes[box].field))
+                    : TW2cRules::box12SlotCorrects(r.returns(), box - 10);
+}
+
+// A box amount, or for box 12 the slot's code in brackets before it; nothing on either side for
+// a box that stands as reported.
 TReportValue boxAmount(const char* side, int box)
 {
     const QString field = sided(side, Boxes[box].field);
     if (box < 11)
-        return [field](TReturnReport& r) { return ReportAmountText(r.money(field)); };
+        return [field, box](TReturnReport& r) {
+            return corrects(r, box) ? ReportAmountText(r.money(field)) : QString();
+        };
     const QString code = sided(side, "B12Code") + QString::number(box - 10);
-    return [field, code](TReturnReport& r) {
+    return [field, code, box](TReturnReport& r) {
+        if (!corrects(r, box))
+            return QString();
         const QString value = r.text(code);
         const QString amount = ReportAmountText(r.money(field));
         return value.trimmed().isEmpty() ? amount
                                          : QLatin1Char('[') + value + QStringLiteral("] ") + amount;
+    };
+}
+
+// The total of a box's side: the amounts of the boxes that correct something.
+TNamedSum boxSum(const char* side, int box)
+{
+    const QString field = sided(side, Boxes[box].field);
+    return {field, [field, box](TReturnReport& r) {
+                return corrects(r, box) ? r.money(field).raw() : qint64(0);
+            }};
+}
+
+// A box-14 line of one side, when the line corrects something.
+TReportValue otherLine(const char* side, int line)
+{
+    const QString field = QStringLiteral("B14Line%1").arg(line);
+    const QString value = QLatin1String(side) + field;
+    return [field, value](TReturnReport& r) {
+        return TW2cRules::boxCorrects(r.returns(), field) ? r.text(value) : QString();
     };
 }
 
@@ -71,10 +104,19 @@ TReportCell underlined(TReportCell cell)
     return cell;
 }
 
-// The box-13 mark of one side: "X" when set.
+// The box-13 mark of one side: "X" when set and the mark corrects something.
 TReportCell mark(double x, const char* side, const char* field)
 {
-    return At(x, Flag(sided(side, field).toLatin1().constData(), QStringLiteral("X")), 8);
+    const QString name = QLatin1String(field);
+    const QString sidedName = sided(side, field);
+    return At(
+        x,
+        [name, sidedName](TReturnReport& r) {
+            return TW2cRules::boxCorrects(r.returns(), name) && r.flag(sidedName)
+                       ? QStringLiteral("X")
+                       : QString();
+        },
+        8);
 }
 
 } // namespace
@@ -127,8 +169,7 @@ TControlReportLayout W2cControlReportLayout()
     for (int line = 1; line <= 3; ++line) {
         const QString n = QString::number(line);
         lefts.push_back({left(0, Text(QStringLiteral("Other line ") + n)),
-                         At(1.39, Value(sided("P", "B14Line").append(n).toLatin1().constData())),
-                         At(2.64, Value(sided("C", "B14Line").append(n).toLatin1().constData()))});
+                         At(1.39, otherLine("P", line)), At(2.64, otherLine("C", line))});
     }
     for (int box = 0; box < 15; ++box) {
         std::vector<TReportCell> cells = lefts[std::size_t(box)];
@@ -140,8 +181,8 @@ TControlReportLayout W2cControlReportLayout()
     l.separator = 0.17;
 
     for (const char* side : {"P", "C"})
-        for (const BoxRow& box : Boxes)
-            l.summedFields << sided(side, box.field);
+        for (int box = 0; box < 15; ++box)
+            l.ownSums.push_back(boxSum(side, box));
     std::vector<TReportCell> summary = {
         At(0, Text(QStringLiteral("Total employees:"))), At(1.02, Count()),
         At(1.56, Text(QStringLiteral("Hash of (C) SSN:"))), At(2.58, Hash())};

@@ -18,7 +18,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,27 +181,10 @@ void TW2cWindow::buildOwnControls()
         revision->setFont(captionFont);
         revision->setGeometry(62, 1, 72, 14);
     }
-    // The marks of box 13 are narrow: their captions take a smaller face.
-    QFont markFont(QStringLiteral("Liberation Sans"));
-    markFont.setPixelSize(9);
-    for (const char* side : {"P", "C"})
-        for (const char* mark : {"STA", "RET", "TPS"})
-            if (auto* box = Control<TDBCheckBox>(
-                    QStringLiteral("ch%1%2").arg(QLatin1String(side), QLatin1String(mark))))
-                box->setFont(markFont);
-    // The box 12 code and amount share one narrow box: a smaller face lets both read whole.
-    for (QWidget* part : findChildren<QWidget*>())
-        if (part->objectName().startsWith(QLatin1String("edBox12")) ||
-            part->objectName().startsWith(QLatin1String("co12"))) {
-            QFont face = part->font();
-            face.setPixelSize(std::max(9, QFontInfo(face).pixelSize() - 2));
-            part->setFont(face);
-        }
     // The headings of the columns: each box pair side by side (boxes 1 to 14), or the state
     // lines' previous half beside their correct half (boxes 15 to 20).
     QFont headingFont(QStringLiteral("Liberation Sans"));
-    // Small enough that "Corrected information" fits the width of its box.
-    headingFont.setPixelSize(9);
+    headingFont.setPixelSize(11);
     headingFont.setBold(true);
     for (int column = 0; column < 4; ++column) {
         auto* heading = new QLabel(container());
@@ -241,8 +223,12 @@ void TW2cWindow::ShowContainer(bool federal)
         const bool previous = federal ? column % 2 == 0 : column < 2;
         heading->setText(previous ? QStringLiteral("Previously reported")
                                   : QStringLiteral("Corrected information"));
-        heading->setGeometry(380 + (federal ? column : column / 2 * 2) * 100, 1, federal ? 98 : 198,
-                             14);
+        // Each heading stands over the column's first box.
+        const QString under =
+            federal ? QStringLiteral("pnBox%1%2").arg(column / 2 + 1).arg(previous ? u'p' : u'c')
+                    : QStringLiteral("pnBox151") + (previous ? u'p' : u'c');
+        if (const QWidget* box = ControlWidget(under))
+            heading->setGeometry(box->x(), 1, box->width(), 14);
         heading->setVisible(federal || column % 2 == 0);
     }
     if (m_bContainerSwap)

@@ -6,6 +6,9 @@
 #include "core/Exceptions.h"
 #include "core/FormTypeTable.h"
 #include "efile/ui/W2FileOptionsDialog.h"
+#include "forms/FormDescriptor.h"
+#include "forms/w2/EmployerStateIds.h"
+#include "forms/w2c/W2cRules.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
@@ -171,6 +174,64 @@ TEST_F(W2cFilingTest, WritesTheMarkedCorrectionsOfTheRows)
     EXPECT_EQ("111223337", lines[5].mid(12, 9));
     EXPECT_EQ("0000002" + cents(200000, 15) + cents(240000, 15), lines[6].mid(3, 37));
     EXPECT_EQ("000000002", lines[8].mid(3, 9));
+}
+
+// The employee's W-2 fetched with its wages and withholding, and only the wages corrected: the
+// boxes and the state lines left alone stand as reported and correct nothing.
+TEST_F(W2cFilingTest, AFetchedW2CorrectedInItsWagesAloneFilesTheWagePairAlone)
+{
+    EXPECT_TRUE(dm->EnsureFormTable("T0W2", "ACME"));
+    Table w2(dm->CurrentYear(), "T0W2ACME");
+    w2.open();
+    w2.append();
+    w2.fieldByName("Id").setAsString("ACME");
+    w2.fieldByName("TINType").setAsString("SSN");
+    w2.fieldByName("TIN").setAsString("111223333");
+    w2.fieldByName("FirstName").setAsString("JOHN");
+    w2.fieldByName("LastName").setAsString("SMITH");
+    for (const QString& name : FormDescriptorOf(ftW2)->insertAmounts)
+        w2.fieldByName(name).setAsMoney(Money());
+    const struct
+    {
+        const char* field;
+        qint64 dollars;
+    } reported[] = {{"Wages", 50000},     {"Federal", 8000},      {"SSWages", 50000},
+                    {"SSTax", 3100},      {"MDWages", 50000},     {"MDTax", 725},
+                    {"AllTips", 40},      {"B12Amt1", 700},       {"State1Wages", 50000},
+                    {"State1Tax", 2000},  {"State2Wages", 24000}, {"State2Tax", 1100},
+                    {"Local1Wages", 100}, {"Local2Tax", 5}};
+    for (const auto& [field, dollars] : reported)
+        w2.fieldByName(field).setAsMoney(Money::fromDollars(dollars));
+    w2.fieldByName("B12Code1").setAsString("D");
+    w2.fieldByName("State1").setAsString("OH");
+    w2.fieldByName("State2").setAsString("NY");
+    w2.fieldByName("RetirementPlan").setAsBool(true);
+    w2.post();
+
+    Table& t = *w2cs;
+    t.append();
+    for (const QString& name : FormDescriptorOf(ftW2C)->insertAmounts)
+        t.fieldByName(name).setAsMoney(Money());
+    t.fieldByName("Id").setAsString("ACME");
+    t.fieldByName("Mag").setAsBool(true);
+    TW2cRules::fetchFromW2(w2, t, true, TEmployerStateIds(dm->CurrentYear(), "ACME"));
+    t.fieldByName("CWages").setAsMoney(Money::fromDollars(52000));
+    t.post();
+
+    prompts.expectContaining("Information", "has been successfully written", IDOK);
+    EXPECT_EQ(1, run().employees);
+    const QList<QString> lines = LinesOf(report());
+    QStringList kinds;
+    for (const QString& line : lines)
+        kinds << line.left(3);
+    ASSERT_EQ((QStringList{"RCA", "RCE", "RCW", "RCT", "RCF"}), kinds)
+        << "no optional record and no state record: nothing there was corrected";
+    LayoutRecord rcw(1024);
+    rcw.at(1, "RCW").at(13, "111223333").at(72, "JOHN").at(102, "SMITH");
+    rcw.at(244, cents(5000000, 11)).at(255, cents(5200000, 11));
+    EXPECT_TRUE(SameText(rcw.text(), lines[2])) << "the wage pair alone, no box-13 marks";
+    EXPECT_EQ("0000001" + cents(5000000, 15) + cents(5200000, 15), lines[3].mid(3, 37));
+    EXPECT_TRUE(lines[3].mid(40).trimmed().isEmpty()) << "no other sums";
 }
 
 TEST_F(W2cFilingTest, TheClientsJurisdictionAndKindChooseTheAmounts)

@@ -33,14 +33,20 @@ protected:
         usePdfPrinter(false);
         TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
         // No street 2 and no previous name: the city line moves up to line 3. Box 12 with and
-        // without a code; the statutory mark on the previous side only.
+        // without a code; the statutory mark on the previous side only. Social security wages,
+        // the retirement mark and the state tax stand as reported: no correction.
         addW2c("JOHN", "ALPHA", "111223333", [](Table& t) {
             set(t, "MiddleInitial", "Q");
             money(t, "PWages", 100000);
             money(t, "CWages", 123450);
             money(t, "PFederal", 10000);
             money(t, "CFederal", 12345);
+            money(t, "PSSWages", 100000);
+            money(t, "CSSWages", 100000);
             set(t, "PSTA", true);
+            set(t, "PRET", true);
+            set(t, "CRET", true);
+            money(t, "PState1Tax", 1000);
             set(t, "PB12Code1", "D");
             money(t, "PB12Amt1", 123400);
             money(t, "CB12Amt1", 50000);
@@ -74,7 +80,8 @@ protected:
             set(t, "PState1", "NJ");
             money(t, "PState1Wages", 999900);
         });
-        // Abroad; only the corrected side of its state slot is filled.
+        // Abroad; only the corrected side of its first state slot is filled; its second stands
+        // as reported and is no row of the state report.
         addW2c("PIERRE", "CHARLIE", "333445555", [](Table& t) {
             set(t, "Street", "1 KING ST W");
             set(t, "City", "TORONTO");
@@ -91,6 +98,10 @@ protected:
             money(t, "PB12Amt1", 10000);
             set(t, "CState1", "NY");
             money(t, "CState1Wages", 60000);
+            set(t, "PState2", "NY");
+            set(t, "CState2", "NY");
+            money(t, "PState2Wages", 10000);
+            money(t, "CState2Wages", 10000);
         });
         EXPECT_TRUE(open(ftW2C));
         window = TW2cWindow::instance();

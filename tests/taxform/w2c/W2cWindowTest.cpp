@@ -11,6 +11,7 @@
 #include "print/PrintFormsDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "taxform/SearchDialog.h"
+#include "taxform/TaxPanel.h"
 #include "taxform/w2c/W2cWindow.h"
 #include "taxform/w2c/W3cOptionsDialog.h"
 
@@ -64,6 +65,9 @@ protected:
         w2.fieldByName("Federal").setAsMoney(Money::fromDollars(5000));
         w2.fieldByName("B12Code1").setAsString("D");
         w2.fieldByName("B12Amt1").setAsMoney(Money::fromDollars(700));
+        w2.fieldByName("State1").setAsString("NJ");
+        w2.fieldByName("State1Wages").setAsMoney(Money::fromDollars(24000));
+        w2.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1100));
         w2.post();
         EXPECT_TRUE(open(ftW2C));
         window = TW2cWindow::instance();
@@ -140,8 +144,11 @@ TEST_F(W2cWindowTest, AFetchedW2IsCorrectedAndItsCopiesPrint)
     const QString copyB = PdfText(env.path("PDF/B.pdf"));
     for (const char* expected :
          {"ACME WIDGET CORPORATION", "36-1234567", "123-45-6789", "2009 / W-2", "JOHN", "PUBLIC",
-          "50000.00", "52000.00", "5000.00", "25.00)", "0.00", "Copy B"})
+          "50000.00", "52000.00", "700.00", "25.00)", "0.00", "Copy B"})
         EXPECT_TRUE(copyB.contains(expected)) << expected << "\n" << copyB.toStdString();
+    // The federal tax and the state line stand as reported: no correction, nothing printed.
+    for (const char* left : {"5000.00", "24000.00", "1100.00"})
+        EXPECT_FALSE(copyB.contains(left)) << left << "\n" << copyB.toStdString();
     EXPECT_EQ(1, PdfPageCount(env.path("PDF/B.pdf")));
     EXPECT_TRUE(PdfText(env.path("PDF/C.pdf")).contains("Copy C"));
     w2c.first();
@@ -150,10 +157,9 @@ TEST_F(W2cWindowTest, AFetchedW2IsCorrectedAndItsCopiesPrint)
 
 TEST_F(W2cWindowTest, ElectronicReportingWritesTheCorrectedWageFile)
 {
-    enterCorrection([](Table& w2c) {
-        w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000));
-        w2c.fieldByName("CFederal").setAsMoney(Money::fromDollars(5000));
-    });
+    // Only the wages corrected: the federal tax, box 12 and the state line stand as fetched.
+    enterCorrection(
+        [](Table& w2c) { w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000)); });
     setSsaSubmitter();
     const QString folder = env.path("SSA_W2C");
     QDir().mkpath(folder);
@@ -169,11 +175,15 @@ TEST_F(W2cWindowTest, ElectronicReportingWritesTheCorrectedWageFile)
     QFile file(QDir(folder).filePath("W2REPORT"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> records = file.readAll().split('\n');
-    ASSERT_GE(records.size(), 5);
-    EXPECT_TRUE(records[0].startsWith("RCA"));
-    EXPECT_TRUE(records[1].startsWith("RCE"));
+    QList<QByteArray> kinds;
+    for (const QByteArray& record : records)
+        if (!record.isEmpty())
+            kinds << record.left(3);
+    EXPECT_EQ(kinds, (QList<QByteArray>{"RCA", "RCE", "RCW", "RCT", "RCF"}));
+    ASSERT_GE(records.size(), 3);
     EXPECT_TRUE(records[2].startsWith("RCW         123456789")) << "the SSN as corrected";
-    EXPECT_TRUE(records[2].contains("0000500000000005200000")) << "wages before and after";
+    EXPECT_EQ(records[2].mid(243, 22), "0000500000000005200000") << "wages before and after";
+    EXPECT_TRUE(records[2].mid(265, 1002 - 265).trimmed().isEmpty()) << "no other pair";
     EXPECT_FALSE(window->isActive(TTaxChild::Activity::RunningBatch));
 }
 
@@ -228,6 +238,36 @@ TEST_F(W2cWindowTest, F6SwapsTheContainersAndNewBringsTheFederalOneBack)
     EXPECT_TRUE(runCommand([&] { window->muMainFileNewClick(); }));
     EXPECT_TRUE(window->FederalInFront());
     window->txForm().cancel();
+}
+
+// Every caption of both containers reads whole in the boxes' one face, and every mark of box 13
+// with its caption.
+TEST_F(W2cWindowTest, EveryCaptionAndMarkReadsWholeInOneFace)
+{
+    for (bool federal : {true, false}) {
+        SCOPED_TRACE(federal ? "federal" : "state");
+        if (window->FederalInFront() != federal) {
+            EXPECT_TRUE(runCommand([&] { window->bContainerSwapClick(); }));
+        }
+        window->grab(); // paints every box
+        int boxes = 0;
+        for (const TTaxPanel* panel : window->findChildren<TTaxPanel*>()) {
+            if (!panel->isVisibleTo(window) || panel->caption().isEmpty())
+                continue;
+            ++boxes;
+            EXPECT_EQ(panel->drawnCaption(), panel->caption()) << panel->objectName().toStdString();
+            EXPECT_EQ(panel->drawnPointSize(), panel->font().pointSizeF())
+                << panel->objectName().toStdString();
+        }
+        EXPECT_GT(boxes, 20);
+    }
+    for (const char* name : {"chPSTA", "chPRET", "chPTPS", "chCSTA", "chCRET", "chCTPS"}) {
+        const auto* mark = window->findChild<QCheckBox*>(name);
+        ASSERT_NE(mark, nullptr) << name;
+        EXPECT_LE(mark->sizeHint().width(), mark->width()) << name;
+        EXPECT_LE(mark->geometry().right(), mark->parentWidget()->width() - 2) << name;
+    }
+    EXPECT_EQ(window->findChild<QCheckBox*>("chCTPS")->text(), "3rd-party");
 }
 
 } // namespace

@@ -224,9 +224,9 @@ void TW2cWindow::ShowContainer(bool federal)
         heading->setText(previous ? QStringLiteral("Previously reported")
                                   : QStringLiteral("Corrected information"));
         // Each heading stands over the column's first box.
-        const QString under =
-            federal ? QStringLiteral("pnBox%1%2").arg(column / 2 + 1).arg(previous ? u'p' : u'c')
-                    : QStringLiteral("pnBox151") + (previous ? u'p' : u'c');
+        const QLatin1Char side(previous ? 'p' : 'c');
+        const QString under = federal ? QStringLiteral("pnBox%1").arg(column / 2 + 1) + side
+                                      : QStringLiteral("pnBox151") + side;
         if (const QWidget* box = ControlWidget(under))
             heading->setGeometry(box->x(), 1, box->width(), 14);
         heading->setVisible(federal || column % 2 == 0);

@@ -260,6 +260,12 @@ TEST_F(W2cWindowTest, EveryCaptionAndMarkReadsWholeInOneFace)
                 << panel->objectName().toStdString();
         }
         EXPECT_GT(boxes, 20);
+        // The headings stand over their columns.
+        const QString first = federal ? "pnBox2c" : "pnBox151c";
+        EXPECT_EQ(window->findChild<QLabel*>("lbHeading0")->x(),
+                  window->ControlWidget(federal ? "pnBox1p" : "pnBox151p")->x());
+        EXPECT_EQ(window->findChild<QLabel*>(federal ? "lbHeading3" : "lbHeading2")->x(),
+                  window->ControlWidget(first)->x());
     }
     for (const char* name : {"chPSTA", "chPRET", "chPTPS", "chCSTA", "chCRET", "chCTPS"}) {
         const auto* mark = window->findChild<QCheckBox*>(name);

@@ -493,6 +493,8 @@ TEST_F(QuillaryProgramTest, CodeWindowsKeepTheirListsAcrossABackup)
     main.menuAction("muMainHelpCFSPClick")->trigger(); // shown while the backup runs
     {
         ScopedDialogHook backup("TqyBackup", [](QDialog&) { return int(QDialog::Rejected); });
+        ScriptedPrompter prompts; // client management comes back, to an empty register
+        prompts.expectContaining("Information", "IMPORTANT (PLEASE READ)", IDOK);
         main.menuAction("muMainModuleBackupClick")->trigger();
         EXPECT_EQ(1, backup.calls());
     }

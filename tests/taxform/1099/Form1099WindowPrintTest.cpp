@@ -141,7 +141,7 @@ TEST_F(MiscPrintTest, AnUnknownPrinterKindSaysWhy)
                    "PCL laser (L), dot matrix (D) and GDI (G).\r\n\r\nChoose one under "
                    "\"Configure for\" in the Preferences.",
                    {IDOK}, IDOK);
-    EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    EXPECT_FALSE(runCommand([&] { window->muMainFilePrintFormsClick(); })) << "the command ends";
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_EQ(printedCount(), 0);
 }

@@ -286,7 +286,8 @@ TEST_F(W2WindowTest, AnEmptyWindowTakesNoTypingUntilNew)
     EXPECT_EQ(TableState::Browse, w.txForm().state());
     ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
     EXPECT_FALSE(wages->isReadOnly());
-    wages->selectAll();
+    QTest::mouseClick(wages, Qt::LeftButton, {}, QPoint(wages->width() / 2, 5));
+    QApplication::processEvents(); // the edit selects its text as it takes the focus
     QTest::keyClicks(wages, "500");
     w.ControlWidget("edTIN")->setFocus();
     QApplication::processEvents();

@@ -131,8 +131,10 @@ TEST_F(HelpMenuTest, ExploreServesARequestedFolderOnce)
                            QUrl::fromLocalFile(ctx().folders.AppFolder)}),
               opened);
 
-    // The sample files' notice shows once a run; their folder opens each time it exists.
+    // The sample files' notice shows once a run; their folder opens each time it exists (the
+    // start makes it, a user may remove it).
     const QString samples = ctx().folders.AppFolder + "/SCHEMA/2010";
+    QDir(samples).removeRecursively();
     {
         ScriptedPrompter prompts;
         prompts.expectContaining("Information", "Click OK to display a list of sample", IDOK)

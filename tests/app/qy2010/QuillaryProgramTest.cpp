@@ -407,7 +407,6 @@ TEST_F(QuillaryProgramTest, EveryTypeRollsForwardFromTheLocatedPriorYear)
             rolled.next();
         }
     }
-    exit(*program);
 }
 
 // Help > CFSP/FIPS Codes and Country Codes show and hide the two code windows; the state window

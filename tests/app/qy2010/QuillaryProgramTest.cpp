@@ -552,18 +552,7 @@ TEST_F(QuillaryProgramTest, BackupRestoreWaitsUntilEveryEntryWindowIsClosed)
         prompts.expect("Information", kWelcome, {IDOK}, IDOK);
         program = start();
     }
-    TQYDM& dm = program->dataModule();
-    dm.Client.append();
-    dm.Client.fieldByName("Id").setAsString("ACME");
-    dm.Client.fieldByName("Name1").setAsString("ACME WIDGETS");
-    dm.Client.fieldByName("TaxYear").setAsString("2010");
-    dm.Client.post();
-    TqyLocateClient& clients = *program->windows().locateClient;
-    clients.registerTable().refresh();
-    clients.registerTable().setIndexName("CLIENT");
-    ASSERT_TRUE(clients.registerTable().findKey({QStringLiteral("ACME")}));
-    clients.UpdateActions();
-    clients.SelectExecute();
+    selectNewClient(*program, "ACME", "ACME WIDGETS");
     TqyMain& main = program->mainWindow();
     auto* module = main.findChild<QMenu*>("muMainModule");
     ASSERT_TRUE(module);

@@ -359,7 +359,6 @@ void TReturnEntryWindow::RunAgencyFileCommand(
     const TAgencyFileCommand command = family(*dm);
     TAgencyFileCommand framed = command;
     framed.chooseOptions = [this, &command](const ReportableCounts& counts) {
-        SetReportableCounts(counts);
         if (command.chooseOptions(counts))
             return true;
         focusControl(Descriptor().screen.tinControl);

@@ -4,7 +4,6 @@
 #include "core/Money.h"
 #include "core/ScopedValue.h"
 #include "db/EngineError.h"
-#include "efile/ReportableCounts.h"
 #include "forms/FormDescriptor.h"
 
 #include <QByteArray>
@@ -271,9 +270,6 @@ protected:
     // The bookmark of the one return that a single-return print prints; empty for all.
     QString selectedBookmark() const { return m_selectedBookmark; }
     void SetSelectedBookmark(const QString& bookmark) { m_selectedBookmark = bookmark; }
-    // The returns to report electronically, as the last count found them.
-    const ReportableCounts& reportableCounts() const { return m_reportable; }
-    void SetReportableCounts(const ReportableCounts& counts) { m_reportable = counts; }
     const PrinterMetrics& printerMetrics() const { return m_metrics; }
 
     // The creation steps every entry window shares over its descriptor and its own table:
@@ -325,7 +321,6 @@ private:
     int m_selectedCounter = 0;
     QString m_selectedBookmark;
     PassTotals m_passTotals;
-    ReportableCounts m_reportable;
     PrinterMetrics m_metrics;
     PrintJobPtr m_printJob;
     QByteArray m_form1096Image; // the Form 1096 image, an enhanced metafile

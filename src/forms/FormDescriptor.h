@@ -267,6 +267,80 @@ struct TIrsAmount
     QString onlyWhen; // a Boolean of the return; the amount is 0 while it is clear
 };
 
+// A position of a text-import line after the recipient block, and what it does to the return.
+// Text, indicator and code positions are written on new returns only; amounts are added to the
+// return the line makes or matches.
+struct TImportPosition
+{
+    enum class Rule {
+        Text,      // the text as it stands, cut to the field
+        EveryLine, // text written on every line taken, new or matched
+        Indicator, // "X" sets it, anything else clears it
+        Amount,    // a decimal number, added
+        Cfsp,      // kept only when it names a state of the combined federal/state program
+        TaxYear,   // a year between low and high, 0 or empty
+        Count,     // a whole number between low and high; empty is 0
+        Code12,    // "1" sets field, "2" sets second
+        Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY
+        Ssn,       // empty or nine digits
+    };
+    Rule rule = Rule::Text;
+    QString field;
+    QString second;
+    int low = 0, high = 0;
+};
+
+// A position of a payee (B) record of an IRS information-return file read into a new return,
+// and when it is read: always, with the payment amounts, or with the amounts only when the
+// payee record's payment year is this year or the prior one; some only for a domestic or only
+// for a foreign payee.
+struct TIrsImportPosition
+{
+    enum class Rule {
+        Text,       // the positions trimmed
+        AsItStands, // the positions untrimmed
+        Flag,       // set when the one position holds `mark`
+        Amount,     // twelve positions of signed cents; not a number gives 0
+        Count,      // a whole number; anything else refuses the file
+        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
+    };
+    enum class When { Always, WithAmounts, WithAmountsInYear };
+    enum class Address { Any, Domestic, Foreign };
+    Rule rule = Rule::Text;
+    int from = 0, to = 0; // 1-based, both included
+    const char* field = "";
+    char mark = '1';
+    When when = When::Always;
+    Address address = Address::Any;
+
+    TIrsImportPosition& withAmounts()
+    {
+        when = When::WithAmounts;
+        return *this;
+    }
+    TIrsImportPosition& inPaymentYear()
+    {
+        when = When::WithAmountsInYear;
+        return *this;
+    }
+    TIrsImportPosition& domestic()
+    {
+        address = Address::Domestic;
+        return *this;
+    }
+    TIrsImportPosition& abroad()
+    {
+        address = Address::Foreign;
+        return *this;
+    }
+};
+TIrsImportPosition IrsText(int from, int to, const char* field);
+TIrsImportPosition IrsAsItStands(int from, int to, const char* field);
+TIrsImportPosition IrsFlag(int at, const char* field, char mark = '1');
+TIrsImportPosition IrsAmount(int from, const char* field);
+TIrsImportPosition IrsCount(int from, int to, const char* field);
+TIrsImportPosition IrsDate(int from, const char* field);
+
 // What an own field of a return type is, where it shows, prints and files. Written with the
 // builders below, so each descriptor reads like the paper form.
 struct TFormField
@@ -277,6 +351,7 @@ struct TFormField
         Text,
         State,   // a payer state, from the States look-up table
         Integer, // a whole number (a count of months): 0 on insert
+        Date,
     };
     // Its role in the totals and on Form 1096.
     enum Role : unsigned {
@@ -300,6 +375,30 @@ struct TFormField
     QString printPicture; // Amount: empty for the layout's usual picture
     TFormBox screen;      // the box of the entry window; an empty name for none
 
+    // What a roll forward does with it: lasting fields are carried every year, yearly ones
+    // only when the year is not started afresh.
+    enum class Carry { No, Lasting, Yearly };
+    Carry carry = Carry::No;
+    // The export chooser offers it, among the own fields or after the record's history.
+    enum class Offer { No, WithOwnFields, AfterHistory };
+    Offer offer = Offer::WithOwnFields;
+    QString exportField; // the field itself or a calculated stand-in
+    // Placed before the own field of that 1-based row in the export chooser's list; 0 keeps its
+    // own row's place.
+    int exportColumn = 0;
+    // Its columns of the print-and-mail file (a payer state is followed by its state id): the
+    // field itself or a calculated stand-in; none when empty.
+    QString mailField;
+    // Placed before the own field of that 1-based row; 0 keeps its own row's place.
+    int mailColumn = 0;
+    // How its column of the shared text-import layout, found by the field's name, is read;
+    // none for the kind's usual rule.
+    std::optional<TImportPosition::Rule> importRule;
+    const char* importSecond = ""; // Code12: the Boolean that "2" sets
+    int importLow = 0, importHigh = 0;
+    // When the IRSTAX import reads the field's own positions of the payee record.
+    TIrsImportPosition::When irsWhen = TIrsImportPosition::When::Always;
+
     // Builders.
     TFormField& inBox(const char* number);
     TFormField& irs(char code);
@@ -310,6 +409,18 @@ struct TFormField
     TFormField& tokenAs(const char* text, const char* picture = nullptr);
     TFormField& printAt(float column, float line, const char* picture = nullptr);
     TFormField& stateIdIn(const char* calcField);
+    TFormField& lasting();
+    TFormField& yearly();
+    TFormField& notExported();
+    TFormField& exportedAfterHistory();
+    TFormField& notMailed();
+    TFormField& mailedAs(const char* calcField);
+    TFormField& filedAs(const char* calcField); // in the export and print-and-mail files
+    TFormField& mailedAt(int column);
+    TFormField& exportedAt(int column);
+    TFormField& importedAs(TImportPosition::Rule rule, int low = 0, int high = 0);
+    TFormField& importedAsCode12(const char* second);
+    TFormField& readFromIrs(TIrsImportPosition::When when);
     // The entry window's box holding the field's one control.
     TFormField& onScreen(int tabOrder, const char* boxName, const char* caption, QRect bounds,
                          const char* control, bool releasable = true, const char* hint = "");
@@ -320,6 +431,7 @@ TFormField CheckField(const char* field);
 TFormField TextField(const char* field);
 TFormField StateField(const char* field);
 TFormField IntegerField(const char* field);
+TFormField DateField(const char* field);
 
 // A calculated field of the return table that a type computes from the row, given as text
 // (a currency field reads it as an amount).
@@ -344,6 +456,25 @@ struct TCalculatedField
 // a block (filer, recipient) and an item of one field of the common record.
 TPrintItem PrintLine(TPrintItem::Kind kind, float column, float row, int index);
 TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char* field);
+
+// Where Copy A of an information return places the blocks every form has: the VOID and
+// CORRECTED marks, the filer's lines and telephone, both TINs, the recipient's six lines and the
+// federal copy's name, street and city lines.
+struct TCopyABlocks
+{
+    float marksLine = 2.9f;
+    float voidColumn = 25.3f, correctedColumn = 33.3f;
+    float filerColumn = 6.5f, filerLine = 4.8f;
+    int filerLines = 4;
+    float phoneLine = 8.8f;
+    float tinLine = 10.8f;
+    float filerTinColumn = 10, recipientTinColumn = 27;
+    float recipientColumn = 6.5f, recipientLine = 12.8f; // six lines, one under the other
+    float fedNameLine = 12.8f, fedStreetLine = 15.8f, fedCityLine = 17.8f;
+    float fedStreet2Line = 0; // 0: the federal copy has no second street line
+};
+// The items of those blocks, in the order the forms print them.
+std::vector<TPrintItem> CopyABlockItems(const TCopyABlocks& at);
 
 // Builders of the boxes of the common return record, which every form places differently.
 TBoxControl TextControl(const char* name, const char* field, bool upperCase = false);
@@ -415,31 +546,9 @@ struct TVerifyPlan
     QStringList (*own)(Table& row, qint64 counter) = nullptr;
 };
 
-// A position of a text-import line after the recipient block, and what it does to the return.
-// Text, indicator and code positions are written on new returns only; amounts are added to the
-// return the line makes or matches.
-struct TImportPosition
-{
-    enum class Rule {
-        Text,      // the text as it stands, cut to the field
-        EveryLine, // text written on every line taken, new or matched
-        Indicator, // "X" sets it, anything else clears it
-        Amount,    // a decimal number, added
-        Cfsp,      // kept only when it names a state of the combined federal/state program
-        TaxYear,   // a year between low and high, 0 or empty
-        Count,     // a whole number between low and high; empty is 0
-        Code12,    // "1" sets field, "2" sets second
-        Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY
-        Ssn,       // empty or nine digits
-    };
-    Rule rule = Rule::Text;
-    const char* field = "";
-    const char* second = "";
-    int low = 0, high = 0;
-};
-
 // How a type reads a text-import line: its positions after the recipient block (the client id
-// follows them) and what a line does after its amounts are added.
+// follows them), derived from the type's layout of the shared import file and its fields, and
+// what a line does after its amounts are added.
 struct TTextImport
 {
     std::vector<TImportPosition> positions;
@@ -447,57 +556,6 @@ struct TTextImport
     // The line's field count: the recipient block, the positions and the client id.
     int fieldCount() const { return 13 + int(positions.size()) + 1; }
 };
-
-// A position of a payee (B) record of an IRS information-return file read into a new return,
-// and when it is read: always, with the payment amounts, or with the amounts only when the
-// payee record's payment year is this year or the prior one; some only for a domestic or only
-// for a foreign payee.
-struct TIrsImportPosition
-{
-    enum class Rule {
-        Text,       // the positions trimmed
-        AsItStands, // the positions untrimmed
-        Flag,       // set when the one position holds `mark`
-        Amount,     // twelve positions of signed cents; not a number gives 0
-        Count,      // a whole number; anything else refuses the file
-        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
-    };
-    enum class When { Always, WithAmounts, WithAmountsInYear };
-    enum class Address { Any, Domestic, Foreign };
-    Rule rule = Rule::Text;
-    int from = 0, to = 0; // 1-based, both included
-    const char* field = "";
-    char mark = '1';
-    When when = When::Always;
-    Address address = Address::Any;
-
-    TIrsImportPosition& withAmounts()
-    {
-        when = When::WithAmounts;
-        return *this;
-    }
-    TIrsImportPosition& inPaymentYear()
-    {
-        when = When::WithAmountsInYear;
-        return *this;
-    }
-    TIrsImportPosition& domestic()
-    {
-        address = Address::Domestic;
-        return *this;
-    }
-    TIrsImportPosition& abroad()
-    {
-        address = Address::Foreign;
-        return *this;
-    }
-};
-TIrsImportPosition IrsText(int from, int to, const char* field);
-TIrsImportPosition IrsAsItStands(int from, int to, const char* field);
-TIrsImportPosition IrsFlag(int at, const char* field, char mark = '1');
-TIrsImportPosition IrsAmount(int from, const char* field);
-TIrsImportPosition IrsCount(int from, int to, const char* field);
-TIrsImportPosition IrsDate(int from, const char* field);
 
 // How a type takes its returns out of an IRS information-return file: after the payee block,
 // the account and the CFSP code that every type shares, its own positions in order.
@@ -511,7 +569,8 @@ struct TIrsImport
 
 // What a roll forward carries from last year's return of the type: the fields copied always
 // (after the recipient block every type shares) and the yearly ones copied only when the year is
-// not started afresh; the CFSP code only while it names a state of the combined program.
+// not started afresh, derived from the fields for an information return; the CFSP code only
+// while it names a state of the combined program.
 struct TRollForward
 {
     QStringList always;
@@ -524,8 +583,9 @@ struct TRollForward
 };
 
 // The File commands that move a type's returns to files: the export chooser's fields (chosen,
-// in order, and offered, in field order; the others are not offered) and the columns of the
-// print-and-mail file after the filer's. The per-form backup takes every stored field.
+// in order, and offered; the others are not offered) and the columns of the print-and-mail file
+// after the filer's, derived from the fields for an information return. The per-form backup
+// takes every stored field.
 struct TReturnFiles
 {
     QStringList exportChosen;

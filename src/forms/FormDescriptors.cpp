@@ -3,7 +3,10 @@
 #include "ReturnTypes.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
+#include "importfile/FieldTypeCode.h"
+#include "importfile/ImportSchemaTable.h"
 
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -67,6 +70,81 @@ TFormField& TFormField::stateIdIn(const char* calcField)
     return *this;
 }
 
+TFormField& TFormField::lasting()
+{
+    carry = Carry::Lasting;
+    return *this;
+}
+
+TFormField& TFormField::yearly()
+{
+    carry = Carry::Yearly;
+    return *this;
+}
+
+TFormField& TFormField::notExported()
+{
+    offer = Offer::No;
+    return *this;
+}
+
+TFormField& TFormField::exportedAfterHistory()
+{
+    offer = Offer::AfterHistory;
+    return *this;
+}
+
+TFormField& TFormField::notMailed()
+{
+    mailField.clear();
+    return *this;
+}
+
+TFormField& TFormField::mailedAs(const char* calcField)
+{
+    mailField = QString::fromLatin1(calcField);
+    return *this;
+}
+
+TFormField& TFormField::filedAs(const char* calcField)
+{
+    exportField = mailField = QString::fromLatin1(calcField);
+    return *this;
+}
+
+TFormField& TFormField::mailedAt(int column)
+{
+    mailColumn = column;
+    return *this;
+}
+
+TFormField& TFormField::exportedAt(int column)
+{
+    exportColumn = column;
+    return *this;
+}
+
+TFormField& TFormField::importedAs(TImportPosition::Rule rule, int low, int high)
+{
+    importRule = rule;
+    importLow = low;
+    importHigh = high;
+    return *this;
+}
+
+TFormField& TFormField::importedAsCode12(const char* second)
+{
+    importRule = TImportPosition::Rule::Code12;
+    importSecond = second;
+    return *this;
+}
+
+TFormField& TFormField::readFromIrs(TIrsImportPosition::When when)
+{
+    irsWhen = when;
+    return *this;
+}
+
 TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* caption,
                                  QRect bounds, const char* control, bool releasable,
                                  const char* hint)
@@ -83,6 +161,7 @@ TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* 
         c.kind = TBoxKind::Check;
         break;
     case Kind::Text:
+    case Kind::Date:
         break;
     case Kind::Integer:
         c.kind = TBoxKind::Number;
@@ -103,6 +182,7 @@ TFormField fieldOf(const char* name, TFormField::Kind kind)
 {
     TFormField f;
     f.field = QString::fromLatin1(name);
+    f.mailField = f.exportField = f.field;
     f.kind = kind;
     return f;
 }
@@ -132,6 +212,11 @@ TFormField StateField(const char* field)
 TFormField IntegerField(const char* field)
 {
     return fieldOf(field, TFormField::Kind::Integer);
+}
+
+TFormField DateField(const char* field)
+{
+    return fieldOf(field, TFormField::Kind::Date);
 }
 
 TIrsImportPosition IrsText(int from, int to, const char* field)
@@ -214,6 +299,31 @@ TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char
 {
     return TPrintItem{
         .kind = kind, .column = column, .line = row, .field = QString::fromLatin1(field)};
+}
+
+std::vector<TPrintItem> CopyABlockItems(const TCopyABlocks& at)
+{
+    using P = TPrintItem::Kind;
+    std::vector<TPrintItem> items = {
+        PrintField(P::CheckX, at.voidColumn, at.marksLine, "Void"),
+        PrintField(P::CheckX, at.correctedColumn, at.marksLine, "CorrectedG"),
+    };
+    for (int line = 1; line <= at.filerLines; ++line)
+        items.push_back(
+            PrintLine(P::FilerLine, at.filerColumn, at.filerLine + float(line - 1), line));
+    items.push_back(PrintLine(P::FilerPhone, at.filerColumn, at.phoneLine, 0));
+    items.push_back(PrintLine(P::FilerTin, at.filerTinColumn, at.tinLine, 0));
+    items.push_back(PrintLine(P::RecipientTin, at.recipientTinColumn, at.tinLine, 0));
+    for (int line = 1; line <= 6; ++line)
+        items.push_back(PrintLine(P::RecipientLine, at.recipientColumn,
+                                  at.recipientLine + float(line - 1), line));
+    items.push_back(PrintField(P::FedText, at.recipientColumn, at.fedNameLine, "Name1"));
+    items.push_back(PrintField(P::FedText, at.recipientColumn, at.fedNameLine + 1, "Name2"));
+    items.push_back(PrintLine(P::FedStreet, at.recipientColumn, at.fedStreetLine, 0));
+    if (at.fedStreet2Line != 0)
+        items.push_back(PrintField(P::FedText, at.recipientColumn, at.fedStreet2Line, "Street2"));
+    items.push_back(PrintLine(P::FedCity, at.recipientColumn, at.fedCityLine, 0));
+    return items;
 }
 
 TRawItem RawField(TRawItem::Kind kind, float row, float column, const char* field,
@@ -398,6 +508,7 @@ TFormToken tokenOf(const TFormField& f)
     case TFormField::Kind::Check:
         return {.token = f.token, .kind = K::Check, .field = f.field};
     case TFormField::Kind::Text:
+    case TFormField::Kind::Date:
         return {.token = f.token, .kind = K::Text, .field = f.field};
     case TFormField::Kind::Integer:
         return {.token = f.token, .kind = K::Count, .field = f.field, .picture = f.tokenPicture};
@@ -421,6 +532,7 @@ TPrintItem printItemOf(const TFormField& f)
     case TFormField::Kind::Check:
         return {.kind = P::CheckX, .column = f.printColumn, .line = f.printLine, .field = f.field};
     case TFormField::Kind::Text:
+    case TFormField::Kind::Date:
         return {.kind = P::Text, .column = f.printColumn, .line = f.printLine, .field = f.field};
     case TFormField::Kind::State:
         break;
@@ -492,6 +604,130 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
                                      .calcField = f.stateNumber});
 }
 
+// The own fields in the order of a list: a field placed by column goes before the field of that
+// row; the others keep their rows' order.
+std::vector<const TFormField*> inListOrder(const TFormDescriptor& d, int TFormField::*column)
+{
+    std::vector<const TFormField*> rows;
+    for (const TFormField& f : d.fields)
+        rows.push_back(&f);
+    const auto placeOf = [&](const TFormField* f) {
+        return f->*column ? std::pair(f->*column, 0) : std::pair(int(f - d.fields.data()) + 1, 1);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const TFormField* a, const TFormField* b) {
+        return placeOf(a) < placeOf(b);
+    });
+    return rows;
+}
+
+// The columns of the recipient block that every return layout of the import file opens with;
+// the reader takes them itself.
+constexpr int ImportRecipientColumns = 13;
+
+// How the text import reads a column: by the field's own rule, else by the column's type code
+// in the shared layout.
+TImportPosition importPositionOf(const TFormDescriptor& d, const QString& name, QChar code)
+{
+    using Rule = TImportPosition::Rule;
+    TImportPosition position{.field = name};
+    if (const TFormField* f = d.field(name); f && f->importRule) {
+        position.rule = *f->importRule;
+        position.second = QString::fromLatin1(f->importSecond);
+        position.low = f->importLow;
+        position.high = f->importHigh;
+        return position;
+    }
+    if (name == QLatin1String("CFSP"))
+        position.rule = Rule::Cfsp;
+    else if (code == QLatin1Char(FieldTypeCode::Indicator))
+        position.rule = Rule::Indicator;
+    else if (code == QLatin1Char(FieldTypeCode::Amount) ||
+             code == QLatin1Char(FieldTypeCode::SignedAmount))
+        position.rule = Rule::Amount;
+    else if (code == QLatin1Char(FieldTypeCode::WholeNumber))
+        position.rule = Rule::Count;
+    else if (code == QLatin1Char(FieldTypeCode::Ssn))
+        position.rule = Rule::Ssn;
+    else if (code == QLatin1Char(FieldTypeCode::OptionalDate) ||
+             code == QLatin1Char(FieldTypeCode::RequiredDate))
+        position.rule = Rule::Date;
+    return position;
+}
+
+// The text import's positions: the type's layout of the shared import file between the
+// recipient block and the client id, each column found by the field name the layout gives it.
+void deriveTextImport(TFormDescriptor& d)
+{
+    if (!d.textImport)
+        return;
+    const int layout = ImportLayoutOfFormName(d.formName);
+    const QStringList names = ImportFieldNames(layout);
+    const QStringList entries = BuildSchemaFields(layout);
+    for (qsizetype i = ImportRecipientColumns; i + 1 < names.size(); ++i) {
+        if (names[i].isEmpty())
+            throw std::logic_error("an unnamed import column of " + d.formName.toStdString());
+        d.textImport->positions.push_back(
+            importPositionOf(d, names[i], FieldTypeCodeOf(entries[i])));
+    }
+}
+
+// The roll forward's lists: the account first where the type has one, then the fields that
+// say they are carried.
+void deriveRollForward(TFormDescriptor& d)
+{
+    // A wage statement names its own fields, its employee block among them.
+    if (!d.rollForward || !d.rollForward->recipientBlock)
+        return;
+    d.rollForward->cfsp = d.combinedFederalState;
+    if (d.hasAccount)
+        d.rollForward->always.append(QStringLiteral("Account"));
+    for (const TFormField& f : d.fields) {
+        if (f.carry == TFormField::Carry::Lasting)
+            d.rollForward->always.append(f.field);
+        else if (f.carry == TFormField::Carry::Yearly)
+            d.rollForward->yearly.append(f.field);
+    }
+}
+
+// The file lists of an information return: the recipient block, its history fields and the
+// own fields that say they go to the export or the print-and-mail file.
+void deriveFiles(TFormDescriptor& d)
+{
+    // The wage statements list their own files.
+    if (!d.files || !d.files->exportChosen.isEmpty())
+        return;
+    TReturnFiles& files = *d.files;
+    files.exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3",      "Apartment",
+                          "City",  "State", "Zip",    "ZipExt",  "DeliveryPoint"};
+    if (d.combinedFederalState)
+        files.exportAvailable.append(QStringLiteral("CFSP"));
+    files.exportAvailable.append(QStringLiteral("NameControl"));
+    if (d.hasAccount)
+        files.exportAvailable.append(QStringLiteral("Account"));
+    const auto offered = [&](TFormField::Offer offer) {
+        for (const TFormField* f : inListOrder(d, &TFormField::exportColumn))
+            if (f->offer == offer)
+                files.exportAvailable.append(f->exportField);
+    };
+    offered(TFormField::Offer::WithOwnFields);
+    files.exportAvailable.append(
+        {"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"});
+    offered(TFormField::Offer::AfterHistory);
+
+    files.printAndMail = {"CorrectedG", "TaxpayerID", "Name1",   "Name2",   "Street",
+                          "Street2",    "Apartment",  "Foreign", "Street3", "City",
+                          "State",      "Zip",        "ZipExt"};
+    if (d.hasAccount)
+        files.printAndMail.append(QStringLiteral("Account"));
+    for (const TFormField* f : inListOrder(d, &TFormField::mailColumn)) {
+        if (f->mailField.isEmpty())
+            continue;
+        files.printAndMail.append(f->mailField);
+        if (f->kind == TFormField::Kind::State && !f->stateNumber.isEmpty())
+            files.printAndMail.append(f->stateNumber);
+    }
+}
+
 std::vector<TFormDescriptor> buildDescriptors()
 {
     std::vector<TFormDescriptor> list;
@@ -532,6 +768,9 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.irsImport = f.irsImport;
         d.files = f.files;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
+        deriveTextImport(d);
+        deriveRollForward(d);
+        deriveFiles(d);
         list.push_back(std::move(d));
     }
     return list;

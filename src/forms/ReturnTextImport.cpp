@@ -139,7 +139,7 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
         switch (position.rule) {
         case TImportPosition::Rule::Amount:
             // Checked here, not on writing, so that a bad amount leaves the table untouched.
-            CheckImportAmount(value, QLatin1String(position.field), line);
+            CheckImportAmount(value, position.field, line);
             break;
         case TImportPosition::Rule::TaxYear: {
             const QString year = value.isEmpty() ? QString::number(position.high) : value;
@@ -161,15 +161,14 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
         case TImportPosition::Rule::Date: {
             QDate date;
             if (!value.isEmpty() && !parseDate(value, date))
-                refuse(QStringLiteral("\"%1\" is not a date for %2")
-                           .arg(value, QLatin1String(position.field)),
+                refuse(QStringLiteral("\"%1\" is not a date for %2").arg(value, position.field),
                        line);
             break;
         }
         case TImportPosition::Rule::Ssn:
             if (!IsImportTin(value))
                 refuse(QStringLiteral("\"%1\" is not a social security number for %2")
-                           .arg(value, QLatin1String(position.field)),
+                           .arg(value, position.field),
                        line);
             break;
         default:
@@ -197,9 +196,9 @@ TReturnTextImport::Targets TReturnTextImport::targetsIn(Table& table) const
 {
     Targets targets;
     for (const TImportPosition& position : m_descriptor.textImport->positions) {
-        targets.first.push_back(&table.fieldByName(QString::fromLatin1(position.field)));
-        targets.second.push_back(
-            *position.second ? &table.fieldByName(QString::fromLatin1(position.second)) : nullptr);
+        targets.first.push_back(&table.fieldByName(position.field));
+        targets.second.push_back(position.second.isEmpty() ? nullptr
+                                                           : &table.fieldByName(position.second));
     }
     return targets;
 }

@@ -10,6 +10,9 @@ struct TSchemaField
 {
     char code;
     const char* caption;
+    // The return field the main program reads the entry into; empty where the reader has
+    // its own handling (the recipient block, the client id) or the type is not built yet.
+    const char* field = "";
 };
 
 using Fields = std::span<const TSchemaField>;
@@ -206,54 +209,54 @@ constexpr TSchemaField form1099Div[] = {
 };
 
 constexpr TSchemaField form1099G[] = {
-    {'$', "Account number"},
-    {'$', "CFSP Reporting State"},
-    {'c', "Unemployment compensation"},
-    {'c', "State or local income tax refunds or credits"},
-    {'$', "Tax year for which refunds or credits were issued"},
-    {'c', "Federal income tax withheld"},
-    {'c', "ATAA payments"},
-    {'c', "Taxable energy grants"},
-    {'c', "Agriculture payments"},
-    {'I', "Trade or business income indicator"},
-    {'c', "Market gain"},
-    {'$', "Reporting State"},
-    {'c', "State income tax withheld"},
+    {'$', "Account number", "Account"},
+    {'$', "CFSP Reporting State", "CFSP"},
+    {'c', "Unemployment compensation", "Box1"},
+    {'c', "State or local income tax refunds or credits", "Box2"},
+    {'$', "Tax year for which refunds or credits were issued", "Box3"},
+    {'c', "Federal income tax withheld", "Box4"},
+    {'c', "ATAA payments", "Box5"},
+    {'c', "Taxable energy grants", "Box6"},
+    {'c', "Agriculture payments", "Box7"},
+    {'I', "Trade or business income indicator", "Box8"},
+    {'c', "Market gain", "Box9"},
+    {'$', "Reporting State", "State1"},
+    {'c', "State income tax withheld", "State1IncomeTax"},
     {'$', "Client ID"},
 };
 
 constexpr TSchemaField form1099H[] = {
-    {'c', "Amount of HCTC advance payments"},
-    {'w', "Number of months HCTC payments received"},
-    {'c', "January payments"},
-    {'c', "February payments"},
-    {'c', "March payments"},
-    {'c', "April payments"},
-    {'c', "May payments"},
-    {'c', "June payments"},
-    {'c', "July payments"},
-    {'c', "August payments"},
-    {'c', "September payments"},
-    {'c', "October payments"},
-    {'c', "November payments"},
-    {'c', "December payments"},
+    {'c', "Amount of HCTC advance payments", "HCTCAdvance"},
+    {'w', "Number of months HCTC payments received", "Months"},
+    {'c', "January payments", "Jan"},
+    {'c', "February payments", "Feb"},
+    {'c', "March payments", "Mar"},
+    {'c', "April payments", "Apr"},
+    {'c', "May payments", "May"},
+    {'c', "June payments", "Jun"},
+    {'c', "July payments", "Jul"},
+    {'c', "August payments", "Aug"},
+    {'c', "September payments", "Sep"},
+    {'c', "October payments", "Oct"},
+    {'c', "November payments", "Nov"},
+    {'c', "December payments", "Dec"},
     {'$', "Client ID"},
 };
 
 constexpr TSchemaField form1099Int[] = {
-    {'$', "Account number"},
-    {'$', "CFSP Reporting State"},
-    {'I', "2nd TIN indicator"},
-    {'c', "Interest income"},
-    {'c', "Early withdrawal penalty"},
-    {'c', "Interest on US Savings Bonds and Treasury obligations"},
-    {'c', "Federal income tax withheld"},
-    {'c', "Investment expenses"},
-    {'c', "Foreign tax paid"},
-    {'$', "Foreign country or US possession"},
-    {'c', "Tax-exempt interest"},
-    {'c', "Specified private activity bond interest"},
-    {'$', "Tax-exempt bond CUSIP number"},
+    {'$', "Account number", "Account"},
+    {'$', "CFSP Reporting State", "CFSP"},
+    {'I', "2nd TIN indicator", "SecondTINNotice"},
+    {'c', "Interest income", "InterestIncome"},
+    {'c', "Early withdrawal penalty", "Early"},
+    {'c', "Interest on US Savings Bonds and Treasury obligations", "InterestOnBonds"},
+    {'c', "Federal income tax withheld", "Federal"},
+    {'c', "Investment expenses", "Investment"},
+    {'c', "Foreign tax paid", "ForeignTax"},
+    {'$', "Foreign country or US possession", "ForeignCountry"},
+    {'c', "Tax-exempt interest", "TaxExempt"},
+    {'c', "Specified private activity bond interest", "PrivateActivity"},
+    {'$', "Tax-exempt bond CUSIP number", "CUSIP"},
     {'$', "Client ID"},
 };
 
@@ -271,49 +274,49 @@ constexpr TSchemaField form1099Ltc[] = {
     {'T', "Policyholder's TIN Type"},
     {'N', "Policyholder's taxpayer ID"},
     {'$', "Name control"},
-    {'$', "Account number"},
-    {'c', "Gross long-term care benefits"},
-    {'c', "Accelerated death benefits"},
-    {'$', "Type of payment (1=Per diem, 2=Reimbursed)"},
-    {'I', "Qualified contract indicator"},
-    {'n', "Insured's social security number"},
-    {'$', "Insured's name line 1"},
-    {'$', "Insured's name line 2"},
-    {'$', "Insured's street address line 1"},
-    {'$', "Insured's street address line 2"},
-    {'$', "Insured's city"},
-    {'$', "Insured's state"},
-    {'$', "Insured's Zip code"},
-    {'$', "Insured's foreign city, province, postal code, etc."},
-    {'$', "Illness indicator (1=Chronic, 2=Terminal)"},
-    {'d', "Date certified"},
+    {'$', "Account number", "Account"},
+    {'c', "Gross long-term care benefits", "Box1"},
+    {'c', "Accelerated death benefits", "Box2"},
+    {'$', "Type of payment (1=Per diem, 2=Reimbursed)", "PerDiem"},
+    {'I', "Qualified contract indicator", "Qualified"},
+    {'n', "Insured's social security number", "InsTIN"},
+    {'$', "Insured's name line 1", "InsName1"},
+    {'$', "Insured's name line 2", "InsName2"},
+    {'$', "Insured's street address line 1", "InsStreet"},
+    {'$', "Insured's street address line 2", "InsStreet2"},
+    {'$', "Insured's city", "InsCity"},
+    {'$', "Insured's state", "InsState"},
+    {'$', "Insured's Zip code", "InsZip"},
+    {'$', "Insured's foreign city, province, postal code, etc.", "InsStreet3"},
+    {'$', "Illness indicator (1=Chronic, 2=Terminal)", "Chronic"},
+    {'d', "Date certified", "Certified"},
     {'$', "Client ID"},
 };
 
 constexpr TSchemaField form1099Misc[] = {
-    {'$', "Account number"},
-    {'$', "CFSP Reporting State"},
-    {'I', "Direct sales indicator"},
-    {'I', "2nd TIN indicator"},
-    {'c', "Rents"},
-    {'c', "Royalties"},
-    {'c', "Other income"},
-    {'c', "Federal income tax withheld"},
-    {'c', "Fishing boat proceeds"},
-    {'c', "Medical and health care"},
-    {'c', "Nonemployee compensation"},
-    {'c', "Substitute payments"},
-    {'c', "Crop insurance proceeds"},
-    {'c', "Excessive golden parachute payments"},
-    {'c', "Gross proceeds paid to an attorney"},
-    {'c', "Section 409A deferrals"},
-    {'c', "Section 409A income"},
-    {'$', "Reporting State 1"},
-    {'c', "State 1 income"},
-    {'c', "State 1 income tax withheld"},
-    {'$', "Reporting State 2"},
-    {'c', "State 2 income"},
-    {'c', "State 2 income tax withheld"},
+    {'$', "Account number", "Account"},
+    {'$', "CFSP Reporting State", "CFSP"},
+    {'I', "Direct sales indicator", "DirectSalesIndicator"},
+    {'I', "2nd TIN indicator", "SecondTINNotice"},
+    {'c', "Rents", "Rents"},
+    {'c', "Royalties", "Royalties"},
+    {'c', "Other income", "Other"},
+    {'c', "Federal income tax withheld", "Federal"},
+    {'c', "Fishing boat proceeds", "Fishing"},
+    {'c', "Medical and health care", "Medical"},
+    {'c', "Nonemployee compensation", "Nonemployee"},
+    {'c', "Substitute payments", "Substitute"},
+    {'c', "Crop insurance proceeds", "CropInsurance"},
+    {'c', "Excessive golden parachute payments", "ExcessGoldenParachute"},
+    {'c', "Gross proceeds paid to an attorney", "AttorneyFees"},
+    {'c', "Section 409A deferrals", "Box15a"},
+    {'c', "Section 409A income", "Box15b"},
+    {'$', "Reporting State 1", "State1"},
+    {'c', "State 1 income", "State1Income"},
+    {'c', "State 1 income tax withheld", "State1IncomeTax"},
+    {'$', "Reporting State 2", "State2"},
+    {'c', "State 2 income", "State2Income"},
+    {'c', "State 2 income tax withheld", "State2IncomeTax"},
     {'$', "Client ID"},
 };
 
@@ -757,6 +760,20 @@ QStringList BuildSchemaFields(int layout)
     QStringList fields;
     BuildSchemaFields(layout, fields);
     return fields;
+}
+
+QStringList ImportFieldNames(int layout)
+{
+    QStringList names;
+    if (!validLayout(layout))
+        return names;
+    const TLayout& definition = layouts[layout];
+    for (const TPart& part : definition.parts)
+        for (const TSchemaField& field : part.fields)
+            names << QString::fromLatin1(field.field);
+    for (int n = 0; n < 2 * definition.statePairs; ++n)
+        names << QString();
+    return names;
 }
 
 int ImportFieldCount(int layout)

@@ -22,6 +22,9 @@ int ImportLayoutOfName(const QString& name);
 // followed by the caption ("cBox 1 - IRA contributions"). An index outside 0-28 leaves it empty.
 void BuildSchemaFields(int layout, QStringList& fields);
 QStringList BuildSchemaFields(int layout);
+// The return field of each entry of a layout, in field order: empty for an entry that names
+// none. The main program's text import finds its columns by these names.
+QStringList ImportFieldNames(int layout);
 // The number of fields of a record of the layout; 0 for an index outside 0-28.
 int ImportFieldCount(int layout);
 // The 1-based field that holds the client id; 0 when the layout has none (W-2C).

@@ -86,6 +86,8 @@ FieldType storedAs(TFormField::Kind kind)
         return FieldType::Boolean;
     case TFormField::Kind::Integer:
         return FieldType::Integer;
+    case TFormField::Kind::Date:
+        return FieldType::Date;
     case TFormField::Kind::Text:
     case TFormField::Kind::State:
         break;

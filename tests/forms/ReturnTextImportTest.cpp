@@ -103,7 +103,7 @@ TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
             << d.formName.toStdString();
         const TableDef def = ReturnTableDefinitionOf(d.tableCode)("1");
         for (const TImportPosition& p : d.textImport->positions)
-            EXPECT_NE(nullptr, def.field(QLatin1String(p.field))) << p.field;
+            EXPECT_NE(nullptr, def.field(p.field)) << p.field.toStdString();
     }
 }
 

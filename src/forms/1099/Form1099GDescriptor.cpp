@@ -47,34 +47,16 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    const auto line = &PrintLine;
-    const auto field = &PrintField;
-    return {
-        field(P::CheckX, 25.3f, 2.9f, "Void"),
-        field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),
-        line(P::FilerLine, 6.5f, 4.8f, 1),
-        line(P::FilerLine, 6.5f, 5.8f, 2),
-        line(P::FilerLine, 6.5f, 6.8f, 3),
-        line(P::FilerLine, 6.5f, 7.8f, 4),
-        line(P::FilerPhone, 6.5f, 8.8f, 0),
-        line(P::FilerTin, 10, 10.8f, 0),
-        line(P::RecipientTin, 27, 10.8f, 0),
-        line(P::RecipientLine, 6.5f, 12.8f, 1),
-        line(P::RecipientLine, 6.5f, 13.8f, 2),
-        line(P::RecipientLine, 6.5f, 14.8f, 3),
-        line(P::RecipientLine, 6.5f, 15.8f, 4),
-        line(P::RecipientLine, 6.5f, 16.8f, 5),
-        line(P::RecipientLine, 6.5f, 17.8f, 6),
-        field(P::FedText, 6.5f, 12.8f, "Name1"),
-        field(P::FedText, 6.5f, 13.8f, "Name2"),
-        line(P::FedStreet, 6.5f, 15.8f, 0),
-        line(P::FedCity, 6.5f, 17.8f, 0),
-        field(P::Text, 7, 19.8f, "Account"),
-        field(P::Text, 42.5f, 19.8f, "State1"),
-        field(P::TextSmallWhenLong, 47, 19.8f, "PayerState1Number"),
-        // The For filer's use note is the payer's and the recipient's, not the IRS's.
-        field(P::TextOffFedCopyA, 55, 17.8f, "PMailBlankBox"),
-    };
+    std::vector<TPrintItem> items = CopyABlockItems({});
+    items.insert(items.end(),
+                 {
+                     PrintField(P::Text, 7, 19.8f, "Account"),
+                     PrintField(P::Text, 42.5f, 19.8f, "State1"),
+                     PrintField(P::TextSmallWhenLong, 47, 19.8f, "PayerState1Number"),
+                     // The For filer's use note is the payer's and the recipient's, not the IRS's.
+                     PrintField(P::TextOffFedCopyA, 55, 17.8f, "PMailBlankBox"),
+                 });
+    return items;
 }
 
 // Box 10a and 10b print apart on this form, and the For filer's use box carries a caption.
@@ -210,6 +192,7 @@ TFormFacts Form1099GFacts()
     // 5, 6, 7 and 9; box 4 is the federal tax withheld.
     f.fields = {
         AmountField("Box1")
+            .yearly()
             .inBox("1")
             .irs('1')
             .amountTotal()
@@ -217,6 +200,7 @@ TFormFacts Form1099GFacts()
             .printAt(42, 5.8f)
             .onScreen(20, "pnBox1", "1 Unemployment", {377, 24, 130, 49}, "edBox1"),
         AmountField("Box2")
+            .yearly()
             .inBox("2")
             .irs('2')
             .amountTotal()
@@ -224,13 +208,22 @@ TFormFacts Form1099GFacts()
             .printAt(42, 8.8f)
             .onScreen(21, "pnBox2", "2 State or local income tax", {377, 72, 130, 49}, "edBox2"),
         TextField("Box3")
+            .yearly()
+            .importedAs(TImportPosition::Rule::TaxYear, years.first, years.last)
             .inBox("3")
             .tokenAs("~3")
             .printAt(45.5f, 10.8f)
             .onScreen(22, "pnBox3", "3 Box 2 is for tax year", {377, 120, 130, 39}, "edBox3"),
-        AmountField("Box4").inBox("4").irs('4').federal().tokenAs("~4").printAt(56, 10.8f).onScreen(
-            23, "pnBox4", "4 Federal income tax withheld", {506, 120, 134, 39}, "edBox4"),
+        AmountField("Box4")
+            .yearly()
+            .inBox("4")
+            .irs('4')
+            .federal()
+            .tokenAs("~4")
+            .printAt(56, 10.8f)
+            .onScreen(23, "pnBox4", "4 Federal income tax withheld", {506, 120, 134, 39}, "edBox4"),
         AmountField("Box5")
+            .yearly()
             .inBox("5")
             .irs('5')
             .amountTotal()
@@ -238,6 +231,7 @@ TFormFacts Form1099GFacts()
             .printAt(42, 13.8f)
             .onScreen(24, "pnBox5", "5 ATAA payments", {377, 158, 130, 56}, "edBox5"),
         AmountField("Box6")
+            .yearly()
             .inBox("6")
             .irs('6')
             .amountTotal()
@@ -245,6 +239,7 @@ TFormFacts Form1099GFacts()
             .printAt(56, 13.8f)
             .onScreen(25, "pnBox6", "6 Taxable energy grants", {506, 158, 134, 56}, "edBox6"),
         AmountField("Box7")
+            .yearly()
             .inBox("7")
             .irs('7')
             .amountTotal()
@@ -252,11 +247,14 @@ TFormFacts Form1099GFacts()
             .printAt(42, 15.8f)
             .onScreen(26, "pnBox7", "7 Agriculture payments", {377, 213, 130, 56}, "edBox7"),
         CheckField("Box8")
+            .yearly()
             .inBox("8")
             .tokenAs("~8")
             .printAt(65.5f, 15.95f)
             .onScreen(27, "pnBox8", "8 Check if box 2 is", {506, 213, 134, 56}, "chBox8"),
         AmountField("Box9")
+            .yearly()
+            .exportedAfterHistory()
             .inBox("9")
             .irs('9')
             .amountTotal()
@@ -264,13 +262,18 @@ TFormFacts Form1099GFacts()
             .printAt(42, 17.8f)
             .onScreen(31, "pnBox9", "9 Market gain", {377, 268, 130, 39}, "edBox9"),
         AmountField("BlankBox")
+            .exportedAfterHistory()
+            .mailedAs("PMailBlankBox")
             .summed()
             .onScreen(32, "pnForFilerUse", "For filer's use", {506, 268, 134, 39}, "edBlankBox"),
         StateField("State1")
+            .exportedAfterHistory()
+            .importedAs(TImportPosition::Rule::EveryLine)
             .inBox("10a")
             .stateIdIn("PayerState1Number")
             .onScreen(33, "pnState1", "10a State", {377, 306, 45, 39}, "coPayerState1"),
         AmountField("State1IncomeTax")
+            .exportedAfterHistory()
             .inBox("11")
             .summed()
             .tokenAs("~11")
@@ -305,11 +308,7 @@ TFormFacts Form1099GFacts()
     f.verify.steps = {TVerifyStep::Cfsp, TVerifyStep::Negatives, TVerifyStep::Own,
                       TVerifyStep::Account};
     f.verify.own = &Form1099GVerify;
-    f.rollForward = TRollForward{
-        .always = {"Account"},
-        .yearly = {"Box1", "Box2", "Box3", "Box4", "Box5", "Box6", "Box7", "Box8", "Box9"},
-        .cfsp = true,
-    };
+    f.rollForward = TRollForward{};
     f.irsImport = TIrsImport{
         .positions =
             {
@@ -326,28 +325,7 @@ TFormFacts Form1099GFacts()
             },
         .afterAmounts = &Form1099GStateOfWithheldTax,
     };
-    f.textImport = TTextImport{
-        .positions =
-            {
-                {.rule = TImportPosition::Rule::Text, .field = "Account"},
-                {.rule = TImportPosition::Rule::Cfsp, .field = "CFSP"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box1"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box2"},
-                {.rule = TImportPosition::Rule::TaxYear,
-                 .field = "Box3",
-                 .low = years.first,
-                 .high = years.last},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box4"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box5"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box6"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box7"},
-                {.rule = TImportPosition::Rule::Indicator, .field = "Box8"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box9"},
-                {.rule = TImportPosition::Rule::EveryLine, .field = "State1"},
-                {.rule = TImportPosition::Rule::Amount, .field = "State1IncomeTax"},
-            },
-        .afterLine = &Form1099GImportedLine,
-    };
+    f.textImport = TTextImport{.afterLine = &Form1099GImportedLine};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
@@ -359,29 +337,7 @@ TFormFacts Form1099GFacts()
     f.print.legalPaperForPressureSeal = false;
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{
-        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
-                         "State", "Zip", "ZipExt", "DeliveryPoint"},
-        .exportAvailable = {"CFSP",       "NameControl", "Account",    "Box1",
-                            "Box2",       "Box3",        "Box4",       "Box5",
-                            "Box6",       "Box7",        "Box8",       "CreateDate",
-                            "CreateUser", "UpdateDate",  "UpdateUser", "TaxpayerID",
-                            "Box9",       "BlankBox",    "State1",     "State1IncomeTax"},
-        .printAndMail = {"CorrectedG",     "TaxpayerID",
-                         "Name1",          "Name2",
-                         "Street",         "Street2",
-                         "Apartment",      "Foreign",
-                         "Street3",        "City",
-                         "State",          "Zip",
-                         "ZipExt",         "Account",
-                         "Box1",           "Box2",
-                         "Box3",           "Box4",
-                         "Box5",           "Box6",
-                         "Box7",           "Box8",
-                         "Box9",           "PMailBlankBox",
-                         "State1",         "PayerState1Number",
-                         "State1IncomeTax"},
-    };
+    f.files = TReturnFiles{};
     f.raw = rawLayout();
     return f;
 }

@@ -54,20 +54,17 @@ std::vector<TFormBox> commonBoxes()
 // The items of the preprinted Copy A that are not 1099-H's own fields: a three-line filer block.
 std::vector<TPrintItem> commonPrintItems()
 {
-    using P = TPrintItem::Kind;
-    const auto line = &PrintLine;
-    const auto field = &PrintField;
-    return {
-        field(P::CheckX, 25.3f, 2.9f, "Void"),   field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),
-        line(P::FilerLine, 6.4f, 5, 1),          line(P::FilerLine, 6.4f, 6, 2),
-        line(P::FilerLine, 6.4f, 7, 3),          line(P::FilerPhone, 6.4f, 8, 0),
-        line(P::FilerTin, 10, 9.8f, 0),          line(P::RecipientTin, 26.5f, 9.8f, 0),
-        line(P::RecipientLine, 6.4f, 12.5f, 1),  line(P::RecipientLine, 6.4f, 13.5f, 2),
-        line(P::RecipientLine, 6.4f, 14.5f, 3),  line(P::RecipientLine, 6.4f, 15.5f, 4),
-        line(P::RecipientLine, 6.4f, 16.5f, 5),  line(P::RecipientLine, 6.4f, 17.5f, 6),
-        field(P::FedText, 6.4f, 12.3f, "Name1"), field(P::FedText, 6.4f, 13.3f, "Name2"),
-        line(P::FedStreet, 6.4f, 15.5f, 0),      line(P::FedCity, 6.4f, 17.5f, 0),
-    };
+    return CopyABlockItems({.filerColumn = 6.4f,
+                            .filerLine = 5,
+                            .filerLines = 3,
+                            .phoneLine = 8,
+                            .tinLine = 9.8f,
+                            .recipientTinColumn = 26.5f,
+                            .recipientColumn = 6.4f,
+                            .recipientLine = 12.5f,
+                            .fedNameLine = 12.3f,
+                            .fedStreetLine = 15.5f,
+                            .fedCityLine = 17.5f});
 }
 
 // One month of boxes 3 to 14: its IRS amount code, its place on Copy A and on the screen.
@@ -76,6 +73,7 @@ TFormField month(const char* field, const char* box, char code, const char* toke
                  const char* control)
 {
     return AmountField(field)
+        .yearly()
         .inBox(box)
         .irs(code)
         .summed()
@@ -199,6 +197,7 @@ TFormFacts Form1099HFacts()
     f.screen.payerMemoLongPoints = 8;
     f.fields = {
         AmountField("HCTCAdvance")
+            .yearly()
             .inBox("1")
             .irs('1')
             .amountTotal()
@@ -206,6 +205,8 @@ TFormFacts Form1099HFacts()
             .printAt(42, 5.3f)
             .onScreen(22, "pnBox1", "1 HCTC advance payments", {377, 24, 130, 49}, "edHCTC"),
         IntegerField("Months")
+            .yearly()
+            .importedAs(TImportPosition::Rule::Count, 0, MonthsOfCoverageMax)
             .inBox("2")
             .tokenAs("~2", "00")
             .printAt(46, 7.8f, "00")
@@ -248,10 +249,7 @@ TFormFacts Form1099HFacts()
     f.ownRule = &CheckHctcReturn;
     f.verify.steps = {TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099HVerify;
-    f.rollForward = TRollForward{
-        .yearly = {"HCTCAdvance", "Months", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug",
-                   "Sep", "Oct", "Nov", "Dec"},
-    };
+    f.rollForward = TRollForward{};
     f.irsImport = TIrsImport{
         .positions =
             {
@@ -271,28 +269,7 @@ TFormFacts Form1099HFacts()
                 IrsCount(547, 548, "Months").inPaymentYear(),
             },
     };
-    f.textImport = TTextImport{
-        .positions =
-            {
-                {.rule = TImportPosition::Rule::Amount, .field = "HCTCAdvance"},
-                {.rule = TImportPosition::Rule::Count,
-                 .field = "Months",
-                 .low = 0,
-                 .high = MonthsOfCoverageMax},
-                {.rule = TImportPosition::Rule::Amount, .field = "Jan"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Feb"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Mar"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Apr"},
-                {.rule = TImportPosition::Rule::Amount, .field = "May"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Jun"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Jul"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Aug"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Sep"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Oct"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Nov"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Dec"},
-            },
-    };
+    f.textImport = TTextImport{};
     f.calculatedFields = {{.name = QStringLiteral("CheckSum"),
                            .size = 0,
                            .value = &HctcCheckSum,
@@ -312,19 +289,7 @@ TFormFacts Form1099HFacts()
     f.filerFiveLines = false;
     f.filerThreeLines = true;
     f.hasAccount = false;
-    f.files = TReturnFiles{
-        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
-                         "State", "Zip", "ZipExt", "DeliveryPoint"},
-        .exportAvailable = {"NameControl", "HCTCAdvance", "Months",     "Jan",        "Feb",
-                            "Mar",         "Apr",         "May",        "Jun",        "Jul",
-                            "Aug",         "Sep",         "Oct",        "Nov",        "Dec",
-                            "CreateDate",  "CreateUser",  "UpdateDate", "UpdateUser", "TaxpayerID"},
-        .printAndMail = {"CorrectedG", "TaxpayerID",  "Name1",   "Name2", "Street", "Street2",
-                         "Apartment",  "Foreign",     "Street3", "City",  "State",  "Zip",
-                         "ZipExt",     "HCTCAdvance", "Months",  "Jan",   "Feb",    "Mar",
-                         "Apr",        "May",         "Jun",     "Jul",   "Aug",    "Sep",
-                         "Oct",        "Nov",         "Dec"},
-    };
+    f.files = TReturnFiles{};
     f.raw = rawLayout();
     return f;
 }

@@ -49,32 +49,17 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    const auto line = &PrintLine;
-    const auto field = &PrintField;
-    return {
-        field(P::CheckX, 25.3f, 2.9f, "Void"),
-        field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),
-        line(P::FilerLine, 6.5f, 4.8f, 1),
-        line(P::FilerLine, 6.5f, 5.8f, 2),
-        line(P::FilerLine, 6.5f, 6.8f, 3),
-        line(P::FilerLine, 6.5f, 7.8f, 4),
-        line(P::FilerPhone, 6.5f, 8.8f, 0),
-        line(P::FilerTin, 10, 10.8f, 0),
-        line(P::RecipientTin, 27, 10.8f, 0),
-        line(P::RecipientLine, 6.5f, 12.8f, 1),
-        line(P::RecipientLine, 6.5f, 13.8f, 2),
-        line(P::RecipientLine, 6.5f, 14.8f, 3),
-        line(P::RecipientLine, 6.5f, 15.8f, 4),
-        line(P::RecipientLine, 6.5f, 16.8f, 5),
-        line(P::RecipientLine, 6.5f, 17.8f, 6),
-        field(P::FedText, 6.5f, 12.8f, "Name1"),
-        field(P::FedText, 6.5f, 13.8f, "Name2"),
-        line(P::FedStreet, 6.5f, 15.8f, 0),
-        line(P::FedCity, 6.5f, 17.8f, 0),
-        field(P::Text, 7.5f, 19.8f, "Account"),
-        field(P::ClientText, 41.5f, 4.8f, "RTN"),
-        TPrintItem{P::TextRight, 55.5f, 15.8f, QStringLiteral("ForeignCountry"), QString(), 12},
-    };
+    std::vector<TPrintItem> items = CopyABlockItems({});
+    items.insert(items.end(), {
+                                  PrintField(P::Text, 7.5f, 19.8f, "Account"),
+                                  PrintField(P::ClientText, 41.5f, 4.8f, "RTN"),
+                                  TPrintItem{.kind = P::TextRight,
+                                             .column = 55.5f,
+                                             .line = 15.8f,
+                                             .field = QStringLiteral("ForeignCountry"),
+                                             .index = 12},
+                              });
+    return items;
 }
 
 // How the form prints on the raw printers: the laser rows and columns of each item (rows from
@@ -184,10 +169,13 @@ TFormFacts Form1099IntFacts()
     f.screen.shortPayerBox = true;
     f.fields = {
         CheckField("SecondTINNotice")
+            .lasting()
+            .notExported()
             .tokenAs("~2TIN")
             .printAt(36.25f, 19.8f)
             .onScreen(14, "pnSecondTINNotice", "2nd TIN", {338, 312, 40, 39}, "chSecondTINNotice"),
         AmountField("InterestIncome")
+            .yearly()
             .inBox("1")
             .irs('1')
             .amountTotal()
@@ -195,9 +183,17 @@ TFormFacts Form1099IntFacts()
             .printAt(42, 6.8f)
             .onScreen(15, "pnInterestIncome", "1 Interest income", {377, 58, 130, 35},
                       "edInterestIncome"),
-        AmountField("Early").inBox("2").irs('2').summed().tokenAs("~2").printAt(42, 8.8f).onScreen(
-            16, "pnEarlyWithdrawal", "2 Early withdrawal penalty ", {377, 92, 130, 35}, "edEarly"),
+        AmountField("Early")
+            .yearly()
+            .inBox("2")
+            .irs('2')
+            .summed()
+            .tokenAs("~2")
+            .printAt(42, 8.8f)
+            .onScreen(16, "pnEarlyWithdrawal", "2 Early withdrawal penalty ", {377, 92, 130, 35},
+                      "edEarly"),
         AmountField("InterestOnBonds")
+            .yearly()
             .inBox("3")
             .irs('3')
             .amountTotal()
@@ -207,6 +203,7 @@ TFormFacts Form1099IntFacts()
                       "3 Interest on U.S. Savings Bonds and Treas. obligations",
                       {377, 126, 268, 39}, "edInterestOnBonds"),
         AmountField("Federal")
+            .yearly()
             .inBox("4")
             .irs('4')
             .federal()
@@ -215,6 +212,7 @@ TFormFacts Form1099IntFacts()
             .onScreen(18, "pnFederal", "4 Federal income tax withheld", {377, 164, 130, 56},
                       "edFederal"),
         AmountField("Investment")
+            .yearly()
             .inBox("5")
             .irs('5')
             .summed()
@@ -223,6 +221,7 @@ TFormFacts Form1099IntFacts()
             .onScreen(19, "pnInvestment", "5 Investment expenses", {506, 164, 139, 56},
                       "edInvestment"),
         AmountField("ForeignTax")
+            .yearly()
             .inBox("6")
             .irs('6')
             .summed()
@@ -232,11 +231,13 @@ TFormFacts Form1099IntFacts()
                       "edForeignTax"),
         // Printed right-aligned: a common item of the form.
         TextField("ForeignCountry")
+            .yearly()
             .inBox("7")
             .tokenAs("~7")
             .onScreen(21, "pnForeignCountry", "7 Foreign country or US poss", {506, 219, 139, 56},
                       "edForeignCountry"),
         AmountField("TaxExempt")
+            .yearly()
             .inBox("8")
             .irs('8')
             .amountTotal()
@@ -245,6 +246,7 @@ TFormFacts Form1099IntFacts()
             .onScreen(22, "pnTaxExempt", "8 Tax-exempt interest", {377, 274, 130, 39},
                       "edTaxExempt"),
         AmountField("PrivateActivity")
+            .yearly()
             .inBox("9")
             .irs('9')
             .summed()
@@ -252,8 +254,13 @@ TFormFacts Form1099IntFacts()
             .printAt(56, 17.8f)
             .onScreen(23, "pnPrivateActivity", "9 Private activity bond interest",
                       {506, 274, 139, 39}, "edPrivateActivity"),
-        TextField("CUSIP").inBox("10").tokenAs("~10").printAt(42, 19.8f).onScreen(
-            24, "pnCUSIP", "10 Tax-exempt bond CUSIP number", {377, 312, 268, 39}, "edCUSIP"),
+        TextField("CUSIP")
+            .exportedAfterHistory()
+            .inBox("10")
+            .tokenAs("~10")
+            .printAt(42, 19.8f)
+            .onScreen(24, "pnCUSIP", "10 Tax-exempt bond CUSIP number", {377, 312, 268, 39},
+                      "edCUSIP"),
     };
     for (TFormField& field : f.fields)
         if (field.kind == TFormField::Kind::Text)
@@ -286,30 +293,8 @@ TFormFacts Form1099IntFacts()
         .afterAmounts = nullptr,
         .menuCaption = "IRSTAX file...",
     };
-    f.textImport = TTextImport{
-        .positions =
-            {
-                {.rule = TImportPosition::Rule::Text, .field = "Account"},
-                {.rule = TImportPosition::Rule::Cfsp, .field = "CFSP"},
-                {.rule = TImportPosition::Rule::Indicator, .field = "SecondTINNotice"},
-                {.rule = TImportPosition::Rule::Amount, .field = "InterestIncome"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Early"},
-                {.rule = TImportPosition::Rule::Amount, .field = "InterestOnBonds"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Federal"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Investment"},
-                {.rule = TImportPosition::Rule::Amount, .field = "ForeignTax"},
-                {.rule = TImportPosition::Rule::Text, .field = "ForeignCountry"},
-                {.rule = TImportPosition::Rule::Amount, .field = "TaxExempt"},
-                {.rule = TImportPosition::Rule::Amount, .field = "PrivateActivity"},
-                {.rule = TImportPosition::Rule::Text, .field = "CUSIP"},
-            },
-    };
-    f.rollForward = TRollForward{
-        .always = {"Account", "SecondTINNotice"},
-        .yearly = {"InterestIncome", "Early", "InterestOnBonds", "Federal", "Investment",
-                   "ForeignTax", "ForeignCountry", "TaxExempt", "PrivateActivity"},
-        .cfsp = true,
-    };
+    f.textImport = TTextImport{};
+    f.rollForward = TRollForward{};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
@@ -320,23 +305,7 @@ TFormFacts Form1099IntFacts()
     f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{
-        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
-                         "State", "Zip", "ZipExt", "DeliveryPoint"},
-        .exportAvailable = {"CFSP", "NameControl", "Account", "InterestIncome", "Early",
-                            "InterestOnBonds", "Federal", "Investment", "ForeignTax",
-                            "ForeignCountry", "TaxExempt", "PrivateActivity", "CreateDate",
-                            "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID", "CUSIP"},
-        .printAndMail = {"CorrectedG",     "TaxpayerID", "Name1",
-                         "Name2",          "Street",     "Street2",
-                         "Apartment",      "Foreign",    "Street3",
-                         "City",           "State",      "Zip",
-                         "ZipExt",         "Account",    "SecondTINNotice",
-                         "InterestIncome", "Early",      "InterestOnBonds",
-                         "Federal",        "Investment", "ForeignTax",
-                         "ForeignCountry", "TaxExempt",  "PrivateActivity",
-                         "CUSIP"},
-    };
+    f.files = TReturnFiles{};
     f.raw = rawLayout();
     return f;
 }

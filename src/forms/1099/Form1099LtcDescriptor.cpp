@@ -75,22 +75,14 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    const auto line = &PrintLine;
-    const auto field = &PrintField;
-    return {
-        field(P::CheckX, 25.3f, 2.9f, "Void"),     field(P::CheckX, 33.3f, 2.9f, "CorrectedG"),
-        line(P::FilerLine, 6.5f, 4.8f, 1),         line(P::FilerLine, 6.5f, 5.8f, 2),
-        line(P::FilerLine, 6.5f, 6.8f, 3),         line(P::FilerLine, 6.5f, 7.8f, 4),
-        line(P::FilerPhone, 6.5f, 8.8f, 0),        line(P::FilerTin, 10, 10.8f, 0),
-        line(P::RecipientTin, 26, 10.8f, 0),       line(P::RecipientLine, 6.5f, 12.8f, 1),
-        line(P::RecipientLine, 6.5f, 13.8f, 2),    line(P::RecipientLine, 6.5f, 14.8f, 3),
-        line(P::RecipientLine, 6.5f, 15.8f, 4),    line(P::RecipientLine, 6.5f, 16.8f, 5),
-        line(P::RecipientLine, 6.5f, 17.8f, 6),    field(P::FedText, 6.5f, 12.8f, "Name1"),
-        field(P::FedText, 6.5f, 13.8f, "Name2"),   line(P::FedStreet, 6.5f, 15.8f, 0),
-        line(P::FedCity, 6.5f, 17.8f, 0),          field(P::Text, 7.5f, 19.8f, "Account"),
-        field(P::FedText, 41, 12.8f, "InsName1"),  field(P::FedText, 41, 13.8f, "InsName2"),
-        field(P::FedText, 41, 15.8f, "InsStreet"),
-    };
+    std::vector<TPrintItem> items = CopyABlockItems({.recipientTinColumn = 26});
+    items.insert(items.end(), {
+                                  PrintField(P::Text, 7.5f, 19.8f, "Account"),
+                                  PrintField(P::FedText, 41, 12.8f, "InsName1"),
+                                  PrintField(P::FedText, 41, 13.8f, "InsName2"),
+                                  PrintField(P::FedText, 41, 15.8f, "InsStreet"),
+                              });
+    return items;
 }
 
 // How the form prints on the raw printers: the laser rows and columns of each item (rows from
@@ -209,11 +201,13 @@ TFormFacts Form1099LtcFacts()
     std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
     f.fields = {
         CheckField("Qualified")
+            .lasting()
             .inBox("4")
             .tokenAs("~4")
             .printAt(29.6f, 19.7f)
             .onScreen(17, "pnBox4", "4 Qualified Contract", {191, 306, 94, 39}, "chQualified"),
         AmountField("Box1")
+            .yearly()
             .inBox("1")
             .irs('1')
             .amountTotal()
@@ -221,6 +215,7 @@ TFormFacts Form1099LtcFacts()
             .printAt(42, 5.8f)
             .onScreen(20, "pnBox1", "1 Gross long-term care", {377, 24, 132, 49}, "edBox1"),
         AmountField("Box2")
+            .yearly()
             .inBox("2")
             .irs('2')
             .amountTotal()
@@ -228,10 +223,40 @@ TFormFacts Form1099LtcFacts()
             .printAt(42, 8.8f)
             .onScreen(21, "pnBox2", "2 Accelerated death", {377, 72, 132, 49}, "edBox2"),
         // Box 3 and box 5 hold two check boxes each; their boxes are with the common ones.
-        CheckField("PerDiem").inBox("3").tokenAs("~3A").printAt(41, 10.9f),
-        CheckField("Reimbursed").inBox("3").tokenAs("~3B").printAt(46, 10.9f),
-        CheckField("Chronic").inBox("5").tokenAs("~5A").printAt(50.9f, 19.1f),
-        CheckField("Terminal").inBox("5").tokenAs("~5B").printAt(50.9f, 20),
+        CheckField("PerDiem")
+            .lasting()
+            .importedAsCode12("Reimbursed")
+            .inBox("3")
+            .tokenAs("~3A")
+            .printAt(41, 10.9f),
+        CheckField("Reimbursed").lasting().inBox("3").tokenAs("~3B").printAt(46, 10.9f),
+        CheckField("Chronic")
+            .lasting()
+            .importedAsCode12("Terminal")
+            .exportedAt(17)
+            .mailedAt(17)
+            .inBox("5")
+            .tokenAs("~5A")
+            .printAt(50.9f, 19.1f),
+        CheckField("Terminal")
+            .lasting()
+            .exportedAt(17)
+            .mailedAt(17)
+            .inBox("5")
+            .tokenAs("~5B")
+            .printAt(50.9f, 20),
+        // The insured's block: its boxes are with the common ones; the files carry its TIN as
+        // the SSN.
+        TextField("InsTIN").lasting().filedAs("InsuredSSN").exportedAfterHistory(),
+        TextField("InsName1").lasting(),
+        TextField("InsName2").lasting(),
+        TextField("InsStreet").lasting(),
+        TextField("InsStreet2").lasting(),
+        TextField("InsStreet3").lasting(),
+        TextField("InsCity").lasting(),
+        TextField("InsState").lasting(),
+        TextField("InsZip").lasting(),
+        DateField("Certified").lasting(),
     };
     for (TFormField& field : f.fields)
         if (field.field == QLatin1String("Box1") || field.field == QLatin1String("Box2"))
@@ -250,12 +275,7 @@ TFormFacts Form1099LtcFacts()
     f.ownRule = &Form1099LtcRule;
     f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099LtcVerify;
-    f.rollForward = TRollForward{
-        .always = {"Account", "Qualified", "InsTIN", "InsName1", "InsName2", "InsStreet",
-                   "InsStreet2", "InsStreet3", "InsCity", "InsState", "InsZip", "PerDiem",
-                   "Reimbursed", "Chronic", "Terminal", "Certified"},
-        .yearly = {"Box1", "Box2"},
-    };
+    f.rollForward = TRollForward{};
     f.irsImport = TIrsImport{
         .positions =
             {
@@ -277,27 +297,7 @@ TFormFacts Form1099LtcFacts()
                 IrsAmount(67, "Box2").inPaymentYear(),
             },
     };
-    f.textImport = TTextImport{
-        .positions =
-            {
-                {.rule = TImportPosition::Rule::Text, .field = "Account"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box1"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box2"},
-                {.rule = TImportPosition::Rule::Code12, .field = "PerDiem", .second = "Reimbursed"},
-                {.rule = TImportPosition::Rule::Indicator, .field = "Qualified"},
-                {.rule = TImportPosition::Rule::Ssn, .field = "InsTIN"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsName1"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsName2"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsStreet"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsStreet2"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsCity"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsState"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsZip"},
-                {.rule = TImportPosition::Rule::Text, .field = "InsStreet3"},
-                {.rule = TImportPosition::Rule::Code12, .field = "Chronic", .second = "Terminal"},
-                {.rule = TImportPosition::Rule::Date, .field = "Certified"},
-            },
-    };
+    f.textImport = TTextImport{};
     f.calculatedFields = {
         {.name = QStringLiteral("InsuredSSN"), .size = 11, .value = &InsuredSsnOf},
         {.name = QStringLiteral("TypeOfPayment"), .size = 1, .value = &TypeOfPaymentOf},
@@ -312,22 +312,7 @@ TFormFacts Form1099LtcFacts()
     f.print.pressureSeal[2] = {.left = 0.5, .top = 7.6, .width = 7.3, .height = 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{
-        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
-                         "State", "Zip", "ZipExt", "DeliveryPoint"},
-        .exportAvailable = {"NameControl", "Account",    "Qualified",  "Box1",       "Box2",
-                            "PerDiem",     "Reimbursed", "InsName1",   "InsName2",   "InsStreet",
-                            "InsStreet2",  "InsStreet3", "InsCity",    "InsState",   "InsZip",
-                            "Chronic",     "Terminal",   "Certified",  "CreateDate", "CreateUser",
-                            "UpdateDate",  "UpdateUser", "TaxpayerID", "InsuredSSN"},
-        .printAndMail = {"CorrectedG", "TaxpayerID", "Name1",     "Name2",      "Street",
-                         "Street2",    "Apartment",  "Foreign",   "Street3",    "City",
-                         "State",      "Zip",        "ZipExt",    "Account",    "Qualified",
-                         "Box1",       "Box2",       "PerDiem",   "Reimbursed", "InsuredSSN",
-                         "InsName1",   "InsName2",   "InsStreet", "InsStreet2", "InsStreet3",
-                         "InsCity",    "InsState",   "InsZip",    "Chronic",    "Terminal",
-                         "Certified"},
-    };
+    f.files = TReturnFiles{};
     f.raw = rawLayout();
     return f;
 }

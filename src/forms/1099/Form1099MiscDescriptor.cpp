@@ -44,21 +44,20 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    const auto line = &PrintLine;
-    const auto field = &PrintField;
-    return {
-        field(P::CheckX, 25.3f, 2.75f, "Void"),  field(P::CheckX, 33.3f, 2.75f, "CorrectedG"),
-        line(P::FilerLine, 6.5f, 4.9f, 1),       line(P::FilerLine, 6.5f, 5.9f, 2),
-        line(P::FilerLine, 6.5f, 6.9f, 3),       line(P::FilerLine, 6.5f, 7.9f, 4),
-        line(P::FilerLine, 6.5f, 8.9f, 5),       line(P::FilerPhone, 6.5f, 10.9f, 0),
-        line(P::FilerTin, 10, 14.5f, 0),         line(P::RecipientTin, 27, 14.5f, 0),
-        line(P::RecipientLine, 6.5f, 17.5f, 1),  line(P::RecipientLine, 6.5f, 18.5f, 2),
-        line(P::RecipientLine, 6.5f, 19.5f, 3),  line(P::RecipientLine, 6.5f, 20.5f, 4),
-        line(P::RecipientLine, 6.5f, 21.5f, 5),  line(P::RecipientLine, 6.5f, 22.5f, 6),
-        field(P::FedText, 6.5f, 17.4f, "Name1"), field(P::FedText, 6.5f, 18.4f, "Name2"),
-        line(P::FedStreet, 6.5f, 20.9f, 0),      field(P::FedText, 6.5f, 21.9f, "Street2"),
-        line(P::FedCity, 6.5f, 23.9f, 0),        field(P::Text, 7, 26.9f, "Account"),
-    };
+    std::vector<TPrintItem> items = CopyABlockItems({.marksLine = 2.75f,
+                                                     .filerLine = 4.9f,
+                                                     .filerLines = 5,
+                                                     .phoneLine = 10.9f,
+                                                     .tinLine = 14.5f,
+                                                     .recipientLine = 17.5f,
+                                                     .fedNameLine = 17.4f,
+                                                     .fedStreetLine = 20.9f,
+                                                     .fedCityLine = 23.9f,
+                                                     .fedStreet2Line = 21.9f});
+    items.insert(items.end(), {
+                                  PrintField(P::Text, 7, 26.9f, "Account"),
+                              });
+    return items;
 }
 
 // Amounts of Form 1096 and the 409A amounts print with one more digit than the other boxes.
@@ -199,10 +198,14 @@ TFormFacts Form1099MiscFacts()
     f.form1096Column = 8;
     f.fields = {
         CheckField("SecondTINNotice")
+            .lasting()
+            .notExported()
+            .notMailed()
             .tokenAs("~2TIN")
             .printAt(36.55f, 26.9f)
             .onScreen(14, "pnSecondTINNotice", "2nd TIN", {338, 340, 40, 39}, "chSecondTINNotice"),
         AmountField("Rents")
+            .yearly()
             .inBox("1")
             .irs('1')
             .amountTotal()
@@ -210,6 +213,7 @@ TFormFacts Form1099MiscFacts()
             .printAt(42, 5.5f)
             .onScreen(15, "pnRents", "1 Rents", {377, 24, 133, 49}, "edRents"),
         AmountField("Royalties")
+            .yearly()
             .inBox("2")
             .irs('2')
             .amountTotal()
@@ -217,6 +221,7 @@ TFormFacts Form1099MiscFacts()
             .printAt(42, 8.5f)
             .onScreen(16, "pnRoyalties", "2 Royalties", {377, 72, 133, 49}, "edRoyalties"),
         AmountField("Other")
+            .yearly()
             .inBox("3")
             .irs('3')
             .amountTotal()
@@ -224,6 +229,7 @@ TFormFacts Form1099MiscFacts()
             .printAt(42, 11.3f)
             .onScreen(17, "pnOtherIncome", "3 Other income", {377, 120, 133, 35}, "edOtherIncome"),
         AmountField("Federal")
+            .yearly()
             .inBox("4")
             .irs('4')
             .federal()
@@ -232,6 +238,7 @@ TFormFacts Form1099MiscFacts()
             .onScreen(18, "pnFederal", "4 Federal income tax withheld", {509, 120, 133, 35},
                       "edFederal"),
         AmountField("Fishing")
+            .yearly()
             .inBox("5")
             .irs('5')
             .amountTotal()
@@ -240,6 +247,7 @@ TFormFacts Form1099MiscFacts()
             .onScreen(19, "pnFishingBoatProceeds", "5 Fishing boat proceeds", {377, 154, 133, 39},
                       "edFishing"),
         AmountField("Medical")
+            .yearly()
             .inBox("6")
             .irs('6')
             .amountTotal()
@@ -248,6 +256,7 @@ TFormFacts Form1099MiscFacts()
             .onScreen(20, "pnMedical", "6 Medical and health care", {509, 154, 133, 39},
                       "edMedical"),
         AmountField("Nonemployee")
+            .yearly()
             .inBox("7")
             .irs('7')
             .amountTotal()
@@ -256,6 +265,7 @@ TFormFacts Form1099MiscFacts()
             .onScreen(21, "pnNonemployee", "7 Nonemployee compensation", {377, 192, 133, 56},
                       "edNonemployee"),
         AmountField("Substitute")
+            .yearly()
             .inBox("8")
             .irs('8')
             .amountTotal()
@@ -264,12 +274,14 @@ TFormFacts Form1099MiscFacts()
             .onScreen(22, "pnSubstitute", "8 Substitute payments...", {509, 192, 133, 56},
                       "edSubstitute"),
         CheckField("DirectSalesIndicator")
+            .yearly()
             .inBox("9")
             .tokenAs("~9")
             .printAt(52.55f, 21.9f)
             .onScreen(23, "pnDirectSales", "9 Payer made direct sales of", {377, 247, 133, 56},
                       "chDirectSalesIndicator"),
         AmountField("CropInsurance")
+            .yearly()
             .inBox("10")
             .irs('A')
             .amountTotal()
@@ -278,6 +290,7 @@ TFormFacts Form1099MiscFacts()
             .onScreen(24, "pnCropInsurance", "10 Crop insurance proceeds ", {509, 247, 133, 56},
                       "edCropInsurance"),
         AmountField("ExcessGoldenParachute")
+            .yearly()
             .inBox("13")
             .irs('B')
             .amountTotal()
@@ -286,6 +299,7 @@ TFormFacts Form1099MiscFacts()
             .onScreen(25, "pnExcessGolden", "13 Excess golden parachute", {377, 340, 133, 39},
                       "edExcessGolden"),
         AmountField("AttorneyFees")
+            .yearly()
             .inBox("14")
             .irs('C')
             .amountTotal()
@@ -294,6 +308,7 @@ TFormFacts Form1099MiscFacts()
             .onScreen(26, "pnGrossProceeds", "14 Gross proceeds paid to...", {509, 340, 133, 39},
                       "edAttorneyFees"),
         AmountField("Box15a")
+            .yearly()
             .inBox("15a")
             .irs('D')
             .summed()
@@ -301,6 +316,7 @@ TFormFacts Form1099MiscFacts()
             .printAt(8, 29.5f, WidestPicture)
             .onScreen(27, "pnBox15a", "15a Section 409A deferrals", {1, 378, 170, 77}, "edBox15a"),
         AmountField("Box15b")
+            .yearly()
             .inBox("15b")
             .irs('E')
             .summed()
@@ -308,12 +324,15 @@ TFormFacts Form1099MiscFacts()
             .printAt(25, 29.5f, WidestPicture)
             .onScreen(28, "pnBox15b", "15b Section 409A income", {170, 378, 169, 77}, "edBox15b"),
         StateField("State1")
+            .yearly()
             .inBox("17")
             .stateIdIn("PayerState1Number")
             .tokenAs("~17A")
             .printAt(55, 29)
             .onScreen(29, "pnState1", "State 1", {338, 378, 40, 39}, "coPayerState1"),
         AmountField("State1IncomeTax")
+            .yearly()
+            .mailedAt(16)
             .inBox("16")
             .summed()
             .tokenAs("~16A")
@@ -321,6 +340,8 @@ TFormFacts Form1099MiscFacts()
             .onScreen(30, "pnState1IncomeTax", "16 State 1 tax withheld", {377, 378, 133, 39},
                       "edState1IncomeTax", true, "State #1 withholding|"),
         AmountField("State1Income")
+            .yearly()
+            .exportedAt(17)
             .inBox("18")
             .summed()
             .tokenAs("~18A")
@@ -328,12 +349,15 @@ TFormFacts Form1099MiscFacts()
             .onScreen(31, "pnState1Income", "18 State 1 income", {509, 378, 133, 39},
                       "edState1Income", true, "State #1 income|"),
         StateField("State2")
+            .yearly()
             .inBox("17")
             .stateIdIn("PayerState2Number")
             .tokenAs("~17B")
             .printAt(55, 30.1f)
             .onScreen(32, "pnState2", "State 2", {338, 416, 40, 39}, "coPayerState2"),
         AmountField("State2IncomeTax")
+            .yearly()
+            .mailedAt(19)
             .inBox("16")
             .summed()
             .tokenAs("~16B")
@@ -341,6 +365,8 @@ TFormFacts Form1099MiscFacts()
             .onScreen(33, "pnState2IncomeTax", "16 State 2 tax withheld", {377, 416, 133, 39},
                       "edState2IncomeTax", true, "State #2 withholding|"),
         AmountField("State2Income")
+            .yearly()
+            .exportedAt(20)
             .inBox("18")
             .summed()
             .tokenAs("~18B")
@@ -359,31 +385,7 @@ TFormFacts Form1099MiscFacts()
         {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
         {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
     f.screen.locateNameWidth = 22;
-    f.rollForward = TRollForward{
-        .always = {"Account", "SecondTINNotice"},
-        .yearly = {"Rents",
-                   "Royalties",
-                   "Other",
-                   "Federal",
-                   "Fishing",
-                   "Medical",
-                   "Nonemployee",
-                   "Substitute",
-                   "DirectSalesIndicator",
-                   "CropInsurance",
-                   "ExcessGoldenParachute",
-                   "AttorneyFees",
-                   "Box15a",
-                   "Box15b",
-                   "State1",
-                   "State1Income",
-                   "State1IncomeTax",
-                   "State2",
-                   "State2Income",
-                   "State2IncomeTax"},
-        .cfsp = true,
-        .freshYearByDefault = false,
-    };
+    f.rollForward = TRollForward{.freshYearByDefault = false};
     f.irsImport = TIrsImport{
         .positions =
             {
@@ -404,34 +406,7 @@ TFormFacts Form1099MiscFacts()
                 IrsFlag(547, "DirectSalesIndicator").withAmounts(),
             },
     };
-    f.textImport = TTextImport{
-        .positions =
-            {
-                {.rule = TImportPosition::Rule::Text, .field = "Account"},
-                {.rule = TImportPosition::Rule::Cfsp, .field = "CFSP"},
-                {.rule = TImportPosition::Rule::Indicator, .field = "DirectSalesIndicator"},
-                {.rule = TImportPosition::Rule::Indicator, .field = "SecondTINNotice"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Rents"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Royalties"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Other"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Federal"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Fishing"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Medical"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Nonemployee"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Substitute"},
-                {.rule = TImportPosition::Rule::Amount, .field = "CropInsurance"},
-                {.rule = TImportPosition::Rule::Amount, .field = "ExcessGoldenParachute"},
-                {.rule = TImportPosition::Rule::Amount, .field = "AttorneyFees"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box15a"},
-                {.rule = TImportPosition::Rule::Amount, .field = "Box15b"},
-                {.rule = TImportPosition::Rule::Text, .field = "State1"},
-                {.rule = TImportPosition::Rule::Amount, .field = "State1Income"},
-                {.rule = TImportPosition::Rule::Amount, .field = "State1IncomeTax"},
-                {.rule = TImportPosition::Rule::Text, .field = "State2"},
-                {.rule = TImportPosition::Rule::Amount, .field = "State2Income"},
-                {.rule = TImportPosition::Rule::Amount, .field = "State2IncomeTax"},
-            },
-    };
+    f.textImport = TTextImport{};
     f.print.formsPerPage = 2;
     f.print.textPitch = 5.5;
     f.print.legalPaperForPressureSeal = true;
@@ -442,74 +417,7 @@ TFormFacts Form1099MiscFacts()
         .formIds = QStringLiteral("MIS2"),
         .pressureSealIds = QStringLiteral("MISB,MIS2,LEGPSEALBL"),
     };
-    f.files = TReturnFiles{
-        .exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3", "Apartment", "City",
-                         "State", "Zip", "ZipExt", "DeliveryPoint"},
-        .exportAvailable = {"CFSP",
-                            "NameControl",
-                            "Account",
-                            "Rents",
-                            "Royalties",
-                            "Other",
-                            "Federal",
-                            "Fishing",
-                            "Medical",
-                            "Nonemployee",
-                            "Substitute",
-                            "DirectSalesIndicator",
-                            "CropInsurance",
-                            "ExcessGoldenParachute",
-                            "AttorneyFees",
-                            "Box15a",
-                            "Box15b",
-                            "State1",
-                            "State1Income",
-                            "State1IncomeTax",
-                            "State2",
-                            "State2Income",
-                            "State2IncomeTax",
-                            "CreateDate",
-                            "CreateUser",
-                            "UpdateDate",
-                            "UpdateUser",
-                            "TaxpayerID"},
-        .printAndMail = {"CorrectedG",
-                         "TaxpayerID",
-                         "Name1",
-                         "Name2",
-                         "Street",
-                         "Street2",
-                         "Apartment",
-                         "Foreign",
-                         "Street3",
-                         "City",
-                         "State",
-                         "Zip",
-                         "ZipExt",
-                         "Account",
-                         "Rents",
-                         "Royalties",
-                         "Other",
-                         "Federal",
-                         "Fishing",
-                         "Medical",
-                         "Nonemployee",
-                         "Substitute",
-                         "DirectSalesIndicator",
-                         "CropInsurance",
-                         "ExcessGoldenParachute",
-                         "AttorneyFees",
-                         "Box15a",
-                         "Box15b",
-                         "State1IncomeTax",
-                         "State1",
-                         "PayerState1Number",
-                         "State1Income",
-                         "State2IncomeTax",
-                         "State2",
-                         "PayerState2Number",
-                         "State2Income"},
-    };
+    f.files = TReturnFiles{};
     f.raw = rawLayout();
     return f;
 }

@@ -424,6 +424,10 @@ struct TFormField
     // The entry window's box holding the field's one control.
     TFormField& onScreen(int tabOrder, const char* boxName, const char* caption, QRect bounds,
                          const char* control, bool releasable = true, const char* hint = "");
+    // Further caption lines of its screen box.
+    TFormField& labelled(std::initializer_list<const char*> lines);
+    // The picture mask and hint of its screen control.
+    TFormField& masked(const QString& mask, const QString& hint);
 };
 
 TFormField AmountField(const char* field);

@@ -176,6 +176,20 @@ TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* 
     return *this;
 }
 
+TFormField& TFormField::labelled(std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        screen.labels.append(QString::fromLatin1(line));
+    return *this;
+}
+
+TFormField& TFormField::masked(const QString& mask, const QString& hint)
+{
+    screen.controls.front().mask = mask;
+    screen.controls.front().hint = hint;
+    return *this;
+}
+
 namespace {
 
 TFormField fieldOf(const char* name, TFormField::Kind kind)

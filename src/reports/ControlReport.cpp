@@ -2,6 +2,7 @@
 
 #include "core/TinFormat.h"
 #include "db/Table.h"
+#include "forms/FormDescriptor.h"
 
 TControlReport::TControlReport(const TControlReportLayout& layout, Table& returns, Table& client)
     : TReturnReport(QString::fromLatin1(layout.formName), QString::fromLatin1(layout.title),
@@ -9,7 +10,11 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
       m_layout(layout)
 {
     sortSubtitles = layout.sortSubtitles;
-    SetSummedFields(layout.summedFields, layout.ownSums);
+    // A report that names no sums of its own adds up what the type's totals add up.
+    const TFormDescriptor* descriptor = FormDescriptorOf(layout.formType);
+    SetSummedFields(layout.summedFields.isEmpty() && descriptor ? descriptor->summedFields
+                                                                : layout.summedFields,
+                    layout.ownSums);
     SetHashField(QString::fromLatin1(layout.hashField));
     BuildPageHeader(10, layout.clientInfo);
     Report.columnHeader = Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"),

@@ -21,8 +21,8 @@ struct TControlReportLayout
     std::vector<TReportLine> lines; // the record block, the first line the detail band
     double separator = 0.09;        // the grey rule under each record block; 0 for none
     std::optional<TAddressFields> secondAddress; // lines 6-10 (the insured of a 1099-LTC)
-    QStringList summedFields;                    // the running totals, in order
-    std::vector<TNamedSum> ownSums;              // totals that are not one field's
+    QStringList summedFields;       // the running totals, in order; empty: the descriptor's sums
+    std::vector<TNamedSum> ownSums; // totals that are not one field's
     TReportLine summary;
 };
 

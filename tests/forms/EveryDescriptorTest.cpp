@@ -105,9 +105,9 @@ TEST_P(EveryDescriptor, FieldsAreThoseOfItsTable)
 // cover each other beyond their shared one-pixel border.
 TEST_P(EveryDescriptor, BoxesDoNotOverlapOnScreen)
 {
-    if (d.formType == ftW2 || d.formType == ftW2C)
-        GTEST_SKIP() << "the wage forms show some boxes in turn (a foreign address, the state "
-                        "page), which their descriptors do not state yet";
+    // The wage forms show some boxes in turn (a foreign address, the state page), which their
+    // descriptors do not state yet; only their other checks apply.
+    const bool boxesInTurn = d.formType == ftW2 || d.formType == ftW2C;
     QSet<int> tabOrders;
     QSet<QString> controls;
     for (std::size_t i = 0; i < d.boxes.size(); ++i) {
@@ -120,7 +120,7 @@ TEST_P(EveryDescriptor, BoxesDoNotOverlapOnScreen)
             EXPECT_FALSE(controls.contains(c.name)) << c.name.toStdString();
             controls.insert(c.name);
         }
-        for (std::size_t j = i + 1; j < d.boxes.size(); ++j) {
+        for (std::size_t j = i + 1; j < d.boxes.size() && !boxesInTurn; ++j) {
             const QRect shared = box.bounds.intersected(d.boxes[j].bounds);
             EXPECT_TRUE(shared.width() <= 1 || shared.height() <= 1)
                 << "covers " << d.boxes[j].name.toStdString();

@@ -198,7 +198,8 @@ TFormFacts Form1099GFacts()
             .amountTotal()
             .tokenAs("~1")
             .printAt(42, 5.8f)
-            .onScreen(20, "pnBox1", "1 Unemployment", {377, 24, 130, 49}, "edBox1"),
+            .onScreen(20, "pnBox1", "1 Unemployment", {377, 24, 130, 49}, "edBox1")
+            .labelled({"compensation"}),
         AmountField("Box2")
             .yearly()
             .inBox("2")
@@ -206,14 +207,16 @@ TFormFacts Form1099GFacts()
             .amountTotal()
             .tokenAs("~2")
             .printAt(42, 8.8f)
-            .onScreen(21, "pnBox2", "2 State or local income tax", {377, 72, 130, 49}, "edBox2"),
+            .onScreen(21, "pnBox2", "2 State or local income tax", {377, 72, 130, 49}, "edBox2")
+            .labelled({"refunds, credits, or offsets"}),
         TextField("Box3")
             .yearly()
             .importedAs(TImportPosition::Rule::TaxYear, years.first, years.last)
             .inBox("3")
             .tokenAs("~3")
             .printAt(45.5f, 10.8f)
-            .onScreen(22, "pnBox3", "3 Box 2 is for tax year", {377, 120, 130, 39}, "edBox3"),
+            .onScreen(22, "pnBox3", "3 Box 2 is for tax year", {377, 120, 130, 39}, "edBox3")
+            .masked(Form1099GTaxYearMask(years), Form1099GTaxYearHint(years)),
         AmountField("Box4")
             .yearly()
             .inBox("4")
@@ -251,7 +254,8 @@ TFormFacts Form1099GFacts()
             .inBox("8")
             .tokenAs("~8")
             .printAt(65.5f, 15.95f)
-            .onScreen(27, "pnBox8", "8 Check if box 2 is", {506, 213, 134, 56}, "chBox8"),
+            .onScreen(27, "pnBox8", "8 Check if box 2 is", {506, 213, 134, 56}, "chBox8")
+            .labelled({"trade or business", "income .  .  .  .  .  .  ."}),
         AmountField("Box9")
             .yearly()
             .exportedAfterHistory()
@@ -281,20 +285,6 @@ TFormFacts Form1099GFacts()
             .onScreen(35, "pnBox11", "11 State tax withheld", {535, 306, 105, 39},
                       "edState1IncomeTax"),
     };
-    for (TFormField& field : f.fields) {
-        if (field.field == QLatin1String("Box1"))
-            field.screen.labels = {QStringLiteral("compensation")};
-        else if (field.field == QLatin1String("Box2"))
-            field.screen.labels = {QStringLiteral("refunds, credits, or offsets")};
-        else if (field.field == QLatin1String("Box8"))
-            field.screen.labels = {QStringLiteral("trade or business"),
-                                   QStringLiteral("income .  .  .  .  .  .  .")};
-        else if (field.field == QLatin1String("Box3")) {
-            TBoxControl& year = field.screen.controls.front();
-            year.mask = Form1099GTaxYearMask(years);
-            year.hint = Form1099GTaxYearHint(years);
-        }
-    }
     f.extraTokens = ownTokens();
     f.calculatedFields = {{.name = QStringLiteral("PMailBlankBox"),
                            .size = 15,

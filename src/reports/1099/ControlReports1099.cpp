@@ -118,11 +118,6 @@ TControlReportLayout misc()
               one(RightAt(br, Amount("State2IncomeTax")))}),
     };
     l.separator = 0.09;
-    l.summedFields = {
-        "Rents",        "Royalties",   "Other",      "Federal",         "Fishing",
-        "Medical",      "Nonemployee", "Substitute", "CropInsurance",   "ExcessGoldenParachute",
-        "AttorneyFees", "Box15a",      "Box15b",     "State1IncomeTax", "State2IncomeTax",
-        "State1Income", "State2Income"};
     l.summary = line(
         1.56,
         {countAndHash(0.73, 2.23, 0.38, 0.57), captionTotal(a, "Box 1", ar, Total("Rents"), 0.03),
@@ -188,8 +183,6 @@ TControlReportLayout g()
                     one(At(3.11, Flag("Box8", "Box 2 is trade or business income.")))}),
     };
     l.separator = 0.08;
-    l.summedFields = {"Box1",    "Box2", "Box4", "Box5", "Box6", "Box7", "Box9", "State1IncomeTax",
-                      "BlankBox"};
     l.summary = line(0.59, {countAndHash(0.60, 2.10, 0.03, 0.21), one(totalAt(4.77, "Box1", 0.03)),
                             one(totalAt(6.56, "Box5", 0.03)), one(totalAt(7.45, "Box7", 0.03)),
                             one(totalAt(4.77, "Box2", 0.21)), one(totalAt(5.65, "Box4", 0.21)),
@@ -238,8 +231,6 @@ TControlReportLayout h()
         line(0.18, {monthPair(5)}),
     };
     l.separator = 0.12;
-    l.summedFields = {"HCTCAdvance", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                      "Jul",         "Aug", "Sep", "Oct", "Nov", "Dec"};
     TReportLine summary =
         line(1.15, {countAndHash(0.60, 2.12, 0.04, 0.22), one(totalAt(4.64, "HCTCAdvance", 0.04))});
     const double rows[6] = {0.04, 0.22, 0.40, 0.59, 0.77, 0.95};
@@ -296,8 +287,6 @@ TControlReportLayout interest()
         line(0.18, {one(At(0.60, Account()))}),
     };
     l.separator = 0.12;
-    l.summedFields = {"InterestIncome", "Early",      "InterestOnBonds", "Federal",
-                      "Investment",     "ForeignTax", "TaxExempt",       "PrivateActivity"};
     const double tr = 7.47;
     l.summary = line(0.95, {countAndHash(0.60, 2.10, 0.03, 0.21),
                             captionTotal(a, "Int. income", ar, Total("InterestIncome"), 0.03),
@@ -377,7 +366,6 @@ TControlReportLayout ltc()
         line(0.18, {one(At(0.52, Account(true)))}),
     };
     l.separator = 0.10;
-    l.summedFields = {"Box1", "Box2"};
     l.summary = line(0.40, {countAndHash(0.52, 2.21, 0.03, 0.21, QStringLiteral("policyholders")),
                             one(totalAt(6.71, "Box1", 0.03)), one(totalAt(7.49, "Box2", 0.03))});
     return l;

@@ -3,7 +3,7 @@
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
 #include "common/DialogRunner.h"
-#include "controls/NotesDialog.h"
+#include "controls/NotesEditorDialog.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "datastore/DataModule.h"

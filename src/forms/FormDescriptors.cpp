@@ -531,6 +531,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.rollForward = f.rollForward;
         d.irsImport = f.irsImport;
         d.files = f.files;
+        d.menu = std::move(f.menu);
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         list.push_back(std::move(d));
     }

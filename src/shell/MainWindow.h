@@ -126,6 +126,11 @@ public:
     {
         ShowBalloon(title, text);
     }
+    void showProgressBalloon(const QString& title, const QString& text, int threshold,
+                             int count) override
+    {
+        ShowProgressBalloon(title, text, threshold, count);
+    }
     void setMessage(const QString& text) override { SetMessage(text); }
     void clearMessage() override { ClearMessage(); }
     void setMessageColor(unsigned rgb) override { SetMessageColor(QColor(QRgb(rgb))); }

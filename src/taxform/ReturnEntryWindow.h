@@ -38,7 +38,8 @@ struct TSearchColumn;
 
 class TReturnEntryWindow;
 
-// One item of an entry window's menus. Each window family has its own table of them.
+// One item of an entry window's menus: the shared table holds them, a type's descriptor states
+// how its menus differ.
 struct MenuItemSpec
 {
     const char* menu; // the top-level menu's component name; an item with no name opens one
@@ -49,6 +50,13 @@ struct MenuItemSpec
     bool separatorAfter = false;
     const char* orderIndex = nullptr; // an Order By item: the index it orders by
     int indicatorTool = -1;           // an indicator tool: its number in menu order
+};
+
+// A command of a family's window, run by the menu item of that name.
+struct TMenuCommand
+{
+    const char* item;
+    void (TReturnEntryWindow::*command)();
 };
 
 // The framework's entry window: the paper form's boxes over one client's return table, the
@@ -63,13 +71,17 @@ class TReturnEntryWindow : public TTaxChild
     Q_OBJECT
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
-    // A family whose menus differ from the information returns' gives its own table.
-    TReturnEntryWindow(const TFormDescriptor& descriptor, std::span<const MenuItemSpec> menus,
+    // A family's window gives the commands of its own menu items (and of the shared items it
+    // runs otherwise); the items themselves come from the descriptor.
+    TReturnEntryWindow(const TFormDescriptor& descriptor, std::span<const TMenuCommand> ownCommands,
                        QWidget* parent = nullptr);
     ~TReturnEntryWindow() override;
 
-    // The menus of the information returns' windows.
+    // The menus shared by every entry window.
     static std::span<const MenuItemSpec> InformationReturnMenus();
+    // The shared menus with a type's differences and a family's own commands.
+    static std::vector<MenuItemSpec> ComposeMenus(const TMenuFacts& facts,
+                                                  std::span<const TMenuCommand> ownCommands);
 
     Table& txForm() { return m_table; }
     TDataSource& DataSource() { return m_source; }
@@ -199,6 +211,9 @@ public:
     // The value of a "~" token of the current return on a plain-paper copy; false for a token
     // the form does not know.
     virtual bool FormToken(const QString& token, QString& value);
+    // Plays a form image onto the job's page with the current return's tokens (FormToken);
+    // false when the image cannot be read.
+    bool PlayReturnImage(const QByteArray& image, const QRectF& target);
     void SetLegalPaper(bool legal);
     bool LegalPaper = false;
     // The raw print jobs of the running print command; nullptr when none runs.
@@ -250,8 +265,18 @@ protected:
     virtual void PrepareRawFiler(bool dotMatrix) {}
     // What the family's dot-matrix job and dialog need besides the common set-up.
     virtual void PrepareDotMatrixDialog(TDotMatrixDlg& dialog) {}
-    virtual void PrintLaser() {}
-    virtual void PrintDotMatrix() {}
+    // The raw print routines of each press of Print: the transmittal, an alignment sample or
+    // the copies of the returns.
+    void PrintLaser();
+    void PrintDotMatrix();
+    // The raw transmittal's job title, and the transmittal written into its open job; with
+    // alignment, the dot-matrix sample figures.
+    virtual QString RawTransmittalTitle(bool dotMatrix) const { return windowTitle(); }
+    virtual void PrintLaserTransmittal() {}
+    virtual void PrintDotMatrixTransmittal(bool alignment) {}
+    // Before the raw copies of the returns print: false ends the job silently (a filter the
+    // user cancelled).
+    virtual bool BeforeRawCopies(int singleRecord) { return true; }
     // File > Print Forms on the GDI print dialog.
     void showGdiDialog(int selected);
     // Before the transmittal's document begins: false ends the job silently (a dialog the user
@@ -273,7 +298,7 @@ protected:
     virtual bool PlaceImages(const QStringList& formIds, int& slot);
     // After the last return of a copy that printed, at the slot it left.
     virtual void FinishCopy(const QStringList& formIds, int slot) {}
-    template <typename Dialog> void fillDialogLabels(Dialog& dialog, const QString& printerName);
+    void fillDialogLabels(class TPrintOptionsDlg& dialog, const QString& printerName);
     void MarkPrinted(const QList<qint64>& counters);
     // Marks the returns of a raw job that ended well; a failure says so through `say` and
     // marks none.
@@ -350,6 +375,30 @@ protected:
     using TImportProgress = std::function<void(int count)>;
     void RunMeteredImport(const QString& order, const QString& fileName, int total, int minimum,
                           const std::function<void(const TImportProgress&)>& work);
+    // An agency file written earlier read back into the window's returns: the file chosen, a
+    // first pass that counts and checks its records under the meter, the counts dialog, and the
+    // returns written in a second pass by RunMeteredImport.
+    struct TAgencyFileCounts
+    {
+        int filers = 0;
+        int returns = 0;
+    };
+    struct TAgencyFileImport
+    {
+        QString title;  // of the open dialog
+        QString filter; // the file names offered first
+        int recordLength = 750;
+        class TfmIRSTAX* dialog = nullptr;
+        // The first pass; nothing when it refused the file and said so.
+        std::function<std::optional<TAgencyFileCounts>(class QFile& file,
+                                                       const std::function<void(int)>& progress,
+                                                       class ScopedCursor& hourglass)>
+            scan;
+        std::function<void(class QFile& file, const QString& path, bool includeAmounts,
+                           const TImportProgress& progress)>
+            import;
+    };
+    void RunAgencyFileImport(const TAgencyFileImport& run);
     // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
     // and the main window's meter (with withMeter); on every path the window comes back with its
     // order, its current return (or a refresh when it went) and the focus in the TIN box.

@@ -305,9 +305,8 @@ void TReturnEntryWindow::muMainFileRestoreClick()
     const QString order = m_table.indexName();
     TqyMain* main = mainWindow();
     TNeatoMeter* meter = main ? main->Meter() : nullptr;
-    if (main)
-        main->ShowProgressBalloon(QStringLiteral("Restoring..."), QFileInfo(path).fileName(), 100,
-                                  reader.returns());
+    shell().showProgressBalloon(QStringLiteral("Restoring..."), QFileInfo(path).fileName(), 100,
+                                reader.returns());
     ScopedCursor hourglass;
     auto importing = begin(Activity::Importing);
     m_table.disableControls();

@@ -30,8 +30,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
     // no longer does.
     auto computing = begin(Activity::ComputingTotals);
     const auto finish = qScopeGuard([this, &bookmark, meter, &cursor, &computing] {
-        if (TqyMain* main = mainWindow())
-            main->ShowBalloon(QString(), QString());
+        shell().showBalloon(QString(), QString());
         try {
             m_table.cancel(); // drops the scratch record
         } catch (const std::exception&) {
@@ -67,8 +66,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
         meter->setCompleted(0);
         meter->show();
     }
-    if (main)
-        main->ShowProgressBalloon(QStringLiteral("Computing totals..."), windowTitle(), 500, count);
+    shell().showProgressBalloon(QStringLiteral("Computing totals..."), windowTitle(), 500, count);
     m_table.disableControls();
     const int tallied = run.tally([meter] {
         if (meter)
@@ -90,8 +88,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
         if (p.x() > 0 && p.y() > 0 && p.x() < screen.width() - 100 && p.y() < screen.height() - 100)
             at = p;
     }
-    if (main)
-        main->ShowBalloon(QString(), QString());
+    shell().showBalloon(QString(), QString());
     ShowInfoAt(run.message(), at.x(), at.y());
     if (ConfirmQuestion(run.screenPrintQuestion)) {
         RecordLabel()->setText(FormatText(LoadStr(TotalRecordsText), {tallied}));

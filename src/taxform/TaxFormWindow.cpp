@@ -169,6 +169,7 @@ TTaxChild::TTaxChild(const TFormDescriptor& descriptor, QWidget* parent)
     connect(m_navigator, &TDBNavigator::clicked, this, [this] { NavigatorClick(); });
 
     m_form1096Image.clear();
+    // A new window takes down the main window's balloon before any service of its run speaks.
     if (TqyMain* main = mainWindow())
         main->ShowBalloon(QString(), QString());
     // Creation ends at the first show, not at the end of a scope.
@@ -212,6 +213,11 @@ TTaxChild* TTaxChild::Instance(int formType)
 TqyMain* TTaxChild::mainWindow() const
 {
     return m_quiet ? nullptr : TqyMain::instance();
+}
+
+ShellServices& TTaxChild::shell() const
+{
+    return m_quiet ? ShellServices::silent() : ctx().shell();
 }
 
 TQYDM* TTaxChild::dataModule() const
@@ -985,11 +991,9 @@ void TTaxChild::DestroyOnce()
 void TTaxChild::FormDestroy()
 {
     m_form1096Image.clear();
+    shell().showBalloon(QString(), QString());
+    shell().clearMessage();
     TqyMain* main = mainWindow();
-    if (main) {
-        main->ShowBalloon(QString(), QString());
-        main->ClearMessage();
-    }
     TQYDM* dm = dataModule();
     if (main && dm && dm->Client.isActive()) {
         int others = 0;

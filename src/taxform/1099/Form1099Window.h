@@ -50,16 +50,13 @@ public:
     // A type's own items of the preprinted copy that no field of its descriptor gives.
     virtual void PrintGdiOwnItems(bool fedCopyA, bool truncateTin);
 
-    // The PCL laser print routine: the transmittal, or one raw job per selected copy.
-    void PrintLaser() override;
-    // Form 1096 into the open job.
-    void PrintLaser1096();
+    // Form 1096 into the open raw job.
+    QString RawTransmittalTitle(bool dotMatrix) const override;
+    void PrintLaserTransmittal() override;
     // The current return at the slot of the page.
     void PrintLaserReturn(int slot) override;
-    // The dot-matrix print routine: the transmittal, an alignment sample or the returns.
-    void PrintDotMatrix() override;
     // Form 1096 into the open job; with alignment, 9999 forms and amounts of 9999999.99.
-    void PrintDotMatrix1096(bool alignment);
+    void PrintDotMatrixTransmittal(bool alignment) override;
     // The current return as one form's lines.
     void PrintDotMatrixReturn() override;
 

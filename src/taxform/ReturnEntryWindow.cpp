@@ -1,6 +1,7 @@
 #include "ReturnEntryWindow.h"
 
 #include "DbControls.h"
+#include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
@@ -273,6 +274,7 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
 
     OpenFormTable(m_table, m_source);
     buildScreen(menus);
+    m_traits = std::make_unique<TReturnEntryTraits>(*this);
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();
@@ -800,6 +802,8 @@ void TReturnEntryWindow::RefreshPayerBlock()
         }
         m_lbPayerFederalId->setFont(font);
     }
+    if (m_traits)
+        m_traits->payerBlockRefreshed(client);
 }
 
 void TReturnEntryWindow::UpdateLocator()

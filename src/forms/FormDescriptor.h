@@ -3,6 +3,7 @@
 #include "core/FormTypeTable.h"
 #include "core/Refusal.h"
 #include "db/TableDef.h"
+#include "forms/FormTraits.h"
 
 #include <QPoint>
 #include <QRect>
@@ -599,6 +600,7 @@ struct TFormFacts
     std::optional<TIrsImport> irsImport;     // none: the type has no IRSTAX import yet
     std::optional<TReturnFiles> files;       // none: no export, backup or restore yet
     TMenuFacts menu;                         // its menus' differences from the shared ones
+    TFormTraits traits;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -635,6 +637,7 @@ struct TFormDescriptor
     std::optional<TIrsImport> irsImport;
     std::optional<TReturnFiles> files;
     TMenuFacts menu;
+    TFormTraits traits;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 

@@ -26,39 +26,39 @@ QPointer<TDotMatrixDlg> g_dot;
 
 struct OverlayEntry
 {
-    const char* code;
+    int formType;
     const char *a, *b, *instructions, *c, *d, *one, *two, *fourUp;
 };
 
 // The overlay files of the copies; "" for none.
 constexpr OverlayEntry overlayTable[] = {
-    {"1099-MISC", "", "MISB", "MISBI", "MISC", "", "MIS1", "MIS2", ""},
-    {"1099-DIV", "", "DIVB", "DIVBI", "DIVC", "", "", "", ""},
-    {"1099-INT", "", "INTB", "INTBI", "INTC", "", "", "", ""},
-    {"1099-OID", "", "OIDB", "OIDBI", "OIDC", "", "", "", ""},
-    {"1099-PATR", "", "PATB", "PATBI", "PATC", "", "", "", ""},
-    {"1099-A", "", "AB", "ABI", "AC", "", "", "", ""},
-    {"1099-B", "", "BB", "BBI", "BC", "", "", "", ""},
-    {"1099-C", "", "CB", "CBI", "CC", "", "", "", ""},
-    {"1099-CAP", "", "CAPB", "CAPBI", "CAPC", "", "", "", ""},
-    {"1099-G", "", "GB", "GBI", "GC", "", "", "", ""},
-    {"1099-H", "", "HB", "HBI", "HC", "", "", "", ""},
-    {"1099-LTC", "", "LTCB", "LTCBI", "LTCC", "LTCD", "", "", ""},
-    {"1099-SA", "", "SAB", "SABI", "SAC", "", "", "", ""},
-    {"1099-Q", "", "QB", "QBI", "QC", "", "", "", ""},
-    {"1099-R", "", "RB", "", "RC", "RD", "R1", "R2", "R4UP"},
-    {"1099-S", "", "SB", "SBI", "SC", "", "", "", ""},
-    {"1098", "", "1098B", "1098BI", "1098C", "", "", "", ""},
-    {"1098-C", "", "1098CB", "1098CCI", "1098CC", "1098CD", "", "", ""},
-    {"1098-E", "", "1098EB", "1098EBI", "1098EC", "", "", "", ""},
-    {"1098-T", "", "1098TB", "1098TBI", "1098TC", "", "", "", ""},
-    {"3921", "", "3921B", "3921BI", "3921C", "3921D", "", "", ""},
-    {"3922", "", "3922B", "3922BI", "3922C", "", "", "", ""},
-    {"5498", "", "5498B", "5498BI", "5498C", "", "", "", ""},
-    {"5498-ESA", "", "5498EB", "5498EBI", "5498EC", "", "", "", ""},
-    {"5498-SA", "", "5498SB", "5498SBI", "5498SC", "", "", "", ""},
-    {"W2", "", "W2B", "", "W2C", "W2D", "W21", "W22", "W24UP"},
-    {"W2G", "W2GA", "W2GB", "W2GCI", "W2GC", "W2GD", "W2G1", "W2G2", ""},
+    {ftMISC, "", "MISB", "MISBI", "MISC", "", "MIS1", "MIS2", ""},
+    {ftDIV, "", "DIVB", "DIVBI", "DIVC", "", "", "", ""},
+    {ftINT, "", "INTB", "INTBI", "INTC", "", "", "", ""},
+    {ftOID, "", "OIDB", "OIDBI", "OIDC", "", "", "", ""},
+    {ftPATR, "", "PATB", "PATBI", "PATC", "", "", "", ""},
+    {ftA, "", "AB", "ABI", "AC", "", "", "", ""},
+    {ftB, "", "BB", "BBI", "BC", "", "", "", ""},
+    {ftC, "", "CB", "CBI", "CC", "", "", "", ""},
+    {ftCAP, "", "CAPB", "CAPBI", "CAPC", "", "", "", ""},
+    {ftG, "", "GB", "GBI", "GC", "", "", "", ""},
+    {ftH, "", "HB", "HBI", "HC", "", "", "", ""},
+    {ftLTC, "", "LTCB", "LTCBI", "LTCC", "LTCD", "", "", ""},
+    {ftSA, "", "SAB", "SABI", "SAC", "", "", "", ""},
+    {ftQ, "", "QB", "QBI", "QC", "", "", "", ""},
+    {ftR, "", "RB", "", "RC", "RD", "R1", "R2", "R4UP"},
+    {ftS, "", "SB", "SBI", "SC", "", "", "", ""},
+    {ft1098, "", "1098B", "1098BI", "1098C", "", "", "", ""},
+    {ft1098C, "", "1098CB", "1098CCI", "1098CC", "1098CD", "", "", ""},
+    {ft1098E, "", "1098EB", "1098EBI", "1098EC", "", "", "", ""},
+    {ft1098T, "", "1098TB", "1098TBI", "1098TC", "", "", "", ""},
+    {ft3921, "", "3921B", "3921BI", "3921C", "3921D", "", "", ""},
+    {ft3922, "", "3922B", "3922BI", "3922C", "", "", "", ""},
+    {ft5498, "", "5498B", "5498BI", "5498C", "", "", "", ""},
+    {ft5498ESA, "", "5498EB", "5498EBI", "5498EC", "", "", "", ""},
+    {ft5498SA, "", "5498SB", "5498SBI", "5498SC", "", "", "", ""},
+    {ftW2, "", "W2B", "", "W2C", "W2D", "W21", "W22", "W24UP"},
+    {ftW2G, "W2GA", "W2GB", "W2GCI", "W2GC", "W2GD", "W2G1", "W2G2", ""},
 };
 
 QString overlayName(const char* name)
@@ -68,18 +68,23 @@ QString overlayName(const char* name)
 
 } // namespace
 
-OverlayCatalogueRow OverlayCatalogue(const QString& code)
+OverlayCatalogueRow OverlayCatalogue(int formType)
 {
     OverlayCatalogueRow row;
     for (const OverlayEntry& e : overlayTable) {
-        if (code != QLatin1String(e.code))
+        if (e.formType != formType)
             continue;
         row = {overlayName(e.a),   overlayName(e.b),     overlayName(e.instructions),
                overlayName(e.c),   overlayName(e.d),     overlayName(e.one),
                overlayName(e.two), overlayName(e.fourUp)};
-        row.noPreprinted4Up = code == QLatin1String("1099-R");
+        row.noPreprinted4Up = formType == ftR;
     }
     return row;
+}
+
+OverlayCatalogueRow OverlayCatalogue(const QString& code)
+{
+    return OverlayCatalogue(FormTypeOfFormName(code));
 }
 
 // --- TLaserDlg --------------------------------------------------------------------------------

@@ -16,6 +16,8 @@ struct OverlayCatalogueRow
     QString a, b, instructions, c, d, one, two, fourUp;
     bool noPreprinted4Up = false;
 };
+// Keyed by form type; the name of a type's entry window finds the same row.
+OverlayCatalogueRow OverlayCatalogue(int formType);
 OverlayCatalogueRow OverlayCatalogue(const QString& code);
 
 // "PCL Print Options": the print dialog of the PCL laser printer kind. Each copy prints as one

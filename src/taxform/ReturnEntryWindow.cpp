@@ -1,6 +1,7 @@
 #include "ReturnEntryWindow.h"
 
 #include "DbControls.h"
+#include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
@@ -334,7 +335,12 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
     m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
 
     OpenFormTable(m_table, m_source);
+<<<<<<< HEAD
     buildScreen(ComposeMenus(Descriptor().menu, ownCommands));
+=======
+    buildScreen(menus);
+    m_traits = std::make_unique<TReturnEntryTraits>(*this);
+>>>>>>> house-traits
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();
@@ -862,6 +868,8 @@ void TReturnEntryWindow::RefreshPayerBlock()
         }
         m_lbPayerFederalId->setFont(font);
     }
+    if (m_traits)
+        m_traits->payerBlockRefreshed(client);
 }
 
 void TReturnEntryWindow::UpdateLocator()

@@ -37,6 +37,7 @@ class TTextImportReader;
 struct TSearchColumn;
 
 class TReturnEntryWindow;
+class TReturnEntryTraits;
 
 // One item of an entry window's menus: the shared table holds them, a type's descriptor states
 // how its menus differ.
@@ -69,6 +70,8 @@ struct TMenuCommand
 class TReturnEntryWindow : public TTaxChild
 {
     Q_OBJECT
+    friend class TReturnEntryTraits;
+
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
     // A family's window gives the commands of its own menu items (and of the shared items it
@@ -97,6 +100,8 @@ public:
     QWidget* container() const { return m_container; }
     // The mode icon shown now: 14-17, or 30-33 with the key of a protected form.
     int ModeIcon() const;
+    // What applies the type's traits to the window.
+    TReturnEntryTraits& Traits() const { return *m_traits; }
 
     void BindToolbar() override;
     void FormShow() override;
@@ -230,9 +235,9 @@ protected:
     // The open dialog's filter of the agency's own files, offered first by the text import;
     // empty for a type whose text import offers none.
     virtual QString AgencyFileFilter() const;
-    // The calculated fields of the current record were computed again: a type's window shows
-    // what it derives from them.
-    virtual void CalculatedFieldsChanged(Table& table) {}
+    // The calculated fields of the current record were computed again: the type's traits, or a
+    // family's window, show what they derive from them.
+    virtual void CalculatedFieldsChanged(Table& table);
     // The record rules of the table's events: a new return's defaults, the checks of a save
     // (the first refusal) and the taxpayer book that a saved return updates.
     virtual void InsertDefaults(Table& table);
@@ -355,8 +360,8 @@ protected:
     void DataSourceStateChange();
     void RepaintModeIcon();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The address layout has switched to foreign or back; a type with a second address block
-    // switches it too.
+    // The address layout has switched to foreign or back; a second address block of the type's
+    // traits switches too.
     virtual void ForeignLayoutChanged(bool foreign);
     // For a form with its own foreign boxes (W-2, W-2c): the domestic state and ZIP boxes give
     // way to the foreign state, postal code and country, and the focus leaves the Foreign box
@@ -497,6 +502,7 @@ private:
     int m_savedCityPanelWidth = 0;
     TReturnRules m_rules{Descriptor()};
     TLastAddress m_lastAddress;
+    std::unique_ptr<TReturnEntryTraits> m_traits; // the type's own behaviour
 };
 
 // Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).

@@ -1,6 +1,7 @@
 // File > Totals: one pass over the window's returns, shown in the form image as a scratch record
 // that is never saved.
 
+#include "ReturnEntryTraits.h"
 #include "ReturnEntryWindow.h"
 
 #include "controls/Meter.h"
@@ -20,6 +21,9 @@ constexpr int TotalRecordsText = 144;
 
 void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
 {
+    // The controls the scratch record has nothing for stay hidden while the totals run.
+    m_traits->showTotals(true);
+    const auto showAgain = qScopeGuard([this] { m_traits->showTotals(false); });
     if (!m_table.isActive() || m_table.state() != TableState::Browse)
         return; // a return being edited would be lost with the scratch record
     const QString bookmark = m_table.bookmark();

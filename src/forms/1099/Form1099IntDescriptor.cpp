@@ -338,5 +338,11 @@ TFormFacts Form1099IntFacts()
                          "CUSIP"},
     };
     f.raw = rawLayout();
+    f.traits = TFormTraits{
+        .clientFields = {{.box = "pnRTN",
+                          .control = "dbtextClientRTN",
+                          .field = "RTN",
+                          .printAndMailColumn = "PayerRTN"}},
+    };
     return f;
 }

@@ -359,5 +359,6 @@ TFormFacts FormW2Facts()
     f.required = {{.field = QStringLiteral("FirstName"), .label = QStringLiteral("First name")},
                   {.field = QStringLiteral("LastName"), .label = QStringLiteral("Last name")},
                   {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")}};
+    f.traits = TFormTraits{.telephoneForQuestions = true};
     return f;
 }

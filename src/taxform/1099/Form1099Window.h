@@ -13,8 +13,8 @@ struct TRawItem;
 
 // The entry window of the information returns that go to the IRS: the framework's entry window
 // with the totals and the figures of Form 1096, the printing of the copies and the IRS file.
-// What the types do differently comes from their descriptors; a type's own class adds only its
-// own behaviour.
+// What the types do differently comes from their descriptors and their traits: a type has no
+// window class of its own.
 class T1099Window : public TReturnEntryWindow
 {
     Q_OBJECT
@@ -36,19 +36,17 @@ public:
     void muMainFileMagMediaClick() override;
 
     // The value of a "~" token of the current return on a plain-paper copy: the tokens every
-    // return shares, then the type's own; false for a token the form does not know.
+    // return shares, then the type's own of its traits; false for a token the form does not
+    // know.
     bool FormToken(const QString& token, QString& value) override;
-    // A type's own tokens that no field of its descriptor gives (a block of lines, a date).
-    virtual bool OwnFormToken(const QString& token, QString& value);
 
     // --- printing ---------------------------------------------------------------------------
     void muMainFileCustomizeClick() override;
     // Form 1096 from the 1096 tally; false when its image is missing.
     bool PrintGdiTransmittal() override;
-    // The current return as text on the preprinted Copy A, in the sheet's slot.
+    // The current return as text on the preprinted Copy A, in the sheet's slot, with the
+    // type's own texts of its traits.
     void PrintGdiReturn(int slot) override;
-    // A type's own items of the preprinted copy that no field of its descriptor gives.
-    virtual void PrintGdiOwnItems(bool fedCopyA, bool truncateTin);
 
     // Form 1096 into the open raw job.
     QString RawTransmittalTitle(bool dotMatrix) const override;
@@ -67,6 +65,8 @@ protected:
     void FillAlignmentSample(Table& row) override;
 
 private:
+    // The type's own token of its traits.
+    bool ownToken(const QString& token, QString& value);
     // The text of a raw item of the current return; dot: the dot-matrix rules.
     QString rawItemText(const TRawItem& item, bool dot, bool truncateTin);
 

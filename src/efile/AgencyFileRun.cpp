@@ -112,29 +112,21 @@ ReportableCounts CountReportable(Table& returns, ReportableScope scope)
     return counts;
 }
 
-Field& RequiredField(Table& rows, const QString& name)
+namespace {
+
+Table& opened(Table& rows, const QString& indexName)
 {
-    Field* field = rows.findField(name);
-    if (!field)
-        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(rows.tableName(), name));
-    return *field;
+    rows.setIndexName(indexName);
+    rows.setReadOnly(true);
+    rows.open();
+    return rows;
 }
 
-std::vector<Field*> RequiredFields(Table& rows, const char* names, char separator)
-{
-    std::vector<Field*> fields;
-    if (!names)
-        return fields;
-    for (const QString& name : QString::fromLatin1(names).split(QLatin1Char(separator)))
-        fields.push_back(&RequiredField(rows, name));
-    return fields;
-}
+} // namespace
 
-TAgencyRows::TAgencyRows(Table& shown) : m_rows(shown.database(), shown.tableName())
+TAgencyRows::TAgencyRows(Table& shown)
+    : m_rows(shown.database(), shown.tableName()), m_columns(opened(m_rows, shown.indexName()))
 {
-    m_rows.setIndexName(shown.indexName());
-    m_rows.setReadOnly(true);
-    m_rows.open();
 }
 
 void RunAgencyFile(Table& client, const QString& title, const QString& doing,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ReportableCounts.h"
+#include "core/Exceptions.h"
+#include "db/ColumnScan.h"
 #include "db/Table.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class Field;
@@ -44,10 +47,25 @@ enum class ReportableScope {
 // returns less those flagged G or C.
 ReportableCounts CountReportable(Table& returns, ReportableScope scope);
 
-// A rows' field that a run reads; a table without it stops the run.
-Field& RequiredField(Table& rows, const QString& name);
+// A rows' field that a run reads (of a cursor or of a column scan); a table without it stops
+// the run.
+template <typename Rows> auto& RequiredField(Rows& rows, const QString& name)
+{
+    auto* field = rows.findField(name);
+    if (!field)
+        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(rows.tableName(), name));
+    return *field;
+}
 // The fields named in the list (null: none), each required.
-std::vector<Field*> RequiredFields(Table& rows, const char* names, char separator);
+template <typename Rows> auto RequiredFields(Rows& rows, const char* names, char separator)
+{
+    std::vector<std::remove_reference_t<decltype(RequiredField(rows, QString()))>*> fields;
+    if (!names)
+        return fields;
+    for (const QString& name : QString::fromLatin1(names).split(QLatin1Char(separator)))
+        fields.push_back(&RequiredField(rows, name));
+    return fields;
+}
 
 // The rows a run writes: a read-only cursor of the run's own over the table a window shows, in
 // the window's order, so the window's record, grid and controls stay as they are meanwhile.
@@ -55,16 +73,30 @@ class TAgencyRows
 {
 public:
     explicit TAgencyRows(Table& shown);
+    // The cursor, for a reader that reads its fields; or the columns, for a reader that names
+    // the fields it reads and reads them typed from one statement over the rows. The walk goes
+    // through whichever the reader took.
     Table& table() { return m_rows; }
+    ColumnScan& columns() { return m_columns; }
 
     // Calls `row` on each row from the first. The progress goes to the events; painting and
     // timers are served every few hundred rows, clicks and keys wait until the file is written.
     template <typename Row> void walk(const TMagFileEvents& events, Row&& row)
     {
-        // The list of the rows is read once: it gives the walk its order and the meter its end.
-        const int total = m_rows.recordCount();
+        if (m_columns.isUsed())
+            walkThrough(m_columns, events.progress ? m_columns.count() : 0, events, row);
+        else // the list of the rows gives the walk its order and the meter its end
+            walkThrough(m_rows, m_rows.recordCount(), events, row);
+    }
+
+private:
+    static constexpr int PumpEvery = 256;
+
+    template <typename Rows, typename Row>
+    static void walkThrough(Rows& rows, int total, const TMagFileEvents& events, Row& row)
+    {
         int done = 0;
-        for (m_rows.first(); !m_rows.eof(); m_rows.next()) {
+        for (rows.first(); !rows.eof(); rows.next()) {
             ++done;
             if (events.progress)
                 events.progress(done, total);
@@ -74,9 +106,8 @@ public:
         }
     }
 
-private:
-    static constexpr int PumpEvery = 256;
     Table m_rows;
+    ColumnScan m_columns;
 };
 
 // The frame of an agency file run the user started, whichever file it writes: the client's TIN

@@ -73,30 +73,17 @@ class TAgencyRows
 {
 public:
     explicit TAgencyRows(Table& shown);
-    // The cursor, for a reader that reads its fields; or the columns, for a reader that names
-    // the fields it reads and reads them typed from one statement over the rows. The walk goes
-    // through whichever the reader took.
-    Table& table() { return m_rows; }
+    // The fields a reader names, read typed from one statement over the rows.
     ColumnScan& columns() { return m_columns; }
 
-    // Calls `row` on each row from the first. The progress goes to the events; painting and
-    // timers are served every few hundred rows, clicks and keys wait until the file is written.
+    // Calls `row` on each row from the first. The progress goes to the events (the rows are
+    // counted only for them); painting and timers are served every few hundred rows, clicks and
+    // keys wait until the file is written.
     template <typename Row> void walk(const TMagFileEvents& events, Row&& row)
     {
-        if (m_columns.isUsed())
-            walkThrough(m_columns, events.progress ? m_columns.count() : 0, events, row);
-        else // the list of the rows gives the walk its order and the meter its end
-            walkThrough(m_rows, m_rows.recordCount(), events, row);
-    }
-
-private:
-    static constexpr int PumpEvery = 256;
-
-    template <typename Rows, typename Row>
-    static void walkThrough(Rows& rows, int total, const TMagFileEvents& events, Row& row)
-    {
+        const int total = events.progress ? m_columns.count() : 0;
         int done = 0;
-        for (rows.first(); !rows.eof(); rows.next()) {
+        for (m_columns.first(); !m_columns.eof(); m_columns.next()) {
             ++done;
             if (events.progress)
                 events.progress(done, total);
@@ -105,6 +92,9 @@ private:
             row();
         }
     }
+
+private:
+    static constexpr int PumpEvery = 256;
 
     Table m_rows;
     ColumnScan m_columns;

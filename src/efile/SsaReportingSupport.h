@@ -76,7 +76,7 @@ TWageFileResult WriteWageFile(Writer& writer, Table& shown, const TMagFileEvents
     writer.BeginEmployer();
     {
         TAgencyRows rows(shown);
-        auto reader = makeReader(rows.table());
+        auto reader = makeReader(rows.columns());
         rows.walk(events, [&] {
             if (write(reader))
                 ++result.employees;

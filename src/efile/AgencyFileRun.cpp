@@ -112,6 +112,24 @@ ReportableCounts CountReportable(Table& returns, ReportableScope scope)
     return counts;
 }
 
+ScanField& RequiredField(ColumnScan& rows, const QString& name)
+{
+    ScanField* field = rows.findField(name);
+    if (!field)
+        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(rows.tableName(), name));
+    return *field;
+}
+
+std::vector<ScanField*> RequiredFields(ColumnScan& rows, const char* names, char separator)
+{
+    std::vector<ScanField*> fields;
+    if (!names)
+        return fields;
+    for (const QString& name : QString::fromLatin1(names).split(QLatin1Char(separator)))
+        fields.push_back(&RequiredField(rows, name));
+    return fields;
+}
+
 namespace {
 
 Table& opened(Table& rows, const QString& indexName)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ReportableCounts.h"
-#include "core/Exceptions.h"
 #include "db/ColumnScan.h"
 #include "db/Table.h"
 
@@ -11,10 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
-class Field;
 class TQYDM;
 
 // What every agency file run shares, whichever file it writes (the IRS file IRSTAX, the wage
@@ -47,25 +44,10 @@ enum class ReportableScope {
 // returns less those flagged G or C.
 ReportableCounts CountReportable(Table& returns, ReportableScope scope);
 
-// A rows' field that a run reads (of a cursor or of a column scan); a table without it stops
-// the run.
-template <typename Rows> auto& RequiredField(Rows& rows, const QString& name)
-{
-    auto* field = rows.findField(name);
-    if (!field)
-        throw EQyError(QStringLiteral("Table %1 has no field %2").arg(rows.tableName(), name));
-    return *field;
-}
+// A rows' field that a run reads; a table without it stops the run.
+ScanField& RequiredField(ColumnScan& rows, const QString& name);
 // The fields named in the list (null: none), each required.
-template <typename Rows> auto RequiredFields(Rows& rows, const char* names, char separator)
-{
-    std::vector<std::remove_reference_t<decltype(RequiredField(rows, QString()))>*> fields;
-    if (!names)
-        return fields;
-    for (const QString& name : QString::fromLatin1(names).split(QLatin1Char(separator)))
-        fields.push_back(&RequiredField(rows, name));
-    return fields;
-}
+std::vector<ScanField*> RequiredFields(ColumnScan& rows, const char* names, char separator);
 
 // The rows a run writes: a read-only cursor of the run's own over the table a window shows, in
 // the window's order, so the window's record, grid and controls stay as they are meanwhile.

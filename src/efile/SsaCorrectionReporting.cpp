@@ -12,6 +12,7 @@
 #include "core/TextFields.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
+#include "db/ColumnScan.h"
 #include "db/Query.h"
 #include "db/Table.h"
 
@@ -29,7 +30,7 @@ using namespace SsaReporting;
 class Side
 {
 public:
-    Side(Table& w2cs, QChar prefix)
+    Side(ColumnScan& w2cs, QChar prefix)
     {
         auto f = [&w2cs, prefix](const QString& name) {
             return &RequiredField(w2cs, prefix + name);
@@ -70,21 +71,21 @@ public:
     Money localWages(int slot) const { return m_localWages[slot]->asMoney(); }
 
 private:
-    QHash<QString, Field*> m_amounts;
-    Field* m_b12Code[4];
-    Field* m_b12Amount[4];
-    Field *m_sta, *m_ret, *m_tps;
-    Field* m_state[2];
-    Field* m_stateWages[2];
-    Field* m_stateTax[2];
-    Field* m_localWages[2];
+    QHash<QString, ScanField*> m_amounts;
+    ScanField* m_b12Code[4];
+    ScanField* m_b12Amount[4];
+    ScanField *m_sta, *m_ret, *m_tps;
+    ScanField* m_state[2];
+    ScanField* m_stateWages[2];
+    ScanField* m_stateTax[2];
+    ScanField* m_localWages[2];
 };
 
 // Reads each W-2c into the writer's values, with its fields found once.
 class W2cReader
 {
 public:
-    W2cReader(TQYDM& dm, Table& w2cs)
+    W2cReader(TQYDM& dm, ColumnScan& w2cs)
         : m_previous(w2cs, u'P'), m_correct(w2cs, u'C'), m_employee(dm, w2cs)
     {
         auto f = [&w2cs](const char* name) { return &RequiredField(w2cs, QLatin1String(name)); };
@@ -184,8 +185,8 @@ public:
 private:
     Side m_previous, m_correct;
     EmployeeFields m_employee;
-    Field *m_ssn, *m_incorrectSsn;
-    Field *m_pFirst, *m_pMiddle, *m_pLast;
+    ScanField *m_ssn, *m_incorrectSsn;
+    ScanField *m_pFirst, *m_pMiddle, *m_pLast;
 };
 
 } // namespace
@@ -220,7 +221,7 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
         writer, w2cs, events,
         QStringLiteral("There are no W-2cs to report in this run (marked for e-filing, not void, "
                        "not excluded); nothing was written"),
-        [&](Table& rows) { return W2cReader(dm, rows); },
+        [&](ColumnScan& rows) { return W2cReader(dm, rows); },
         [&](const W2cReader& reader) {
             if (!reader.selected(options))
                 return false;

@@ -1,5 +1,7 @@
 #include "SsaElectronicReporting.h"
 
+#include "db/ColumnScan.h"
+
 #include "SsaReportingSupport.h"
 
 #include "SsaStateFileWriter.h"
@@ -10,6 +12,7 @@
 #include "core/StringTable.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
+#include "db/ColumnScan.h"
 #include "db/Query.h"
 #include "db/Table.h"
 #include "forms/w2/EmployerStateIds.h"
@@ -34,8 +37,8 @@ Money keep(Money amount, bool keepIt)
 class W2Reader
 {
 public:
-    W2Reader(TQYDM& dm, Table& w2s, const QString& clientId)
-        : m_stateIds(dm.CurrentYear(), clientId), m_w2s(w2s), m_employee(dm, w2s)
+    W2Reader(TQYDM& dm, ColumnScan& w2s, const QString& clientId)
+        : m_stateIds(dm.CurrentYear(), clientId), m_employee(dm, w2s)
     {
         auto f = [&w2s](const char* name) { return &RequiredField(w2s, QLatin1String(name)); };
         m_tin = f("TIN");
@@ -199,7 +202,7 @@ public:
 private:
     struct StateSlot
     {
-        Field *state, *wages, *tax, *local, *localType, *localWages, *localTax;
+        ScanField *state, *wages, *tax, *local, *localType, *localWages, *localTax;
     };
 
     void readBox12()
@@ -238,17 +241,16 @@ private:
     }
 
     TEmployerStateIds m_stateIds;
-    Table& m_w2s;
     EmployeeFields m_employee;
     QHash<QString, QString> m_ids;
     QString m_period;
-    Field *m_tin, *m_suffix;
-    Field* m_box14[4];
-    Field *m_wages, *m_federal, *m_ssWages, *m_ssTax, *m_mdWages, *m_mdTax, *m_ssTips;
-    Field *m_allTips, *m_advEic, *m_depCare, *m_nonqual, *m_nonqualNot457;
-    Field* m_b12Code[4];
-    Field* m_b12Amount[4];
-    Field *m_statutory, *m_retirement, *m_sickPay;
+    ScanField *m_tin, *m_suffix;
+    ScanField* m_box14[4];
+    ScanField *m_wages, *m_federal, *m_ssWages, *m_ssTax, *m_mdWages, *m_mdTax, *m_ssTips;
+    ScanField *m_allTips, *m_advEic, *m_depCare, *m_nonqual, *m_nonqualNot457;
+    ScanField* m_b12Code[4];
+    ScanField* m_b12Amount[4];
+    ScanField *m_statutory, *m_retirement, *m_sickPay;
     StateSlot m_slot[2];
     QString m_codes[4];
     Money m_amounts[4];
@@ -319,7 +321,7 @@ TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
         writer, w2s, events,
         QStringLiteral("There are no W-2s to report in this run (marked for e-filing, not void, "
                        "not excluded); nothing was written"),
-        [&](Table& rows) { return W2Reader(dm, rows, clientId); },
+        [&](ColumnScan& rows) { return W2Reader(dm, rows, clientId); },
         [&](W2Reader& reader) {
             if (!reader.selected(options))
                 return false;

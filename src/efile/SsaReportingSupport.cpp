@@ -11,7 +11,7 @@ bool TSsaFileOptions::IsStateExcluded(const QString& state) const
 
 namespace SsaReporting {
 
-EmployeeFields::EmployeeFields(TQYDM& dm, Table& rows)
+EmployeeFields::EmployeeFields(TQYDM& dm, ColumnScan& rows)
 {
     auto f = [&rows](const char* name) { return &RequiredField(rows, QLatin1String(name)); };
     m_mag = f("Mag");

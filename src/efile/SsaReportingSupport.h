@@ -66,7 +66,7 @@ void SetEmployer(TMagSsaFile& file, Table& client);
 class EmployeeFields
 {
 public:
-    EmployeeFields(TQYDM& dm, Table& rows);
+    EmployeeFields(TQYDM& dm, ColumnScan& rows);
     // Marked for e-filing and not void.
     bool reportable() const { return m_mag->asBool() && !m_void->asBool(); }
     bool foreign() const { return m_foreign->asBool(); }
@@ -93,9 +93,9 @@ public:
 
 private:
     QHash<QString, QString> m_fips;
-    Field *m_mag, *m_void, *m_counter, *m_first, *m_middle, *m_last;
-    Field *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
-    Field *m_foreignState, *m_foreignPostal, *m_country;
+    ScanField *m_mag, *m_void, *m_counter, *m_first, *m_middle, *m_last;
+    ScanField *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
+    ScanField *m_foreignState, *m_foreignPostal, *m_country;
 };
 
 // The run of a wage file writer over the rows of the window's table: the file opened (the
@@ -114,7 +114,7 @@ TWageFileResult WriteWageFile(Writer& writer, Table& shown, const TMagFileEvents
     writer.BeginEmployer();
     {
         TAgencyRows rows(shown);
-        auto reader = makeReader(rows.table());
+        auto reader = makeReader(rows.columns());
         rows.walk(events, [&] {
             if (write(reader))
                 ++result.employees;

@@ -1,81 +1,78 @@
 #pragma once
 
-#include "NotesEditor.h"
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
 
-#include <QDialog>
+class QWidget;
 
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
+// The record whose memo field the notes window edits. The data layer's table cursor answers
+// it for the client and transmitter records; TMemoRecord serves callers that hold the text.
+class TMemoDataSet
+{
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    virtual ~TMemoDataSet() = default;
+    virtual State state() const = 0;
+    virtual QString fieldText(const QString& field) const = 0;
+    // Only called while the record is in edit or insert state.
+    virtual void setFieldText(const QString& field, const QString& text) = 0;
+    // Puts a browsed record into edit state, as typing into a data-aware memo does.
+    virtual void edit() = 0;
+    virtual void cancel() = 0;
+};
 
-// The notes window: a memo over one text field of a record, with a font size and boldness that
-// the window remembers in the registry (section "Memo" of its key).
-class TMemodg : public QDialog
+// A record held in memory: edit keeps a copy that cancel puts back and post drops.
+class TMemoRecord : public TMemoDataSet
+{
+public:
+    explicit TMemoRecord(State state = State::Browse) : m_state(state) {}
+    State state() const override { return m_state; }
+    QString fieldText(const QString& field) const override { return m_fields.value(field); }
+    void setFieldText(const QString& field, const QString& text) override;
+    void edit() override;
+    void cancel() override;
+    void post();
+
+private:
+    State m_state;
+    QHash<QString, QString> m_fields;
+    QHash<QString, QString> m_saved;
+};
+
+// Runs the notes window over the NoteField of DataSet. The caller posts or cancels the record.
+class TMemoDialog : public QObject
 {
     Q_OBJECT
 public:
-    explicit TMemodg(QWidget* parent = nullptr);
+    explicit TMemoDialog(QObject* parent = nullptr);
 
-    static const QList<int>& fontSizes();
-
-    void setMemoSource(TMemoDataSet* dataSet, const QString& field);
-    void setReadOnly(bool readOnly);
+    TMemoDataSet* dataSet() const { return m_dataSet; }
+    void setDataSet(TMemoDataSet* dataSet) { m_dataSet = dataSet; }
+    QString noteField() const { return m_noteField; }
+    void setNoteField(const QString& field) { m_noteField = field; }
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption) { m_caption = caption; }
+    int helpContext() const { return m_helpContext; }
     void setHelpContext(int context) { m_helpContext = context; }
-    // Empty keeps "ZORVMEMODLG".
-    void setRegistryKey(const QString& key) { m_registryKey = key; }
+    // A key below the current user's root ("QUILLARY"); empty uses the window's default.
+    QString regIniFile() const { return m_regIniFile; }
+    void setRegIniFile(const QString& key) { m_regIniFile = key; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
-    int fontSize() const;
-    bool fontBold() const;
-    bool changed() const { return m_changed; }
-
-    QPlainTextEdit* memo() const { return m_memo; }
-    QComboBox* fontSizeBox() const { return m_fontSize; }
-    QToolButton* boldButton() const { return m_bold; }
-    QToolButton* resetButton() const { return m_reset; }
-    QPushButton* helpButton() const { return m_help; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
-
-    // Cancel, Esc and the title bar: asks before dropping changes.
-    void reject() override;
+    // Shows the notes window modally over parent; true when the user closed it with "OK".
+    bool execute(QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void helpRequested(int context);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void prepare();
-    void applyFont(int size, bool bold);
-    void memoChanged();
-    bool recordEditing() const;
-    bool fontChanged() const;
-    void resetChanges();
-    void okClicked();
-    void restoreShowTimeState();
-
-    QPlainTextEdit* m_memo;
-    QComboBox* m_fontSize;
-    QToolButton* m_bold;
-    QToolButton* m_reset;
-    QPushButton* m_help;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-
     TMemoDataSet* m_dataSet = nullptr;
-    QString m_field;
-    bool m_readOnly = false;
+    QString m_noteField;
+    QString m_caption;
     int m_helpContext = 0;
-    QString m_registryKey;
-
-    bool m_loading = false;
-    bool m_changed = false;
-    bool m_prepared = false;
-    QString m_showText;
-    int m_showSize = 8;
-    bool m_showBold = false;
-    TMemoDataSet::State m_showState = TMemoDataSet::State::Inactive;
+    QString m_regIniFile;
+    bool m_readOnly = false;
 };

@@ -54,11 +54,6 @@ std::unique_ptr<AppContext>& current()
     return context;
 }
 
-ShellServices& silentShell()
-{
-    static ShellServices services;
-    return services;
-}
 } // namespace
 
 AppContext& AppContext::instance()
@@ -76,9 +71,15 @@ void AppContext::reset(const QString& appFolder)
     current() = std::move(context);
 }
 
+ShellServices& ShellServices::silent()
+{
+    static ShellServices services;
+    return services;
+}
+
 ShellServices& AppContext::shell()
 {
-    return m_shell ? *m_shell : silentShell();
+    return m_shell ? *m_shell : ShellServices::silent();
 }
 
 void AppContext::setShell(ShellServices* services)

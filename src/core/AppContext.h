@@ -37,6 +37,13 @@ public:
     virtual void startTimer() {}
     virtual void stopTimer() {}
     virtual void showBalloon(const QString& title, const QString& text) {}
+    // The balloon of a long run, shown when the run has at least `threshold` items.
+    virtual void showProgressBalloon(const QString& title, const QString& text, int threshold,
+                                     int count)
+    {
+        if (count >= threshold)
+            showBalloon(title, text);
+    }
     virtual void setMessage(const QString& text) {}
     virtual void clearMessage() {}
     // A fill colour for the Messages pane (red for warnings), given as 0xRRGGBB.
@@ -44,6 +51,8 @@ public:
     virtual void saveSettings(const QString& group) {}
     // The folder that the main window's Explore command opens next.
     virtual void setExploreFolder(const QString& folder) {}
+    // Services that say nothing, for a window that outlives its shell.
+    static ShellServices& silent();
 };
 
 // The postage-indicia lines printed on the forms, and the Intelligent Mail barcode identifiers.

@@ -75,26 +75,7 @@ void Field::setAsString(const QString& text)
 
 qint64 Field::asInteger() const
 {
-    const QVariant& value = stored();
-    if (value.isNull())
-        return 0;
-    switch (m_def.type) {
-    case FieldType::Currency:
-        return Money::fromRaw(value.toLongLong()).dividedBy(Money::Scale).raw();
-    case FieldType::Float:
-        return qRound64(value.toDouble());
-    case FieldType::Text:
-    case FieldType::Memo: {
-        bool ok = false;
-        const qint64 number = value.toString().trimmed().toLongLong(&ok);
-        if (!ok)
-            throw EConvertError(
-                QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
-        return number;
-    }
-    default:
-        return value.toLongLong();
-    }
+    return dbvalue::integerFromStorage(m_def.type, stored());
 }
 
 void Field::setAsInteger(qint64 number)
@@ -104,26 +85,7 @@ void Field::setAsInteger(qint64 number)
 
 Money Field::asMoney() const
 {
-    const QVariant& value = stored();
-    if (value.isNull())
-        return Money();
-    switch (m_def.type) {
-    case FieldType::Currency:
-        return Money::fromRaw(value.toLongLong());
-    case FieldType::Float:
-        return Money::fromDouble(value.toDouble());
-    case FieldType::Integer:
-    case FieldType::SmallInt:
-    case FieldType::AutoInc:
-        return Money::fromDollars(value.toLongLong());
-    default: {
-        Money amount;
-        if (!Money::parse(value.toString(), amount))
-            throw EConvertError(
-                QStringLiteral("'%1' is not a valid currency value").arg(value.toString()));
-        return amount;
-    }
-    }
+    return dbvalue::moneyFromStorage(m_def.type, stored());
 }
 
 void Field::setAsMoney(const Money& amount)
@@ -133,14 +95,7 @@ void Field::setAsMoney(const Money& amount)
 
 bool Field::asBool() const
 {
-    const QVariant& value = stored();
-    if (value.isNull())
-        return false;
-    if (dbvalue::isTextual(m_def.type)) {
-        const QString text = value.toString().trimmed().toUpper();
-        return text == u"TRUE" || text == u"T" || text == u"Y" || text == u"YES" || text == u"1";
-    }
-    return value.toLongLong() != 0;
+    return dbvalue::flagFromStorage(m_def.type, stored());
 }
 
 void Field::setAsBool(bool flag)
@@ -150,12 +105,7 @@ void Field::setAsBool(bool flag)
 
 double Field::asFloat() const
 {
-    const QVariant& value = stored();
-    if (value.isNull())
-        return 0.0;
-    if (m_def.type == FieldType::Currency)
-        return Money::fromRaw(value.toLongLong()).toDouble();
-    return value.toDouble();
+    return dbvalue::floatFromStorage(m_def.type, stored());
 }
 
 void Field::setAsFloat(double number)

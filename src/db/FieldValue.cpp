@@ -119,6 +119,72 @@ bool isTextual(FieldType type)
     }
 }
 
+qint64 integerFromStorage(FieldType type, const QVariant& stored)
+{
+    if (stored.isNull())
+        return 0;
+    switch (type) {
+    case FieldType::Currency:
+        return Money::fromRaw(stored.toLongLong()).dividedBy(Money::Scale).raw();
+    case FieldType::Float:
+        return qRound64(stored.toDouble());
+    case FieldType::Text:
+    case FieldType::Memo: {
+        bool ok = false;
+        const qint64 number = stored.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid integer value").arg(stored.toString()));
+        return number;
+    }
+    default:
+        return stored.toLongLong();
+    }
+}
+
+Money moneyFromStorage(FieldType type, const QVariant& stored)
+{
+    if (stored.isNull())
+        return Money();
+    switch (type) {
+    case FieldType::Currency:
+        return Money::fromRaw(stored.toLongLong());
+    case FieldType::Float:
+        return Money::fromDouble(stored.toDouble());
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::AutoInc:
+        return Money::fromDollars(stored.toLongLong());
+    default: {
+        Money amount;
+        if (!Money::parse(stored.toString(), amount))
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid currency value").arg(stored.toString()));
+        return amount;
+    }
+    }
+}
+
+bool flagFromStorage(FieldType type, const QVariant& stored)
+{
+    if (stored.isNull())
+        return false;
+    if (isTextual(type)) {
+        const QString text = stored.toString().trimmed().toUpper();
+        return text == u"TRUE" || text == u"T" || text == u"Y" || text == u"YES" || text == u"1";
+    }
+    return stored.toLongLong() != 0;
+}
+
+double floatFromStorage(FieldType type, const QVariant& stored)
+{
+    if (stored.isNull())
+        return 0.0;
+    if (type == FieldType::Currency)
+        return Money::fromRaw(stored.toLongLong()).toDouble();
+    return stored.toDouble();
+}
+
 QString dateToStorage(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

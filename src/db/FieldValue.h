@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+class Money;
+
 // Values cross into SQLite in one storage form per field type: Text, Memo, Date ("yyyy-MM-dd")
 // and DateTime ("yyyy-MM-ddTHH:mm:ss.zzz") as text; Integer, SmallInt, AutoInc, Boolean (0/1)
 // and Currency (Money::raw(), ten-thousandths) as 64-bit integers; Float as double; Blob as
@@ -26,6 +28,13 @@ QString toText(FieldType type, const QVariant& stored);
 
 // Whether values of the type compare as text (and so take an index's letter-case option).
 bool isTextual(FieldType type);
+
+// A stored value read as the cursor's typed accessors read it: null as 0, false or no amount;
+// a text that does not read as a number raises EConvertError.
+qint64 integerFromStorage(FieldType type, const QVariant& stored);
+Money moneyFromStorage(FieldType type, const QVariant& stored);
+bool flagFromStorage(FieldType type, const QVariant& stored);
+double floatFromStorage(FieldType type, const QVariant& stored);
 
 QString dateToStorage(const QDate& date);
 QString dateTimeToStorage(const QDateTime& dateTime);

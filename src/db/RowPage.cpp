@@ -5,9 +5,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
-namespace {
-
-bool isAscii(const unsigned char* text, std::size_t size)
+bool RowPage::isAscii(const unsigned char* text, std::size_t size)
 {
     std::uint64_t high = 0;
     std::size_t i = 0;
@@ -20,8 +18,6 @@ bool isAscii(const unsigned char* text, std::size_t size)
         high |= text[i];
     return (high & 0x8080808080808080ull) == 0;
 }
-
-} // namespace
 
 void RowPage::reserve(int rows)
 {

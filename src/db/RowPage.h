@@ -30,6 +30,9 @@ public:
     qint64 version(int row) const { return m_versions[std::size_t(row)]; }
     QVariant value(int row, int field) const;
 
+    // Whether SQLite's UTF-8 of a text is plain ASCII, which is kept byte for byte.
+    static bool isAscii(const unsigned char* text, std::size_t size);
+
 private:
     enum class Kind : std::uint8_t { Null, Integer, Real, Ascii, Utf16, Blob, Value };
     struct Cell

@@ -185,6 +185,7 @@ Q_SIGNALS:
 
 private:
     friend class Field;
+    friend class ColumnScan;
     // Records are read a page at a time into one block; the cache and the current record
     // share the blocks, which never change once read.
     class RowPtr

@@ -112,17 +112,17 @@ ReportableCounts CountReportable(Table& returns, ReportableScope scope)
     return counts;
 }
 
-Field& RequiredField(Table& rows, const QString& name)
+ScanField& RequiredField(ColumnScan& rows, const QString& name)
 {
-    Field* field = rows.findField(name);
+    ScanField* field = rows.findField(name);
     if (!field)
         throw EQyError(QStringLiteral("Table %1 has no field %2").arg(rows.tableName(), name));
     return *field;
 }
 
-std::vector<Field*> RequiredFields(Table& rows, const char* names, char separator)
+std::vector<ScanField*> RequiredFields(ColumnScan& rows, const char* names, char separator)
 {
-    std::vector<Field*> fields;
+    std::vector<ScanField*> fields;
     if (!names)
         return fields;
     for (const QString& name : QString::fromLatin1(names).split(QLatin1Char(separator)))
@@ -130,11 +130,21 @@ std::vector<Field*> RequiredFields(Table& rows, const char* names, char separato
     return fields;
 }
 
-TAgencyRows::TAgencyRows(Table& shown) : m_rows(shown.database(), shown.tableName())
+namespace {
+
+Table& opened(Table& rows, const QString& indexName)
 {
-    m_rows.setIndexName(shown.indexName());
-    m_rows.setReadOnly(true);
-    m_rows.open();
+    rows.setIndexName(indexName);
+    rows.setReadOnly(true);
+    rows.open();
+    return rows;
+}
+
+} // namespace
+
+TAgencyRows::TAgencyRows(Table& shown)
+    : m_rows(shown.database(), shown.tableName()), m_columns(opened(m_rows, shown.indexName()))
+{
 }
 
 void RunAgencyFile(Table& client, const QString& title, const QString& doing,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportableCounts.h"
+#include "db/ColumnScan.h"
 #include "db/Table.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class Field;
 class TQYDM;
 
 // What every agency file run shares, whichever file it writes (the IRS file IRSTAX, the wage
@@ -45,9 +45,9 @@ enum class ReportableScope {
 ReportableCounts CountReportable(Table& returns, ReportableScope scope);
 
 // A rows' field that a run reads; a table without it stops the run.
-Field& RequiredField(Table& rows, const QString& name);
+ScanField& RequiredField(ColumnScan& rows, const QString& name);
 // The fields named in the list (null: none), each required.
-std::vector<Field*> RequiredFields(Table& rows, const char* names, char separator);
+std::vector<ScanField*> RequiredFields(ColumnScan& rows, const char* names, char separator);
 
 // The rows a run writes: a read-only cursor of the run's own over the table a window shows, in
 // the window's order, so the window's record, grid and controls stay as they are meanwhile.
@@ -55,16 +55,17 @@ class TAgencyRows
 {
 public:
     explicit TAgencyRows(Table& shown);
-    Table& table() { return m_rows; }
+    // The fields a reader names, read typed from one statement over the rows.
+    ColumnScan& columns() { return m_columns; }
 
-    // Calls `row` on each row from the first. The progress goes to the events; painting and
-    // timers are served every few hundred rows, clicks and keys wait until the file is written.
+    // Calls `row` on each row from the first. The progress goes to the events (the rows are
+    // counted only for them); painting and timers are served every few hundred rows, clicks and
+    // keys wait until the file is written.
     template <typename Row> void walk(const TMagFileEvents& events, Row&& row)
     {
-        // The list of the rows is read once: it gives the walk its order and the meter its end.
-        const int total = m_rows.recordCount();
+        const int total = events.progress ? m_columns.count() : 0;
         int done = 0;
-        for (m_rows.first(); !m_rows.eof(); m_rows.next()) {
+        for (m_columns.first(); !m_columns.eof(); m_columns.next()) {
             ++done;
             if (events.progress)
                 events.progress(done, total);
@@ -76,7 +77,9 @@ public:
 
 private:
     static constexpr int PumpEvery = 256;
+
     Table m_rows;
+    ColumnScan m_columns;
 };
 
 // The frame of an agency file run the user started, whichever file it writes: the client's TIN

@@ -8,6 +8,7 @@
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
+#include "db/ColumnScan.h"
 #include "db/Query.h"
 #include "db/Table.h"
 
@@ -18,10 +19,10 @@
 
 namespace {
 
-Money sumOf(const std::vector<Field*>& fields)
+Money sumOf(const std::vector<ScanField*>& fields)
 {
     Money sum;
-    for (Field* field : fields)
+    for (ScanField* field : fields)
         sum += field->asMoney();
     return sum;
 }
@@ -44,7 +45,7 @@ QString filedDistributionCode(const QString& stored)
 class PayeeReader
 {
 public:
-    PayeeReader(TQYDM& dm, Table& table, const TMagLayout& layout)
+    PayeeReader(TQYDM& dm, ColumnScan& table, const TMagLayout& layout)
         : m_layout(layout), m_mag(RequiredField(table, QStringLiteral("Mag"))),
           m_void(RequiredField(table, QStringLiteral("Void"))),
           m_correctedG(RequiredField(table, QStringLiteral("CorrectedG"))),
@@ -154,13 +155,13 @@ private:
     {
         int index;
         const TIrsAmount* spec;
-        Field* field;
-        Field* onlyWhen;
+        ScanField* field;
+        ScanField* onlyWhen;
     };
     struct TypeField
     {
         const MagField* spec;
-        std::vector<Field*> fields;
+        std::vector<ScanField*> fields;
     };
 
     QString account() const
@@ -169,7 +170,7 @@ private:
             return QString();
         if (m_account.size() == 1)
             return m_account.front()->asString();
-        for (Field* field : m_account) {
+        for (ScanField* field : m_account) {
             const QString text = field->asString().trimmed();
             if (!text.isEmpty())
                 return text;
@@ -193,7 +194,7 @@ private:
         if ((spec.when == MagWhen::PayeeForeign && !payeeForeign) ||
             (spec.when == MagWhen::PayeeDomestic && payeeForeign))
             return;
-        Field& source = *field.fields.front();
+        ScanField& source = *field.fields.front();
         const int width = spec.width > 0 ? spec.width : TMagRecord::LastDataPosition;
         switch (spec.put) {
         case MagPut::Text:
@@ -228,7 +229,7 @@ private:
         case MagPut::Joined:
         case MagPut::JoinedRaw: {
             QStringList parts;
-            for (Field* part : field.fields)
+            for (ScanField* part : field.fields)
                 parts << (spec.put == MagPut::Joined ? part->asString().trimmed()
                                                      : part->asString());
             record.putFitted(spec.position, width, parts.join(QLatin1Char(' ')).trimmed());
@@ -248,28 +249,28 @@ private:
     }
 
     const TMagLayout& m_layout;
-    Field& m_mag;
-    Field& m_void;
-    Field& m_correctedG;
-    Field& m_correctedC;
-    Field& m_foreign;
-    Field& m_state;
-    Field& m_counter;
-    Field& m_nameControl;
-    Field& m_tinType;
-    Field& m_tin;
-    Field& m_name1;
-    Field& m_name2;
-    Field& m_street;
-    Field& m_apartment;
-    Field& m_street3;
-    Field& m_city;
-    Field& m_zip;
-    Field& m_zipExt;
-    Field* m_cfsp;
-    std::vector<Field*> m_account;
-    std::vector<Field*> m_stateTax;
-    std::vector<Field*> m_localTax;
+    ScanField& m_mag;
+    ScanField& m_void;
+    ScanField& m_correctedG;
+    ScanField& m_correctedC;
+    ScanField& m_foreign;
+    ScanField& m_state;
+    ScanField& m_counter;
+    ScanField& m_nameControl;
+    ScanField& m_tinType;
+    ScanField& m_tin;
+    ScanField& m_name1;
+    ScanField& m_name2;
+    ScanField& m_street;
+    ScanField& m_apartment;
+    ScanField& m_street3;
+    ScanField& m_city;
+    ScanField& m_zip;
+    ScanField& m_zipExt;
+    ScanField* m_cfsp;
+    std::vector<ScanField*> m_account;
+    std::vector<ScanField*> m_stateTax;
+    std::vector<ScanField*> m_localTax;
     std::vector<Amount> m_amounts;
     std::vector<TypeField> m_typeFields;
     QString m_taxYear;
@@ -394,7 +395,7 @@ TMagFileResult WriteMagFile(TQYDM& dm, Table& returns, const TMagLayout& layout,
     TMagFileResult result;
     {
         TAgencyRows rows(returns);
-        PayeeReader reader(dm, rows.table(), layout);
+        PayeeReader reader(dm, rows.columns(), layout);
         writer.BeginPayer();
         rows.walk(events, [&] {
             if (!reader.selected(options))

@@ -12,6 +12,7 @@
 #include "core/TextFields.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
+#include "db/ColumnScan.h"
 #include "db/Query.h"
 #include "db/Table.h"
 
@@ -29,7 +30,7 @@ using namespace SsaReporting;
 class Side
 {
 public:
-    Side(Table& w2cs, QChar prefix)
+    Side(ColumnScan& w2cs, QChar prefix)
     {
         auto f = [&w2cs, prefix](const QString& name) {
             return &RequiredField(w2cs, prefix + name);
@@ -70,82 +71,46 @@ public:
     Money localWages(int slot) const { return m_localWages[slot]->asMoney(); }
 
 private:
-    QHash<QString, Field*> m_amounts;
-    Field* m_b12Code[4];
-    Field* m_b12Amount[4];
-    Field *m_sta, *m_ret, *m_tps;
-    Field* m_state[2];
-    Field* m_stateWages[2];
-    Field* m_stateTax[2];
-    Field* m_localWages[2];
+    QHash<QString, ScanField*> m_amounts;
+    ScanField* m_b12Code[4];
+    ScanField* m_b12Amount[4];
+    ScanField *m_sta, *m_ret, *m_tps;
+    ScanField* m_state[2];
+    ScanField* m_stateWages[2];
+    ScanField* m_stateTax[2];
+    ScanField* m_localWages[2];
 };
 
 // Reads each W-2c into the writer's values, with its fields found once.
 class W2cReader
 {
 public:
-    W2cReader(TQYDM& dm, Table& w2cs) : m_previous(w2cs, u'P'), m_correct(w2cs, u'C')
+    W2cReader(TQYDM& dm, ColumnScan& w2cs)
+        : m_previous(w2cs, u'P'), m_correct(w2cs, u'C'), m_employee(dm, w2cs)
     {
         auto f = [&w2cs](const char* name) { return &RequiredField(w2cs, QLatin1String(name)); };
-        m_mag = f("Mag");
-        m_void = f("Void");
-        m_counter = f("Counter");
         m_ssn = f("SSN");
         m_incorrectSsn = f("IncorrectSSN");
         m_pFirst = f("PFirstName");
         m_pMiddle = f("PMiddleInitial");
         m_pLast = f("PLastName");
-        m_first = f("FirstName");
-        m_middle = f("MiddleInitial");
-        m_last = f("LastName");
-        m_street = f("Street");
-        m_street2 = f("Street2");
-        m_city = f("City");
-        m_state = f("State");
-        m_zip = f("Zip");
-        m_zipExt = f("ZipExt");
-        m_foreign = f("Foreign");
-        m_foreignState = f("ForeignState");
-        m_foreignPostal = f("ForeignPostalCode");
-        m_country = f("CountryCode");
-
-        // The numeric state codes, read once.
-        Query states(dm.CurrentYear(), QStringLiteral("SELECT Id, FIPSCode FROM STATES"));
-        states.exec();
-        while (states.next())
-            m_fips.insert(states.value(0).toString().trimmed().toUpper(),
-                          states.value(1).toString().trimmed());
     }
 
     bool selected(const TW2cFileOptions& options) const
     {
-        if (!m_mag->asBool() || m_void->asBool())
+        if (!m_employee.reportable())
             return false;
-        return !options.IsExcluded(m_previous.state(0), m_previous.state(1), m_foreign->asBool());
+        return !options.IsExcluded(m_previous.state(0), m_previous.state(1), m_employee.foreign());
     }
 
     void fillEmployee(TMagW2C& w, const Jurisdiction& j, bool household) const
     {
-        w.RecordNumber = m_counter->asInteger();
+        m_employee.fill(w);
         w.OrigSSN = m_incorrectSsn->asString();
         w.SSN = m_ssn->asString();
         w.OrigFirstName = m_pFirst->asString();
         w.OrigMiddleName = m_pMiddle->asString();
         w.OrigLastName = m_pLast->asString();
-        w.FirstName = m_first->asString();
-        w.MiddleName = m_middle->asString();
-        w.LastName = m_last->asString();
-        // The builders take the first 22 characters of each address line.
-        w.DeliveryAddress = m_street->asString().left(22);
-        w.LocationAddress = m_street2->asString().left(22);
-        w.City = m_city->asString();
-        w.State = m_state->asString();
-        w.Zip = m_zip->asString();
-        w.ZipExt = m_zipExt->asString();
-        w.Foreign = m_foreign->asBool();
-        w.ForeignState = m_foreignState->asString();
-        w.ForeignPostalCode = m_foreignPostal->asString();
-        w.CountryCode = m_country->asString().left(2);
 
         const bool notPN = j.notP && j.notN;
         auto pair = [this](auto read, bool keep) {
@@ -206,7 +171,7 @@ public:
     // Fills the state line of one slot; false when its state has no numeric code.
     bool fillStateLine(TMagW2C& w, int slot) const
     {
-        const QString fips = m_fips.value(m_previous.state(slot).trimmed().toUpper());
+        const QString fips = m_employee.fips(m_previous.state(slot));
         if (fips.isEmpty())
             return false;
         w.StateFIPS = fips;
@@ -219,11 +184,9 @@ public:
 
 private:
     Side m_previous, m_correct;
-    QHash<QString, QString> m_fips;
-    Field *m_mag, *m_void, *m_counter, *m_ssn, *m_incorrectSsn;
-    Field *m_pFirst, *m_pMiddle, *m_pLast, *m_first, *m_middle, *m_last;
-    Field *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
-    Field *m_foreignState, *m_foreignPostal, *m_country;
+    EmployeeFields m_employee;
+    ScanField *m_ssn, *m_incorrectSsn;
+    ScanField *m_pFirst, *m_pMiddle, *m_pLast;
 };
 
 } // namespace
@@ -258,7 +221,7 @@ TW2cFileResult WriteW2cFile(TQYDM& dm, Table& w2cs, const TW2cFileOptions& optio
         writer, w2cs, events,
         QStringLiteral("There are no W-2cs to report in this run (marked for e-filing, not void, "
                        "not excluded); nothing was written"),
-        [&](Table& rows) { return W2cReader(dm, rows); },
+        [&](ColumnScan& rows) { return W2cReader(dm, rows); },
         [&](const W2cReader& reader) {
             if (!reader.selected(options))
                 return false;

@@ -1,5 +1,7 @@
 #include "SsaElectronicReporting.h"
 
+#include "db/ColumnScan.h"
+
 #include "SsaReportingSupport.h"
 
 #include "SsaStateFileWriter.h"
@@ -10,6 +12,7 @@
 #include "core/StringTable.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
+#include "db/ColumnScan.h"
 #include "db/Query.h"
 #include "db/Table.h"
 #include "forms/w2/EmployerStateIds.h"
@@ -34,28 +37,12 @@ Money keep(Money amount, bool keepIt)
 class W2Reader
 {
 public:
-    W2Reader(TQYDM& dm, Table& w2s, const QString& clientId)
-        : m_stateIds(dm.CurrentYear(), clientId), m_w2s(w2s)
+    W2Reader(TQYDM& dm, ColumnScan& w2s, const QString& clientId)
+        : m_stateIds(dm.CurrentYear(), clientId), m_employee(dm, w2s)
     {
         auto f = [&w2s](const char* name) { return &RequiredField(w2s, QLatin1String(name)); };
-        m_mag = f("Mag");
-        m_void = f("Void");
-        m_counter = f("Counter");
         m_tin = f("TIN");
-        m_first = f("FirstName");
-        m_middle = f("MiddleInitial");
-        m_last = f("LastName");
         m_suffix = f("Suffix");
-        m_street = f("Street");
-        m_street2 = f("Street2");
-        m_city = f("City");
-        m_state = f("State");
-        m_zip = f("Zip");
-        m_zipExt = f("ZipExt");
-        m_foreign = f("Foreign");
-        m_foreignState = f("ForeignState");
-        m_foreignPostal = f("ForeignPostalCode");
-        m_country = f("CountryCode");
         for (int line = 0; line < 4; ++line)
             m_box14[line] = f(QStringLiteral("B14Line%1").arg(line + 1).toLatin1().constData());
         m_wages = f("Wages");
@@ -89,20 +76,13 @@ public:
             m_slot[slot].localWages = f(name("Local%1Wages").constData());
             m_slot[slot].localTax = f(name("Local%1Tax").constData());
         }
-
-        // The numeric state codes, read once.
-        Query states(dm.CurrentYear(), QStringLiteral("SELECT Id, FIPSCode FROM STATES"));
-        states.exec();
-        while (states.next())
-            m_fips.insert(states.value(0).toString().trimmed().toUpper(),
-                          states.value(1).toString().trimmed());
     }
 
     bool selected(const TW2FileOptions& options) const
     {
-        if (!m_mag->asBool() || m_void->asBool())
+        if (!m_employee.reportable())
             return false;
-        const bool foreign = m_foreign->asBool();
+        const bool foreign = m_employee.foreign();
         if (!foreign && options.excludedStates.isEmpty())
             return true;
         return !options.IsExcluded(m_slot[0].state->asString(), m_slot[1].state->asString(),
@@ -111,24 +91,10 @@ public:
 
     void fillEmployee(TMagW2& w, const Jurisdiction& j, bool household)
     {
-        w.RecordNumber = m_counter->asInteger();
+        m_employee.fill(w);
         w.SSN = m_tin->asString();
-        w.FirstName = m_first->asString();
-        w.MiddleName = m_middle->asString();
-        w.LastName = m_last->asString();
         w.Suffix = m_suffix->asString();
-        // The builders take the first 22 characters of each address line.
-        w.DeliveryAddress = m_street->asString().left(22);
-        w.LocationAddress = m_street2->asString().left(22);
-        w.City = m_city->asString();
-        w.State = m_state->asString();
-        w.EmployeeStateFIPS = m_fips.value(w.State.trimmed().toUpper());
-        w.Zip = m_zip->asString();
-        w.ZipExt = m_zipExt->asString();
-        w.Foreign = m_foreign->asBool();
-        w.ForeignState = m_foreignState->asString();
-        w.ForeignPostalCode = m_foreignPostal->asString();
-        w.CountryCode = m_country->asString().left(2);
+        w.EmployeeStateFIPS = m_employee.fips(w.State);
         w.Box14Line1 = m_box14[0]->asString();
         w.Box14Line2 = m_box14[1]->asString();
         w.Box14Line3 = m_box14[2]->asString();
@@ -208,7 +174,7 @@ public:
     {
         const StateSlot& slot = m_slot[slotIndex];
         const QString state = slot.state->asString().trimmed().toUpper();
-        const QString fips = m_fips.value(state);
+        const QString fips = m_employee.fips(state);
         if (fips.isEmpty())
             return false;
         w.StateFIPS = fips;
@@ -236,7 +202,7 @@ public:
 private:
     struct StateSlot
     {
-        Field *state, *wages, *tax, *local, *localType, *localWages, *localTax;
+        ScanField *state, *wages, *tax, *local, *localType, *localWages, *localTax;
     };
 
     void readBox12()
@@ -275,19 +241,16 @@ private:
     }
 
     TEmployerStateIds m_stateIds;
-    Table& m_w2s;
-    QHash<QString, QString> m_fips;
+    EmployeeFields m_employee;
     QHash<QString, QString> m_ids;
     QString m_period;
-    Field *m_mag, *m_void, *m_counter, *m_tin, *m_first, *m_middle, *m_last, *m_suffix;
-    Field *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
-    Field *m_foreignState, *m_foreignPostal, *m_country;
-    Field* m_box14[4];
-    Field *m_wages, *m_federal, *m_ssWages, *m_ssTax, *m_mdWages, *m_mdTax, *m_ssTips;
-    Field *m_allTips, *m_advEic, *m_depCare, *m_nonqual, *m_nonqualNot457;
-    Field* m_b12Code[4];
-    Field* m_b12Amount[4];
-    Field *m_statutory, *m_retirement, *m_sickPay;
+    ScanField *m_tin, *m_suffix;
+    ScanField* m_box14[4];
+    ScanField *m_wages, *m_federal, *m_ssWages, *m_ssTax, *m_mdWages, *m_mdTax, *m_ssTips;
+    ScanField *m_allTips, *m_advEic, *m_depCare, *m_nonqual, *m_nonqualNot457;
+    ScanField* m_b12Code[4];
+    ScanField* m_b12Amount[4];
+    ScanField *m_statutory, *m_retirement, *m_sickPay;
     StateSlot m_slot[2];
     QString m_codes[4];
     Money m_amounts[4];
@@ -358,7 +321,7 @@ TW2FileResult WriteW2File(TQYDM& dm, Table& w2s, const TW2FileOptions& options,
         writer, w2s, events,
         QStringLiteral("There are no W-2s to report in this run (marked for e-filing, not void, "
                        "not excluded); nothing was written"),
-        [&](Table& rows) { return W2Reader(dm, rows, clientId); },
+        [&](ColumnScan& rows) { return W2Reader(dm, rows, clientId); },
         [&](W2Reader& reader) {
             if (!reader.selected(options))
                 return false;

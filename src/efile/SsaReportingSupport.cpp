@@ -2,6 +2,7 @@
 
 #include "SsaWageFile.h"
 #include "datastore/DataModule.h"
+#include "db/Query.h"
 
 bool TSsaFileOptions::IsStateExcluded(const QString& state) const
 {
@@ -9,6 +10,32 @@ bool TSsaFileOptions::IsStateExcluded(const QString& state) const
 }
 
 namespace SsaReporting {
+
+EmployeeFields::EmployeeFields(TQYDM& dm, ColumnScan& rows)
+{
+    auto f = [&rows](const char* name) { return &RequiredField(rows, QLatin1String(name)); };
+    m_mag = f("Mag");
+    m_void = f("Void");
+    m_counter = f("Counter");
+    m_first = f("FirstName");
+    m_middle = f("MiddleInitial");
+    m_last = f("LastName");
+    m_street = f("Street");
+    m_street2 = f("Street2");
+    m_city = f("City");
+    m_state = f("State");
+    m_zip = f("Zip");
+    m_zipExt = f("ZipExt");
+    m_foreign = f("Foreign");
+    m_foreignState = f("ForeignState");
+    m_foreignPostal = f("ForeignPostalCode");
+    m_country = f("CountryCode");
+    Query states(dm.CurrentYear(), QStringLiteral("SELECT Id, FIPSCode FROM STATES"));
+    states.exec();
+    while (states.next())
+        m_fips.insert(states.value(0).toString().trimmed().toUpper(),
+                      states.value(1).toString().trimmed());
+}
 
 void SetSubmitter(TMagSsaFile& w, TQYDM& dm)
 {

@@ -6,6 +6,7 @@
 #include "core/UserError.h"
 #include "db/Table.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <utility>
@@ -60,6 +61,43 @@ void SetSubmitter(TMagSsaFile& file, TQYDM& dm);
 // third address line before the first comma. The append list marks the client's earlier run.
 void SetEmployer(TMagSsaFile& file, Table& client);
 
+// The fields of a wage row that every employee record reads (the record number, the name and
+// the address) and the numeric state codes, found and read once per run.
+class EmployeeFields
+{
+public:
+    EmployeeFields(TQYDM& dm, ColumnScan& rows);
+    // Marked for e-filing and not void.
+    bool reportable() const { return m_mag->asBool() && !m_void->asBool(); }
+    bool foreign() const { return m_foreign->asBool(); }
+    // The numeric code of a state; empty for none.
+    QString fips(const QString& state) const { return m_fips.value(state.trimmed().toUpper()); }
+    template <typename Writer> void fill(Writer& w) const
+    {
+        w.RecordNumber = m_counter->asInteger();
+        w.FirstName = m_first->asString();
+        w.MiddleName = m_middle->asString();
+        w.LastName = m_last->asString();
+        // The builders take the first 22 characters of each address line.
+        w.DeliveryAddress = m_street->asString().left(22);
+        w.LocationAddress = m_street2->asString().left(22);
+        w.City = m_city->asString();
+        w.State = m_state->asString();
+        w.Zip = m_zip->asString();
+        w.ZipExt = m_zipExt->asString();
+        w.Foreign = m_foreign->asBool();
+        w.ForeignState = m_foreignState->asString();
+        w.ForeignPostalCode = m_foreignPostal->asString();
+        w.CountryCode = m_country->asString().left(2);
+    }
+
+private:
+    QHash<QString, QString> m_fips;
+    ScanField *m_mag, *m_void, *m_counter, *m_first, *m_middle, *m_last;
+    ScanField *m_street, *m_street2, *m_city, *m_state, *m_zip, *m_zipExt, *m_foreign;
+    ScanField *m_foreignState, *m_foreignPostal, *m_country;
+};
+
 // The run of a wage file writer over the rows of the window's table: the file opened (the
 // events told), the submitter and employer records, then, through a cursor of the run's own and
 // a reader that `makeReader` makes on it, `write` for each row (false: the row is left out),
@@ -76,7 +114,7 @@ TWageFileResult WriteWageFile(Writer& writer, Table& shown, const TMagFileEvents
     writer.BeginEmployer();
     {
         TAgencyRows rows(shown);
-        auto reader = makeReader(rows.table());
+        auto reader = makeReader(rows.columns());
         rows.walk(events, [&] {
             if (write(reader))
                 ++result.employees;

@@ -3,6 +3,7 @@
 #include "core/FormTypeTable.h"
 #include "core/Refusal.h"
 #include "db/TableDef.h"
+#include "forms/FormTraits.h"
 
 #include <QPoint>
 #include <QRect>
@@ -597,6 +598,34 @@ struct TReturnFiles
     QStringList printAndMail;
 };
 
+// An item of a type's menus that differs from the entry windows' shared menus: an item of its
+// own (a family's command, which its window gives under the item's name) placed after another,
+// or a shared item moved, captioned, keyed, named or separated otherwise.
+struct TMenuItemFacts
+{
+    const char* name = "";
+    const char* menu = "muMainFile"; // the menu of an item of its own
+    const char* after = "";          // the item it follows; empty: a shared item stays in place
+    const char* caption = "";        // empty: the shared caption
+    const char* shortcut = "";
+    const char* newName = "";           // a shared item that this type knows by another name
+    std::optional<bool> separatorAfter; // none: the shared item's
+};
+// An entry of the Order By menu: the index the returns are ordered by.
+struct TOrderByFacts
+{
+    const char* name = "";
+    const char* caption = "";
+    const char* index = "";
+};
+// How a type's menus differ from the shared menus of the entry windows.
+struct TMenuFacts
+{
+    std::vector<TMenuItemFacts> items;  // applied in order
+    std::vector<const char*> removed;   // shared items it does not offer
+    std::vector<TOrderByFacts> orderBy; // empty: the shared Order By entries
+};
+
 // The facts of a return type that are its own, as its descriptor file states them; the
 // framework fills in the rest.
 struct TFormFacts
@@ -634,6 +663,8 @@ struct TFormFacts
     std::optional<TRollForward> rollForward; // none: the type has no roll forward yet
     std::optional<TIrsImport> irsImport;     // none: the type has no IRSTAX import yet
     std::optional<TReturnFiles> files;       // none: no export, backup or restore yet
+    TMenuFacts menu;                         // its menus' differences from the shared ones
+    TFormTraits traits;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -669,6 +700,8 @@ struct TFormDescriptor
     std::optional<TRollForward> rollForward;
     std::optional<TIrsImport> irsImport;
     std::optional<TReturnFiles> files;
+    TMenuFacts menu;
+    TFormTraits traits;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 

@@ -5,10 +5,12 @@
 #include "core/TextFields.h"
 #include "importfile/FieldTypeCode.h"
 #include "importfile/ImportSchemaTable.h"
+#include "forms/FormFactsList.h"
 
 #include <QSet>
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 // --- builders -------------------------------------------------------------------------------
 
@@ -504,15 +506,6 @@ TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, 
 
 namespace {
 
-TFormFacts (*const kFacts[ReturnTypeCount])() = {
-    &Form1099MiscFacts, &Form1099DivFacts, &Form1099IntFacts, &Form1099OidFacts, &Form1099PatrFacts,
-    &Form1099AFacts,    &Form1099BFacts,   &Form1099CFacts,   &Form1099CapFacts, &Form1099GFacts,
-    &Form1099HFacts,    &Form1099QFacts,   &Form1099RFacts,   &Form1099SFacts,   &Form1099LtcFacts,
-    &Form1099SaFacts,   &Form1098Facts,    &Form1098CFacts,   &Form1098EFacts,   &Form1098TFacts,
-    &Form3921Facts,     &Form3922Facts,    &Form5498Facts,    &Form5498EsaFacts, &Form5498SaFacts,
-    &FormW2Facts,       &FormW2cFacts,     &FormW2gFacts,
-};
-
 TFormToken tokenOf(const TFormField& f)
 {
     using K = TFormToken::Kind;
@@ -746,7 +739,7 @@ std::vector<TFormDescriptor> buildDescriptors()
 {
     std::vector<TFormDescriptor> list;
     list.reserve(ReturnTypeCount);
-    for (auto facts : kFacts) {
+    for (auto facts : RegisteredFormFacts) {
         TFormFacts f = facts();
         TFormDescriptor d;
         d.formType = f.formType;
@@ -781,12 +774,24 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.rollForward = f.rollForward;
         d.irsImport = f.irsImport;
         d.files = f.files;
+        d.menu = std::move(f.menu);
+        d.traits = std::move(f.traits);
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         deriveTextImport(d);
         deriveRollForward(d);
         deriveFiles(d);
         list.push_back(std::move(d));
     }
+    // Indexed by form type: one descriptor for each row of the form-type table.
+    std::sort(list.begin(), list.end(), [](const TFormDescriptor& a, const TFormDescriptor& b) {
+        return a.formType < b.formType;
+    });
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].formType != int(i))
+            throw std::logic_error("the descriptor of form type " + std::to_string(i) +
+                                   " is missing or given twice");
+    if (list.size() != std::size_t(ReturnTypeCount))
+        throw std::logic_error("a return type has no descriptor");
     return list;
 }
 

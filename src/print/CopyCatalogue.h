@@ -36,11 +36,14 @@ struct CopyCatalogueRow
     bool cInstructions = false;
 };
 
-// The catalogue row of a return-type code ("1099-MISC", "W2", "W2C", "W2G" ...), with the
+// The catalogue row of a return type (by its form-type index), with the
 // variants applied: the copy that stands in for Copy B's instructions when the client suppresses
 // them (the form's descriptor names it), and the images of the W-2's Copy A and W-3 on blank paper
 // when "SSA Approved" is on. Copy A is captioned "Preprinted <code>" unless the type prints its
 // own Copy A. An unknown code gives a row whose copies are all absent but Copy A and Summary.
+CopyCatalogueRow CopyCatalogue(int formType, const TInstructionsSwap* swap = nullptr,
+                               bool ssaApproved = false);
+// The same by the type's entry-window name, for the dialogs that know the type by it.
 CopyCatalogueRow CopyCatalogue(const QString& code, const TInstructionsSwap* swap = nullptr,
                                bool ssaApproved = false);
 

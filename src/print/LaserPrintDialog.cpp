@@ -26,39 +26,39 @@ QPointer<TDotMatrixDlg> g_dot;
 
 struct OverlayEntry
 {
-    const char* code;
+    int formType;
     const char *a, *b, *instructions, *c, *d, *one, *two, *fourUp;
 };
 
 // The overlay files of the copies; "" for none.
 constexpr OverlayEntry overlayTable[] = {
-    {"1099-MISC", "", "MISB", "MISBI", "MISC", "", "MIS1", "MIS2", ""},
-    {"1099-DIV", "", "DIVB", "DIVBI", "DIVC", "", "", "", ""},
-    {"1099-INT", "", "INTB", "INTBI", "INTC", "", "", "", ""},
-    {"1099-OID", "", "OIDB", "OIDBI", "OIDC", "", "", "", ""},
-    {"1099-PATR", "", "PATB", "PATBI", "PATC", "", "", "", ""},
-    {"1099-A", "", "AB", "ABI", "AC", "", "", "", ""},
-    {"1099-B", "", "BB", "BBI", "BC", "", "", "", ""},
-    {"1099-C", "", "CB", "CBI", "CC", "", "", "", ""},
-    {"1099-CAP", "", "CAPB", "CAPBI", "CAPC", "", "", "", ""},
-    {"1099-G", "", "GB", "GBI", "GC", "", "", "", ""},
-    {"1099-H", "", "HB", "HBI", "HC", "", "", "", ""},
-    {"1099-LTC", "", "LTCB", "LTCBI", "LTCC", "LTCD", "", "", ""},
-    {"1099-SA", "", "SAB", "SABI", "SAC", "", "", "", ""},
-    {"1099-Q", "", "QB", "QBI", "QC", "", "", "", ""},
-    {"1099-R", "", "RB", "", "RC", "RD", "R1", "R2", "R4UP"},
-    {"1099-S", "", "SB", "SBI", "SC", "", "", "", ""},
-    {"1098", "", "1098B", "1098BI", "1098C", "", "", "", ""},
-    {"1098-C", "", "1098CB", "1098CCI", "1098CC", "1098CD", "", "", ""},
-    {"1098-E", "", "1098EB", "1098EBI", "1098EC", "", "", "", ""},
-    {"1098-T", "", "1098TB", "1098TBI", "1098TC", "", "", "", ""},
-    {"3921", "", "3921B", "3921BI", "3921C", "3921D", "", "", ""},
-    {"3922", "", "3922B", "3922BI", "3922C", "", "", "", ""},
-    {"5498", "", "5498B", "5498BI", "5498C", "", "", "", ""},
-    {"5498-ESA", "", "5498EB", "5498EBI", "5498EC", "", "", "", ""},
-    {"5498-SA", "", "5498SB", "5498SBI", "5498SC", "", "", "", ""},
-    {"W2", "", "W2B", "", "W2C", "W2D", "W21", "W22", "W24UP"},
-    {"W2G", "W2GA", "W2GB", "W2GCI", "W2GC", "W2GD", "W2G1", "W2G2", ""},
+    {ftMISC, "", "MISB", "MISBI", "MISC", "", "MIS1", "MIS2", ""},
+    {ftDIV, "", "DIVB", "DIVBI", "DIVC", "", "", "", ""},
+    {ftINT, "", "INTB", "INTBI", "INTC", "", "", "", ""},
+    {ftOID, "", "OIDB", "OIDBI", "OIDC", "", "", "", ""},
+    {ftPATR, "", "PATB", "PATBI", "PATC", "", "", "", ""},
+    {ftA, "", "AB", "ABI", "AC", "", "", "", ""},
+    {ftB, "", "BB", "BBI", "BC", "", "", "", ""},
+    {ftC, "", "CB", "CBI", "CC", "", "", "", ""},
+    {ftCAP, "", "CAPB", "CAPBI", "CAPC", "", "", "", ""},
+    {ftG, "", "GB", "GBI", "GC", "", "", "", ""},
+    {ftH, "", "HB", "HBI", "HC", "", "", "", ""},
+    {ftLTC, "", "LTCB", "LTCBI", "LTCC", "LTCD", "", "", ""},
+    {ftSA, "", "SAB", "SABI", "SAC", "", "", "", ""},
+    {ftQ, "", "QB", "QBI", "QC", "", "", "", ""},
+    {ftR, "", "RB", "", "RC", "RD", "R1", "R2", "R4UP"},
+    {ftS, "", "SB", "SBI", "SC", "", "", "", ""},
+    {ft1098, "", "1098B", "1098BI", "1098C", "", "", "", ""},
+    {ft1098C, "", "1098CB", "1098CCI", "1098CC", "1098CD", "", "", ""},
+    {ft1098E, "", "1098EB", "1098EBI", "1098EC", "", "", "", ""},
+    {ft1098T, "", "1098TB", "1098TBI", "1098TC", "", "", "", ""},
+    {ft3921, "", "3921B", "3921BI", "3921C", "3921D", "", "", ""},
+    {ft3922, "", "3922B", "3922BI", "3922C", "", "", "", ""},
+    {ft5498, "", "5498B", "5498BI", "5498C", "", "", "", ""},
+    {ft5498ESA, "", "5498EB", "5498EBI", "5498EC", "", "", "", ""},
+    {ft5498SA, "", "5498SB", "5498SBI", "5498SC", "", "", "", ""},
+    {ftW2, "", "W2B", "", "W2C", "W2D", "W21", "W22", "W24UP"},
+    {ftW2G, "W2GA", "W2GB", "W2GCI", "W2GC", "W2GD", "W2G1", "W2G2", ""},
 };
 
 QString overlayName(const char* name)
@@ -66,50 +66,35 @@ QString overlayName(const char* name)
     return *name ? QString::fromLatin1(name) + QStringLiteral(".OVR") : QString();
 }
 
-QLabel* newLabel(QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QGroupBox* labelGroup(QWidget* parent, const QString& caption,
-                      std::initializer_list<QLabel*> labels)
-{
-    auto* group = new QGroupBox(caption, parent);
-    auto* layout = new QVBoxLayout(group);
-    for (QLabel* l : labels)
-        layout->addWidget(l);
-    return group;
-}
-
 } // namespace
 
-OverlayCatalogueRow OverlayCatalogue(const QString& code)
+OverlayCatalogueRow OverlayCatalogue(int formType)
 {
     OverlayCatalogueRow row;
     for (const OverlayEntry& e : overlayTable) {
-        if (code != QLatin1String(e.code))
+        if (e.formType != formType)
             continue;
         row = {overlayName(e.a),   overlayName(e.b),     overlayName(e.instructions),
                overlayName(e.c),   overlayName(e.d),     overlayName(e.one),
                overlayName(e.two), overlayName(e.fourUp)};
-        row.noPreprinted4Up = code == QLatin1String("1099-R");
+        row.noPreprinted4Up = formType == ftR;
     }
     return row;
 }
 
+OverlayCatalogueRow OverlayCatalogue(const QString& code)
+{
+    return OverlayCatalogue(FormTypeOfFormName(code));
+}
+
 // --- TLaserDlg --------------------------------------------------------------------------------
 
-TLaserDlg::TLaserDlg(QWidget* parent) : QDialog(parent)
+TLaserDlg::TLaserDlg(QWidget* parent)
+    : TPrintOptionsDlg(QStringLiteral("LaserDlg"), QStringLiteral("PCL Print Options"), 1000,
+                       parent)
 {
-    setObjectName(QStringLiteral("LaserDlg"));
-    setWindowTitle(QStringLiteral("PCL Print Options"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     g_laser = this;
 
-    gbDesignatedForms = new QGroupBox(QStringLiteral(" Designated Forms "), this);
     auto* copies = new QGridLayout(gbDesignatedForms);
     const char* names[BoxCount] = {"chA", "chB", "chInstructions", "chC",          "chD",
                                    "ch1", "ch2", "ch4Up",          "chPreprinted", "chSummary"};
@@ -145,61 +130,17 @@ TLaserDlg::TLaserDlg(QWidget* parent) : QDialog(parent)
     chMarkPrinted->setObjectName(QStringLiteral("chMarkPrinted"));
     chMarkPrinted->setEnabled(false);
 
-    lbClientID = newLabel(this, "lbClientID");
-    lbClientName = newLabel(this, "lbClientName");
-    lbContact = newLabel(this, "lbContact");
-    lbTelephone = newLabel(this, "lbTelephone");
-    lbPrinter = newLabel(this, "lbPrinter");
-    lbServer = newLabel(this, "lbServer");
-    lbLocation = newLabel(this, "lbLocation");
-    lbPort = newLabel(this, "lbPort");
-    lbMessage = newLabel(this, "lbMessage");
-    lbAutoOff = newLabel(this, "lbAutoOff");
+    lbAutoOff = newLabel("lbAutoOff");
     lbAutoOff->setText(QStringLiteral("AUTO OFF"));
     lbAutoOff->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lbAutoOff->hide();
-    lbSingleRecord = newLabel(this, "lbSingleRecord");
-    lbSingleRecord->setText(QStringLiteral("[ SINGLE RECORD ]"));
-    lbSingleRecord->hide();
-    lbCopyARowOffset = newLabel(this, "lbCopyARowOffset");
-    lbCopyAColOffset = newLabel(this, "lbCopyAColOffset");
-    lbSummaryRowOffset = newLabel(this, "lbSummaryRowOffset");
-    lbSummaryColOffset = newLabel(this, "lbSummaryColOffset");
-    for (QLabel* l : {lbCopyARowOffset, lbCopyAColOffset, lbSummaryRowOffset, lbSummaryColOffset})
-        l->setText(FormatOffset(0));
-    Meter = new TNeatoMeter(this);
-    Meter->setObjectName(QStringLiteral("Meter"));
-    Meter->setTotal(1);
-    Meter->setCompleted(0);
-    Meter->setMinimumSize(Meter->sizeHint());
-    bPrint = new QPushButton(QStringLiteral("&Print"), this);
-    bPrint->setObjectName(QStringLiteral("bPrint"));
-    bCancel = new QPushButton(QStringLiteral("Close"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    connect(bCancel, &QPushButton::clicked, this, &TLaserDlg::cancelClicked);
+    QGroupBox* offsets = offsetsGroup();
+    newMeter();
+    newButtons();
 
-    m_blinkTimer = new QTimer(this);
-    m_blinkTimer->setInterval(1000);
-    connect(m_blinkTimer, &QTimer::timeout, this, [this] {
-        if (SingleRecord > 0)
-            lbSingleRecord->setVisible(!lbSingleRecord->isVisible());
-        if (!AutoRelease)
-            lbAutoOff->setVisible(!lbAutoOff->isVisible());
-    });
-
-    auto* offsets = new QGroupBox(QStringLiteral(" Offsets "), this);
-    auto* offsetLayout = new QGridLayout(offsets);
-    offsetLayout->addWidget(new QLabel(QStringLiteral("Copy A row / column"), offsets), 0, 0);
-    offsetLayout->addWidget(lbCopyARowOffset, 0, 1);
-    offsetLayout->addWidget(lbCopyAColOffset, 0, 2);
-    offsetLayout->addWidget(new QLabel(QStringLiteral("Summary row / column"), offsets), 1, 0);
-    offsetLayout->addWidget(lbSummaryRowOffset, 1, 1);
-    offsetLayout->addWidget(lbSummaryColOffset, 1, 2);
     auto* right = new QVBoxLayout;
-    right->addWidget(labelGroup(this, QStringLiteral(" Client "),
-                                {lbClientID, lbClientName, lbContact, lbTelephone}));
-    right->addWidget(labelGroup(this, QStringLiteral(" Target Printer "),
-                                {lbPrinter, lbServer, lbLocation, lbPort}));
+    right->addWidget(clientGroup());
+    right->addWidget(targetGroup());
     right->addWidget(offsets);
     right->addWidget(lbAutoOff);
     auto* left = new QVBoxLayout;
@@ -302,50 +243,19 @@ void TLaserDlg::SetAutoRelease(bool flag)
     AutoRelease = flag;
     lbAutoOff->setVisible(!flag);
     if (!flag)
-        m_blinkTimer->start();
+        startBlinking();
 }
 
-void TLaserDlg::SetSingleRecord(int counter)
+void TLaserDlg::blink()
 {
-    SingleRecord = counter;
-    lbSingleRecord->setVisible(counter > 0);
-    if (counter > 0)
-        m_blinkTimer->start();
-}
-
-bool TLaserDlg::IsRecordSelected(int counter) const
-{
-    return SingleRecord <= 0 || SingleRecord == counter;
+    if (!AutoRelease)
+        lbAutoOff->setVisible(!lbAutoOff->isVisible());
 }
 
 void TLaserDlg::SetCanModify(bool flag)
 {
     CanModify = flag;
     refreshButtons();
-}
-
-void TLaserDlg::SetCopyARowOffset(float value)
-{
-    CopyARowOffset = value;
-    lbCopyARowOffset->setText(FormatOffset(value));
-}
-
-void TLaserDlg::SetCopyAColOffset(float value)
-{
-    CopyAColOffset = value;
-    lbCopyAColOffset->setText(FormatOffset(value));
-}
-
-void TLaserDlg::SetSummaryRowOffset(float value)
-{
-    SummaryRowOffset = value;
-    lbSummaryRowOffset->setText(FormatOffset(value));
-}
-
-void TLaserDlg::SetSummaryColOffset(float value)
-{
-    SummaryColOffset = value;
-    lbSummaryColOffset->setText(FormatOffset(value));
 }
 
 int TLaserDlg::CopiesSelected() const
@@ -412,37 +322,6 @@ void TLaserDlg::CopyDone()
             FourUpActive = false;
         break;
     }
-    refreshButtons();
-}
-
-void TLaserDlg::SetMeterTotal(int total)
-{
-    Meter->setTotal(total);
-    Meter->setCompleted(0);
-}
-
-void TLaserDlg::StepMeter()
-{
-    Meter->setCompleted(Meter->completed() + 1);
-}
-
-void TLaserDlg::SetMessage(const QString& text)
-{
-    lbMessage->setText(text);
-    QCoreApplication::processEvents();
-}
-
-void TLaserDlg::ClearMessage()
-{
-    SetMessage(QString());
-}
-
-void TLaserDlg::SetBusy(bool flag)
-{
-    Busy = flag;
-    Aborted = false;
-    gbDesignatedForms->setEnabled(!flag);
-    bCancel->setText(flag ? QStringLiteral("Cancel") : QStringLiteral("Close"));
     refreshButtons();
 }
 
@@ -514,17 +393,6 @@ void TLaserDlg::refreshButtons()
     chFedCopyA->setStyleSheet(chFedCopyA->isChecked() ? QStringLiteral("color: red") : QString());
 }
 
-void TLaserDlg::cancelClicked()
-{
-    if (!Busy) {
-        reject();
-        return;
-    }
-    Aborted = ConfirmOperatorAbort();
-    if (Aborted)
-        SetMessage(QStringLiteral("Job aborted by operator"));
-}
-
 void TLaserDlg::showPathMenu(Box which, const QPoint& at)
 {
     if (m_paths[which].isEmpty())
@@ -536,10 +404,7 @@ void TLaserDlg::showPathMenu(Box which, const QPoint& at)
 
 void TLaserDlg::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    raise();
-    lbPrinter->setToolTip(lbPrinter->text());
-    lbClientName->setToolTip(lbClientName->text());
+    TPrintOptionsDlg::showEvent(event);
     chFedCopyA->setChecked(true);
     box(A)->setChecked(false);
     refreshButtons();
@@ -554,20 +419,18 @@ void TLaserDlg::done(int result)
         prefs.TruncateSSN = TruncateTIN();
         ctx().shell().saveSettings(QStringLiteral("Desktop"));
     }
-    m_blinkTimer->stop();
+    stopBlinking();
     QDialog::done(result);
 }
 
 // --- TDotMatrixDlg ----------------------------------------------------------------------------
 
-TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
+TDotMatrixDlg::TDotMatrixDlg(QWidget* parent)
+    : TPrintOptionsDlg(QStringLiteral("DotMatrixDlg"), QStringLiteral("Dot Matrix Print Options"),
+                       1000, parent)
 {
-    setObjectName(QStringLiteral("DotMatrixDlg"));
-    setWindowTitle(QStringLiteral("Dot Matrix Print Options"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     g_dot = this;
 
-    gbDesignatedForms = new QGroupBox(QStringLiteral(" Designated Forms "), this);
     auto* boxes = new QVBoxLayout(gbDesignatedForms);
     const auto check = [this](const QString& text, const char* name) {
         auto* c = new QCheckBox(text, gbDesignatedForms);
@@ -583,35 +446,15 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
     for (QCheckBox* c : {chForms, chSummary, chMarkPrinted, chAlignment})
         boxes->addWidget(c);
     boxes->addStretch(1);
-    lbAlignmentNotice = newLabel(this, "lbAlignmentNotice");
+    lbAlignmentNotice = newLabel("lbAlignmentNotice");
     lbAlignmentNotice->setText(
         QStringLiteral("Always do enough alignments to begin printing at top of a new form"));
     lbAlignmentNotice->setWordWrap(true);
     lbAlignmentNotice->hide();
-    lbGeneralInfo = newLabel(this, "lbGeneralInfo");
+    lbGeneralInfo = newLabel("lbGeneralInfo");
     lbGeneralInfo->setWordWrap(true);
     lbGeneralInfo->hide();
-    lbSingleRecord = newLabel(this, "lbSingleRecord");
-    lbSingleRecord->setText(QStringLiteral("[ SINGLE RECORD ]"));
-    lbSingleRecord->hide();
-    lbClientID = newLabel(this, "lbClientID");
-    lbClientName = newLabel(this, "lbClientName");
-    lbContact = newLabel(this, "lbContact");
-    lbTelephone = newLabel(this, "lbTelephone");
-    lbPrinter = newLabel(this, "lbPrinter");
-    lbServer = newLabel(this, "lbServer");
-    lbLocation = newLabel(this, "lbLocation");
-    lbPort = newLabel(this, "lbPort");
-    lbMessage = newLabel(this, "lbMessage");
-    bPrint = new QPushButton(QStringLiteral("&Print"), this);
-    bPrint->setObjectName(QStringLiteral("bPrint"));
-    bCancel = new QPushButton(QStringLiteral("Close"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    connect(bCancel, &QPushButton::clicked, this, &TDotMatrixDlg::cancelClicked);
-    m_blinkTimer = new QTimer(this);
-    m_blinkTimer->setInterval(1000);
-    connect(m_blinkTimer, &QTimer::timeout, this,
-            [this] { lbSingleRecord->setVisible(!lbSingleRecord->isVisible()); });
+    newButtons();
 
     auto* left = new QVBoxLayout;
     left->addWidget(gbDesignatedForms);
@@ -622,10 +465,8 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent) : QDialog(parent)
     // keep their places meanwhile.
     left->addStretch(1);
     auto* right = new QVBoxLayout;
-    right->addWidget(labelGroup(this, QStringLiteral(" Client "),
-                                {lbClientID, lbClientName, lbContact, lbTelephone}));
-    right->addWidget(labelGroup(this, QStringLiteral(" Target Printer "),
-                                {lbPrinter, lbServer, lbLocation, lbPort}));
+    right->addWidget(clientGroup());
+    right->addWidget(targetGroup());
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
@@ -658,39 +499,9 @@ void TDotMatrixDlg::SetFormType(const QString& code)
     chSummary->setText(w2 ? QStringLiteral("&Summary W-3") : QStringLiteral("&Summary 1096"));
 }
 
-void TDotMatrixDlg::SetSingleRecord(int counter)
+void TDotMatrixDlg::messageShown()
 {
-    SingleRecord = counter;
-    lbSingleRecord->setVisible(counter > 0);
-    if (counter > 0)
-        m_blinkTimer->start();
-}
-
-bool TDotMatrixDlg::IsRecordSelected(int counter) const
-{
-    return SingleRecord <= 0 || SingleRecord == counter;
-}
-
-void TDotMatrixDlg::SetMessage(const QString& text)
-{
-    lbMessage->setText(text);
-    QCoreApplication::processEvents();
     chMarkPrinted->setEnabled(chForms->isChecked() && CanModify);
-}
-
-void TDotMatrixDlg::ClearMessage()
-{
-    SetMessage(QString());
-    QCoreApplication::processEvents();
-}
-
-void TDotMatrixDlg::SetBusy(bool flag)
-{
-    Busy = flag;
-    Aborted = false;
-    gbDesignatedForms->setEnabled(!flag);
-    bCancel->setText(flag ? QStringLiteral("Cancel") : QStringLiteral("Close"));
-    refreshButtons();
 }
 
 void TDotMatrixDlg::AnnounceAlignment()
@@ -728,23 +539,9 @@ void TDotMatrixDlg::refreshButtons()
     chMarkPrinted->setEnabled(chForms->isChecked() && CanModify);
 }
 
-void TDotMatrixDlg::cancelClicked()
-{
-    if (!Busy) {
-        reject();
-        return;
-    }
-    Aborted = ConfirmOperatorAbort();
-    if (Aborted)
-        SetMessage(QStringLiteral("Job aborted by operator"));
-}
-
 void TDotMatrixDlg::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    raise();
-    lbPrinter->setToolTip(lbPrinter->text());
-    lbClientName->setToolTip(lbClientName->text());
+    TPrintOptionsDlg::showEvent(event);
     refreshButtons();
 }
 
@@ -752,6 +549,6 @@ void TDotMatrixDlg::done(int result)
 {
     if (Busy)
         return;
-    m_blinkTimer->stop();
+    stopBlinking();
     QDialog::done(result);
 }

@@ -102,22 +102,11 @@ const QString preferencesHint =
 
 } // namespace
 
-QString FormatOffset(float value)
+TGDIDlg::TGDIDlg(QWidget* parent)
+    : TPrintOptionsDlg(QStringLiteral("GDIDlg"), QStringLiteral("GDI Print Options"), 1500, parent)
 {
-    if (value == 0)
-        return QStringLiteral("0.00");
-    const QString digits = QString::number(double(std::abs(value)), 'f', 4);
-    return value < 0 ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
-}
-
-TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("GDIDlg"));
-    setWindowTitle(QStringLiteral("GDI Print Options"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     g_instance = this;
 
-    gbDesignatedForms = new QGroupBox(QStringLiteral(" Designated Forms "), this);
     auto* copies = new QGridLayout(gbDesignatedForms);
     int row = 0;
     for (CopyBox which : allBoxes) {
@@ -155,27 +144,11 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     chMarkPrinted->setObjectName(QStringLiteral("chMarkPrinted"));
     chMarkPrinted->setEnabled(false);
 
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    lbClientID = label("lbClientID");
-    lbClientName = label("lbClientName");
-    lbContact = label("lbContact");
-    lbTelephone = label("lbTelephone");
-    lbPrinter = label("lbPrinter");
-    lbServer = label("lbServer");
-    lbLocation = label("lbLocation");
-    lbPort = label("lbPort");
-    lbMessage = label("lbMessage");
+    const auto label = [this](const char* name) { return newLabel(name); };
     lbPdfArrow = label("lbPdfArrow");
     lbPdfArrow->setText(QStringLiteral("\u2192"));
     lbPdfArrow->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lbPdfArrow->hide();
-    lbSingleRecord = label("lbSingleRecord");
-    lbSingleRecord->setText(QStringLiteral("[ SINGLE RECORD ]"));
-    lbSingleRecord->hide();
     lbVReg = label("lbVReg");
     lbClipping = label("lbClipping");
     lbBatch = label("lbBatch");
@@ -183,19 +156,8 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     imgCountdown = label("imgCountdown");
     imgCountdown->hide();
     lbSeconds->hide();
-    lbCopyARowOffset = label("lbCopyARowOffset");
-    lbCopyAColOffset = label("lbCopyAColOffset");
-    lbSummaryRowOffset = label("lbSummaryRowOffset");
-    lbSummaryColOffset = label("lbSummaryColOffset");
-    for (QLabel* offset :
-         {lbCopyARowOffset, lbCopyAColOffset, lbSummaryRowOffset, lbSummaryColOffset})
-        offset->setText(FormatOffset(0));
-
-    Meter = new TNeatoMeter(this);
-    Meter->setObjectName(QStringLiteral("Meter"));
-    Meter->setTotal(1);
-    Meter->setCompleted(0);
-    Meter->setMinimumSize(Meter->sizeHint());
+    QGroupBox* offsets = offsetsGroup();
+    newMeter();
     knTimeDelay = new TRotaryKnob(this);
     knTimeDelay->setObjectName(QStringLiteral("knTimeDelay"));
     knTimeDelay->setMax(60);
@@ -205,37 +167,14 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
     lbTimeDelay = label("lbTimeDelay");
     knTimeDelay->setControl(lbTimeDelay);
 
-    bPrint = new QPushButton(QStringLiteral("&Print"), this);
-    bPrint->setObjectName(QStringLiteral("bPrint"));
+    newButtons();
     bPrint->installEventFilter(this);
-    bCancel = new QPushButton(QStringLiteral("Close"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    connect(bCancel, &QPushButton::clicked, this, &TGDIDlg::cancelClicked);
 
     m_countdownTimer = new QTimer(this);
     connect(m_countdownTimer, &QTimer::timeout, this, &TGDIDlg::countdownTick);
-    m_blinkTimer = new QTimer(this);
-    m_blinkTimer->setInterval(1500);
-    connect(m_blinkTimer, &QTimer::timeout, this,
-            [this] { lbSingleRecord->setVisible(!lbSingleRecord->isVisible()); });
 
     // Layout: copies on the left; client, printer, offsets and batching on the right.
-    auto* client = new QGroupBox(QStringLiteral(" Client "), this);
-    auto* clientLayout = new QVBoxLayout(client);
-    for (QLabel* l : {lbClientID, lbClientName, lbContact, lbTelephone})
-        clientLayout->addWidget(l);
-    auto* target = new QGroupBox(QStringLiteral(" Target Printer "), this);
-    auto* targetLayout = new QVBoxLayout(target);
-    for (QLabel* l : {lbPrinter, lbServer, lbLocation, lbPort})
-        targetLayout->addWidget(l);
-    auto* offsets = new QGroupBox(QStringLiteral(" Offsets "), this);
-    auto* offsetLayout = new QGridLayout(offsets);
-    offsetLayout->addWidget(new QLabel(QStringLiteral("Copy A row / column"), offsets), 0, 0);
-    offsetLayout->addWidget(lbCopyARowOffset, 0, 1);
-    offsetLayout->addWidget(lbCopyAColOffset, 0, 2);
-    offsetLayout->addWidget(new QLabel(QStringLiteral("Summary row / column"), offsets), 1, 0);
-    offsetLayout->addWidget(lbSummaryRowOffset, 1, 1);
-    offsetLayout->addWidget(lbSummaryColOffset, 1, 2);
+    auto* offsetLayout = static_cast<QGridLayout*>(offsets->layout());
     offsetLayout->addWidget(lbVReg, 2, 0);
     offsetLayout->addWidget(lbClipping, 2, 1, 1, 2);
     auto* batch = new QHBoxLayout;
@@ -250,8 +189,8 @@ TGDIDlg::TGDIDlg(QWidget* parent) : QDialog(parent)
                        static_cast<QWidget*>(chInfoCopy), static_cast<QWidget*>(chMarkPrinted)})
         options->addWidget(w);
     auto* right = new QVBoxLayout;
-    right->addWidget(client);
-    right->addWidget(target);
+    right->addWidget(clientGroup());
+    right->addWidget(targetGroup());
     right->addWidget(offsets);
     right->addLayout(batch);
     auto* left = new QVBoxLayout;
@@ -473,52 +412,6 @@ void TGDIDlg::refreshFedCopyA()
 
 // --- what the print loops call ----------------------------------------------------------------
 
-void TGDIDlg::SetSingleRecord(int counter)
-{
-    SingleRecord = counter;
-    lbSingleRecord->setVisible(counter >= 1);
-    if (counter >= 1)
-        m_blinkTimer->start();
-    else
-        m_blinkTimer->stop();
-}
-
-bool TGDIDlg::IsRecordSelected(int counter) const
-{
-    return SingleRecord <= 0 || SingleRecord == counter;
-}
-
-namespace {
-
-// An offset is shown beside the copies as soon as it is set.
-void setOffset(float& offset, QLabel* label, float value)
-{
-    offset = value;
-    label->setText(FormatOffset(value));
-}
-
-} // namespace
-
-void TGDIDlg::SetCopyARowOffset(float value)
-{
-    setOffset(CopyARowOffset, lbCopyARowOffset, value);
-}
-
-void TGDIDlg::SetCopyAColOffset(float value)
-{
-    setOffset(CopyAColOffset, lbCopyAColOffset, value);
-}
-
-void TGDIDlg::SetSummaryRowOffset(float value)
-{
-    setOffset(SummaryRowOffset, lbSummaryRowOffset, value);
-}
-
-void TGDIDlg::SetSummaryColOffset(float value)
-{
-    setOffset(SummaryColOffset, lbSummaryColOffset, value);
-}
-
 int TGDIDlg::CopiesSelected() const
 {
     int count = 0;
@@ -668,37 +561,10 @@ void TGDIDlg::cancelJob()
     refreshButtons();
 }
 
-void TGDIDlg::SetMeterTotal(int total)
-{
-    Meter->setTotal(total);
-    Meter->setCompleted(0);
-}
-
-void TGDIDlg::StepMeter()
-{
-    Meter->setCompleted(Meter->completed() + 1);
-}
-
-void TGDIDlg::SetMessage(const QString& text)
-{
-    lbMessage->setText(text);
-    QCoreApplication::processEvents();
-}
-
 void TGDIDlg::ClearMessage()
 {
-    lbMessage->clear();
     lbPdfArrow->hide();
-    QCoreApplication::processEvents();
-}
-
-void TGDIDlg::SetBusy(bool flag)
-{
-    Busy = flag;
-    Aborted = false;
-    gbDesignatedForms->setEnabled(!flag);
-    refreshButtons();
-    bCancel->setText(flag ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    TPrintOptionsDlg::ClearMessage();
 }
 
 int TGDIDlg::timeDelay() const
@@ -767,31 +633,19 @@ bool TGDIDlg::TruncateTIN() const
     return chTruncate->isChecked();
 }
 
-void TGDIDlg::cancelClicked()
+void TGDIDlg::jobAborted()
 {
-    if (!Busy) {
-        reject();
-        return;
-    }
-    Aborted = ConfirmOperatorAbort();
-    if (Aborted) {
-        stopCountdown();
-        SetMessage(QStringLiteral("Job aborted by operator"));
-        refreshButtons();
-    }
+    stopCountdown();
 }
 
 // --- showing and closing ----------------------------------------------------------------------
 
 void TGDIDlg::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
     PdfNamingField.clear();
     if (TQYDM* dm = TQYDM::instance())
         dm->LoadIndicia();
-    raise();
-    lbPrinter->setToolTip(lbPrinter->text());
-    lbClientName->setToolTip(lbClientName->text());
+    TPrintOptionsDlg::showEvent(event);
     chFedCopyA->setChecked(true);
     box(CopyBox::A)->setChecked(false);
     const Preferences& prefs = ctx().prefs;
@@ -840,7 +694,7 @@ void TGDIDlg::done(int result)
     if (chSSAApproved->isEnabled())
         store(prefs.SSAApproved, chSSAApproved->isChecked());
     stopCountdown();
-    m_blinkTimer->stop();
+    stopBlinking();
     QDialog::done(result);
 }
 

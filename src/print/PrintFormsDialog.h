@@ -1,17 +1,14 @@
 #pragma once
 
 #include "CopyCatalogue.h"
+#include "PrintOptionsDialog.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <array>
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class QTimer;
-class TNeatoMeter;
 class TRotaryKnob;
 
 // The name of the PDF entry of the printer list, as the print dialogs recognise it.
@@ -23,7 +20,7 @@ inline constexpr char PdfPrinterName[] = "ZORVPDF";
 // loop reads: the copy being printed and its form images, the meter, the message line, the
 // abort flag and the PDF choices. It prints nothing itself: the window points the Print button
 // at its own print loop.
-class TGDIDlg : public QDialog
+class TGDIDlg : public TPrintOptionsDlg
 {
     Q_OBJECT
 public:
@@ -35,15 +32,10 @@ public:
     // --- what the print loops read ----------------------------------------------------------
     int CountdownFrame = 0;
     QString FormType;
-    bool Aborted = false;
-    bool Busy = false;
-    float CopyARowOffset = 0, CopyAColOffset = 0, SummaryRowOffset = 0, SummaryColOffset = 0;
     QString CopyLabel;
     bool FourUpActive = false;
-    bool CanModify = false;
     bool BInstructionsAvailable = false, CInstructionsAvailable = false;
     int Countdown = 0;
-    int SingleRecord = 0;
     // The copy that stands in for Copy B's instructions; nullptr when they print.
     const TInstructionsSwap* InstructionsSwap = nullptr;
     bool PerRecipientPdf = false;
@@ -55,23 +47,13 @@ public:
 
     // --- operations the entry windows call ----------------------------------------------
     void SetFormType(const QString& code);
-    void SetSingleRecord(int counter);
-    bool IsRecordSelected(int counter) const;
     void SetCanModify(bool flag) { CanModify = flag; }
     // To be called before SetFormType.
     void SetInstructionsSwap(const TInstructionsSwap* swap) { InstructionsSwap = swap; }
-    void SetCopyARowOffset(float value);
-    void SetCopyAColOffset(float value);
-    void SetSummaryRowOffset(float value);
-    void SetSummaryColOffset(float value);
     int CopiesSelected() const;
     void NextCopy();
     void CopyDone();
-    void SetMeterTotal(int total);
-    void StepMeter();
-    void SetMessage(const QString& text);
-    void ClearMessage();
-    void SetBusy(bool flag);
+    void ClearMessage() override;
     void WaitBetweenBatches();
     bool IsFedCopyA() const;
     bool IsPDFPrinter() const;
@@ -84,23 +66,11 @@ public:
 
     // --- controls -----------------------------------------------------------------------
     QCheckBox* box(CopyBox which) const { return m_boxes[std::size_t(which)]; }
-    QGroupBox* gbDesignatedForms = nullptr;
     QCheckBox* chFedCopyA = nullptr;
     QCheckBox* chTruncate = nullptr;
     QCheckBox* chSSAApproved = nullptr;
     QCheckBox* chInfoCopy = nullptr;
-    QCheckBox* chMarkPrinted = nullptr;
-    QLabel* lbClientID = nullptr;
-    QLabel* lbClientName = nullptr;
-    QLabel* lbContact = nullptr;
-    QLabel* lbTelephone = nullptr;
-    QLabel* lbPrinter = nullptr;
-    QLabel* lbServer = nullptr;
-    QLabel* lbLocation = nullptr;
-    QLabel* lbPort = nullptr;
-    QLabel* lbMessage = nullptr;
     QLabel* lbPdfArrow = nullptr;
-    QLabel* lbSingleRecord = nullptr;
     QLabel* lbVReg = nullptr;
     QLabel* lbClipping = nullptr;
     QLabel* lbBatch = nullptr;
@@ -108,15 +78,8 @@ public:
     // The knob's seconds, so that its setting can be read.
     QLabel* lbTimeDelay = nullptr;
     QLabel* imgCountdown = nullptr;
-    QLabel* lbCopyARowOffset = nullptr;
-    QLabel* lbCopyAColOffset = nullptr;
-    QLabel* lbSummaryRowOffset = nullptr;
-    QLabel* lbSummaryColOffset = nullptr;
-    TNeatoMeter* Meter = nullptr;
     // Seconds between batches, 10 to 60.
     TRotaryKnob* knTimeDelay = nullptr;
-    QPushButton* bPrint = nullptr;
-    QPushButton* bCancel = nullptr;
 
     // The FORMID list a copy box carries.
     QString FormIdsOf(CopyBox which) const { return m_row.formIds[std::size_t(which)]; }
@@ -127,10 +90,11 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void refreshButtons() override;
+    void jobAborted() override;
 
 private:
     void boxClicked(CopyBox which, bool checked);
-    void refreshButtons();
     void refreshInstructions();
     void applyCatalogue();
     void setCaptionColour(QCheckBox* check, bool red);
@@ -138,7 +102,6 @@ private:
     bool hoverDistinctPdfs(QObject* watched) const;
     void stopCountdown();
     void countdownTick();
-    void cancelClicked();
     void showFormIdMenu(CopyBox which, const QPoint& at);
     void refreshFedCopyA();
     void ssaApprovedClicked(bool checked);
@@ -148,8 +111,4 @@ private:
     std::array<QCheckBox*, CopyBoxCount> m_boxes{};
     CopyCatalogueRow m_row;
     QTimer* m_countdownTimer = nullptr;
-    QTimer* m_blinkTimer = nullptr;
 };
-
-// Shows an offset with the picture "##0.0000;(##0.0000);0.00".
-QString FormatOffset(float value);

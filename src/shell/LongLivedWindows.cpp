@@ -7,7 +7,7 @@
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
 #include "common/DialogRunner.h"
-#include "controls/NotesEditor.h"
+#include "controls/NotesDialog.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/UserError.h"

@@ -126,6 +126,11 @@ public:
     {
         ShowBalloon(title, text);
     }
+    void showProgressBalloon(const QString& title, const QString& text, int threshold,
+                             int count) override
+    {
+        ShowProgressBalloon(title, text, threshold, count);
+    }
     void setMessage(const QString& text) override { SetMessage(text); }
     void clearMessage() override { ClearMessage(); }
     void setMessageColor(unsigned rgb) override { SetMessageColor(QColor(QRgb(rgb))); }
@@ -145,6 +150,9 @@ public:
     void ShowChildCentered(QWidget* window);
     void bindRecordButton(RecordButton button, std::function<void()> handler, bool enabled);
     void unbindRecordButtons();
+    // The tax-form window whose handlers the record buttons run; nullptr when none is bound.
+    QWidget* recordButtonsOwner() const { return m_recordButtonsOwner; }
+    void setRecordButtonsOwner(QWidget* window) { m_recordButtonsOwner = window; }
     // The tool bar is off while a report runs, so no second command starts from it.
     void SetToolbarEnabled(bool enabled);
     bool toolbarEnabled() const;
@@ -237,6 +245,7 @@ private:
     QToolButton* m_sbExit = nullptr;
     QToolButton* m_recordButtons[RecordButtonCount] = {};
     std::function<void()> m_recordHandlers[RecordButtonCount];
+    QPointer<QWidget> m_recordButtonsOwner;
     QHash<QString, QLabel*> m_panes;
     TNeatoMeter* m_meter = nullptr;
     QSystemTrayIcon* m_tray = nullptr;

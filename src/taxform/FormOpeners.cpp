@@ -30,12 +30,16 @@ constexpr int AccessDenied = 505;
 
 std::array<EntryWindowFactory, ReturnTypeCount>& factories()
 {
-    static std::array<EntryWindowFactory, ReturnTypeCount> list = [] {
-        std::array<EntryWindowFactory, ReturnTypeCount> initial;
-        initial[ftMISC] = [](const TFormDescriptor& d) { return new TReturnEntryWindow(d); };
-        return initial;
-    }();
+    static std::array<EntryWindowFactory, ReturnTypeCount> list;
     return list;
+}
+
+EntryWindowFactory& defaultFactory()
+{
+    static EntryWindowFactory factory = [](const TFormDescriptor& d) {
+        return new TReturnEntryWindow(d);
+    };
+    return factory;
 }
 
 void bringToFront(TqyMain& main, TTaxChild& window)
@@ -62,11 +66,19 @@ void SetEntryWindowFactory(int formType, EntryWindowFactory factory)
         factories()[std::size_t(formType)] = std::move(factory);
 }
 
+void SetDefaultEntryWindowFactory(EntryWindowFactory factory)
+{
+    defaultFactory() = std::move(factory);
+}
+
 EntryWindowFactory EntryWindowFactoryOf(int formType)
 {
     if (formType < 0 || formType >= ReturnTypeCount)
         return nullptr;
-    return factories()[std::size_t(formType)];
+    if (const EntryWindowFactory& own = factories()[std::size_t(formType)])
+        return own;
+    const TFormDescriptor* descriptor = FormDescriptorOf(formType);
+    return descriptor && descriptor->hasBoxes() ? defaultFactory() : nullptr;
 }
 
 void InstallFormOpeners(TqyMain& main)

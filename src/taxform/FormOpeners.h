@@ -10,9 +10,11 @@ class TqyMain;
 // Makes the entry window of a return type for the active client.
 using EntryWindowFactory = std::function<TTaxChild*(const TFormDescriptor& descriptor)>;
 
-// The entry windows that exist, by form-type index: 1099-MISC opens the framework's window
-// built from its descriptor until its own window is installed here.
+// The entry windows that exist, by form-type index: a type whose descriptor places its boxes
+// opens the default window (the framework's, until the program installs its family's); a
+// family with a window of its own installs it for its types.
 void SetEntryWindowFactory(int formType, EntryWindowFactory factory);
+void SetDefaultEntryWindowFactory(EntryWindowFactory factory);
 EntryWindowFactory EntryWindowFactoryOf(int formType);
 
 // Makes OpenTaxForm the main window's opener of the tax-form windows.

@@ -1,6 +1,7 @@
 #include "ReturnEntryWindow.h"
 
 #include "DbControls.h"
+#include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
@@ -40,6 +41,8 @@
 #include <QScreen>
 #include <QSet>
 #include <QToolButton>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -247,13 +250,73 @@ std::span<const MenuItemSpec> TReturnEntryWindow::InformationReturnMenus()
     return kMenuItems;
 }
 
+std::vector<MenuItemSpec> TReturnEntryWindow::ComposeMenus(const TMenuFacts& facts,
+                                                           std::span<const TMenuCommand> own)
+{
+    const auto same = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
+    std::vector<MenuItemSpec> list;
+    for (const MenuItemSpec& spec : kMenuItems)
+        if (std::none_of(facts.removed.begin(), facts.removed.end(),
+                         [&](const char* gone) { return same(gone, spec.name); }))
+            list.push_back(spec);
+    const auto find = [&](const char* name) {
+        return std::find_if(list.begin(), list.end(),
+                            [&](const MenuItemSpec& spec) { return same(spec.name, name); });
+    };
+    if (!facts.orderBy.empty()) {
+        std::erase_if(list,
+                      [&](const MenuItemSpec& spec) { return same(spec.menu, "muMainOrderBy"); });
+        auto at = find("muMainOrderBy") + 1;
+        for (const TOrderByFacts& entry : facts.orderBy)
+            at = list.insert(at, MenuItemSpec{.menu = "muMainOrderBy",
+                                              .name = entry.name,
+                                              .caption = entry.caption,
+                                              .shortcut = "",
+                                              .command = nullptr,
+                                              .orderIndex = entry.index}) +
+                 1;
+    }
+    for (const TMenuItemFacts& item : facts.items) {
+        MenuItemSpec spec{.menu = item.menu,
+                          .name = item.name,
+                          .caption = item.caption,
+                          .shortcut = item.shortcut,
+                          .command = nullptr};
+        const auto shared = find(item.name);
+        const bool isShared = shared != list.end();
+        if (isShared) {
+            spec = *shared;
+            if (*item.caption)
+                spec.caption = item.caption;
+            if (*item.shortcut)
+                spec.shortcut = item.shortcut;
+        }
+        if (item.separatorAfter)
+            spec.separatorAfter = *item.separatorAfter;
+        if (*item.newName)
+            spec.name = item.newName;
+        if (!*item.after) {
+            if (isShared)
+                *shared = spec;
+            continue;
+        }
+        if (isShared)
+            list.erase(shared);
+        list.insert(find(item.after) + 1, spec);
+    }
+    for (const TMenuCommand& command : own)
+        if (const auto spec = find(command.item); spec != list.end())
+            spec->command = command.command;
+    return list;
+}
+
 TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent)
-    : TReturnEntryWindow(descriptor, InformationReturnMenus(), parent)
+    : TReturnEntryWindow(descriptor, std::span<const TMenuCommand>(), parent)
 {
 }
 
 TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
-                                       std::span<const MenuItemSpec> menus, QWidget* parent)
+                                       std::span<const TMenuCommand> ownCommands, QWidget* parent)
     : TTaxChild(descriptor, parent), m_table(CurrentYearDatabase())
 {
     m_table.addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
@@ -272,7 +335,12 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
     m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
 
     OpenFormTable(m_table, m_source);
+<<<<<<< HEAD
+    buildScreen(ComposeMenus(Descriptor().menu, ownCommands));
+=======
     buildScreen(menus);
+    m_traits = std::make_unique<TReturnEntryTraits>(*this);
+>>>>>>> house-traits
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();
@@ -800,6 +868,8 @@ void TReturnEntryWindow::RefreshPayerBlock()
         }
         m_lbPayerFederalId->setFont(font);
     }
+    if (m_traits)
+        m_traits->payerBlockRefreshed(client);
 }
 
 void TReturnEntryWindow::UpdateLocator()

@@ -37,8 +37,10 @@ class TTextImportReader;
 struct TSearchColumn;
 
 class TReturnEntryWindow;
+class TReturnEntryTraits;
 
-// One item of an entry window's menus. Each window family has its own table of them.
+// One item of an entry window's menus: the shared table holds them, a type's descriptor states
+// how its menus differ.
 struct MenuItemSpec
 {
     const char* menu; // the top-level menu's component name; an item with no name opens one
@@ -51,6 +53,13 @@ struct MenuItemSpec
     int indicatorTool = -1;           // an indicator tool: its number in menu order
 };
 
+// A command of a family's window, run by the menu item of that name.
+struct TMenuCommand
+{
+    const char* item;
+    void (TReturnEntryWindow::*command)();
+};
+
 // The framework's entry window: the paper form's boxes over one client's return table, the
 // payer block, the record label and mode icon, the File, Order By, Security and Tools menus,
 // editing with its defaults and the record rules, and the address, state, TIN and correction
@@ -61,15 +70,21 @@ struct MenuItemSpec
 class TReturnEntryWindow : public TTaxChild
 {
     Q_OBJECT
+    friend class TReturnEntryTraits;
+
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
-    // A family whose menus differ from the information returns' gives its own table.
-    TReturnEntryWindow(const TFormDescriptor& descriptor, std::span<const MenuItemSpec> menus,
+    // A family's window gives the commands of its own menu items (and of the shared items it
+    // runs otherwise); the items themselves come from the descriptor.
+    TReturnEntryWindow(const TFormDescriptor& descriptor, std::span<const TMenuCommand> ownCommands,
                        QWidget* parent = nullptr);
     ~TReturnEntryWindow() override;
 
-    // The menus of the information returns' windows.
+    // The menus shared by every entry window.
     static std::span<const MenuItemSpec> InformationReturnMenus();
+    // The shared menus with a type's differences and a family's own commands.
+    static std::vector<MenuItemSpec> ComposeMenus(const TMenuFacts& facts,
+                                                  std::span<const TMenuCommand> ownCommands);
 
     Table& txForm() { return m_table; }
     TDataSource& DataSource() { return m_source; }
@@ -85,6 +100,8 @@ public:
     QWidget* container() const { return m_container; }
     // The mode icon shown now: 14-17, or 30-33 with the key of a protected form.
     int ModeIcon() const;
+    // What applies the type's traits to the window.
+    TReturnEntryTraits& Traits() const { return *m_traits; }
 
     void BindToolbar() override;
     void FormShow() override;
@@ -199,6 +216,9 @@ public:
     // The value of a "~" token of the current return on a plain-paper copy; false for a token
     // the form does not know.
     virtual bool FormToken(const QString& token, QString& value);
+    // Plays a form image onto the job's page with the current return's tokens (FormToken);
+    // false when the image cannot be read.
+    bool PlayReturnImage(const QByteArray& image, const QRectF& target);
     void SetLegalPaper(bool legal);
     bool LegalPaper = false;
     // The raw print jobs of the running print command; nullptr when none runs.
@@ -215,9 +235,9 @@ protected:
     // The open dialog's filter of the agency's own files, offered first by the text import;
     // empty for a type whose text import offers none.
     virtual QString AgencyFileFilter() const;
-    // The calculated fields of the current record were computed again: a type's window shows
-    // what it derives from them.
-    virtual void CalculatedFieldsChanged(Table& table) {}
+    // The calculated fields of the current record were computed again: the type's traits, or a
+    // family's window, show what they derive from them.
+    virtual void CalculatedFieldsChanged(Table& table);
     // The record rules of the table's events: a new return's defaults, the checks of a save
     // (the first refusal) and the taxpayer book that a saved return updates.
     virtual void InsertDefaults(Table& table);
@@ -250,8 +270,18 @@ protected:
     virtual void PrepareRawFiler(bool dotMatrix) {}
     // What the family's dot-matrix job and dialog need besides the common set-up.
     virtual void PrepareDotMatrixDialog(TDotMatrixDlg& dialog) {}
-    virtual void PrintLaser() {}
-    virtual void PrintDotMatrix() {}
+    // The raw print routines of each press of Print: the transmittal, an alignment sample or
+    // the copies of the returns.
+    void PrintLaser();
+    void PrintDotMatrix();
+    // The raw transmittal's job title, and the transmittal written into its open job; with
+    // alignment, the dot-matrix sample figures.
+    virtual QString RawTransmittalTitle(bool dotMatrix) const { return windowTitle(); }
+    virtual void PrintLaserTransmittal() {}
+    virtual void PrintDotMatrixTransmittal(bool alignment) {}
+    // Before the raw copies of the returns print: false ends the job silently (a filter the
+    // user cancelled).
+    virtual bool BeforeRawCopies(int singleRecord) { return true; }
     // File > Print Forms on the GDI print dialog.
     void showGdiDialog(int selected);
     // Before the transmittal's document begins: false ends the job silently (a dialog the user
@@ -273,7 +303,7 @@ protected:
     virtual bool PlaceImages(const QStringList& formIds, int& slot);
     // After the last return of a copy that printed, at the slot it left.
     virtual void FinishCopy(const QStringList& formIds, int slot) {}
-    template <typename Dialog> void fillDialogLabels(Dialog& dialog, const QString& printerName);
+    void fillDialogLabels(class TPrintOptionsDlg& dialog, const QString& printerName);
     void MarkPrinted(const QList<qint64>& counters);
     // Marks the returns of a raw job that ended well; a failure says so through `say` and
     // marks none.
@@ -330,8 +360,8 @@ protected:
     void DataSourceStateChange();
     void RepaintModeIcon();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The address layout has switched to foreign or back; a type with a second address block
-    // switches it too.
+    // The address layout has switched to foreign or back; a second address block of the type's
+    // traits switches too.
     virtual void ForeignLayoutChanged(bool foreign);
     // For a form with its own foreign boxes (W-2, W-2c): the domestic state and ZIP boxes give
     // way to the foreign state, postal code and country, and the focus leaves the Foreign box
@@ -350,6 +380,30 @@ protected:
     using TImportProgress = std::function<void(int count)>;
     void RunMeteredImport(const QString& order, const QString& fileName, int total, int minimum,
                           const std::function<void(const TImportProgress&)>& work);
+    // An agency file written earlier read back into the window's returns: the file chosen, a
+    // first pass that counts and checks its records under the meter, the counts dialog, and the
+    // returns written in a second pass by RunMeteredImport.
+    struct TAgencyFileCounts
+    {
+        int filers = 0;
+        int returns = 0;
+    };
+    struct TAgencyFileImport
+    {
+        QString title;  // of the open dialog
+        QString filter; // the file names offered first
+        int recordLength = 750;
+        class TfmIRSTAX* dialog = nullptr;
+        // The first pass; nothing when it refused the file and said so.
+        std::function<std::optional<TAgencyFileCounts>(class QFile& file,
+                                                       const std::function<void(int)>& progress,
+                                                       class ScopedCursor& hourglass)>
+            scan;
+        std::function<void(class QFile& file, const QString& path, bool includeAmounts,
+                           const TImportProgress& progress)>
+            import;
+    };
+    void RunAgencyFileImport(const TAgencyFileImport& run);
     // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
     // and the main window's meter (with withMeter); on every path the window comes back with its
     // order, its current return (or a refresh when it went) and the focus in the TIN box.
@@ -448,6 +502,7 @@ private:
     int m_savedCityPanelWidth = 0;
     TReturnRules m_rules{Descriptor()};
     TLastAddress m_lastAddress;
+    std::unique_ptr<TReturnEntryTraits> m_traits; // the type's own behaviour
 };
 
 // Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).

@@ -1,4 +1,5 @@
 #include "DbControls.h"
+#include "ReturnEntryTraits.h"
 #include "ReturnEntryWindow.h"
 #include "TaxPanel.h"
 #include "common/DialogRunner.h"
@@ -487,7 +488,17 @@ void TReturnEntryWindow::applyForeignLayout()
     ForeignLayoutChanged(foreign);
 }
 
-void TReturnEntryWindow::ForeignLayoutChanged(bool) {}
+void TReturnEntryWindow::ForeignLayoutChanged(bool foreign)
+{
+    if (m_traits)
+        m_traits->foreignLayoutChanged(foreign);
+}
+
+void TReturnEntryWindow::CalculatedFieldsChanged(Table& table)
+{
+    if (m_traits)
+        m_traits->calculatedFieldsChanged(table);
+}
 
 bool TReturnEntryWindow::editing() const
 {

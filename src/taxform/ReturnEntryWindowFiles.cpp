@@ -155,8 +155,9 @@ QStringList TReturnEntryWindow::PrintAndMailFilerHeader() const
                        QStringLiteral("FilerState"),     QStringLiteral("FilerZip"),
                        QStringLiteral("FilerZipExt"),    QStringLiteral("FilerTelephone"),
                        QStringLiteral("FilerTaxpayerID")};
-    if (formName() == QLatin1String("1099-INT"))
-        header << QStringLiteral("PayerRTN");
+    for (const TClientFieldBox& field : Descriptor().traits.clientFields)
+        if (!field.printAndMailColumn.isEmpty())
+            header << field.printAndMailColumn;
     return header;
 }
 
@@ -167,7 +168,7 @@ QStringList TReturnEntryWindow::PrintAndMailFilerValues() const
         return client.fieldByName(QString::fromLatin1(field)).asString().toUpper();
     };
     QString telephone;
-    if (formName() == QLatin1String("W2G") || formName() == QLatin1String("W2"))
+    if (Descriptor().traits.telephoneForQuestions)
         telephone = client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString();
     else if (TQYDM* dm = dataModule())
         telephone = dm->FilerTelephoneLine(true);
@@ -187,8 +188,9 @@ QStringList TReturnEntryWindow::PrintAndMailFilerValues() const
                        FormatTIN(client.fieldByName(QStringLiteral("TINType")).asString(),
                                  client.fieldByName(QStringLiteral("TIN")).asString(),
                                  ctx().prefs.SuppressDashes)};
-    if (formName() == QLatin1String("1099-INT"))
-        values << client.fieldByName(QStringLiteral("RTN")).asString();
+    for (const TClientFieldBox& field : Descriptor().traits.clientFields)
+        if (!field.printAndMailColumn.isEmpty())
+            values << client.fieldByName(field.field).asString();
     return values;
 }
 
@@ -305,9 +307,8 @@ void TReturnEntryWindow::muMainFileRestoreClick()
     const QString order = m_table.indexName();
     TqyMain* main = mainWindow();
     TNeatoMeter* meter = main ? main->Meter() : nullptr;
-    if (main)
-        main->ShowProgressBalloon(QStringLiteral("Restoring..."), QFileInfo(path).fileName(), 100,
-                                  reader.returns());
+    shell().showProgressBalloon(QStringLiteral("Restoring..."), QFileInfo(path).fileName(), 100,
+                                reader.returns());
     ScopedCursor hourglass;
     auto importing = begin(Activity::Importing);
     m_table.disableControls();

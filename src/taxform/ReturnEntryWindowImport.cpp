@@ -205,15 +205,45 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
     }
     if (!m_table.isActive() || m_table.state() != TableState::Browse)
         return;
-    const QString order = m_table.indexName();
+    const TReturnIrsImport reader(Descriptor());
+    TIrsImportOptions options;
+    options.clientTin = ClientRow().fieldByName(QStringLiteral("TIN")).asString();
+    options.stateOfProgramCode = [](const QString& code) { return StateOfCfspCode(code); };
+    TAgencyFileImport run;
+    run.title = FormatText(LoadStr(LocateTransmittalTitle), {ctx().CurrentClientId});
+    run.filter = QStringLiteral("IRSTAX files (IRSTAX*)");
+    run.recordLength = 750;
+    run.dialog = &TfmIRSTAX::instance();
+    run.scan = [&](QFile& file, const std::function<void(int)>& progress, ScopedCursor&) {
+        options.progress = progress;
+        const TIrsImportScan scan = reader.scan(file, options);
+        return std::optional<TAgencyFileCounts>({.filers = scan.payers, .returns = scan.payees});
+    };
+    run.import = [&](QFile& file, const QString& path, bool includeAmounts,
+                     const TImportProgress& progress) {
+        options.includeAmounts = includeAmounts;
+        options.progress = progress;
+        try {
+            reader.import(file, m_table, options);
+        } catch (const EIrsImportRefused& refused) {
+            MessageBoxTopmost(
+                FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.record()}),
+                LoadStr(ImportFailedCaption), 1, 0, 0);
+            throw EAbort();
+        }
+    };
+    RunAgencyFileImport(run);
+}
 
+void TReturnEntryWindow::RunAgencyFileImport(const TAgencyFileImport& run)
+{
+    const QString order = m_table.indexName();
     TTopMostOpenDialog open(this);
-    open.setWindowTitle(FormatText(LoadStr(LocateTransmittalTitle), {ctx().CurrentClientId}));
+    open.setWindowTitle(run.title);
     open.setDirectory(ctx().TransmittalImportFolder);
-    open.setNameFilters({QStringLiteral("IRSTAX files (IRSTAX*)"),
-                         QStringLiteral("Text files (*.TXT *.txt)"),
-                         QStringLiteral("All files (*)")});
-    open.selectNameFilter(QStringLiteral("IRSTAX files (IRSTAX*)"));
+    open.setNameFilters(
+        {run.filter, QStringLiteral("Text files (*.TXT *.txt)"), QStringLiteral("All files (*)")});
+    open.selectNameFilter(run.filter);
     open.setFileMode(QFileDialog::ExistingFile);
     open.setProperty("HelpContext", LocateTransmittalHelp);
     const int chosen = runDialog(open);
@@ -227,70 +257,51 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
     if (!file.open(QIODevice::ReadOnly))
         ShowError(file.errorString());
 
+    // Pass 1: the records counted and checked before anything is written.
     TqyMain* main = mainWindow();
     TNeatoMeter* meter = main ? main->Meter() : nullptr;
-    TIrsImportOptions options;
-    options.clientTin = ClientRow().fieldByName(QStringLiteral("TIN")).asString();
-    options.stateOfProgramCode = [](const QString& code) { return StateOfCfspCode(code); };
-    options.progress = [meter](int count) {
-        if (meter)
-            meter->setCompleted(count);
-        if (count % 500 == 0)
-            QCoreApplication::processEvents();
-    };
-    const auto hideMeter = qScopeGuard([&] {
-        if (meter)
-            meter->hide();
-        if (TqyMain* main = mainWindow()) {
-            main->ShowBalloon(QString(), QString());
-            main->ClearMessage();
-        }
-    });
-    const int records = int(info.size() / 750);
-    if (meter) {
-        meter->setTotal(std::max(1, records));
-        meter->setCompleted(0);
-        meter->show();
-    }
-    if (main)
-        main->ShowProgressBalloon(LoadStr(ReadingCaption), info.fileName(), 500, records);
-
-    const TReturnIrsImport reader(Descriptor());
-    TIrsImportScan scan;
+    const int records = int(info.size() / run.recordLength);
+    std::optional<TAgencyFileCounts> counts;
     {
+        const auto hideMeter = qScopeGuard([&] {
+            if (meter)
+                meter->hide();
+            shell().showBalloon(QString(), QString());
+            shell().clearMessage();
+        });
+        if (meter) {
+            meter->setTotal(std::max(1, records));
+            meter->setCompleted(0);
+            meter->show();
+        }
+        shell().showProgressBalloon(LoadStr(ReadingCaption), info.fileName(), 500, records);
+        const auto progress = [meter](int count) {
+            if (meter)
+                meter->setCompleted(count);
+            if (count % 500 == 0)
+                QCoreApplication::processEvents();
+        };
         ScopedCursor hourglass;
-        scan = reader.scan(file, options);
+        counts = run.scan(file, progress, hourglass);
     }
-    if (main)
-        main->ShowBalloon(QString(), QString());
-    if (scan.payers == 0 || scan.payees == 0)
+    if (!counts)
+        return;
+    if (counts->filers == 0 || counts->returns == 0)
         ShowErrorFmtRes(NoReturnsInFileText, {path, formName()});
-    if (main)
-        main->ClearMessage();
-    if (meter)
-        meter->hide();
 
-    TfmIRSTAX& dialog = TfmIRSTAX::instance();
+    TfmIRSTAX& dialog = *run.dialog;
     dialog.SetFileName(path);
-    dialog.SetACount(scan.payers);
-    dialog.SetBCount(scan.payees);
+    dialog.SetACount(counts->filers);
+    dialog.SetBCount(counts->returns);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
-    options.includeAmounts = dialog.IncludePaymentInfo();
+    const bool includeAmounts = dialog.IncludePaymentInfo();
 
+    // Pass 2: every return or none of them.
     file.seek(0);
     RunMeteredImport(
-        order, info.fileName(), scan.payees, 200, [&](const TImportProgress& progress) {
-            options.progress = progress;
-            try {
-                reader.import(file, m_table, options);
-            } catch (const EIrsImportRefused& refused) {
-                MessageBoxTopmost(FormatText(LoadStr(BadImportDataText),
-                                             {path, refused.message(), refused.record()}),
-                                  LoadStr(ImportFailedCaption), 1, 0, 0);
-                throw EAbort();
-            }
-        });
+        order, info.fileName(), counts->returns, 200,
+        [&](const TImportProgress& progress) { run.import(file, path, includeAmounts, progress); });
 }
 
 // --- the frame of the file imports ---------------------------------------------------------
@@ -311,8 +322,7 @@ void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& f
         hourglass.restore();
         if (meter)
             meter->hide();
-        if (TqyMain* main = mainWindow())
-            main->ClearMessage();
+        shell().clearMessage();
         EndImport(order);
         focusControl(Descriptor().screen.firstControl);
     });
@@ -321,11 +331,10 @@ void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& f
         meter->setCompleted(0);
         meter->show();
     }
-    if (main) {
-        main->ShowProgressBalloon(LoadStr(ImportingText), fileName, minimum, total);
-        main->SetMessage(EscapeCancelsText);
+    shell().showProgressBalloon(LoadStr(ImportingText), fileName, minimum, total);
+    shell().setMessage(EscapeCancelsText);
+    if (main)
         main->SetReturnCount(0);
-    }
     m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
     QCoreApplication::processEvents();
     const TImportProgress progress = [&](int count) {
@@ -424,8 +433,7 @@ void TReturnEntryWindow::EndImport(const QString& order)
     }
     while (m_table.controlsDisabled())
         m_table.enableControls();
-    if (TqyMain* main = mainWindow())
-        main->ShowBalloon(QString(), QString());
+    shell().showBalloon(QString(), QString());
     RefreshPayerBlock();
     DataSourceStateChange();
     ShowRecordNumber();
@@ -444,8 +452,7 @@ void TReturnEntryWindow::RunReturnsImport(const QString& caption, int total, con
     progress.SetDoneCount(0);
     progress.SetExcludedCount(0);
     progress.show();
-    if (TqyMain* main = mainWindow())
-        main->ShowProgressBalloon(QStringLiteral("Importing..."), balloon, 200, total);
+    shell().showProgressBalloon(QStringLiteral("Importing..."), balloon, 200, total);
     ScopedCursor hourglass(Qt::BusyCursor);
     auto importing = begin(Activity::Importing);
     m_table.disableControls();

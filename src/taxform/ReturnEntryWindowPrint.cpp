@@ -103,24 +103,15 @@ void TReturnEntryWindow::showGdiDialog(int selected)
     runDialog(dialog);
 }
 
-template <typename Dialog>
-void TReturnEntryWindow::fillDialogLabels(Dialog& dialog, const QString& printerName)
+void TReturnEntryWindow::fillDialogLabels(TPrintOptionsDlg& dialog, const QString& printerName)
 {
-    TPrinterInfo info;
-    GetPrinterInfo(printerName, info);
     Table& client = ClientRow();
-    dialog.lbPrinter->setText(info.PrinterName);
-    dialog.lbServer->setText(info.ServerName.isEmpty() ? QStringLiteral("LOCAL") : info.ServerName);
-    dialog.lbLocation->setText(info.Location);
-    dialog.lbPort->setText(info.PortName);
-    dialog.lbClientID->setText(client.fieldByName(QStringLiteral("Id")).asString());
-    dialog.lbClientName->setText(client.fieldByName(QStringLiteral("Name1")).asString());
-    dialog.lbContact->setText(client.fieldByName(QStringLiteral("ContactForQuestions")).asString());
-    dialog.lbTelephone->setText(
-        client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString());
+    const auto text = [&client](const char* field) {
+        return client.fieldByName(QLatin1String(field)).asString();
+    };
+    dialog.ShowTarget(printerName, text("Id"), text("Name1"), text("ContactForQuestions"),
+                      text("TelephoneForQuestions"));
 }
-template void TReturnEntryWindow::fillDialogLabels<TLaserDlg>(TLaserDlg&, const QString&);
-template void TReturnEntryWindow::fillDialogLabels<TDotMatrixDlg>(TDotMatrixDlg&, const QString&);
 
 void TReturnEntryWindow::muMainFilePrintSelectedRecordClick()
 {
@@ -157,8 +148,7 @@ void TReturnEntryWindow::PrintGdi()
     TGDIDlg* dialog = TGDIDlg::instance();
     if (!dialog || !printJob())
         return;
-    if (TqyMain* main = mainWindow())
-        main->ClearMessage();
+    shell().clearMessage();
     dialog->ClearMessage();
     // Each press of Print is a job of its own on the printer chosen in the set-up.
     renewPrintJob();
@@ -402,6 +392,14 @@ void TReturnEntryWindow::printCopies(TGDIDlg& dialog)
     }
 }
 
+bool TReturnEntryWindow::PlayReturnImage(const QByteArray& image, const QRectF& target)
+{
+    return PlayFormImage(image, target, [this](const EmfTextItem& item) {
+        return FormImageText(
+            item, [this](const QString& token, QString& value) { return FormToken(token, value); });
+    });
+}
+
 bool TReturnEntryWindow::PlaceImages(const QStringList& formIds, int& slot)
 {
     const TPrintLayout& layout = Descriptor().print;
@@ -419,12 +417,7 @@ bool TReturnEntryWindow::PlaceImages(const QStringList& formIds, int& slot)
         const QRect clip = printJob()->clipRect();
         const int right = std::min(left + width, clip.x() + clip.width());
         const int bottom = std::min(y + height, clip.y() + clip.height());
-        return PlayFormImage(
-            image, QRectF(left, y, right - left, bottom - y), [this](const EmfTextItem& item) {
-                return FormImageText(item, [this](const QString& token, QString& value) {
-                    return FormToken(token, value);
-                });
-            });
+        return PlayReturnImage(image, QRectF(left, y, right - left, bottom - y));
     };
     if (formIds.size() == Descriptor().print.pressureSealImages) {
         for (int i = 0; i < 3; ++i)

@@ -130,6 +130,61 @@ void TReturnEntryWindow::StartLaserPage(int slot)
     }
 }
 
+void TReturnEntryWindow::PrintLaser()
+{
+    TLaserDlg* dialog = TLaserDlg::instance();
+    if (!dialog || !m_laserPrinter)
+        return;
+    TLaserPrinter& job = *m_laserPrinter;
+    dialog->ClearMessage();
+    if (dialog->box(TLaserDlg::Summary)->isChecked()) {
+        job.LinesPerForm = 66;
+        job.FormsPerPage = 1;
+        job.ColumnAdjust = dialog->SummaryColOffset;
+        job.RowAdjust = dialog->SummaryRowOffset;
+        job.OverlayFile.clear();
+        RawTransmittal(*dialog, job, RawTransmittalTitle(false),
+                       [this] { PrintLaserTransmittal(); });
+        return;
+    }
+    if (!BeforeRawCopies(dialog->SingleRecord))
+        return;
+    LaserCopies(*dialog);
+}
+
+void TReturnEntryWindow::PrintDotMatrix()
+{
+    TDotMatrixDlg* dialog = TDotMatrixDlg::instance();
+    if (!dialog || !m_genericPrinter)
+        return;
+    TGenericPrinter& job = *m_genericPrinter;
+    dialog->ClearMessage();
+    if (dialog->chSummary->isChecked()) {
+        job.LinesPerForm = 66;
+        job.FormsPerPage = 1;
+        const bool alignment = dialog->chAlignment->isChecked();
+        RawTransmittal(*dialog, job, RawTransmittalTitle(true),
+                       [this, alignment] { PrintDotMatrixTransmittal(alignment); });
+        dialog->AnnounceAlignment();
+        return;
+    }
+    if (!dialog->chForms->isChecked())
+        return;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    job.LinesPerForm = layout.dotLinesPerForm;
+    job.FormsPerPage = layout.dotFormsPerPage;
+    if (dialog->chAlignment->isChecked()) {
+        job.StartJob(windowTitle());
+        DotMatrixAlignment(*dialog);
+        return;
+    }
+    // The filter comes first, so that a cancelled filter leaves no empty job behind.
+    if (!BeforeRawCopies(dialog->SingleRecord))
+        return;
+    job.StartJob(windowTitle());
+    DotMatrixReturns(*dialog);
+}
+
 template <typename Dialog>
 void TReturnEntryWindow::RawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
                                         const std::function<void()>& print)

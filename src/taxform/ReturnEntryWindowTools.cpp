@@ -151,14 +151,9 @@ void TReturnEntryWindow::muMainToolsFilterRecordsClick()
         return;
     const std::vector<TSqlPart> statements =
         VoidFilterStatements(Descriptor(), m_table.definition(), filter);
-    TqyMain* main = mainWindow();
-    if (main)
-        main->ShowProgressBalloon(QStringLiteral("Applying filter..."), windowTitle(), 10000,
-                                  RecordCount());
-    const auto hideBalloon = qScopeGuard([this] {
-        if (TqyMain* main = mainWindow())
-            main->ShowBalloon(QString(), QString());
-    });
+    shell().showProgressBalloon(QStringLiteral("Applying filter..."), windowTitle(), 10000,
+                                RecordCount());
+    const auto hideBalloon = qScopeGuard([this] { shell().showBalloon(QString(), QString()); });
     RunStatementsOnTable(statements);
 }
 
@@ -189,9 +184,8 @@ void TReturnEntryWindow::muMainToolsKillThisFileClick()
         Query empty(m_table.database());
         empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.definition().name));
         empty.exec();
-        if (TqyMain* main = mainWindow())
-            main->ShowBalloon(windowTitle(),
-                              QStringLiteral("All returns have been successfully deleted"));
+        shell().showBalloon(windowTitle(),
+                            QStringLiteral("All returns have been successfully deleted"));
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {

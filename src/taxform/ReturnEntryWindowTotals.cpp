@@ -1,6 +1,7 @@
 // File > Totals: one pass over the window's returns, shown in the form image as a scratch record
 // that is never saved.
 
+#include "ReturnEntryTraits.h"
 #include "ReturnEntryWindow.h"
 
 #include "controls/Meter.h"
@@ -20,6 +21,9 @@ constexpr int TotalRecordsText = 144;
 
 void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
 {
+    // The controls the scratch record has nothing for stay hidden while the totals run.
+    m_traits->showTotals(true);
+    const auto showAgain = qScopeGuard([this] { m_traits->showTotals(false); });
     if (!m_table.isActive() || m_table.state() != TableState::Browse)
         return; // a return being edited would be lost with the scratch record
     const QString bookmark = m_table.bookmark();
@@ -30,8 +34,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
     // no longer does.
     auto computing = begin(Activity::ComputingTotals);
     const auto finish = qScopeGuard([this, &bookmark, meter, &cursor, &computing] {
-        if (TqyMain* main = mainWindow())
-            main->ShowBalloon(QString(), QString());
+        shell().showBalloon(QString(), QString());
         try {
             m_table.cancel(); // drops the scratch record
         } catch (const std::exception&) {
@@ -67,8 +70,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
         meter->setCompleted(0);
         meter->show();
     }
-    if (main)
-        main->ShowProgressBalloon(QStringLiteral("Computing totals..."), windowTitle(), 500, count);
+    shell().showProgressBalloon(QStringLiteral("Computing totals..."), windowTitle(), 500, count);
     m_table.disableControls();
     const int tallied = run.tally([meter] {
         if (meter)
@@ -90,8 +92,7 @@ void TReturnEntryWindow::RunTotals(const TTotalsRun& run)
         if (p.x() > 0 && p.y() > 0 && p.x() < screen.width() - 100 && p.y() < screen.height() - 100)
             at = p;
     }
-    if (main)
-        main->ShowBalloon(QString(), QString());
+    shell().showBalloon(QString(), QString());
     ShowInfoAt(run.message(), at.x(), at.y());
     if (ConfirmQuestion(run.screenPrintQuestion)) {
         RecordLabel()->setText(FormatText(LoadStr(TotalRecordsText), {tallied}));

@@ -35,12 +35,8 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <algorithm>
-#include <array>
 
 namespace {
-
-std::array<TTaxChild*, ReturnTypeCount> g_instances{};
-TTaxChild* g_boundWindow = nullptr;
 
 const QColor kRed(255, 0, 0);
 const QColor kMaroon(128, 0, 0);
@@ -169,6 +165,7 @@ TTaxChild::TTaxChild(const TFormDescriptor& descriptor, QWidget* parent)
     connect(m_navigator, &TDBNavigator::clicked, this, [this] { NavigatorClick(); });
 
     m_form1096Image.clear();
+    // A new window takes down the main window's balloon before any service of its run speaks.
     if (TqyMain* main = mainWindow())
         main->ShowBalloon(QString(), QString());
     // Creation ends at the first show, not at the end of a scope.
@@ -182,11 +179,8 @@ TTaxChild::TTaxChild(const TFormDescriptor& descriptor, QWidget* parent)
 TTaxChild::~TTaxChild()
 {
     DestroyFromDestructor();
-    if (g_boundWindow == this)
+    if (BoundWindow() == this)
         UnbindToolbar();
-    for (TTaxChild*& instance : g_instances)
-        if (instance == this)
-            instance = nullptr;
 }
 
 int TTaxChild::Tag() const
@@ -198,20 +192,30 @@ int TTaxChild::Tag() const
 void TTaxChild::SetTag(int formType)
 {
     setProperty("Tag", formType);
-    if (formType >= 0 && formType < ReturnTypeCount)
-        g_instances[std::size_t(formType)] = this;
 }
 
 TTaxChild* TTaxChild::Instance(int formType)
 {
-    if (formType < 0 || formType >= ReturnTypeCount)
+    // The main window's MDI area holds the open windows, each tagged with its form type; a
+    // window that has closed is no longer its type's, even before it goes.
+    TqyMain* main = TqyMain::instance();
+    if (!main || formType < 0 || formType >= ReturnTypeCount)
         return nullptr;
-    return g_instances[std::size_t(formType)];
+    for (QMdiSubWindow* window : main->taxFormWindows())
+        if (auto* child = qobject_cast<TTaxChild*>(window->widget());
+            child && !child->m_destroyed && child->Tag() == formType)
+            return child;
+    return nullptr;
 }
 
 TqyMain* TTaxChild::mainWindow() const
 {
     return m_quiet ? nullptr : TqyMain::instance();
+}
+
+ShellServices& TTaxChild::shell() const
+{
+    return m_quiet ? ShellServices::silent() : ctx().shell();
 }
 
 TQYDM* TTaxChild::dataModule() const
@@ -283,7 +287,9 @@ bool TTaxChild::hasToolbarHandler(int index) const
 
 TTaxChild* TTaxChild::BoundWindow()
 {
-    return g_boundWindow;
+    // The main window keeps which window bound its record buttons.
+    TqyMain* main = TqyMain::instance();
+    return main ? static_cast<TTaxChild*>(main->recordButtonsOwner()) : nullptr;
 }
 
 void TTaxChild::BindToolbar()
@@ -291,7 +297,7 @@ void TTaxChild::BindToolbar()
     TqyMain* main = mainWindow();
     if (!main)
         return;
-    g_boundWindow = this;
+    main->setRecordButtonsOwner(this);
     for (int slot = 0; slot < ToolbarHandlerCount; ++slot) {
         const TqyMain::RecordButton button = ToolbarHandlerButtons[std::size_t(slot)];
         main->bindRecordButton(button, m_handlers[std::size_t(slot)],
@@ -330,13 +336,11 @@ void TTaxChild::UnbindToolbar()
     for (Handler& handler : m_handlers)
         handler = nullptr;
     // Another window activated meanwhile has bound its own handlers; they stay.
-    if (g_boundWindow != this)
-        return;
-    g_boundWindow = nullptr;
-    // Unbinding lets no events run, so it is done on every way out, the destructor's included.
     TqyMain* main = TqyMain::instance();
-    if (!main)
+    if (!main || main->recordButtonsOwner() != this)
         return;
+    main->setRecordButtonsOwner(nullptr);
+    // Unbinding lets no events run, so it is done on every way out, the destructor's included.
     main->unbindRecordButtons();
     for (int button = 0; button < TqyMain::RecordButtonCount; ++button)
         SetHint(main->recordButton(TqyMain::RecordButton(button)), QString());
@@ -344,7 +348,7 @@ void TTaxChild::UnbindToolbar()
 
 void TTaxChild::UpdateToolbar()
 {
-    if (Busy() || g_boundWindow != this)
+    if (Busy() || BoundWindow() != this)
         return;
     TqyMain* main = mainWindow();
     if (!main)
@@ -365,7 +369,7 @@ void TTaxChild::UpdateNavButtons()
 {
     TqyMain* main = mainWindow();
     Table* table = DataSet();
-    if (!main || g_boundWindow != this || !table || !table->isActive())
+    if (!main || BoundWindow() != this || !table || !table->isActive())
         return;
     const int position = table->position();
     const int count = table->recordCount();
@@ -379,14 +383,14 @@ void TTaxChild::UpdateNavButtons()
 
 void TTaxChild::UpdateNewHint()
 {
-    if (TqyMain* main = mainWindow(); main && g_boundWindow == this)
+    if (TqyMain* main = mainWindow(); main && BoundWindow() == this)
         SetHint(main->recordButton(TqyMain::sbNewRecipient),
                 NewButtonHint(formName(), recordNoun(), ctx().prefs.AutoInsert));
 }
 
 void TTaxChild::UpdateDeleteHint()
 {
-    if (TqyMain* main = mainWindow(); main && g_boundWindow == this)
+    if (TqyMain* main = mainWindow(); main && BoundWindow() == this)
         SetHint(main->recordButton(TqyMain::sbDeleteRecipient),
                 DeleteButtonHint(formName(), recordNoun(), ctx().prefs.ConfirmDeletes));
 }
@@ -985,11 +989,9 @@ void TTaxChild::DestroyOnce()
 void TTaxChild::FormDestroy()
 {
     m_form1096Image.clear();
+    shell().showBalloon(QString(), QString());
+    shell().clearMessage();
     TqyMain* main = mainWindow();
-    if (main) {
-        main->ShowBalloon(QString(), QString());
-        main->ClearMessage();
-    }
     TQYDM* dm = dataModule();
     if (main && dm && dm->Client.isActive()) {
         int others = 0;
@@ -1005,9 +1007,6 @@ void TTaxChild::FormDestroy()
     m_warningLog = nullptr;
     if (main)
         main->ResetPDFDriverSettings();
-    if (const int tag = Tag();
-        tag >= 0 && tag < ReturnTypeCount && g_instances[std::size_t(tag)] == this)
-        g_instances[std::size_t(tag)] = nullptr;
 }
 
 bool TTaxChild::event(QEvent* event)

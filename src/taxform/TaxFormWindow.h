@@ -25,6 +25,7 @@ class QMdiSubWindow;
 class TTaxPanel;
 class TfmErrorLog;
 class TqyMain;
+class ShellServices;
 class TQYDM;
 class Table;
 
@@ -293,6 +294,8 @@ protected:
     virtual bool FormCloseQuery();
 
     TqyMain* mainWindow() const;
+    // The shell's balloons and messages; silent once the window is torn down with its MDI area.
+    ShellServices& shell() const;
     TQYDM* dataModule() const;
     QMdiSubWindow* subWindow() const;
 

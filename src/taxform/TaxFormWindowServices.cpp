@@ -238,12 +238,10 @@ void TTaxChild::LocateFilers(const QString& tin)
     if (!dm || !dm->isConnected())
         return;
     TqyMain* main = mainWindow();
-    if (main)
-        main->ShowBalloon(QString(), QString());
+    shell().showBalloon(QString(), QString());
     if (tin.trimmed().isEmpty()) {
-        if (main)
-            main->ShowBalloon(QStringLiteral("Search Error"),
-                              QStringLiteral("A TIN has not been specified"));
+        shell().showBalloon(QStringLiteral("Search Error"),
+                            QStringLiteral("A TIN has not been specified"));
         return;
     }
 

@@ -245,7 +245,13 @@ TEST_F(W2RulesTest, CalculatedFields)
     addStateId("NJ", "NJ-77", true);
     addStateId("99", "1234", false);
     w2->close();
-    TW2Rules::declareCalculatedFields(*w2);
+    // The calculated fields as the entry window declares them from the W-2 descriptor.
+    const TFormDescriptor& descriptor = *FormDescriptorOf(ftW2);
+    w2->addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
+    for (const TPayerStateHint& state : descriptor.payerStates)
+        w2->addCalculatedField(state.calcField, FieldType::Text, 15);
+    for (const TCalculatedField& field : descriptor.calculatedFields)
+        w2->addCalculatedField(field.name, field.type, field.size);
     const TEmployerStateIds stateIds(db, clientId);
     bool suppressDashes = false;
     QString fli;

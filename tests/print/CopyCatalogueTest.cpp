@@ -85,6 +85,29 @@ TEST(CopyCatalogue, VariantsThatHangOnTheCode)
     EXPECT_EQ(QStringList({"MISI", "MISB", "LEGPSEAL"}), FormIdList("MISI,MISB,LEGPSEAL"));
 }
 
+// The catalogue is keyed by form type: each return type has its one row, found by its type or
+// by its window's name alike.
+TEST(CopyCatalogue, OneRowPerFormType)
+{
+    const QStringList codes = CopyCatalogueCodes();
+    for (int type = 0; type < ReturnTypeCount; ++type) {
+        const QString name = FormNameOf(type);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(1, codes.count(name));
+        const CopyCatalogueRow byType = CopyCatalogue(type);
+        const CopyCatalogueRow byName = CopyCatalogue(name);
+        EXPECT_EQ(name, byType.code);
+        EXPECT_FALSE(byType.formIds[int(CopyBox::B)].isEmpty());
+        for (int box = 0; box < CopyBoxCount; ++box) {
+            EXPECT_EQ(byName.captions[box], byType.captions[box]) << box;
+            EXPECT_EQ(byName.formIds[box], byType.formIds[box]) << box;
+        }
+    }
+    const CopyCatalogueRow unknown = CopyCatalogue(QStringLiteral("1099-XYZ"));
+    EXPECT_EQ(QStringLiteral("Preprinted 1099-XYZ"), caption(unknown, CopyBox::A));
+    EXPECT_TRUE(caption(unknown, CopyBox::B).isEmpty());
+}
+
 // What the dialog makes of a row: the boxes a type does not have read N/A and stay disabled.
 TEST(CopyCatalogue, DialogBoxesFollowTheRow)
 {

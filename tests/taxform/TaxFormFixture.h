@@ -185,6 +185,12 @@ protected:
         return static_cast<TReturnEntryWindow*>(TTaxChild::Instance(ftMISC));
     }
 
+    // The open window of a form type as the family's window class; nullptr when none is open.
+    template <typename Window> static Window* openedWindow(int formType)
+    {
+        return qobject_cast<Window*>(TTaxChild::Instance(formType));
+    }
+
     // A PDF printer as the only printer, the printer kind GDI; forms or reports go to it.
     static void usePdfPrinter(bool forForms = true)
     {

@@ -14,11 +14,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/PreferencesDialog.h"
-#include "taxform/1099/Form1099GWindow.h"
-#include "taxform/1099/Form1099HWindow.h"
-#include "taxform/1099/Form1099IntWindow.h"
-#include "taxform/1099/Form1099LtcWindow.h"
-#include "taxform/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099Window.h"
 #include "taxform/FormOpeners.h"
 #include "taxform/TaxFormWindow.h"
 #include "taxform/w2/W2Window.h"
@@ -88,17 +84,10 @@ QuillaryProgram::QuillaryProgram()
     // The entry windows sit above the shell; their openers are in place before client
     // management reopens the last form of the last session.
     InstallFormOpeners(*m_main);
-    SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-        return new TqyMISC(descriptor);
-    });
-    SetEntryWindowFactory(
-        ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyG(descriptor); });
-    SetEntryWindowFactory(ftINT,
-                          [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
-    SetEntryWindowFactory(
-        ftH, [](const TFormDescriptor& descriptor) -> TTaxChild* { return new TqyH(descriptor); });
-    SetEntryWindowFactory(ftLTC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-        return new TqyLTC(descriptor);
+    // Every information return opens the family's window; its type's own behaviour is in its
+    // descriptor's traits.
+    SetDefaultEntryWindowFactory([](const TFormDescriptor& descriptor) -> TTaxChild* {
+        return new T1099Window(descriptor);
     });
     SetEntryWindowFactory(ftW2, [](const TFormDescriptor& descriptor) -> TTaxChild* {
         return new TW2Window(descriptor);

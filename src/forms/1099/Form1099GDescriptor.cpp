@@ -329,5 +329,12 @@ TFormFacts Form1099GFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    f.traits = TFormTraits{
+        .focusCaptions = {{.control = "edBlankBox",
+                           .box = "pnForFilerUse",
+                           .focusedCaption = "For filer's use (F1 for Help)"}},
+        .shortcutsRemoved = {"muMainToolsVerify"},
+        .hintColourBoxes = {"pnState1ID"},
+    };
     return f;
 }

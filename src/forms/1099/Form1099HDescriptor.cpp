@@ -291,5 +291,14 @@ TFormFacts Form1099HFacts()
     f.hasAccount = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    f.traits = TFormTraits{
+        .countRanges = {{.field = "Months", .low = 0, .high = MonthsOfCoverageMax}},
+        .balanceDisplay = TBalanceDisplay{.box = "pnAccountNumber",
+                                          .control = "LED",
+                                          .hint = "Not yet distributed",
+                                          .help = 194,
+                                          .value = &Form1099HUndistributed},
+        .hiddenDuringTotals = {"edMonths"},
+    };
     return f;
 }

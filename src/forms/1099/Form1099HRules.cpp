@@ -42,3 +42,9 @@ QStringList Form1099HVerify(Table& row, qint64 counter)
         return {QStringLiteral("ID # %1: Out of balance").arg(counter)};
     return {};
 }
+
+Money Form1099HUndistributed(Table& row)
+{
+    return row.fieldByName(QStringLiteral("HCTCAdvance")).asMoney() -
+           row.fieldByName(QStringLiteral("CheckSum")).asMoney();
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class Money;
 class Table;
 struct TCalcOptions;
 
@@ -27,3 +28,7 @@ RuleResult CheckHctcReturn(Table& row);
 // Verify's own finding of a 1099-H: the months do not add up to the advance payments, in
 // either direction.
 QStringList Form1099HVerify(Table& row, qint64 counter);
+
+// What the advance payments of box 1 have not yet distributed over the months: box 1 less the
+// months' sum; below zero when the months exceed it.
+Money Form1099HUndistributed(Table& row);

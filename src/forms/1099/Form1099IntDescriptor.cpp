@@ -307,5 +307,11 @@ TFormFacts Form1099IntFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    f.traits = TFormTraits{
+        .clientFields = {{.box = "pnRTN",
+                          .control = "dbtextClientRTN",
+                          .field = "RTN",
+                          .printAndMailColumn = "PayerRTN"}},
+    };
     return f;
 }

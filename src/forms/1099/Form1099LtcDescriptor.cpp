@@ -314,5 +314,30 @@ TFormFacts Form1099LtcFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    f.traits = TFormTraits{
+        .checkGroups = {{{.control = "chQualified", .caption = "(optional)", .left = 3}},
+                        {{.control = "chPerDiem", .caption = "Per diem", .left = 2},
+                         {.control = "chReimbursed", .caption = "Reimbursed", .left = 62}},
+                        {{.control = "chChronic", .caption = "Chronically ill", .left = 3},
+                         {.control = "chTerminal", .caption = "Terminally ill", .left = 86}}},
+        .exclusiveChecks = {{.first = "chPerDiem", .second = "chReimbursed"},
+                            {.first = "chChronic", .second = "chTerminal"}},
+        .dateBoxes = {{.box = "pnCertified",
+                       .control = "edCertified",
+                       .field = "Certified",
+                       .placeholder = "MM/DD/YY",
+                       .parse = &ParseCertifiedDate,
+                       .format = &CertifiedDateText}},
+        .secondAddress = TSecondAddress{.cityControl = "edInsCity",
+                                        .cityBox = "pnInsCity",
+                                        .cityField = "InsCity",
+                                        .foreignField = "InsStreet3",
+                                        .domesticCaption = "INSURED'S City",
+                                        .streetBox = "pnInsStreet",
+                                        .streetControl = "edInsStreet",
+                                        .domesticOnlyBoxes = {"pnInsState", "pnInsZipCode"}},
+        .ownToken = &Form1099LtcToken,
+        .ownPrintedTexts = &Form1099LtcPrintedTexts,
+    };
     return f;
 }

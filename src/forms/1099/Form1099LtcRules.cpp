@@ -129,3 +129,59 @@ QStringList Form1099LtcVerify(Table& row, qint64 counter)
             lines << QStringLiteral("ID # %1: %2").arg(counter).arg(QLatin1String(check.text));
     return lines;
 }
+
+bool Form1099LtcToken(Table& row, const QString& token, const TTraitPrintOptions& options,
+                      QString& value)
+{
+    if (token == QLatin1String("~ITIN")) {
+        const QString tin = row.fieldByName(QStringLiteral("InsTIN")).asString();
+        value = options.truncateTin ? MaskTIN(QStringLiteral("SSN"), tin, options.suppressDashes)
+                                    : FormatTIN(QStringLiteral("SSN"), tin, false);
+        return true;
+    }
+    if (token == QLatin1String("~DATE")) {
+        const QDate certified = row.fieldByName(QStringLiteral("Certified")).asDate();
+        value = certified.isValid() ? certified.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+        return true;
+    }
+    if (token.startsWith(QLatin1String("~I.")) && token.size() == 4) {
+        const int line = token.at(3).digitValue();
+        if (line < 1 || line > 6)
+            return false;
+        value = InsuredAddressLines(row).at(line - 1);
+        return true;
+    }
+    return false;
+}
+
+std::vector<TPlacedText> Form1099LtcPrintedTexts(Table& row, bool fedCopyA,
+                                                 const TTraitPrintOptions& options)
+{
+    std::vector<TPlacedText> texts;
+    if (!fedCopyA) {
+        const QStringList insured = InsuredAddressLines(row);
+        for (int i = 0; i < 5; ++i)
+            texts.push_back({.text = insured.at(i), .column = 41, .line = 12.8f + float(i)});
+    } else {
+        const QString zip = row.fieldByName(QStringLiteral("InsZip")).asString().trimmed();
+        texts.push_back(
+            {.text = row.fieldByName(QStringLiteral("Foreign")).asBool()
+                         ? row.fieldByName(QStringLiteral("InsStreet3")).asString()
+                         : CityStateZip40(row.fieldByName(QStringLiteral("InsCity")).asString(),
+                                          row.fieldByName(QStringLiteral("InsState")).asString(),
+                                          zip, QString()),
+             .column = 41,
+             .line = 17.8f});
+    }
+    const QString tin = row.fieldByName(QStringLiteral("InsTIN")).asString();
+    const bool raw = options.suppressDashes;
+    texts.push_back({.text = options.truncateTin ? MaskTIN(QStringLiteral("SSN"), tin, raw)
+                                                 : FormatTIN(QStringLiteral("SSN"), tin, raw),
+                     .column = 57,
+                     .line = 10.8f});
+    const QDate certified = row.fieldByName(QStringLiteral("Certified")).asDate();
+    if (certified.isValid())
+        texts.push_back(
+            {.text = certified.toString(QStringLiteral("MMddyyyy")), .column = 60, .line = 19.8f});
+    return texts;
+}

@@ -4,9 +4,12 @@
 
 #include <QDate>
 #include <QStringList>
+#include <vector>
 
 class Table;
 struct TCalcOptions;
+struct TPlacedText;
+struct TTraitPrintOptions;
 
 // The 1099-LTC's own save rule: the insured's social security number, when typed, is nine
 // digits, as every SSN of a return is; a domestic insured's ZIP code, when typed, is five or
@@ -35,3 +38,12 @@ QStringList InsuredAddressLines(Table& row);
 QDate ParseCertifiedDate(const QString& text, bool& ok);
 // The date certified as the entry window shows it: "MM/DD/YY"; empty for no date.
 QString CertifiedDateText(const QDate& date);
+
+// The insured's tokens of the plain-paper copies: "~ITIN" (masked when the dialog truncates),
+// "~DATE" (the date certified, MM/DD/YYYY) and "~I.1" to "~I.6" (the address block's lines).
+bool Form1099LtcToken(Table& row, const QString& token, const TTraitPrintOptions& options,
+                      QString& value);
+// The insured's texts of the preprinted copy: the address block (on Fed Copy A the city line
+// alone, the other lines being fields), the SSN and the date certified.
+std::vector<TPlacedText> Form1099LtcPrintedTexts(Table& row, bool fedCopyA,
+                                                 const TTraitPrintOptions& options);

@@ -210,8 +210,51 @@ TFormFacts FormW2Facts()
     f.windowClass = "TqyW2";
     f.transmittal = "W-3";
     f.print.transmittalRow = ftW3; // the print offsets of the W-3, not of Form 1096
+    f.raw.dotLinesPerForm = 33;    // two W-2s to a continuous form
+    f.raw.dotFormsPerPage = 2;
     f.wageFileAmounts = true;
     f.hasAccount = false;
+    f.menu = {
+        .items = {{.name = "muMainFileTotals", .separatorAfter = false},
+                  {.name = "muMainFileComputeFica",
+                   .after = "muMainFileTotals",
+                   .caption = "Compute FICA",
+                   .shortcut = "F6",
+                   .separatorAfter = true},
+                  {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"},
+                  {.name = "muMainFileImportClient", .caption = "Another Client's W-2s..."},
+                  {.name = "muMainFileImportW2Report",
+                   .menu = "muMainFileImport",
+                   .after = "muMainFileImportClient",
+                   .caption = "W2REPORT (EFW2) File...",
+                   .shortcut = "Ctrl+W"},
+                  {.name = "muMainFileRegisterListing", .separatorAfter = false},
+                  {.name = "muMainFileStateWageReport",
+                   .after = "muMainFileRegisterListing",
+                   .caption = "State && Local Wage Report",
+                   .shortcut = "Ctrl+S"},
+                  {.name = "muMainFileMissingTINReport", .separatorAfter = true},
+                  {.name = "muMainToolsClear1096Indicators", .caption = "Clear W-3 Indicators..."},
+                  {.name = "muMainToolsSet1096Indicators", .caption = "Set W-3 Indicators..."},
+                  {.name = "muMainToolsAssignControl",
+                   .menu = "muMainTools",
+                   .after = "muMainToolsAddressVerification",
+                   .caption = "Assign Control Numbers..."},
+                  {.name = "muMainToolsComputeFICA",
+                   .menu = "muMainTools",
+                   .after = "muMainToolsAssignControl",
+                   .caption = "Compute FICA for All Employees..."}},
+        .removed = {"muMainFileImportIrstax", "muMainFileCustomize", "muMainFileTINErrorReport",
+                    "muMainToolsClearCorrectedIndicators", "muMainToolsSetCorrectedGIndicator",
+                    "muMainToolsSetCorrectedCIndicator", "muMainToolsVerify", "muMainToolsAssign"},
+        .orderBy =
+            {{.name = "muMainOrderByControl", .caption = "Control Number", .index = "IX_CONTROL"},
+             {.name = "muMainOrderByEmployeeName", .caption = "Employee Name", .index = "IX_NAME"},
+             {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
+             {.name = "muMainOrderByState", .caption = "State", .index = "IX_STATE"},
+             {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID (SSN)", .index = "IX_TIN"},
+             {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"}},
+    };
     f.screen.clientSize = {784, 462};
     f.screen.containerSize = {778, 460};
     f.screen.modeIcon = {742, 2};
@@ -316,5 +359,6 @@ TFormFacts FormW2Facts()
     f.required = {{.field = QStringLiteral("FirstName"), .label = QStringLiteral("First name")},
                   {.field = QStringLiteral("LastName"), .label = QStringLiteral("Last name")},
                   {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")}};
+    f.traits = TFormTraits{.telephoneForQuestions = true};
     return f;
 }

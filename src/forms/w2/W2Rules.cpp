@@ -126,21 +126,6 @@ RuleResult TW2Rules::check(Table& row, bool thirdPartySickPayPayer) const
     return TReturnRules::checkTinDigits(row);
 }
 
-void TW2Rules::declareCalculatedFields(Table& w2)
-{
-    w2.addCalculatedField(QStringLiteral("TaxpayerID"), FieldType::Text, 11);
-    w2.addCalculatedField(QStringLiteral("EmployeeFullName"), FieldType::Text, 40);
-    w2.addCalculatedField(QStringLiteral("NQPlans"), FieldType::Currency);
-    w2.addCalculatedField(QStringLiteral("ForeignStatePostalCC"), FieldType::Text, 40);
-    w2.addCalculatedField(QStringLiteral("ForeignCountry"), FieldType::Text, 35);
-    for (const char* slot : {"1", "2"}) {
-        const QString n = QLatin1String(slot);
-        w2.addCalculatedField(QStringLiteral("PayerState%1Number").arg(n), FieldType::Text, 20);
-        w2.addCalculatedField(QStringLiteral("State%1Taxable").arg(n), FieldType::Boolean);
-        w2.addCalculatedField(QStringLiteral("State%1ToPrint").arg(n), FieldType::Text, 2);
-    }
-}
-
 QString TW2Rules::calculateFields(Table& w2, const TEmployerStateIds& stateIds, bool suppressDashes,
                                   bool withStates)
 {

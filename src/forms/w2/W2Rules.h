@@ -51,14 +51,13 @@ public:
     // nine-digit SSN when one is given.
     RuleResult check(Table& row, bool thirdPartySickPayPayer) const;
 
-    // The calculated fields of the W-2 table (TaxpayerID, EmployeeFullName, NQPlans,
+    // Computes the calculated fields of the W-2 table (TaxpayerID, EmployeeFullName, NQPlans,
     // ForeignStatePostalCC, ForeignCountry, PayerState1Number, State1Taxable, State1ToPrint and
-    // the same of slot 2), declared on the cursor before it opens.
-    static void declareCalculatedFields(Table& w2);
-    // Computes them for the current row; the state part (payer state numbers, taxable, printed
-    // state) only with withStates (the window leaves it out while a progress window steps, and
-    // calculates nothing while it imports or locates). Returns the employer's New Jersey
-    // family-leave plan id when a slot holds the pseudo state "99" (the window's FliStateId).
+    // the same of slot 2) for the current row; the state part (payer state numbers, taxable,
+    // printed state) only with withStates (the window leaves it out while a progress window
+    // steps, and calculates nothing while it imports or locates). Returns the employer's New
+    // Jersey family-leave plan id when a slot holds the pseudo state "99" (the window's
+    // FliStateId).
     static QString calculateFields(Table& w2, const TEmployerStateIds& stateIds,
                                    bool suppressDashes, bool withStates = true);
 

@@ -297,6 +297,45 @@ TFormFacts FormW2cFacts()
     f.transmittal = "W-3c";
     f.wageFileAmounts = true;
     f.hasAccount = false;
+    f.menu = {
+        .items = {{.name = "muMainFileTotals", .separatorAfter = false},
+                  {.name = "muMainFileCancelChanges", .separatorAfter = false},
+                  {.name = "muMainFileSwapContainers",
+                   .after = "muMainFileCancelChanges",
+                   .caption = "State / Local Information",
+                   .shortcut = "F6",
+                   .separatorAfter = true},
+                  {.name = "muMainFileImportClient",
+                   .caption = "Another Client's W-2c Returns...",
+                   .newName = "muMainFileImportAnotherClientsW2CReturns"},
+                  {.name = "muMainFileMagMedia", .separatorAfter = false},
+                  {.name = "muMainFileStateWageReport",
+                   .after = "muMainFileMagMedia",
+                   .caption = "State && Local Wage Report",
+                   .shortcut = "Ctrl+S",
+                   .separatorAfter = true},
+                  {.name = "muMainFilePrintSelectedRecord", .separatorAfter = true},
+                  {.name = "muMainToolsClear1096Indicators",
+                   .caption = "Clear W-3C Indicators...",
+                   .newName = "muMainToolsClearW3CIndicators"},
+                  {.name = "muMainToolsSet1096Indicators",
+                   .caption = "Set W-3C Indicators...",
+                   .newName = "muMainToolsSetW3CIndicators"},
+                  {.name = "muMainToolsKillThisFile", .separatorAfter = true},
+                  {.name = "muMainToolsAddressVerification", .separatorAfter = false}},
+        .removed = {"muMainFileImportIrstax", "muMainFileImportRollForward", "muMainFileCustomize",
+                    "muMainFilePrintandMail", "muMainFileMissingTINReport",
+                    "muMainFileTINErrorReport", "muMainToolsClearCorrectedIndicators",
+                    "muMainToolsSetCorrectedGIndicator", "muMainToolsSetCorrectedCIndicator",
+                    "muMainToolsFilterRecords", "muMainToolsVerify", "muMainToolsAssign",
+                    "muMainToolsUpdateTaxpayerDatabase"},
+        .orderBy =
+            {{.name = "muMainOrderByEmployeeName", .caption = "Employee Name", .index = "IX_NAME"},
+             {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
+             {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID (SSN)", .index = "IX_TIN"},
+             {.name = "muMainOrderByState", .caption = "State", .index = "IX_STATE"},
+             {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"}},
+    };
     f.print.formsPerPage = 1; // one W-2c a sheet
     f.screen.clientSize = {Column[3] + ColumnWidth + 6, 424};
     f.screen.containerSize = {Column[3] + ColumnWidth, 422};

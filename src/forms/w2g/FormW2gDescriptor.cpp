@@ -15,5 +15,6 @@ TFormFacts FormW2gFacts()
         AmountField("Box2").inBox("2").irs('2'),
         AmountField("Box7").inBox("7").irs('7'),
     };
+    f.traits = TFormTraits{.telephoneForQuestions = true};
     return f;
 }

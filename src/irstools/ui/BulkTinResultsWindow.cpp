@@ -247,8 +247,7 @@ TfmBulkTINReport::TfmBulkTINReport(TQYDM& dm, TqyMain* main, QWidget* parent)
 
 TfmBulkTINReport::~TfmBulkTINReport()
 {
-    if (m_main)
-        m_main->ShowBalloon(QString(), QString());
+    ctx().shell().showBalloon(QString(), QString());
     if (g_window == this)
         g_window = nullptr;
 }
@@ -587,9 +586,8 @@ void TfmBulkTINReport::bPostClick()
                           windowTitle(), 4, 0, 4) != IDYES)
         return;
     const QString responseName = QFileInfo(m_responseFile).fileName();
-    if (m_main)
-        m_main->ShowProgressBalloon(windowTitle(), QStringLiteral("Posting ") + responseName, 100,
-                                    int(m_rows.size()));
+    ctx().shell().showProgressBalloon(windowTitle(), QStringLiteral("Posting ") + responseName, 100,
+                                      int(m_rows.size()));
     const int row = currentRow();
     const int counter = row >= 0 ? m_model.row(row).counter : -1;
     TNeatoMeter* meter = m_main ? m_main->Meter() : nullptr;
@@ -617,8 +615,8 @@ void TfmBulkTINReport::bPostClick()
         if (done % 200 == 0)
             QCoreApplication::processEvents();
     });
+    ctx().shell().showBalloon(responseName, QStringLiteral("Posting complete"));
     if (m_main) {
-        m_main->ShowBalloon(responseName, QStringLiteral("Posting complete"));
         if (QWidget* active = m_main->activeTaxForm())
             QCoreApplication::postEvent(active, new QEvent(TinResultsPostedEvent));
     }
@@ -799,8 +797,7 @@ bool TfmBulkTINReport::printLetter(GdiPrintJob& job, const TBulkTinRow& row,
 
 void TfmBulkTINReport::bPrintW9Click()
 {
-    if (m_main)
-        m_main->ShowBalloon(QString(), QString());
+    ctx().shell().showBalloon(QString(), QString());
     const int remembered = currentRow();
     m_printing = false;
     m_abort = false;
@@ -857,8 +854,7 @@ void TfmBulkTINReport::bPrintW9Click()
             ShowError(job->errors().join(QStringLiteral("\r\n")));
         printLetter(*job, selected, filer, recipient, phone, fax);
         job->endDocument();
-        if (m_main)
-            m_main->ShowBalloon(QStringLiteral("Printing Complete"), title);
+        ctx().shell().showBalloon(QStringLiteral("Printing Complete"), title);
         return;
     }
 
@@ -869,15 +865,13 @@ void TfmBulkTINReport::bPrintW9Click()
     bPrintW9->setEnabled(false);
     if (!job->beginDocument(QStringLiteral("Form W9 - ") + responseName))
         ShowError(job->errors().join(QStringLiteral("\r\n")));
-    if (m_main)
-        m_main->ShowBalloon(QStringLiteral("Printing W-9 forms"), responseName);
+    ctx().shell().showBalloon(QStringLiteral("Printing W-9 forms"), responseName);
     int printed = 0;
     for (int i = 0; i < m_model.rowCount(); ++i) {
         QCoreApplication::processEvents();
         if (m_abort) {
             job->abortDocument();
-            if (m_main)
-                m_main->ShowBalloon(responseName, QStringLiteral("Job aborted"));
+            ctx().shell().showBalloon(responseName, QStringLiteral("Job aborted"));
             return;
         }
         const TBulkTinRow row = m_model.row(i);
@@ -896,10 +890,9 @@ void TfmBulkTINReport::bPrintW9Click()
         job->endDocument();
     else
         job->abortDocument();
-    if (m_main)
-        m_main->ShowBalloon(responseName, printed > 0 ? QStringLiteral("Total forms printed = ") +
-                                                            QString::number(printed)
-                                                      : QStringLiteral("Nothing to print?"));
+    ctx().shell().showBalloon(responseName, printed > 0 ? QStringLiteral("Total forms printed = ") +
+                                                              QString::number(printed)
+                                                        : QStringLiteral("Nothing to print?"));
 }
 
 void TfmBulkTINReport::bCloseClick()

@@ -190,7 +190,7 @@ void CopyPath(TqyMain& main, int kind)
             folder = ReadTransmittalFolder(item.kind);
         folder = QDir::toNativeSeparators(folder);
         main.CopyTextToClipboard(folder);
-        main.ShowBalloon(QStringLiteral("Copied to Clipboard"), folder);
+        ctx().shell().showBalloon(QStringLiteral("Copied to Clipboard"), folder);
     }
 }
 
@@ -334,8 +334,8 @@ void CreateBulkTin(TqyMain& main, TQYDM& dataModule)
     WriteTransmittalFolder(TransmittalKind::BulkTin, folder);
     resetMeter();
     if (result.lines == 0) {
-        main.ShowBalloon(QStringLiteral("Create BULKTIN Transmittal"),
-                         QStringLiteral("There are no TINs to be tested"));
+        ctx().shell().showBalloon(QStringLiteral("Create BULKTIN Transmittal"),
+                                  QStringLiteral("There are no TINs to be tested"));
         return;
     }
     QString text = QStringLiteral("A BULKTIN transmittal file has been written to folder\r\n\r\n") +

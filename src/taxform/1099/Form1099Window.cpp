@@ -1,8 +1,10 @@
 #include "Form1099Window.h"
 
+#include "print/PrintFormsDialog.h"
 #include "print/RawPrinter.h"
 
 #include "controls/Meter.h"
+#include "core/AppContext.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
@@ -53,10 +55,17 @@ bool T1099Window::FormToken(const QString& token, QString& value)
         return false;
     return CommonFormToken(token, value) ||
            MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||
-           OwnFormToken(token, value);
+           ownToken(token, value);
 }
 
-bool T1099Window::OwnFormToken(const QString&, QString&)
+bool T1099Window::ownToken(const QString& token, QString& value)
 {
-    return false;
+    const auto own = Descriptor().traits.ownToken;
+    if (!own)
+        return false;
+    const TGDIDlg* dialog = TGDIDlg::instance();
+    return own(txForm(), token,
+               {.truncateTin = dialog && dialog->TruncateTIN(),
+                .suppressDashes = ctx().prefs.SuppressDashes},
+               value);
 }

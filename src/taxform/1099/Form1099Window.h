@@ -13,8 +13,8 @@ struct TRawItem;
 
 // The entry window of the information returns that go to the IRS: the framework's entry window
 // with the totals and the figures of Form 1096, the printing of the copies and the IRS file.
-// What the types do differently comes from their descriptors; a type's own class adds only its
-// own behaviour.
+// What the types do differently comes from their descriptors and their traits: a type has no
+// window class of its own.
 class T1099Window : public TReturnEntryWindow
 {
     Q_OBJECT
@@ -36,30 +36,25 @@ public:
     void muMainFileMagMediaClick() override;
 
     // The value of a "~" token of the current return on a plain-paper copy: the tokens every
-    // return shares, then the type's own; false for a token the form does not know.
+    // return shares, then the type's own of its traits; false for a token the form does not
+    // know.
     bool FormToken(const QString& token, QString& value) override;
-    // A type's own tokens that no field of its descriptor gives (a block of lines, a date).
-    virtual bool OwnFormToken(const QString& token, QString& value);
 
     // --- printing ---------------------------------------------------------------------------
     void muMainFileCustomizeClick() override;
     // Form 1096 from the 1096 tally; false when its image is missing.
     bool PrintGdiTransmittal() override;
-    // The current return as text on the preprinted Copy A, in the sheet's slot.
+    // The current return as text on the preprinted Copy A, in the sheet's slot, with the
+    // type's own texts of its traits.
     void PrintGdiReturn(int slot) override;
-    // A type's own items of the preprinted copy that no field of its descriptor gives.
-    virtual void PrintGdiOwnItems(bool fedCopyA, bool truncateTin);
 
-    // The PCL laser print routine: the transmittal, or one raw job per selected copy.
-    void PrintLaser() override;
-    // Form 1096 into the open job.
-    void PrintLaser1096();
+    // Form 1096 into the open raw job.
+    QString RawTransmittalTitle(bool dotMatrix) const override;
+    void PrintLaserTransmittal() override;
     // The current return at the slot of the page.
     void PrintLaserReturn(int slot) override;
-    // The dot-matrix print routine: the transmittal, an alignment sample or the returns.
-    void PrintDotMatrix() override;
     // Form 1096 into the open job; with alignment, 9999 forms and amounts of 9999999.99.
-    void PrintDotMatrix1096(bool alignment);
+    void PrintDotMatrixTransmittal(bool alignment) override;
     // The current return as one form's lines.
     void PrintDotMatrixReturn() override;
 
@@ -70,6 +65,8 @@ protected:
     void FillAlignmentSample(Table& row) override;
 
 private:
+    // The type's own token of its traits.
+    bool ownToken(const QString& token, QString& value);
     // The text of a raw item of the current return; dot: the dot-matrix rules.
     QString rawItemText(const TRawItem& item, bool dot, bool truncateTin);
 

@@ -172,7 +172,9 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         }
     }
-    PrintGdiOwnItems(fedCopyA, truncate);
+    if (const auto own = Descriptor().traits.ownPrintedTexts)
+        for (const TPlacedText& text :
+             own(txForm(), fedCopyA,
+                 {.truncateTin = truncate, .suppressDashes = ctx().prefs.SuppressDashes}))
+            PrintText(text.text, text.column, text.line);
 }
-
-void T1099Window::PrintGdiOwnItems(bool, bool) {}

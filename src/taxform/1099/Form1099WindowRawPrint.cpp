@@ -166,24 +166,10 @@ bool itemPrints(const TRawItem& item, Table& row)
 
 // --- PCL laser --------------------------------------------------------------------------------
 
-void T1099Window::PrintLaser()
+QString T1099Window::RawTransmittalTitle(bool dotMatrix) const
 {
-    TLaserDlg* dialog = TLaserDlg::instance();
-    if (!dialog || !m_laserPrinter)
-        return;
-    TLaserPrinter& job = *m_laserPrinter;
-    dialog->ClearMessage();
-    if (dialog->box(TLaserDlg::Summary)->isChecked()) {
-        job.LinesPerForm = 66;
-        job.FormsPerPage = 1;
-        job.ColumnAdjust = dialog->SummaryColOffset;
-        job.RowAdjust = dialog->SummaryRowOffset;
-        job.OverlayFile.clear();
-        RawTransmittal(*dialog, job, windowTitle() + QStringLiteral(" 1096"),
-                       [this] { PrintLaser1096(); });
-        return;
-    }
-    LaserCopies(*dialog);
+    return dotMatrix ? QStringLiteral("1096 ") + ctx().CurrentClientId
+                     : windowTitle() + QStringLiteral(" 1096");
 }
 
 TReturnEntryWindow::TLaserPageShape T1099Window::LaserPageShape(const TLaserDlg& dialog) const
@@ -194,7 +180,7 @@ TReturnEntryWindow::TLaserPageShape T1099Window::LaserPageShape(const TLaserDlg&
     return {Descriptor().raw.laserLinesPerForm, Descriptor().raw.laserFormsPerPage, false};
 }
 
-void T1099Window::PrintLaser1096()
+void T1099Window::PrintLaserTransmittal()
 {
     TLaserPrinter& job = *m_laserPrinter;
     const TRawPrintLayout& layout = Descriptor().raw;
@@ -283,34 +269,6 @@ void T1099Window::PrintLaserReturn(int slot)
 
 // --- dot matrix -------------------------------------------------------------------------------
 
-void T1099Window::PrintDotMatrix()
-{
-    TDotMatrixDlg* dialog = TDotMatrixDlg::instance();
-    if (!dialog || !m_genericPrinter)
-        return;
-    TGenericPrinter& job = *m_genericPrinter;
-    dialog->ClearMessage();
-    if (dialog->chSummary->isChecked()) {
-        job.LinesPerForm = 66;
-        job.FormsPerPage = 1;
-        const bool alignment = dialog->chAlignment->isChecked();
-        RawTransmittal(*dialog, job, QStringLiteral("1096 ") + ctx().CurrentClientId,
-                       [this, alignment] { PrintDotMatrix1096(alignment); });
-        dialog->AnnounceAlignment();
-        return;
-    }
-    if (!dialog->chForms->isChecked())
-        return;
-    const TRawPrintLayout& layout = Descriptor().raw;
-    job.LinesPerForm = layout.dotLinesPerForm;
-    job.FormsPerPage = layout.dotFormsPerPage;
-    job.StartJob(windowTitle());
-    if (dialog->chAlignment->isChecked())
-        DotMatrixAlignment(*dialog);
-    else
-        DotMatrixReturns(*dialog);
-}
-
 void T1099Window::FillAlignmentSample(Table& row)
 {
     const TRawPrintLayout& layout = Descriptor().raw;
@@ -354,7 +312,7 @@ void T1099Window::PrintDotMatrixReturn()
     }
 }
 
-void T1099Window::PrintDotMatrix1096(bool alignment)
+void T1099Window::PrintDotMatrixTransmittal(bool alignment)
 {
     TGenericPrinter& job = *m_genericPrinter;
     const TRawPrintLayout& layout = Descriptor().raw;

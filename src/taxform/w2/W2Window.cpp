@@ -40,95 +40,15 @@ template <typename Member> Command own(Member member)
     return static_cast<Command>(member);
 }
 
-const MenuItemSpec kW2Menus[] = {
-    {"", "muMainFile", "&File", "", nullptr},
-    {"muMainFile", "muMainFileClient", "Client ID + Form", "",
-     &TReturnEntryWindow::muMainFileClientClick},
-    {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U",
-     &TReturnEntryWindow::muMainFileUserInformationClick, true},
-    {"muMainFile", "muMainFileNew", "New", "Ins", &TReturnEntryWindow::muMainFileNewClick},
-    {"muMainFile", "muMainFileLocate", "Locate...", "F5",
-     &TReturnEntryWindow::muMainFileLocateClick},
-    {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del",
-     &TReturnEntryWindow::muMainFileDeleteClick},
-    {"muMainFile", "muMainFileTotals", "Totals", "F9", &TReturnEntryWindow::muMainFileTotalsClick},
-    {"muMainFile", "muMainFileComputeFica", "Compute FICA", "F6", own(&TW2Window::bUpdateFICAClick),
-     true},
-    {"muMainFile", "muMainFileSaveChanges", "Save", "F8",
-     &TReturnEntryWindow::muMainFileSaveChangesClick},
-    {"muMainFile", "muMainFileCancelChanges", "Cancel ", "Ctrl+F8",
-     &TReturnEntryWindow::muMainFileCancelChangesClick, true},
-    {"muMainFile", "muMainFileImport", "Import", "", nullptr},
-    {"muMainFileImport", "muMainFileImportText", "ASCII Text File...", "Ctrl+A",
-     &TReturnEntryWindow::muMainFileImportTextClick},
-    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "",
-     &TReturnEntryWindow::muMainFileImportRollForwardClick},
-    {"muMainFileImport", "muMainFileImportClient", "Another Client's W-2s...", "",
-     &TReturnEntryWindow::muMainFileImportClientClick},
-    {"muMainFileImport", "muMainFileImportW2Report", "W2REPORT (EFW2) File...", "Ctrl+W",
-     own(&TW2Window::muMainFileImportW2REPORTClick)},
-    {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X",
-     &TReturnEntryWindow::muMainFileExportClick, true},
-    {"muMainFile", "muMainFileBackup", "Backup...", "", &TReturnEntryWindow::muMainFileBackupClick},
-    {"muMainFile", "muMainFileRestore", "Restore...", "",
-     &TReturnEntryWindow::muMainFileRestoreClick, true},
-    {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E",
-     &TReturnEntryWindow::muMainFileMagMediaClick, true},
-    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F",
-     &TReturnEntryWindow::muMainFilePrintFormsClick},
-    {"muMainFile", "muMainFilePrintSelectedRecord", "Print Forms for Selected Record...",
-     "Ctrl+Alt+F", &TReturnEntryWindow::muMainFilePrintSelectedRecordClick},
-    {"muMainFile", "muMainFilePrintandMail", "Print and Mail...", "",
-     &TReturnEntryWindow::muMainFilePrintandMailClick, true},
-    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P",
-     &TReturnEntryWindow::muMainFilePrintControlClick},
-    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R",
-     &TReturnEntryWindow::muMainFileRegisterListingClick},
-    {"muMainFile", "muMainFileStateWageReport", "State && Local Wage Report", "Ctrl+S",
-     own(&TW2Window::muMainFileStateWageReportClick)},
-    {"muMainFile", "muMainFileMissingTINReport", "Missing TIN Register", "Ctrl+T",
-     &TReturnEntryWindow::muMainFileMissingTINReportClick, true},
-    {"muMainFile", "muMainFileExit", "Exit this Form", "F10",
-     &TReturnEntryWindow::muMainFileExitClick},
-    {"", "muMainOrderBy", "&Order By", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByControl", "Control Number", "", nullptr, false, "IX_CONTROL"},
-    {"muMainOrderBy", "muMainOrderByEmployeeName", "Employee Name", "", nullptr, false, "IX_NAME"},
-    {"muMainOrderBy", "muMainOrderBySequence", "Natural Order", "", nullptr, false, "IX_DEFAULT"},
-    {"muMainOrderBy", "muMainOrderByState", "State", "", nullptr, false, "IX_STATE"},
-    {"muMainOrderBy", "muMainOrderByTaxpayerID", "Taxpayer ID (SSN)", "", nullptr, false, "IX_TIN"},
-    {"muMainOrderBy", "muMainOrderByZip", "Zip Code", "", nullptr, false, "IX_ZIP"},
-    {"", "muMainSecurity", "&Security", "", nullptr},
-    {"muMainSecurity", "muMainSecuritySetPassword", "Set Password...", "",
-     &TReturnEntryWindow::muMainSecuritySetPasswordClick},
-    {"muMainSecurity", "muMainSecurityClearPassword", "Clear Password...", "",
-     &TReturnEntryWindow::muMainSecurityClearPasswordClick},
-    {"", "muMainTools", "&Tools", "", nullptr},
-    {"muMainTools", "muMainToolsReprintAll", "Clear Print Indicators...", "", nullptr, false,
-     nullptr, 0},
-    {"muMainTools", "muMainToolsReprintNone", "Set Print Indicators...", "", nullptr, true, nullptr,
-     1},
-    {"muMainTools", "muMainToolsClear1096Indicators", "Clear W-3 Indicators...", "", nullptr, false,
-     nullptr, 2},
-    {"muMainTools", "muMainToolsSet1096Indicators", "Set W-3 Indicators...", "", nullptr, true,
-     nullptr, 3},
-    {"muMainTools", "muMainToolsClearMagIndicators", "Clear Efile Indicators...", "", nullptr,
-     false, nullptr, 4},
-    {"muMainTools", "muMainToolsSetMagIndicators", "Set Efile Indicators...", "", nullptr, true,
-     nullptr, 5},
-    {"muMainTools", "muMainToolsPrintWindow", "Print Window...", "",
-     own(&TW2Window::PrintWindowClick)},
-    {"muMainTools", "muMainToolsKillThisFile", "Kill This File...", "",
-     &TReturnEntryWindow::muMainToolsKillThisFileClick},
-    {"muMainTools", "muMainToolsFilterRecords", "Filtering...", "",
-     &TReturnEntryWindow::muMainToolsFilterRecordsClick, true},
-    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V",
-     &TReturnEntryWindow::muMainToolsAddressVerificationClick, true},
-    {"muMainTools", "muMainToolsAssignControl", "Assign Control Numbers...", "",
-     own(&TW2Window::muMainToolsAssignControlClick)},
-    {"muMainTools", "muMainToolsComputeFICA", "Compute FICA for All Employees...", "",
-     own(&TW2Window::muMainToolsComputeFICAClick)},
-    {"muMainTools", "muMainToolsUpdateTaxpayerDatabase", "Update Taxpayer Database...", "",
-     &TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick},
+// The W-2 window's own commands, run by the menu items its descriptor adds.
+const TMenuCommand kW2Commands[] = {
+    {.item = "muMainFileComputeFica", .command = own(&TW2Window::bUpdateFICAClick)},
+    {.item = "muMainFileImportW2Report", .command = own(&TW2Window::muMainFileImportW2REPORTClick)},
+    {.item = "muMainFileStateWageReport",
+     .command = own(&TW2Window::muMainFileStateWageReportClick)},
+    {.item = "muMainToolsPrintWindow", .command = own(&TW2Window::PrintWindowClick)},
+    {.item = "muMainToolsAssignControl", .command = own(&TW2Window::muMainToolsAssignControlClick)},
+    {.item = "muMainToolsComputeFICA", .command = own(&TW2Window::muMainToolsComputeFICAClick)},
 };
 
 // The kind of employer after box b's number.
@@ -158,7 +78,7 @@ const char* const kNewJerseyLines[3] = {"UI/HC/WF ", "DI ", "PP# "};
 } // namespace
 
 TW2Window::TW2Window(const TFormDescriptor& descriptor, QWidget* parent)
-    : TReturnEntryWindow(descriptor, Menus(), parent)
+    : TReturnEntryWindow(descriptor, kW2Commands, parent)
 {
     s_instance = this;
     m_stateIds = std::make_unique<TEmployerStateIds>(txForm().database(), clientId());
@@ -196,11 +116,6 @@ TW2Window::~TW2Window()
 TW2Window* TW2Window::instance()
 {
     return s_instance;
-}
-
-std::span<const MenuItemSpec> TW2Window::Menus()
-{
-    return kW2Menus;
 }
 
 Table& TW2Window::client() const
@@ -570,10 +485,8 @@ void TW2Window::muMainToolsComputeFICAClick()
                 db.rollback();
                 throw;
             }
-            if (TqyMain* main = mainWindow())
-                main->ShowBalloon(
-                    windowTitle(),
-                    QStringLiteral("FICA wages and withholding successfully computed"));
+            shell().showBalloon(windowTitle(),
+                                QStringLiteral("FICA wages and withholding successfully computed"));
         },
         true);
 }

@@ -26,7 +26,6 @@ public:
 
     // The open W-2 window; nullptr while it is closed.
     static TW2Window* instance();
-    static std::span<const MenuItemSpec> Menus();
 
     // The employer header: caption, box b with the kind of employer, the year box, the Compute
     // FICA button and box c.
@@ -68,15 +67,12 @@ public:
     void PrintGdiW3();
     // The filter of the W-2 print jobs; made with the first job.
     TfmStateLocalDialog& StateLocalFilter();
-    // The raw print jobs, one per press of the dialog's Print button.
-    void PrintLaser() override;
-    void PrintDotMatrix() override;
     // The W-2 of the current record, the 4-UP sheet and the W-3 on the raw printers.
     void PrintLaserW2(int position);
     void PrintLaser4Up();
-    void PrintLaserW3();
+    void PrintLaserTransmittal() override;
     void PrintDotMatrixW2();
-    void PrintDotMatrixW3(bool alignment);
+    void PrintDotMatrixTransmittal(bool alignment) override;
 
 protected:
     std::unique_ptr<TTextImportReader> TextImportReader() override;
@@ -85,6 +81,8 @@ protected:
     bool HasRawPrinting() const override { return true; }
     void PrepareRawFiler(bool dotMatrix) override;
     void PrepareDotMatrixDialog(TDotMatrixDlg& dialog) override;
+    QString RawTransmittalTitle(bool dotMatrix) const override;
+    bool BeforeRawCopies(int singleRecord) override;
     TLaserPageShape LaserPageShape(const TLaserDlg& dialog) const override;
     void PrintLaserReturn(int slot) override;
     void PrintDotMatrixReturn() override;

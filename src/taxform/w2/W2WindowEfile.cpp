@@ -1,6 +1,6 @@
 #include "W2Window.h"
 
-#include "efile/ui/W2ElectronicFiling.h"
+#include "efile/ui/W2ElectronicReporting.h"
 
 void TW2Window::muMainFileMagMediaClick()
 {

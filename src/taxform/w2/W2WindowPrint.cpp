@@ -283,11 +283,7 @@ bool TW2Window::PlayImages(const QStringList& formIds, const std::vector<TImageS
         if (at.keepTop)
             top = std::max(top, 0);
         const QRect target(left, top, right - left, bottom - top);
-        if (!PlayFormImage(image, QRectF(target), [this](const EmfTextItem& item) {
-                return FormImageText(item, [this](const QString& token, QString& value) {
-                    return FormToken(token, value);
-                });
-            }))
+        if (!PlayReturnImage(image, QRectF(target)))
             return false;
         previous = target;
     }

@@ -279,27 +279,17 @@ void TW2Window::writeDotLine(std::span<const TW2RawItem> items, int line, int sh
 
 // --- PCL laser --------------------------------------------------------------------------------
 
-void TW2Window::PrintLaser()
+QString TW2Window::RawTransmittalTitle(bool) const
 {
-    TLaserDlg* dialog = TLaserDlg::instance();
-    if (!dialog || !m_laserPrinter)
-        return;
-    TLaserPrinter& job = *m_laserPrinter;
-    dialog->ClearMessage();
-    if (dialog->box(TLaserDlg::Summary)->isChecked()) {
-        job.LinesPerForm = 66;
-        job.FormsPerPage = 1;
-        job.RowAdjust = dialog->SummaryRowOffset;
-        job.ColumnAdjust = dialog->SummaryColOffset;
-        job.OverlayFile.clear();
-        RawTransmittal(*dialog, job, QStringLiteral("W-3 ") + clientId(),
-                       [this] { PrintLaserW3(); });
-        return;
-    }
-    if (!AskStateLocalFilter(dialog->SingleRecord))
-        return;
+    return QStringLiteral("W-3 ") + clientId();
+}
+
+bool TW2Window::BeforeRawCopies(int singleRecord)
+{
+    if (!AskStateLocalFilter(singleRecord))
+        return false;
     QApplication::processEvents();
-    LaserCopies(*dialog);
+    return true;
 }
 
 TReturnEntryWindow::TLaserPageShape TW2Window::LaserPageShape(const TLaserDlg& dialog) const
@@ -331,7 +321,7 @@ void TW2Window::PrintLaser4Up()
                         41.9f * float(quadrant % 2));
 }
 
-void TW2Window::PrintLaserW3()
+void TW2Window::PrintLaserTransmittal()
 {
     TLaserPrinter& job = *m_laserPrinter;
     ComputeW3Totals();
@@ -343,37 +333,6 @@ void TW2Window::PrintLaserW3()
 }
 
 // --- dot matrix -------------------------------------------------------------------------------
-
-void TW2Window::PrintDotMatrix()
-{
-    TDotMatrixDlg* dialog = TDotMatrixDlg::instance();
-    if (!dialog || !m_genericPrinter)
-        return;
-    TGenericPrinter& job = *m_genericPrinter;
-    dialog->ClearMessage();
-    if (dialog->chSummary->isChecked()) {
-        job.LinesPerForm = 66;
-        job.FormsPerPage = 1;
-        const bool alignment = dialog->chAlignment->isChecked();
-        RawTransmittal(*dialog, job, QStringLiteral("W-3 ") + clientId(),
-                       [this, alignment] { PrintDotMatrixW3(alignment); });
-        dialog->AnnounceAlignment();
-    }
-    if (!dialog->chForms->isChecked())
-        return;
-    job.LinesPerForm = 33;
-    job.FormsPerPage = 2;
-    if (dialog->chAlignment->isChecked()) {
-        job.StartJob(windowTitle());
-        DotMatrixAlignment(*dialog);
-        return;
-    }
-    // The filter comes first, so that a cancelled filter leaves no empty job behind.
-    if (!AskStateLocalFilter(dialog->SingleRecord))
-        return;
-    job.StartJob(windowTitle());
-    DotMatrixReturns(*dialog);
-}
 
 void TW2Window::FillAlignmentSample(Table& w2)
 {
@@ -441,7 +400,7 @@ void TW2Window::PrintDotMatrixW2()
     job.FeedLines(job.LinesPerForm - W2DotLines);
 }
 
-void TW2Window::PrintDotMatrixW3(bool alignment)
+void TW2Window::PrintDotMatrixTransmittal(bool alignment)
 {
     TGenericPrinter& job = *m_genericPrinter;
     if (alignment)

@@ -33,78 +33,10 @@ template <typename Member> Command own(Member member)
     return static_cast<Command>(member);
 }
 
-const MenuItemSpec kW2cMenus[] = {
-    {"", "muMainFile", "&File", "", nullptr},
-    {"muMainFile", "muMainFileClient", "Client ID + Form", "",
-     &TReturnEntryWindow::muMainFileClientClick},
-    {"muMainFile", "muMainFileUserInformation", "User Information", "Ctrl+U",
-     &TReturnEntryWindow::muMainFileUserInformationClick, true},
-    {"muMainFile", "muMainFileNew", "New", "Ins", &TReturnEntryWindow::muMainFileNewClick},
-    {"muMainFile", "muMainFileLocate", "Locate...", "F5",
-     &TReturnEntryWindow::muMainFileLocateClick},
-    {"muMainFile", "muMainFileDelete", "Delete... ", "Ctrl+Del",
-     &TReturnEntryWindow::muMainFileDeleteClick},
-    {"muMainFile", "muMainFileTotals", "Totals", "F9", &TReturnEntryWindow::muMainFileTotalsClick},
-    {"muMainFile", "muMainFileSaveChanges", "Save", "F8",
-     &TReturnEntryWindow::muMainFileSaveChangesClick},
-    {"muMainFile", "muMainFileCancelChanges", "Cancel ", "Ctrl+F8",
-     &TReturnEntryWindow::muMainFileCancelChangesClick},
-    {"muMainFile", "muMainFileSwapContainers", "State / Local Information", "F6",
-     own(&TW2cWindow::bContainerSwapClick), true},
-    {"muMainFile", "muMainFileImport", "Import", "", nullptr},
-    {"muMainFileImport", "muMainFileImportText", "ASCII Text File...", "Ctrl+A",
-     &TReturnEntryWindow::muMainFileImportTextClick},
-    {"muMainFileImport", "muMainFileImportAnotherClientsW2CReturns",
-     "Another Client's W-2c Returns...", "", &TReturnEntryWindow::muMainFileImportClientClick},
-    {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X",
-     &TReturnEntryWindow::muMainFileExportClick, true},
-    {"muMainFile", "muMainFileBackup", "Backup...", "", &TReturnEntryWindow::muMainFileBackupClick},
-    {"muMainFile", "muMainFileRestore", "Restore...", "",
-     &TReturnEntryWindow::muMainFileRestoreClick, true},
-    {"muMainFile", "muMainFileMagMedia", "Electronic Reporting...", "Ctrl+E",
-     &TReturnEntryWindow::muMainFileMagMediaClick},
-    {"muMainFile", "muMainFileStateWageReport", "State && Local Wage Report", "Ctrl+S",
-     own(&TW2cWindow::StateWageReportClick), true},
-    {"muMainFile", "muMainFilePrintForms", "Print Forms...", "Ctrl+F",
-     &TReturnEntryWindow::muMainFilePrintFormsClick},
-    {"muMainFile", "muMainFilePrintSelectedRecord", "Print Forms for Selected Record...",
-     "Ctrl+Alt+F", &TReturnEntryWindow::muMainFilePrintSelectedRecordClick, true},
-    {"muMainFile", "muMainFilePrintControl", "Control Report", "Ctrl+P",
-     &TReturnEntryWindow::muMainFilePrintControlClick},
-    {"muMainFile", "muMainFileRegisterListing", "Register Listing", "Ctrl+R",
-     &TReturnEntryWindow::muMainFileRegisterListingClick, true},
-    {"muMainFile", "muMainFileExit", "Exit this Form", "F10",
-     &TReturnEntryWindow::muMainFileExitClick},
-    {"", "muMainOrderBy", "&Order By", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByEmployeeName", "Employee Name", "", nullptr, false, "IX_NAME"},
-    {"muMainOrderBy", "muMainOrderBySequence", "Natural Order", "", nullptr, false, "IX_DEFAULT"},
-    {"muMainOrderBy", "muMainOrderByTaxpayerID", "Taxpayer ID (SSN)", "", nullptr, false, "IX_TIN"},
-    {"muMainOrderBy", "muMainOrderByState", "State", "", nullptr, false, "IX_STATE"},
-    {"muMainOrderBy", "muMainOrderByZip", "Zip Code", "", nullptr, false, "IX_ZIP"},
-    {"", "muMainSecurity", "&Security", "", nullptr},
-    {"muMainSecurity", "muMainSecuritySetPassword", "Set Password...", "",
-     &TReturnEntryWindow::muMainSecuritySetPasswordClick},
-    {"muMainSecurity", "muMainSecurityClearPassword", "Clear Password...", "",
-     &TReturnEntryWindow::muMainSecurityClearPasswordClick},
-    {"", "muMainTools", "&Tools", "", nullptr},
-    {"muMainTools", "muMainToolsReprintAll", "Clear Print Indicators...", "", nullptr, false,
-     nullptr, 0},
-    {"muMainTools", "muMainToolsReprintNone", "Set Print Indicators...", "", nullptr, true, nullptr,
-     1},
-    {"muMainTools", "muMainToolsClearW3CIndicators", "Clear W-3C Indicators...", "", nullptr, false,
-     nullptr, 2},
-    {"muMainTools", "muMainToolsSetW3CIndicators", "Set W-3C Indicators...", "", nullptr, true,
-     nullptr, 3},
-    {"muMainTools", "muMainToolsClearMagIndicators", "Clear Efile Indicators...", "", nullptr,
-     false, nullptr, 4},
-    {"muMainTools", "muMainToolsSetMagIndicators", "Set Efile Indicators...", "", nullptr, true,
-     nullptr, 5},
-    {"muMainTools", "muMainToolsPrintWindow", "Print Window...", "",
-     &TReturnEntryWindow::muMainToolsPrintWindowClick},
-    {"muMainTools", "muMainToolsKillThisFile", "Kill This File...", "",
-     &TReturnEntryWindow::muMainToolsKillThisFileClick, true},
-    {"muMainTools", "muMainToolsAddressVerification", "Address Verification", "Ctrl+Alt+V",
-     &TReturnEntryWindow::muMainToolsAddressVerificationClick},
+// The W-2c window's own commands, run by the menu items its descriptor adds.
+const TMenuCommand kW2cCommands[] = {
+    {.item = "muMainFileSwapContainers", .command = own(&TW2cWindow::bContainerSwapClick)},
+    {.item = "muMainFileStateWageReport", .command = own(&TW2cWindow::StateWageReportClick)},
 };
 
 // A double click in these fetches the employee's W-2.
@@ -130,7 +62,7 @@ QStringList boxNames(bool federal)
 } // namespace
 
 TW2cWindow::TW2cWindow(const TFormDescriptor& descriptor, QWidget* parent)
-    : TReturnEntryWindow(descriptor, Menus(), parent)
+    : TReturnEntryWindow(descriptor, kW2cCommands, parent)
 {
     s_instance = this;
     m_stateIds = std::make_unique<TEmployerStateIds>(txForm().database(), clientId());
@@ -160,11 +92,6 @@ TW2cWindow::~TW2cWindow()
 TW2cWindow* TW2cWindow::instance()
 {
     return s_instance;
-}
-
-std::span<const MenuItemSpec> TW2cWindow::Menus()
-{
-    return kW2cMenus;
 }
 
 void TW2cWindow::buildOwnControls()

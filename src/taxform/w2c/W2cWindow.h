@@ -25,7 +25,6 @@ public:
 
     // The open W-2c window; nullptr while it is closed.
     static TW2cWindow* instance();
-    static std::span<const MenuItemSpec> Menus();
 
     void RefreshPayerBlock() override;
     void muMainFileClick() override;

@@ -1,6 +1,6 @@
 #include "W2cWindow.h"
 
-#include "efile/ui/W2cElectronicFiling.h"
+#include "efile/ui/W2cElectronicReporting.h"
 
 void TW2cWindow::muMainFileMagMediaClick()
 {

@@ -74,11 +74,7 @@ bool TW2cWindow::PlaceImages(const QStringList& formIds, int& slot)
         int bottom = int((top + heights[i]) * metrics.logPixelsY) - metrics.physicalOffsetY;
         if (i == 2)
             bottom = std::min(bottom, clip.y() + clip.height());
-        if (!PlayFormImage(image, QRectF(left, y, width, bottom - y), [this](const EmfTextItem& t) {
-                return FormImageText(t, [this](const QString& token, QString& value) {
-                    return FormToken(token, value);
-                });
-            }))
+        if (!PlayReturnImage(image, QRectF(left, y, width, bottom - y)))
             return false;
         top += heights[i];
     }
@@ -129,10 +125,5 @@ bool TW2cWindow::PrintGdiTransmittal()
     const int top = int(0.5 * metrics.logPixelsY) - metrics.physicalOffsetY;
     const int right = std::min(left + int(7.5 * metrics.logPixelsX), clip.x() + clip.width());
     const int bottom = std::min(top + int(10 * metrics.logPixelsY), clip.y() + clip.height());
-    return PlayFormImage(image, QRectF(left, top, right - left, bottom - top),
-                         [this](const EmfTextItem& t) {
-                             return FormImageText(t, [this](const QString& token, QString& value) {
-                                 return FormToken(token, value);
-                             });
-                         });
+    return PlayReturnImage(image, QRectF(left, top, right - left, bottom - top));
 }

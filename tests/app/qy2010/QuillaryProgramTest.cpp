@@ -3,7 +3,7 @@
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
 #include "common/DialogRunner.h"
-#include "controls/NotesDialog.h"
+#include "controls/NotesEditorDialog.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "datastore/DataModule.h"
@@ -16,7 +16,6 @@
 #include "shell/RollForwardDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
-#include "taxform/1099/Form1099IntWindow.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/ReturnEntryWindow.h"
 
@@ -170,23 +169,26 @@ TEST_F(QuillaryProgramTest, TheInterestWindowEditsTheRoutingNumber)
         prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Returns - 1099-INT", IDOK);
         program->mainWindow().menuAction("muMainForms1099INTClick")->trigger();
     }
-    ASSERT_NE(nullptr, qyINT);
+    // The type has no window class: the family's window shows its traits.
+    ASSERT_NE(nullptr, qobject_cast<T1099Window*>(TTaxChild::Instance(ftINT)));
     ASSERT_EQ(QList<int>{ftINT}, openForms(*program));
-    EXPECT_EQ(QStringLiteral("071000013"), qyINT->ClientRtnLabel()->text());
+    EXPECT_EQ(QStringLiteral("071000013"),
+              TTaxChild::Instance(ftINT)->findChild<QLabel*>("dbtextClientRTN")->text());
     QString focused;
     {
         ScopedDialogHook editor("TqyClient", [&](QDialog& dialog) {
             focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(qyINT->ClientRtnLabel(), Qt::LeftButton);
+        QTest::mouseClick(TTaxChild::Instance(ftINT)->findChild<QLabel*>("dbtextClientRTN"),
+                          Qt::LeftButton);
         EXPECT_EQ(1, editor.calls());
     }
     EXPECT_EQ(QStringLiteral("edRTN"), focused);
     EXPECT_FALSE(program->mainWindow().TakeShowClientRTN()) << "the request was taken";
     exit(*program);
     program.reset();
-    EXPECT_EQ(nullptr, qyINT) << "the window is gone with the program";
+    EXPECT_EQ(nullptr, TTaxChild::Instance(ftINT)) << "the window is gone with the program";
 }
 
 // The Forms pop-up's "Active Forms..." lists the active client's returns; Open on 1099-INT

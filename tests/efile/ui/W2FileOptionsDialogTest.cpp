@@ -6,7 +6,7 @@
 #include "efile/ui/IdahoReconciliationDialog.h"
 #include "efile/ui/MarylandReconciliationDialog.h"
 #include "efile/ui/ReconciliationEdits.h"
-#include "efile/ui/W2ElectronicFiling.h"
+#include "efile/ui/W2ElectronicReporting.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
-#include "taxform/1099/Form1099GWindow.h"
+#include "taxform/1099/Form1099Window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ protected:
     GPrintTest()
     {
         SetEntryWindowFactory(ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyG(descriptor);
+            return new T1099Window(descriptor);
         });
         usePdfPrinter();
         ctx().prefs.SuppressZero = true;
@@ -54,7 +54,7 @@ protected:
             addReturn(QString::number(123456780 + i), "RECIPIENT " + QString::number(i + 1),
                       100000 + i);
         EXPECT_TRUE(open(ftG));
-        window = qyG;
+        window = openedWindow<T1099Window>(ftG);
         QDir().mkpath(env.path("PDF"));
     }
     ~GPrintTest() override
@@ -89,7 +89,7 @@ protected:
 
     void printForms(const std::function<void(TGDIDlg&)>& drive) { printFormsToPdf(*window, drive); }
 
-    TqyG* window = nullptr;
+    T1099Window* window = nullptr;
 };
 
 TEST_F(GPrintTest, CopyCForFourReturnsTakesTwoSheets)

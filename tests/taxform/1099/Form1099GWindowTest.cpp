@@ -4,7 +4,7 @@
 
 #include "common/DialogRunner.h"
 #include "shell/Hints.h"
-#include "taxform/1099/Form1099GWindow.h"
+#include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
 
@@ -23,7 +23,7 @@ protected:
     GWindowTest()
     {
         SetEntryWindowFactory(ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyG(descriptor);
+            return new T1099Window(descriptor);
         });
         ctx().prefs.AutoInsert = false;
         ctx().prefs.DupTINAlert = false;
@@ -35,19 +35,19 @@ protected:
         SetEntryWindowFactory(ftG, nullptr);
     }
 
-    TqyG& openWindow()
+    T1099Window& openWindow()
     {
         ScriptedPrompter prompts;
         prompts.expectContaining("IMPORTANT - PLEASE READ", notice("1099-G", "1001"), IDOK);
         EXPECT_TRUE(open(ftG));
-        EXPECT_NE(qyG, nullptr);
-        qyG->activateWindow();
+        EXPECT_NE(openedWindow<T1099Window>(ftG), nullptr);
+        openedWindow<T1099Window>(ftG)->activateWindow();
         QApplication::setActiveWindow(main.get());
-        return *qyG;
+        return *openedWindow<T1099Window>(ftG);
     }
 
     // A new return with a complete domestic recipient, ready to save.
-    void fillNew(TqyG& w)
+    void fillNew(T1099Window& w)
     {
         ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
         Table& t = w.txForm();
@@ -60,7 +60,7 @@ protected:
         t.fieldByName("Zip").setAsString("61820");
     }
 
-    bool save(TqyG& w)
+    bool save(T1099Window& w)
     {
         return runCommand([&] { w.muMainFileSaveChangesClick(); });
     }
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(GWindowTest, OpensOnItsTableAndLeavesNoPointerBehind)
 {
-    TqyG& w = openWindow();
+    T1099Window& w = openWindow();
     EXPECT_EQ(w.windowTitle(), "1099-G - 1001");
     EXPECT_EQ(w.size(), QSize(649, 350));
     EXPECT_EQ(w.txForm().tableName(), "T00F1001");
@@ -94,7 +94,7 @@ TEST_F(GWindowTest, OpensOnItsTableAndLeavesNoPointerBehind)
     EXPECT_FALSE(w.MenuItem("muMainFileCustomize")->isVisible());
     EXPECT_TRUE(w.MenuItem("muMainToolsVerify")->shortcut().isEmpty());
     closeAll();
-    EXPECT_EQ(qyG, nullptr);
+    EXPECT_EQ(openedWindow<T1099Window>(ftG), nullptr);
 }
 
 TEST_F(GWindowTest, RefundWithoutItsYearIsRefusedAtTheYearBox)
@@ -111,7 +111,7 @@ TEST_F(GWindowTest, RefundWithoutItsYearIsRefusedAtTheYearBox)
         {"a refund without its year", 1000, "", false},
         {"a refund with its year", 1000, "2008", true},
     };
-    TqyG& w = openWindow();
+    T1099Window& w = openWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fillNew(w);
@@ -138,7 +138,7 @@ TEST_F(GWindowTest, RefundWithoutItsYearIsRefusedAtTheYearBox)
 
 TEST_F(GWindowTest, YearBoxTakesOnlyTheYearsOfItsHint)
 {
-    TqyG& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     auto* year = w.Control<TDBEdit>("edBox3");
     ASSERT_NE(year, nullptr);
@@ -161,7 +161,7 @@ TEST_F(GWindowTest, YearBoxTakesOnlyTheYearsOfItsHint)
 
 TEST_F(GWindowTest, BoxesChangeWithTheFocus)
 {
-    TqyG& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     auto* filerUse = w.Control<TTaxPanel>("pnForFilerUse");
     auto* box8 = w.Control<TTaxPanel>("pnBox8");
@@ -194,7 +194,7 @@ TEST_F(GWindowTest, PayerBlockFontFollowsItsLines)
         {"four lines", {{"Street1", "1 MAIN ST"}, {"Street2", "SUITE 9"}}, 4, 10},
         {"five lines", {{"Name2", "DBA WIDGETS"}}, 5, 8},
     };
-    TqyG& w = openWindow();
+    T1099Window& w = openWindow();
     auto* memo = w.findChild<QPlainTextEdit*>("memoClientInformation");
     ASSERT_NE(memo, nullptr);
     for (const Case& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(GWindowTest, PayerBlockFontFollowsItsLines)
 
 TEST_F(GWindowTest, PayerMemoOpensTheClientButNotItsBox)
 {
-    TqyG& w = openWindow();
+    T1099Window& w = openWindow();
     struct Case
     {
         const char* name;
@@ -277,7 +277,7 @@ TEST_F(GWindowTest, Form1096FiguresOfTheTotalsPass)
         }
     }
     ASSERT_TRUE(open(ftG));
-    TqyG& w = *qyG;
+    T1099Window& w = *openedWindow<T1099Window>(ftG);
     w.setTotalsFor1096(true);
     EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
     EXPECT_EQ(w.passTotals().formCount, 2);
@@ -288,7 +288,7 @@ TEST_F(GWindowTest, Form1096FiguresOfTheTotalsPass)
 
 TEST_F(GWindowTest, TokensOfOneReturn)
 {
-    TqyG& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     Table& t = w.txForm();
     t.fieldByName("Box1").setAsMoney(Money::fromCents(123450));

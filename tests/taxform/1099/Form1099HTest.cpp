@@ -8,8 +8,9 @@
 #include "platform/emf/RecordingPaintDevice.h"
 #include "print/GdiPrintJob.h"
 #include "print/PrintFormsDialog.h"
-#include "taxform/1099/Form1099HWindow.h"
+#include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
+#include "taxform/ReturnEntryTraits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,7 @@ protected:
     HWindowTest()
     {
         SetEntryWindowFactory(ftH, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyH(descriptor);
+            return new T1099Window(descriptor);
         });
         ctx().prefs.AutoInsert = false;
         ctx().prefs.DupTINAlert = false;
@@ -63,7 +64,7 @@ protected:
         AppendReturn(t, "1001", name, name.left(4), setter);
     }
 
-    TqyH& openWindow()
+    T1099Window& openWindow()
     {
         Table t(dm->CurrentYear(), "T00J1001");
         t.open();
@@ -71,14 +72,14 @@ protected:
         if (t.isEmpty())
             prompts.expectContaining("IMPORTANT - PLEASE READ", notice("1099-H", "1001"), IDOK);
         EXPECT_TRUE(open(ftH));
-        EXPECT_NE(qyH, nullptr);
+        EXPECT_NE(openedWindow<T1099Window>(ftH), nullptr);
         QApplication::setActiveWindow(main.get());
-        qyH->activateWindow();
-        return *qyH;
+        openedWindow<T1099Window>(ftH)->activateWindow();
+        return *openedWindow<T1099Window>(ftH);
     }
 
     // A new return with a complete domestic recipient, ready to save.
-    void fillNew(TqyH& w)
+    void fillNew(T1099Window& w)
     {
         ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
         Table& t = w.txForm();
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(HWindowTest, OpensOnItsOwnScreenWithoutAccountOrCustomize)
 {
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     EXPECT_EQ(QString("1099-H - 1001"), w.windowTitle());
     EXPECT_EQ(QSize(649, 354), w.size());
     EXPECT_EQ(QRect(607, 83, 32, 32), w.ControlWidget("PaintBox")->geometry());
@@ -105,15 +106,15 @@ TEST_F(HWindowTest, OpensOnItsOwnScreenWithoutAccountOrCustomize)
     for (const char* item : {"muMainOrderByAccount", "muMainToolsAssign", "muMainFileCustomize"})
         EXPECT_FALSE(w.MenuItem(item)->isVisible()) << item;
     EXPECT_TRUE(w.MenuItem("muMainOrderByRecipientName")->isVisible());
-    ASSERT_NE(nullptr, w.LED());
-    EXPECT_TRUE(w.LED()->isHidden());
+    ASSERT_NE(nullptr, w.Traits().balanceDisplay());
+    EXPECT_TRUE(w.Traits().balanceDisplay()->isHidden());
 }
 
 // The issuer's box is shorter than the payer's of 1099-MISC: a long address takes a smaller
 // font, and the hint of a TIN owned by another names the issuer as the form does.
 TEST_F(HWindowTest, IssuerBlockFitsItsShortBox)
 {
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     auto* memo = w.findChild<QPlainTextEdit*>("memoClientInformation");
     ASSERT_NE(nullptr, memo);
     EXPECT_EQ(10, memo->font().pointSize());
@@ -156,25 +157,25 @@ TEST_F(HWindowTest, UndistributedDisplayFollowsTheMonths)
         {"months exceed box 1", "100.00", "60.00", "60.00", true, "-      20.00", QColor(Qt::red)},
         {"months equal box 1", "100.00", "50.00", "50.00", false, "", QColor()},
     };
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setMoney(w.txForm(), "HCTCAdvance", c.advance);
         setMoney(w.txForm(), "Jan", c.january);
         setMoney(w.txForm(), "Jul", c.july);
-        EXPECT_EQ(!c.shown, w.LED()->isHidden());
+        EXPECT_EQ(!c.shown, w.Traits().balanceDisplay()->isHidden());
         if (!c.shown)
             continue;
-        EXPECT_EQ(QString(c.text), w.Undistributed());
-        EXPECT_EQ(c.segments, w.LED()->palette().color(QPalette::WindowText));
+        EXPECT_EQ(QString(c.text), w.Traits().balanceText());
+        EXPECT_EQ(c.segments, w.Traits().balanceDisplay()->palette().color(QPalette::WindowText));
     }
     w.txForm().cancel();
 }
 
 TEST_F(HWindowTest, SaveRefusesMonthsAboveBox1WithFocusOnBox1)
 {
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     setMoney(w.txForm(), "HCTCAdvance", "100.00");
     setMoney(w.txForm(), "Mar", "100.01");
@@ -188,7 +189,7 @@ TEST_F(HWindowTest, SaveRefusesMonthsAboveBox1WithFocusOnBox1)
     setMoney(w.txForm(), "Mar", "100.00");
     EXPECT_TRUE(runCommand([&] { w.muMainFileSaveChangesClick(); }));
     EXPECT_EQ(TableState::Browse, w.txForm().state());
-    EXPECT_TRUE(w.LED()->isHidden());
+    EXPECT_TRUE(w.Traits().balanceDisplay()->isHidden());
 }
 
 TEST_F(HWindowTest, MonthsBoxTakesNoneToTwelve)
@@ -207,7 +208,7 @@ TEST_F(HWindowTest, MonthsBoxTakesNoneToTwelve)
          "13 is not a valid value for field 'Months'. The allowed range is 0 to 12."},
         {"not a number", "x", 0, "'X' is not a valid integer value"},
     };
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     auto* months = w.Control<TDBEdit>("edMonths");
     ASSERT_NE(nullptr, months);
@@ -245,7 +246,7 @@ TEST_F(HWindowTest, Form1096FiguresComeFromBox1)
         set(t, "Void", true);
         setMoney(t, "HCTCAdvance", "5000.00");
     });
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     w.setTotalsFor1096(true);
     ASSERT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
     EXPECT_EQ(2, w.passTotals().formCount);
@@ -277,7 +278,7 @@ TEST_F(HWindowTest, CopyAPrintsAThreeLineFilerBlockAndTheCountOfMonths)
         setMoney(t, "HCTCAdvance", "700.00");
         setMoney(t, "Dec", "100.00");
     });
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     dm->FilerAddressBlock40(dm->FilerAddress, true);
     RecordingPaintDevice device(QSize(5100, 6600));
     w.SetupDevice(&device);
@@ -386,7 +387,7 @@ TEST_F(HWindowTest, ElectronicFileCarriesBox1TheMonthsAndTheirCount)
     });
     addReturn("CY NOT FOR EFILE", [](Table& t) { set(t, "Mag", false); });
 
-    TqyH& w = openWindow();
+    T1099Window& w = openWindow();
     ScopedDialogHook hook("TfmSelectDrive", [&](QDialog& dialog) {
         auto& options = static_cast<TfmSelectDrive&>(dialog);
         EXPECT_FALSE(options.cfspLabelShown());

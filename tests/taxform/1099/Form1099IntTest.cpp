@@ -1,6 +1,6 @@
 #include "taxform/TaxFormFixture.h"
 
-#include "taxform/1099/Form1099IntWindow.h"
+#include "taxform/1099/Form1099Window.h"
 #include "taxform/TaxPanel.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ protected:
     IntWindowTest()
     {
         SetEntryWindowFactory(ftINT, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyINT(descriptor);
+            return new T1099Window(descriptor);
         });
         // The client editor stands outside these tests: its opening is recorded with the page
         // the window asked for.
@@ -57,13 +57,13 @@ protected:
         }
     }
 
-    TqyINT& openWindow(int returns)
+    T1099Window& openWindow(int returns)
     {
         addReturns(returns);
         EXPECT_TRUE(open(ftINT));
-        EXPECT_NE(qyINT, nullptr);
-        qyINT->activateWindow();
-        return *qyINT;
+        EXPECT_NE(openedWindow<T1099Window>(ftINT), nullptr);
+        openedWindow<T1099Window>(ftINT)->activateWindow();
+        return *openedWindow<T1099Window>(ftINT);
     }
 
     void click(QWidget* widget)
@@ -94,7 +94,7 @@ TEST_F(IntWindowTest, PayerMemoFontFollowsItsLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setClient(c.client);
-        TqyINT& w = openWindow(1);
+        T1099Window& w = openWindow(1);
         auto* memo = w.findChild<QPlainTextEdit*>("memoClientInformation");
         ASSERT_NE(memo, nullptr);
         EXPECT_EQ(memo->toPlainText().split('\n').size(), c.lines);
@@ -109,8 +109,8 @@ TEST_F(IntWindowTest, PayerMemoFontFollowsItsLines)
 TEST_F(IntWindowTest, RoutingNumberBelongsToTheClient)
 {
     setClient({{"RTN", "071000013"}});
-    TqyINT& w = openWindow(2);
-    QLabel* rtn = w.ClientRtnLabel();
+    T1099Window& w = openWindow(2);
+    QLabel* rtn = w.findChild<QLabel*>("dbtextClientRTN");
     ASSERT_NE(rtn, nullptr);
     EXPECT_EQ(rtn->parentWidget(), w.ControlWidget("pnRTN"));
     EXPECT_EQ(rtn->text(), "071000013");
@@ -126,7 +126,7 @@ TEST_F(IntWindowTest, RoutingNumberBelongsToTheClient)
 
 TEST_F(IntWindowTest, OnlyTheMemoTelephoneAndRoutingNumberOpenTheEditor)
 {
-    TqyINT& w = openWindow(1);
+    T1099Window& w = openWindow(1);
     click(w.ControlWidget("pnPayerInformation")); // its caption, outside the memo
     EXPECT_TRUE(editorOpenedOnRtn.isEmpty());
     click(w.findChild<QPlainTextEdit*>("memoClientInformation")->viewport());
@@ -138,7 +138,7 @@ TEST_F(IntWindowTest, OnlyTheMemoTelephoneAndRoutingNumberOpenTheEditor)
 TEST_F(IntWindowTest, TokensOfOneReturn)
 {
     setClient({{"RTN", "071000013"}});
-    TqyINT& w = openWindow(1);
+    T1099Window& w = openWindow(1);
     Table& t = w.txForm();
     t.edit();
     t.fieldByName("InterestIncome").setAsMoney(Money::fromCents(123450));

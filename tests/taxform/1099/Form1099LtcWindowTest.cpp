@@ -1,6 +1,6 @@
 #include "taxform/TaxFormFixture.h"
 
-#include "taxform/1099/Form1099LtcWindow.h"
+#include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
 
@@ -24,7 +24,7 @@ protected:
     LtcWindowTest()
     {
         SetEntryWindowFactory(ftLTC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyLTC(descriptor);
+            return new T1099Window(descriptor);
         });
         ctx().prefs.AutoInsert = false;
         ctx().prefs.DupTINAlert = false;
@@ -67,15 +67,15 @@ protected:
         }
     }
 
-    TqyLTC& openWindow()
+    T1099Window& openWindow()
     {
         EXPECT_TRUE(open(ftLTC));
-        EXPECT_NE(qyLTC, nullptr);
-        qyLTC->activateWindow();
-        return *qyLTC;
+        EXPECT_NE(openedWindow<T1099Window>(ftLTC), nullptr);
+        openedWindow<T1099Window>(ftLTC)->activateWindow();
+        return *openedWindow<T1099Window>(ftLTC);
     }
 
-    bool startEdit(TqyLTC& w)
+    bool startEdit(T1099Window& w)
     {
         w.txForm().first();
         return w.DataSource().autoEdit();
@@ -85,7 +85,7 @@ protected:
 TEST_F(LtcWindowTest, OpensAsPolicyholderFormWithoutCombinedFilingBoxes)
 {
     addReturns({{"111223333", false, true, 100, 0}});
-    TqyLTC& w = openWindow();
+    T1099Window& w = openWindow();
     EXPECT_EQ(w.Descriptor().formName, QStringLiteral("1099-LTC"));
     EXPECT_EQ(w.Control<QWidget>("pnCFSP"), nullptr);
     EXPECT_EQ(w.Control<QWidget>("chSecondTINNotice"), nullptr);
@@ -96,7 +96,7 @@ TEST_F(LtcWindowTest, OpensAsPolicyholderFormWithoutCombinedFilingBoxes)
 TEST_F(LtcWindowTest, CheckBoxCaptionsShowWholeInsideTheirBoxes)
 {
     addReturns({{"111223333", false, true, 100, 0}});
-    TqyLTC& w = openWindow();
+    T1099Window& w = openWindow();
     struct Case
     {
         const char* name;
@@ -133,7 +133,7 @@ TEST_F(LtcWindowTest, CheckBoxCaptionsShowWholeInsideTheirBoxes)
 TEST_F(LtcWindowTest, TickingOneOfAPairClearsItsPartner)
 {
     addReturns({{"111223333", false, true, 100, 0}});
-    TqyLTC& w = openWindow();
+    T1099Window& w = openWindow();
     ASSERT_TRUE(startEdit(w));
     struct Case
     {
@@ -161,7 +161,7 @@ TEST_F(LtcWindowTest, TickingOneOfAPairClearsItsPartner)
 TEST_F(LtcWindowTest, F6InTheInsuredCityBoxSwitchesBothAddressBlocks)
 {
     addReturns({{"111223333", false, true, 100, 0}});
-    TqyLTC& w = openWindow();
+    T1099Window& w = openWindow();
     auto* insCity = w.Control<TDBEdit>("edInsCity");
     ASSERT_NE(insCity, nullptr);
     const int domesticWidth = insCity->width();
@@ -197,10 +197,29 @@ TEST_F(LtcWindowTest, F6InTheInsuredCityBoxSwitchesBothAddressBlocks)
               QStringLiteral("NORTH RIDGEVI"));
 }
 
+TEST_F(LtcWindowTest, AForeignReturnOpensWithBothAddressBlocksAbroad)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    {
+        Table returns(dm->CurrentYear(), "T00T1001");
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("Foreign").setAsBool(true);
+        returns.fieldByName("InsStreet3").setAsString("LYON 69002 FRANCE");
+        returns.post();
+    }
+    T1099Window& w = openWindow();
+    EXPECT_EQ(w.Control<TDBEdit>("edCity")->fieldName(), QStringLiteral("Street3"));
+    EXPECT_EQ(w.Control<TDBEdit>("edInsCity")->fieldName(), QStringLiteral("InsStreet3"));
+    EXPECT_TRUE(w.Control<QWidget>("pnInsState")->isHidden());
+    EXPECT_TRUE(w.Control<QWidget>("pnInsZipCode")->isHidden());
+}
+
 TEST_F(LtcWindowTest, DateCertifiedTakesTwoDigitYearsFrom1950)
 {
     addReturns({{"111223333", false, true, 100, 0}});
-    TqyLTC& w = openWindow();
+    T1099Window& w = openWindow();
     auto* edit = w.Control<QLineEdit>("edCertified");
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
@@ -214,7 +233,7 @@ TEST_F(LtcWindowTest, DateCertifiedTakesTwoDigitYearsFrom1950)
 TEST_F(LtcWindowTest, InsuredTokensOfThePlainPaperCopies)
 {
     addReturns({{"111223333", false, true, 100, 0}});
-    TqyLTC& w = openWindow();
+    T1099Window& w = openWindow();
     w.txForm().first();
     ASSERT_TRUE(w.DataSource().autoEdit());
     w.txForm().fieldByName("PerDiem").setAsBool(true);
@@ -256,7 +275,7 @@ TEST_F(LtcWindowTest, Form1096FiguresOfTheTotalsPass)
         {"999999999", true, true, 100000, 1000}, // void never counts
         {"222334444", false, true, 0, 125},
     });
-    TqyLTC& w = openWindow();
+    T1099Window& w = openWindow();
     w.setTotalsFor1096(true);
     EXPECT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
     EXPECT_EQ(w.passTotals().formCount, 2);

@@ -1,6 +1,6 @@
 #include "taxform/TaxFormFixture.h"
 
-#include "taxform/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 
 #include <QAbstractItemView>
@@ -21,7 +21,7 @@ protected:
     MiscWindowTest()
     {
         SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyMISC(descriptor);
+            return new T1099Window(descriptor);
         });
         ctx().prefs.AutoInsert = false;
         ctx().prefs.DupTINAlert = false;
@@ -34,7 +34,7 @@ protected:
         SetEntryWindowFactory(ftMISC, nullptr);
     }
 
-    TqyMISC& openWindow(int returns = 0)
+    T1099Window& openWindow(int returns = 0)
     {
         if (returns > 0)
             addMiscReturns(returns);
@@ -42,13 +42,13 @@ protected:
         if (returns == 0)
             prompts.expectContaining("IMPORTANT - PLEASE READ", notice("1099-MISC", "1001"), IDOK);
         EXPECT_TRUE(open(ftMISC));
-        EXPECT_NE(qyMISC, nullptr);
-        qyMISC->activateWindow();
-        return *qyMISC;
+        EXPECT_NE(openedWindow<T1099Window>(ftMISC), nullptr);
+        openedWindow<T1099Window>(ftMISC)->activateWindow();
+        return *openedWindow<T1099Window>(ftMISC);
     }
 
     // A new return with a complete domestic recipient, ready to save.
-    void fillNew(TqyMISC& w, const QString& tin = QStringLiteral("123456789"))
+    void fillNew(T1099Window& w, const QString& tin = QStringLiteral("123456789"))
     {
         ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
         Table& t = w.txForm();
@@ -61,7 +61,7 @@ protected:
         t.fieldByName("Zip").setAsString("61820");
     }
 
-    bool save(TqyMISC& w)
+    bool save(T1099Window& w)
     {
         return runCommand([&] { w.muMainFileSaveChangesClick(); });
     }
@@ -97,7 +97,7 @@ TEST_F(MiscWindowTest, SaveShowsARefusalWithFocusAndKeepsTheRecord)
             notice.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID", IDOK);
             ASSERT_TRUE(open(ftMISC));
         }
-        TqyMISC& w = *qyMISC;
+        T1099Window& w = *openedWindow<T1099Window>(ftMISC);
         QApplication::setActiveWindow(main.get());
         fillNew(w);
         c.change(w.txForm());
@@ -129,7 +129,7 @@ TEST_F(MiscWindowTest, SaveShowsARefusalWithFocusAndKeepsTheRecord)
 
 TEST_F(MiscWindowTest, SavePadsTheDeliveryPointAndFillsTheAddressBook)
 {
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     w.txForm().fieldByName("DeliveryPoint").setAsString("7");
     w.txForm().fieldByName("BulkTinResult").setAsString("1");
@@ -158,7 +158,7 @@ TEST_F(MiscWindowTest, SavePadsTheDeliveryPointAndFillsTheAddressBook)
 TEST_F(MiscWindowTest, NewReturnDefaultsFollowTheLastSavedReturn)
 {
     ctx().prefs.RepeatCSZ = true;
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     w.txForm().fieldByName("TINType").setAsString("EIN");
     EXPECT_TRUE(save(w));
@@ -186,7 +186,7 @@ TEST_F(MiscWindowTest, NewReturnDefaultsFollowTheLastSavedReturn)
 TEST_F(MiscWindowTest, AutoInsertOpensTheNextReturnAndDeleteAsks)
 {
     ctx().prefs.AutoInsert = true;
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     EXPECT_TRUE(save(w));
     EXPECT_EQ(w.txForm().state(), TableState::Insert);
@@ -205,7 +205,7 @@ TEST_F(MiscWindowTest, AutoInsertOpensTheNextReturnAndDeleteAsks)
 TEST_F(MiscWindowTest, DuplicateTinAsksOnlyForNewReturns)
 {
     ctx().prefs.DupTINAlert = true;
-    TqyMISC& w = openWindow(1); // the fixture's first TIN is 123456780
+    T1099Window& w = openWindow(1); // the fixture's first TIN is 123456780
     struct Answer
     {
         int button;
@@ -240,7 +240,7 @@ TEST_F(MiscWindowTest, DuplicateTinAsksOnlyForNewReturns)
 
 TEST_F(MiscWindowTest, ForeignSwitchRebindsTheCityBoxAndF6TogglesIt)
 {
-    TqyMISC& w = openWindow(1);
+    T1099Window& w = openWindow(1);
     auto* city = w.Control<TDBEdit>("edCity");
     const int width = city->width();
     ASSERT_TRUE(w.FormKeyDown(Qt::Key_Home) || true);
@@ -260,7 +260,7 @@ TEST_F(MiscWindowTest, ForeignSwitchRebindsTheCityBoxAndF6TogglesIt)
 
 TEST_F(MiscWindowTest, StateCodesOutsideTheListAreRefusedUnlessBusyAndCfspFollowsTheState)
 {
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
     auto* state = w.Control<TDBComboBox>("coState");
     EXPECT_FALSE(runCommand([&] { w.coStateNotInList(*state, "ZZ"); }));
@@ -284,7 +284,7 @@ TEST_F(MiscWindowTest, CorrectionBoxesExcludeEachOther)
     addClient("CORR", true);
     ctx().CurrentClientId = "CORR";
     ASSERT_TRUE(open(ftMISC));
-    TqyMISC& w = *qyMISC;
+    T1099Window& w = *openedWindow<T1099Window>(ftMISC);
     ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
     auto* g = w.Control<TDBCheckBox>("chCorrectedG");
     auto* c = w.Control<TDBCheckBox>("chCorrectedC");
@@ -301,7 +301,7 @@ TEST_F(MiscWindowTest, CorrectionBoxesExcludeEachOther)
 
 TEST_F(MiscWindowTest, FileMenuStatesFollowTheTableAndTheBusyFlags)
 {
-    TqyMISC& w = openWindow(2);
+    T1099Window& w = openWindow(2);
     const auto enabled = [&](const char* name) {
         return w.MenuItem(QString::fromLatin1(name))->isEnabled();
     };
@@ -352,7 +352,7 @@ TEST_F(MiscWindowTest, FileMenuStatesFollowTheTableAndTheBusyFlags)
 
 TEST_F(MiscWindowTest, BusyFlagsSwitchOffStampsAndRules)
 {
-    TqyMISC& w = openWindow(1);
+    T1099Window& w = openWindow(1);
     struct Row
     {
         const char* name;
@@ -438,7 +438,7 @@ TEST_F(MiscWindowTest, TotalsTallyNonVoidReturnsAndThe1096PassOnlySummary)
 
     // The window's Totals shows the sums in a scratch record and goes back afterwards.
     ASSERT_TRUE(open(ftMISC));
-    TqyMISC& w = *qyMISC;
+    T1099Window& w = *openedWindow<T1099Window>(ftMISC);
     w.txForm().last();
     const QString before = w.txForm().fieldByName("Counter").asString();
     {
@@ -468,7 +468,7 @@ TEST_F(MiscWindowTest, TotalsThatReturnEarlyStillEndTheTransmittalMode)
 {
     addMiscReturns(1);
     ASSERT_TRUE(open(ftMISC));
-    TqyMISC& w = *qyMISC;
+    T1099Window& w = *openedWindow<T1099Window>(ftMISC);
     w.txForm().first();
     w.txForm().edit(); // Totals leaves a return being edited alone
     w.setTotalsFor1096(true);
@@ -491,7 +491,7 @@ TEST_F(MiscWindowTest, PayerBlockShowsTheClientAndThePriorYearBadge)
     dm->Client.fieldByName("TIN").setAsString("361234567");
     dm->Client.fieldByName("TaxYear").setAsString("2009");
     dm->Client.post();
-    TqyMISC& w = openWindow(1);
+    T1099Window& w = openWindow(1);
     auto* memo = w.findChild<QPlainTextEdit*>("memoClientInformation");
     EXPECT_EQ(memo->toPlainText(), "\nCLIENT 1001\nSPRINGFIELD IL 62701");
     EXPECT_EQ(w.findChild<QLabel*>("lbPayerFederalId")->text(), "36-1234567");
@@ -503,7 +503,7 @@ TEST_F(MiscWindowTest, PayerBlockShowsTheClientAndThePriorYearBadge)
 
 TEST_F(MiscWindowTest, TokensOfOneReturn)
 {
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     fillNew(w);
     Table& t = w.txForm();
     t.fieldByName("Rents").setAsMoney(Money::fromCents(123450));
@@ -541,7 +541,7 @@ namespace {
 
 TEST_F(MiscWindowTest, FindFilersOfABlankTinSaysSoInTheBalloon)
 {
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     auto* button = w.findChild<QToolButton*>("bLocateFilers");
     ASSERT_NE(button, nullptr);
     button->click();
@@ -555,7 +555,7 @@ namespace {
 
 TEST_F(MiscWindowTest, PageDownMovesOneReturnAndShortcutsFollowTheMenuRules)
 {
-    TqyMISC& w = openWindow(4);
+    T1099Window& w = openWindow(4);
     QApplication::setActiveWindow(main.get());
     auto* tin = w.Control<TDBEdit>("edTIN");
     tin->setFocus();

@@ -6,9 +6,7 @@
 #include "platform/PrinterList.h"
 #include "platform/RawSpooler.h"
 #include "print/LaserPrintDialog.h"
-#include "taxform/1099/Form1099GWindow.h"
-#include "taxform/1099/Form1099IntWindow.h"
-#include "taxform/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099Window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -47,11 +45,11 @@ protected:
     RawPrintTest()
     {
         SetEntryWindowFactory(
-            ftMISC, [](const TFormDescriptor& d) -> TTaxChild* { return new TqyMISC(d); });
-        SetEntryWindowFactory(ftINT,
-                              [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); });
-        SetEntryWindowFactory(ftG,
-                              [](const TFormDescriptor& d) -> TTaxChild* { return new TqyG(d); });
+            ftMISC, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        SetEntryWindowFactory(
+            ftINT, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        SetEntryWindowFactory(
+            ftG, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
         PrinterEntry file;
         file.name = QStringLiteral("Bytes");
@@ -216,7 +214,7 @@ TEST_F(RawPrintTest, LaserCopyBPrintsTwoReturnsAPageOnItsOverlayAndMarksOnlyAfte
     ctx().prefs.ConfigLGD = "L";
     ASSERT_TRUE(open(ftMISC));
     QString message;
-    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+    printForms<TLaserDlg>(openedWindow<T1099Window>(ftMISC), "TLaserDlg", [&](TLaserDlg& dialog) {
         EXPECT_EQ(dialog.OverlayOf(TLaserDlg::B), ctx().folders.AppFolder + "/FORMS/2010/MISB.OVR");
         dialog.chMarkPrinted->setChecked(true);
         dialog.box(TLaserDlg::B)->click();
@@ -248,7 +246,7 @@ TEST_F(RawPrintTest, LaserCopyBWithInstructionsPrintsOneReturnAPageOnTheInstruct
     addReturn("T00A", "987654321", "MARY SMITH", 250025);
     ctx().prefs.ConfigLGD = "L";
     ASSERT_TRUE(open(ftMISC));
-    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+    printForms<TLaserDlg>(openedWindow<T1099Window>(ftMISC), "TLaserDlg", [&](TLaserDlg& dialog) {
         dialog.box(TLaserDlg::B)->click();
         dialog.box(TLaserDlg::Instructions)->click();
         dialog.bPrint->click();
@@ -273,7 +271,7 @@ TEST_F(RawPrintTest, LaserFedCopyAPrintsOnPreprintedStockWithTheOffsetsAndTheRet
     ctx().prefs.RowOffset[std::size_t(ftMISC)] = 0.5;
     ctx().prefs.ColOffset[std::size_t(ftMISC)] = 2;
     ASSERT_TRUE(open(ftMISC));
-    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+    printForms<TLaserDlg>(openedWindow<T1099Window>(ftMISC), "TLaserDlg", [&](TLaserDlg& dialog) {
         dialog.chFedCopyA->setChecked(true);
         dialog.box(TLaserDlg::A)->click();
         EXPECT_TRUE(dialog.IsFedCopyA());
@@ -355,7 +353,7 @@ TEST_F(RawPrintTest, AnAbortedCopySendsNothingAndMarksNothing)
     ScriptedPrompter prompts;
     prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
                    IDYES);
-    printForms<TLaserDlg>(qyMISC, "TLaserDlg", [&](TLaserDlg& dialog) {
+    printForms<TLaserDlg>(openedWindow<T1099Window>(ftMISC), "TLaserDlg", [&](TLaserDlg& dialog) {
         dialog.chMarkPrinted->setChecked(true);
         dialog.box(TLaserDlg::B)->click();
         // The operator presses Cancel while the copy prints.
@@ -382,12 +380,13 @@ TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)
     ctx().prefs.ConfigLGD = "D";
     ASSERT_TRUE(open(ftMISC));
     QString message;
-    printForms<TDotMatrixDlg>(qyMISC, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
-        dialog.chForms->click();
-        dialog.chMarkPrinted->setChecked(true);
-        dialog.bPrint->click();
-        message = dialog.lbMessage->text();
-    });
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftMISC), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.chMarkPrinted->setChecked(true);
+                                  dialog.bPrint->click();
+                                  message = dialog.lbMessage->text();
+                              });
     EXPECT_EQ(message, "Total forms printed: 3");
     EXPECT_EQ(count("T00A", "Printed"), 3);
 
@@ -434,12 +433,13 @@ TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)
     addReturn("T006", "123456789", "JOHN Q PUBLIC", 150000);
     ctx().prefs.ConfigLGD = "D";
     ASSERT_TRUE(open(ftINT));
-    printForms<TDotMatrixDlg>(qyINT, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
-        dialog.chForms->click();
-        dialog.chAlignment->click();
-        dialog.bPrint->click();
-        EXPECT_EQ(dialog.lbMessage->text(), "The alignment you requested is now printing!");
-    });
+    printForms<TDotMatrixDlg>(
+        openedWindow<T1099Window>(ftINT), "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+            dialog.chForms->click();
+            dialog.chAlignment->click();
+            dialog.bPrint->click();
+            EXPECT_EQ(dialog.lbMessage->text(), "The alignment you requested is now printing!");
+        });
     EXPECT_EQ(count("T006"), 1);
     const QList<QByteArray> lines = job("").split('\n');
     ASSERT_EQ(lines.size(), 23); // 22 lines and nothing fed after the sample
@@ -456,11 +456,12 @@ TEST_F(RawPrintTest, DotMatrixTransmittalAlignmentShowsTheFillers)
     addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
     ctx().prefs.ConfigLGD = "D";
     ASSERT_TRUE(open(ftMISC));
-    printForms<TDotMatrixDlg>(qyMISC, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
-        dialog.chSummary->click();
-        dialog.chAlignment->click();
-        dialog.bPrint->click();
-    });
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftMISC), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chSummary->click();
+                                  dialog.chAlignment->click();
+                                  dialog.bPrint->click();
+                              });
     const QList<QByteArray> lines = job("1096_1001").split('\n');
     ASSERT_EQ(lines.size(), 67);
     EXPECT_EQ(lines.at(0), "         ACME WIDGET CORPORATION\r");

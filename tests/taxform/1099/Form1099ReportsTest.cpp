@@ -8,11 +8,7 @@
 #include "print/PdfText.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportPreviewWindow.h"
-#include "taxform/1099/Form1099GWindow.h"
-#include "taxform/1099/Form1099HWindow.h"
-#include "taxform/1099/Form1099IntWindow.h"
-#include "taxform/1099/Form1099LtcWindow.h"
-#include "taxform/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099Window.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -51,7 +47,7 @@ protected:
     Form1099ReportsTest()
     {
         SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyMISC(descriptor);
+            return new T1099Window(descriptor);
         });
         usePdfPrinter(false);
         TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
@@ -105,7 +101,7 @@ protected:
             returns.post();
         }
         EXPECT_TRUE(open(ftMISC));
-        window = qyMISC;
+        window = openedWindow<T1099Window>(ftMISC);
         window->txForm().setIndexName("IX_NAME1");
         window->txForm().first();
         window->txForm().next(); // BRAVO TWO is shown when the command starts
@@ -120,7 +116,7 @@ protected:
 
     QString shownName() { return window->txForm().fieldByName("Name1").asString(); }
 
-    TqyMISC* window = nullptr;
+    T1099Window* window = nullptr;
 };
 
 TEST_F(Form1099ReportsTest, TheControlReportPrintedToPdfReadsAsReviewed)
@@ -297,23 +293,23 @@ TEST_F(OtherWindowsReportsTest, EachWindowPreviewsItsControlReportAndRegister)
     };
     const Case cases[] = {
         {ftG,
-         [](const TFormDescriptor& d) -> TTaxChild* { return new TqyG(d); },
+         [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); },
          "Box1",
          {"1099-G Control Report (2010)", "TIN 36-1234567", " 12.34", "$12.34",
           "* Reflects interest payments of less than $600", "Total recipients recorded:"},
          {"1099-G Register Listing (2010)", "Recipient's Name"}},
         {ftH,
-         [](const TFormDescriptor& d) -> TTaxChild* { return new TqyH(d); },
+         [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); },
          "Jan",
          {"1099-H Control Report (2010)", "Monthly Distribution", "Jan", "Dec", "$12.34"},
          {"1099-H Register Listing (2010)", "Months"}},
         {ftINT,
-         [](const TFormDescriptor& d) -> TTaxChild* { return new TqyINT(d); },
+         [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); },
          "InterestIncome",
          {"1099-INT Control Report (2010)", "Int. income", "Priv. Activity", "$12.34"},
          {"1099-INT Register Listing (2010)"}},
         {ftLTC,
-         [](const TFormDescriptor& d) -> TTaxChild* { return new TqyLTC(d); },
+         [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); },
          "Box1",
          {"1099-LTC Control Report (2010)", "Policyholder", "Insured",
           "ACCT: ", "Total policyholders recorded:", "$12.34", "VOID"},

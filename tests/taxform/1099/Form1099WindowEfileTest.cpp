@@ -6,7 +6,7 @@
 #include "efile/ui/AppendFileDialog.h"
 #include "efile/ui/DesktopFileQuestions.h"
 #include "efile/ui/FileDestinationDialog.h"
-#include "taxform/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099Window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ protected:
     {
         previousQuestions = setMagFileQuestions(&desktopQuestions);
         SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyMISC(descriptor);
+            return new T1099Window(descriptor);
         });
         ctx().setShell(&log);
         Table& t = dm->Transmitter;
@@ -100,19 +100,19 @@ protected:
         AppendReturn(t, id, name, name.left(4), setter);
     }
 
-    TqyMISC& openWindow(const QString& id = QStringLiteral("1001"))
+    T1099Window& openWindow(const QString& id = QStringLiteral("1001"))
     {
         ctx().CurrentClientId = id;
         EXPECT_TRUE(open(ftMISC));
-        EXPECT_NE(qyMISC, nullptr);
+        EXPECT_NE(openedWindow<T1099Window>(ftMISC), nullptr);
         QApplication::setActiveWindow(main.get());
-        qyMISC->activateWindow();
-        return *qyMISC;
+        openedWindow<T1099Window>(ftMISC)->activateWindow();
+        return *openedWindow<T1099Window>(ftMISC);
     }
 
     // File > Electronic Reporting with the options dialog worked by the case; false when the
     // command ended early.
-    bool report(TqyMISC& w, const std::function<int(TfmSelectDrive&)>& work)
+    bool report(T1099Window& w, const std::function<int(TfmSelectDrive&)>& work)
     {
         ScopedDialogHook hook("TfmSelectDrive", [&](QDialog& dialog) {
             return work(static_cast<TfmSelectDrive&>(dialog));
@@ -134,7 +134,7 @@ protected:
     QString irstax() const { return QDir(folder).filePath("IRSTAX"); }
 
     // Whatever way the run ended, the window is at rest again.
-    void expectAtRest(TqyMISC& w)
+    void expectAtRest(T1099Window& w)
     {
         EXPECT_FALSE(w.isActive(TTaxChild::Activity::RunningBatch));
         EXPECT_FALSE(w.txForm().controlsDisabled());
@@ -181,7 +181,7 @@ TEST_F(MiscEfileTest, WritesTheChosenReturnsInTheWindowsOrderUnderTheClientAsPay
     addReturn("EVE CORRECTED", [](Table& t) { set(t, "CorrectedG", true); });
     addReturn("FRANK TEXAS", [](Table& t) { set(t, "State", "TX"); });
 
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     w.txForm().setIndexName("IX_NAME1");
     w.txForm().last();
     const QString current = w.txForm().bookmark();
@@ -236,7 +236,7 @@ TEST_F(MiscEfileTest, CombinedFilerCodesItsStateReturnsAndTotalsEachState)
         setMoney(t, "Rents", "3.00");
     });
 
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     ScriptedPrompter prompts;
     prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
     ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) {
@@ -259,7 +259,7 @@ TEST_F(MiscEfileTest, CorrectionClientPicksTheKindOfCorrectionInTheDialog)
         set(t, "CorrectedC", true);
     });
 
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     ScriptedPrompter prompts;
     prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
     ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) {
@@ -322,7 +322,7 @@ TEST_F(MiscEfileTest, RefusalsComeBeforeTheOptionsAndWriteNothing)
         QString message = c.message;
         message.replace("1001", id);
 
-        TqyMISC& w = openWindow(id);
+        T1099Window& w = openWindow(id);
         ScriptedPrompter prompts;
         prompts.expect("Error", message, {IDOK}, IDOK);
         ScopedDialogHook hook("TfmSelectDrive", [](QDialog&) { return int(QDialog::Rejected); });
@@ -338,7 +338,7 @@ TEST_F(MiscEfileTest, SecondPayerIsAppendedToTheSameFile)
 {
     addReturn("FIRST PAYEE", [](Table& t) { setMoney(t, "Rents", "1.00"); });
     {
-        TqyMISC& w = openWindow();
+        T1099Window& w = openWindow();
         ScriptedPrompter prompts;
         prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);
         ASSERT_TRUE(report(w, [&](TfmSelectDrive& dialog) { return clickOK(dialog); }));
@@ -356,7 +356,7 @@ TEST_F(MiscEfileTest, SecondPayerIsAppendedToTheSameFile)
         "SECOND PAYEE", [](Table& t) { setMoney(t, "Royalties", "2.00"); }, "1002");
     addReturn(
         "THIRD PAYEE", [](Table& t) { setMoney(t, "Royalties", "3.00"); }, "1002");
-    TqyMISC& w = openWindow("1002");
+    T1099Window& w = openWindow("1002");
     ScriptedPrompter prompts;
     prompts.expectContaining("Confirm...", "An IRSTAX transmittal file exists", IDYES);
     prompts.expect("Information", written("1099-MISC - 1002"), {IDOK}, IDOK);
@@ -389,7 +389,7 @@ TEST_F(MiscEfileTest, FailedRunLeavesThePreviousFileAsItWas)
         set(t, "State", "TX");
         setMoney(t, "Rents", "-5.00");
     });
-    TqyMISC& w = openWindow();
+    T1099Window& w = openWindow();
     {
         ScriptedPrompter prompts;
         prompts.expect("Information", written("1099-MISC - 1001"), {IDOK}, IDOK);

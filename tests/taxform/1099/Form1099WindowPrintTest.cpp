@@ -7,7 +7,7 @@
 #include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
-#include "taxform/1099/Form1099MiscWindow.h"
+#include "taxform/1099/Form1099Window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ protected:
     MiscPrintTest()
     {
         SetEntryWindowFactory(ftMISC, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new TqyMISC(descriptor);
+            return new T1099Window(descriptor);
         });
         usePdfPrinter();
         ctx().prefs.SuppressZero = true;
@@ -47,7 +47,7 @@ protected:
         addReturn("123456789", "JOHN Q PUBLIC", "150000");
         addReturn("987654321", "MARY SMITH", "250025");
         EXPECT_TRUE(open(ftMISC));
-        window = qyMISC;
+        window = openedWindow<T1099Window>(ftMISC);
         QDir().mkpath(env.path("PDF"));
     }
     ~MiscPrintTest() override
@@ -94,7 +94,7 @@ protected:
         printFormsToPdf(*window, drive, refusedCopy);
     }
 
-    TqyMISC* window = nullptr;
+    T1099Window* window = nullptr;
     QString refusedCopy; // the copy whose file the user does not save
 };
 

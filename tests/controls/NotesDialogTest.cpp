@@ -1,6 +1,6 @@
-#include "controls/NotesEditor.h"
-#include "common/DialogRunner.h"
 #include "controls/NotesDialog.h"
+#include "common/DialogRunner.h"
+#include "controls/NotesEditorDialog.h"
 #include "platform/Registry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "W2ElectronicFiling.h"
+#include "W2ElectronicReporting.h"
 
 #include "IdahoReconciliationDialog.h"
 #include "MarylandReconciliationDialog.h"

@@ -1,4 +1,4 @@
-#include "W2cElectronicFiling.h"
+#include "W2cElectronicReporting.h"
 
 #include "W2FileOptionsDialog.h"
 

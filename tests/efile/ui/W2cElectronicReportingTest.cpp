@@ -1,4 +1,4 @@
-#include "efile/ui/W2cElectronicFiling.h"
+#include "efile/ui/W2cElectronicReporting.h"
 #include "efile/EfileFixture.h"
 #include "efile/SsaFileTestSupport.h"
 

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Field;
+class Table;
+
+// A type's own behaviour on its entry window, as data over its box, control and field names and
+// functions of its rules file, which the shared entry window applies: no window class of its
+// own.
+
+// A box whose caption names more while one of its controls has the focus.
+struct TFocusCaption
+{
+    QString control;        // "edBlankBox"
+    QString box;            // "pnForFilerUse"; its own caption comes back when the focus leaves
+    QString focusedCaption; // "For filer's use (F1 for Help)"
+};
+
+// A check box placed in its box at a pixel column with a caption of its own; the group's
+// captions shrink together until they fit the box.
+struct TCheckPlace
+{
+    QString control;
+    QString caption;
+    int left = 0;
+};
+
+// Two check boxes of which a return has at most one: ticking one clears the other.
+struct TExclusiveChecks
+{
+    QString first;
+    QString second;
+};
+
+// A field of the client's record shown in a box of the form (not a field of the return); a
+// click opens the client's editor on that field.
+struct TClientFieldBox
+{
+    QString box;                // "pnRTN"
+    QString control;            // the label's name ("dbtextClientRTN")
+    QString field;              // the client's field ("RTN")
+    QString printAndMailColumn; // its filer column of the print-and-mail file; empty for none
+};
+
+// A whole number typed in a box: empty is 0, anything outside low..high is refused as typed.
+struct TCountRange
+{
+    QString field;
+    int low = 0;
+    int high = 0;
+};
+
+// A segment display laid over a box: what a function of the rules file computes from the row,
+// hidden at zero and while the totals show, in red below zero.
+struct TBalanceDisplay
+{
+    QString box;
+    QString control;
+    QString hint;
+    int help = 0;
+    int digits = 12;
+    Money (*value)(Table& row) = nullptr;
+};
+
+// A date typed in a box of its own as the rules file reads and writes it; empty for none.
+struct TDateBox
+{
+    QString box;
+    QString control;
+    QString field;
+    QString placeholder;
+    QDate (*parse)(const QString& text, bool& ok) = nullptr;
+    QString (*format)(const QDate& date) = nullptr;
+};
+
+// A second address block that follows the return's foreign layout (F6 in its city box switches
+// it too): abroad its city box edits the foreign line, as wide as its street, and its state and
+// ZIP boxes hide.
+struct TSecondAddress
+{
+    QString cityControl;     // "edInsCity"
+    QString cityBox;         // "pnInsCity"
+    QString cityField;       // "InsCity"
+    QString foreignField;    // "InsStreet3"
+    QString domesticCaption; // the city box's caption at home
+    QString streetBox;       // the box and edit whose width the foreign line takes
+    QString streetControl;
+    QStringList domesticOnlyBoxes; // hidden abroad
+};
+
+// What a rules file's tokens and printed items read besides the row.
+struct TTraitPrintOptions
+{
+    bool truncateTin = false; // the print dialog masks the TINs
+    bool suppressDashes = false;
+};
+
+// A text placed on the preprinted copy: a column in tenths and a line in sixths of an inch.
+struct TPlacedText
+{
+    QString text;
+    float column = 0;
+    float line = 0;
+};
+
+struct TFormTraits
+{
+    std::vector<TFocusCaption> focusCaptions;
+    QStringList shortcutsRemoved; // menu items whose key the edits keep (Ctrl+V pastes)
+    QStringList hintColourBoxes;  // boxes that show the colour of a hint
+    std::vector<std::vector<TCheckPlace>> checkGroups;
+    std::vector<TExclusiveChecks> exclusiveChecks;
+    std::vector<TClientFieldBox> clientFields;
+    std::vector<TCountRange> countRanges;
+    std::optional<TBalanceDisplay> balanceDisplay;
+    QStringList hiddenDuringTotals; // controls the totals' scratch record has nothing for
+    std::vector<TDateBox> dateBoxes;
+    std::optional<TSecondAddress> secondAddress;
+    // The filer's telephone of the print-and-mail file is the client's telephone for questions.
+    bool telephoneForQuestions = false;
+    // The type's own "~" tokens that no field gives; false for a token it does not know.
+    bool (*ownToken)(Table& row, const QString& token, const TTraitPrintOptions& options,
+                     QString& value) = nullptr;
+    // The type's own texts of the preprinted copy that no field gives.
+    std::vector<TPlacedText> (*ownPrintedTexts)(Table& row, bool fedCopyA,
+                                                const TTraitPrintOptions& options) = nullptr;
+};
+
+// Writes a whole number typed for a count field: empty is 0; a text that is no whole number or
+// lies outside low..high is refused with the engine's message and the field keeps its value.
+void SetTypedCount(Field& field, const QString& text, int low, int high);

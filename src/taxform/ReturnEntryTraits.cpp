@@ -1,0 +1,422 @@
+#include "ReturnEntryTraits.h"
+
+#include "DbControls.h"
+#include "ReturnEntryWindow.h"
+#include "TaxPanel.h"
+#include "core/AppContext.h"
+#include "core/CommandGuard.h"
+#include "core/StringTable.h"
+#include "core/TextFields.h"
+#include "core/UserError.h"
+#include "db/Table.h"
+#include "platform/emf/EmfFonts.h"
+#include "shell/Hints.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+namespace {
+
+// A date typed as the rules file reads it, written to the return when the edit is left.
+class TTraitDateEdit : public QLineEdit, public TDataLink
+{
+public:
+    TTraitDateEdit(TDataSource* source, const TDateBox& box, QWidget* parent)
+        : QLineEdit(parent), m_source(source), m_box(box)
+    {
+        setObjectName(box.control);
+        setPlaceholderText(box.placeholder);
+        setMaxLength(10);
+        source->addLink(this);
+        connect(source, &TDataSource::dataChange, this, &TTraitDateEdit::reload);
+        connect(source, &TDataSource::stateChange, this, &TTraitDateEdit::reload);
+        connect(this, &QLineEdit::textEdited, this, [this] {
+            if (!m_source->autoEdit())
+                reload();
+            else
+                m_dirty = true;
+        });
+        connect(this, &QLineEdit::editingFinished, this,
+                [this] { runCommand([this] { commit(); }); });
+        reload();
+    }
+    ~TTraitDateEdit() override
+    {
+        if (m_source)
+            m_source->removeLink(this);
+    }
+
+    void reload()
+    {
+        const QSignalBlocker block(this);
+        m_dirty = false;
+        Field* f = field();
+        setText(f ? m_box.format(f->asDate()) : QString());
+    }
+
+    // A text that is no date is refused and the record keeps its date.
+    void commit() override
+    {
+        if (!m_dirty)
+            return;
+        Field* f = field();
+        if (!f)
+            return;
+        bool ok = false;
+        const QDate date = m_box.parse(text(), ok);
+        if (!ok) {
+            const QString typed = text();
+            reload();
+            setFocus();
+            ShowError(QStringLiteral("'%1' is not a valid date").arg(typed));
+        }
+        f->setAsDate(date);
+        reload();
+    }
+
+private:
+    Field* field() const
+    {
+        Table* table = m_source ? m_source->DataSet() : nullptr;
+        if (!table || !table->isActive())
+            return nullptr;
+        return table->findField(m_box.field);
+    }
+
+    QPointer<TDataSource> m_source;
+    const TDateBox& m_box;
+    bool m_dirty = false;
+};
+
+} // namespace
+
+TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
+    : QObject(&window), m_window(window)
+{
+    const TFormTraits& t = traits();
+    for (const TFocusCaption& caption : t.focusCaptions)
+        if (QWidget* control = m_window.ControlWidget(caption.control))
+            control->installEventFilter(this);
+    // Their keys stay the edits' own (Ctrl+V pastes).
+    for (const QString& name : t.shortcutsRemoved)
+        if (QAction* item = m_window.MenuItem(name))
+            item->setShortcut(QKeySequence());
+    for (const QString& name : t.hintColourBoxes)
+        if (auto* box = m_window.Control<TTaxPanel>(name))
+            box->setColor(QApplication::palette().color(QPalette::ToolTipBase));
+    for (const TCountRange& range : t.countRanges)
+        m_window.DataSource().setSetText(range.field, [range](Field& field, const QString& text) {
+            SetTypedCount(field, text, range.low, range.high);
+        });
+    arrangeCheckGroups();
+    pairChecks();
+    buildClientFields();
+    buildBalanceDisplay();
+    buildDateBoxes();
+    if (t.secondAddress) {
+        if (QWidget* city = m_window.ControlWidget(t.secondAddress->cityControl)) {
+            m_secondCityEditWidth = city->width();
+            m_secondCityEditLeft = city->x();
+            city->installEventFilter(this);
+        }
+        if (QWidget* cityPanel = m_window.ControlWidget(t.secondAddress->cityBox))
+            m_secondCityPanelWidth = cityPanel->width();
+    }
+}
+
+TReturnEntryTraits::~TReturnEntryTraits() = default;
+
+const TFormTraits& TReturnEntryTraits::traits() const
+{
+    return m_window.Descriptor().traits;
+}
+
+void TReturnEntryTraits::arrangeCheckGroups()
+{
+    constexpr int gap = 2;
+    // The width a caption needs: the mark, its spacing and the text, without the style's slack.
+    const auto needed = [](const TDBCheckBox* check) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        const QRect text =
+            check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+        return text.x() + check->fontMetrics().horizontalAdvance(check->text()) + 2;
+    };
+    for (const std::vector<TCheckPlace>& group : traits().checkGroups) {
+        std::vector<TDBCheckBox*> checks;
+        for (const TCheckPlace& place : group) {
+            auto* check = m_window.Control<TDBCheckBox>(place.control);
+            if (!check)
+                break;
+            check->setText(place.caption);
+            checks.push_back(check);
+        }
+        if (checks.empty() || checks.size() != group.size() || !checks.front()->parentWidget())
+            continue;
+        const int right = checks.front()->parentWidget()->width() - 2;
+        // The captions are in the paper form's face rather than the data's; where the desktop's
+        // face is wider, a smaller size keeps every caption whole in its box.
+        QFont small(QStringLiteral("Arial"));
+        for (int pixels = 10; pixels >= 7; --pixels) {
+            small.setPixelSize(pixels);
+            int packed = group.front().left - gap;
+            for (TDBCheckBox* check : checks) {
+                check->setFont(small);
+                packed += gap + needed(check);
+            }
+            if (packed <= right)
+                break;
+        }
+        // Each where the form has it, pushed right past its partner and the group pulled back
+        // left as far as it would run past the box's edge.
+        std::vector<QRect> places;
+        int previousRight = -gap;
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            const int left = std::max(group[i].left, previousRight + gap);
+            places.emplace_back(left, 16, needed(checks[i]), 20);
+            previousRight = places.back().x() + places.back().width();
+        }
+        const int overflow = std::min(std::max(0, previousRight - right), places.front().x() - 1);
+        for (std::size_t i = 0; i < checks.size(); ++i)
+            checks[i]->setGeometry(places[i].translated(-std::max(0, overflow), 0));
+    }
+}
+
+void TReturnEntryTraits::pairChecks()
+{
+    TReturnEntryWindow& window = m_window;
+    // Ticking one of a pair clears its partner.
+    const auto exclude = [&window](TDBCheckBox* ticked, TDBCheckBox* partner) {
+        const TableState state = window.txForm().state();
+        if ((state != TableState::Edit && state != TableState::Insert) || !ticked->isChecked())
+            return;
+        window.txForm().fieldByName(partner->fieldName()).setAsBool(false);
+        partner->reload();
+    };
+    for (const TExclusiveChecks& pair : traits().exclusiveChecks) {
+        auto* a = m_window.Control<TDBCheckBox>(pair.first);
+        auto* b = m_window.Control<TDBCheckBox>(pair.second);
+        if (!a || !b)
+            continue;
+        connect(a, &QCheckBox::clicked, this,
+                [a, b, exclude] { runCommand([&] { exclude(a, b); }); });
+        connect(b, &QCheckBox::clicked, this,
+                [a, b, exclude] { runCommand([&] { exclude(b, a); }); });
+    }
+}
+
+void TReturnEntryTraits::buildClientFields()
+{
+    for (const TClientFieldBox& field : traits().clientFields) {
+        QLabel* label = nullptr;
+        if (auto* box = m_window.Control<TTaxPanel>(field.box)) {
+            box->SetBroadcastFontSize(false);
+            label = new QLabel(box);
+            label->setObjectName(field.control);
+            label->setAlignment(Qt::AlignCenter);
+            label->setCursor(Qt::PointingHandCursor);
+            QFont font(substituteFontFamily(QStringLiteral("Courier New")));
+            font.setPixelSize(13);
+            label->setFont(font);
+            label->setGeometry(3, 16, box->width() - 6, box->height() - 18);
+            label->installEventFilter(this);
+        }
+        m_clientLabels.emplace_back(label);
+    }
+}
+
+void TReturnEntryTraits::buildBalanceDisplay()
+{
+    const std::optional<TBalanceDisplay>& display = traits().balanceDisplay;
+    if (!display)
+        return;
+    auto* box = m_window.Control<TTaxPanel>(display->box);
+    if (!box)
+        return;
+    m_balance = new QLCDNumber(display->digits, box);
+    m_balance->setObjectName(display->control);
+    m_balance->setSegmentStyle(QLCDNumber::Flat);
+    m_balance->setFrameShape(QFrame::Box);
+    m_balance->setAutoFillBackground(true);
+    QPalette black = m_balance->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_balance->setPalette(black);
+    m_balance->setGeometry(box->rect());
+    if (display->help)
+        m_balance->setProperty("HelpContext", display->help);
+    SetHint(m_balance, display->hint);
+    m_balance->hide();
+}
+
+void TReturnEntryTraits::buildDateBoxes()
+{
+    const std::vector<const TFormBox*> boxes = [this] {
+        std::vector<const TFormBox*> list;
+        for (const TFormBox& box : m_window.Descriptor().boxes)
+            list.push_back(&box);
+        std::stable_sort(list.begin(), list.end(), [](const TFormBox* a, const TFormBox* b) {
+            return a->tabOrder < b->tabOrder;
+        });
+        return list;
+    }();
+    for (const TDateBox& date : traits().dateBoxes) {
+        auto* panel = m_window.Control<TTaxPanel>(date.box);
+        if (!panel || !date.parse || !date.format)
+            continue;
+        auto* edit = new TTraitDateEdit(&m_window.DataSource(), date, panel);
+        // Placed and lettered as the screen places a box's one edit.
+        constexpr int captionHeight = 13;
+        const int rowHeight = std::max(14, panel->height() - captionHeight - 2);
+        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
+        font.setPixelSize(13);
+        edit->setFont(font);
+        edit->setGeometry(3, captionHeight, panel->width() - 6, rowHeight - 1);
+        edit->setFrame(false);
+        edit->setAutoFillBackground(true);
+        // The window's key preview sees its keys too.
+        edit->installEventFilter(&m_window);
+        // In the tab order after the last control of the box before it.
+        QWidget* before = nullptr;
+        for (const TFormBox* box : boxes) {
+            if (box->name == date.box)
+                break;
+            if (!box->controls.empty())
+                if (QWidget* control = m_window.ControlWidget(box->controls.back().name))
+                    before = control;
+        }
+        if (before)
+            QWidget::setTabOrder(before, edit);
+    }
+}
+
+void TReturnEntryTraits::payerBlockRefreshed(Table& client)
+{
+    const std::vector<TClientFieldBox>& fields = traits().clientFields;
+    for (std::size_t i = 0; i < fields.size() && i < m_clientLabels.size(); ++i)
+        if (m_clientLabels[i])
+            m_clientLabels[i]->setText(
+                client.isEmpty() ? QString() : client.fieldByName(fields[i].field).asString());
+}
+
+void TReturnEntryTraits::calculatedFieldsChanged(Table& row)
+{
+    const std::optional<TBalanceDisplay>& display = traits().balanceDisplay;
+    if (!m_balance || !display || !display->value)
+        return;
+    const Money value = display->value(row);
+    if (value == Money() || m_window.isActive(TTaxChild::Activity::ComputingTotals)) {
+        m_balance->hide();
+        return;
+    }
+    QPalette segments = m_balance->palette();
+    segments.setColor(QPalette::WindowText, value.isNegative() ? Qt::red : QColor(0, 255, 0));
+    m_balance->setPalette(segments);
+    m_balanceText = MoneyToDecimalField(display->digits, value);
+    m_balance->display(m_balanceText);
+    m_balance->show();
+}
+
+void TReturnEntryTraits::foreignLayoutChanged(bool foreign)
+{
+    const std::optional<TSecondAddress>& second = traits().secondAddress;
+    if (!second)
+        return;
+    auto* city = m_window.Control<TDBEdit>(second->cityControl);
+    auto* cityPanel = m_window.Control<TTaxPanel>(second->cityBox);
+    if (!city || !cityPanel)
+        return;
+    for (const QString& name : second->domesticOnlyBoxes)
+        if (QWidget* box = m_window.ControlWidget(name))
+            box->setVisible(!foreign);
+    city->setCapitalizeFirst(ctx().prefs.CapitalizeFirst);
+    if (foreign) {
+        m_window.RebindEdit(*city, second->foreignField);
+        SetHint(city, LoadStr(509));
+        cityPanel->setCaption(LoadStr(510));
+        if (QWidget* street = m_window.ControlWidget(second->streetBox))
+            cityPanel->resize(street->width(), cityPanel->height());
+        if (QWidget* street = m_window.ControlWidget(second->streetControl))
+            city->setGeometry(street->x(), city->y(), street->width(), city->height());
+    } else {
+        m_window.RebindEdit(*city, second->cityField);
+        SetHint(city, QString());
+        cityPanel->setCaption(second->domesticCaption);
+        cityPanel->resize(m_secondCityPanelWidth, cityPanel->height());
+        city->setGeometry(m_secondCityEditLeft, city->y(), m_secondCityEditWidth, city->height());
+    }
+}
+
+void TReturnEntryTraits::showTotals(bool shown)
+{
+    for (const QString& name : traits().hiddenDuringTotals)
+        if (QWidget* control = m_window.ControlWidget(name))
+            control->setVisible(!shown);
+}
+
+void TReturnEntryTraits::editClientAt(const QString& field)
+{
+    // The client's editor opens on the routing number when asked; a request the editor did not
+    // take (client management opened instead) goes with it.
+    if (TqyMain* main = m_window.mainWindow())
+        main->SetShowClientRTN(field == QLatin1String("RTN"));
+    const auto forget = qScopeGuard([this] {
+        if (TqyMain* main = m_window.mainWindow())
+            main->SetShowClientRTN(false);
+    });
+    m_window.muMainFileClientClick();
+}
+
+bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
+{
+    const TFormTraits& t = traits();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        for (const TFocusCaption& caption : t.focusCaptions) {
+            if (watched->objectName() != caption.control)
+                continue;
+            auto* box = m_window.Control<TTaxPanel>(caption.box);
+            if (!box)
+                continue;
+            QString own;
+            for (const TFormBox& spec : m_window.Descriptor().boxes)
+                if (spec.name == caption.box)
+                    own = spec.caption;
+            box->setCaption(event->type() == QEvent::FocusIn ? caption.focusedCaption : own);
+        }
+        break;
+    case QEvent::KeyPress:
+        // F6 in the second block's city box switches the foreign layout as in the city box.
+        if (t.secondAddress && watched == QApplication::focusWidget() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F6 &&
+            watched->objectName() == t.secondAddress->cityControl) {
+            runCommand(
+                [this, watched] { m_window.ToggleForeign(qobject_cast<QWidget*>(watched)); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        for (std::size_t i = 0; i < m_clientLabels.size(); ++i)
+            if (watched == m_clientLabels[i].data()) {
+                const QString field = t.clientFields[i].field;
+                runCommand([this, field] { editClientAt(field); });
+                return true;
+            }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

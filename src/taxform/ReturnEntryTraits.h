@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QLCDNumber;
+class QLabel;
+class Table;
+class TReturnEntryWindow;
+struct TFormTraits;
+
+// Applies a return type's traits (its descriptor's) to the shared entry window: captions that
+// follow the focus, boxes in a hint's colour, keys left to the edits, check-box groups and
+// exclusive pairs, a client's field shown on the form, typed counts within a range, a balance
+// display, a date box and a second address block. The window tells it what changed.
+class TReturnEntryTraits : public QObject
+{
+    Q_OBJECT
+public:
+    // Applies the traits to the window's screen, built already.
+    explicit TReturnEntryTraits(TReturnEntryWindow& window);
+    ~TReturnEntryTraits() override;
+
+    // The payer block was read again from the client's record, on the client.
+    void payerBlockRefreshed(Table& client);
+    // The calculated fields of the current return were computed again.
+    void calculatedFieldsChanged(Table& row);
+    // The address layout switched to foreign or back.
+    void foreignLayoutChanged(bool foreign);
+    // Around the totals: the controls the scratch record has nothing for hide.
+    void showTotals(bool shown);
+
+    // The balance display; nullptr for a type without one.
+    QLCDNumber* balanceDisplay() const { return m_balance; }
+    // What the balance display shows now.
+    QString balanceText() const { return m_balanceText; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const TFormTraits& traits() const;
+    void arrangeCheckGroups();
+    void pairChecks();
+    void buildClientFields();
+    void buildBalanceDisplay();
+    void buildDateBoxes();
+    void editClientAt(const QString& field);
+
+    TReturnEntryWindow& m_window;
+    std::vector<QPointer<QLabel>> m_clientLabels; // in the order of the traits' client fields
+    QLCDNumber* m_balance = nullptr;
+    QString m_balanceText;
+    // The design geometry of the second address's city box, for the domestic layout.
+    int m_secondCityEditWidth = 0;
+    int m_secondCityPanelWidth = 0;
+    int m_secondCityEditLeft = 0;
+};

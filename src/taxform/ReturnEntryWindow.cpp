@@ -335,12 +335,8 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
     m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
 
     OpenFormTable(m_table, m_source);
-<<<<<<< HEAD
     buildScreen(ComposeMenus(Descriptor().menu, ownCommands));
-=======
-    buildScreen(menus);
     m_traits = std::make_unique<TReturnEntryTraits>(*this);
->>>>>>> house-traits
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();

@@ -115,7 +115,7 @@ double rawRun(Database& db, const TFormDescriptor& form, int run)
     QStringList amounts;
     for (const TImportPosition& position : form.textImport->positions)
         if (position.rule == TImportPosition::Rule::Amount)
-            amounts << QString::fromLatin1(position.field);
+            amounts << position.field;
     columns += amounts;
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)

@@ -3,9 +3,9 @@
 #include "ReturnTypes.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
+#include "forms/FormFactsList.h"
 #include "importfile/FieldTypeCode.h"
 #include "importfile/ImportSchemaTable.h"
-#include "forms/FormFactsList.h"
 
 #include <QSet>
 #include <algorithm>

@@ -21,6 +21,8 @@ TEST(TfmPDFOptions, NamingFieldsByReturnType)
         {"W2", false, true, "TIN"},
         {"W2C", false, false, "SSN"},
         {"1099-H", false, false, "TIN"},
+        {"1098-C", false, false, "TIN"},
+        {"W2G", false, false, "TIN"},
     };
     for (const Case& c : cases) {
         TfmPDFOptions options;

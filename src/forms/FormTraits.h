@@ -110,6 +110,17 @@ struct TPlacedText
     float line = 0;
 };
 
+// How the print dialogs offer a type's copies, beyond what its copy catalogue lists.
+struct TPrintDialogTraits
+{
+    // The dialog offers to truncate the recipients' TINs; a wage statement prints them whole.
+    bool truncateTins = true;
+    // Copy A on preprinted stock may be the federal copy ("Fed Copy A") or another.
+    bool fedCopyA = true;
+    // Copy A and the transmittal may be drawn on blank paper ("SSA Approved").
+    bool ssaApproved = false;
+};
+
 struct TFormTraits
 {
     std::vector<TFocusCaption> focusCaptions;
@@ -125,12 +136,16 @@ struct TFormTraits
     std::optional<TSecondAddress> secondAddress;
     // The filer's telephone of the print-and-mail file is the client's telephone for questions.
     bool telephoneForQuestions = false;
+    // The window's first opening on no returns tells how to roll last year's forward and how to
+    // designate tab stops; the corrections and the stock-option statements start bare.
+    bool firstUseNotice = true;
     // The type's own "~" tokens that no field gives; false for a token it does not know.
     bool (*ownToken)(Table& row, const QString& token, const TTraitPrintOptions& options,
                      QString& value) = nullptr;
     // The type's own texts of the preprinted copy that no field gives.
     std::vector<TPlacedText> (*ownPrintedTexts)(Table& row, bool fedCopyA,
                                                 const TTraitPrintOptions& options) = nullptr;
+    TPrintDialogTraits printDialog;
 };
 
 // Writes a whole number typed for a count field: empty is 0; a text that is no whole number or

@@ -177,20 +177,15 @@ CopyCatalogueRow CopyCatalogue(int formType, const TInstructionsSwap* swap, bool
         row.captions[int(CopyBox::PressureSeal)].clear();
     } else if (formType == ftW2G) {
         row.captions[int(CopyBox::A)] = QStringLiteral("Copy &A W-2G for IRS");
+        row.fourUpLabel = QStringLiteral("B-C-2 Combo");
     } else if (swap) {
         row.captions[int(CopyBox::BInstructions)] = swap->caption;
         row.formIds[int(CopyBox::BInstructions)] = swap->formIds;
         row.formIds[int(CopyBox::PressureSeal)] = swap->pressureSealIds;
     }
-    return row;
-}
-
-CopyCatalogueRow CopyCatalogue(const QString& code, const TInstructionsSwap* swap, bool ssaApproved)
-{
-    CopyCatalogueRow row = CopyCatalogue(FormTypeOfFormName(code), swap, ssaApproved);
-    row.code = code; // an unknown code keeps its name on the Copy A box
-    if (FormTypeOfFormName(code) < 0)
-        row.captions[int(CopyBox::A)] = QStringLiteral("Preprinted %1").arg(code);
+    if (formType == ftLTC)
+        row.pressureSealByAddressee = {QStringLiteral("LTCBI,LTCB,LTRPSEAL"),
+                                       QStringLiteral("LTCCI,LTCC,LTRPSEALI")};
     return row;
 }
 
@@ -202,16 +197,10 @@ QStringList FormIdList(const QString& list)
     return ids;
 }
 
-QString LtcPressureSealList(int addressee)
+std::vector<int> CopyCatalogueTypes()
 {
-    return addressee == 1 ? QStringLiteral("LTCCI,LTCC,LTRPSEALI")
-                          : QStringLiteral("LTCBI,LTCB,LTRPSEAL");
-}
-
-QStringList CopyCatalogueCodes()
-{
-    QStringList codes;
+    std::vector<int> types;
     for (const Entry& e : entries)
-        codes.append(FormNameOf(e.formType));
-    return codes;
+        types.push_back(e.formType);
+    return types;
 }

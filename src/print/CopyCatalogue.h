@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The copies a return type prints through the GDI printer kind: the caption of each copy box
 // and the FORMIDs of the form images it plays, in drawing order. An empty caption stands for a
@@ -34,25 +35,23 @@ struct CopyCatalogueRow
     CopyBox pdfBox = CopyBox::B;
     bool bInstructions = false;
     bool cInstructions = false;
+    // What the job calls the 4-UP copy.
+    QString fourUpLabel = QStringLiteral("4UP");
+    // The pressure-seal lists by the addressee of the mail stub, which the dialog asks for
+    // (1099-LTC: the policyholder, the insured); empty: the one list of the copy box.
+    QStringList pressureSealByAddressee;
 };
 
 // The catalogue row of a return type (by its form-type index), with the
 // variants applied: the copy that stands in for Copy B's instructions when the client suppresses
 // them (the form's descriptor names it), and the images of the W-2's Copy A and W-3 on blank paper
 // when "SSA Approved" is on. Copy A is captioned "Preprinted <code>" unless the type prints its
-// own Copy A. An unknown code gives a row whose copies are all absent but Copy A and Summary.
+// own Copy A. An unknown type gives a row whose copies are all absent but Copy A and Summary.
 CopyCatalogueRow CopyCatalogue(int formType, const TInstructionsSwap* swap = nullptr,
-                               bool ssaApproved = false);
-// The same by the type's entry-window name, for the dialogs that know the type by it.
-CopyCatalogueRow CopyCatalogue(const QString& code, const TInstructionsSwap* swap = nullptr,
                                bool ssaApproved = false);
 
 // The FORMIDs of a catalogue list ("MISI,MISB,LEGPSEAL").
 QStringList FormIdList(const QString& list);
 
-// The pressure-seal list of the 1099-LTC by the addressee of its mail stub: 0 the policyholder,
-// 1 the insured.
-QString LtcPressureSealList(int addressee);
-
-// All codes of the catalogue, in its order.
-QStringList CopyCatalogueCodes();
+// The form types of the catalogue, in its order.
+std::vector<int> CopyCatalogueTypes();

@@ -78,13 +78,10 @@ OverlayCatalogueRow OverlayCatalogue(int formType)
                overlayName(e.c),   overlayName(e.d),     overlayName(e.one),
                overlayName(e.two), overlayName(e.fourUp)};
         row.noPreprinted4Up = formType == ftR;
+        if (formType == ft1098C)
+            row.cCaption = QStringLiteral("Copy &C for Donor");
     }
     return row;
-}
-
-OverlayCatalogueRow OverlayCatalogue(const QString& code)
-{
-    return OverlayCatalogue(FormTypeOfFormName(code));
 }
 
 // --- TLaserDlg --------------------------------------------------------------------------------
@@ -175,10 +172,17 @@ TLaserDlg* TLaserDlg::instance()
 
 void TLaserDlg::SetFormType(const QString& code)
 {
-    FormType = code;
-    chTruncate->setChecked(code != QLatin1String("W2") && ctx().prefs.TruncateSSN);
-    const CopyCatalogueRow captions = CopyCatalogue(code);
-    const OverlayCatalogueRow overlays = OverlayCatalogue(code);
+    SetFormType(FormTypeOfFormName(code));
+}
+
+void TLaserDlg::SetFormType(int formType)
+{
+    FormType = FormNameOf(formType);
+    const TFormDescriptor* descriptor = FormDescriptorOf(formType);
+    m_traits = descriptor ? descriptor->traits.printDialog : TPrintDialogTraits{};
+    chTruncate->setChecked(m_traits.truncateTins && ctx().prefs.TruncateSSN);
+    const CopyCatalogueRow captions = CopyCatalogue(formType);
+    const OverlayCatalogueRow overlays = OverlayCatalogue(formType);
     const QString folder = ProgramFolder::path() + QStringLiteral("/FORMS/2010/");
     const auto path = [&folder](const QString& name) {
         return name.isEmpty() ? QString() : folder + name;
@@ -207,16 +211,13 @@ void TLaserDlg::SetFormType(const QString& code)
         box(s.box)->setChecked(false);
         box(s.box)->setEnabled(s.box == A || !s.overlay.isEmpty());
     }
-    if (code == QLatin1String("1098-C"))
-        box(C)->setText(QStringLiteral("Copy &C for Donor"));
-    if (code == QLatin1String("W2G"))
-        box(FourUp)->setText(QStringLiteral("N/A"));
+    if (!overlays.cCaption.isEmpty())
+        box(C)->setText(overlays.cCaption);
     m_paths[Instructions] = path(overlays.instructions);
     InstructionsAvailable = !overlays.instructions.isEmpty();
     NoPreprinted4Up = overlays.noPreprinted4Up;
-    const bool fedVisible = code != QLatin1String("W2") && code != QLatin1String("W2G");
-    chFedCopyA->setVisible(fedVisible);
-    if (!fedVisible)
+    chFedCopyA->setVisible(m_traits.fedCopyA);
+    if (!m_traits.fedCopyA)
         chFedCopyA->setChecked(false);
     // The transmittal of the type: Form 1096, or the W-3 of the W-2.
     box(Summary)->setText(caption(CopyBox::Summary));
@@ -415,7 +416,7 @@ void TLaserDlg::done(int result)
     if (Busy)
         return;
     Preferences& prefs = ctx().prefs;
-    if (FormType != QLatin1String("W2") && prefs.TruncateSSN != TruncateTIN()) {
+    if (m_traits.truncateTins && prefs.TruncateSSN != TruncateTIN()) {
         prefs.TruncateSSN = TruncateTIN();
         ctx().shell().saveSettings(QStringLiteral("Desktop"));
     }
@@ -494,9 +495,15 @@ TDotMatrixDlg* TDotMatrixDlg::instance()
 
 void TDotMatrixDlg::SetFormType(const QString& code)
 {
-    const bool w2 = code == QLatin1String("W2");
-    chForms->setText(w2 ? QStringLiteral("&Form W-2") : QStringLiteral("&Form ") + code);
-    chSummary->setText(w2 ? QStringLiteral("&Summary W-3") : QStringLiteral("&Summary 1096"));
+    SetFormType(FormTypeOfFormName(code));
+}
+
+void TDotMatrixDlg::SetFormType(int formType)
+{
+    // The form as its paper names it, and its transmittal as the copy catalogue captions it.
+    const TFormDescriptor* descriptor = FormDescriptorOf(formType);
+    chForms->setText(QStringLiteral("&Form ") + (descriptor ? descriptor->typeName() : QString()));
+    chSummary->setText(CopyCatalogue(formType).captions[std::size_t(CopyBox::Summary)]);
 }
 
 void TDotMatrixDlg::messageShown()

@@ -15,10 +15,12 @@ struct OverlayCatalogueRow
 {
     QString a, b, instructions, c, d, one, two, fourUp;
     bool noPreprinted4Up = false;
+    // The caption of Copy C where this printer kind names it otherwise; empty for the copy
+    // catalogue's.
+    QString cCaption;
 };
-// Keyed by form type; the name of a type's entry window finds the same row.
+// Keyed by form type.
 OverlayCatalogueRow OverlayCatalogue(int formType);
-OverlayCatalogueRow OverlayCatalogue(const QString& code);
 
 // "PCL Print Options": the print dialog of the PCL laser printer kind. Each copy prints as one
 // raw job with at most one overlay file that draws the form on plain paper, or none on
@@ -42,6 +44,8 @@ public:
     bool NoPreprinted4Up = false;
     bool InstructionsOnC = false;
 
+    void SetFormType(int formType);
+    // The same by the type's entry-window name.
     void SetFormType(const QString& code);
     void SetInstructionsOnC(bool flag);
     void SetAutoRelease(bool flag);
@@ -74,6 +78,7 @@ private:
 
     std::array<QCheckBox*, BoxCount> m_boxes{};
     std::array<QString, BoxCount> m_paths{};
+    TPrintDialogTraits m_traits;
 };
 
 // "Dot Matrix Print Options": the print dialog of the dot-matrix printer kind. The forms, the
@@ -89,6 +94,8 @@ public:
 
     QString GeneralInfo;
 
+    void SetFormType(int formType);
+    // The same by the type's entry-window name.
     void SetFormType(const QString& code);
     void SetCanModify(bool flag) { CanModify = flag; }
     void AnnounceAlignment();

@@ -1,6 +1,7 @@
 #include "PdfOptionsDialog.h"
 
 #include "PrintDialogParts.h"
+#include "forms/FormDescriptor.h"
 #include "platform/Sound.h"
 
 #include <QButtonGroup>
@@ -48,13 +49,27 @@ TfmPDFOptions::TfmPDFOptions(QWidget* parent) : QDialog(parent)
     layout->addWidget(chCombine);
     layout->addWidget(group);
     layout->addLayout(buttons);
-    SetFormType(QString());
+    SetFormType(-1);
 }
 
-void TfmPDFOptions::SetFormType(const QString& code)
+namespace {
+
+// A box of the type's entry window edits the field.
+bool showsField(const TFormDescriptor& descriptor, const QString& field)
 {
-    PdfFormType = code;
-    setWindowTitle(code + QStringLiteral(" - ") + BaseCaption);
+    for (const TFormBox& box : descriptor.boxes)
+        for (const TBoxControl& control : box.controls)
+            if (control.field == field)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TfmPDFOptions::SetFormType(int formType)
+{
+    const TFormDescriptor* descriptor = FormDescriptorOf(formType);
+    setWindowTitle(FormNameOf(formType) + QStringLiteral(" - ") + BaseCaption);
     chCombine->setChecked(true);
     chSingleFile->setChecked(false);
     // A radio button of an exclusive group cannot be unchecked while the group is exclusive.
@@ -63,17 +78,17 @@ void TfmPDFOptions::SetFormType(const QString& code)
     for (QRadioButton* choice : {rbTIN, rbAccount, rbControl})
         choice->setChecked(false);
     group->setExclusive(true);
-    static const QStringList noAccount = {"1098-C", "1099-H", "W2G", "W2", "W2C"};
+    TinField = descriptor ? descriptor->screen.tinField : QStringLiteral("TIN");
     rbTIN->setEnabled(true);
-    rbAccount->setEnabled(!noAccount.contains(code));
-    rbControl->setEnabled(code == QLatin1String("W2"));
+    rbAccount->setEnabled(!descriptor || descriptor->hasAccount);
+    rbControl->setEnabled(descriptor && showsField(*descriptor, QStringLiteral("Control")));
     refreshOk();
 }
 
 QString TfmPDFOptions::NamingField() const
 {
     if (rbTIN->isChecked())
-        return PdfFormType == QLatin1String("W2C") ? QStringLiteral("SSN") : QStringLiteral("TIN");
+        return TinField;
     if (rbAccount->isChecked())
         return QStringLiteral("Account");
     if (rbControl->isChecked())

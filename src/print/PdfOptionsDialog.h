@@ -14,10 +14,11 @@ class TfmPDFOptions : public QDialog
 public:
     explicit TfmPDFOptions(QWidget* parent = nullptr);
 
-    // Resets the choices for a use with the return-type code.
-    void SetFormType(const QString& code);
-    // The return field that names each PDF: "TIN" ("SSN" for "W2C"), "Account" or "Control";
-    // empty while no naming is chosen.
+    // Resets the choices for a use with the return type: the account number only where its
+    // returns have one, the control number only where its boxes show one.
+    void SetFormType(int formType);
+    // The return field that names each PDF: the type's TIN field ("TIN", the W-2c's "SSN"),
+    // "Account" or "Control"; empty while no naming is chosen.
     QString NamingField() const;
 
     QCheckBox* chSingleFile = nullptr;
@@ -35,5 +36,5 @@ private:
     void refreshOk();
 
     QString BaseCaption;
-    QString PdfFormType;
+    QString TinField = QStringLiteral("TIN");
 };

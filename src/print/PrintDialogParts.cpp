@@ -1,5 +1,8 @@
 #include "PrintDialogParts.h"
 
+#include "core/UserError.h"
+
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +39,22 @@ QLabel* valueLabel(QWidget* parent, const char* objectName)
     label->setObjectName(QLatin1String(objectName));
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+void showMessage(QLabel* line, const QString& text)
+{
+    line->setText(text);
+    QCoreApplication::processEvents();
+}
+
+bool cancelAborts(QDialog& dialog, bool busy, bool& aborted)
+{
+    if (!busy) {
+        dialog.reject();
+        return false;
+    }
+    aborted = ConfirmOperatorAbort();
+    return aborted;
 }
 
 } // namespace DialogParts

@@ -21,4 +21,14 @@ QPushButton* plainButton(const QString& text, const char* objectName, QWidget* p
 // A label that shows a value as plain text, so that record data never reads as markup.
 QLabel* valueLabel(QWidget* parent, const char* objectName);
 
+// The message line of a print dialog: the text shows at once, while a job keeps the event loop
+// busy.
+void showMessage(QLabel* line, const QString& text);
+
+// Cancel of a print dialog: at rest it closes the dialog and returns false; while a job runs it
+// asks the operator whether to abort the job, keeps the answer in `aborted` and returns it.
+bool cancelAborts(QDialog& dialog, bool busy, bool& aborted);
+// What the message line says once the operator has aborted the job.
+inline constexpr char JobAbortedMessage[] = "Job aborted by operator";
+
 } // namespace DialogParts

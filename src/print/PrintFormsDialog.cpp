@@ -238,15 +238,23 @@ TGDIDlg* TGDIDlg::instance()
 
 void TGDIDlg::SetFormType(const QString& code)
 {
-    FormType = code;
-    const bool wage = code == QLatin1String("W2") || code == QLatin1String("W2C");
-    chTruncate->setChecked(wage ? false : ctx().prefs.TruncateSSN);
-    chSSAApproved->setEnabled(code == QLatin1String("W2"));
-    chSSAApproved->setChecked(code == QLatin1String("W2") && ctx().prefs.SSAApproved);
-    if (code == QLatin1String("W2"))
+    SetFormType(FormTypeOfFormName(code));
+}
+
+void TGDIDlg::SetFormType(int formType)
+{
+    m_formType = formType;
+    FormType = FormNameOf(formType);
+    const TFormDescriptor* descriptor = FormDescriptorOf(formType);
+    m_traits = descriptor ? descriptor->traits.printDialog : TPrintDialogTraits{};
+    m_form1096 = !descriptor || descriptor->transmittal == QLatin1String("1096");
+    chTruncate->setChecked(m_traits.truncateTins && ctx().prefs.TruncateSSN);
+    chSSAApproved->setEnabled(m_traits.ssaApproved);
+    chSSAApproved->setChecked(m_traits.ssaApproved && ctx().prefs.SSAApproved);
+    if (m_traits.ssaApproved)
         chSSAApproved->setToolTip(QStringLiteral(
             "Check to draw Copy A and Summary\nW-3 on blank paper (requires a laser)"));
-    chFedCopyA->setVisible(!wage && code != QLatin1String("W2G"));
+    chFedCopyA->setVisible(m_traits.fedCopyA);
     chInfoCopy->setEnabled(false);
     applyCatalogue();
     for (CopyBox which : allBoxes)
@@ -257,8 +265,8 @@ void TGDIDlg::SetFormType(const QString& code)
 
 void TGDIDlg::applyCatalogue()
 {
-    m_row = CopyCatalogue(FormType, InstructionsSwap,
-                          FormType == QLatin1String("W2") && chSSAApproved->isChecked());
+    m_row = CopyCatalogue(m_formType, InstructionsSwap,
+                          m_traits.ssaApproved && chSSAApproved->isChecked());
     BInstructionsAvailable = m_row.bInstructions;
     CInstructionsAvailable = m_row.cInstructions;
     for (CopyBox which : allBoxes) {
@@ -273,8 +281,9 @@ void TGDIDlg::applyCatalogue()
             setCaptionColour(check, !hasList);
             break;
         case CopyBox::PressureSeal:
-            check->setVisible(FormType != QLatin1String("W2C"));
-            check->setEnabled(FormType != QLatin1String("W2C"));
+            // A type without a pressure-seal copy does not show the box at all.
+            check->setVisible(!caption.isEmpty());
+            check->setEnabled(!caption.isEmpty());
             break;
         case CopyBox::BInstructions:
         case CopyBox::CInstructions:
@@ -361,8 +370,7 @@ void TGDIDlg::boxClicked(CopyBox which, bool checked)
         }
     }
     if (which == CopyBox::Summary) {
-        const bool infoCopy =
-            checked && FormType != QLatin1String("W2") && FormType != QLatin1String("W2C");
+        const bool infoCopy = checked && m_form1096;
         chInfoCopy->setEnabled(infoCopy);
         chInfoCopy->setToolTip(
             infoCopy ? hintText(QStringLiteral("Prints an Information Copy of Form 1096, when "
@@ -418,7 +426,8 @@ int TGDIDlg::CopiesSelected() const
     for (CopyBox which : {CopyBox::A, CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One,
                           CopyBox::Two, CopyBox::FourUp})
         count += box(which)->isChecked() ? 1 : 0;
-    if (box(CopyBox::PressureSeal)->isChecked() && FormType != QLatin1String("W2C"))
+    if (box(CopyBox::PressureSeal)->isChecked() &&
+        !m_row.captions[std::size_t(CopyBox::PressureSeal)].isEmpty())
         ++count;
     return count;
 }
@@ -469,8 +478,7 @@ void TGDIDlg::NextCopy()
             CopyLabel = QStringLiteral("2");
             break;
         case CopyBox::FourUp:
-            CopyLabel = FormType == QLatin1String("W2G") ? QStringLiteral("B-C-2 Combo")
-                                                         : QStringLiteral("4UP");
+            CopyLabel = m_row.fourUpLabel;
             break;
         case CopyBox::PressureSeal:
             CopyLabel = QStringLiteral("Pressure Seal");
@@ -483,13 +491,15 @@ void TGDIDlg::NextCopy()
         }
         FourUpActive = which == CopyBox::FourUp;
         QString list = FormIdsOf(which);
-        if (which == CopyBox::PressureSeal && FormType == QLatin1String("1099-LTC")) {
+        if (which == CopyBox::PressureSeal && !m_row.pressureSealByAddressee.isEmpty()) {
             TfmLTCOption addressee(this);
-            if (runDialog(addressee) != QDialog::Accepted || addressee.ItemIndex() < 0) {
+            const int chosen =
+                runDialog(addressee) == QDialog::Accepted ? addressee.ItemIndex() : -1;
+            if (chosen < 0 || chosen >= m_row.pressureSealByAddressee.size()) {
                 cancelJob();
                 return;
             }
-            list = LtcPressureSealList(addressee.ItemIndex());
+            list = m_row.pressureSealByAddressee.at(chosen);
         }
         FormIds = FormIdList(list);
         const CopyBox instructions = which == CopyBox::B   ? CopyBox::BInstructions
@@ -524,7 +534,7 @@ void TGDIDlg::ChoosePdfOutput(bool capable)
     if (!PerRecipientPdf)
         return;
     TfmPDFOptions options(this);
-    options.SetFormType(FormType);
+    options.SetFormType(m_formType);
     if (runDialog(options) != QDialog::Accepted) {
         cancelJob();
         return;
@@ -688,7 +698,7 @@ void TGDIDlg::done(int result)
         preference = value;
         ctx().shell().saveSettings(QStringLiteral("Desktop"));
     };
-    if (FormType != QLatin1String("W2") && FormType != QLatin1String("W2C"))
+    if (m_traits.truncateTins)
         store(prefs.TruncateSSN, TruncateTIN());
     store(prefs.TimeDelay, qint64(timeDelay()));
     if (chSSAApproved->isEnabled())

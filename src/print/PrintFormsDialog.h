@@ -46,6 +46,8 @@ public:
     QString PdfOutputFolder;
 
     // --- operations the entry windows call ----------------------------------------------
+    void SetFormType(int formType);
+    // The same by the type's entry-window name.
     void SetFormType(const QString& code);
     void SetCanModify(bool flag) { CanModify = flag; }
     // To be called before SetFormType.
@@ -109,6 +111,10 @@ private:
     void cancelJob();
 
     std::array<QCheckBox*, CopyBoxCount> m_boxes{};
+    int m_formType = -1;
+    TPrintDialogTraits m_traits;
+    // The transmittal is Form 1096, of which an information copy may print.
+    bool m_form1096 = true;
     CopyCatalogueRow m_row;
     QTimer* m_countdownTimer = nullptr;
 };

@@ -1,11 +1,10 @@
 #include "PrintOptionsDialog.h"
 
+#include "PrintDialogParts.h"
 #include "common/PrinterInfo.h"
 #include "controls/Meter.h"
-#include "core/UserError.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -193,8 +192,7 @@ void TPrintOptionsDlg::StepMeter()
 
 void TPrintOptionsDlg::SetMessage(const QString& text)
 {
-    lbMessage->setText(text);
-    QCoreApplication::processEvents();
+    DialogParts::showMessage(lbMessage, text);
     messageShown();
 }
 
@@ -230,15 +228,10 @@ void TPrintOptionsDlg::ShowTarget(const QString& printerName, const QString& cli
 
 void TPrintOptionsDlg::cancelClicked()
 {
-    if (!Busy) {
-        reject();
-        return;
-    }
-    Aborted = ConfirmOperatorAbort();
-    if (!Aborted)
+    if (!DialogParts::cancelAborts(*this, Busy, Aborted))
         return;
     jobAborted();
-    SetMessage(QStringLiteral("Job aborted by operator"));
+    SetMessage(QLatin1String(DialogParts::JobAbortedMessage));
     refreshButtons();
 }
 

@@ -1,5 +1,7 @@
 #include "TaxFormToolbar.h"
 
+#include "forms/FormDescriptor.h"
+
 const std::array<TqyMain::RecordButton, ToolbarHandlerCount> ToolbarHandlerButtons = {
     TqyMain::sbNewRecipient,    TqyMain::sbLocateRecipient,
     TqyMain::sbDeleteRecipient, TqyMain::sbTotals,
@@ -63,7 +65,9 @@ QString LocateButtonHint(const QString& formName, const QString& noun)
 
 QString EfileButtonHint(const QString& formName)
 {
-    const bool ssa = formName == QLatin1String("W2") || formName == QLatin1String("W2C");
+    // The types whose amounts go to the wage files report to the SSA.
+    const TFormDescriptor* descriptor = FormDescriptorOf(FormTypeOfFormName(formName));
+    const bool ssa = descriptor && descriptor->wageFileAmounts;
     return QStringLiteral("Electronic Reporting [") + formName + QStringLiteral("]~") +
            QStringLiteral("Create (or append) the ") +
            (ssa ? QStringLiteral("SSA") : QStringLiteral("IRS")) +

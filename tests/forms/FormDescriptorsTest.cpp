@@ -91,6 +91,53 @@ TEST(FormDescriptors, CombinedFederalStateAndForm1096Rows)
     }
 }
 
+// The facts that the windows and print dialogs once read off the type's name: the account
+// number (the PDF naming offered it to all but five types, and the table holds it exactly
+// there), the wage statements' whole TINs, Copy A and transmittal, the SSA as their agency, and
+// the types that open without the first-use notice.
+TEST(FormDescriptors, FactsOnceTakenFromTheTypesName)
+{
+    struct Case
+    {
+        const char* name;
+        QSet<int> types;
+        bool (*fact)(const TFormDescriptor&);
+    };
+    const Case cases[] = {
+        {"no account number",
+         {ft1098C, ftH, ftW2G, ftW2, ftW2C},
+         [](const TFormDescriptor& d) { return !d.hasAccount; }},
+        {"TINs never truncated",
+         {ftW2, ftW2C},
+         [](const TFormDescriptor& d) { return !d.traits.printDialog.truncateTins; }},
+        {"no federal Copy A",
+         {ftW2, ftW2C, ftW2G},
+         [](const TFormDescriptor& d) { return !d.traits.printDialog.fedCopyA; }},
+        {"Copy A approved by the SSA",
+         {ftW2},
+         [](const TFormDescriptor& d) { return d.traits.printDialog.ssaApproved; }},
+        {"a transmittal other than Form 1096",
+         {ftW2, ftW2C},
+         [](const TFormDescriptor& d) { return d.transmittal != QLatin1String("1096"); }},
+        {"reported to the SSA",
+         {ftW2, ftW2C},
+         [](const TFormDescriptor& d) { return d.wageFileAmounts; }},
+        {"no first-use notice",
+         {ftW2C, ft3921, ft3922},
+         [](const TFormDescriptor& d) { return !d.traits.firstUseNotice; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const TFormDescriptor& d : FormDescriptors())
+            EXPECT_EQ(c.types.contains(d.formType), c.fact(d)) << d.formName.toStdString();
+    }
+    for (const TFormDescriptor& d : FormDescriptors()) {
+        SCOPED_TRACE(d.formName.toStdString());
+        const TableDef table = ReturnTableDefinitionOf(d.tableCode)("1001");
+        EXPECT_EQ(d.hasAccount, table.field(QStringLiteral("Account")) != nullptr);
+    }
+}
+
 // What the framework derives from 1099-MISC's fields is what its window always used.
 TEST(FormDescriptors, MiscListsDerivedFromItsFields)
 {

@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <algorithm>
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(CopyCatalogue, RowsOfTheReturnTypes)
          "W2G4UPB,W2G4UPC,W2G4UP2,W2G4UP2,W2G4UPI,W2GPSEAL", CopyBox::FourUp},
     };
     for (const Case& c : cases) {
-        const CopyCatalogueRow row = CopyCatalogue(c.code);
+        const CopyCatalogueRow row = CopyCatalogue(FormTypeOfFormName(c.code));
         EXPECT_EQ(QString(c.b), caption(row, CopyBox::B)) << c.code;
         EXPECT_EQ(QString(c.c), caption(row, CopyBox::C)) << c.code;
         EXPECT_EQ(QString(c.d), caption(row, CopyBox::D)) << c.code;
@@ -60,52 +61,50 @@ TEST(CopyCatalogue, RowsOfTheReturnTypes)
         EXPECT_EQ(QString(c.pressureSeal), list(row, CopyBox::PressureSeal)) << c.code;
         EXPECT_EQ(c.pdf, row.pdfBox) << c.code;
     }
-    EXPECT_EQ(28, CopyCatalogueCodes().size());
+    EXPECT_EQ(28u, CopyCatalogueTypes().size());
 }
 
 TEST(CopyCatalogue, VariantsThatHangOnTheCode)
 {
     const CopyCatalogueRow misc =
-        CopyCatalogue("1099-MISC", &*FormDescriptorOf(ftMISC)->instructionsSwap);
+        CopyCatalogue(ftMISC, &*FormDescriptorOf(ftMISC)->instructionsSwap);
     EXPECT_EQ(QString("COPY 2"), caption(misc, CopyBox::BInstructions));
     EXPECT_EQ(QString("MIS2"), list(misc, CopyBox::BInstructions));
     EXPECT_EQ(QString("MISB,MIS2,LEGPSEALBL"), list(misc, CopyBox::PressureSeal));
 
-    EXPECT_EQ(QString("Preprinted 1099-INT"), caption(CopyCatalogue("1099-INT"), CopyBox::A));
-    const CopyCatalogueRow w2 = CopyCatalogue("W2", nullptr, false);
+    EXPECT_EQ(QString("Preprinted 1099-INT"), caption(CopyCatalogue(ftINT), CopyBox::A));
+    const CopyCatalogueRow w2 = CopyCatalogue(ftW2, nullptr, false);
     EXPECT_EQ(QString("Copy &A W-2 for SSA"), caption(w2, CopyBox::A));
     EXPECT_EQ(QString(), list(w2, CopyBox::A));
-    const CopyCatalogueRow approved = CopyCatalogue("W2", nullptr, true);
+    const CopyCatalogueRow approved = CopyCatalogue(ftW2, nullptr, true);
     EXPECT_EQ(QString("W2A,W2ATOPM,W2A,W2ABOTM"), list(approved, CopyBox::A));
     EXPECT_EQ(QString("W3TOP,W3MID,W3BOT"), list(approved, CopyBox::Summary));
-    EXPECT_EQ(QString("&Summary W-3c"), caption(CopyCatalogue("W2C"), CopyBox::Summary));
-    EXPECT_EQ(QString("W3C"), list(CopyCatalogue("W2C"), CopyBox::Summary));
-    EXPECT_EQ(QString("W2GA"), list(CopyCatalogue("W2G"), CopyBox::A));
-    EXPECT_EQ(QString("LTCCI,LTCC,LTRPSEALI"), LtcPressureSealList(1));
+    EXPECT_EQ(QString("&Summary W-3c"), caption(CopyCatalogue(ftW2C), CopyBox::Summary));
+    EXPECT_EQ(QString("W3C"), list(CopyCatalogue(ftW2C), CopyBox::Summary));
+    EXPECT_EQ(QString("W2GA"), list(CopyCatalogue(ftW2G), CopyBox::A));
+    EXPECT_EQ(QStringList({"LTCBI,LTCB,LTRPSEAL", "LTCCI,LTCC,LTRPSEALI"}),
+              CopyCatalogue(ftLTC).pressureSealByAddressee);
+    EXPECT_TRUE(CopyCatalogue(ftMISC).pressureSealByAddressee.isEmpty());
+    EXPECT_EQ(QString("B-C-2 Combo"), CopyCatalogue(ftW2G).fourUpLabel);
+    EXPECT_EQ(QString("4UP"), CopyCatalogue(ftR).fourUpLabel);
     EXPECT_EQ(QStringList({"MISI", "MISB", "LEGPSEAL"}), FormIdList("MISI,MISB,LEGPSEAL"));
 }
 
-// The catalogue is keyed by form type: each return type has its one row, found by its type or
-// by its window's name alike.
+// The catalogue is keyed by form type: each return type has its one row.
 TEST(CopyCatalogue, OneRowPerFormType)
 {
-    const QStringList codes = CopyCatalogueCodes();
+    const std::vector<int> types = CopyCatalogueTypes();
     for (int type = 0; type < ReturnTypeCount; ++type) {
         const QString name = FormNameOf(type);
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(1, codes.count(name));
+        EXPECT_EQ(1, std::count(types.begin(), types.end(), type));
         const CopyCatalogueRow byType = CopyCatalogue(type);
-        const CopyCatalogueRow byName = CopyCatalogue(name);
         EXPECT_EQ(name, byType.code);
         EXPECT_FALSE(byType.formIds[int(CopyBox::B)].isEmpty());
-        for (int box = 0; box < CopyBoxCount; ++box) {
-            EXPECT_EQ(byName.captions[box], byType.captions[box]) << box;
-            EXPECT_EQ(byName.formIds[box], byType.formIds[box]) << box;
-        }
     }
-    const CopyCatalogueRow unknown = CopyCatalogue(QStringLiteral("1099-XYZ"));
-    EXPECT_EQ(QStringLiteral("Preprinted 1099-XYZ"), caption(unknown, CopyBox::A));
+    const CopyCatalogueRow unknown = CopyCatalogue(-1);
     EXPECT_TRUE(caption(unknown, CopyBox::B).isEmpty());
+    EXPECT_FALSE(caption(unknown, CopyBox::A).isEmpty());
 }
 
 // What the dialog makes of a row: the boxes a type does not have read N/A and stay disabled.

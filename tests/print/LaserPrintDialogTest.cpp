@@ -1,4 +1,6 @@
 #include "print/LaserPrintDialog.h"
+#include "core/AppContext.h"
+#include "core/Preferences.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -10,6 +12,56 @@ namespace {
 class DotMatrixDialogTest : public QyTest
 {
 };
+
+class LaserDialogTest : public QyTest
+{
+};
+
+// What the PCL dialog takes from the type's descriptor and overlay catalogue: Fed Copy A and
+// the truncation only where the type offers them, and the caption of Copy C.
+TEST_F(LaserDialogTest, TheTypesOwnChoicesAndCaptions)
+{
+    struct Case
+    {
+        const char* name;
+        int formType;
+        bool fedCopyA;
+        bool truncated;
+        const char* copyC;
+    };
+    const Case cases[] = {
+        {"1099-MISC", ftMISC, true, true, "Copy &C for Payer"},
+        {"1098-C names the donor", ft1098C, true, true, "Copy &C for Donor"},
+        {"W-2 prints whole TINs", ftW2, false, false, "Copy &C for Employee's records"},
+        {"W-2G has no federal Copy A", ftW2G, false, true, "Copy &C for Winner's records"},
+    };
+    ctx().prefs.TruncateSSN = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLaserDlg dialog(nullptr);
+        dialog.SetFormType(c.formType);
+        EXPECT_EQ(c.fedCopyA, !dialog.chFedCopyA->isHidden());
+        EXPECT_EQ(c.truncated, dialog.chTruncate->isChecked());
+        EXPECT_EQ(QString(c.copyC), dialog.box(TLaserDlg::C)->text());
+    }
+}
+
+TEST_F(DotMatrixDialogTest, TheFormAndItsTransmittalByName)
+{
+    struct Case
+    {
+        int formType;
+        const char* forms;
+        const char* summary;
+    };
+    for (const Case& c : {Case{ftMISC, "&Form 1099-MISC", "&Summary 1096"},
+                          Case{ftW2, "&Form W-2", "&Summary W-3"}}) {
+        TDotMatrixDlg dialog(nullptr);
+        dialog.SetFormType(c.formType);
+        EXPECT_EQ(QString(c.forms), dialog.chForms->text());
+        EXPECT_EQ(QString(c.summary), dialog.chSummary->text());
+    }
+}
 
 // The alignment notice shows below the boxes: none of them moves under the mouse.
 TEST_F(DotMatrixDialogTest, BoxesKeepTheirPlacesWhileTheAlignmentNoticeComesAndGoes)

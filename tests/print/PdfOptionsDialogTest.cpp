@@ -1,4 +1,5 @@
 #include "print/PdfOptionsDialog.h"
+#include "forms/FormDescriptor.h"
 #include "support/TestEnvironment.h"
 
 #include <QPushButton>
@@ -20,10 +21,12 @@ TEST(TfmPDFOptions, NamingFieldsByReturnType)
         {"W2", false, true, "TIN"},
         {"W2C", false, false, "SSN"},
         {"1099-H", false, false, "TIN"},
+        {"1098-C", false, false, "TIN"},
+        {"W2G", false, false, "TIN"},
     };
     for (const Case& c : cases) {
         TfmPDFOptions options;
-        options.SetFormType(c.code);
+        options.SetFormType(FormTypeOfFormName(c.code));
         EXPECT_FALSE(options.bOK->isEnabled()) << c.code;
         EXPECT_EQ(c.account, options.rbAccount->isEnabled()) << c.code;
         EXPECT_EQ(c.control, options.rbControl->isEnabled()) << c.code;
@@ -35,7 +38,7 @@ TEST(TfmPDFOptions, NamingFieldsByReturnType)
             EXPECT_EQ(QString("Control"), options.NamingField());
         }
         // Each use starts afresh.
-        options.SetFormType(c.code);
+        options.SetFormType(FormTypeOfFormName(c.code));
         EXPECT_EQ(QString(), options.NamingField());
         EXPECT_FALSE(options.bOK->isEnabled());
     }

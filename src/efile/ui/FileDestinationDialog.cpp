@@ -667,30 +667,25 @@ void TfmSelectDrive::OKClick()
 
     const QString transmitterGroup = m_transmitter->title().trimmed();
     const QString correspondenceGroup = m_correspondence->title().trimmed();
-    const struct
-    {
-        const char* field;
-        const QString& group;
-        const char* name;
-    } required[] = {
-        {"TIN", transmitterGroup, ": Taxpayer ID (TIN)"},
-        {"TCC", transmitterGroup, ": TCC Number"},
-        {"Name1", transmitterGroup, ": Name"},
-        {"CompanyName1", correspondenceGroup, ": Name"},
-        {"CompanyAddress", correspondenceGroup, ": Address"},
-        {"CompanyCity", correspondenceGroup, ": City"},
-        {"CompanyState", correspondenceGroup, ": State"},
-        {"CompanyZip", correspondenceGroup, ": Zip Code"},
-        {"ContactName", correspondenceGroup, ": Contact"},
-        {"ContactTelephone", correspondenceGroup, ": Contact telephone"},
-    };
-    for (const auto& entry : required) {
-        if (TrimText(transmitterField(entry.field)).isEmpty()) {
-            hourglass.reset();
-            ShowErrorFmtRes(1028, {entry.group + QLatin1String(entry.name)});
-        }
-    }
+    const QString missing = MissingTransmitterField(
+        {
+            {.field = "TIN", .group = transmitterGroup, .caption = "Taxpayer ID (TIN)"},
+            {.field = "TCC", .group = transmitterGroup, .caption = "TCC Number"},
+            {.field = "Name1", .group = transmitterGroup, .caption = "Name"},
+            {.field = "CompanyName1", .group = correspondenceGroup, .caption = "Name"},
+            {.field = "CompanyAddress", .group = correspondenceGroup, .caption = "Address"},
+            {.field = "CompanyCity", .group = correspondenceGroup, .caption = "City"},
+            {.field = "CompanyState", .group = correspondenceGroup, .caption = "State"},
+            {.field = "CompanyZip", .group = correspondenceGroup, .caption = "Zip Code"},
+            {.field = "ContactName", .group = correspondenceGroup, .caption = "Contact"},
+            {.field = "ContactTelephone",
+             .group = correspondenceGroup,
+             .caption = "Contact telephone"},
+        },
+        [this](const char* field) { return transmitterField(field); });
     hourglass.reset();
+    if (!missing.isEmpty())
+        ShowErrorFmtRes(1028, {missing});
     accept();
 }
 

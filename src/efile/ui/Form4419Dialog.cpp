@@ -36,8 +36,6 @@ const QString Tfm4419Options::JobTitle = QStringLiteral("Form 4419 Application f
 
 namespace {
 
-Tfm4419Options* g_options = nullptr;
-
 // Where the IRS takes Form 4419 by fax.
 const QString IrsFaxNumber = QStringLiteral("1-877-477-0572");
 
@@ -108,7 +106,6 @@ QString Form4419Text(const QString& text, const T4419Values& values)
 Tfm4419Options::Tfm4419Options(TQYDM& dm, GdiPrintJob& job, QWidget* parent)
     : TGDIBaseDlg(parent), m_dm(dm), m_job(job)
 {
-    g_options = this;
     setObjectName(QStringLiteral("fm4419Options"));
     setWindowTitle(QStringLiteral("Form 4419 Print Options"));
     setHelpContext(612);
@@ -148,16 +145,7 @@ Tfm4419Options::Tfm4419Options(TQYDM& dm, GdiPrintJob& job, QWidget* parent)
     applyFormRules();
 }
 
-Tfm4419Options::~Tfm4419Options()
-{
-    if (g_options == this)
-        g_options = nullptr;
-}
-
-Tfm4419Options* Tfm4419Options::instance()
-{
-    return g_options;
-}
+Tfm4419Options::~Tfm4419Options() = default;
 
 void Tfm4419Options::showEvent(QShowEvent* event)
 {

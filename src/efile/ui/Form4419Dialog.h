@@ -42,7 +42,6 @@ class Tfm4419Options : public TGDIBaseDlg
 public:
     Tfm4419Options(TQYDM& dm, GdiPrintJob& job, QWidget* parent = nullptr);
     ~Tfm4419Options() override;
-    static Tfm4419Options* instance();
 
     // The command of the Print button.
     void Print();

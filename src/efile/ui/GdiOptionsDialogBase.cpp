@@ -3,12 +3,10 @@
 #include "common/EntryKeyFilter.h"
 #include "common/PrinterInfo.h"
 #include "core/CommandGuard.h"
-#include "core/UserError.h"
 #include "print/PrintDialogParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -108,8 +106,7 @@ void TGDIBaseDlg::formBoxClicked()
 
 void TGDIBaseDlg::SetMessage(const QString& text)
 {
-    m_message->setText(text);
-    QCoreApplication::processEvents();
+    DialogParts::showMessage(m_message, text);
 }
 
 void TGDIBaseDlg::ClearMessage()
@@ -167,13 +164,8 @@ void TGDIBaseDlg::SetTransmitterInfo(const QString& tin, const QString& name,
 
 void TGDIBaseDlg::CancelClick()
 {
-    if (!m_busy) {
-        reject();
-        return;
-    }
-    m_aborted = ConfirmOperatorAbort();
-    if (m_aborted)
-        SetMessage(QStringLiteral("Job aborted by operator"));
+    if (DialogParts::cancelAborts(*this, m_busy, m_aborted))
+        SetMessage(QLatin1String(DialogParts::JobAbortedMessage));
 }
 
 void TGDIBaseDlg::reject()

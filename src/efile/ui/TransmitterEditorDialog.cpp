@@ -44,8 +44,6 @@ using DialogParts::plainButton;
 
 namespace {
 
-TfmTransmitterInformation* g_editor = nullptr;
-
 constexpr int HelpIrs = 772;
 constexpr int HelpSsa = 774;
 
@@ -132,7 +130,6 @@ void keepPlaceWhenHidden(QWidget* widget)
 TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_row(dm.Transmitter)
 {
-    g_editor = this;
     setObjectName(QStringLiteral("fmTransmitterInformation"));
     setWindowTitle(QStringLiteral("Transmitter / Submitter Information"));
     printForm4419 = [this] { PrintForm4419(m_dm, this); };
@@ -216,13 +213,6 @@ TfmTransmitterInformation::~TfmTransmitterInformation()
     }
     disconnect(m_recordConnection);
     disconnect(m_focusConnection);
-    if (g_editor == this)
-        g_editor = nullptr;
-}
-
-TfmTransmitterInformation* TfmTransmitterInformation::instance()
-{
-    return g_editor;
 }
 
 // --- building -------------------------------------------------------------------------------
@@ -938,4 +928,13 @@ void RunForm4419Command(TqyMain& mainWindow)
 {
     explainForm4419();
     RunTransmitterCommand(mainWindow, TransmitterFocus::TCC);
+}
+
+QString MissingTransmitterField(const std::vector<TRequiredTransmitterField>& required,
+                                const std::function<QString(const char* field)>& value)
+{
+    for (const TRequiredTransmitterField& entry : required)
+        if (TrimText(value(entry.field)).isEmpty())
+            return entry.group + QStringLiteral(": ") + QLatin1String(entry.caption);
+    return QString();
 }

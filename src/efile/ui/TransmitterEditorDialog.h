@@ -21,6 +21,19 @@ class Table;
 class TQYDM;
 class TqyMain;
 
+// A field of the transmitter row that an agency file needs: the field, and the group box and
+// caption of the file dialog that shows it, by which a refusal names it.
+struct TRequiredTransmitterField
+{
+    const char* field = "";
+    QString group;
+    const char* caption = "";
+};
+// The first of the required fields whose value (as `value` reads the row) is blank, named
+// "<group>: <caption>" for the refusal; empty when each is filled in.
+QString MissingTransmitterField(const std::vector<TRequiredTransmitterField>& required,
+                                const std::function<QString(const char* field)>& value);
+
 // Where the editor opens: the requests of its callers.
 enum class TransmitterFocus { None, TCC, Company, Submitter, SubmitterContact };
 
@@ -35,7 +48,6 @@ public:
 
     explicit TfmTransmitterInformation(TQYDM& dm, QWidget* parent = nullptr);
     ~TfmTransmitterInformation() override;
-    static TfmTransmitterInformation* instance();
 
     // Focus requests, tested in this order when the editor is shown.
     void SetFocusTCC(bool flag) { m_focusTCC = flag; }

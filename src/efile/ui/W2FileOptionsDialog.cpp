@@ -457,22 +457,18 @@ void TfmSelectDriveW2::OKClick()
     headIsCorrectedFile(true);
     const QString submitter = m_submitter->title().trimmed();
     const QString contact = m_contact->title().trimmed();
-    const struct
-    {
-        const char* field;
-        const QString& group;
-        const char* name;
-    } required[] = {
-        {"EIN", submitter, ": EIN"},
-        {"PIN", submitter, ": User Id"},
-        {"SubmitterName", submitter, ": Name"},
-        {"SubmitterDeliveryAddress", submitter, ": Street address"},
-        {"SubmitterContact", contact, ": Contact name"},
-        {"SubmitterTelephone", contact, ": Telephone"},
-    };
-    for (const auto& entry : required)
-        if (transmitterField(entry.field).trimmed().isEmpty())
-            ShowErrorFmtRes(1028, {entry.group + QLatin1String(entry.name)});
+    const QString missing = MissingTransmitterField(
+        {
+            {.field = "EIN", .group = submitter, .caption = "EIN"},
+            {.field = "PIN", .group = submitter, .caption = "User Id"},
+            {.field = "SubmitterName", .group = submitter, .caption = "Name"},
+            {.field = "SubmitterDeliveryAddress", .group = submitter, .caption = "Street address"},
+            {.field = "SubmitterContact", .group = contact, .caption = "Contact name"},
+            {.field = "SubmitterTelephone", .group = contact, .caption = "Telephone"},
+        },
+        [this](const char* field) { return transmitterField(field); });
+    if (!missing.isEmpty())
+        ShowErrorFmtRes(1028, {missing});
 
     const QString folder = QDir::toNativeSeparators(m_folder);
     auto confirm = [this](const QString& text) {

@@ -10,6 +10,7 @@ TFormFacts Form1098CFacts()
     f.recordNounId = 584; // donor
     f.windowClass = "TqyT98C";
     f.form1096Row = 1;
+    f.hasAccount = false; // the vehicle's number stands in its place
     f.fields = {
         AmountField("Box4c").inBox("4c").irs('4'),
         AmountField("Box6b").inBox("6b").irs('6'),

@@ -14,5 +14,6 @@ TFormFacts Form3921Facts()
         AmountField("SharePrice").inBox("3").irs('3'),
         AmountField("FMV").inBox("4").irs('4'),
     };
+    f.traits.firstUseNotice = false;
     return f;
 }

@@ -16,5 +16,6 @@ TFormFacts Form3922Facts()
         AmountField("SharePrice").inBox("5").irs('5'),
         AmountField("SharePriceDetermined").inBox("8").irs('8'),
     };
+    f.traits.firstUseNotice = false;
     return f;
 }

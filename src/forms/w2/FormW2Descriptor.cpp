@@ -359,6 +359,9 @@ TFormFacts FormW2Facts()
     f.required = {{.field = QStringLiteral("FirstName"), .label = QStringLiteral("First name")},
                   {.field = QStringLiteral("LastName"), .label = QStringLiteral("Last name")},
                   {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")}};
-    f.traits = TFormTraits{.telephoneForQuestions = true};
+    f.traits = TFormTraits{
+        .telephoneForQuestions = true,
+        .printDialog = {.truncateTins = false, .fedCopyA = false, .ssaApproved = true},
+    };
     return f;
 }

@@ -297,6 +297,8 @@ TFormFacts FormW2cFacts()
     f.transmittal = "W-3c";
     f.wageFileAmounts = true;
     f.hasAccount = false;
+    f.traits.firstUseNotice = false;
+    f.traits.printDialog = {.truncateTins = false, .fedCopyA = false};
     f.menu = {
         .items = {{.name = "muMainFileTotals", .separatorAfter = false},
                   {.name = "muMainFileCancelChanges", .separatorAfter = false},

@@ -15,6 +15,7 @@ TFormFacts FormW2gFacts()
         AmountField("Box2").inBox("2").irs('2'),
         AmountField("Box7").inBox("7").irs('7'),
     };
-    f.traits = TFormTraits{.telephoneForQuestions = true};
+    f.hasAccount = false;
+    f.traits = TFormTraits{.telephoneForQuestions = true, .printDialog = {.fedCopyA = false}};
     return f;
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-TrptBulkTinResults* g_report = nullptr;
-
 TReportItem textAt(double x, double width, std::function<QString()> text, double points = 8,
                    bool bold = false, TextAlign align = TextAlign::Left, double top = 0)
 {
@@ -33,7 +31,6 @@ TrptBulkTinResults::TrptBulkTinResults(const QList<TBulkTinRow>& rows, const QSt
     : TReportForm(QStringLiteral("rptBulkTinResults")), m_rows(rows), m_chosenFile(chosenFile),
       m_order(orderIndex)
 {
-    g_report = this;
     Report.title = QStringLiteral("BULKTIN Test Response Report");
     Report.page.paper = QPageSize::Letter;
     Report.page.portrait = true;
@@ -120,16 +117,7 @@ TrptBulkTinResults::TrptBulkTinResults(const QList<TBulkTinRow>& rows, const QSt
     };
 }
 
-TrptBulkTinResults::~TrptBulkTinResults()
-{
-    if (g_report == this)
-        g_report = nullptr;
-}
-
-TrptBulkTinResults* TrptBulkTinResults::instance()
-{
-    return g_report;
-}
+TrptBulkTinResults::~TrptBulkTinResults() = default;
 
 QString TrptBulkTinResults::PrintedTin(const TBulkTinRow& row)
 {

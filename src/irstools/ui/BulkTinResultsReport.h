@@ -16,7 +16,6 @@ public:
     TrptBulkTinResults(const QList<TBulkTinRow>& rows, const QString& chosenFile,
                        const QString& orderIndex);
     ~TrptBulkTinResults() override;
-    static TrptBulkTinResults* instance();
 
     void SetMatchesSuppressed(bool suppressed) { m_suppressed = suppressed; }
 

@@ -48,7 +48,6 @@
 
 namespace {
 
-TfmBulkTINReport* g_window = nullptr;
 constexpr int HelpContext = 2960;
 constexpr int NavigatorJump = 15;
 
@@ -238,7 +237,6 @@ QVariant TBulkTinResultModel::data(const QModelIndex& index, int role) const
 TfmBulkTINReport::TfmBulkTINReport(TQYDM& dm, TqyMain* main, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_main(main)
 {
-    g_window = this;
     setObjectName(QStringLiteral("fmBulkTINReport"));
     setWindowTitle(QStringLiteral("BULKTIN Test Response Processing"));
     buildWindow();
@@ -248,13 +246,6 @@ TfmBulkTINReport::TfmBulkTINReport(TQYDM& dm, TqyMain* main, QWidget* parent)
 TfmBulkTINReport::~TfmBulkTINReport()
 {
     ctx().shell().showBalloon(QString(), QString());
-    if (g_window == this)
-        g_window = nullptr;
-}
-
-TfmBulkTINReport* TfmBulkTINReport::instance()
-{
-    return g_window;
 }
 
 void TfmBulkTINReport::buildWindow()

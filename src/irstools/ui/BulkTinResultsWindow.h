@@ -50,7 +50,6 @@ public:
 
     TfmBulkTINReport(TQYDM& dm, TqyMain* main, QWidget* parent = nullptr);
     ~TfmBulkTINReport() override;
-    static TfmBulkTINReport* instance();
 
     void SetChosenFileName(const QString& fileName);
     void LoadResponseFile(const QString& fileName);

@@ -21,7 +21,6 @@
 
 namespace {
 
-Tfrm4804Opts* g_options = nullptr;
 constexpr int HelpContext = 689;
 
 } // namespace
@@ -29,7 +28,6 @@ constexpr int HelpContext = 689;
 Tfrm4804Opts::Tfrm4804Opts(TQYDM& dm, GdiPrintJob& job, const T4804Values& values, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_job(job), m_values(values)
 {
-    g_options = this;
     setObjectName(QStringLiteral("frm4804Opts"));
     setWindowTitle(QStringLiteral("Form 4804 Options"));
     auto* layout = new QVBoxLayout(this);
@@ -61,16 +59,7 @@ Tfrm4804Opts::Tfrm4804Opts(TQYDM& dm, GdiPrintJob& job, const T4804Values& value
     SetTypeOfFiles(values.TypeOfFiles);
 }
 
-Tfrm4804Opts::~Tfrm4804Opts()
-{
-    if (g_options == this)
-        g_options = nullptr;
-}
-
-Tfrm4804Opts* Tfrm4804Opts::instance()
-{
-    return g_options;
-}
+Tfrm4804Opts::~Tfrm4804Opts() = default;
 
 int Tfrm4804Opts::TypeOfFiles() const
 {

@@ -17,7 +17,6 @@ class Tfrm4804Opts : public QDialog
 public:
     Tfrm4804Opts(TQYDM& dm, GdiPrintJob& job, const T4804Values& values, QWidget* parent = nullptr);
     ~Tfrm4804Opts() override;
-    static Tfrm4804Opts* instance();
 
     // 0 original, 1 test, 2 replacement, 3 correction.
     int TypeOfFiles() const;

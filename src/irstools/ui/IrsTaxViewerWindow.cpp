@@ -32,7 +32,6 @@
 
 namespace {
 
-TMagViewer* g_viewer = nullptr;
 constexpr int RecordRole = Qt::UserRole + 1;
 constexpr int RulerHeight = 28;
 constexpr int BlankLines = 51;
@@ -167,7 +166,6 @@ void TMagRuler::paintEvent(QPaintEvent*)
 
 TMagViewer::TMagViewer(TQYDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
 {
-    g_viewer = this;
     setObjectName(QStringLiteral("MagViewer"));
     setWindowTitle(QStringLiteral("Prepare IRS Transmittal 4804..."));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -177,16 +175,7 @@ TMagViewer::TMagViewer(TQYDM& dm, QWidget* parent) : QMainWindow(parent), m_dm(d
     blankList();
 }
 
-TMagViewer::~TMagViewer()
-{
-    if (g_viewer == this)
-        g_viewer = nullptr;
-}
-
-TMagViewer* TMagViewer::instance()
-{
-    return g_viewer;
-}
+TMagViewer::~TMagViewer() = default;
 
 void TMagViewer::buildWindow()
 {

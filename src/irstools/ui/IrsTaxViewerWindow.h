@@ -66,7 +66,6 @@ class TMagViewer : public QMainWindow
 public:
     TMagViewer(TQYDM& dm, QWidget* parent = nullptr);
     ~TMagViewer() override;
-    static TMagViewer* instance();
 
     // "&Open...": false when cancelled.
     bool Open();

@@ -415,7 +415,8 @@ void ProcessBulkTinResponse(TqyMain& main, TQYDM& dataModule)
 
 void ShowForm4804(TqyMain& main, TQYDM& dataModule)
 {
-    if (TMagViewer* viewer = TMagViewer::instance()) {
+    // The viewer belongs to the main window that opened it; a second use brings it forward.
+    if (auto* viewer = main.findChild<TMagViewer*>(QString(), Qt::FindDirectChildrenOnly)) {
         viewer->show();
         viewer->raise();
         viewer->activateWindow();

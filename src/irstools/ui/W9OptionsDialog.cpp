@@ -11,8 +11,6 @@
 
 namespace {
 
-TfmW9Options* g_w9Options = nullptr;
-
 const char* const ItemCaptions[] = {
     "Selected Recipient Only", "Response Codes 1-3", "Response Code 4", "Response Code 5",
     "Response Code 6",         "Response Code 7",    "Response Code 8"};
@@ -26,7 +24,6 @@ const char* const Legend[] = {
 
 TfmW9Options::TfmW9Options(QWidget* parent) : QDialog(parent)
 {
-    g_w9Options = this;
     setObjectName(QStringLiteral("fmW9Options"));
     setWindowTitle(QStringLiteral("Form W-9 Options"));
     setWindowFlag(Qt::Tool);
@@ -67,16 +64,7 @@ TfmW9Options::TfmW9Options(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-TfmW9Options::~TfmW9Options()
-{
-    if (g_w9Options == this)
-        g_w9Options = nullptr;
-}
-
-TfmW9Options* TfmW9Options::instance()
-{
-    return g_w9Options;
-}
+TfmW9Options::~TfmW9Options() = default;
 
 void TfmW9Options::SetSelectedRecipient(const QString& name)
 {

@@ -15,7 +15,6 @@ class TfmW9Options : public QDialog
 public:
     explicit TfmW9Options(QWidget* parent = nullptr);
     ~TfmW9Options() override;
-    static TfmW9Options* instance();
 
     void SetSelectedRecipient(const QString& name);
     // The result code followed by the TIN.

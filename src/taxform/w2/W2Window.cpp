@@ -32,8 +32,6 @@
 
 namespace {
 
-TW2Window* s_instance = nullptr;
-
 using Command = void (TReturnEntryWindow::*)();
 template <typename Member> Command own(Member member)
 {
@@ -80,7 +78,6 @@ const char* const kNewJerseyLines[3] = {"UI/HC/WF ", "DI ", "PP# "};
 TW2Window::TW2Window(const TFormDescriptor& descriptor, QWidget* parent)
     : TReturnEntryWindow(descriptor, kW2Commands, parent)
 {
-    s_instance = this;
     m_stateIds = std::make_unique<TEmployerStateIds>(txForm().database(), clientId());
     buildOwnControls();
     if (!txForm().isEmpty()) {
@@ -109,13 +106,6 @@ TW2Window::~TW2Window()
 {
     if (m_stateLocal)
         m_stateLocal->Reset();
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-TW2Window* TW2Window::instance()
-{
-    return s_instance;
 }
 
 Table& TW2Window::client() const

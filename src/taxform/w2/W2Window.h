@@ -24,9 +24,6 @@ public:
     explicit TW2Window(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
     ~TW2Window() override;
 
-    // The open W-2 window; nullptr while it is closed.
-    static TW2Window* instance();
-
     // The employer header: caption, box b with the kind of employer, the year box, the Compute
     // FICA button and box c.
     void RefreshPayerBlock() override;

@@ -25,8 +25,6 @@
 
 namespace {
 
-TW2cWindow* s_instance = nullptr;
-
 using Command = void (TReturnEntryWindow::*)();
 template <typename Member> Command own(Member member)
 {
@@ -64,7 +62,6 @@ QStringList boxNames(bool federal)
 TW2cWindow::TW2cWindow(const TFormDescriptor& descriptor, QWidget* parent)
     : TReturnEntryWindow(descriptor, kW2cCommands, parent)
 {
-    s_instance = this;
     m_stateIds = std::make_unique<TEmployerStateIds>(txForm().database(), clientId());
     m_w3cOptions = std::make_unique<TfmW3COptions>(txForm().database(), clientId(), this);
     buildOwnControls();
@@ -83,16 +80,7 @@ TW2cWindow::TW2cWindow(const TFormDescriptor& descriptor, QWidget* parent)
                          txForm().fieldByName(QStringLiteral("Foreign")).asBool());
 }
 
-TW2cWindow::~TW2cWindow()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-TW2cWindow* TW2cWindow::instance()
-{
-    return s_instance;
-}
+TW2cWindow::~TW2cWindow() = default;
 
 void TW2cWindow::buildOwnControls()
 {

@@ -23,9 +23,6 @@ public:
     explicit TW2cWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
     ~TW2cWindow() override;
 
-    // The open W-2c window; nullptr while it is closed.
-    static TW2cWindow* instance();
-
     void RefreshPayerBlock() override;
     void muMainFileClick() override;
 

@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -233,11 +234,11 @@ TEST_F(IrsToolsTest, ViewerRefusesAFileThatDoesNotComply)
                    "File specification \"" + QDir::toNativeSeparators(file) +
                        "\" does not comply with IRS Publication 1220.",
                    {IDOK}, IDOK);
-    auto* viewer = new TMagViewer(*dm);
+    QPointer<TMagViewer> viewer = new TMagViewer(*dm);
     EXPECT_FALSE(viewer->LoadFile(file));
     EXPECT_TRUE(prompts.allAnswered());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(nullptr, TMagViewer::instance());
+    EXPECT_TRUE(viewer.isNull());
 }
 
 TEST_F(IrsToolsTest, Form4804PrintsTheTransmitterRecordToPdf)
@@ -263,8 +264,9 @@ TEST_F(IrsToolsTest, Form4804PrintsTheTransmitterRecordToPdf)
         return int(QDialog::Accepted);
     });
     main->menuAction("muMainModuleMagTransmittalsClick")->trigger();
-    ASSERT_NE(nullptr, TMagViewer::instance());
-    TMagViewer::instance()->acPrint->trigger();
+    auto* viewer = main->findChild<TMagViewer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(nullptr, viewer);
+    viewer->acPrint->trigger();
     EXPECT_EQ(1, presetType) << "the test indicator presets Test";
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(1, pages.size());
@@ -272,7 +274,7 @@ TEST_F(IrsToolsTest, Form4804PrintsTheTransmitterRecordToPdf)
     EXPECT_TRUE(pages[0].contains("12ABC")) << pages[0];
     EXPECT_TRUE(pages[0].contains("937-555-0100")) << pages[0];
     EXPECT_FALSE(pages[0].contains("123456789")) << "no TIN in real-time mode";
-    TMagViewer::instance()->close();
+    viewer->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

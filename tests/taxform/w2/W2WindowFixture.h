@@ -70,7 +70,7 @@ protected:
     TW2Window& openWindow()
     {
         EXPECT_TRUE(open(ftW2));
-        TW2Window* w = TW2Window::instance();
+        TW2Window* w = qobject_cast<TW2Window*>(TTaxChild::Instance(ftW2));
         EXPECT_NE(w, nullptr);
         QApplication::setActiveWindow(main.get());
         return *w;

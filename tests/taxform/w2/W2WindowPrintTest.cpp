@@ -49,7 +49,7 @@ protected:
         addW2("987654321", "MARY", "SMITH", "NY", 2500025);
         addW2("555443333", "ANN", "LEE", "NJ", 100000);
         EXPECT_TRUE(open(ftW2));
-        window = TW2Window::instance();
+        window = qobject_cast<TW2Window*>(TTaxChild::Instance(ftW2));
         QDir().mkpath(env.path("PDF"));
     }
     ~W2PrintTest() override

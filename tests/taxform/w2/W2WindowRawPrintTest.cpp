@@ -211,7 +211,7 @@ protected:
     // the dialog's last message.
     template <typename Dialog> QString printForms(const std::function<void(Dialog&)>& drive)
     {
-        if (!TW2Window::instance()) {
+        if (!qobject_cast<TW2Window*>(TTaxChild::Instance(ftW2))) {
             EXPECT_TRUE(open(ftW2));
         }
         QString message;
@@ -221,7 +221,9 @@ protected:
             message = dialog.lbMessage->text();
             return int(QDialog::Rejected);
         });
-        EXPECT_TRUE(runCommand([&] { TW2Window::instance()->muMainFilePrintFormsClick(); }));
+        EXPECT_TRUE(runCommand([&] {
+            qobject_cast<TW2Window*>(TTaxChild::Instance(ftW2))->muMainFilePrintFormsClick();
+        }));
         return message;
     }
 
@@ -342,7 +344,8 @@ TEST_F(W2RawPrintTest, DotMatrixRefusesAStockWidthOtherThanOneOrTwo)
         shown = true;
         return int(QDialog::Rejected);
     });
-    EXPECT_FALSE(runCommand([] { TW2Window::instance()->muMainFilePrintFormsClick(); }));
+    EXPECT_FALSE(runCommand(
+        [] { qobject_cast<TW2Window*>(TTaxChild::Instance(ftW2))->muMainFilePrintFormsClick(); }));
     EXPECT_FALSE(shown);
 }
 

@@ -68,7 +68,7 @@ protected:
         ScriptedPrompter prompts;
         prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - 1001", IDOK);
         EXPECT_TRUE(open(ftW2));
-        TW2Window* w = TW2Window::instance();
+        TW2Window* w = qobject_cast<TW2Window*>(TTaxChild::Instance(ftW2));
         EXPECT_NE(w, nullptr);
         w->activateWindow();
         QApplication::setActiveWindow(main.get());

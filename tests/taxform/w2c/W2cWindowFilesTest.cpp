@@ -62,7 +62,7 @@ protected:
     TW2cWindow& window()
     {
         EXPECT_TRUE(open(ftW2C));
-        TW2cWindow* w = TW2cWindow::instance();
+        TW2cWindow* w = qobject_cast<TW2cWindow*>(TTaxChild::Instance(ftW2C));
         EXPECT_NE(w, nullptr);
         QApplication::setActiveWindow(main.get());
         return *w;

@@ -104,7 +104,7 @@ protected:
             money(t, "CState2Wages", 10000);
         });
         EXPECT_TRUE(open(ftW2C));
-        window = TW2cWindow::instance();
+        window = qobject_cast<TW2cWindow*>(TTaxChild::Instance(ftW2C));
         window->txForm().setIndexName("IX_DEFAULT");
         window->txForm().first();
         window->txForm().next(); // BRAVO is shown when the command starts

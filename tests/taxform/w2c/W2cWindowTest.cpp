@@ -70,7 +70,7 @@ protected:
         w2.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1100));
         w2.post();
         EXPECT_TRUE(open(ftW2C));
-        window = TW2cWindow::instance();
+        window = qobject_cast<TW2cWindow*>(TTaxChild::Instance(ftW2C));
         QDir().mkpath(env.path("PDF"));
     }
     ~W2cWindowTest() override

@@ -3,6 +3,7 @@
 #include "DbControls.h"
 #include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
+#include "commands/ReturnReportCommand.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
@@ -335,12 +336,8 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
     m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
 
     OpenFormTable(m_table, m_source);
-<<<<<<< HEAD
     buildScreen(ComposeMenus(Descriptor().menu, ownCommands));
-=======
-    buildScreen(menus);
     m_traits = std::make_unique<TReturnEntryTraits>(*this);
->>>>>>> house-traits
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();
@@ -1053,4 +1050,26 @@ void TReturnEntryWindow::muMainFileClientClick()
             txFormCalcFields(m_table);
     }
     RefreshPayerBlock();
+}
+
+// --- the commands bound to the menu items ------------------------------------------------------
+
+void TReturnEntryWindow::muMainFilePrintControlClick()
+{
+    TReturnReportCommand(*this).controlReport();
+}
+
+void TReturnEntryWindow::muMainFileRegisterListingClick()
+{
+    TReturnReportCommand(*this).registerListing(TReturnReportCommand::RegisterVariant::All);
+}
+
+void TReturnEntryWindow::muMainFileMissingTINReportClick()
+{
+    TReturnReportCommand(*this).registerListing(TReturnReportCommand::RegisterVariant::MissingTin);
+}
+
+void TReturnEntryWindow::muMainFileTINErrorReportClick()
+{
+    TReturnReportCommand(*this).registerListing(TReturnReportCommand::RegisterVariant::TinErrors);
 }

@@ -71,6 +71,9 @@ class TReturnEntryWindow : public TTaxChild
 {
     Q_OBJECT
     friend class TReturnEntryTraits;
+    // The window's commands work on its editing surface.
+    friend class TReturnTotalsCommand;
+    friend class TReturnReportCommand;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
@@ -243,22 +246,6 @@ protected:
     virtual void InsertDefaults(Table& table);
     virtual RuleResult CheckBeforePost(Table& table);
     virtual void SaveTaxpayer(Table& table);
-    // One run of File > Totals: the tally of the returns, then, unless the run serves a
-    // transmittal, the sums in a scratch record of the form image with the count and hash and
-    // the offer of a screen print. The window comes back on its return on every path.
-    struct TTotalsRun
-    {
-        // Walks the table from its first return and adds it up, step once per return read;
-        // returns the returns tallied.
-        std::function<int(const std::function<void()>& step)> tally;
-        // Fills the scratch record; empty: the run ends after the tally.
-        std::function<void(Table& row)> display;
-        std::function<QString()> message;
-        QString messageBox; // the box whose corner places the message
-        QString screenPrintQuestion;
-        std::function<void(bool printing)> printing; // around the screen print
-    };
-    void RunTotals(const TTotalsRun& run);
     // The raw print dialogs of a family with raw printing; any other says that they are not
     // available. Each press of a dialog's Print button runs the family's job.
     void ShowLaserDialog(int selected);
@@ -412,25 +399,7 @@ protected:
     // nine random digits, unique in the table, after the user agrees.
     void AssignNumbers(const QString& field, const QString& nameField, const QString& noun);
 
-    // The steps every report command shares once the destination is known: the pending return
-    // saved, the report made, printed or previewed, and the window restored on every path, the
-    // focus on the control named.
-    void RunReport(bool printNow, const QString& focusAfter,
-                   const std::function<std::unique_ptr<class TReportForm>()>& create);
-    // A report over a work table filled from the window's returns just before the run: nothing
-    // while the report named is still open; the destination asked under the caption (and
-    // `ask`'s own questions; false ends the command); the table made in the work database
-    // (a failure says so), filled while the window's controls are off, and dropped after the
-    // report; an empty table ends the command with "No State or Local wages to report."
-    void RunWorkTableReport(
-        const QString& reportName, const QString& caption,
-        const std::function<std::unique_ptr<class TReportWorkTable>(class Database&)>& makeTable,
-        const std::function<std::unique_ptr<class TReportForm>(class TReportWorkTable&)>& create,
-        const std::function<bool()>& ask = {});
-
 private:
-    enum class RegisterVariant { All, MissingTin, TinErrors };
-    void RunRegister(RegisterVariant variant);
     void renewPrintJob();
     void usePaperFor(int imageCount);
     void printTransmittal(class TGDIDlg& dialog);

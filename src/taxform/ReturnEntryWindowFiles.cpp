@@ -4,7 +4,6 @@
 
 #include "FormOpeners.h"
 #include "common/DialogRunner.h"
-#include "controls/Meter.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/ScopedCursor.h"
@@ -305,16 +304,13 @@ void TReturnEntryWindow::muMainFileRestoreClick()
         erase = answer == IDYES;
     }
     const QString order = m_table.indexName();
-    TqyMain* main = mainWindow();
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     shell().showProgressBalloon(QStringLiteral("Restoring..."), QFileInfo(path).fileName(), 100,
                                 reader.returns());
     ScopedCursor hourglass;
     auto importing = begin(Activity::Importing);
     m_table.disableControls();
     const auto restore = qScopeGuard([&] {
-        if (meter)
-            meter->hide();
+        shell().hideMeter();
         importing.restore();
         hourglass.restore();
         EndImport(order);
@@ -332,15 +328,10 @@ void TReturnEntryWindow::muMainFileRestoreClick()
         }
         m_table.refresh();
     }
-    if (meter) {
-        meter->setTotal(std::max(1, reader.returns()));
-        meter->setCompleted(0);
-        meter->show();
-    }
+    shell().startMeter(std::max(1, reader.returns()));
     m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
     reader.restore(m_table, clientId(), [&](int restored) {
-        if (meter)
-            meter->setCompleted(restored);
+        shell().moveMeter(restored, std::max(1, reader.returns()));
         ProgressTick(100, restored);
         return true;
     });
@@ -373,15 +364,13 @@ void TReturnEntryWindow::RunAgencyFileCommand(
 
 void TReturnEntryWindow::runAgencyFileFrame(const std::function<void(const TMagFileEvents&)>& write)
 {
-    TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
     auto batch = begin(Activity::RunningBatch);
     bool restored = false;
-    const auto restore = [this, meter, &restored, &batch] {
+    const auto restore = [this, &restored, &batch] {
         if (std::exchange(restored, true))
             return;
         batch.restore();
-        if (meter)
-            meter->hide();
+        shell().hideMeter();
         if (txForm().state() == TableState::Edit || txForm().state() == TableState::Insert)
             txForm().cancel();
         UpdateToolbar();
@@ -396,20 +385,8 @@ void TReturnEntryWindow::runAgencyFileFrame(const std::function<void(const TMagF
     });
 
     TMagFileEvents events;
-    events.opened = [this, meter](const QString&) {
-        if (!meter)
-            return;
-        meter->setTotal(RecordCount());
-        meter->setCompleted(0);
-        meter->show();
-    };
-    events.progress = [meter](int done, int total) {
-        if (!meter)
-            return;
-        if (meter->total() != total)
-            meter->setTotal(total);
-        meter->setCompleted(done);
-    };
+    events.opened = [this](const QString&) { shell().startMeter(RecordCount()); };
+    events.progress = [this](int done, int total) { shell().moveMeter(done, total); };
     events.closed = restore;
     write(events);
 }

@@ -14,7 +14,6 @@
 
 #include "common/DialogRunner.h"
 #include "common/EscapeWatch.h"
-#include "controls/Meter.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/MessageFormat.h"
@@ -258,26 +257,18 @@ void TReturnEntryWindow::RunAgencyFileImport(const TAgencyFileImport& run)
         ShowError(file.errorString());
 
     // Pass 1: the records counted and checked before anything is written.
-    TqyMain* main = mainWindow();
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     const int records = int(info.size() / run.recordLength);
     std::optional<TAgencyFileCounts> counts;
     {
         const auto hideMeter = qScopeGuard([&] {
-            if (meter)
-                meter->hide();
+            shell().hideMeter();
             shell().showBalloon(QString(), QString());
             shell().clearMessage();
         });
-        if (meter) {
-            meter->setTotal(std::max(1, records));
-            meter->setCompleted(0);
-            meter->show();
-        }
+        shell().startMeter(std::max(1, records));
         shell().showProgressBalloon(LoadStr(ReadingCaption), info.fileName(), 500, records);
-        const auto progress = [meter](int count) {
-            if (meter)
-                meter->setCompleted(count);
+        const auto progress = [this, records](int count) {
+            shell().moveMeter(count, std::max(1, records));
             if (count % 500 == 0)
                 QCoreApplication::processEvents();
         };
@@ -312,7 +303,6 @@ void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& f
 {
     TEscapeWatch escape; // from here on Escape belongs to the import
     TqyMain* main = mainWindow();
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     ScopedCursor hourglass;
     auto importing = begin(Activity::Importing);
     m_table.disableControls();
@@ -320,17 +310,12 @@ void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& f
     const auto restore = qScopeGuard([&] {
         importing.restore();
         hourglass.restore();
-        if (meter)
-            meter->hide();
+        shell().hideMeter();
         shell().clearMessage();
         EndImport(order);
         focusControl(Descriptor().screen.firstControl);
     });
-    if (meter) {
-        meter->setTotal(std::max(1, total));
-        meter->setCompleted(0);
-        meter->show();
-    }
+    shell().startMeter(std::max(1, total));
     shell().showProgressBalloon(LoadStr(ImportingText), fileName, minimum, total);
     shell().setMessage(EscapeCancelsText);
     if (main)
@@ -338,8 +323,7 @@ void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& f
     m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
     QCoreApplication::processEvents();
     const TImportProgress progress = [&](int count) {
-        if (meter)
-            meter->setCompleted(count);
+        shell().moveMeter(count, std::max(1, total));
         ProgressTick(100, count);
         if (count % 100 == 0 && escape.stopRequested(&ConfirmCancelProcess))
             throw EAbort(); // the transaction rolls back

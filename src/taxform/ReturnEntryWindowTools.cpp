@@ -9,7 +9,6 @@
 
 #include "common/DialogRunner.h"
 #include "common/WarningLogDialog.h"
-#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/MessageFormat.h"
@@ -55,8 +54,6 @@ const IndicatorTool kIndicatorTools[] = {
 
 void TReturnEntryWindow::RunBatch(const std::function<void()>& work, bool withMeter)
 {
-    TqyMain* main = mainWindow();
-    TNeatoMeter* meter = withMeter && main ? main->Meter() : nullptr;
     const QString bookmark = m_table.bookmark();
     const QString order = m_table.indexName();
     ScopedCursor hourglass;
@@ -69,8 +66,8 @@ void TReturnEntryWindow::RunBatch(const std::function<void()>& work, bool withMe
             m_table.enableControls();
         batch.restore();
         hourglass.restore();
-        if (meter)
-            meter->hide();
+        if (withMeter)
+            shell().hideMeter();
         try {
             m_table.setIndexName(order);
             if (bookmark.isEmpty() || !m_table.gotoBookmark(bookmark))
@@ -82,11 +79,8 @@ void TReturnEntryWindow::RunBatch(const std::function<void()>& work, bool withMe
         ShowRecordNumber();
         focusControl(Descriptor().screen.firstControl);
     });
-    if (meter) {
-        meter->setTotal(std::max(1, RecordCount()));
-        meter->setCompleted(0);
-        meter->show();
-    }
+    if (withMeter)
+        shell().startMeter(std::max(1, RecordCount()));
     work();
 }
 
@@ -213,18 +207,12 @@ void TReturnEntryWindow::AssignNumbers(const QString& field, const QString& name
         return;
     RunBatch(
         [this, &field, &nameField, &noun] {
-            TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
             m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
             Database& db = m_table.database();
             db.startTransaction();
             try {
                 AssignAccountNumbers(
-                    m_table,
-                    [meter] {
-                        if (meter)
-                            meter->setCompleted(meter->completed() + 1);
-                    },
-                    field, nameField);
+                    m_table, [this] { shell().stepMeter(); }, field, nameField);
                 db.commit();
             } catch (...) {
                 if (m_table.state() == TableState::Edit)
@@ -250,14 +238,12 @@ void TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick()
         return;
     RunBatch(
         [this, dm] {
-            TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
             m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
             Database& db = m_table.database();
             db.startTransaction();
             try {
                 for (m_table.first(); !m_table.eof(); m_table.next()) {
-                    if (meter)
-                        meter->setCompleted(meter->completed() + 1);
+                    shell().stepMeter();
                     SaveTaxpayer(m_table);
                 }
                 db.commit();

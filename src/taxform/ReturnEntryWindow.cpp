@@ -4,6 +4,7 @@
 #include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
 #include "commands/ReturnReportCommand.h"
+#include "commands/ReturnToolsCommand.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
@@ -1072,4 +1073,50 @@ void TReturnEntryWindow::muMainFileMissingTINReportClick()
 void TReturnEntryWindow::muMainFileTINErrorReportClick()
 {
     TReturnReportCommand(*this).registerListing(TReturnReportCommand::RegisterVariant::TinErrors);
+}
+
+void TReturnEntryWindow::RunIndicatorTool(int tool)
+{
+    TReturnToolsCommand(*this).indicatorTool(tool);
+}
+
+void TReturnEntryWindow::muMainToolsFilterRecordsClick()
+{
+    TReturnToolsCommand(*this).filterRecords();
+}
+
+void TReturnEntryWindow::muMainToolsKillThisFileClick()
+{
+    TReturnToolsCommand(*this).killThisFile();
+}
+
+void TReturnEntryWindow::muMainToolsAssignClick()
+{
+    TReturnToolsCommand(*this).assignNumbers(QStringLiteral("Account"), QStringLiteral("Name1"),
+                                             QStringLiteral("account"));
+}
+
+void TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick()
+{
+    TReturnToolsCommand(*this).updateTaxpayerDatabase();
+}
+
+void TReturnEntryWindow::muMainToolsVerifyClick()
+{
+    TReturnToolsCommand(*this).verify();
+}
+
+void TReturnEntryWindow::muMainToolsAddressVerificationClick()
+{
+    TReturnToolsCommand(*this).addressVerification();
+}
+
+void TReturnEntryWindow::muMainToolsPrintWindowClick()
+{
+    PrintWindow();
+}
+
+void TReturnEntryWindow::muMainFileUserInformationClick()
+{
+    TReturnToolsCommand(*this).userInformation();
 }

@@ -74,6 +74,7 @@ class TReturnEntryWindow : public TTaxChild
     // The window's commands work on its editing surface.
     friend class TReturnTotalsCommand;
     friend class TReturnReportCommand;
+    friend class TReturnToolsCommand;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
@@ -148,8 +149,6 @@ public:
     void CorrectionClick(bool correctedG);
 
     // --- working on many returns -----------------------------------------------------------
-    // The select-range dialog for an indicator tool; nothing when the user cancelled.
-    std::optional<TReturnRange> PromptRange(const QString& title);
     // Tools > the nine indicator commands, numbered in menu order.
     void RunIndicatorTool(int tool);
     void muMainToolsFilterRecordsClick();
@@ -391,20 +390,12 @@ protected:
             import;
     };
     void RunAgencyFileImport(const TAgencyFileImport& run);
-    // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
-    // and the main window's meter (with withMeter); on every path the window comes back with its
-    // order, its current return (or a refresh when it went) and the focus in the TIN box.
-    void RunBatch(const std::function<void()>& work, bool withMeter = false);
-    // Numbers the returns without one that are not void: the first letter of the name field and
-    // nine random digits, unique in the table, after the user agrees.
-    void AssignNumbers(const QString& field, const QString& nameField, const QString& noun);
 
 private:
     void renewPrintJob();
     void usePaperFor(int imageCount);
     void printTransmittal(class TGDIDlg& dialog);
     void printCopies(class TGDIDlg& dialog);
-    void RunStatementsOnTable(const std::vector<TSqlPart>& statements);
     // The source filer's returns of this type in the fetch table, behind that client's
     // password; ends the command when there are none.
     bool OpenCorrectionSource();

@@ -1,4 +1,5 @@
 #include "W2Window.h"
+#include "taxform/commands/ReturnToolsCommand.h"
 #include "taxform/commands/ReturnTotalsCommand.h"
 
 #include "StateLocalDialog.h"
@@ -468,7 +469,7 @@ void TW2Window::muMainToolsComputeFICAClick()
                                        "employer's file (process cannot be reversed).")))
         return;
     const TFicaEmployer employer = TFicaEmployer::of(client());
-    RunBatch(
+    TReturnToolsCommand(*this).runBatch(
         [this, &employer] {
             Database& db = txForm().database();
             db.startTransaction();
@@ -502,7 +503,8 @@ void TW2Window::PrintWindowClick()
 
 void TW2Window::muMainToolsAssignControlClick()
 {
-    AssignNumbers(QStringLiteral("Control"), QStringLiteral("LastName"), QStringLiteral("control"));
+    TReturnToolsCommand(*this).assignNumbers(QStringLiteral("Control"), QStringLiteral("LastName"),
+                                             QStringLiteral("control"));
 }
 
 // --- totals ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "DbControls.h"
 #include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
+#include "commands/ReturnFilesCommand.h"
 #include "commands/ReturnReportCommand.h"
 #include "commands/ReturnToolsCommand.h"
 #include "common/DialogRunner.h"
@@ -1119,4 +1120,24 @@ void TReturnEntryWindow::muMainToolsPrintWindowClick()
 void TReturnEntryWindow::muMainFileUserInformationClick()
 {
     TReturnToolsCommand(*this).userInformation();
+}
+
+void TReturnEntryWindow::muMainFileExportClick()
+{
+    TReturnFilesCommand(*this).exportReturns();
+}
+
+void TReturnEntryWindow::muMainFilePrintandMailClick()
+{
+    TReturnFilesCommand(*this).printAndMail();
+}
+
+void TReturnEntryWindow::muMainFileBackupClick()
+{
+    TReturnFilesCommand(*this).backup();
+}
+
+void TReturnEntryWindow::muMainFileRestoreClick()
+{
+    TReturnFilesCommand(*this).restore();
 }

@@ -75,6 +75,8 @@ class TReturnEntryWindow : public TTaxChild
     friend class TReturnTotalsCommand;
     friend class TReturnReportCommand;
     friend class TReturnToolsCommand;
+    friend class TReturnFilesCommand;
+    friend class TReturnAgencyFileCommand;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
@@ -184,9 +186,6 @@ public:
     void muMainFilePrintandMailClick();
     void muMainFileBackupClick();
     void muMainFileRestoreClick();
-    // The filer's columns of the print-and-mail file, names and values.
-    QStringList PrintAndMailFilerHeader() const;
-    QStringList PrintAndMailFilerValues() const;
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);
@@ -328,16 +327,6 @@ protected:
     bool m_laserFourUp = false; // the laser copy now printing is the 4-UP sheet
     // Where a new return starts: CORR (G) for a client that files corrections, else the TIN.
     virtual void focusNewReturn();
-    // File > "Electronic Reporting..." of every family, from a window at rest: the active
-    // client's TIN, the count of the window's reportable returns, the family's options dialog
-    // (Cancel puts the focus back in the TIN box) and the run. While the file is written the
-    // window stays busy and the main window's meter follows the rows; on every path an edit
-    // that slipped in is cancelled, the window restored and the focus put back in the TIN box.
-    // `family` makes the family's part of the command over the data module.
-    void RunAgencyFileCommand(const std::function<TAgencyFileCommand(TQYDM& dm)>& family);
-    // The window's part of the run: `write` runs the writer with the events that drive the
-    // meter and restore the window when it closes.
-    void runAgencyFileFrame(const std::function<void(const TMagFileEvents&)>& write);
     // Enables a menu item the window has; an item of another family is left alone.
     void EnableItem(const char* name, bool enabled) const;
 
@@ -416,11 +405,6 @@ private:
     // Cancel; the window comes back on every path, and the result box shows after a commit.
     void RunReturnsImport(const QString& caption, int total, const QString& balloon,
                           const std::function<void(class TRollForwardAvi&)>& work);
-    bool HasReturnFiles() const;
-    // Writes one of the three files of the returns with the progress window; the table comes
-    // back on its return and its controls on every path.
-    void WriteFile(TProgressOperation operation, const QString& path, TReturnFileOptions options,
-                   bool restrictAccess);
     void CreateIdentifyingTransaction();
     void CopyOriginal(bool correctedG);
     void buildScreen(std::span<const MenuItemSpec> menus);

@@ -4,6 +4,7 @@
 #include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
 #include "commands/ReturnFilesCommand.h"
+#include "commands/ReturnImportCommand.h"
 #include "commands/ReturnReportCommand.h"
 #include "commands/ReturnToolsCommand.h"
 #include "common/DialogRunner.h"
@@ -21,6 +22,7 @@
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
 #include "db/KeyExists.h"
+#include "forms/ReturnTextImport.h"
 #include "platform/Sound.h"
 #include "platform/emf/EmfFonts.h"
 #include "print/RawPrinter.h"
@@ -1140,4 +1142,36 @@ void TReturnEntryWindow::muMainFileBackupClick()
 void TReturnEntryWindow::muMainFileRestoreClick()
 {
     TReturnFilesCommand(*this).restore();
+}
+
+std::unique_ptr<TTextImportReader> TReturnEntryWindow::TextImportReader()
+{
+    if (!Descriptor().textImport)
+        return nullptr;
+    return std::make_unique<TReturnTextImport>(Descriptor());
+}
+
+QString TReturnEntryWindow::AgencyFileFilter() const
+{
+    return QStringLiteral("IRSTAX files (IRSTAX*)");
+}
+
+void TReturnEntryWindow::muMainFileImportTextClick()
+{
+    TReturnImportCommand(*this).textFile();
+}
+
+void TReturnEntryWindow::muMainFileImportClientClick()
+{
+    TReturnImportCommand(*this).anotherClient();
+}
+
+void TReturnEntryWindow::muMainFileImportRollForwardClick()
+{
+    TReturnImportCommand(*this).rollForward();
+}
+
+void TReturnEntryWindow::muMainFileImportIrstaxClick()
+{
+    TReturnImportCommand(*this).irstax();
 }

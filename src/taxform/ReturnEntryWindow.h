@@ -77,6 +77,7 @@ class TReturnEntryWindow : public TTaxChild
     friend class TReturnToolsCommand;
     friend class TReturnFilesCommand;
     friend class TReturnAgencyFileCommand;
+    friend class TReturnImportCommand;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
@@ -350,36 +351,6 @@ protected:
     Table& ClientRow() const;
     bool ClientCorrected() const;
 
-    // Writes returns from a file through work in one transaction, with the main window's meter
-    // and notice; Escape cancels after asking. The window comes back in the order on every path.
-    using TImportProgress = std::function<void(int count)>;
-    void RunMeteredImport(const QString& order, const QString& fileName, int total, int minimum,
-                          const std::function<void(const TImportProgress&)>& work);
-    // An agency file written earlier read back into the window's returns: the file chosen, a
-    // first pass that counts and checks its records under the meter, the counts dialog, and the
-    // returns written in a second pass by RunMeteredImport.
-    struct TAgencyFileCounts
-    {
-        int filers = 0;
-        int returns = 0;
-    };
-    struct TAgencyFileImport
-    {
-        QString title;  // of the open dialog
-        QString filter; // the file names offered first
-        int recordLength = 750;
-        class TfmIRSTAX* dialog = nullptr;
-        // The first pass; nothing when it refused the file and said so.
-        std::function<std::optional<TAgencyFileCounts>(class QFile& file,
-                                                       const std::function<void(int)>& progress,
-                                                       class ScopedCursor& hourglass)>
-            scan;
-        std::function<void(class QFile& file, const QString& path, bool includeAmounts,
-                           const TImportProgress& progress)>
-            import;
-    };
-    void RunAgencyFileImport(const TAgencyFileImport& run);
-
 private:
     void renewPrintJob();
     void usePaperFor(int imageCount);
@@ -388,23 +359,6 @@ private:
     // The source filer's returns of this type in the fetch table, behind that client's
     // password; ends the command when there are none.
     bool OpenCorrectionSource();
-    // The text import's questions: whether only the active client's lines are taken (nothing
-    // when the user cancelled), and how the lines are written.
-    struct TTextImportMode
-    {
-        bool rollup = false;
-        bool erase = false;
-    };
-    std::optional<bool> AskTextImportFilter(const QString& path,
-                                            const struct TTextImportScan& scan);
-    std::optional<TTextImportMode> AskTextImportMode();
-    // The end of an import on every path: an open transaction rolled back, a pending return
-    // cancelled, the table read again in the order from its first return, its controls on.
-    void EndImport(const QString& order);
-    // Writes returns through work in one transaction, with the import progress window and its
-    // Cancel; the window comes back on every path, and the result box shows after a commit.
-    void RunReturnsImport(const QString& caption, int total, const QString& balloon,
-                          const std::function<void(class TRollForwardAvi&)>& work);
     void CreateIdentifyingTransaction();
     void CopyOriginal(bool correctedG);
     void buildScreen(std::span<const MenuItemSpec> menus);

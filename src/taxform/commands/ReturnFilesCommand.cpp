@@ -1,6 +1,7 @@
 // The files of an entry window: File > Export, Print and Mail, Backup and Restore.
 
 #include "ReturnFilesCommand.h"
+#include "ReturnImportCommand.h"
 
 #include "common/DialogRunner.h"
 #include "controls/TopMostDialogs.h"
@@ -316,7 +317,7 @@ void TReturnFilesCommand::restore()
         m_window.shell().hideMeter();
         importing.restore();
         hourglass.restore();
-        m_window.EndImport(order);
+        TReturnImportCommand(m_window).endImport(order);
     });
     Database& db = table().database();
     // The erasing and the restoring are one transaction: all of it or none.

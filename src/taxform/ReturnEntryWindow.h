@@ -125,7 +125,7 @@ public:
     void updateMenuStates();
     virtual void muMainToolsClick();
     void muMainSecurityClick();
-    virtual void muMainFileClientClick();
+    void muMainFileClientClick();
     void muMainSecuritySetPasswordClick();
     void muMainSecurityClearPasswordClick();
 

@@ -15,28 +15,7 @@ struct TTextImportScan;
 // Reports how many returns an import has written.
 using TImportProgress = std::function<void(int count)>;
 
-// What an agency file read back counts in its first pass.
-struct TAgencyFileCounts
-{
-    int filers = 0;
-    int returns = 0;
-};
-
-// A family's agency file (IRSTAX, W2REPORT) read back into the window's returns.
-struct TAgencyFileImport
-{
-    QString title;  // of the open dialog
-    QString filter; // the file names offered first
-    int recordLength = 750;
-    TfmIRSTAX* dialog = nullptr;
-    // The first pass; nothing when it refused the file and said so.
-    std::function<std::optional<TAgencyFileCounts>(
-        QFile& file, const std::function<void(int)>& progress, ScopedCursor& hourglass)>
-        scan;
-    std::function<void(QFile& file, const QString& path, bool includeAmounts,
-                       const TImportProgress& progress)>
-        import;
-};
+struct TAgencyFileImport;
 
 // The imports of an entry window: File > Import > ASCII Text File, IRSTAX, Another Client's
 // Returns and Roll Forward Prior Year, and the agency files of the families.
@@ -81,4 +60,27 @@ private:
     Table& table() const;
 
     TReturnEntryWindow& m_window;
+};
+
+// What an agency file read back counts in its first pass.
+struct TAgencyFileCounts
+{
+    int filers = 0;
+    int returns = 0;
+};
+
+// A family's agency file (IRSTAX, W2REPORT) read back into the window's returns.
+struct TAgencyFileImport
+{
+    QString title;  // of the open dialog
+    QString filter; // the file names offered first
+    int recordLength = 750;
+    TfmIRSTAX* dialog = nullptr;
+    // The first pass; nothing when it refused the file and said so.
+    std::function<std::optional<TAgencyFileCounts>(
+        QFile& file, const std::function<void(int)>& progress, ScopedCursor& hourglass)>
+        scan;
+    std::function<void(QFile& file, const QString& path, bool includeAmounts,
+                       const TImportProgress& progress)>
+        import;
 };

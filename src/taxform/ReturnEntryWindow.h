@@ -78,6 +78,7 @@ class TReturnEntryWindow : public TTaxChild
     friend class TReturnFilesCommand;
     friend class TReturnAgencyFileCommand;
     friend class TReturnImportCommand;
+    friend class TReturnGdiPrintCommand;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
@@ -213,8 +214,6 @@ public:
     // for Selected Record (the current return after its checks).
     void muMainFilePrintFormsClick();
     void muMainFilePrintSelectedRecordClick();
-    // The GDI print routine: one job per press of the dialog's Print button.
-    void PrintGdi();
     // The value of a "~" token of the current return on a plain-paper copy; false for a token
     // the form does not know.
     virtual bool FormToken(const QString& token, QString& value);
@@ -268,8 +267,6 @@ protected:
     // Before the raw copies of the returns print: false ends the job silently (a filter the
     // user cancelled).
     virtual bool BeforeRawCopies(int singleRecord) { return true; }
-    // File > Print Forms on the GDI print dialog.
-    void showGdiDialog(int selected);
     // Before the transmittal's document begins: false ends the job silently (a dialog the user
     // cancelled).
     virtual bool BeforeTransmittal(class TGDIDlg& dialog) { return true; }
@@ -352,10 +349,6 @@ protected:
     bool ClientCorrected() const;
 
 private:
-    void renewPrintJob();
-    void usePaperFor(int imageCount);
-    void printTransmittal(class TGDIDlg& dialog);
-    void printCopies(class TGDIDlg& dialog);
     // The source filer's returns of this type in the fetch table, behind that client's
     // password; ends the command when there are none.
     bool OpenCorrectionSource();

@@ -79,6 +79,7 @@ class TReturnEntryWindow : public TTaxChild
     friend class TReturnAgencyFileCommand;
     friend class TReturnImportCommand;
     friend class TReturnGdiPrintCommand;
+    friend class TReturnRawPrintCommand;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
@@ -225,9 +226,6 @@ public:
     // The raw print jobs of the running print command; nullptr when none runs.
     TLaserPrinter* LaserPrinter() const { return m_laserPrinter.get(); }
     TGenericPrinter* GenericPrinter() const { return m_genericPrinter.get(); }
-    // A new laser page at slot 0: the copy's overlay, or the page set-up without one, and the
-    // copy's font. A failure aborts the job.
-    void StartLaserPage(int slot);
 
 protected:
     // The reader of the type's text-import file; nullptr when the type has none. A family with
@@ -244,10 +242,6 @@ protected:
     virtual void InsertDefaults(Table& table);
     virtual RuleResult CheckBeforePost(Table& table);
     virtual void SaveTaxpayer(Table& table);
-    // The raw print dialogs of a family with raw printing; any other says that they are not
-    // available. Each press of a dialog's Print button runs the family's job.
-    void ShowLaserDialog(int selected);
-    void ShowDotMatrixDialog(int selected);
     virtual bool HasRawPrinting() const { return false; }
     // A type whose forms print from their images on every kind of printer.
     virtual bool FormImagesOnEveryPrinter() const { return false; }
@@ -255,10 +249,6 @@ protected:
     virtual void PrepareRawFiler(bool dotMatrix) {}
     // What the family's dot-matrix job and dialog need besides the common set-up.
     virtual void PrepareDotMatrixDialog(TDotMatrixDlg& dialog) {}
-    // The raw print routines of each press of Print: the transmittal, an alignment sample or
-    // the copies of the returns.
-    void PrintLaser();
-    void PrintDotMatrix();
     // The raw transmittal's job title, and the transmittal written into its open job; with
     // alignment, the dot-matrix sample figures.
     virtual QString RawTransmittalTitle(bool dotMatrix) const { return windowTitle(); }
@@ -293,18 +283,8 @@ protected:
     void MarkPrintedAfterJob(const QList<qint64>& counters,
                              const std::function<void(const QString&)>& say);
 
-    // The raw print jobs' walks over the returns, shared by the families with raw printing
-    // (ReturnEntryWindowRawPrint.cpp). LaserCopies prints each ticked copy as a job of its
-    // own; DotMatrixReturns prints the selected returns in one job; DotMatrixAlignment prints
-    // a sample return that is never stored. The hooks below place one return.
-    void LaserCopies(TLaserDlg& dialog);
-    void DotMatrixReturns(TDotMatrixDlg& dialog);
-    // One raw job of the transmittal alone, titled `title`, written by `print`: the dialog
-    // says what goes on and is busy meanwhile; a failure aborts the job.
-    template <typename Dialog>
-    void RawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
-                        const std::function<void()>& print);
-    void DotMatrixAlignment(TDotMatrixDlg& dialog);
+    // The raw print jobs (commands/ReturnRawPrintCommand.cpp) walk the returns; the routines
+    // below place one return.
     // The pages of the laser copy that the dialog's NextCopy has just taken.
     struct TLaserPageShape
     {

@@ -175,3 +175,13 @@ void TReturnEntryWindow::PrepareReturnForPrint()
 {
     BuildRecipientAddress(false, false);
 }
+
+TReturnEntryWindow::TLaserPageShape TReturnEntryWindow::LaserPageShape(const TLaserDlg&) const
+{
+    return {};
+}
+
+QString TReturnEntryWindow::DotMatrixProgressName()
+{
+    return FieldText(&txForm(), QStringLiteral("Name1"));
+}

@@ -2,6 +2,7 @@
 // copies from the form images with the return's values in place of the tokens, Copy A as text
 // on preprinted stock, the transmittal, and the returns marked as printed once the job ended.
 #include "ReturnGdiPrintCommand.h"
+#include "ReturnRawPrintCommand.h"
 
 #include "taxform/ReturnEntryWindow.h"
 
@@ -57,9 +58,9 @@ void TReturnGdiPrintCommand::printForms()
     if (m_window.FormImagesOnEveryPrinter())
         showDialog(selected);
     else if (kind == QLatin1Char('L'))
-        m_window.ShowLaserDialog(selected);
+        TReturnRawPrintCommand(m_window).laserDialog(selected);
     else if (kind == QLatin1Char('D'))
-        m_window.ShowDotMatrixDialog(selected);
+        TReturnRawPrintCommand(m_window).dotMatrixDialog(selected);
     else if (kind == QLatin1Char('G'))
         showDialog(selected);
     else

@@ -51,6 +51,12 @@ public:
     virtual void saveSettings(const QString& group) {}
     // The folder that the main window's Explore command opens next.
     virtual void setExploreFolder(const QString& folder) {}
+    // The main window's meter of a long run: shown from nothing over `total` items, shown at
+    // `completed` of `total`, one item on, and hidden.
+    virtual void startMeter(int total) {}
+    virtual void moveMeter(int completed, int total) {}
+    virtual void stepMeter() {}
+    virtual void hideMeter() {}
     // Services that say nothing, for a window that outlives its shell.
     static ShellServices& silent();
 };

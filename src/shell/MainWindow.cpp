@@ -880,6 +880,31 @@ void TqyMain::stopTimer()
     m_timer->stop();
 }
 
+void TqyMain::startMeter(int total)
+{
+    m_meter->setTotal(total);
+    m_meter->setCompleted(0);
+    m_meter->show();
+}
+
+void TqyMain::moveMeter(int completed, int total)
+{
+    if (m_meter->total() != total)
+        m_meter->setTotal(total);
+    m_meter->setCompleted(completed);
+    m_meter->show();
+}
+
+void TqyMain::stepMeter()
+{
+    m_meter->setCompleted(m_meter->completed() + 1);
+}
+
+void TqyMain::hideMeter()
+{
+    m_meter->hide();
+}
+
 bool TqyMain::timerActive() const
 {
     return m_timer->isActive();

@@ -136,6 +136,10 @@ public:
     void setMessageColor(unsigned rgb) override { SetMessageColor(QColor(QRgb(rgb))); }
     void saveSettings(const QString& group) override { SaveSettings(group); }
     void setExploreFolder(const QString& folder) override { SetExploreFolder(folder); }
+    void startMeter(int total) override;
+    void moveMeter(int completed, int total) override;
+    void stepMeter() override;
+    void hideMeter() override;
 
     // Timer and shell state.
     void Timer1Timer();

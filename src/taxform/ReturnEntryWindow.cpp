@@ -3,6 +3,10 @@
 #include "DbControls.h"
 #include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
+#include "commands/ReturnFilesCommand.h"
+#include "commands/ReturnImportCommand.h"
+#include "commands/ReturnReportCommand.h"
+#include "commands/ReturnToolsCommand.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
@@ -18,6 +22,7 @@
 #include "datastore/DataModule.h"
 #include "datastore/PasswordHash.h"
 #include "db/KeyExists.h"
+#include "forms/ReturnTextImport.h"
 #include "platform/Sound.h"
 #include "platform/emf/EmfFonts.h"
 #include "print/RawPrinter.h"
@@ -1049,4 +1054,124 @@ void TReturnEntryWindow::muMainFileClientClick()
             txFormCalcFields(m_table);
     }
     RefreshPayerBlock();
+}
+
+// --- the commands bound to the menu items ------------------------------------------------------
+
+void TReturnEntryWindow::muMainFilePrintControlClick()
+{
+    TReturnReportCommand(*this).controlReport();
+}
+
+void TReturnEntryWindow::muMainFileRegisterListingClick()
+{
+    TReturnReportCommand(*this).registerListing(TReturnReportCommand::RegisterVariant::All);
+}
+
+void TReturnEntryWindow::muMainFileMissingTINReportClick()
+{
+    TReturnReportCommand(*this).registerListing(TReturnReportCommand::RegisterVariant::MissingTin);
+}
+
+void TReturnEntryWindow::muMainFileTINErrorReportClick()
+{
+    TReturnReportCommand(*this).registerListing(TReturnReportCommand::RegisterVariant::TinErrors);
+}
+
+void TReturnEntryWindow::RunIndicatorTool(int tool)
+{
+    TReturnToolsCommand(*this).indicatorTool(tool);
+}
+
+void TReturnEntryWindow::muMainToolsFilterRecordsClick()
+{
+    TReturnToolsCommand(*this).filterRecords();
+}
+
+void TReturnEntryWindow::muMainToolsKillThisFileClick()
+{
+    TReturnToolsCommand(*this).killThisFile();
+}
+
+void TReturnEntryWindow::muMainToolsAssignClick()
+{
+    TReturnToolsCommand(*this).assignNumbers(QStringLiteral("Account"), QStringLiteral("Name1"),
+                                             QStringLiteral("account"));
+}
+
+void TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick()
+{
+    TReturnToolsCommand(*this).updateTaxpayerDatabase();
+}
+
+void TReturnEntryWindow::muMainToolsVerifyClick()
+{
+    TReturnToolsCommand(*this).verify();
+}
+
+void TReturnEntryWindow::muMainToolsAddressVerificationClick()
+{
+    TReturnToolsCommand(*this).addressVerification();
+}
+
+void TReturnEntryWindow::muMainToolsPrintWindowClick()
+{
+    PrintWindow();
+}
+
+void TReturnEntryWindow::muMainFileUserInformationClick()
+{
+    TReturnToolsCommand(*this).userInformation();
+}
+
+void TReturnEntryWindow::muMainFileExportClick()
+{
+    TReturnFilesCommand(*this).exportReturns();
+}
+
+void TReturnEntryWindow::muMainFilePrintandMailClick()
+{
+    TReturnFilesCommand(*this).printAndMail();
+}
+
+void TReturnEntryWindow::muMainFileBackupClick()
+{
+    TReturnFilesCommand(*this).backup();
+}
+
+void TReturnEntryWindow::muMainFileRestoreClick()
+{
+    TReturnFilesCommand(*this).restore();
+}
+
+std::unique_ptr<TTextImportReader> TReturnEntryWindow::TextImportReader()
+{
+    if (!Descriptor().textImport)
+        return nullptr;
+    return std::make_unique<TReturnTextImport>(Descriptor());
+}
+
+QString TReturnEntryWindow::AgencyFileFilter() const
+{
+    return QStringLiteral("IRSTAX files (IRSTAX*)");
+}
+
+void TReturnEntryWindow::muMainFileImportTextClick()
+{
+    TReturnImportCommand(*this).textFile();
+}
+
+void TReturnEntryWindow::muMainFileImportClientClick()
+{
+    TReturnImportCommand(*this).anotherClient();
+}
+
+void TReturnEntryWindow::muMainFileImportRollForwardClick()
+{
+    TReturnImportCommand(*this).rollForward();
+}
+
+void TReturnEntryWindow::muMainFileImportIrstaxClick()
+{
+    TReturnImportCommand(*this).irstax();
 }

@@ -71,6 +71,15 @@ class TReturnEntryWindow : public TTaxChild
 {
     Q_OBJECT
     friend class TReturnEntryTraits;
+    // The window's commands work on its editing surface.
+    friend class TReturnTotalsCommand;
+    friend class TReturnReportCommand;
+    friend class TReturnToolsCommand;
+    friend class TReturnFilesCommand;
+    friend class TReturnAgencyFileCommand;
+    friend class TReturnImportCommand;
+    friend class TReturnGdiPrintCommand;
+    friend class TReturnRawPrintCommand;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);
@@ -118,7 +127,7 @@ public:
     void updateMenuStates();
     virtual void muMainToolsClick();
     void muMainSecurityClick();
-    virtual void muMainFileClientClick();
+    void muMainFileClientClick();
     void muMainSecuritySetPasswordClick();
     void muMainSecurityClearPasswordClick();
 
@@ -145,8 +154,6 @@ public:
     void CorrectionClick(bool correctedG);
 
     // --- working on many returns -----------------------------------------------------------
-    // The select-range dialog for an indicator tool; nothing when the user cancelled.
-    std::optional<TReturnRange> PromptRange(const QString& title);
     // Tools > the nine indicator commands, numbered in menu order.
     void RunIndicatorTool(int tool);
     void muMainToolsFilterRecordsClick();
@@ -182,9 +189,6 @@ public:
     void muMainFilePrintandMailClick();
     void muMainFileBackupClick();
     void muMainFileRestoreClick();
-    // The filer's columns of the print-and-mail file, names and values.
-    QStringList PrintAndMailFilerHeader() const;
-    QStringList PrintAndMailFilerValues() const;
     // Order By: the menu's states, and an item's order.
     void muMainOrderByClick();
     void SetOrder(const QString& indexName);
@@ -211,8 +215,6 @@ public:
     // for Selected Record (the current return after its checks).
     void muMainFilePrintFormsClick();
     void muMainFilePrintSelectedRecordClick();
-    // The GDI print routine: one job per press of the dialog's Print button.
-    void PrintGdi();
     // The value of a "~" token of the current return on a plain-paper copy; false for a token
     // the form does not know.
     virtual bool FormToken(const QString& token, QString& value);
@@ -224,9 +226,6 @@ public:
     // The raw print jobs of the running print command; nullptr when none runs.
     TLaserPrinter* LaserPrinter() const { return m_laserPrinter.get(); }
     TGenericPrinter* GenericPrinter() const { return m_genericPrinter.get(); }
-    // A new laser page at slot 0: the copy's overlay, or the page set-up without one, and the
-    // copy's font. A failure aborts the job.
-    void StartLaserPage(int slot);
 
 protected:
     // The reader of the type's text-import file; nullptr when the type has none. A family with
@@ -243,26 +242,6 @@ protected:
     virtual void InsertDefaults(Table& table);
     virtual RuleResult CheckBeforePost(Table& table);
     virtual void SaveTaxpayer(Table& table);
-    // One run of File > Totals: the tally of the returns, then, unless the run serves a
-    // transmittal, the sums in a scratch record of the form image with the count and hash and
-    // the offer of a screen print. The window comes back on its return on every path.
-    struct TTotalsRun
-    {
-        // Walks the table from its first return and adds it up, step once per return read;
-        // returns the returns tallied.
-        std::function<int(const std::function<void()>& step)> tally;
-        // Fills the scratch record; empty: the run ends after the tally.
-        std::function<void(Table& row)> display;
-        std::function<QString()> message;
-        QString messageBox; // the box whose corner places the message
-        QString screenPrintQuestion;
-        std::function<void(bool printing)> printing; // around the screen print
-    };
-    void RunTotals(const TTotalsRun& run);
-    // The raw print dialogs of a family with raw printing; any other says that they are not
-    // available. Each press of a dialog's Print button runs the family's job.
-    void ShowLaserDialog(int selected);
-    void ShowDotMatrixDialog(int selected);
     virtual bool HasRawPrinting() const { return false; }
     // A type whose forms print from their images on every kind of printer.
     virtual bool FormImagesOnEveryPrinter() const { return false; }
@@ -270,10 +249,6 @@ protected:
     virtual void PrepareRawFiler(bool dotMatrix) {}
     // What the family's dot-matrix job and dialog need besides the common set-up.
     virtual void PrepareDotMatrixDialog(TDotMatrixDlg& dialog) {}
-    // The raw print routines of each press of Print: the transmittal, an alignment sample or
-    // the copies of the returns.
-    void PrintLaser();
-    void PrintDotMatrix();
     // The raw transmittal's job title, and the transmittal written into its open job; with
     // alignment, the dot-matrix sample figures.
     virtual QString RawTransmittalTitle(bool dotMatrix) const { return windowTitle(); }
@@ -282,8 +257,6 @@ protected:
     // Before the raw copies of the returns print: false ends the job silently (a filter the
     // user cancelled).
     virtual bool BeforeRawCopies(int singleRecord) { return true; }
-    // File > Print Forms on the GDI print dialog.
-    void showGdiDialog(int selected);
     // Before the transmittal's document begins: false ends the job silently (a dialog the user
     // cancelled).
     virtual bool BeforeTransmittal(class TGDIDlg& dialog) { return true; }
@@ -310,18 +283,8 @@ protected:
     void MarkPrintedAfterJob(const QList<qint64>& counters,
                              const std::function<void(const QString&)>& say);
 
-    // The raw print jobs' walks over the returns, shared by the families with raw printing
-    // (ReturnEntryWindowRawPrint.cpp). LaserCopies prints each ticked copy as a job of its
-    // own; DotMatrixReturns prints the selected returns in one job; DotMatrixAlignment prints
-    // a sample return that is never stored. The hooks below place one return.
-    void LaserCopies(TLaserDlg& dialog);
-    void DotMatrixReturns(TDotMatrixDlg& dialog);
-    // One raw job of the transmittal alone, titled `title`, written by `print`: the dialog
-    // says what goes on and is busy meanwhile; a failure aborts the job.
-    template <typename Dialog>
-    void RawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
-                        const std::function<void()>& print);
-    void DotMatrixAlignment(TDotMatrixDlg& dialog);
+    // The raw print jobs (commands/ReturnRawPrintCommand.cpp) walk the returns; the routines
+    // below place one return.
     // The pages of the laser copy that the dialog's NextCopy has just taken.
     struct TLaserPageShape
     {
@@ -342,16 +305,6 @@ protected:
     bool m_laserFourUp = false; // the laser copy now printing is the 4-UP sheet
     // Where a new return starts: CORR (G) for a client that files corrections, else the TIN.
     virtual void focusNewReturn();
-    // File > "Electronic Reporting..." of every family, from a window at rest: the active
-    // client's TIN, the count of the window's reportable returns, the family's options dialog
-    // (Cancel puts the focus back in the TIN box) and the run. While the file is written the
-    // window stays busy and the main window's meter follows the rows; on every path an edit
-    // that slipped in is cancelled, the window restored and the focus put back in the TIN box.
-    // `family` makes the family's part of the command over the data module.
-    void RunAgencyFileCommand(const std::function<TAgencyFileCommand(TQYDM& dm)>& family);
-    // The window's part of the run: `write` runs the writer with the events that drive the
-    // meter and restore the window when it closes.
-    void runAgencyFileFrame(const std::function<void(const TMagFileEvents&)>& write);
     // Enables a menu item the window has; an item of another family is left alone.
     void EnableItem(const char* name, bool enabled) const;
 
@@ -375,92 +328,10 @@ protected:
     Table& ClientRow() const;
     bool ClientCorrected() const;
 
-    // Writes returns from a file through work in one transaction, with the main window's meter
-    // and notice; Escape cancels after asking. The window comes back in the order on every path.
-    using TImportProgress = std::function<void(int count)>;
-    void RunMeteredImport(const QString& order, const QString& fileName, int total, int minimum,
-                          const std::function<void(const TImportProgress&)>& work);
-    // An agency file written earlier read back into the window's returns: the file chosen, a
-    // first pass that counts and checks its records under the meter, the counts dialog, and the
-    // returns written in a second pass by RunMeteredImport.
-    struct TAgencyFileCounts
-    {
-        int filers = 0;
-        int returns = 0;
-    };
-    struct TAgencyFileImport
-    {
-        QString title;  // of the open dialog
-        QString filter; // the file names offered first
-        int recordLength = 750;
-        class TfmIRSTAX* dialog = nullptr;
-        // The first pass; nothing when it refused the file and said so.
-        std::function<std::optional<TAgencyFileCounts>(class QFile& file,
-                                                       const std::function<void(int)>& progress,
-                                                       class ScopedCursor& hourglass)>
-            scan;
-        std::function<void(class QFile& file, const QString& path, bool includeAmounts,
-                           const TImportProgress& progress)>
-            import;
-    };
-    void RunAgencyFileImport(const TAgencyFileImport& run);
-    // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
-    // and the main window's meter (with withMeter); on every path the window comes back with its
-    // order, its current return (or a refresh when it went) and the focus in the TIN box.
-    void RunBatch(const std::function<void()>& work, bool withMeter = false);
-    // Numbers the returns without one that are not void: the first letter of the name field and
-    // nine random digits, unique in the table, after the user agrees.
-    void AssignNumbers(const QString& field, const QString& nameField, const QString& noun);
-
-    // The steps every report command shares once the destination is known: the pending return
-    // saved, the report made, printed or previewed, and the window restored on every path, the
-    // focus on the control named.
-    void RunReport(bool printNow, const QString& focusAfter,
-                   const std::function<std::unique_ptr<class TReportForm>()>& create);
-    // A report over a work table filled from the window's returns just before the run: nothing
-    // while the report named is still open; the destination asked under the caption (and
-    // `ask`'s own questions; false ends the command); the table made in the work database
-    // (a failure says so), filled while the window's controls are off, and dropped after the
-    // report; an empty table ends the command with "No State or Local wages to report."
-    void RunWorkTableReport(
-        const QString& reportName, const QString& caption,
-        const std::function<std::unique_ptr<class TReportWorkTable>(class Database&)>& makeTable,
-        const std::function<std::unique_ptr<class TReportForm>(class TReportWorkTable&)>& create,
-        const std::function<bool()>& ask = {});
-
 private:
-    enum class RegisterVariant { All, MissingTin, TinErrors };
-    void RunRegister(RegisterVariant variant);
-    void renewPrintJob();
-    void usePaperFor(int imageCount);
-    void printTransmittal(class TGDIDlg& dialog);
-    void printCopies(class TGDIDlg& dialog);
-    void RunStatementsOnTable(const std::vector<TSqlPart>& statements);
     // The source filer's returns of this type in the fetch table, behind that client's
     // password; ends the command when there are none.
     bool OpenCorrectionSource();
-    // The text import's questions: whether only the active client's lines are taken (nothing
-    // when the user cancelled), and how the lines are written.
-    struct TTextImportMode
-    {
-        bool rollup = false;
-        bool erase = false;
-    };
-    std::optional<bool> AskTextImportFilter(const QString& path,
-                                            const struct TTextImportScan& scan);
-    std::optional<TTextImportMode> AskTextImportMode();
-    // The end of an import on every path: an open transaction rolled back, a pending return
-    // cancelled, the table read again in the order from its first return, its controls on.
-    void EndImport(const QString& order);
-    // Writes returns through work in one transaction, with the import progress window and its
-    // Cancel; the window comes back on every path, and the result box shows after a commit.
-    void RunReturnsImport(const QString& caption, int total, const QString& balloon,
-                          const std::function<void(class TRollForwardAvi&)>& work);
-    bool HasReturnFiles() const;
-    // Writes one of the three files of the returns with the progress window; the table comes
-    // back on its return and its controls on every path.
-    void WriteFile(TProgressOperation operation, const QString& path, TReturnFileOptions options,
-                   bool restrictAccess);
     void CreateIdentifyingTransaction();
     void CopyOriginal(bool correctedG);
     void buildScreen(std::span<const MenuItemSpec> menus);

@@ -80,6 +80,10 @@ public:
     }
     void setMessage(const QString& text) override { m_main.SetMessage(text); }
     void clearMessage() override { m_main.ClearMessage(); }
+    void startMeter(int total) override { m_main.startMeter(total); }
+    void moveMeter(int completed, int total) override { m_main.moveMeter(completed, total); }
+    void stepMeter() override { m_main.stepMeter(); }
+    void hideMeter() override { m_main.hideMeter(); }
 
 private:
     TqyMain& m_main;

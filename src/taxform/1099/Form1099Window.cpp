@@ -1,9 +1,9 @@
 #include "Form1099Window.h"
+#include "taxform/commands/ReturnTotalsCommand.h"
 
 #include "print/PrintFormsDialog.h"
 #include "print/RawPrinter.h"
 
-#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
@@ -46,7 +46,7 @@ void T1099Window::muMainFileTotalsClick()
     };
     run.messageBox = QStringLiteral("pnRecipientName");
     run.screenPrintQuestion = QStringLiteral("Would you like a screen print of these totals");
-    RunTotals(run);
+    TReturnTotalsCommand(*this).run(run);
 }
 
 bool T1099Window::FormToken(const QString& token, QString& value)

@@ -1,5 +1,7 @@
 #include "Form1099Window.h"
 
+#include "taxform/commands/ReturnAgencyFileCommand.h"
+
 #include "core/Exceptions.h"
 #include "datastore/DataModule.h"
 #include "efile/IrsElectronicReporting.h"
@@ -8,7 +10,7 @@
 
 void T1099Window::muMainFileMagMediaClick()
 {
-    RunAgencyFileCommand([this](TQYDM& dm) {
+    TReturnAgencyFileCommand(*this).run([this](TQYDM& dm) {
         const TMagLayout* layout = MagLayoutOfFormType(Descriptor().formType);
         if (!layout)
             throw EQyError(formName() + QStringLiteral(" has no IRS file layout"));

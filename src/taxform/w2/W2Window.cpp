@@ -1,8 +1,9 @@
 #include "W2Window.h"
+#include "taxform/commands/ReturnToolsCommand.h"
+#include "taxform/commands/ReturnTotalsCommand.h"
 
 #include "StateLocalDialog.h"
 
-#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/MessageFormat.h"
@@ -458,16 +459,13 @@ void TW2Window::muMainToolsComputeFICAClick()
                                        "employer's file (process cannot be reversed).")))
         return;
     const TFicaEmployer employer = TFicaEmployer::of(client());
-    RunBatch(
+    TReturnToolsCommand(*this).runBatch(
         [this, &employer] {
-            TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
             Database& db = txForm().database();
             db.startTransaction();
             try {
-                TFicaComputation::computeFicaForAll(txForm(), employer, [meter] {
-                    if (meter)
-                        meter->setCompleted(meter->completed() + 1);
-                });
+                TFicaComputation::computeFicaForAll(txForm(), employer,
+                                                    [this] { shell().stepMeter(); });
                 db.commit();
             } catch (...) {
                 if (txForm().state() == TableState::Edit)
@@ -495,7 +493,8 @@ void TW2Window::PrintWindowClick()
 
 void TW2Window::muMainToolsAssignControlClick()
 {
-    AssignNumbers(QStringLiteral("Control"), QStringLiteral("LastName"), QStringLiteral("control"));
+    TReturnToolsCommand(*this).assignNumbers(QStringLiteral("Control"), QStringLiteral("LastName"),
+                                             QStringLiteral("control"));
 }
 
 // --- totals ----------------------------------------------------------------------------------
@@ -516,7 +515,7 @@ void TW2Window::muMainFileTotalsClick()
         if (m_bUpdateFica)
             m_bUpdateFica->setVisible(!printing);
     };
-    RunTotals(run);
+    TReturnTotalsCommand(*this).run(run);
     if (tally)
         m_w3 = tally->w3Totals();
 }
@@ -529,7 +528,7 @@ TW3Totals TW2Window::ComputeW3Totals()
         tally = TW2Totals::tally(txForm(), TW2Totals::Mode::W3, *m_stateIds, step);
         return tally->w3Totals().FormsTallied;
     };
-    RunTotals(run);
+    TReturnTotalsCommand(*this).run(run);
     if (!tally)
         return m_w3;
     if (client().fieldByName(QStringLiteral("W3ThirdPartySickPayPayer")).asBool())

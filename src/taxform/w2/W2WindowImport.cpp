@@ -3,6 +3,8 @@
 
 #include "W2Window.h"
 
+#include "taxform/commands/ReturnImportCommand.h"
+
 #include "NameParseDialog.h"
 
 #include "common/DialogRunner.h"
@@ -106,5 +108,5 @@ void TW2Window::muMainFileImportW2REPORTClick()
         options.progress = progress;
         TW2ReportImport().import(file, w2, options);
     };
-    RunAgencyFileImport(run);
+    TReturnImportCommand(*this).agencyFile(run);
 }

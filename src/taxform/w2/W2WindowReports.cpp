@@ -2,6 +2,8 @@
 // the W-2s' state slots. The control report and the register run through the framework.
 #include "W2Window.h"
 
+#include "taxform/commands/ReturnReportCommand.h"
+
 #include "core/UserError.h"
 #include "forms/w2/W2StateWages.h"
 #include "reports/w2/W2StateWageReport.h"
@@ -10,7 +12,7 @@ void TW2Window::muMainFileStateWageReportClick()
 {
     const QString title = QStringLiteral("State and Local Wage Report");
     int suppress = IDNO;
-    RunWorkTableReport(
+    TReturnReportCommand(*this).runWorkTable(
         TrptW2StateWage::FormName(), title,
         [](Database& work) { return std::make_unique<TW2StateWageTable>(work); },
         [this, &suppress](TReportWorkTable& work) {

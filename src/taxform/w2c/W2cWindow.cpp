@@ -1,4 +1,5 @@
 #include "W2cWindow.h"
+#include "taxform/commands/ReturnTotalsCommand.h"
 
 #include "W3cOptionsDialog.h"
 
@@ -353,7 +354,7 @@ void TW2cWindow::muMainFileTotalsClick()
     run.message = [&tally] { return tally->talliedMessage(); };
     run.messageBox = QStringLiteral("pnYear");
     run.screenPrintQuestion = QStringLiteral("Would you like a screen print of these totals?");
-    RunTotals(run);
+    TReturnTotalsCommand(*this).run(run);
     if (tally)
         m_w3c = *tally;
 }
@@ -368,7 +369,7 @@ const TW3cTotals& TW2cWindow::ComputeW3cTotals(const QString& reportingState)
             ShowError(TW3cTotals::multipleYearsMessage());
         return tally->formCount();
     };
-    RunTotals(run);
+    TReturnTotalsCommand(*this).run(run);
     if (tally)
         m_w3c = *tally;
     return m_w3c;

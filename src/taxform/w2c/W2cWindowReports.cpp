@@ -3,12 +3,14 @@
 // framework.
 #include "W2cWindow.h"
 
+#include "taxform/commands/ReturnReportCommand.h"
+
 #include "forms/w2c/W2cStateWages.h"
 #include "reports/w2/W2cStateWageReport.h"
 
 void TW2cWindow::StateWageReportClick()
 {
-    RunWorkTableReport(
+    TReturnReportCommand(*this).runWorkTable(
         TrptW2CStateWage::FormName(), QStringLiteral("State and Local Wage Report"),
         [](Database& work) { return std::make_unique<TW2cStateWageTable>(work); },
         [this](TReportWorkTable& work) {

@@ -2,7 +2,9 @@
 // each a job of its own on overlay pages or preprinted stock, and the dot-matrix returns and
 // alignment sample on continuous stock. What a family writes for one return comes through the
 // hooks; which returns print, the page breaks, the job's end and the marking are decided here.
-#include "ReturnEntryWindow.h"
+#include "ReturnRawPrintCommand.h"
+
+#include "taxform/ReturnEntryWindow.h"
 
 #include "common/DialogRunner.h"
 #include "core/AppContext.h"
@@ -30,19 +32,19 @@ bool flagOf(Table& row, const char* field)
 
 } // namespace
 
-void TReturnEntryWindow::ShowLaserDialog(int selected)
+void TReturnRawPrintCommand::laserDialog(int selected)
 {
-    if (!HasRawPrinting()) {
+    if (!m_window.HasRawPrinting()) {
         ShowNotAvailable(QStringLiteral("Print Forms on a laser printer"));
         return;
     }
-    if (!dataModule())
+    if (!m_window.dataModule())
         return;
-    PrepareRawFiler(false);
+    m_window.PrepareRawFiler(false);
     const Preferences& prefs = ctx().prefs;
-    m_laserPrinter = std::make_unique<TLaserPrinter>(prefs.LaserForm);
-    const auto release = qScopeGuard([this] { m_laserPrinter.reset(); });
-    TLaserPrinter& job = *m_laserPrinter;
+    m_window.m_laserPrinter = std::make_unique<TLaserPrinter>(prefs.LaserForm);
+    const auto release = qScopeGuard([this] { m_window.m_laserPrinter.reset(); });
+    TLaserPrinter& job = *m_window.m_laserPrinter;
     job.SuppressZeroAmounts = prefs.SuppressZero;
     job.LeftMargin = 0;
     job.ColumnAdjust = 0;
@@ -50,76 +52,66 @@ void TReturnEntryWindow::ShowLaserDialog(int selected)
     if (ctx().SoftFontsPending)
         ctx().SoftFontsPending = !job.DownloadFonts(prefs.AutoDownload);
 
-    TLaserDlg dialog(this);
+    TLaserDlg dialog(&m_window);
     dialog.SetSingleRecord(selected);
-    dialog.SetFormType(formName());
-    dialog.SetCanModify(txForm().canModify());
+    dialog.SetFormType(m_window.formName());
+    dialog.SetCanModify(m_window.txForm().canModify());
     dialog.SetAutoRelease(prefs.AutoRelease);
-    fillDialogLabels(dialog, job.PrinterName());
-    const auto row = std::size_t(Descriptor().formType);
-    const auto summaryRow = std::size_t(Descriptor().print.transmittalRow);
+    m_window.fillDialogLabels(dialog, job.PrinterName());
+    const auto row = std::size_t(m_window.Descriptor().formType);
+    const auto summaryRow = std::size_t(m_window.Descriptor().print.transmittalRow);
     dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
     dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
     dialog.SetSummaryRowOffset(float(prefs.RowOffset[summaryRow]));
     dialog.SetSummaryColOffset(float(prefs.ColOffset[summaryRow]));
-    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
+    QObject::connect(dialog.bPrint, &QPushButton::clicked, &m_window, [this, &dialog] {
         // A click while a copy prints is not a second job.
         if (!dialog.Busy)
-            runCommand([this] { PrintLaser(); });
+            runCommand([this] { printLaser(); });
     });
     runDialog(dialog);
 }
 
-void TReturnEntryWindow::ShowDotMatrixDialog(int selected)
+void TReturnRawPrintCommand::dotMatrixDialog(int selected)
 {
-    if (!HasRawPrinting()) {
+    if (!m_window.HasRawPrinting()) {
         ShowNotAvailable(QStringLiteral("Print Forms on a dot-matrix printer"));
         return;
     }
-    if (!dataModule())
+    if (!m_window.dataModule())
         return;
-    PrepareRawFiler(true);
+    m_window.PrepareRawFiler(true);
     const Preferences& prefs = ctx().prefs;
-    m_genericPrinter = std::make_unique<TGenericPrinter>(prefs.DotForm);
-    const auto release = qScopeGuard([this] { m_genericPrinter.reset(); });
-    m_genericPrinter->SuppressZeroAmounts = prefs.SuppressZero;
-    m_genericPrinter->LeftMargin = 0;
+    m_window.m_genericPrinter = std::make_unique<TGenericPrinter>(prefs.DotForm);
+    const auto release = qScopeGuard([this] { m_window.m_genericPrinter.reset(); });
+    m_window.m_genericPrinter->SuppressZeroAmounts = prefs.SuppressZero;
+    m_window.m_genericPrinter->LeftMargin = 0;
 
-    TDotMatrixDlg dialog(this);
+    TDotMatrixDlg dialog(&m_window);
     dialog.SetSingleRecord(selected);
-    dialog.SetFormType(formName());
-    dialog.SetCanModify(txForm().canModify());
-    PrepareDotMatrixDialog(dialog);
-    fillDialogLabels(dialog, m_genericPrinter->PrinterName());
-    connect(dialog.bPrint, &QPushButton::clicked, this, [this, &dialog] {
+    dialog.SetFormType(m_window.formName());
+    dialog.SetCanModify(m_window.txForm().canModify());
+    m_window.PrepareDotMatrixDialog(dialog);
+    m_window.fillDialogLabels(dialog, m_window.m_genericPrinter->PrinterName());
+    QObject::connect(dialog.bPrint, &QPushButton::clicked, &m_window, [this, &dialog] {
         if (!dialog.Busy)
-            runCommand([this] { PrintDotMatrix(); });
+            runCommand([this] { printDotMatrix(); });
     });
     runDialog(dialog);
 }
 
-TReturnEntryWindow::TLaserPageShape TReturnEntryWindow::LaserPageShape(const TLaserDlg&) const
-{
-    return {};
-}
-
-QString TReturnEntryWindow::DotMatrixProgressName()
-{
-    return FieldText(&txForm(), QStringLiteral("Name1"));
-}
-
-void TReturnEntryWindow::StartLaserPage(int slot)
+void TReturnRawPrintCommand::startLaserPage(int slot)
 {
     if (slot != 0)
         return;
-    TLaserPrinter& job = *m_laserPrinter;
+    TLaserPrinter& job = *m_window.m_laserPrinter;
     try {
         job.SendOverlay();
         if (!job.HasOverlay()) {
-            job.PageSetup(m_laserFourUp);
+            job.PageSetup(m_window.m_laserFourUp);
             job.MoveTo(0, 0);
         }
-        if (m_laserFourUp)
+        if (m_window.m_laserFourUp)
             job.SelectSmallFont();
         else
             job.SelectTextFont();
@@ -130,12 +122,12 @@ void TReturnEntryWindow::StartLaserPage(int slot)
     }
 }
 
-void TReturnEntryWindow::PrintLaser()
+void TReturnRawPrintCommand::printLaser()
 {
     TLaserDlg* dialog = TLaserDlg::instance();
-    if (!dialog || !m_laserPrinter)
+    if (!dialog || !m_window.m_laserPrinter)
         return;
-    TLaserPrinter& job = *m_laserPrinter;
+    TLaserPrinter& job = *m_window.m_laserPrinter;
     dialog->ClearMessage();
     if (dialog->box(TLaserDlg::Summary)->isChecked()) {
         job.LinesPerForm = 66;
@@ -143,53 +135,54 @@ void TReturnEntryWindow::PrintLaser()
         job.ColumnAdjust = dialog->SummaryColOffset;
         job.RowAdjust = dialog->SummaryRowOffset;
         job.OverlayFile.clear();
-        RawTransmittal(*dialog, job, RawTransmittalTitle(false),
-                       [this] { PrintLaserTransmittal(); });
+        rawTransmittal(*dialog, job, m_window.RawTransmittalTitle(false),
+                       [this] { m_window.PrintLaserTransmittal(); });
         return;
     }
-    if (!BeforeRawCopies(dialog->SingleRecord))
+    if (!m_window.BeforeRawCopies(dialog->SingleRecord))
         return;
-    LaserCopies(*dialog);
+    laserCopies(*dialog);
 }
 
-void TReturnEntryWindow::PrintDotMatrix()
+void TReturnRawPrintCommand::printDotMatrix()
 {
     TDotMatrixDlg* dialog = TDotMatrixDlg::instance();
-    if (!dialog || !m_genericPrinter)
+    if (!dialog || !m_window.m_genericPrinter)
         return;
-    TGenericPrinter& job = *m_genericPrinter;
+    TGenericPrinter& job = *m_window.m_genericPrinter;
     dialog->ClearMessage();
     if (dialog->chSummary->isChecked()) {
         job.LinesPerForm = 66;
         job.FormsPerPage = 1;
         const bool alignment = dialog->chAlignment->isChecked();
-        RawTransmittal(*dialog, job, RawTransmittalTitle(true),
-                       [this, alignment] { PrintDotMatrixTransmittal(alignment); });
+        rawTransmittal(*dialog, job, m_window.RawTransmittalTitle(true),
+                       [this, alignment] { m_window.PrintDotMatrixTransmittal(alignment); });
         dialog->AnnounceAlignment();
         return;
     }
     if (!dialog->chForms->isChecked())
         return;
-    const TRawPrintLayout& layout = Descriptor().raw;
+    const TRawPrintLayout& layout = m_window.Descriptor().raw;
     job.LinesPerForm = layout.dotLinesPerForm;
     job.FormsPerPage = layout.dotFormsPerPage;
     if (dialog->chAlignment->isChecked()) {
-        job.StartJob(windowTitle());
-        DotMatrixAlignment(*dialog);
+        job.StartJob(m_window.windowTitle());
+        dotMatrixAlignment(*dialog);
         return;
     }
     // The filter comes first, so that a cancelled filter leaves no empty job behind.
-    if (!BeforeRawCopies(dialog->SingleRecord))
+    if (!m_window.BeforeRawCopies(dialog->SingleRecord))
         return;
-    job.StartJob(windowTitle());
-    DotMatrixReturns(*dialog);
+    job.StartJob(m_window.windowTitle());
+    dotMatrixReturns(*dialog);
 }
 
 template <typename Dialog>
-void TReturnEntryWindow::RawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
-                                        const std::function<void()>& print)
+void TReturnRawPrintCommand::rawTransmittal(Dialog& dialog, TGenericPrinter& job,
+                                            const QString& title,
+                                            const std::function<void()>& print)
 {
-    const QString form = Descriptor().transmittal;
+    const QString form = m_window.Descriptor().transmittal;
     dialog.SetMessage(QStringLiteral("Preparing Transmittal ") + form);
     job.StartJob(title);
     {
@@ -199,7 +192,7 @@ void TReturnEntryWindow::RawTransmittal(Dialog& dialog, TGenericPrinter& job, co
         });
         dialog.SetBusy(true);
         const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
-        const auto printing = begin(Activity::Printing);
+        const auto printing = m_window.begin(TTaxChild::Activity::Printing);
         print();
     }
     if (!job.EndJob())
@@ -209,31 +202,26 @@ void TReturnEntryWindow::RawTransmittal(Dialog& dialog, TGenericPrinter& job, co
                       QStringLiteral(" is complete and is now printing"));
 }
 
-template void TReturnEntryWindow::RawTransmittal(TLaserDlg&, TGenericPrinter&, const QString&,
-                                                 const std::function<void()>&);
-template void TReturnEntryWindow::RawTransmittal(TDotMatrixDlg&, TGenericPrinter&, const QString&,
-                                                 const std::function<void()>&);
-
-void TReturnEntryWindow::LaserCopies(TLaserDlg& dialog)
+void TReturnRawPrintCommand::laserCopies(TLaserDlg& dialog)
 {
-    TLaserPrinter& job = *m_laserPrinter;
+    TLaserPrinter& job = *m_window.m_laserPrinter;
     job.ColumnAdjust = dialog.CopyAColOffset;
     job.RowAdjust = dialog.CopyARowOffset;
     int remaining = dialog.CopiesSelected();
     ScopedCursor working(Qt::BusyCursor);
     dialog.SetBusy(true);
     const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
-    const auto printing = begin(Activity::Printing);
+    const auto printing = m_window.begin(TTaxChild::Activity::Printing);
     QList<qint64> toMark; // the returns of the last copy, marked once its job has ended
     int printed = 0;
     while (remaining > 0) {
         dialog.NextCopy(job.OverlayFile);
-        const TLaserPageShape shape = LaserPageShape(dialog);
-        m_laserFourUp = shape.fourUp;
+        const TReturnEntryWindow::TLaserPageShape shape = m_window.LaserPageShape(dialog);
+        m_window.m_laserFourUp = shape.fourUp;
         job.LinesPerForm = shape.linesPerForm;
         job.FormsPerPage = shape.formsPerPage;
         const QString label = dialog.CopyLabel;
-        job.StartJob(windowTitle() + QStringLiteral(" (") + label + QStringLiteral(")"));
+        job.StartJob(m_window.windowTitle() + QStringLiteral(" (") + label + QStringLiteral(")"));
         dialog.SetMessage(QStringLiteral("Printing copy ") + label);
         const bool last = remaining == 1;
         QList<qint64> copyReturns;
@@ -246,29 +234,31 @@ void TReturnEntryWindow::LaserCopies(TLaserDlg& dialog)
                     job.Reset(ctx().prefs.AutoRelease);
                 if (std::uncaught_exceptions() > 0 || dialog.Aborted)
                     job.AbortJob();
-                while (txForm().controlsDisabled())
-                    txForm().enableControls();
+                while (m_window.txForm().controlsDisabled())
+                    m_window.txForm().enableControls();
                 try {
-                    txForm().cancel();
+                    m_window.txForm().cancel();
                 } catch (const std::exception&) {
                 }
             });
-            txForm().disableControls();
+            m_window.txForm().disableControls();
             int slot = 0;
-            const QString selectedReturn = selectedBookmark();
-            dialog.SetMeterTotal(selectedReturn.isEmpty() ? txForm().recordCount() : 1);
-            if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
-                txForm().first();
-            while (!txForm().eof()) {
+            const QString selectedReturn = m_window.selectedBookmark();
+            dialog.SetMeterTotal(selectedReturn.isEmpty() ? m_window.txForm().recordCount() : 1);
+            if (selectedReturn.isEmpty() || !m_window.txForm().gotoBookmark(selectedReturn))
+                m_window.txForm().first();
+            while (!m_window.txForm().eof()) {
                 QApplication::processEvents();
                 if (dialog.Aborted)
                     throw EAbort();
                 dialog.StepMeter();
-                const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
-                if (dialog.IsRecordSelected(int(counter)) && !flagOf(txForm(), "Printed") &&
-                    !flagOf(txForm(), "Void") && PrintsReturn()) {
-                    StartLaserPage(slot);
-                    PrintLaserReturn(slot);
+                const qint64 counter =
+                    m_window.txForm().fieldByName(QStringLiteral("Counter")).asInteger();
+                if (dialog.IsRecordSelected(int(counter)) &&
+                    !flagOf(m_window.txForm(), "Printed") && !flagOf(m_window.txForm(), "Void") &&
+                    m_window.PrintsReturn()) {
+                    startLaserPage(slot);
+                    m_window.PrintLaserReturn(slot);
                     slot = (slot + 1) % job.FormsPerPage;
                     ++printed;
                     if (dialog.chMarkPrinted->isChecked() && last)
@@ -276,7 +266,7 @@ void TReturnEntryWindow::LaserCopies(TLaserDlg& dialog)
                 }
                 if (!selectedReturn.isEmpty())
                     break;
-                txForm().next();
+                m_window.txForm().next();
             }
             dialog.CopyDone();
         }
@@ -294,17 +284,18 @@ void TReturnEntryWindow::LaserCopies(TLaserDlg& dialog)
     }
     Sound::play(Sound::Kind::Default);
     dialog.SetMessage(printed > 0 ? FormatText(LoadStr(1039), {printed}) : LoadStr(1038));
-    MarkPrintedAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+    m_window.MarkPrintedAfterJob(toMark,
+                                 [&dialog](const QString& text) { dialog.SetMessage(text); });
 }
 
-void TReturnEntryWindow::DotMatrixReturns(TDotMatrixDlg& dialog)
+void TReturnRawPrintCommand::dotMatrixReturns(TDotMatrixDlg& dialog)
 {
-    TGenericPrinter& job = *m_genericPrinter;
+    TGenericPrinter& job = *m_window.m_genericPrinter;
     QList<qint64> toMark;
     int count = 0;
     {
         dialog.SetBusy(true);
-        const auto printing = begin(Activity::Printing);
+        const auto printing = m_window.begin(TTaxChild::Activity::Printing);
         int slot = 0;
         // However the walk ends, the page is fed out; an aborted or failed job is discarded.
         const auto close = qScopeGuard([&] {
@@ -312,26 +303,27 @@ void TReturnEntryWindow::DotMatrixReturns(TDotMatrixDlg& dialog)
             if (std::uncaught_exceptions() > 0 || dialog.Aborted)
                 job.AbortJob();
             dialog.SetBusy(false);
-            while (txForm().controlsDisabled())
-                txForm().enableControls();
+            while (m_window.txForm().controlsDisabled())
+                m_window.txForm().enableControls();
             try {
-                txForm().cancel();
+                m_window.txForm().cancel();
             } catch (const std::exception&) {
             }
         });
-        txForm().disableControls();
-        const QString selectedReturn = selectedBookmark();
-        if (selectedReturn.isEmpty() || !txForm().gotoBookmark(selectedReturn))
-            txForm().first();
-        while (!txForm().eof()) {
+        m_window.txForm().disableControls();
+        const QString selectedReturn = m_window.selectedBookmark();
+        if (selectedReturn.isEmpty() || !m_window.txForm().gotoBookmark(selectedReturn))
+            m_window.txForm().first();
+        while (!m_window.txForm().eof()) {
             QApplication::processEvents();
             if (dialog.Aborted)
                 throw EAbort();
-            const qint64 counter = txForm().fieldByName(QStringLiteral("Counter")).asInteger();
-            if (dialog.IsRecordSelected(int(counter)) && !flagOf(txForm(), "Printed") &&
-                !flagOf(txForm(), "Void") && PrintsReturn()) {
-                dialog.SetMessage(QStringLiteral("Printing ") + DotMatrixProgressName());
-                PrintDotMatrixReturn();
+            const qint64 counter =
+                m_window.txForm().fieldByName(QStringLiteral("Counter")).asInteger();
+            if (dialog.IsRecordSelected(int(counter)) && !flagOf(m_window.txForm(), "Printed") &&
+                !flagOf(m_window.txForm(), "Void") && m_window.PrintsReturn()) {
+                dialog.SetMessage(QStringLiteral("Printing ") + m_window.DotMatrixProgressName());
+                m_window.PrintDotMatrixReturn();
                 slot = (slot + 1) % job.FormsPerPage;
                 ++count;
                 if (dialog.chMarkPrinted->isChecked())
@@ -339,7 +331,7 @@ void TReturnEntryWindow::DotMatrixReturns(TDotMatrixDlg& dialog)
             }
             if (!selectedReturn.isEmpty())
                 break;
-            txForm().next();
+            m_window.txForm().next();
         }
         Sound::play(Sound::Kind::Default);
         dialog.SetMessage(QStringLiteral("Total forms printed: ") + QString::number(count));
@@ -350,35 +342,41 @@ void TReturnEntryWindow::DotMatrixReturns(TDotMatrixDlg& dialog)
                                  "\r\n\r\n") +
                   job.JobError());
     }
-    MarkPrintedAfterJob(toMark, [&dialog](const QString& text) { dialog.SetMessage(text); });
+    m_window.MarkPrintedAfterJob(toMark,
+                                 [&dialog](const QString& text) { dialog.SetMessage(text); });
 }
 
-void TReturnEntryWindow::DotMatrixAlignment(TDotMatrixDlg& dialog)
+void TReturnRawPrintCommand::dotMatrixAlignment(TDotMatrixDlg& dialog)
 {
-    TGenericPrinter& job = *m_genericPrinter;
+    TGenericPrinter& job = *m_window.m_genericPrinter;
     {
         dialog.SetBusy(true);
-        const auto printing = begin(Activity::Printing);
+        const auto printing = m_window.begin(TTaxChild::Activity::Printing);
         // The sample is never stored: however printing it ends, the insert is cancelled.
         const auto close = qScopeGuard([&] {
             job.SuppressZeroAmounts = ctx().prefs.SuppressZero;
             try {
-                txForm().cancel();
+                m_window.txForm().cancel();
             } catch (const std::exception&) {
             }
-            while (txForm().controlsDisabled())
-                txForm().enableControls();
+            while (m_window.txForm().controlsDisabled())
+                m_window.txForm().enableControls();
             dialog.SetBusy(false);
             if (std::uncaught_exceptions() > 0)
                 job.AbortJob();
         });
-        txForm().disableControls();
+        m_window.txForm().disableControls();
         job.SuppressZeroAmounts = false;
-        txForm().insert();
-        FillAlignmentSample(txForm());
-        PrintDotMatrixReturn();
+        m_window.txForm().insert();
+        m_window.FillAlignmentSample(m_window.txForm());
+        m_window.PrintDotMatrixReturn();
     }
     if (!job.EndJob())
         ShowError(QStringLiteral("The alignment did not print:\r\n\r\n") + job.JobError());
     dialog.AnnounceAlignment();
+}
+
+Table& TReturnRawPrintCommand::table() const
+{
+    return m_window.txForm();
 }

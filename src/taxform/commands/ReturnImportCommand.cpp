@@ -1,20 +1,20 @@
-// The imports of an entry window: File > Import > ASCII Text File.
+// The imports of an entry window: File > Import and the families' agency files.
 
-#include "ReturnEntryWindow.h"
+#include "ReturnImportCommand.h"
 
-#include "FormOpeners.h"
-#include "ImportFilterDialog.h"
-#include "IrstaxImportDialog.h"
-#include "RollupOptionDialog.h"
-#include "SearchDialog.h"
 #include "forms/ReturnCorrection.h"
 #include "shell/Hints.h"
 #include "shell/ImportProgressWindow.h"
 #include "shell/RollForwardDialog.h"
+#include "taxform/FormOpeners.h"
+#include "taxform/ImportFilterDialog.h"
+#include "taxform/IrstaxImportDialog.h"
+#include "taxform/ReturnEntryWindow.h"
+#include "taxform/RollupOptionDialog.h"
+#include "taxform/SearchDialog.h"
 
 #include "common/DialogRunner.h"
 #include "common/EscapeWatch.h"
-#include "controls/Meter.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/MessageFormat.h"
@@ -59,36 +59,24 @@ constexpr int ReadingCaption = 64551;
 
 } // namespace
 
-std::unique_ptr<TTextImportReader> TReturnEntryWindow::TextImportReader()
+void TReturnImportCommand::textFile()
 {
-    if (!Descriptor().textImport)
-        return nullptr;
-    return std::make_unique<TReturnTextImport>(Descriptor());
-}
-
-QString TReturnEntryWindow::AgencyFileFilter() const
-{
-    return QStringLiteral("IRSTAX files (IRSTAX*)");
-}
-
-void TReturnEntryWindow::muMainFileImportTextClick()
-{
-    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+    if (!table().isActive() || table().state() != TableState::Browse)
         return;
-    const std::unique_ptr<TTextImportReader> reader = TextImportReader();
+    const std::unique_ptr<TTextImportReader> reader = m_window.TextImportReader();
     if (!reader)
         return;
-    TqyMain* main = mainWindow();
+    TqyMain* main = m_window.mainWindow();
     if (main)
         main->LoadSettings(); // the import mapper may have changed the text folder
-    const QString order = m_table.indexName();
+    const QString order = table().indexName();
 
-    TTopMostOpenDialog open(this);
+    TTopMostOpenDialog open(&m_window);
     open.setWindowTitle(FormatText(LoadStr(LocateFileTitle), {ctx().CurrentClientId}));
     open.setDirectory(ctx().prefs.TextDirectory);
     QStringList filters{QStringLiteral("Text files (*.TXT *.txt)"),
                         QStringLiteral("All files (*)")};
-    if (const QString agencyFiles = AgencyFileFilter(); !agencyFiles.isEmpty())
+    if (const QString agencyFiles = m_window.AgencyFileFilter(); !agencyFiles.isEmpty())
         filters.prepend(agencyFiles);
     open.setNameFilters(filters);
     open.selectNameFilter(QStringLiteral("Text files (*.TXT *.txt)"));
@@ -112,7 +100,7 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     } catch (const ETextImportRefused& refused) {
         const QString text =
             refused.badFile()
-                ? FormatText(LoadStr(NotAnImportFileText), {path, formName()})
+                ? FormatText(LoadStr(NotAnImportFileText), {path, m_window.formName()})
                 : FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.line()});
         MessageBoxTopmost(text, LoadStr(ImportFailedCaption), 1, 0, 0);
         return;
@@ -121,7 +109,7 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     TTextImportOptions options;
     options.clientId = clientId;
     if (scan.carriesClientIds) {
-        const std::optional<bool> filter = AskTextImportFilter(path, scan);
+        const std::optional<bool> filter = askTextImportFilter(path, scan);
         if (!filter)
             return;
         options.filterByClient = *filter;
@@ -134,31 +122,31 @@ void TReturnEntryWindow::muMainFileImportTextClick()
         return;
     TTextImportMode mode; // appending, the returns on file kept
     if (reader->choosesMode()) {
-        const std::optional<TTextImportMode> chosen = AskTextImportMode();
+        const std::optional<TTextImportMode> chosen = askTextImportMode();
         if (!chosen)
             return;
         mode = *chosen;
     }
     options.rollup = mode.rollup;
 
-    TQYDM* dm = dataModule();
+    TQYDM* dm = m_window.dataModule();
     options.isCfspState = [dm](const QString& code) { return dm && dm->IsCFSPState(code); };
     file.seek(0);
-    RunMeteredImport(order, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
+    meteredImport(order, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
         options.progress = progress;
         // The erasing and the writing are one transaction: all of it or none.
         if (mode.erase) {
             try {
-                Query empty(m_table.database());
-                empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.tableName()));
+                Query empty(table().database());
+                empty.prepare(QStringLiteral("DELETE FROM %1").arg(table().tableName()));
                 empty.exec();
             } catch (const std::exception&) {
                 ShowErrorRes(CannotEraseText);
             }
-            m_table.refresh();
+            table().refresh();
         }
         try {
-            reader->import(file, m_table, options);
+            reader->import(file, table(), options);
         } catch (const ETextImportRefused& refused) {
             // A line the user refused while it was written: none of the file stays.
             MessageBoxTopmost(
@@ -169,12 +157,12 @@ void TReturnEntryWindow::muMainFileImportTextClick()
     });
 }
 
-std::optional<bool> TReturnEntryWindow::AskTextImportFilter(const QString& path,
-                                                            const TTextImportScan& scan)
+std::optional<bool> TReturnImportCommand::askTextImportFilter(const QString& path,
+                                                              const TTextImportScan& scan)
 {
     const QFileInfo info(path);
     TfmASCImportDialog& dialog = TfmASCImportDialog::instance();
-    dialog.SetTaxForm(formName());
+    dialog.SetTaxForm(m_window.formName());
     dialog.SetImportPath(QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
     dialog.SetImportFile(info.fileName());
     dialog.SetClientFilter(ctx().CurrentClientId);
@@ -185,7 +173,7 @@ std::optional<bool> TReturnEntryWindow::AskTextImportFilter(const QString& path,
     return dialog.Filtered();
 }
 
-std::optional<TReturnEntryWindow::TTextImportMode> TReturnEntryWindow::AskTextImportMode()
+std::optional<TReturnImportCommand::TTextImportMode> TReturnImportCommand::askTextImportMode()
 {
     TfmTwoPass& dialog = TfmTwoPass::instance();
     dialog.SetItemIndex(0);
@@ -197,17 +185,17 @@ std::optional<TReturnEntryWindow::TTextImportMode> TReturnEntryWindow::AskTextIm
 
 // --- IRSTAX --------------------------------------------------------------------------------
 
-void TReturnEntryWindow::muMainFileImportIrstaxClick()
+void TReturnImportCommand::irstax()
 {
-    if (!Descriptor().irsImport) {
-        ShowNotAvailable(MenuItem(QStringLiteral("muMainFileImportIrstax"))->text());
+    if (!m_window.Descriptor().irsImport) {
+        ShowNotAvailable(m_window.MenuItem(QStringLiteral("muMainFileImportIrstax"))->text());
         return;
     }
-    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+    if (!table().isActive() || table().state() != TableState::Browse)
         return;
-    const TReturnIrsImport reader(Descriptor());
+    const TReturnIrsImport reader(m_window.Descriptor());
     TIrsImportOptions options;
-    options.clientTin = ClientRow().fieldByName(QStringLiteral("TIN")).asString();
+    options.clientTin = m_window.ClientRow().fieldByName(QStringLiteral("TIN")).asString();
     options.stateOfProgramCode = [](const QString& code) { return StateOfCfspCode(code); };
     TAgencyFileImport run;
     run.title = FormatText(LoadStr(LocateTransmittalTitle), {ctx().CurrentClientId});
@@ -224,7 +212,7 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
         options.includeAmounts = includeAmounts;
         options.progress = progress;
         try {
-            reader.import(file, m_table, options);
+            reader.import(file, table(), options);
         } catch (const EIrsImportRefused& refused) {
             MessageBoxTopmost(
                 FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.record()}),
@@ -232,13 +220,13 @@ void TReturnEntryWindow::muMainFileImportIrstaxClick()
             throw EAbort();
         }
     };
-    RunAgencyFileImport(run);
+    agencyFile(run);
 }
 
-void TReturnEntryWindow::RunAgencyFileImport(const TAgencyFileImport& run)
+void TReturnImportCommand::agencyFile(const TAgencyFileImport& run)
 {
-    const QString order = m_table.indexName();
-    TTopMostOpenDialog open(this);
+    const QString order = table().indexName();
+    TTopMostOpenDialog open(&m_window);
     open.setWindowTitle(run.title);
     open.setDirectory(ctx().TransmittalImportFolder);
     open.setNameFilters(
@@ -247,7 +235,7 @@ void TReturnEntryWindow::RunAgencyFileImport(const TAgencyFileImport& run)
     open.setFileMode(QFileDialog::ExistingFile);
     open.setProperty("HelpContext", LocateTransmittalHelp);
     const int chosen = runDialog(open);
-    focusControl(Descriptor().screen.firstControl);
+    m_window.focusControl(m_window.Descriptor().screen.firstControl);
     if (chosen != QDialog::Accepted || open.selectedFiles().isEmpty())
         return;
     const QString path = open.selectedFiles().constFirst();
@@ -258,26 +246,19 @@ void TReturnEntryWindow::RunAgencyFileImport(const TAgencyFileImport& run)
         ShowError(file.errorString());
 
     // Pass 1: the records counted and checked before anything is written.
-    TqyMain* main = mainWindow();
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     const int records = int(info.size() / run.recordLength);
     std::optional<TAgencyFileCounts> counts;
     {
         const auto hideMeter = qScopeGuard([&] {
-            if (meter)
-                meter->hide();
-            shell().showBalloon(QString(), QString());
-            shell().clearMessage();
+            m_window.shell().hideMeter();
+            m_window.shell().showBalloon(QString(), QString());
+            m_window.shell().clearMessage();
         });
-        if (meter) {
-            meter->setTotal(std::max(1, records));
-            meter->setCompleted(0);
-            meter->show();
-        }
-        shell().showProgressBalloon(LoadStr(ReadingCaption), info.fileName(), 500, records);
-        const auto progress = [meter](int count) {
-            if (meter)
-                meter->setCompleted(count);
+        m_window.shell().startMeter(std::max(1, records));
+        m_window.shell().showProgressBalloon(LoadStr(ReadingCaption), info.fileName(), 500,
+                                             records);
+        const auto progress = [this, records](int count) {
+            m_window.shell().moveMeter(count, std::max(1, records));
             if (count % 500 == 0)
                 QCoreApplication::processEvents();
         };
@@ -287,7 +268,7 @@ void TReturnEntryWindow::RunAgencyFileImport(const TAgencyFileImport& run)
     if (!counts)
         return;
     if (counts->filers == 0 || counts->returns == 0)
-        ShowErrorFmtRes(NoReturnsInFileText, {path, formName()});
+        ShowErrorFmtRes(NoReturnsInFileText, {path, m_window.formName()});
 
     TfmIRSTAX& dialog = *run.dialog;
     dialog.SetFileName(path);
@@ -299,48 +280,41 @@ void TReturnEntryWindow::RunAgencyFileImport(const TAgencyFileImport& run)
 
     // Pass 2: every return or none of them.
     file.seek(0);
-    RunMeteredImport(
+    meteredImport(
         order, info.fileName(), counts->returns, 200,
         [&](const TImportProgress& progress) { run.import(file, path, includeAmounts, progress); });
 }
 
 // --- the frame of the file imports ---------------------------------------------------------
 
-void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& fileName, int total,
-                                          int minimum,
-                                          const std::function<void(const TImportProgress&)>& work)
+void TReturnImportCommand::meteredImport(const QString& order, const QString& fileName, int total,
+                                         int minimum,
+                                         const std::function<void(const TImportProgress&)>& work)
 {
     TEscapeWatch escape; // from here on Escape belongs to the import
-    TqyMain* main = mainWindow();
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
+    TqyMain* main = m_window.mainWindow();
     ScopedCursor hourglass;
-    auto importing = begin(Activity::Importing);
-    m_table.disableControls();
-    Database& db = m_table.database();
+    auto importing = m_window.begin(TTaxChild::Activity::Importing);
+    table().disableControls();
+    Database& db = table().database();
     const auto restore = qScopeGuard([&] {
         importing.restore();
         hourglass.restore();
-        if (meter)
-            meter->hide();
-        shell().clearMessage();
-        EndImport(order);
-        focusControl(Descriptor().screen.firstControl);
+        m_window.shell().hideMeter();
+        m_window.shell().clearMessage();
+        endImport(order);
+        m_window.focusControl(m_window.Descriptor().screen.firstControl);
     });
-    if (meter) {
-        meter->setTotal(std::max(1, total));
-        meter->setCompleted(0);
-        meter->show();
-    }
-    shell().showProgressBalloon(LoadStr(ImportingText), fileName, minimum, total);
-    shell().setMessage(EscapeCancelsText);
+    m_window.shell().startMeter(std::max(1, total));
+    m_window.shell().showProgressBalloon(LoadStr(ImportingText), fileName, minimum, total);
+    m_window.shell().setMessage(EscapeCancelsText);
     if (main)
         main->SetReturnCount(0);
-    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
+    table().setIndexName(QStringLiteral("IX_DEFAULT"));
     QCoreApplication::processEvents();
     const TImportProgress progress = [&](int count) {
-        if (meter)
-            meter->setCompleted(count);
-        ProgressTick(100, count);
+        m_window.shell().moveMeter(count, std::max(1, total));
+        m_window.ProgressTick(100, count);
         if (count % 100 == 0 && escape.stopRequested(&ConfirmCancelProcess))
             throw EAbort(); // the transaction rolls back
     };
@@ -351,20 +325,20 @@ void TReturnEntryWindow::RunMeteredImport(const QString& order, const QString& f
 
 // --- another client's returns --------------------------------------------------------------------
 
-void TReturnEntryWindow::muMainFileImportClientClick()
+void TReturnImportCommand::anotherClient()
 {
-    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+    if (!table().isActive() || table().state() != TableState::Browse)
         return;
-    Database& db = m_table.database();
+    Database& db = table().database();
     Table clients(db, QStringLiteral("Client"));
     clients.setIndexName(QStringLiteral("CLIENT"));
     clients.open();
-    clients.setFilter({{QStringLiteral("Id"), FilterOp::NotEqual, clientId()}});
+    clients.setFilter({{QStringLiteral("Id"), FilterOp::NotEqual, m_window.clientId()}});
     if (clients.isEmpty())
         ShowErrorRes(NoOtherClientsText);
     {
-        TSearchDialog picker(clients, this);
-        picker.setWindowTitle(QStringLiteral("Select the client whose ") + formName() +
+        TSearchDialog picker(clients, &m_window);
+        picker.setWindowTitle(QStringLiteral("Select the client whose ") + m_window.formName() +
                               QStringLiteral("s you want to import"));
         picker.SetColumns({{QStringLiteral("Id"), 8, QStringLiteral("Client ID")},
                            {QStringLiteral("Name1"), 30, QStringLiteral("Name")},
@@ -378,14 +352,15 @@ void TReturnEntryWindow::muMainFileImportClientClick()
     }
     const QString source = clients.fieldByName(QStringLiteral("Id")).asString().trimmed();
     // Another client's returns open only through that client's password for the form.
-    CheckClientPassword(Descriptor().formType,
-                        clients.fieldByName(Descriptor().passwordField).asString(), source);
+    CheckClientPassword(m_window.Descriptor().formType,
+                        clients.fieldByName(m_window.Descriptor().passwordField).asString(),
+                        source);
 
-    const QString sourceTable = Descriptor().tableCode + source;
+    const QString sourceTable = m_window.Descriptor().tableCode + source;
     if (!Database::isValidName(sourceTable) || !db.tableExists(sourceTable))
-        ShowErrorFmtRes(NoReturnsText, {formName(), source});
+        ShowErrorFmtRes(NoReturnsText, {m_window.formName(), source});
     Table fetch(db, sourceTable);
-    fetch.setIndexName(m_table.indexName());
+    fetch.setIndexName(table().indexName());
     fetch.open();
     Query count(db);
     count.prepare(
@@ -402,49 +377,49 @@ void TReturnEntryWindow::muMainFileImportClientClick()
         return;
 
     // All of another client's returns or none of them.
-    RunReturnsImport(FormatText(LoadStr(ImportingCaption), {source}), returns,
-                     formName() + QStringLiteral(" returns from client \"") + source +
-                         QLatin1Char('"'),
-                     [&](TRollForwardAvi& progress) {
-                         CopyClientReturns(fetch, m_table, clientId(), [&](int copied) {
-                             progress.SetPartsComplete(copied);
-                             progress.SetDoneCount(copied);
-                             ProgressTick(100, copied);
-                             return !progress.Cancelled();
-                         });
-                     });
+    returnsImport(FormatText(LoadStr(ImportingCaption), {source}), returns,
+                  m_window.formName() + QStringLiteral(" returns from client \"") + source +
+                      QLatin1Char('"'),
+                  [&](TRollForwardAvi& progress) {
+                      CopyClientReturns(fetch, table(), m_window.clientId(), [&](int copied) {
+                          progress.SetPartsComplete(copied);
+                          progress.SetDoneCount(copied);
+                          m_window.ProgressTick(100, copied);
+                          return !progress.Cancelled();
+                      });
+                  });
 }
 
 // --- the end of every import ---------------------------------------------------------------
 
-void TReturnEntryWindow::EndImport(const QString& order)
+void TReturnImportCommand::endImport(const QString& order)
 {
-    Database& db = m_table.database();
+    Database& db = table().database();
     if (db.inTransaction())
         db.rollback(); // what was not committed goes
-    if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
-        m_table.cancel();
+    if (table().state() == TableState::Edit || table().state() == TableState::Insert)
+        table().cancel();
     try {
-        m_table.refresh();
-        m_table.setIndexName(order);
-        m_table.first();
+        table().refresh();
+        table().setIndexName(order);
+        table().first();
     } catch (const std::exception&) {
         // The window shows the table as the next refresh finds it.
     }
-    while (m_table.controlsDisabled())
-        m_table.enableControls();
-    shell().showBalloon(QString(), QString());
-    RefreshPayerBlock();
-    DataSourceStateChange();
-    ShowRecordNumber();
+    while (table().controlsDisabled())
+        table().enableControls();
+    m_window.shell().showBalloon(QString(), QString());
+    m_window.RefreshPayerBlock();
+    m_window.DataSourceStateChange();
+    m_window.ShowRecordNumber();
 }
 
 // --- the frame of the copies -----------------------------------------------------------------
 
-void TReturnEntryWindow::RunReturnsImport(const QString& caption, int total, const QString& balloon,
-                                          const std::function<void(TRollForwardAvi&)>& work)
+void TReturnImportCommand::returnsImport(const QString& caption, int total, const QString& balloon,
+                                         const std::function<void(TRollForwardAvi&)>& work)
 {
-    Database& db = m_table.database();
+    Database& db = table().database();
     TRollForwardAvi& progress = TRollForwardAvi::instance();
     progress.SetOperation(TProgressOperation::Import);
     progress.setWindowTitle(caption);
@@ -452,16 +427,16 @@ void TReturnEntryWindow::RunReturnsImport(const QString& caption, int total, con
     progress.SetDoneCount(0);
     progress.SetExcludedCount(0);
     progress.show();
-    shell().showProgressBalloon(QStringLiteral("Importing..."), balloon, 200, total);
+    m_window.shell().showProgressBalloon(QStringLiteral("Importing..."), balloon, 200, total);
     ScopedCursor hourglass(Qt::BusyCursor);
-    auto importing = begin(Activity::Importing);
-    m_table.disableControls();
+    auto importing = m_window.begin(TTaxChild::Activity::Importing);
+    table().disableControls();
     bool committed = false;
     const auto restore = qScopeGuard([&] {
         importing.restore();
         hourglass.restore();
-        const QString order = m_table.indexName();
-        EndImport(order);
+        const QString order = table().indexName();
+        endImport(order);
         if (committed)
             progress.ShowResult();
         else
@@ -475,45 +450,50 @@ void TReturnEntryWindow::RunReturnsImport(const QString& caption, int total, con
 
 // --- roll forward ------------------------------------------------------------------------------
 
-void TReturnEntryWindow::muMainFileImportRollForwardClick()
+void TReturnImportCommand::rollForward()
 {
-    TQYDM* dm = dataModule();
-    if (!dm || !Descriptor().rollForward || !m_table.isActive() ||
-        m_table.state() != TableState::Browse)
+    TQYDM* dm = m_window.dataModule();
+    if (!dm || !m_window.Descriptor().rollForward || !table().isActive() ||
+        table().state() != TableState::Browse)
         return;
     const auto closePrior = qScopeGuard([dm] { dm->ClosePriorYear(); });
     {
         ScopedCursor hourglass;
-        if (!dm->OpenRollForwardTable(m_table.tableName())) {
+        if (!dm->OpenRollForwardTable(table().tableName())) {
             hourglass.restore();
             ShowErrorRes(PriorYearNotFoundText);
         }
     }
     Table& prior = dm->RollForwardTable;
     const int records = prior.recordCount();
-    TqyRollForwardDlg dialog(this);
-    dialog.SetSource({formName(), ctx().PriorYearDatabaseFile, records});
-    dialog.SetCaption(TqyRollForwardDlg::CaptionFor(formName(), clientId()));
+    TqyRollForwardDlg dialog(&m_window);
+    dialog.SetSource({m_window.formName(), ctx().PriorYearDatabaseFile, records});
+    dialog.SetCaption(TqyRollForwardDlg::CaptionFor(m_window.formName(), m_window.clientId()));
     TRollForwardOptions options;
-    options.zeroNumerics = Descriptor().rollForward->freshYearByDefault;
+    options.zeroNumerics = m_window.Descriptor().rollForward->freshYearByDefault;
     dialog.SetOptions(options);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     options = dialog.Options();
     TRollForwardCounts counts;
     TQYDM* module = dm;
-    RunReturnsImport(
-        FormatText(LoadStr(ImportingCaption), {formName()}), records,
+    returnsImport(
+        FormatText(LoadStr(ImportingCaption), {m_window.formName()}), records,
         QStringLiteral("Rolling forward prior year..."), [&](TRollForwardAvi& progress) {
             counts = RollReturnsForward(
-                prior, m_table, Descriptor(), options.excludeVoids, options.zeroNumerics,
+                prior, table(), m_window.Descriptor(), options.excludeVoids, options.zeroNumerics,
                 [module](const QString& code) { return module->IsCFSPState(code); }, nullptr,
                 [&](int record) {
                     progress.SetPartsComplete(record);
-                    ProgressTick(100, record);
+                    m_window.ProgressTick(100, record);
                     return !progress.Cancelled();
                 });
             progress.SetDoneCount(counts.imported);
             progress.SetExcludedCount(counts.excluded);
         });
+}
+
+Table& TReturnImportCommand::table() const
+{
+    return m_window.txForm();
 }

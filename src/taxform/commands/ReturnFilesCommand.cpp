@@ -1,10 +1,9 @@
 // The files of an entry window: File > Export, Print and Mail, Backup and Restore.
 
-#include "ReturnEntryWindow.h"
+#include "ReturnFilesCommand.h"
+#include "ReturnImportCommand.h"
 
-#include "FormOpeners.h"
 #include "common/DialogRunner.h"
-#include "controls/Meter.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/ScopedCursor.h"
@@ -14,11 +13,12 @@
 #include "datastore/DataModule.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "efile/IrsElectronicReporting.h"
 #include "forms/ReturnFiles.h"
 #include "shell/ExportOptionsDialog.h"
 #include "shell/ImportProgressWindow.h"
 #include "shell/MainWindow.h"
+#include "taxform/FormOpeners.h"
+#include "taxform/ReturnEntryWindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -56,15 +56,15 @@ QString ClientBackupFolder()
 
 } // namespace
 
-bool TReturnEntryWindow::HasReturnFiles() const
+bool TReturnFilesCommand::hasReturnFiles() const
 {
-    return Descriptor().files.has_value();
+    return m_window.Descriptor().files.has_value();
 }
 
-void TReturnEntryWindow::WriteFile(TProgressOperation operation, const QString& path,
-                                   TReturnFileOptions options, bool restrictAccess)
+void TReturnFilesCommand::writeFile(TProgressOperation operation, const QString& path,
+                                    TReturnFileOptions options, bool restrictAccess)
 {
-    if (!m_table.isActive())
+    if (!table().isActive())
         return;
     // Files that hold full TINs are for the owner and the group only.
     QFile file(path);
@@ -73,14 +73,14 @@ void TReturnEntryWindow::WriteFile(TProgressOperation operation, const QString& 
     if (restrictAccess)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                             QFileDevice::ReadGroup | QFileDevice::WriteGroup);
-    const QString bookmark = m_table.bookmark();
-    m_table.disableControls();
+    const QString bookmark = table().bookmark();
+    table().disableControls();
     ScopedCursor starting(Qt::BusyCursor);
     TRollForwardAvi& progress = TRollForwardAvi::instance();
     progress.SetOperation(operation);
     if (operation == TProgressOperation::Export)
         progress.setWindowTitle(QStringLiteral("Exporting..."));
-    progress.SetTotalParts(m_table.recordCount());
+    progress.SetTotalParts(table().recordCount());
     progress.SetDoneCount(0);
     progress.SetExcludedCount(0);
     progress.show();
@@ -92,10 +92,10 @@ void TReturnEntryWindow::WriteFile(TProgressOperation operation, const QString& 
         progress.SetPartsComplete(counts.exported + counts.excluded);
         progress.SetDoneCount(counts.exported);
         progress.SetExcludedCount(counts.excluded);
-        while (m_table.controlsDisabled())
-            m_table.enableControls();
-        if (!bookmark.isEmpty() && m_table.bookmarkValid(bookmark))
-            m_table.gotoBookmark(bookmark);
+        while (table().controlsDisabled())
+            table().enableControls();
+        if (!bookmark.isEmpty() && table().bookmarkValid(bookmark))
+            table().gotoBookmark(bookmark);
         starting.restore();
         if (progress.isVisible() && !counts.cancelled)
             progress.ShowResult();
@@ -108,27 +108,27 @@ void TReturnEntryWindow::WriteFile(TProgressOperation operation, const QString& 
         counts.exported = exported;
         return !progress.Cancelled();
     };
-    counts = WriteReturnFile(m_table, file, options);
+    counts = WriteReturnFile(table(), file, options);
 }
 
-void TReturnEntryWindow::muMainFileExportClick()
+void TReturnFilesCommand::exportReturns()
 {
-    if (!HasReturnFiles()) {
-        ShowNotAvailable(MenuItem(QStringLiteral("muMainFileExport"))->text());
+    if (!hasReturnFiles()) {
+        ShowNotAvailable(m_window.MenuItem(QStringLiteral("muMainFileExport"))->text());
         return;
     }
-    if (!m_table.isActive())
+    if (!table().isActive())
         return;
-    auto* dialog = new TfmExportOptions(this);
+    auto* dialog = new TfmExportOptions(&m_window);
     const auto free = qScopeGuard([dialog] { delete dialog; });
-    dialog->setWindowIcon(windowIcon());
-    dialog->SetTitle(windowTitle());
+    dialog->setWindowIcon(m_window.windowIcon());
+    dialog->SetTitle(m_window.windowTitle());
     dialog->SetFileName(AppContext::yearName() + QLatin1Char(' ') + ctx().CurrentClientId +
-                        QLatin1Char(' ') + formName());
+                        QLatin1Char(' ') + m_window.formName());
     dialog->SetExportFolder(ctx().folders.ExportFolder);
     dialog->IncludeVoids()->setEnabled(true);
     dialog->IncludeHeader()->setChecked(true);
-    const TReturnFiles& files = *Descriptor().files;
+    const TReturnFiles& files = *m_window.Descriptor().files;
     for (const QString& field : files.exportAvailable)
         dialog->SrcList()->addItem(field);
     for (const QString& field : files.exportChosen)
@@ -141,12 +141,12 @@ void TReturnEntryWindow::muMainFileExportClick()
         options.header = withHeader;
         options.includeVoids = chooser.IncludeVoids()->isChecked();
         options.clientId = ctx().CurrentClientId;
-        WriteFile(TProgressOperation::Export, fileName, options, false);
+        writeFile(TProgressOperation::Export, fileName, options, false);
     });
     runDialog(*dialog);
 }
 
-QStringList TReturnEntryWindow::PrintAndMailFilerHeader() const
+QStringList TReturnFilesCommand::printAndMailFilerHeader() const
 {
     QStringList header{QStringLiteral("FormType"),       QStringLiteral("FilerName1"),
                        QStringLiteral("FilerName2"),     QStringLiteral("FilerStreet1"),
@@ -155,24 +155,24 @@ QStringList TReturnEntryWindow::PrintAndMailFilerHeader() const
                        QStringLiteral("FilerState"),     QStringLiteral("FilerZip"),
                        QStringLiteral("FilerZipExt"),    QStringLiteral("FilerTelephone"),
                        QStringLiteral("FilerTaxpayerID")};
-    for (const TClientFieldBox& field : Descriptor().traits.clientFields)
+    for (const TClientFieldBox& field : m_window.Descriptor().traits.clientFields)
         if (!field.printAndMailColumn.isEmpty())
             header << field.printAndMailColumn;
     return header;
 }
 
-QStringList TReturnEntryWindow::PrintAndMailFilerValues() const
+QStringList TReturnFilesCommand::printAndMailFilerValues() const
 {
-    Table& client = ClientRow();
+    Table& client = m_window.ClientRow();
     const auto text = [&client](const char* field) {
         return client.fieldByName(QString::fromLatin1(field)).asString().toUpper();
     };
     QString telephone;
-    if (Descriptor().traits.telephoneForQuestions)
+    if (m_window.Descriptor().traits.telephoneForQuestions)
         telephone = client.fieldByName(QStringLiteral("TelephoneForQuestions")).asString();
-    else if (TQYDM* dm = dataModule())
+    else if (TQYDM* dm = m_window.dataModule())
         telephone = dm->FilerTelephoneLine(true);
-    QStringList values{formName(),
+    QStringList values{m_window.formName(),
                        text("Name1"),
                        text("Name2"),
                        text("Street1"),
@@ -188,46 +188,47 @@ QStringList TReturnEntryWindow::PrintAndMailFilerValues() const
                        FormatTIN(client.fieldByName(QStringLiteral("TINType")).asString(),
                                  client.fieldByName(QStringLiteral("TIN")).asString(),
                                  ctx().prefs.SuppressDashes)};
-    for (const TClientFieldBox& field : Descriptor().traits.clientFields)
+    for (const TClientFieldBox& field : m_window.Descriptor().traits.clientFields)
         if (!field.printAndMailColumn.isEmpty())
             values << client.fieldByName(field.field).asString();
     return values;
 }
 
-void TReturnEntryWindow::muMainFilePrintandMailClick()
+void TReturnFilesCommand::printAndMail()
 {
-    if (!HasReturnFiles()) {
-        ShowNotAvailable(MenuItem(QStringLiteral("muMainFilePrintandMail"))->text());
+    if (!hasReturnFiles()) {
+        ShowNotAvailable(m_window.MenuItem(QStringLiteral("muMainFilePrintandMail"))->text());
         return;
     }
-    const QString fileName = Descriptor().paddedTypeCode() + QLatin1Char('_') +
+    const QString fileName = m_window.Descriptor().paddedTypeCode() + QLatin1Char('_') +
                              PrintMailCustomerKey + QStringLiteral(".txt");
     const QString folder = ctx().folders.PMailFolder;
-    if (MessageBoxTopmost(WillBeWrittenText(formName(), ctx().CurrentClientId, fileName, folder),
-                          QStringLiteral("Create Print and Mail File"), 4, 2, 4) != IDYES)
+    if (MessageBoxTopmost(
+            WillBeWrittenText(m_window.formName(), ctx().CurrentClientId, fileName, folder),
+            QStringLiteral("Create Print and Mail File"), 4, 2, 4) != IDYES)
         return;
-    QStringList fields = Descriptor().files->printAndMail;
-    if (TqyMain* main = mainWindow())
+    QStringList fields = m_window.Descriptor().files->printAndMail;
+    if (TqyMain* main = m_window.mainWindow())
         main->ExportFields() = fields;
     TReturnFileOptions options;
     options.kind = TReturnFileKind::PrintAndMail;
     options.fields = fields;
     options.header = true;
     options.suppressZero = ctx().prefs.SuppressZero;
-    options.filerHeader = PrintAndMailFilerHeader();
-    options.filerValues = PrintAndMailFilerValues();
+    options.filerHeader = printAndMailFilerHeader();
+    options.filerValues = printAndMailFilerValues();
     QDir().mkpath(folder);
-    WriteFile(TProgressOperation::PrintMailFile, QDir(folder).filePath(fileName), options, true);
+    writeFile(TProgressOperation::PrintMailFile, QDir(folder).filePath(fileName), options, true);
 }
 
-void TReturnEntryWindow::muMainFileBackupClick()
+void TReturnFilesCommand::backup()
 {
-    if (!HasReturnFiles()) {
-        ShowNotAvailable(MenuItem(QStringLiteral("muMainFileBackup"))->text());
+    if (!hasReturnFiles()) {
+        ShowNotAvailable(m_window.MenuItem(QStringLiteral("muMainFileBackup"))->text());
         return;
     }
     const QString start = ClientBackupFolder();
-    TTopMost<QFileDialog> select(this);
+    TTopMost<QFileDialog> select(&m_window);
     select.setObjectName(QStringLiteral("SelectBackupFolderDialog"));
     select.setWindowTitle(QStringLiteral("Select the folder for this backup"));
     select.setFileMode(QFileDialog::Directory);
@@ -236,38 +237,40 @@ void TReturnEntryWindow::muMainFileBackupClick()
     if (runDialog(select) != QDialog::Accepted || select.selectedFiles().isEmpty())
         return;
     const QString folder = select.selectedFiles().constFirst();
-    const QString fileName =
-        ClientFilePrefix + formName() + QLatin1Char('.') + Descriptor().paddedTypeCode();
-    if (MessageBoxTopmost(WillBeWrittenText(formName(), ctx().CurrentClientId, fileName, folder),
-                          QStringLiteral("Create Client Backup File"), 4, 2, 4) != IDYES)
+    const QString fileName = ClientFilePrefix + m_window.formName() + QLatin1Char('.') +
+                             m_window.Descriptor().paddedTypeCode();
+    if (MessageBoxTopmost(
+            WillBeWrittenText(m_window.formName(), ctx().CurrentClientId, fileName, folder),
+            QStringLiteral("Create Client Backup File"), 4, 2, 4) != IDYES)
         return;
     ctx().prefs.ClientBackupDirectory = folder;
-    const QStringList columns = BackupColumns(m_table);
-    if (TqyMain* main = mainWindow())
+    const QStringList columns = BackupColumns(table());
+    if (TqyMain* main = m_window.mainWindow())
         main->ExportFields() = columns;
     TReturnFileOptions options;
     options.kind = TReturnFileKind::Backup;
     options.fields = columns;
-    WriteFile(TProgressOperation::ClientBackup, QDir(folder).filePath(fileName), options, true);
+    writeFile(TProgressOperation::ClientBackup, QDir(folder).filePath(fileName), options, true);
 }
 
-void TReturnEntryWindow::muMainFileRestoreClick()
+void TReturnFilesCommand::restore()
 {
-    if (!HasReturnFiles()) {
-        ShowNotAvailable(MenuItem(QStringLiteral("muMainFileRestore"))->text());
+    if (!hasReturnFiles()) {
+        ShowNotAvailable(m_window.MenuItem(QStringLiteral("muMainFileRestore"))->text());
         return;
     }
-    if (!m_table.isActive() || m_table.state() != TableState::Browse)
+    if (!table().isActive() || table().state() != TableState::Browse)
         return;
     const QString start = ClientBackupFolder();
-    const QString code = Descriptor().paddedTypeCode();
-    TTopMostOpenDialog open(this);
+    const QString code = m_window.Descriptor().paddedTypeCode();
+    TTopMostOpenDialog open(&m_window);
     open.setObjectName(QStringLiteral("RestoreDialog"));
-    open.setNameFilters({formName() + QStringLiteral(" Backup files (*.") + code +
+    open.setNameFilters({m_window.formName() + QStringLiteral(" Backup files (*.") + code +
                          QStringLiteral(") (") + AppContext::yearName() + QStringLiteral("*.") +
                          code + QLatin1Char(')')});
-    const QString title = QStringLiteral("Restore ") + formName() +
-                          QStringLiteral(" Backup for Client \"") + clientId() + QLatin1Char('"');
+    const QString title = QStringLiteral("Restore ") + m_window.formName() +
+                          QStringLiteral(" Backup for Client \"") + m_window.clientId() +
+                          QLatin1Char('"');
     open.setWindowTitle(title);
     open.setDirectory(start);
     open.setDefaultSuffix(code);
@@ -283,7 +286,7 @@ void TReturnEntryWindow::muMainFileRestoreClick()
     TReturnBackupReader reader;
     try {
         ScopedCursor hourglass;
-        reader.load(file, m_table);
+        reader.load(file, table());
     } catch (const EBackupRestoreRefused& refused) {
         if (refused.empty())
             ShowError(QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") +
@@ -296,7 +299,7 @@ void TReturnEntryWindow::muMainFileRestoreClick()
                         QString::number(reader.returns()) + QStringLiteral(" return(s).")))
         return;
     bool erase = false;
-    if (!m_table.isEmpty()) {
+    if (!table().isEmpty()) {
         const int answer = MessageBoxTopmost(
             QStringLiteral("Do you want to erase the existing returns prior to restoring?"), title,
             5, 3, 4);
@@ -304,112 +307,42 @@ void TReturnEntryWindow::muMainFileRestoreClick()
             return;
         erase = answer == IDYES;
     }
-    const QString order = m_table.indexName();
-    TqyMain* main = mainWindow();
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
-    shell().showProgressBalloon(QStringLiteral("Restoring..."), QFileInfo(path).fileName(), 100,
-                                reader.returns());
+    const QString order = table().indexName();
+    m_window.shell().showProgressBalloon(QStringLiteral("Restoring..."), QFileInfo(path).fileName(),
+                                         100, reader.returns());
     ScopedCursor hourglass;
-    auto importing = begin(Activity::Importing);
-    m_table.disableControls();
+    auto importing = m_window.begin(TTaxChild::Activity::Importing);
+    table().disableControls();
     const auto restore = qScopeGuard([&] {
-        if (meter)
-            meter->hide();
+        m_window.shell().hideMeter();
         importing.restore();
         hourglass.restore();
-        EndImport(order);
+        TReturnImportCommand(m_window).endImport(order);
     });
-    Database& db = m_table.database();
+    Database& db = table().database();
     // The erasing and the restoring are one transaction: all of it or none.
     db.startTransaction();
     if (erase) {
         try {
             Query empty(db);
-            empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.tableName()));
+            empty.prepare(QStringLiteral("DELETE FROM %1").arg(table().tableName()));
             empty.exec();
         } catch (const std::exception&) {
             ShowErrorRes(CannotEraseText);
         }
-        m_table.refresh();
+        table().refresh();
     }
-    if (meter) {
-        meter->setTotal(std::max(1, reader.returns()));
-        meter->setCompleted(0);
-        meter->show();
-    }
-    m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
-    reader.restore(m_table, clientId(), [&](int restored) {
-        if (meter)
-            meter->setCompleted(restored);
-        ProgressTick(100, restored);
+    m_window.shell().startMeter(std::max(1, reader.returns()));
+    table().setIndexName(QStringLiteral("IX_DEFAULT"));
+    reader.restore(table(), m_window.clientId(), [&](int restored) {
+        m_window.shell().moveMeter(restored, std::max(1, reader.returns()));
+        m_window.ProgressTick(100, restored);
         return true;
     });
     db.commit();
 }
 
-void TReturnEntryWindow::RunAgencyFileCommand(
-    const std::function<TAgencyFileCommand(TQYDM& dm)>& family)
+Table& TReturnFilesCommand::table() const
 {
-    // The run starts only from a window at rest, as the menu item is offered (a shortcut can
-    // come while a return is being edited or another command runs).
-    if (Busy() || !txForm().isActive() || txForm().state() != TableState::Browse)
-        return;
-    TQYDM* dm = dataModule();
-    if (!dm)
-        throw EQyError(QStringLiteral("The data module is not open"));
-    const TAgencyFileCommand command = family(*dm);
-    TAgencyFileCommand framed = command;
-    framed.chooseOptions = [this, &command](const ReportableCounts& counts) {
-        if (command.chooseOptions(counts))
-            return true;
-        focusControl(Descriptor().screen.tinControl);
-        return false;
-    };
-    ::RunAgencyFileCommand(*dm, ctx().CurrentClientId, txForm(), framed,
-                           [this](const std::function<void(const TMagFileEvents&)>& write) {
-                               runAgencyFileFrame(write);
-                           });
-}
-
-void TReturnEntryWindow::runAgencyFileFrame(const std::function<void(const TMagFileEvents&)>& write)
-{
-    TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
-    auto batch = begin(Activity::RunningBatch);
-    bool restored = false;
-    const auto restore = [this, meter, &restored, &batch] {
-        if (std::exchange(restored, true))
-            return;
-        batch.restore();
-        if (meter)
-            meter->hide();
-        if (txForm().state() == TableState::Edit || txForm().state() == TableState::Insert)
-            txForm().cancel();
-        UpdateToolbar();
-    };
-    const auto frame = qScopeGuard([this, &restore] {
-        try {
-            restore();
-        } catch (const std::exception&) {
-            // The flag and the meter are back; the table keeps whatever state it has.
-        }
-        focusControl(Descriptor().screen.tinControl);
-    });
-
-    TMagFileEvents events;
-    events.opened = [this, meter](const QString&) {
-        if (!meter)
-            return;
-        meter->setTotal(RecordCount());
-        meter->setCompleted(0);
-        meter->show();
-    };
-    events.progress = [meter](int done, int total) {
-        if (!meter)
-            return;
-        if (meter->total() != total)
-            meter->setTotal(total);
-        meter->setCompleted(done);
-    };
-    events.closed = restore;
-    write(events);
+    return m_window.txForm();
 }

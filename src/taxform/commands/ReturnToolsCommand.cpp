@@ -2,14 +2,15 @@
 // filter to VOID, Kill This File, Assign Account Numbers, Update Taxpayer Database and Verify,
 // and the small tools beside them (Address Verification, Print Window, User Information).
 
-#include "ReturnEntryWindow.h"
+#include "ReturnToolsCommand.h"
 
-#include "FilterDialog.h"
-#include "SelectRangeDialog.h"
+#include "taxform/ReturnEntryWindow.h"
+
+#include "taxform/FilterDialog.h"
+#include "taxform/SelectRangeDialog.h"
 
 #include "common/DialogRunner.h"
 #include "common/WarningLogDialog.h"
-#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/MessageFormat.h"
@@ -53,60 +54,55 @@ const IndicatorTool kIndicatorTools[] = {
 
 // --- the batch frame ---------------------------------------------------------------------------
 
-void TReturnEntryWindow::RunBatch(const std::function<void()>& work, bool withMeter)
+void TReturnToolsCommand::runBatch(const std::function<void()>& work, bool withMeter)
 {
-    TqyMain* main = mainWindow();
-    TNeatoMeter* meter = withMeter && main ? main->Meter() : nullptr;
-    const QString bookmark = m_table.bookmark();
-    const QString order = m_table.indexName();
+    const QString bookmark = table().bookmark();
+    const QString order = table().indexName();
     ScopedCursor hourglass;
-    auto batch = begin(Activity::RunningBatch);
-    m_table.disableControls();
+    auto batch = m_window.begin(TTaxChild::Activity::RunningBatch);
+    table().disableControls();
     const auto restore = qScopeGuard([&] {
-        if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
-            m_table.cancel();
-        while (m_table.controlsDisabled())
-            m_table.enableControls();
+        if (table().state() == TableState::Edit || table().state() == TableState::Insert)
+            table().cancel();
+        while (table().controlsDisabled())
+            table().enableControls();
         batch.restore();
         hourglass.restore();
-        if (meter)
-            meter->hide();
+        if (withMeter)
+            m_window.shell().hideMeter();
         try {
-            m_table.setIndexName(order);
-            if (bookmark.isEmpty() || !m_table.gotoBookmark(bookmark))
-                m_table.refresh();
+            table().setIndexName(order);
+            if (bookmark.isEmpty() || !table().gotoBookmark(bookmark))
+                table().refresh();
         } catch (const std::exception&) {
             // The window shows the table as the next refresh finds it.
         }
-        DataSourceStateChange();
-        ShowRecordNumber();
-        focusControl(Descriptor().screen.firstControl);
+        m_window.DataSourceStateChange();
+        m_window.ShowRecordNumber();
+        m_window.focusControl(m_window.Descriptor().screen.firstControl);
     });
-    if (meter) {
-        meter->setTotal(std::max(1, RecordCount()));
-        meter->setCompleted(0);
-        meter->show();
-    }
+    if (withMeter)
+        m_window.shell().startMeter(std::max(1, m_window.RecordCount()));
     work();
 }
 
-void TReturnEntryWindow::RunStatementsOnTable(const std::vector<TSqlPart>& statements)
+void TReturnToolsCommand::runStatementsOnTable(const std::vector<TSqlPart>& statements)
 {
-    RunBatch([&] {
+    runBatch([&] {
         // The statements change rows under the cursor, which reads them again afterwards.
-        RunStatements(m_table.database(), statements);
+        RunStatements(table().database(), statements);
     });
 }
 
 // --- indicator tools -----------------------------------------------------------------------------
 
-std::optional<TReturnRange> TReturnEntryWindow::PromptRange(const QString& title)
+std::optional<TReturnRange> TReturnToolsCommand::promptRange(const QString& title)
 {
-    TfmSelectRangeDlg dialog(this);
-    dialog.setWindowTitle(title + windowTitle() + QLatin1Char(')'));
-    dialog.SetFormName(formName());
-    dialog.SetTable(m_table);
-    const QStringList keys = m_table.indexFieldNames();
+    TfmSelectRangeDlg dialog(&m_window);
+    dialog.setWindowTitle(title + m_window.windowTitle() + QLatin1Char(')'));
+    dialog.SetFormName(m_window.formName());
+    dialog.SetTable(table());
+    const QStringList keys = table().indexFieldNames();
     if (!keys.isEmpty())
         dialog.SetDefaultFilter(keys.first());
     if (runDialog(dialog) != QDialog::Accepted)
@@ -114,28 +110,28 @@ std::optional<TReturnRange> TReturnEntryWindow::PromptRange(const QString& title
     return dialog.Range();
 }
 
-void TReturnEntryWindow::RunIndicatorTool(int tool)
+void TReturnToolsCommand::indicatorTool(int tool)
 {
     const IndicatorTool& spec = kIndicatorTools[tool];
     // The Summary flag marks a return for its family's transmittal.
     const QString title =
         QString::fromLatin1(spec.title)
             .replace(QStringLiteral("\"1096\""),
-                     QLatin1Char('"') + Descriptor().transmittal + QLatin1Char('"'));
-    const std::optional<TReturnRange> range = PromptRange(title);
+                     QLatin1Char('"') + m_window.Descriptor().transmittal + QLatin1Char('"'));
+    const std::optional<TReturnRange> range = promptRange(title);
     if (!range)
         return;
-    RunStatementsOnTable({IndicatorStatement(m_table.definition(), spec.command, *range)});
+    runStatementsOnTable({IndicatorStatement(table().definition(), spec.command, *range)});
 }
 
 // --- the filter to VOID ------------------------------------------------------------------------
 
-void TReturnEntryWindow::muMainToolsFilterRecordsClick()
+void TReturnToolsCommand::filterRecords()
 {
-    TfmFilterDialog dialog(this);
-    dialog.setWindowTitle(windowTitle() + QStringLiteral(" Filtering Constraints"));
+    TfmFilterDialog dialog(&m_window);
+    dialog.setWindowTitle(m_window.windowTitle() + QStringLiteral(" Filtering Constraints"));
     dialog.ClearFilter();
-    dialog.SetFields(FilterFields(Descriptor(), m_table.definition()));
+    dialog.SetFields(FilterFields(m_window.Descriptor(), table().definition()));
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     const TVoidFilter filter = dialog.Filter();
@@ -150,42 +146,43 @@ void TReturnEntryWindow::muMainToolsFilterRecordsClick()
     if (!ConfirmProceed(warning))
         return;
     const std::vector<TSqlPart> statements =
-        VoidFilterStatements(Descriptor(), m_table.definition(), filter);
-    shell().showProgressBalloon(QStringLiteral("Applying filter..."), windowTitle(), 10000,
-                                RecordCount());
-    const auto hideBalloon = qScopeGuard([this] { shell().showBalloon(QString(), QString()); });
-    RunStatementsOnTable(statements);
+        VoidFilterStatements(m_window.Descriptor(), table().definition(), filter);
+    m_window.shell().showProgressBalloon(QStringLiteral("Applying filter..."),
+                                         m_window.windowTitle(), 10000, m_window.RecordCount());
+    const auto hideBalloon =
+        qScopeGuard([this] { m_window.shell().showBalloon(QString(), QString()); });
+    runStatementsOnTable(statements);
 }
 
 // --- Kill This File ------------------------------------------------------------------------------
 
-void TReturnEntryWindow::muMainToolsKillThisFileClick()
+void TReturnToolsCommand::killThisFile()
 {
     if (!ConfirmDeleteAllReturns())
         return;
     ScopedCursor hourglass;
-    m_table.disableControls();
+    table().disableControls();
     const auto reopen = qScopeGuard([this, &hourglass] {
         try {
-            if (!m_table.isActive())
-                m_table.open();
+            if (!table().isActive())
+                table().open();
         } catch (const std::exception&) {
             // The window stays closed; its next activation says why.
         }
-        while (m_table.controlsDisabled())
-            m_table.enableControls();
+        while (table().controlsDisabled())
+            table().enableControls();
         hourglass.restore();
-        DataSourceStateChange();
-        ShowRecordNumber();
-        focusControl(Descriptor().screen.firstControl);
+        m_window.DataSourceStateChange();
+        m_window.ShowRecordNumber();
+        m_window.focusControl(m_window.Descriptor().screen.firstControl);
     });
     try {
-        m_table.close();
-        Query empty(m_table.database());
-        empty.prepare(QStringLiteral("DELETE FROM %1").arg(m_table.definition().name));
+        table().close();
+        Query empty(table().database());
+        empty.prepare(QStringLiteral("DELETE FROM %1").arg(table().definition().name));
         empty.exec();
-        shell().showBalloon(windowTitle(),
-                            QStringLiteral("All returns have been successfully deleted"));
+        m_window.shell().showBalloon(m_window.windowTitle(),
+                                     QStringLiteral("All returns have been successfully deleted"));
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
@@ -196,39 +193,28 @@ void TReturnEntryWindow::muMainToolsKillThisFileClick()
 
 // --- Assign Account Numbers and Update Taxpayer Database ----------------------------------------
 
-void TReturnEntryWindow::muMainToolsAssignClick()
-{
-    AssignNumbers(QStringLiteral("Account"), QStringLiteral("Name1"), QStringLiteral("account"));
-}
-
-void TReturnEntryWindow::AssignNumbers(const QString& field, const QString& nameField,
-                                       const QString& noun)
+void TReturnToolsCommand::assignNumbers(const QString& field, const QString& nameField,
+                                        const QString& noun)
 {
     if (!ConfirmProceed(
             QStringLiteral("A unique 10 character ") + noun +
-            QStringLiteral(" number will be assigned to each ") + recordNoun() +
+            QStringLiteral(" number will be assigned to each ") + m_window.recordNoun() +
             QStringLiteral(" \r\nfor whom ") +
             (noun.startsWith(QLatin1Char('a')) ? QStringLiteral("an ") : QStringLiteral("a ")) +
             noun + QStringLiteral(" number has not already been assigned.")))
         return;
-    RunBatch(
+    runBatch(
         [this, &field, &nameField, &noun] {
-            TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
-            m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
-            Database& db = m_table.database();
+            table().setIndexName(QStringLiteral("IX_DEFAULT"));
+            Database& db = table().database();
             db.startTransaction();
             try {
                 AssignAccountNumbers(
-                    m_table,
-                    [meter] {
-                        if (meter)
-                            meter->setCompleted(meter->completed() + 1);
-                    },
-                    field, nameField);
+                    table(), [this] { m_window.shell().stepMeter(); }, field, nameField);
                 db.commit();
             } catch (...) {
-                if (m_table.state() == TableState::Edit)
-                    m_table.cancel();
+                if (table().state() == TableState::Edit)
+                    table().cancel();
                 db.rollback();
                 throw;
             }
@@ -239,26 +225,24 @@ void TReturnEntryWindow::AssignNumbers(const QString& field, const QString& name
         true);
 }
 
-void TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick()
+void TReturnToolsCommand::updateTaxpayerDatabase()
 {
-    if (!ConfirmProceed(QStringLiteral("Each ") + recordNoun() +
+    if (!ConfirmProceed(QStringLiteral("Each ") + m_window.recordNoun() +
                         QStringLiteral("'s record will be copied to the shared taxpayer "
                                        "database.")))
         return;
-    TQYDM* dm = dataModule();
+    TQYDM* dm = m_window.dataModule();
     if (!dm)
         return;
-    RunBatch(
+    runBatch(
         [this, dm] {
-            TNeatoMeter* meter = mainWindow() ? mainWindow()->Meter() : nullptr;
-            m_table.setIndexName(QStringLiteral("IX_DEFAULT"));
-            Database& db = m_table.database();
+            table().setIndexName(QStringLiteral("IX_DEFAULT"));
+            Database& db = table().database();
             db.startTransaction();
             try {
-                for (m_table.first(); !m_table.eof(); m_table.next()) {
-                    if (meter)
-                        meter->setCompleted(meter->completed() + 1);
-                    SaveTaxpayer(m_table);
+                for (table().first(); !table().eof(); table().next()) {
+                    m_window.shell().stepMeter();
+                    m_window.SaveTaxpayer(table());
                 }
                 db.commit();
             } catch (...) {
@@ -272,34 +256,34 @@ void TReturnEntryWindow::muMainToolsUpdateTaxpayerDatabaseClick()
 
 // --- Verify --------------------------------------------------------------------------------------
 
-void TReturnEntryWindow::muMainToolsVerifyClick()
+void TReturnToolsCommand::verify()
 {
-    TfmErrorLog* log = warningLog();
+    TfmErrorLog* log = m_window.warningLog();
     log->ClearLog();
-    log->setWindowTitle(windowTitle() + QStringLiteral(" Warning Log"));
-    if (ConfirmVerifyFile(windowTitle()) != IDYES)
+    log->setWindowTitle(m_window.windowTitle() + QStringLiteral(" Warning Log"));
+    if (ConfirmVerifyFile(m_window.windowTitle()) != IDYES)
         return;
-    const QString bookmark = m_table.bookmark();
-    m_table.disableControls();
+    const QString bookmark = table().bookmark();
+    table().disableControls();
     ScopedCursor hourglass;
     const auto restore = qScopeGuard([this, &bookmark, &hourglass] {
         hourglass.restore();
-        while (m_table.controlsDisabled())
-            m_table.enableControls();
+        while (table().controlsDisabled())
+            table().enableControls();
         try {
-            if (bookmark.isEmpty() || !m_table.gotoBookmark(bookmark))
-                m_table.refresh();
+            if (bookmark.isEmpty() || !table().gotoBookmark(bookmark))
+                table().refresh();
         } catch (const std::exception&) {
         }
-        DataSourceStateChange();
-        ShowRecordNumber();
+        m_window.DataSourceStateChange();
+        m_window.ShowRecordNumber();
     });
 
     auto* progress = new TqyProgress(QApplication::activeWindow());
     progress->setAttribute(Qt::WA_DeleteOnClose, false);
     const auto dropProgress = qScopeGuard([progress] { delete progress; });
     progress->setWindowTitle(LoadStr(VerifyingCaption));
-    const int total = RecordCount();
+    const int total = m_window.RecordCount();
     progress->setTotal(total);
     progress->setPosition(0);
     progress->setDescription(FormatText(LoadStr(TotalRecordsText), {total}));
@@ -316,15 +300,16 @@ void TReturnEntryWindow::muMainToolsVerifyClick()
         }
     };
     try {
-        Table& client = ClientRow();
+        Table& client = m_window.ClientRow();
         for (const QString& line : VerifyClient(client))
             log->AddLine(line);
         const bool corrected = client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
         const bool cfsp = client.fieldByName(QStringLiteral("CFSP")).asBool();
-        for (m_table.first(); !m_table.eof(); m_table.next()) {
+        for (table().first(); !table().eof(); table().next()) {
             progress->step();
             QCoreApplication::processEvents();
-            for (const QString& line : VerifyReturn(m_table, Descriptor(), corrected, cfsp))
+            for (const QString& line :
+                 VerifyReturn(table(), m_window.Descriptor(), corrected, cfsp))
                 log->AddLine(line);
         }
     } catch (...) {
@@ -337,31 +322,31 @@ void TReturnEntryWindow::muMainToolsVerifyClick()
 // --- the small tools
 // -------------------------------------------------------------------------------
 
-void TReturnEntryWindow::muMainToolsAddressVerificationClick()
+void TReturnToolsCommand::addressVerification()
 {
-    if (!m_table.isActive())
+    if (!table().isActive())
         return;
     const auto text = [this](const char* field) {
-        return m_table.fieldByName(QString::fromLatin1(field)).asString();
+        return table().fieldByName(QString::fromLatin1(field)).asString();
     };
-    VerifyAddressUsps(this, text("Street"), text("Street2"), text("Apartment"), text("City"),
-                      text("State"), text("Zip"));
+    m_window.VerifyAddressUsps(&m_window, text("Street"), text("Street2"), text("Apartment"),
+                               text("City"), text("State"), text("Zip"));
 }
 
-void TReturnEntryWindow::muMainToolsPrintWindowClick()
+void TReturnToolsCommand::userInformation()
 {
-    PrintWindow();
-}
-
-void TReturnEntryWindow::muMainFileUserInformationClick()
-{
-    if (!m_table.isActive())
+    if (!table().isActive())
         return;
-    TfmUserInfo info(this);
-    info.SetRecordState(m_table.state() == TableState::Insert);
-    info.SetCreateUser(m_table.fieldByName(QStringLiteral("CreateUser")).asString());
-    info.SetCreateDate(m_table.fieldByName(QStringLiteral("CreateDate")).asDateTime());
-    info.SetUpdateUser(m_table.fieldByName(QStringLiteral("UpdateUser")).asString());
-    info.SetUpdateDate(m_table.fieldByName(QStringLiteral("UpdateDate")).asDateTime());
+    TfmUserInfo info(&m_window);
+    info.SetRecordState(table().state() == TableState::Insert);
+    info.SetCreateUser(table().fieldByName(QStringLiteral("CreateUser")).asString());
+    info.SetCreateDate(table().fieldByName(QStringLiteral("CreateDate")).asDateTime());
+    info.SetUpdateUser(table().fieldByName(QStringLiteral("UpdateUser")).asString());
+    info.SetUpdateDate(table().fieldByName(QStringLiteral("UpdateDate")).asDateTime());
     runDialog(info);
+}
+
+Table& TReturnToolsCommand::table()
+{
+    return m_window.txForm();
 }

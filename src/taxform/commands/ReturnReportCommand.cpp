@@ -1,10 +1,11 @@
 // The report commands of the entry windows: the control report and the register listings over
 // the window's own table, and the reports over a work table filled from it, previewed or
 // printed at once.
-#include "ReturnEntryWindow.h"
+#include "ReturnReportCommand.h"
+
+#include "taxform/ReturnEntryWindow.h"
 
 #include "common/PrinterInfo.h"
-#include "controls/Meter.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
@@ -18,105 +19,92 @@
 
 #include <QScopeGuard>
 
-void TReturnEntryWindow::muMainFilePrintControlClick()
+void TReturnReportCommand::controlReport()
 {
-    const TControlReportLayout* layout = ControlReportLayout(Descriptor().formType);
+    TReturnEntryWindow& w = m_window;
+    const TControlReportLayout* layout = ControlReportLayout(w.Descriptor().formType);
     if (!layout) {
         ShowNotAvailable(QStringLiteral("Control Report"));
         return;
     }
     if (TReportForm::IsRunning(QString::fromLatin1(layout->formName)))
         return; // its preview is still open
-    const bool printNow = AskDestinationControlReport();
-    RunReport(printNow, Descriptor().screen.firstControl, [this, layout] {
-        return std::make_unique<TControlReport>(*layout, m_table, ClientRow());
+    const bool printNow = w.AskDestinationControlReport();
+    run(printNow, w.Descriptor().screen.firstControl, [&w, layout] {
+        return std::make_unique<TControlReport>(*layout, w.txForm(), w.ClientRow());
     });
 }
 
-void TReturnEntryWindow::muMainFileRegisterListingClick()
+void TReturnReportCommand::registerListing(RegisterVariant variant)
 {
-    RunRegister(RegisterVariant::All);
-}
-
-void TReturnEntryWindow::muMainFileMissingTINReportClick()
-{
-    RunRegister(RegisterVariant::MissingTin);
-}
-
-void TReturnEntryWindow::muMainFileTINErrorReportClick()
-{
-    if (!bulkTinApplies())
+    TReturnEntryWindow& w = m_window;
+    if (variant == RegisterVariant::TinErrors && !w.bulkTinApplies())
         ShowErrorFmt(QStringLiteral("Pursuant to IRS Publication 2108A, TIN Matching\r\ndoes not "
                                     "apply to recipients of Form %s"),
-                     {formName()});
-    RunRegister(RegisterVariant::TinErrors);
-}
-
-void TReturnEntryWindow::RunRegister(RegisterVariant variant)
-{
-    const QString name = RegisterFormName(Descriptor().formType);
+                     {w.formName()});
+    const QString name = RegisterFormName(w.Descriptor().formType);
     if (name.isEmpty()) {
         ShowNotAvailable(QStringLiteral("Register Listing"));
         return;
     }
     if (TReportForm::IsRunning(name))
         return;
-    const bool printNow = variant == RegisterVariant::MissingTin  ? AskDestinationMissingTin()
-                          : variant == RegisterVariant::TinErrors ? AskDestinationTinError()
-                                                                  : AskDestinationRegister();
+    const bool printNow = variant == RegisterVariant::MissingTin  ? w.AskDestinationMissingTin()
+                          : variant == RegisterVariant::TinErrors ? w.AskDestinationTinError()
+                                                                  : w.AskDestinationRegister();
     // The register hands the focus back to the TIN (the W-2c's SSN edit).
-    RunReport(printNow, Descriptor().screen.tinControl, [this, variant] {
+    run(printNow, w.Descriptor().screen.tinControl, [&w, variant] {
         std::unique_ptr<TrptRegister> report =
-            MakeRegister(Descriptor().formType, m_table, ClientRow());
+            MakeRegister(w.Descriptor().formType, w.txForm(), w.ClientRow());
         report->SetMissingTIN(variant == RegisterVariant::MissingTin);
         report->SetTINMatchingErrors(variant == RegisterVariant::TinErrors);
         return report;
     });
 }
 
-void TReturnEntryWindow::RunReport(bool printNow, const QString& focusAfter,
-                                   const std::function<std::unique_ptr<TReportForm>()>& create)
+void TReturnReportCommand::run(bool printNow, const QString& focusAfter,
+                               const std::function<std::unique_ptr<TReportForm>()>& create)
 {
-    if (m_table.state() == TableState::Edit || m_table.state() == TableState::Insert)
-        postRecord(); // a refused save ends the command with its message
-    if (m_table.state() != TableState::Browse)
-        m_table.cancel();
+    TReturnEntryWindow& w = m_window;
+    Table& table = w.txForm();
+    if (table.state() == TableState::Edit || table.state() == TableState::Insert)
+        w.postRecord(); // a refused save ends the command with its message
+    if (table.state() != TableState::Browse)
+        table.cancel();
 
-    TqyMain* main = mainWindow();
+    TqyMain* main = w.mainWindow();
     std::unique_ptr<ScopedCursor> cursor =
         std::make_unique<ScopedCursor>(printNow ? Qt::BusyCursor : Qt::WaitCursor);
-    const QString bookmark = m_table.bookmark();
+    const QString bookmark = table.bookmark();
     std::unique_ptr<TReportForm> report;
     std::unique_ptr<ScopedValue<bool>> printing;
-    TNeatoMeter* meter = main ? main->Meter() : nullptr;
     // The window comes back whatever ends the run: the report (and a variant's filter) gone,
     // its controls on, on the return it showed, the tool bar usable again.
     const auto restore = qScopeGuard([&] {
         report.reset();
         printing.reset();
-        while (m_table.controlsDisabled())
-            m_table.enableControls();
+        while (table.controlsDisabled())
+            table.enableControls();
         try {
-            if (bookmark.isEmpty() || !m_table.gotoBookmark(bookmark))
-                m_table.refresh();
+            if (bookmark.isEmpty() || !table.gotoBookmark(bookmark))
+                table.refresh();
         } catch (const std::exception&) {
             // The remembered return went meanwhile; the table is shown afresh.
             try {
-                m_table.refresh();
+                table.refresh();
             } catch (const std::exception&) {
             }
         }
-        if (meter)
-            meter->hide();
-        focusControl(focusAfter);
+        w.shell().hideMeter();
+        w.focusControl(focusAfter);
         cursor.reset();
         if (main)
             main->SetToolbarEnabled(true);
         try {
-            if (m_table.state() == TableState::Edit)
-                m_table.cancel();
-            DataSourceStateChange();
-            ShowRecordNumber();
+            if (table.state() == TableState::Edit)
+                table.cancel();
+            w.DataSourceStateChange();
+            w.ShowRecordNumber();
         } catch (const std::exception&) {
         }
     });
@@ -130,8 +118,8 @@ void TReturnEntryWindow::RunReport(bool printNow, const QString& focusAfter,
                                                            : prefs.GDIReport;
     TPrinterInfo info;
     GetPrinterInfo(printerName, info);
-    m_table.disableControls();
-    printing.reset(new ScopedValue<bool>(begin(Activity::Printing)));
+    table.disableControls();
+    printing.reset(new ScopedValue<bool>(w.begin(TTaxChild::Activity::Printing)));
     report->SetPrinterIndex(info.PrinterIndex);
     if (!printNow) {
         cursor.reset();
@@ -139,34 +127,30 @@ void TReturnEntryWindow::RunReport(bool printNow, const QString& focusAfter,
         return;
     }
     // A long report shows how far it is.
-    if (meter) {
-        report->onPrintProgress = [meter](int done, int total) {
-            meter->setTotal(total);
-            meter->setCompleted(done);
-            meter->show();
-        };
-    }
+    report->onPrintProgress = [&w](int done, int total) { w.shell().moveMeter(done, total); };
     report->Print();
 }
 
-void TReturnEntryWindow::RunWorkTableReport(
+void TReturnReportCommand::runWorkTable(
     const QString& reportName, const QString& caption,
     const std::function<std::unique_ptr<TReportWorkTable>(Database&)>& makeTable,
     const std::function<std::unique_ptr<TReportForm>(TReportWorkTable&)>& create,
     const std::function<bool()>& ask)
 {
-    if (TReportForm::IsRunning(reportName) || !m_table.isActive())
+    TReturnEntryWindow& w = m_window;
+    Table& table = w.txForm();
+    if (TReportForm::IsRunning(reportName) || !table.isActive())
         return;
     const int destination = AskReportDestination(caption);
     if (destination < 0 || (ask && !ask()))
         throw EAbort();
-    TQYDM* dm = dataModule();
+    TQYDM* dm = w.dataModule();
     if (!dm)
         return;
     const bool printNow = destination == 1;
     std::unique_ptr<TReportWorkTable> work = makeTable(dm->WorkDatabase);
     // The work table outlives the report, which the run frees first.
-    RunReport(printNow, Descriptor().screen.firstControl, [&]() -> std::unique_ptr<TReportForm> {
+    run(printNow, w.Descriptor().screen.firstControl, [&]() -> std::unique_ptr<TReportForm> {
         try {
             work->create();
         } catch (const EAbort&) {
@@ -177,13 +161,13 @@ void TReturnEntryWindow::RunWorkTableReport(
         }
         int rows = 0;
         {
-            ctx().shell().setMessage(QStringLiteral("Preparing report..."));
-            m_table.disableControls();
-            const auto cleared = qScopeGuard([this] {
-                m_table.enableControls();
-                ctx().shell().clearMessage();
+            w.shell().setMessage(QStringLiteral("Preparing report..."));
+            table.disableControls();
+            const auto cleared = qScopeGuard([&w, &table] {
+                table.enableControls();
+                w.shell().clearMessage();
             });
-            rows = work->fill(m_table);
+            rows = work->fill(table);
         }
         if (rows == 0) {
             work.reset();

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QFile;
+class ScopedCursor;
+class Table;
+class TfmIRSTAX;
+class TReturnEntryWindow;
+class TRollForwardAvi;
+struct TTextImportScan;
+
+// Reports how many returns an import has written.
+using TImportProgress = std::function<void(int count)>;
+
+struct TAgencyFileImport;
+
+// The imports of an entry window: File > Import > ASCII Text File, IRSTAX, Another Client's
+// Returns and Roll Forward Prior Year, and the agency files of the families.
+class TReturnImportCommand
+{
+public:
+    explicit TReturnImportCommand(TReturnEntryWindow& window) : m_window(window) {}
+
+    void textFile();
+    void irstax();
+    // The non-void returns of this type of a client picked from the others, behind that
+    // client's password for the form.
+    void anotherClient();
+    // The client's returns of this type in last year's database.
+    void rollForward();
+    // An agency file written earlier read back into the window's returns: the file chosen, a
+    // first pass that counts and checks its records under the meter, the counts dialog, and the
+    // returns written in a second pass by meteredImport.
+    void agencyFile(const TAgencyFileImport& run);
+    // Writes returns from a file through work in one transaction, with the main window's meter
+    // and notice; Escape cancels after asking. The window comes back in the order on every path.
+    void meteredImport(const QString& order, const QString& fileName, int total, int minimum,
+                       const std::function<void(const TImportProgress&)>& work);
+    // The end of an import on every path: an open transaction rolled back, a pending return
+    // cancelled, the table read again in the order from its first return, its controls on.
+    void endImport(const QString& order);
+
+private:
+    // The text import's questions: whether only the active client's lines are taken (nothing
+    // when the user cancelled), and how the lines are written.
+    struct TTextImportMode
+    {
+        bool rollup = false;
+        bool erase = false;
+    };
+    std::optional<bool> askTextImportFilter(const QString& path, const TTextImportScan& scan);
+    std::optional<TTextImportMode> askTextImportMode();
+    // Writes returns through work in one transaction, with the import progress window and its
+    // Cancel; the window comes back on every path, and the result box shows after a commit.
+    void returnsImport(const QString& caption, int total, const QString& balloon,
+                       const std::function<void(TRollForwardAvi&)>& work);
+    Table& table() const;
+
+    TReturnEntryWindow& m_window;
+};
+
+// What an agency file read back counts in its first pass.
+struct TAgencyFileCounts
+{
+    int filers = 0;
+    int returns = 0;
+};
+
+// A family's agency file (IRSTAX, W2REPORT) read back into the window's returns.
+struct TAgencyFileImport
+{
+    QString title;  // of the open dialog
+    QString filter; // the file names offered first
+    int recordLength = 750;
+    TfmIRSTAX* dialog = nullptr;
+    // The first pass; nothing when it refused the file and said so.
+    std::function<std::optional<TAgencyFileCounts>(
+        QFile& file, const std::function<void(int)>& progress, ScopedCursor& hourglass)>
+        scan;
+    std::function<void(QFile& file, const QString& path, bool includeAmounts,
+                       const TImportProgress& progress)>
+        import;
+};

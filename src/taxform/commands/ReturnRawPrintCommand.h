@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Table;
+class TDotMatrixDlg;
+class TGenericPrinter;
+class TLaserDlg;
+class TReturnEntryWindow;
+
+// The raw print jobs of the families with raw printing: the laser copies, each a job of its own
+// on overlay pages or preprinted stock, and the dot-matrix returns and alignment sample on
+// continuous stock. What a family writes for one return comes from the window's print routines;
+// which returns print, the page breaks, the job's end and the marking are decided here.
+class TReturnRawPrintCommand
+{
+public:
+    explicit TReturnRawPrintCommand(TReturnEntryWindow& window) : m_window(window) {}
+
+    // The raw print dialogs of a family with raw printing; any other says that they are not
+    // available. Each press of a dialog's Print button runs the family's job.
+    void laserDialog(int selected);
+    void dotMatrixDialog(int selected);
+    // A new laser page at slot 0: the copy's overlay, or the page set-up without one, and the
+    // copy's font. A failure aborts the job.
+    void startLaserPage(int slot);
+
+private:
+    // The raw print routines of each press of Print: the transmittal, an alignment sample or
+    // the copies of the returns.
+    void printLaser();
+    void printDotMatrix();
+    // LaserCopies prints each ticked copy as a job of its own; DotMatrixReturns prints the
+    // selected returns in one job; DotMatrixAlignment prints a sample return that is never
+    // stored.
+    void laserCopies(TLaserDlg& dialog);
+    void dotMatrixReturns(TDotMatrixDlg& dialog);
+    void dotMatrixAlignment(TDotMatrixDlg& dialog);
+    // One raw job of the transmittal alone, titled `title`, written by `print`: the dialog
+    // says what goes on and is busy meanwhile; a failure aborts the job.
+    template <typename Dialog>
+    void rawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
+                        const std::function<void()>& print);
+    Table& table() const;
+
+    TReturnEntryWindow& m_window;
+};

@@ -910,8 +910,7 @@ void TTaxChild::showFirstUseNotice()
     const int blank = int(caption.indexOf(QLatin1Char(' ')));
     const QString form = blank < 0 ? QString() : caption.left(blank);
     const QString rest = blank < 0 ? QString() : caption.mid(blank + 1);
-    if (form.isEmpty() || form == QLatin1String("W2C") || form == QLatin1String("3921") ||
-        form == QLatin1String("3922"))
+    if (form.isEmpty() || !Descriptor().traits.firstUseNotice)
         return;
     TQYDM* dm = dataModule();
     if (dm && dm->Client.isActive() && !dm->Client.isEmpty() &&

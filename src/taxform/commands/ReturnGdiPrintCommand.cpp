@@ -89,7 +89,7 @@ void TReturnGdiPrintCommand::showDialog(int selected)
         client.fieldByName(QStringLiteral("SuppressInstructionsA")).asBool())
         dialog.SetInstructionsSwap(&*m_window.Descriptor().instructionsSwap);
     dialog.SetSingleRecord(selected);
-    dialog.SetFormType(m_window.formName());
+    dialog.SetFormType(m_window.Descriptor().formType);
     dialog.SetCanModify(m_window.txForm().canModify());
     m_window.fillDialogLabels(dialog, m_window.printJob()->printerName());
     const Preferences& prefs = ctx().prefs;

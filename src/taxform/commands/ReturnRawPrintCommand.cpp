@@ -54,7 +54,7 @@ void TReturnRawPrintCommand::laserDialog(int selected)
 
     TLaserDlg dialog(&m_window);
     dialog.SetSingleRecord(selected);
-    dialog.SetFormType(m_window.formName());
+    dialog.SetFormType(m_window.Descriptor().formType);
     dialog.SetCanModify(m_window.txForm().canModify());
     dialog.SetAutoRelease(prefs.AutoRelease);
     m_window.fillDialogLabels(dialog, job.PrinterName());
@@ -89,7 +89,7 @@ void TReturnRawPrintCommand::dotMatrixDialog(int selected)
 
     TDotMatrixDlg dialog(&m_window);
     dialog.SetSingleRecord(selected);
-    dialog.SetFormType(m_window.formName());
+    dialog.SetFormType(m_window.Descriptor().formType);
     dialog.SetCanModify(m_window.txForm().canModify());
     m_window.PrepareDotMatrixDialog(dialog);
     m_window.fillDialogLabels(dialog, m_window.m_genericPrinter->PrinterName());

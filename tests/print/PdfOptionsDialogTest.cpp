@@ -17,12 +17,9 @@ TEST(TfmPDFOptions, NamingFieldsByReturnType)
         const char* tinField;
     };
     const Case cases[] = {
-        {"1099-MISC", true, false, "TIN"},
-        {"W2", false, true, "TIN"},
-        {"W2C", false, false, "SSN"},
-        {"1099-H", false, false, "TIN"},
-        {"1098-C", false, false, "TIN"},
-        {"W2G", false, false, "TIN"},
+        {"1099-MISC", true, false, "TIN"}, {"W2", false, true, "TIN"},
+        {"W2C", false, false, "SSN"},      {"1099-H", false, false, "TIN"},
+        {"1098-C", false, false, "TIN"},   {"W2G", false, false, "TIN"},
     };
     for (const Case& c : cases) {
         TfmPDFOptions options;

@@ -3,6 +3,7 @@
 #include "core/TinFormat.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
+#include "reports/ControlReportList.h"
 
 TControlReport::TControlReport(const TControlReportLayout& layout, Table& returns, Table& client)
     : TReturnReport(QString::fromLatin1(layout.formName), QString::fromLatin1(layout.title),
@@ -47,10 +48,15 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
 
 const TControlReportLayout* ControlReportLayout(int formType)
 {
-    for (const auto* family : {&ControlReportLayouts1099(), &ControlReportLayoutsW2()})
-        for (const TControlReportLayout& row : *family)
-            if (row.formType == formType)
-                return &row;
+    static const std::vector<TControlReportLayout> rows = [] {
+        std::vector<TControlReportLayout> out;
+        for (auto layout : RegisteredControlReports)
+            out.push_back(layout());
+        return out;
+    }();
+    for (const TControlReportLayout& row : rows)
+        if (row.formType == formType)
+            return &row;
     return nullptr;
 }
 

@@ -40,12 +40,10 @@ private:
 };
 
 // The control report rows of the return types that have one so far; nullptr for another type.
+// A type's row registers itself: its file in its family's folder (`1099/ControlReport1099G.cpp`)
+// defines `TControlReportLayout <Type>ControlReport()` at the start of a line, and the build
+// lists every such function (cmake/FunctionList.cmake).
 const TControlReportLayout* ControlReportLayout(int formType);
-// The rows of each family, which ControlReportLayout looks through.
-const std::vector<TControlReportLayout>& ControlReportLayouts1099();
-const std::vector<TControlReportLayout>& ControlReportLayoutsW2();
-// The W-2c's row, which ControlReportLayoutsW2 holds beside the W-2's.
-TControlReportLayout W2cControlReportLayout();
 // The client information lines of the family: "Taxpayer ID " with the trimmed TIN (the model),
 // "TIN " with the TIN as formatted (the other members).
 TReportValue ClientTaxpayerId();

@@ -3,6 +3,7 @@
 #include "ControlReport.h"
 #include "core/FormTypeTable.h"
 #include "db/Table.h"
+#include "reports/RegisterRowList.h"
 #include "reports/w2/W2RegisterListing.h"
 #include "reports/w2/W2cRegisterListing.h"
 
@@ -106,6 +107,20 @@ void TrptRegister::SetTINMatchingErrors(bool flag)
             QStringLiteral("TIN Matching Error Register"),
             {{QStringLiteral("BulkTinResult"), FilterOp::GreaterOrEqual, QStringLiteral("1")},
              {QStringLiteral("BulkTinResult"), FilterOp::LessOrEqual, QStringLiteral("4")}});
+}
+
+const TRegisterRow* RegisterRow(int formType)
+{
+    static const std::vector<TRegisterRow> rows = [] {
+        std::vector<TRegisterRow> out;
+        for (auto row : RegisteredRegisterRows)
+            out.push_back(row());
+        return out;
+    }();
+    for (const TRegisterRow& row : rows)
+        if (row.formType == formType)
+            return &row;
+    return nullptr;
 }
 
 QString RegisterFormName(int formType)

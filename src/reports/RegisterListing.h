@@ -53,7 +53,9 @@ private:
     const TRegisterRow& m_row;
 };
 
-// The register rows of the return types that have one so far; nullptr for another type.
+// The register rows of the return types that have one so far; nullptr for another type. A
+// type's row registers itself beside its control report's: its file defines
+// `TRegisterRow <Type>RegisterRow()` at the start of a line (cmake/FunctionList.cmake).
 const TRegisterRow* RegisterRow(int formType);
 
 // The register of a return type over its window's table: its form name (empty when the type

@@ -125,7 +125,9 @@ TReportCell sumAt(double right, const QString& name, double top)
     return Below(RightAt(right, BlankTotal(name), 8), top);
 }
 
-TControlReportLayout w2()
+} // namespace
+
+TControlReportLayout FormW2ControlReport()
 {
     TControlReportLayout l;
     l.formType = ftW2;
@@ -225,12 +227,4 @@ TControlReportLayout w2()
         }
     l.summary = {1.56, summary};
     return l;
-}
-
-} // namespace
-
-const std::vector<TControlReportLayout>& ControlReportLayoutsW2()
-{
-    static const std::vector<TControlReportLayout> rows = {w2(), W2cControlReportLayout()};
-    return rows;
 }

@@ -121,7 +121,7 @@ TReportCell mark(double x, const char* side, const char* field)
 
 } // namespace
 
-TControlReportLayout W2cControlReportLayout()
+TControlReportLayout FormW2cControlReport()
 {
     TControlReportLayout l;
     l.formType = ftW2C;

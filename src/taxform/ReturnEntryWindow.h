@@ -80,6 +80,7 @@ class TReturnEntryWindow : public TTaxChild
     friend class TReturnImportCommand;
     friend class TReturnGdiPrintCommand;
     friend class TReturnRawPrintCommand;
+    friend class TReturnPrintWalk;
 
 public:
     explicit TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent = nullptr);

@@ -1,15 +1,29 @@
 // What holds for every return type, checked once over all descriptors: the descriptor agrees
 // with its table, the shared import layout, the IRS payee layout and the totals of its reports;
 // its boxes do not overlap on screen; and each of its fields is printed where the form has it.
-// A new type needs its golden files here, not a test that copies its rectangles.
+// A new type needs its golden files here, not a test that copies its rectangles. The
+// transmittals that sum the types (Form 1096, W-3, W-3c) are held against their images, their
+// raw layouts and the totals they print.
+#include "W2cFixture.h"
+#include "datastore/tables/ClientTable.h"
+#include "datastore/tables/FormW2cTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "efile/IrsRecordLayouts.h"
 #include "forms/FormDescriptor.h"
+#include "forms/w2/W2RawLayout.h"
+#include "forms/w2/W2Totals.h"
+#include "forms/w2c/W2cTokens.h"
+#include "forms/w2c/W3cTotals.h"
 #include "importfile/ImportSchemaTable.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
+#include <QPointF>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -105,8 +119,9 @@ TEST_P(EveryDescriptor, FieldsAreThoseOfItsTable)
 // cover each other beyond their shared one-pixel border.
 TEST_P(EveryDescriptor, BoxesDoNotOverlapOnScreen)
 {
-    // The wage forms show some boxes in turn (a foreign address, the state page), which their
-    // descriptors do not state yet; only their other checks apply.
+    // The wage forms show some boxes in turn (a foreign address in place of the domestic one's
+    // boxes, the W-2c's state lines in place of its boxes 1 to 14), which their descriptors do
+    // not state yet; only their other checks apply.
     const bool boxesInTurn = d.formType == ftW2 || d.formType == ftW2C;
     QSet<int> tabOrders;
     QSet<QString> controls;
@@ -276,5 +291,312 @@ TEST_P(EveryDescriptor, RollForwardAndFileListsNameItsFields)
 
 INSTANTIATE_TEST_SUITE_P(ReturnTypes, EveryDescriptor, ::testing::Range(0, ReturnTypeCount),
                          typeName);
+
+// --- the transmittals -------------------------------------------------------------------------
+
+// Where a form image places its values: "token" and "check" lines of its layout file, by token.
+std::map<QString, QPointF> imagePlaces(const char* formId)
+{
+    QFile file(QStringLiteral(QY_FORM_LAYOUTS "/%1.form").arg(QLatin1String(formId)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << formId;
+    static const QRegularExpression line(
+        QStringLiteral(R"(^(?:token|check)\s+(\S+)\s+(\S+)\s+(~\S+)\s*$)"));
+    std::map<QString, QPointF> places;
+    for (const QString& text : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text.trimmed());
+        if (m.hasMatch())
+            places[m.captured(3)] = QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return places;
+}
+
+// The type boxes of the Form 1096 image ("~A" for 1099-MISC) by type code: their row (1 or 2,
+// from the top) and their left edge.
+struct TypeBox
+{
+    int row;
+    double x;
+};
+std::map<QString, TypeBox> form1096TypeBoxes()
+{
+    std::map<QString, QPointF> checks = imagePlaces("1096");
+    std::erase_if(checks, [](const auto& check) { return check.first.size() != 2; });
+    std::vector<double> rows;
+    for (const auto& [token, at] : checks)
+        rows.push_back(at.y());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::map<QString, TypeBox> boxes;
+    for (const auto& [token, at] : checks)
+        boxes[token.mid(1)] = {int(std::find(rows.begin(), rows.end(), at.y()) - rows.begin()) + 1,
+                               at.x()};
+    return boxes;
+}
+
+// Each type goes with one of the transmittals. A Form 1096 type has its type box on the image,
+// in the row its descriptor names.
+TEST_P(EveryDescriptor, TransmittalHasTheTypesBox)
+{
+    const QStringList transmittals{QStringLiteral("1096"), QStringLiteral("W-3"),
+                                   QStringLiteral("W-3c")};
+    ASSERT_TRUE(transmittals.contains(d.transmittal)) << d.transmittal.toStdString();
+    if (d.transmittal != QLatin1String("1096")) {
+        EXPECT_EQ(0, d.form1096Row);
+        return;
+    }
+    const auto boxes = form1096TypeBoxes();
+    const auto box = boxes.find(d.returnTypeCode);
+    ASSERT_NE(boxes.end(), box) << "no box on the Form 1096 image";
+    EXPECT_EQ(box->second.row, d.form1096Row);
+    // Box 4 of the raw 1096 prints the federal tax of a type whose totals add one up.
+    if (!d.federalField.isEmpty()) {
+        EXPECT_TRUE(d.raw.laser.empty() || d.raw.laser1096Federal) << "by the laser printer";
+        EXPECT_TRUE(d.raw.dot.empty() || d.raw.dot1096Federal) << "by the dot-matrix printer";
+    }
+}
+
+// Where each way of printing Form 1096 ticks a type's box: a column and a row of its own units
+// and the width of the mark in columns; none where that way does not print the type.
+struct TypeMarkWay
+{
+    const char* name;
+    std::optional<QPointF> (*at)(const TFormDescriptor& d);
+    double (*width)(const TFormDescriptor& d);
+};
+const TypeMarkWay typeMarkWays[] = {
+    {"preprinted",
+     [](const TFormDescriptor& d) {
+         return d.form1096Column > 0 ? std::optional(QPointF(d.form1096Column, d.form1096Row))
+                                     : std::nullopt;
+     },
+     [](const TFormDescriptor&) { return 1.0; }},
+    {"laser",
+     [](const TFormDescriptor& d) {
+         return d.raw.laser.empty()
+                    ? std::nullopt
+                    : std::optional(QPointF(d.raw.laser1096TypeColumn, d.raw.laser1096TypeRow));
+     },
+     [](const TFormDescriptor&) { return 10.0 / 12; }},
+    {"dot matrix",
+     [](const TFormDescriptor& d) {
+         return d.raw.dot.empty()
+                    ? std::nullopt
+                    : std::optional(QPointF(d.raw.dot1096TypeColumn, d.raw.dot1096TypeLine));
+     },
+     [](const TFormDescriptor& d) { return double(d.raw.dot1096TypeMark.size()); }},
+};
+
+// Each way ticks the types' boxes where the image has them: the types of one row of the image
+// on one printed row, left to right as on the image and apart; the second row below the first.
+TEST(Form1096, EachTypeTicksItsOwnBoxAsTheImagePlacesIt)
+{
+    const auto boxes = form1096TypeBoxes();
+    for (const TypeMarkWay& way : typeMarkWays) {
+        SCOPED_TRACE(way.name);
+        std::vector<std::pair<TypeBox, const TFormDescriptor*>> placed;
+        for (int type = 0; type < ReturnTypeCount; ++type) {
+            const TFormDescriptor& d = *FormDescriptorOf(type);
+            if (d.transmittal == QLatin1String("1096") && way.at(d))
+                placed.emplace_back(boxes.at(d.returnTypeCode), &d);
+        }
+        ASSERT_GE(placed.size(), 2u);
+        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.first.row, a.first.x) < std::pair(b.first.row, b.first.x);
+        });
+        for (std::size_t i = 1; i < placed.size(); ++i) {
+            const TFormDescriptor& left = *placed[i - 1].second;
+            const TFormDescriptor& right = *placed[i].second;
+            SCOPED_TRACE(left.formName.toStdString() + " then " + right.formName.toStdString());
+            const QPointF a = *way.at(left), b = *way.at(right);
+            if (placed[i - 1].first.row == placed[i].first.row) {
+                EXPECT_LT(std::abs(a.y() - b.y()), 1.0);
+                EXPECT_GE(b.x(), a.x() + way.width(left));
+            } else {
+                EXPECT_GE(b.y(), a.y() + 1.0);
+            }
+        }
+    }
+}
+
+// The W-3 on a raw printer: its items, the last row the form has, the columns of the page and
+// how many columns a character takes.
+struct W3RawCase
+{
+    const char* name;
+    std::span<const TW2RawItem> (*items)();
+    float lastRow;
+    float columns;
+    float characterColumns;
+};
+const W3RawCase w3RawCases[] = {
+    {"laser", W3LaserLayout, 66, 80, 10.0f / 12}, // rows of 1/6 inch, 12 characters an inch
+    {"dot matrix", W3DotLayout, W3DotLines, 80, 1},
+};
+
+void PrintTo(const W3RawCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class W3RawLayout : public ::testing::TestWithParam<W3RawCase>
+{
+protected:
+    const TableDef client = Client_f::DefineTable();
+
+    // The widest text an item writes, in characters.
+    int characters(const TW2RawItem& item) const
+    {
+        using V = TW2RawItem::Value;
+        const FieldDef* field = client.field(QLatin1String(item.field));
+        switch (item.value) {
+        case V::W3Amount:
+        case V::ClientAmount:
+            return int(QString::fromLatin1(item.mask).section(QLatin1Char(';'), 0, 0).size());
+        case V::ClientText:
+        case V::ClientPhone:
+            return item.cut > 0 ? item.cut : field ? field->size : 0;
+        case V::ClientCityLine:
+            return std::max(item.cut, item.cityWidth);
+        case V::W3Text:
+            return item.cut > 0                          ? item.cut
+                   : qstrcmp(item.field, "State") == 0   ? 2
+                   : qstrcmp(item.field, "StateId") == 0 ? 15
+                                                         : int(qstrlen(ThirdPartySickPayRecap));
+        case V::W3Count:
+            return 7;
+        case V::EmployerTin:
+        case V::OtherEin:
+            return 10; // "12-3456789"
+        default:
+            return 1; // a mark
+        }
+    }
+};
+
+// Every item prints what the W-3 has: a field of the client's of the kind the item reads, a
+// figure or text of the W-3 totals, or the employer's TINs and count; nothing of one W-2.
+// Every W-3 figure is printed.
+TEST_P(W3RawLayout, ItemsPrintTheClientAndTheTotals)
+{
+    using V = TW2RawItem::Value;
+    const auto expectClientField = [&](const TW2RawItem& item, FieldType type) {
+        const FieldDef* field = client.field(QLatin1String(item.field));
+        ASSERT_NE(nullptr, field) << item.field;
+        EXPECT_EQ(type, field->type) << item.field;
+    };
+    QStringList figures;
+    for (const TW2RawItem& item : GetParam().items()) {
+        switch (item.value) {
+        case V::ClientText:
+        case V::ClientPhone:
+            expectClientField(item, FieldType::Text);
+            break;
+        case V::ClientMark:
+            expectClientField(item, FieldType::Boolean);
+            break;
+        case V::ClientAmount:
+            expectClientField(item, FieldType::Currency);
+            break;
+        case V::W3Amount:
+            EXPECT_TRUE(W3Figure(TW3Totals(), item.field)) << item.field;
+            figures.append(QLatin1String(item.field));
+            break;
+        case V::W3Text:
+            EXPECT_TRUE(W3Text(TW3Totals(), item.field)) << item.field;
+            break;
+        case V::W3Count:
+        case V::EmployerTin:
+        case V::OtherEin:
+        case V::EmployerKind:
+        case V::ClientCityLine:
+            break;
+        default:
+            ADD_FAILURE() << "a value of a W-2 at " << item.row << ", " << item.column;
+        }
+    }
+    std::sort(figures.begin(), figures.end());
+    QStringList all = W3FigureNames();
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, figures);
+}
+
+// Every item lies on the form and no two cover each other: a text stands from its row to the
+// next, from its column as far as its widest value reaches.
+TEST_P(W3RawLayout, ItemsLieOnTheFormApart)
+{
+    const W3RawCase& c = GetParam();
+    const std::span<const TW2RawItem> items = c.items();
+    const auto right = [&](const TW2RawItem& item) {
+        return item.column + float(characters(item)) * c.characterColumns;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TW2RawItem& item = items[i];
+        SCOPED_TRACE(std::to_string(item.row) + ", " + std::to_string(item.column));
+        EXPECT_GE(item.row, c.characterColumns < 1 ? 0.0f : 1.0f);
+        EXPECT_LE(item.row, c.lastRow);
+        EXPECT_GE(item.column, 0.0f);
+        EXPECT_LE(right(item), c.columns);
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const TW2RawItem& other = items[j];
+            if (std::abs(item.row - other.row) < 1 && item.column < right(other) &&
+                other.column < right(item)) {
+                ADD_FAILURE() << "covers the item at " << other.row << ", " << other.column;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, W3RawLayout, ::testing::ValuesIn(w3RawCases),
+                         [](const ::testing::TestParamInfo<W3RawCase>& info) {
+                             return info.param.characterColumns < 1 ? "Laser" : "DotMatrix";
+                         });
+
+// Form W-3c prints from its image: each of its tokens has a value, and each amount box (the
+// previous and the correct side) prints a total of its own. Every box of one W-2c corrects
+// something, each amount with a value no other has.
+class FormW3c : public W2cFixture
+{
+};
+
+TEST_F(FormW3c, EveryTokenPrintsAndEachAmountBoxATotalOfItsOwn)
+{
+    W2Values values{{"SSN", "123456789"}, {"Year", 2009},     {"Summary", true},
+                    {"PB12Code1", "D"},   {"CB12Code1", "D"}, {"PB12Code2", "CC"},
+                    {"CB12Code2", "CC"},  {"PState1", "NJ"},  {"CState1", "NJ"}};
+    QStringList amounts;
+    for (const char* box : W2C_f::PairedBoxes)
+        amounts << QLatin1String(box);
+    amounts << QStringLiteral("B12Amt1") << QStringLiteral("B12Amt2")
+            << QStringLiteral("State1Wages") << QStringLiteral("State1Tax")
+            << QStringLiteral("Local1Wages") << QStringLiteral("Local1Tax");
+    std::vector<QByteArray> fields;
+    for (const QString& amount : amounts)
+        for (const char* side : {"P", "C"})
+            fields.push_back(side + amount.toLatin1());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        values.emplace_back(fields[i].constData(),
+                            QString::number(100 + i) + QStringLiteral(".00"));
+    addW2c(values);
+    const TW3cTotals totals = TW3cTotals::tally(*w2c, true, QString());
+    TW2cPrintContext context;
+    context.row = w2c.get();
+    context.totals = &totals;
+    context.items.previousSickPayTax = Money::fromDollars(9001);
+    context.items.correctedSickPayTax = Money::fromDollars(9002);
+
+    QSet<QString> printed;
+    for (const auto& [token, at] : imagePlaces("W3C")) {
+        SCOPED_TRACE(token.toStdString());
+        QString value;
+        EXPECT_TRUE(TW2cTokens::w3cToken(token, context, value));
+        // The amount boxes: "~1P" to "~19C", previous and correct side.
+        if (!token.endsWith(QLatin1Char('P')) && !token.endsWith(QLatin1Char('C')))
+            continue;
+        EXPECT_FALSE(value.trimmed().isEmpty());
+        EXPECT_FALSE(printed.contains(value)) << value.toStdString();
+        printed.insert(value);
+    }
+    EXPECT_FALSE(printed.isEmpty());
+}
 
 } // namespace

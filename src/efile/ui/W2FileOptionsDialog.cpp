@@ -520,12 +520,18 @@ TW2cFileOptions TfmSelectDriveW2c::W2cOptions() const
     return corrected;
 }
 
-std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption, QWidget* parent)
+namespace {
+
+// The options dialog of a wage file over the connected database, its transmitter editor one
+// click away; the options read by `options`, none when the dialog is cancelled.
+template <typename Dialog, typename Options>
+std::optional<Options> showEfileOptions(const QString& windowCaption, QWidget* parent,
+                                        Options (Dialog::*options)() const)
 {
     TQYDM* dm = TQYDM::instance();
     if (!dm || !dm->isConnected())
         ShowError(QStringLiteral("The database is not connected"));
-    TfmSelectDriveW2 dialog(*dm, parent);
+    Dialog dialog(*dm, parent);
     dialog.Prepare(windowCaption);
     dialog.editTransmitter = [&dialog](bool contact) {
         ShowTransmitterInformation(
@@ -533,21 +539,17 @@ std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption, Q
     };
     if (runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
-    return dialog.Options();
+    return (dialog.*options)();
+}
+
+} // namespace
+
+std::optional<TW2FileOptions> ShowW2EfileOptions(const QString& windowCaption, QWidget* parent)
+{
+    return showEfileOptions(windowCaption, parent, &TfmSelectDriveW2::Options);
 }
 
 std::optional<TW2cFileOptions> ShowW2cEfileOptions(const QString& windowCaption, QWidget* parent)
 {
-    TQYDM* dm = TQYDM::instance();
-    if (!dm || !dm->isConnected())
-        ShowError(QStringLiteral("The database is not connected"));
-    TfmSelectDriveW2c dialog(*dm, parent);
-    dialog.Prepare(windowCaption);
-    dialog.editTransmitter = [&dialog](bool contact) {
-        ShowTransmitterInformation(
-            contact ? TransmitterFocus::SubmitterContact : TransmitterFocus::Submitter, &dialog);
-    };
-    if (runDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.W2cOptions();
+    return showEfileOptions(windowCaption, parent, &TfmSelectDriveW2c::W2cOptions);
 }

@@ -32,7 +32,47 @@ QString w3State(const QString& code)
     return code == QLatin1String("99") ? QStringLiteral("NJ") : code;
 }
 
+// The W-3 figures by their names in the raw layouts.
+const std::pair<const char*, Money TW3Totals::*> w3Figures[] = {
+    {"Wages", &TW3Totals::Wages},           {"Federal", &TW3Totals::Federal},
+    {"SSWages", &TW3Totals::SSWages},       {"SSTax", &TW3Totals::SSTax},
+    {"MDWages", &TW3Totals::MDWages},       {"MDTax", &TW3Totals::MDTax},
+    {"SSTips", &TW3Totals::SSTips},         {"AllTips", &TW3Totals::AllTips},
+    {"AdvEIC", &TW3Totals::AdvEIC},         {"DepCare", &TW3Totals::DepCare},
+    {"Nonqual", &TW3Totals::Nonqual},       {"Deferred", &TW3Totals::Deferred},
+    {"HireExempt", &TW3Totals::HireExempt}, {"StateWages", &TW3Totals::StateWages},
+    {"StateTax", &TW3Totals::StateTax},     {"LocalWages", &TW3Totals::LocalWages},
+    {"LocalTax", &TW3Totals::LocalTax}};
+
 } // namespace
+
+std::optional<Money> W3Figure(const TW3Totals& w3, const char* name)
+{
+    for (const auto& [figure, member] : w3Figures)
+        if (qstrcmp(figure, name) == 0)
+            return w3.*member;
+    return std::nullopt;
+}
+
+QStringList W3FigureNames()
+{
+    QStringList names;
+    for (const auto& figure : w3Figures)
+        names.append(QLatin1String(figure.first));
+    return names;
+}
+
+std::optional<QString> W3Text(const TW3Totals& w3, const char* name)
+{
+    static const std::pair<const char*, QString TW3Totals::*> texts[] = {
+        {"State", &TW3Totals::State},
+        {"StateId", &TW3Totals::StateId},
+        {"RecapText", &TW3Totals::RecapText}};
+    for (const auto& [text, member] : texts)
+        if (qstrcmp(text, name) == 0)
+            return w3.*member;
+    return std::nullopt;
+}
 
 TW2Totals TW2Totals::tally(Table& w2s, Mode mode, const TEmployerStateIds& stateIds,
                            const std::function<void()>& step)

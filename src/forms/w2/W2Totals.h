@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Table;
 class TEmployerStateIds;
@@ -26,6 +27,13 @@ struct TW3Totals
     QString RecapText; // the kind of payer: empty, or ThirdPartySickPayRecap when the window
                        // was told so
 };
+
+// The W-3 figures and texts by the names the raw layouts give them (W2RawLayout): "Wages" ...
+// "LocalTax"; "State", "StateId", "RecapText". None for a name that is no figure or text. The
+// names of the figures in the order of the boxes.
+std::optional<Money> W3Figure(const TW3Totals& w3, const char* name);
+QStringList W3FigureNames();
+std::optional<QString> W3Text(const TW3Totals& w3, const char* name);
 
 // What box "Kind of Payer" of the W-3 reads for a recap of third-party sick pay.
 inline constexpr const char* ThirdPartySickPayRecap = "THIRD-PARTY SICK PAY RECAP";

@@ -2,6 +2,7 @@
 // copies from the form images with the return's values in place of the tokens, Copy A as text
 // on preprinted stock, the transmittal, and the returns marked as printed once the job ended.
 #include "ReturnGdiPrintCommand.h"
+#include "ReturnPrintWalk.h"
 #include "ReturnRawPrintCommand.h"
 
 #include "taxform/ReturnEntryWindow.h"
@@ -24,7 +25,6 @@
 #include "print/PrintFormsDialog.h"
 #include "shell/MainWindow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
@@ -238,82 +238,59 @@ void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
             ShowError(QStringLiteral("The printer could not start copy ") + label +
                       QLatin1Char('.'));
 
-        const auto cleanup = qScopeGuard([this] {
+        TReturnPrintWalk walk(m_window);
+        const auto abortOnFailure = qScopeGuard([this] {
             if (std::uncaught_exceptions() > 0 && m_window.printJob() &&
                 m_window.printJob()->printing())
                 m_window.printJob()->abortDocument();
-            while (m_window.txForm().controlsDisabled())
-                m_window.txForm().enableControls();
-            try {
-                m_window.txForm().cancel();
-            } catch (const std::exception&) {
-            }
         });
-        m_window.txForm().disableControls();
         int slot = 0;
         int batch = 0;
         printed = 0;
         bool imageMissing = false;
-        const QString selectedReturn = m_window.selectedBookmark();
-        dialog.SetMeterTotal(selectedReturn.isEmpty() ? m_window.txForm().recordCount() : 1);
-        if (selectedReturn.isEmpty() || !m_window.txForm().gotoBookmark(selectedReturn))
-            m_window.txForm().first();
         QList<qint64> copyReturns;
-        while (!m_window.txForm().eof() && !imageMissing) {
-            QApplication::processEvents();
-            if (dialog.Aborted)
-                throw EAbort();
-            dialog.StepMeter();
-            const qint64 counter =
-                m_window.txForm().fieldByName(QStringLiteral("Counter")).asInteger();
-            if (dialog.IsRecordSelected(int(counter)) &&
-                !m_window.txForm().fieldByName(QStringLiteral("Printed")).asBool() &&
-                !m_window.txForm().fieldByName(QStringLiteral("Void")).asBool() &&
-                m_window.PrintsReturn()) {
-                m_window.PrepareReturnForPrint();
-                if (formIds.isEmpty()) {
-                    if (printed > 0 && slot == 0)
+        walk.each(dialog, true, [&](qint64 counter) {
+            m_window.PrepareReturnForPrint();
+            if (formIds.isEmpty()) {
+                if (printed > 0 && slot == 0)
+                    m_window.printJob()->newPage();
+                m_window.PrintGdiReturn(slot);
+                slot = (slot + 1) % layout.formsPerPage;
+                ++printed;
+            } else {
+                if (!dialog.PdfNamingField.isEmpty())
+                    m_window.ConfigurePdfOutput(
+                        dialog.IsPDFPrinter(), dialog.PerRecipientPdf,
+                        m_window.txForm().fieldByName(dialog.PdfNamingField).asString(),
+                        dialog.PdfOutputFolder, dialog.CombinePdfs);
+                if (printed > 0 && slot == 0 && !dialog.PerRecipientPdf) {
+                    if (ctx().prefs.NewJobPerPage &&
+                        ++batch >= std::max<qint64>(1, ctx().prefs.BatchSize)) {
+                        m_window.printJob()->endDocument();
+                        batch = 0;
+                        dialog.WaitBetweenBatches();
+                        usePaperFor(int(formIds.size()));
+                        if (dialog.Aborted)
+                            throw EAbort();
+                        if (!m_window.printJob()->beginDocument(m_window.windowTitle() +
+                                                                QStringLiteral(" (") + label +
+                                                                QStringLiteral(")")))
+                            ShowError(QStringLiteral("The printer could not start copy ") + label +
+                                      QLatin1Char('.'));
+                    } else {
                         m_window.printJob()->newPage();
-                    m_window.PrintGdiReturn(slot);
-                    slot = (slot + 1) % layout.formsPerPage;
-                    ++printed;
-                } else {
-                    if (!dialog.PdfNamingField.isEmpty())
-                        m_window.ConfigurePdfOutput(
-                            dialog.IsPDFPrinter(), dialog.PerRecipientPdf,
-                            m_window.txForm().fieldByName(dialog.PdfNamingField).asString(),
-                            dialog.PdfOutputFolder, dialog.CombinePdfs);
-                    if (printed > 0 && slot == 0 && !dialog.PerRecipientPdf) {
-                        if (ctx().prefs.NewJobPerPage &&
-                            ++batch >= std::max<qint64>(1, ctx().prefs.BatchSize)) {
-                            m_window.printJob()->endDocument();
-                            batch = 0;
-                            dialog.WaitBetweenBatches();
-                            usePaperFor(int(formIds.size()));
-                            if (dialog.Aborted)
-                                throw EAbort();
-                            if (!m_window.printJob()->beginDocument(m_window.windowTitle() +
-                                                                    QStringLiteral(" (") + label +
-                                                                    QStringLiteral(")")))
-                                ShowError(QStringLiteral("The printer could not start copy ") +
-                                          label + QLatin1Char('.'));
-                        } else {
-                            m_window.printJob()->newPage();
-                        }
                     }
-                    if (!m_window.PlaceImages(formIds, slot)) {
-                        imageMissing = true;
-                        break;
-                    }
-                    ++printed;
-                    slot %= layout.formsPerPage;
                 }
-                copyReturns << counter;
+                if (!m_window.PlaceImages(formIds, slot)) {
+                    imageMissing = true;
+                    return false;
+                }
+                ++printed;
+                slot %= layout.formsPerPage;
             }
-            if (!selectedReturn.isEmpty())
-                break;
-            m_window.txForm().next();
-        }
+            copyReturns << counter;
+            return true;
+        });
         dialog.CopyDone();
         if (!imageMissing && printed > 0)
             m_window.FinishCopy(formIds, slot);

@@ -3,6 +3,7 @@
 // alignment sample on continuous stock. What a family writes for one return comes through the
 // hooks; which returns print, the page breaks, the job's end and the marking are decided here.
 #include "ReturnRawPrintCommand.h"
+#include "ReturnPrintWalk.h"
 
 #include "taxform/ReturnEntryWindow.h"
 
@@ -18,86 +19,74 @@
 #include "print/LaserPrintDialog.h"
 #include "print/RawPrinter.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <type_traits>
 
-namespace {
-
-bool flagOf(Table& row, const char* field)
-{
-    return row.fieldByName(QLatin1String(field)).asBool();
-}
-
-} // namespace
-
-void TReturnRawPrintCommand::laserDialog(int selected)
+template <typename Dialog, typename Printer>
+void TReturnRawPrintCommand::rawDialog(const QString& command, int selected,
+                                       const QString& printerName, std::unique_ptr<Printer>& job,
+                                       void (TReturnRawPrintCommand::*print)(),
+                                       const std::function<void(Printer&)>& prepareJob,
+                                       const std::function<void(Dialog&)>& prepareDialog)
 {
     if (!m_window.HasRawPrinting()) {
-        ShowNotAvailable(QStringLiteral("Print Forms on a laser printer"));
+        ShowNotAvailable(command);
         return;
     }
     if (!m_window.dataModule())
         return;
-    m_window.PrepareRawFiler(false);
-    const Preferences& prefs = ctx().prefs;
-    m_window.m_laserPrinter = std::make_unique<TLaserPrinter>(prefs.LaserForm);
-    const auto release = qScopeGuard([this] { m_window.m_laserPrinter.reset(); });
-    TLaserPrinter& job = *m_window.m_laserPrinter;
-    job.SuppressZeroAmounts = prefs.SuppressZero;
-    job.LeftMargin = 0;
-    job.ColumnAdjust = 0;
-    job.RowAdjust = 0;
-    if (ctx().SoftFontsPending)
-        ctx().SoftFontsPending = !job.DownloadFonts(prefs.AutoDownload);
+    m_window.PrepareRawFiler(std::is_same_v<Dialog, TDotMatrixDlg>);
+    job = std::make_unique<Printer>(printerName);
+    const auto release = qScopeGuard([&job] { job.reset(); });
+    job->SuppressZeroAmounts = ctx().prefs.SuppressZero;
+    job->LeftMargin = 0;
+    prepareJob(*job);
 
-    TLaserDlg dialog(&m_window);
+    Dialog dialog(&m_window);
     dialog.SetSingleRecord(selected);
     dialog.SetFormType(m_window.Descriptor().formType);
     dialog.SetCanModify(m_window.txForm().canModify());
-    dialog.SetAutoRelease(prefs.AutoRelease);
-    m_window.fillDialogLabels(dialog, job.PrinterName());
-    const auto row = std::size_t(m_window.Descriptor().formType);
-    const auto summaryRow = std::size_t(m_window.Descriptor().print.transmittalRow);
-    dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
-    dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
-    dialog.SetSummaryRowOffset(float(prefs.RowOffset[summaryRow]));
-    dialog.SetSummaryColOffset(float(prefs.ColOffset[summaryRow]));
-    QObject::connect(dialog.bPrint, &QPushButton::clicked, &m_window, [this, &dialog] {
+    prepareDialog(dialog);
+    m_window.fillDialogLabels(dialog, job->PrinterName());
+    QObject::connect(dialog.bPrint, &QPushButton::clicked, &m_window, [this, &dialog, print] {
         // A click while a copy prints is not a second job.
         if (!dialog.Busy)
-            runCommand([this] { printLaser(); });
+            runCommand([this, print] { (this->*print)(); });
     });
     runDialog(dialog);
+}
+
+void TReturnRawPrintCommand::laserDialog(int selected)
+{
+    const Preferences& prefs = ctx().prefs;
+    rawDialog<TLaserDlg, TLaserPrinter>(
+        QStringLiteral("Print Forms on a laser printer"), selected, prefs.LaserForm,
+        m_window.m_laserPrinter, &TReturnRawPrintCommand::printLaser,
+        [&prefs](TLaserPrinter& job) {
+            job.ColumnAdjust = 0;
+            job.RowAdjust = 0;
+            if (ctx().SoftFontsPending)
+                ctx().SoftFontsPending = !job.DownloadFonts(prefs.AutoDownload);
+        },
+        [this, &prefs](TLaserDlg& dialog) {
+            dialog.SetAutoRelease(prefs.AutoRelease);
+            const auto row = std::size_t(m_window.Descriptor().formType);
+            const auto summaryRow = std::size_t(m_window.Descriptor().print.transmittalRow);
+            dialog.SetCopyARowOffset(float(prefs.RowOffset[row]));
+            dialog.SetCopyAColOffset(float(prefs.ColOffset[row]));
+            dialog.SetSummaryRowOffset(float(prefs.RowOffset[summaryRow]));
+            dialog.SetSummaryColOffset(float(prefs.ColOffset[summaryRow]));
+        });
 }
 
 void TReturnRawPrintCommand::dotMatrixDialog(int selected)
 {
-    if (!m_window.HasRawPrinting()) {
-        ShowNotAvailable(QStringLiteral("Print Forms on a dot-matrix printer"));
-        return;
-    }
-    if (!m_window.dataModule())
-        return;
-    m_window.PrepareRawFiler(true);
-    const Preferences& prefs = ctx().prefs;
-    m_window.m_genericPrinter = std::make_unique<TGenericPrinter>(prefs.DotForm);
-    const auto release = qScopeGuard([this] { m_window.m_genericPrinter.reset(); });
-    m_window.m_genericPrinter->SuppressZeroAmounts = prefs.SuppressZero;
-    m_window.m_genericPrinter->LeftMargin = 0;
-
-    TDotMatrixDlg dialog(&m_window);
-    dialog.SetSingleRecord(selected);
-    dialog.SetFormType(m_window.Descriptor().formType);
-    dialog.SetCanModify(m_window.txForm().canModify());
-    m_window.PrepareDotMatrixDialog(dialog);
-    m_window.fillDialogLabels(dialog, m_window.m_genericPrinter->PrinterName());
-    QObject::connect(dialog.bPrint, &QPushButton::clicked, &m_window, [this, &dialog] {
-        if (!dialog.Busy)
-            runCommand([this] { printDotMatrix(); });
-    });
-    runDialog(dialog);
+    rawDialog<TDotMatrixDlg, TGenericPrinter>(
+        QStringLiteral("Print Forms on a dot-matrix printer"), selected, ctx().prefs.DotForm,
+        m_window.m_genericPrinter, &TReturnRawPrintCommand::printDotMatrix, [](TGenericPrinter&) {},
+        [this](TDotMatrixDlg& dialog) { m_window.PrepareDotMatrixDialog(dialog); });
 }
 
 void TReturnRawPrintCommand::startLaserPage(int slot)
@@ -229,45 +218,23 @@ void TReturnRawPrintCommand::laserCopies(TLaserDlg& dialog)
         {
             // However the walk ends, the copy's job ends: released when it printed and was
             // not aborted, otherwise discarded.
+            TReturnPrintWalk walk(m_window);
             const auto close = qScopeGuard([&] {
                 if (printed > 0)
                     job.Reset(ctx().prefs.AutoRelease);
                 if (std::uncaught_exceptions() > 0 || dialog.Aborted)
                     job.AbortJob();
-                while (m_window.txForm().controlsDisabled())
-                    m_window.txForm().enableControls();
-                try {
-                    m_window.txForm().cancel();
-                } catch (const std::exception&) {
-                }
             });
-            m_window.txForm().disableControls();
             int slot = 0;
-            const QString selectedReturn = m_window.selectedBookmark();
-            dialog.SetMeterTotal(selectedReturn.isEmpty() ? m_window.txForm().recordCount() : 1);
-            if (selectedReturn.isEmpty() || !m_window.txForm().gotoBookmark(selectedReturn))
-                m_window.txForm().first();
-            while (!m_window.txForm().eof()) {
-                QApplication::processEvents();
-                if (dialog.Aborted)
-                    throw EAbort();
-                dialog.StepMeter();
-                const qint64 counter =
-                    m_window.txForm().fieldByName(QStringLiteral("Counter")).asInteger();
-                if (dialog.IsRecordSelected(int(counter)) &&
-                    !flagOf(m_window.txForm(), "Printed") && !flagOf(m_window.txForm(), "Void") &&
-                    m_window.PrintsReturn()) {
-                    startLaserPage(slot);
-                    m_window.PrintLaserReturn(slot);
-                    slot = (slot + 1) % job.FormsPerPage;
-                    ++printed;
-                    if (dialog.chMarkPrinted->isChecked() && last)
-                        copyReturns << counter;
-                }
-                if (!selectedReturn.isEmpty())
-                    break;
-                m_window.txForm().next();
-            }
+            walk.each(dialog, true, [&](qint64 counter) {
+                startLaserPage(slot);
+                m_window.PrintLaserReturn(slot);
+                slot = (slot + 1) % job.FormsPerPage;
+                ++printed;
+                if (dialog.chMarkPrinted->isChecked() && last)
+                    copyReturns << counter;
+                return true;
+            });
             dialog.CopyDone();
         }
         if (dialog.Aborted)
@@ -297,42 +264,23 @@ void TReturnRawPrintCommand::dotMatrixReturns(TDotMatrixDlg& dialog)
         dialog.SetBusy(true);
         const auto printing = m_window.begin(TTaxChild::Activity::Printing);
         int slot = 0;
+        TReturnPrintWalk walk(m_window);
         // However the walk ends, the page is fed out; an aborted or failed job is discarded.
         const auto close = qScopeGuard([&] {
             job.FeedLines(((job.FormsPerPage - slot) % job.FormsPerPage) * job.LinesPerForm);
             if (std::uncaught_exceptions() > 0 || dialog.Aborted)
                 job.AbortJob();
             dialog.SetBusy(false);
-            while (m_window.txForm().controlsDisabled())
-                m_window.txForm().enableControls();
-            try {
-                m_window.txForm().cancel();
-            } catch (const std::exception&) {
-            }
         });
-        m_window.txForm().disableControls();
-        const QString selectedReturn = m_window.selectedBookmark();
-        if (selectedReturn.isEmpty() || !m_window.txForm().gotoBookmark(selectedReturn))
-            m_window.txForm().first();
-        while (!m_window.txForm().eof()) {
-            QApplication::processEvents();
-            if (dialog.Aborted)
-                throw EAbort();
-            const qint64 counter =
-                m_window.txForm().fieldByName(QStringLiteral("Counter")).asInteger();
-            if (dialog.IsRecordSelected(int(counter)) && !flagOf(m_window.txForm(), "Printed") &&
-                !flagOf(m_window.txForm(), "Void") && m_window.PrintsReturn()) {
-                dialog.SetMessage(QStringLiteral("Printing ") + m_window.DotMatrixProgressName());
-                m_window.PrintDotMatrixReturn();
-                slot = (slot + 1) % job.FormsPerPage;
-                ++count;
-                if (dialog.chMarkPrinted->isChecked())
-                    toMark << counter;
-            }
-            if (!selectedReturn.isEmpty())
-                break;
-            m_window.txForm().next();
-        }
+        walk.each(dialog, false, [&](qint64 counter) {
+            dialog.SetMessage(QStringLiteral("Printing ") + m_window.DotMatrixProgressName());
+            m_window.PrintDotMatrixReturn();
+            slot = (slot + 1) % job.FormsPerPage;
+            ++count;
+            if (dialog.chMarkPrinted->isChecked())
+                toMark << counter;
+            return true;
+        });
         Sound::play(Sound::Kind::Default);
         dialog.SetMessage(QStringLiteral("Total forms printed: ") + QString::number(count));
     }
@@ -352,20 +300,15 @@ void TReturnRawPrintCommand::dotMatrixAlignment(TDotMatrixDlg& dialog)
     {
         dialog.SetBusy(true);
         const auto printing = m_window.begin(TTaxChild::Activity::Printing);
-        // The sample is never stored: however printing it ends, the insert is cancelled.
         const auto close = qScopeGuard([&] {
-            job.SuppressZeroAmounts = ctx().prefs.SuppressZero;
-            try {
-                m_window.txForm().cancel();
-            } catch (const std::exception&) {
-            }
-            while (m_window.txForm().controlsDisabled())
-                m_window.txForm().enableControls();
             dialog.SetBusy(false);
             if (std::uncaught_exceptions() > 0)
                 job.AbortJob();
         });
-        m_window.txForm().disableControls();
+        // The sample is never stored: however printing it ends, the insert is cancelled.
+        const TReturnPrintWalk walk(m_window);
+        const auto zeros =
+            qScopeGuard([&job] { job.SuppressZeroAmounts = ctx().prefs.SuppressZero; });
         job.SuppressZeroAmounts = false;
         m_window.txForm().insert();
         m_window.FillAlignmentSample(m_window.txForm());

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Table;
 class TDotMatrixDlg;
@@ -42,6 +43,16 @@ private:
     template <typename Dialog>
     void rawTransmittal(Dialog& dialog, TGenericPrinter& job, const QString& title,
                         const std::function<void()>& print);
+    // Opens the raw print dialog of one printer kind, unless the family has no raw printing:
+    // the filer block and the job (on the printer named in the settings) made ready, the
+    // dialog told the selection, the type and whether the returns may change, each `prepare`
+    // doing what the kind adds; each press of Print runs `print` unless a job is printing.
+    // The job goes with the dialog.
+    template <typename Dialog, typename Printer>
+    void rawDialog(const QString& command, int selected, const QString& printerName,
+                   std::unique_ptr<Printer>& job, void (TReturnRawPrintCommand::*print)(),
+                   const std::function<void(Printer&)>& prepareJob,
+                   const std::function<void(Dialog&)>& prepareDialog);
     Table& table() const;
 
     TReturnEntryWindow& m_window;

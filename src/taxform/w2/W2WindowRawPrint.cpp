@@ -32,24 +32,6 @@ bool flag(Table& row, const char* field)
     return row.fieldByName(QLatin1String(field)).asBool();
 }
 
-Money w3Figure(const TW3Totals& w3, const char* name)
-{
-    static const std::pair<const char*, Money TW3Totals::*> figures[] = {
-        {"Wages", &TW3Totals::Wages},           {"Federal", &TW3Totals::Federal},
-        {"SSWages", &TW3Totals::SSWages},       {"SSTax", &TW3Totals::SSTax},
-        {"MDWages", &TW3Totals::MDWages},       {"MDTax", &TW3Totals::MDTax},
-        {"SSTips", &TW3Totals::SSTips},         {"AllTips", &TW3Totals::AllTips},
-        {"AdvEIC", &TW3Totals::AdvEIC},         {"DepCare", &TW3Totals::DepCare},
-        {"Nonqual", &TW3Totals::Nonqual},       {"Deferred", &TW3Totals::Deferred},
-        {"HireExempt", &TW3Totals::HireExempt}, {"StateWages", &TW3Totals::StateWages},
-        {"StateTax", &TW3Totals::StateTax},     {"LocalWages", &TW3Totals::LocalWages},
-        {"LocalTax", &TW3Totals::LocalTax}};
-    for (const auto& [figure, member] : figures)
-        if (qstrcmp(figure, name) == 0)
-            return w3.*member;
-    return Money();
-}
-
 // The figures of the W-3 alignment sample.
 TW3Totals w3Sample()
 {
@@ -208,13 +190,9 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
     case V::W3Count:
         return textOf(QString::number(m_w3.FormsTallied));
     case V::W3Amount:
-        return amountOf(w3Figure(m_w3, item.field));
-    case V::W3Text: {
-        const QString value = field == QLatin1String("State")     ? m_w3.State
-                              : field == QLatin1String("StateId") ? m_w3.StateId
-                                                                  : m_w3.RecapText;
-        return textOf(cut(value));
-    }
+        return amountOf(W3Figure(m_w3, item.field).value_or(Money()));
+    case V::W3Text:
+        return textOf(cut(W3Text(m_w3, item.field).value_or(QString())));
     }
     return out;
 }

@@ -5,8 +5,8 @@
 #include "core/TextFields.h"
 #include "datastore/SeedData.h"
 #include "efile/IrsElectronicReporting.h"
+#include "efile/ReturnIrsImport.h"
 #include "forms/FormDescriptor.h"
-#include "forms/ReturnIrsImport.h"
 #include "forms/ReturnRules.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "forms/ReturnIrsImport.h"
+#include "ReturnIrsImport.h"
 
 #include "core/TextFields.h"
 #include "db/Field.h"

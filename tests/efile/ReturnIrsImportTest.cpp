@@ -1,4 +1,4 @@
-#include "forms/ReturnIrsImport.h"
+#include "efile/ReturnIrsImport.h"
 
 #include "core/FormTypeTable.h"
 #include "core/Money.h"

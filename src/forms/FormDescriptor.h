@@ -291,10 +291,12 @@ struct TImportPosition
     int low = 0, high = 0;
 };
 
+// When the IRSTAX import reads a position of a payee record: always, with the payment amounts,
+// or with the amounts only when the payee record's payment year is this year or the prior one.
+enum class TIrsReadWhen { Always, WithAmounts, WithAmountsInYear };
+
 // A position of a payee (B) record of an IRS information-return file read into a new return,
-// and when it is read: always, with the payment amounts, or with the amounts only when the
-// payee record's payment year is this year or the prior one; some only for a domestic or only
-// for a foreign payee.
+// and when it is read; some only for a domestic or only for a foreign payee.
 struct TIrsImportPosition
 {
     enum class Rule {
@@ -305,11 +307,11 @@ struct TIrsImportPosition
         Count,      // a whole number; anything else refuses the file
         Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
     };
-    enum class When { Always, WithAmounts, WithAmountsInYear };
+    using When = TIrsReadWhen;
     enum class Address { Any, Domestic, Foreign };
     Rule rule = Rule::Text;
     int from = 0, to = 0; // 1-based, both included
-    const char* field = "";
+    QString field;
     char mark = '1';
     When when = When::Always;
     Address address = Address::Any;
@@ -397,8 +399,9 @@ struct TFormField
     std::optional<TImportPosition::Rule> importRule;
     const char* importSecond = ""; // Code12: the Boolean that "2" sets
     int importLow = 0, importHigh = 0;
-    // When the IRSTAX import reads the field's own positions of the payee record.
-    TIrsImportPosition::When irsWhen = TIrsImportPosition::When::Always;
+    // When the IRSTAX import reads the field from the payee record, where the type's rule
+    // does not do (own positions: always; amounts: as the type's import says).
+    std::optional<TIrsReadWhen> irsWhen;
 
     // Builders.
     TFormField& inBox(const char* number);
@@ -421,7 +424,7 @@ struct TFormField
     TFormField& exportedAt(int column);
     TFormField& importedAs(TImportPosition::Rule rule, int low = 0, int high = 0);
     TFormField& importedAsCode12(const char* second);
-    TFormField& readFromIrs(TIrsImportPosition::When when);
+    TFormField& readFromIrs(TIrsReadWhen when);
     // The entry window's box holding the field's one control.
     TFormField& onScreen(int tabOrder, const char* boxName, const char* caption, QRect bounds,
                          const char* control, bool releasable = true, const char* hint = "");
@@ -567,6 +570,9 @@ struct TTextImport
 struct TIrsImport
 {
     std::vector<TIrsImportPosition> positions;
+    // When the payment amounts and the state and local tax are read, where their field's row
+    // does not say.
+    TIrsReadWhen amounts = TIrsReadWhen::WithAmountsInYear;
     // Runs after the positions of a record that was read with its payment amounts.
     void (*afterAmounts)(Table& row) = nullptr;
     const char* menuCaption = "IRSTAX File...";

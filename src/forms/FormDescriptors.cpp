@@ -141,7 +141,7 @@ TFormField& TFormField::importedAsCode12(const char* second)
     return *this;
 }
 
-TFormField& TFormField::readFromIrs(TIrsImportPosition::When when)
+TFormField& TFormField::readFromIrs(TIrsReadWhen when)
 {
     irsWhen = when;
     return *this;
@@ -237,41 +237,58 @@ TFormField DateField(const char* field)
 
 TIrsImportPosition IrsText(int from, int to, const char* field)
 {
-    return {.rule = TIrsImportPosition::Rule::Text, .from = from, .to = to, .field = field};
+    return {.rule = TIrsImportPosition::Rule::Text,
+            .from = from,
+            .to = to,
+            .field = QString::fromLatin1(field)};
 }
 
 TIrsImportPosition IrsAsItStands(int from, int to, const char* field)
 {
-    return {.rule = TIrsImportPosition::Rule::AsItStands, .from = from, .to = to, .field = field};
+    return {.rule = TIrsImportPosition::Rule::AsItStands,
+            .from = from,
+            .to = to,
+            .field = QString::fromLatin1(field)};
 }
 
 TIrsImportPosition IrsFlag(int at, const char* field, char mark)
 {
-    return {
-        .rule = TIrsImportPosition::Rule::Flag, .from = at, .to = at, .field = field, .mark = mark};
+    return {.rule = TIrsImportPosition::Rule::Flag,
+            .from = at,
+            .to = at,
+            .field = QString::fromLatin1(field),
+            .mark = mark};
 }
 
 TIrsImportPosition IrsAmount(int from, const char* field)
 {
-    return {
-        .rule = TIrsImportPosition::Rule::Amount, .from = from, .to = from + 11, .field = field};
+    return {.rule = TIrsImportPosition::Rule::Amount,
+            .from = from,
+            .to = from + 11,
+            .field = QString::fromLatin1(field)};
 }
 
 TIrsImportPosition IrsCount(int from, int to, const char* field)
 {
-    return {.rule = TIrsImportPosition::Rule::Count, .from = from, .to = to, .field = field};
+    return {.rule = TIrsImportPosition::Rule::Count,
+            .from = from,
+            .to = to,
+            .field = QString::fromLatin1(field)};
 }
 
 TIrsImportPosition IrsDate(int from, const char* field)
 {
-    return {.rule = TIrsImportPosition::Rule::Date, .from = from, .to = from + 7, .field = field};
+    return {.rule = TIrsImportPosition::Rule::Date,
+            .from = from,
+            .to = from + 7,
+            .field = QString::fromLatin1(field)};
 }
 
 TBoxControl TextControl(const char* name, const char* field, bool upperCase)
 {
     TBoxControl c;
     c.name = QString::fromLatin1(name);
-    c.field = QString::fromLatin1(field);
+    c.field = field;
     c.upperCase = upperCase;
     return c;
 }

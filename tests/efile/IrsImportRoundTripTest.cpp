@@ -50,7 +50,7 @@ protected:
         int n = 0;
         for (const TIrsImportPosition& p : form.irsImport->positions) {
             ++n;
-            const QString field = QString::fromLatin1(p.field);
+            const QString& field = p.field;
             Field& f = t.fieldByName(field);
             switch (p.rule) {
             case TIrsImportPosition::Rule::Amount:
@@ -113,7 +113,7 @@ protected:
             fields << "CFSP";
         using Address = TIrsImportPosition::Address;
         for (const TIrsImportPosition& p : form.irsImport->positions) {
-            const QString field = QString::fromLatin1(p.field);
+            const QString& field = p.field;
             if (p.address == (foreign ? Address::Domestic : Address::Foreign) ||
                 field == "InsName2")
                 continue;

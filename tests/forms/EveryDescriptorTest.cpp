@@ -192,10 +192,9 @@ TEST_P(EveryDescriptor, IrsPayeeLayoutAgrees)
         return;
     const QString codeOrder = QStringLiteral("123456789ABCDEFG");
     const auto readAt = [&](const QString& field, int from) {
-        return std::any_of(d.irsImport->positions.begin(), d.irsImport->positions.end(),
-                           [&](const TIrsImportPosition& p) {
-                               return QLatin1String(p.field) == field && p.from == from;
-                           });
+        return std::any_of(
+            d.irsImport->positions.begin(), d.irsImport->positions.end(),
+            [&](const TIrsImportPosition& p) { return p.field == field && p.from == from; });
     };
     for (const TIrsAmount& amount : d.irsAmounts) {
         if (amount.onlyWhen.isEmpty()) {
@@ -209,7 +208,7 @@ TEST_P(EveryDescriptor, IrsPayeeLayoutAgrees)
         }
     }
     for (const TIrsImportPosition& p : d.irsImport->positions)
-        EXPECT_NE(nullptr, table.field(QLatin1String(p.field))) << p.field;
+        EXPECT_NE(nullptr, table.field(p.field)) << p.field.toStdString();
 }
 
 // A field with a token on the plain-paper image prints on the preprinted Copy A and on both raw

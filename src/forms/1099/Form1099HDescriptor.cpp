@@ -206,6 +206,7 @@ TFormFacts Form1099HFacts()
             .onScreen(22, "pnBox1", "1 HCTC advance payments", {377, 24, 130, 49}, "edHCTC"),
         IntegerField("Months")
             .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
             .importedAs(TImportPosition::Rule::Count, 0, MonthsOfCoverageMax)
             .inBox("2")
             .tokenAs("~2", "00")

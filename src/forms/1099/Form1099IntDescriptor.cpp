@@ -256,6 +256,7 @@ TFormFacts Form1099IntFacts()
                       {506, 274, 139, 39}, "edPrivateActivity"),
         TextField("CUSIP")
             .exportedAfterHistory()
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
             .inBox("10")
             .tokenAs("~10")
             .printAt(42, 19.8f)

@@ -275,6 +275,7 @@ TFormFacts Form1099MiscFacts()
                       "edSubstitute"),
         CheckField("DirectSalesIndicator")
             .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmounts)
             .inBox("9")
             .tokenAs("~9")
             .printAt(52.55f, 21.9f)
@@ -405,6 +406,7 @@ TFormFacts Form1099MiscFacts()
                 IrsAmount(211, "Box15b").withAmounts(),
                 IrsFlag(547, "DirectSalesIndicator").withAmounts(),
             },
+        .amounts = TIrsReadWhen::WithAmounts,
     };
     f.textImport = TTextImport{};
     f.print.formsPerPage = 2;

@@ -77,7 +77,9 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftDIV,
         .writerClass = "TMag1099DIV",
-        .fields = {flag(544, "SecondTINNotice", '2'), text(547, "ForeignCountry", 40)},
+        // The country's field holds ten characters; the import reads no more of the forty.
+        .fields = {flag(544, "SecondTINNotice", '2'),
+                   text(547, "ForeignCountry", 40).readFirst(10)},
         .stateLocalTax = true,
     });
     layouts.push_back({
@@ -171,8 +173,8 @@ std::vector<TMagLayout> buildLayouts()
         .writerClass = "TMag1099LTC",
         .fields = {flag(547, "PerDiem", '1'),
                    flag(547, "Reimbursed", '2'),
-                   // The import keeps the insured's TIN as filed, and splits the name's
-                   // forty positions over the two name lines of 26 characters.
+                   // The import keeps the insured's TIN as filed, and reads the name's forty
+                   // positions into the first name line's 26 characters and the second line.
                    text(548, "InsTIN", 9).readUntrimmed(),
                    text(557, "InsName1", 40).readFirst(26, "InsName2"),
                    text(597, "InsStreet", 40),

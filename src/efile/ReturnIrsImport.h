@@ -64,6 +64,28 @@ struct TIrsImportOptions
     std::function<void(Table& row)> newReturn;
 };
 
+// A position of a payee (B) record of an IRS information-return file read into a new return,
+// and when it is read; some only for a domestic or only for a foreign payee.
+struct TIrsImportPosition
+{
+    enum class Rule {
+        Text,       // the positions trimmed
+        AsItStands, // the positions untrimmed
+        Flag,       // set when the one position holds `mark`
+        Amount,     // twelve positions of signed cents; not a number gives 0
+        Count,      // a whole number; anything else refuses the file
+        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
+    };
+    using When = TIrsReadWhen;
+    enum class Address { Any, Domestic, Foreign };
+    Rule rule = Rule::Text;
+    int from = 0, to = 0; // 1-based, both included
+    QString field;
+    char mark = '1';
+    When when = When::Always;
+    Address address = Address::Any;
+};
+
 // The positions of a payee record that the IRSTAX import reads into a return of the type, after
 // the payee block every type shares, as the type's payee layout places them: its own positions
 // (but joined fields and numbers the writer reshapes), the state and local tax where one field

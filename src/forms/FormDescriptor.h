@@ -295,55 +295,6 @@ struct TImportPosition
 // or with the amounts only when the payee record's payment year is this year or the prior one.
 enum class TIrsReadWhen { Always, WithAmounts, WithAmountsInYear };
 
-// A position of a payee (B) record of an IRS information-return file read into a new return,
-// and when it is read; some only for a domestic or only for a foreign payee.
-struct TIrsImportPosition
-{
-    enum class Rule {
-        Text,       // the positions trimmed
-        AsItStands, // the positions untrimmed
-        Flag,       // set when the one position holds `mark`
-        Amount,     // twelve positions of signed cents; not a number gives 0
-        Count,      // a whole number; anything else refuses the file
-        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
-    };
-    using When = TIrsReadWhen;
-    enum class Address { Any, Domestic, Foreign };
-    Rule rule = Rule::Text;
-    int from = 0, to = 0; // 1-based, both included
-    QString field;
-    char mark = '1';
-    When when = When::Always;
-    Address address = Address::Any;
-
-    TIrsImportPosition& withAmounts()
-    {
-        when = When::WithAmounts;
-        return *this;
-    }
-    TIrsImportPosition& inPaymentYear()
-    {
-        when = When::WithAmountsInYear;
-        return *this;
-    }
-    TIrsImportPosition& domestic()
-    {
-        address = Address::Domestic;
-        return *this;
-    }
-    TIrsImportPosition& abroad()
-    {
-        address = Address::Foreign;
-        return *this;
-    }
-};
-TIrsImportPosition IrsText(int from, int to, const char* field);
-TIrsImportPosition IrsAsItStands(int from, int to, const char* field);
-TIrsImportPosition IrsFlag(int at, const char* field, char mark = '1');
-TIrsImportPosition IrsAmount(int from, const char* field);
-TIrsImportPosition IrsCount(int from, int to, const char* field);
-TIrsImportPosition IrsDate(int from, const char* field);
-
 // What an own field of a return type is, where it shows, prints and files. Written with the
 // builders below, so each descriptor reads like the paper form.
 struct TFormField
@@ -565,13 +516,12 @@ struct TTextImport
     int fieldCount() const { return 13 + int(positions.size()) + 1; }
 };
 
-// How a type takes its returns out of an IRS information-return file: after the payee block,
-// the account and the CFSP code that every type shares, its own positions in order.
+// That a type takes its returns out of an IRS information-return file (IRSTAX), and what its
+// payee layout and its field rows do not say of it, which give the positions read.
 struct TIrsImport
 {
-    std::vector<TIrsImportPosition> positions;
-    // When the payment amounts and the state and local tax are read, where their field's row
-    // does not say.
+    // When the payment amounts and the state and local tax are read, where their row does not
+    // say.
     TIrsReadWhen amounts = TIrsReadWhen::WithAmountsInYear;
     // Runs after the positions of a record that was read with its payment amounts.
     void (*afterAmounts)(Table& row) = nullptr;

@@ -235,55 +235,6 @@ TFormField DateField(const char* field)
     return fieldOf(field, TFormField::Kind::Date);
 }
 
-TIrsImportPosition IrsText(int from, int to, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::Text,
-            .from = from,
-            .to = to,
-            .field = QString::fromLatin1(field)};
-}
-
-TIrsImportPosition IrsAsItStands(int from, int to, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::AsItStands,
-            .from = from,
-            .to = to,
-            .field = QString::fromLatin1(field)};
-}
-
-TIrsImportPosition IrsFlag(int at, const char* field, char mark)
-{
-    return {.rule = TIrsImportPosition::Rule::Flag,
-            .from = at,
-            .to = at,
-            .field = QString::fromLatin1(field),
-            .mark = mark};
-}
-
-TIrsImportPosition IrsAmount(int from, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::Amount,
-            .from = from,
-            .to = from + 11,
-            .field = QString::fromLatin1(field)};
-}
-
-TIrsImportPosition IrsCount(int from, int to, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::Count,
-            .from = from,
-            .to = to,
-            .field = QString::fromLatin1(field)};
-}
-
-TIrsImportPosition IrsDate(int from, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::Date,
-            .from = from,
-            .to = from + 7,
-            .field = QString::fromLatin1(field)};
-}
-
 TBoxControl TextControl(const char* name, const char* field, bool upperCase)
 {
     TBoxControl c;

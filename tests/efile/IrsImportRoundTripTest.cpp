@@ -48,7 +48,7 @@ protected:
     void fill(Table& t, bool foreign)
     {
         int n = 0;
-        for (const TIrsImportPosition& p : form.irsImport->positions) {
+        for (const TIrsImportPosition& p : IrsImportPositions(form)) {
             ++n;
             const QString& field = p.field;
             Field& f = t.fieldByName(field);
@@ -112,7 +112,7 @@ protected:
         if (form.cfsp)
             fields << "CFSP";
         using Address = TIrsImportPosition::Address;
-        for (const TIrsImportPosition& p : form.irsImport->positions) {
+        for (const TIrsImportPosition& p : IrsImportPositions(form)) {
             const QString& field = p.field;
             if (p.address == (foreign ? Address::Domestic : Address::Foreign) ||
                 field == "InsName2")

@@ -302,22 +302,7 @@ TFormFacts Form1099GFacts()
                       TVerifyStep::Account};
     f.verify.own = &Form1099GVerify;
     f.rollForward = TRollForward{};
-    f.irsImport = TIrsImport{
-        .positions =
-            {
-                IrsFlag(547, "Box8").withAmounts(),
-                IrsText(548, 551, "Box3").withAmounts(),
-                IrsAmount(723, "State1IncomeTax").withAmounts(),
-                IrsAmount(55, "Box1").inPaymentYear(),
-                IrsAmount(67, "Box2").inPaymentYear(),
-                IrsAmount(91, "Box4").inPaymentYear(),
-                IrsAmount(103, "Box5").inPaymentYear(),
-                IrsAmount(115, "Box6").inPaymentYear(),
-                IrsAmount(127, "Box7").inPaymentYear(),
-                IrsAmount(151, "Box9").inPaymentYear(),
-            },
-        .afterAmounts = &Form1099GStateOfWithheldTax,
-    };
+    f.irsImport = TIrsImport{.afterAmounts = &Form1099GStateOfWithheldTax};
     f.textImport = TTextImport{.afterLine = &Form1099GImportedLine};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;

@@ -6,8 +6,11 @@
 #include "db/Field.h"
 #include "db/Table.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QIODevice>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -76,8 +79,8 @@ bool isForeign(const QString& record)
 using Rule = TIrsImportPosition::Rule;
 
 // How the import reads an own position of the payee layout back; nothing for the joined fields
-// (they do not split again) and for the numbers the writer reshapes (an in-range count may be
-// blank, the shares lose their zeros).
+// (they do not split again) and for the numbers the writer may leave blank (an in-range count
+// outside its range, the shares when there are none), which a count would refuse.
 std::optional<Rule> ruleOf(MagPut put)
 {
     switch (put) {

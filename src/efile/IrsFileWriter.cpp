@@ -637,7 +637,8 @@ void TMagBase::BuildBRecord(TMagRecord& r, int stateCode) const
     r.putFitted(21, 20, p.Account);
     r.putFitted(41, 4, p.OfficeCode);
     for (int i = 0; i < WrittenAmounts; ++i)
-        r.putCents(55 + 12 * i, 12, p.Amounts[std::size_t(i)]);
+        r.putCents(MagFirstAmountAt + MagAmountWidth * i, MagAmountWidth,
+                   p.Amounts[std::size_t(i)]);
     if (p.Foreign)
         r.putChar(247, '1');
     r.putFitted(248, 40, p.Name1);
@@ -652,8 +653,8 @@ void TMagBase::BuildBRecord(TMagRecord& r, int stateCode) const
     }
     r.copyRange(p.TypePart, 544, TMagRecord::LastDataPosition);
     if (m_layout && m_layout->stateLocalTax) {
-        r.putCents(723, 12, p.StateTaxWithheld);
-        r.putCents(735, 12, p.LocalTaxWithheld);
+        r.putCents(MagStateTaxAt, MagAmountWidth, p.StateTaxWithheld);
+        r.putCents(MagLocalTaxAt, MagAmountWidth, p.LocalTaxWithheld);
     }
     if (stateCode > 0)
         r.putCount(747, 2, stateCode);

@@ -77,13 +77,16 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftDIV,
         .writerClass = "TMag1099DIV",
-        .fields = {flag(544, "SecondTINNotice", '2'), text(547, "ForeignCountry", 40)},
+        // The country's field holds ten characters; the import reads no more of the forty.
+        .fields = {flag(544, "SecondTINNotice", '2'),
+                   text(547, "ForeignCountry", 40).readFirst(10)},
         .stateLocalTax = true,
     });
     layouts.push_back({
         .formType = ftINT,
         .writerClass = "TMag1099INT",
-        .fields = {flag(544, "SecondTINNotice", '2'), text(547, "ForeignCountry", 40),
+        // The country's field holds ten characters; the import reads no more of the forty.
+        .fields = {flag(544, "SecondTINNotice", '2'), text(547, "ForeignCountry", 40).readFirst(10),
                    right(587, "CUSIP", 13)},
         .stateLocalTax = true,
     });
@@ -170,8 +173,10 @@ std::vector<TMagLayout> buildLayouts()
         .writerClass = "TMag1099LTC",
         .fields = {flag(547, "PerDiem", '1'),
                    flag(547, "Reimbursed", '2'),
-                   text(548, "InsTIN", 9),
-                   text(557, "InsName1", 40),
+                   // The import keeps the insured's TIN as filed, and reads the name's forty
+                   // positions into the first name line's 26 characters and the second line.
+                   text(548, "InsTIN", 9).readUntrimmed(),
+                   text(557, "InsName1", 40).readFirst(26, "InsName2"),
                    text(597, "InsStreet", 40),
                    {637, MagPut::Text, "InsStreet3", 51, '1', ' ', MagWhen::PayeeForeign},
                    {637, MagPut::Text, "InsCity", 40, '1', ' ', MagWhen::PayeeDomestic},
@@ -270,6 +275,19 @@ std::vector<TMagLayout> buildLayouts()
 }
 
 } // namespace
+
+MagField& MagField::readFirst(int width, const char* rest)
+{
+    readWidth = width;
+    readRest = rest;
+    return *this;
+}
+
+MagField& MagField::readUntrimmed()
+{
+    readAsItStands = true;
+    return *this;
+}
 
 QString AmountCodesOf(const QString& typeOfReturn)
 {

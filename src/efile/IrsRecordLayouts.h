@@ -22,8 +22,12 @@ QString AmountCodesOf(const QString& typeOfReturn);
 // The form name of a type of return ("A" gives "1099-MISC"); empty for an unknown type.
 QString FormNameOfTypeOfReturn(const QString& typeOfReturn);
 
-// The positions of a payment amount (and of the state and local tax) in the payee record.
+// The positions of a payment amount (and of the state and local tax) in the payee record: the
+// amount of index k (AmountIndex of its code) at MagFirstAmountAt + k * MagAmountWidth.
 constexpr int MagAmountWidth = 12;
+constexpr int MagFirstAmountAt = 55;
+constexpr int MagStateTaxAt = 723;
+constexpr int MagLocalTaxAt = 735;
 
 // How a return field lands in the type's own part of the payee record (positions 544-748).
 enum class MagPut {
@@ -52,6 +56,14 @@ struct MagField
     char mark = '1';
     char otherMark = ' ';
     MagWhen when = MagWhen::Always;
+    // How the IRSTAX import reads the positions back where it does not take them as written:
+    // only the first readWidth (the rest, if readRest names a field, into that one), untrimmed.
+    int readWidth = 0;
+    const char* readRest = nullptr;
+    bool readAsItStands = false;
+
+    MagField& readFirst(int width, const char* rest = nullptr);
+    MagField& readUntrimmed();
 };
 
 // The descriptor of one return type's IRS payee record, as data: the type of return, where

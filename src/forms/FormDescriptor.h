@@ -291,56 +291,9 @@ struct TImportPosition
     int low = 0, high = 0;
 };
 
-// A position of a payee (B) record of an IRS information-return file read into a new return,
-// and when it is read: always, with the payment amounts, or with the amounts only when the
-// payee record's payment year is this year or the prior one; some only for a domestic or only
-// for a foreign payee.
-struct TIrsImportPosition
-{
-    enum class Rule {
-        Text,       // the positions trimmed
-        AsItStands, // the positions untrimmed
-        Flag,       // set when the one position holds `mark`
-        Amount,     // twelve positions of signed cents; not a number gives 0
-        Count,      // a whole number; anything else refuses the file
-        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
-    };
-    enum class When { Always, WithAmounts, WithAmountsInYear };
-    enum class Address { Any, Domestic, Foreign };
-    Rule rule = Rule::Text;
-    int from = 0, to = 0; // 1-based, both included
-    const char* field = "";
-    char mark = '1';
-    When when = When::Always;
-    Address address = Address::Any;
-
-    TIrsImportPosition& withAmounts()
-    {
-        when = When::WithAmounts;
-        return *this;
-    }
-    TIrsImportPosition& inPaymentYear()
-    {
-        when = When::WithAmountsInYear;
-        return *this;
-    }
-    TIrsImportPosition& domestic()
-    {
-        address = Address::Domestic;
-        return *this;
-    }
-    TIrsImportPosition& abroad()
-    {
-        address = Address::Foreign;
-        return *this;
-    }
-};
-TIrsImportPosition IrsText(int from, int to, const char* field);
-TIrsImportPosition IrsAsItStands(int from, int to, const char* field);
-TIrsImportPosition IrsFlag(int at, const char* field, char mark = '1');
-TIrsImportPosition IrsAmount(int from, const char* field);
-TIrsImportPosition IrsCount(int from, int to, const char* field);
-TIrsImportPosition IrsDate(int from, const char* field);
+// When the IRSTAX import reads a position of a payee record: always, with the payment amounts,
+// or with the amounts only when the payee record's payment year is this year or the prior one.
+enum class TIrsReadWhen { Always, WithAmounts, WithAmountsInYear };
 
 // What an own field of a return type is, where it shows, prints and files. Written with the
 // builders below, so each descriptor reads like the paper form.
@@ -397,8 +350,9 @@ struct TFormField
     std::optional<TImportPosition::Rule> importRule;
     const char* importSecond = ""; // Code12: the Boolean that "2" sets
     int importLow = 0, importHigh = 0;
-    // When the IRSTAX import reads the field's own positions of the payee record.
-    TIrsImportPosition::When irsWhen = TIrsImportPosition::When::Always;
+    // When the IRSTAX import reads the field from the payee record, where the type's rule
+    // does not do (own positions: always; amounts: as the type's import says).
+    std::optional<TIrsReadWhen> irsWhen;
 
     // Builders.
     TFormField& inBox(const char* number);
@@ -421,7 +375,7 @@ struct TFormField
     TFormField& exportedAt(int column);
     TFormField& importedAs(TImportPosition::Rule rule, int low = 0, int high = 0);
     TFormField& importedAsCode12(const char* second);
-    TFormField& readFromIrs(TIrsImportPosition::When when);
+    TFormField& readFromIrs(TIrsReadWhen when);
     // The entry window's box holding the field's one control.
     TFormField& onScreen(int tabOrder, const char* boxName, const char* caption, QRect bounds,
                          const char* control, bool releasable = true, const char* hint = "");
@@ -562,11 +516,13 @@ struct TTextImport
     int fieldCount() const { return 13 + int(positions.size()) + 1; }
 };
 
-// How a type takes its returns out of an IRS information-return file: after the payee block,
-// the account and the CFSP code that every type shares, its own positions in order.
+// That a type takes its returns out of an IRS information-return file (IRSTAX), and what its
+// payee layout and its field rows do not say of it, which give the positions read.
 struct TIrsImport
 {
-    std::vector<TIrsImportPosition> positions;
+    // When the payment amounts and the state and local tax are read, where their row does not
+    // say.
+    TIrsReadWhen amounts = TIrsReadWhen::WithAmountsInYear;
     // Runs after the positions of a record that was read with its payment amounts.
     void (*afterAmounts)(Table& row) = nullptr;
     const char* menuCaption = "IRSTAX File...";

@@ -141,7 +141,7 @@ TFormField& TFormField::importedAsCode12(const char* second)
     return *this;
 }
 
-TFormField& TFormField::readFromIrs(TIrsImportPosition::When when)
+TFormField& TFormField::readFromIrs(TIrsReadWhen when)
 {
     irsWhen = when;
     return *this;
@@ -235,43 +235,11 @@ TFormField DateField(const char* field)
     return fieldOf(field, TFormField::Kind::Date);
 }
 
-TIrsImportPosition IrsText(int from, int to, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::Text, .from = from, .to = to, .field = field};
-}
-
-TIrsImportPosition IrsAsItStands(int from, int to, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::AsItStands, .from = from, .to = to, .field = field};
-}
-
-TIrsImportPosition IrsFlag(int at, const char* field, char mark)
-{
-    return {
-        .rule = TIrsImportPosition::Rule::Flag, .from = at, .to = at, .field = field, .mark = mark};
-}
-
-TIrsImportPosition IrsAmount(int from, const char* field)
-{
-    return {
-        .rule = TIrsImportPosition::Rule::Amount, .from = from, .to = from + 11, .field = field};
-}
-
-TIrsImportPosition IrsCount(int from, int to, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::Count, .from = from, .to = to, .field = field};
-}
-
-TIrsImportPosition IrsDate(int from, const char* field)
-{
-    return {.rule = TIrsImportPosition::Rule::Date, .from = from, .to = from + 7, .field = field};
-}
-
 TBoxControl TextControl(const char* name, const char* field, bool upperCase)
 {
     TBoxControl c;
     c.name = QString::fromLatin1(name);
-    c.field = QString::fromLatin1(field);
+    c.field = field;
     c.upperCase = upperCase;
     return c;
 }

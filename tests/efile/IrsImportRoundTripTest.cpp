@@ -5,8 +5,8 @@
 #include "core/TextFields.h"
 #include "datastore/SeedData.h"
 #include "efile/IrsElectronicReporting.h"
+#include "efile/ReturnIrsImport.h"
 #include "forms/FormDescriptor.h"
-#include "forms/ReturnIrsImport.h"
 #include "forms/ReturnRules.h"
 
 #include <QDate>
@@ -48,9 +48,9 @@ protected:
     void fill(Table& t, bool foreign)
     {
         int n = 0;
-        for (const TIrsImportPosition& p : form.irsImport->positions) {
+        for (const TIrsImportPosition& p : IrsImportPositions(form)) {
             ++n;
-            const QString field = QString::fromLatin1(p.field);
+            const QString& field = p.field;
             Field& f = t.fieldByName(field);
             switch (p.rule) {
             case TIrsImportPosition::Rule::Amount:
@@ -112,8 +112,8 @@ protected:
         if (form.cfsp)
             fields << "CFSP";
         using Address = TIrsImportPosition::Address;
-        for (const TIrsImportPosition& p : form.irsImport->positions) {
-            const QString field = QString::fromLatin1(p.field);
+        for (const TIrsImportPosition& p : IrsImportPositions(form)) {
+            const QString& field = p.field;
             if (p.address == (foreign ? Address::Domestic : Address::Foreign) ||
                 field == "InsName2")
                 continue;

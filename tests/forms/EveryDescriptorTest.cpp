@@ -9,6 +9,7 @@
 #include "datastore/tables/FormW2cTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "efile/IrsRecordLayouts.h"
+#include "efile/ReturnIrsImport.h"
 #include "forms/FormDescriptor.h"
 #include "forms/w2/W2RawLayout.h"
 #include "forms/w2/W2Totals.h"
@@ -203,14 +204,15 @@ TEST_P(EveryDescriptor, IrsPayeeLayoutAgrees)
         for (const QString& source : QString::fromLatin1(own.source).split(QLatin1Char('|')))
             EXPECT_TRUE(isField(source)) << source.toStdString();
 
-    if (!d.irsImport)
-        return;
+    // The import's positions, derived for every type that has a payee layout.
+    const std::vector<TIrsImportPosition> read = IrsImportPositions(d);
+    for (const TIrsImportPosition& p : read)
+        EXPECT_NE(nullptr, table.field(p.field)) << p.field.toStdString();
     const QString codeOrder = QStringLiteral("123456789ABCDEFG");
     const auto readAt = [&](const QString& field, int from) {
-        return std::any_of(d.irsImport->positions.begin(), d.irsImport->positions.end(),
-                           [&](const TIrsImportPosition& p) {
-                               return QLatin1String(p.field) == field && p.from == from;
-                           });
+        return std::any_of(read.begin(), read.end(), [&](const TIrsImportPosition& p) {
+            return p.field == field && p.from == from;
+        });
     };
     for (const TIrsAmount& amount : d.irsAmounts) {
         if (amount.onlyWhen.isEmpty()) {
@@ -218,13 +220,21 @@ TEST_P(EveryDescriptor, IrsPayeeLayoutAgrees)
                 << amount.field.toStdString();
         }
     }
+    // A row that says when the import reads its field names one that it reads.
+    for (const TFormField& f : d.fields) {
+        if (f.irsWhen) {
+            EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&](const TIrsImportPosition& p) {
+                return p.field == f.field;
+            })) << f.field.toStdString();
+        }
+    }
+    if (!d.irsImport)
+        return;
     for (const MagField& own : layout->fields) {
         if (own.put != MagPut::Joined && own.put != MagPut::JoinedRaw) {
             EXPECT_TRUE(readAt(QString::fromLatin1(own.source), own.position)) << own.source;
         }
     }
-    for (const TIrsImportPosition& p : d.irsImport->positions)
-        EXPECT_NE(nullptr, table.field(QLatin1String(p.field))) << p.field;
 }
 
 // A field with a token on the plain-paper image prints on the preprinted Copy A and on both raw

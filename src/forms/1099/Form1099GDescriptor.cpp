@@ -211,6 +211,7 @@ TFormFacts Form1099GFacts()
             .labelled({"refunds, credits, or offsets"}),
         TextField("Box3")
             .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmounts)
             .importedAs(TImportPosition::Rule::TaxYear, years.first, years.last)
             .inBox("3")
             .tokenAs("~3")
@@ -251,6 +252,7 @@ TFormFacts Form1099GFacts()
             .onScreen(26, "pnBox7", "7 Agriculture payments", {377, 213, 130, 56}, "edBox7"),
         CheckField("Box8")
             .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmounts)
             .inBox("8")
             .tokenAs("~8")
             .printAt(65.5f, 15.95f)
@@ -278,6 +280,7 @@ TFormFacts Form1099GFacts()
             .onScreen(33, "pnState1", "10a State", {377, 306, 45, 39}, "coPayerState1"),
         AmountField("State1IncomeTax")
             .exportedAfterHistory()
+            .readFromIrs(TIrsReadWhen::WithAmounts)
             .inBox("11")
             .summed()
             .tokenAs("~11")
@@ -299,22 +302,7 @@ TFormFacts Form1099GFacts()
                       TVerifyStep::Account};
     f.verify.own = &Form1099GVerify;
     f.rollForward = TRollForward{};
-    f.irsImport = TIrsImport{
-        .positions =
-            {
-                IrsFlag(547, "Box8").withAmounts(),
-                IrsText(548, 551, "Box3").withAmounts(),
-                IrsAmount(723, "State1IncomeTax").withAmounts(),
-                IrsAmount(55, "Box1").inPaymentYear(),
-                IrsAmount(67, "Box2").inPaymentYear(),
-                IrsAmount(91, "Box4").inPaymentYear(),
-                IrsAmount(103, "Box5").inPaymentYear(),
-                IrsAmount(115, "Box6").inPaymentYear(),
-                IrsAmount(127, "Box7").inPaymentYear(),
-                IrsAmount(151, "Box9").inPaymentYear(),
-            },
-        .afterAmounts = &Form1099GStateOfWithheldTax,
-    };
+    f.irsImport = TIrsImport{.afterAmounts = &Form1099GStateOfWithheldTax};
     f.textImport = TTextImport{.afterLine = &Form1099GImportedLine};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;

@@ -206,6 +206,7 @@ TFormFacts Form1099HFacts()
             .onScreen(22, "pnBox1", "1 HCTC advance payments", {377, 24, 130, 49}, "edHCTC"),
         IntegerField("Months")
             .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
             .importedAs(TImportPosition::Rule::Count, 0, MonthsOfCoverageMax)
             .inBox("2")
             .tokenAs("~2", "00")
@@ -250,25 +251,7 @@ TFormFacts Form1099HFacts()
     f.verify.steps = {TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099HVerify;
     f.rollForward = TRollForward{};
-    f.irsImport = TIrsImport{
-        .positions =
-            {
-                IrsAmount(55, "HCTCAdvance").inPaymentYear(),
-                IrsAmount(67, "Jan").inPaymentYear(),
-                IrsAmount(79, "Feb").inPaymentYear(),
-                IrsAmount(91, "Mar").inPaymentYear(),
-                IrsAmount(103, "Apr").inPaymentYear(),
-                IrsAmount(115, "May").inPaymentYear(),
-                IrsAmount(127, "Jun").inPaymentYear(),
-                IrsAmount(139, "Jul").inPaymentYear(),
-                IrsAmount(151, "Aug").inPaymentYear(),
-                IrsAmount(163, "Sep").inPaymentYear(),
-                IrsAmount(175, "Oct").inPaymentYear(),
-                IrsAmount(187, "Nov").inPaymentYear(),
-                IrsAmount(199, "Dec").inPaymentYear(),
-                IrsCount(547, 548, "Months").inPaymentYear(),
-            },
-    };
+    f.irsImport = TIrsImport{};
     f.textImport = TTextImport{};
     f.calculatedFields = {{.name = QStringLiteral("CheckSum"),
                            .size = 0,

@@ -256,6 +256,7 @@ TFormFacts Form1099IntFacts()
                       {506, 274, 139, 39}, "edPrivateActivity"),
         TextField("CUSIP")
             .exportedAfterHistory()
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
             .inBox("10")
             .tokenAs("~10")
             .printAt(42, 19.8f)
@@ -275,24 +276,7 @@ TFormFacts Form1099IntFacts()
         {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
         {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
         {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
-    f.irsImport = TIrsImport{
-        .positions =
-            {
-                IrsFlag(544, "SecondTINNotice", '2'),
-                IrsText(547, 556, "ForeignCountry"),
-                IrsAmount(55, "InterestIncome").inPaymentYear(),
-                IrsAmount(67, "Early").inPaymentYear(),
-                IrsAmount(79, "InterestOnBonds").inPaymentYear(),
-                IrsAmount(91, "Federal").inPaymentYear(),
-                IrsAmount(103, "Investment").inPaymentYear(),
-                IrsAmount(115, "ForeignTax").inPaymentYear(),
-                IrsAmount(139, "TaxExempt").inPaymentYear(),
-                IrsAmount(151, "PrivateActivity").inPaymentYear(),
-                IrsText(587, 599, "CUSIP").inPaymentYear(),
-            },
-        .afterAmounts = nullptr,
-        .menuCaption = "IRSTAX file...",
-    };
+    f.irsImport = TIrsImport{.menuCaption = "IRSTAX file..."};
     f.textImport = TTextImport{};
     f.rollForward = TRollForward{};
     f.print.formsPerPage = 3;

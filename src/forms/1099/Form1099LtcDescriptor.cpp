@@ -276,27 +276,7 @@ TFormFacts Form1099LtcFacts()
     f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099LtcVerify;
     f.rollForward = TRollForward{};
-    f.irsImport = TIrsImport{
-        .positions =
-            {
-                IrsFlag(547, "PerDiem", '1'),
-                IrsFlag(547, "Reimbursed", '2'),
-                IrsAsItStands(548, 556, "InsTIN"),
-                IrsText(557, 582, "InsName1"),
-                IrsText(583, 596, "InsName2"),
-                IrsText(597, 636, "InsStreet"),
-                IrsText(637, 676, "InsCity").domestic(),
-                IrsText(677, 678, "InsState").domestic(),
-                IrsText(679, 687, "InsZip").domestic(),
-                IrsText(637, 687, "InsStreet3").abroad(),
-                IrsFlag(688, "Chronic", '1'),
-                IrsFlag(688, "Terminal", '2'),
-                IrsDate(689, "Certified"),
-                IrsFlag(697, "Qualified", '1'),
-                IrsAmount(55, "Box1").inPaymentYear(),
-                IrsAmount(67, "Box2").inPaymentYear(),
-            },
-    };
+    f.irsImport = TIrsImport{};
     f.textImport = TTextImport{};
     f.calculatedFields = {
         {.name = QStringLiteral("InsuredSSN"), .size = 11, .value = &InsuredSsnOf},

@@ -275,6 +275,7 @@ TFormFacts Form1099MiscFacts()
                       "edSubstitute"),
         CheckField("DirectSalesIndicator")
             .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmounts)
             .inBox("9")
             .tokenAs("~9")
             .printAt(52.55f, 21.9f)
@@ -386,26 +387,8 @@ TFormFacts Form1099MiscFacts()
         {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
     f.screen.locateNameWidth = 22;
     f.rollForward = TRollForward{.freshYearByDefault = false};
-    f.irsImport = TIrsImport{
-        .positions =
-            {
-                IrsFlag(544, "SecondTINNotice", '2'),
-                IrsAmount(55, "Rents").withAmounts(),
-                IrsAmount(67, "Royalties").withAmounts(),
-                IrsAmount(79, "Other").withAmounts(),
-                IrsAmount(91, "Federal").withAmounts(),
-                IrsAmount(103, "Fishing").withAmounts(),
-                IrsAmount(115, "Medical").withAmounts(),
-                IrsAmount(127, "Nonemployee").withAmounts(),
-                IrsAmount(139, "Substitute").withAmounts(),
-                IrsAmount(163, "CropInsurance").withAmounts(),
-                IrsAmount(175, "ExcessGoldenParachute").withAmounts(),
-                IrsAmount(187, "AttorneyFees").withAmounts(),
-                IrsAmount(199, "Box15a").withAmounts(),
-                IrsAmount(211, "Box15b").withAmounts(),
-                IrsFlag(547, "DirectSalesIndicator").withAmounts(),
-            },
-    };
+    // The IRSTAX import takes its amounts whatever the payee record's payment year.
+    f.irsImport = TIrsImport{.amounts = TIrsReadWhen::WithAmounts};
     f.textImport = TTextImport{};
     f.print.formsPerPage = 2;
     f.print.textPitch = 5.5;

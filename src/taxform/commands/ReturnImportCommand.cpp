@@ -26,7 +26,7 @@
 #include "datastore/SeedData.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "forms/ReturnIrsImport.h"
+#include "efile/ReturnIrsImport.h"
 #include "forms/ReturnTextImport.h"
 #include "shell/MainWindow.h"
 

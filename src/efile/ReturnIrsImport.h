@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/Exceptions.h"
+#include "forms/FormDescriptor.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QIODevice;
 class Table;
-struct TFormDescriptor;
 
 // Why an IRS file cannot be imported: a field of a taken payee record does not convert (a
 // month count that is not a whole number, a date that is not one). Nothing was written.
@@ -63,6 +64,36 @@ struct TIrsImportOptions
     std::function<void(Table& row)> newReturn;
 };
 
+// A position of a payee (B) record of an IRS information-return file read into a new return,
+// and when it is read; some only for a domestic or only for a foreign payee.
+struct TIrsImportPosition
+{
+    enum class Rule {
+        Text,       // the positions trimmed
+        AsItStands, // the positions untrimmed
+        Flag,       // set when the one position holds `mark`
+        Amount,     // twelve positions of signed cents; not a number gives 0
+        Count,      // a whole number; anything else refuses the file
+        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
+    };
+    using When = TIrsReadWhen;
+    enum class Address { Any, Domestic, Foreign };
+    Rule rule = Rule::Text;
+    int from = 0, to = 0; // 1-based, both included
+    QString field;
+    char mark = '1';
+    When when = When::Always;
+    Address address = Address::Any;
+};
+
+// The positions of a payee record that the IRSTAX import reads into a return of the type, after
+// the payee block every type shares, as the type's payee layout places them: its own positions
+// (but joined fields and numbers the writer reshapes), the state and local tax where one field
+// holds each, and its payment amounts at their codes' places. Each is read when its field's row
+// says, else an own position always and an amount as the type's import says. Empty for a type
+// without a payee layout.
+std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descriptor);
+
 // Takes a type's returns out of an IRS information-return file (IRSTAX): the payee records
 // under the payer records of the active client and of the type's code, each a new return.
 // Existing returns are never changed and duplicates are not looked for.
@@ -80,6 +111,8 @@ public:
 
     // Whether a payer record is one of the client's for the type.
     bool payerMatches(const QByteArray& record, const QString& clientTin) const;
+    // What it reads of a payee record after the payee block.
+    const std::vector<TIrsImportPosition>& readPositions() const { return m_positions; }
 
 private:
     template <typename Taken>
@@ -88,4 +121,5 @@ private:
     void write(const QString& record, Table& row, const TIrsImportOptions& options) const;
 
     const TFormDescriptor& m_descriptor;
+    std::vector<TIrsImportPosition> m_positions;
 };

@@ -1,4 +1,4 @@
-#include "forms/ReturnIrsImport.h"
+#include "efile/ReturnIrsImport.h"
 
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
@@ -338,4 +338,81 @@ TEST_F(IrsImportGTest, StateTaxCarriesTheCfspState)
     table->next();
     EXPECT_EQ(cents("Box1"), 0); // payment year 2011
     EXPECT_EQ(text("State1"), "");
+}
+
+// The positions come from the payee layout and the field rows: for each type how many, and those
+// where the import reads otherwise than the writer writes or than its other positions are read.
+TEST(IrsImportPositions, FollowThePayeeLayoutAndTheRows)
+{
+    using R = TIrsImportPosition::Rule;
+    using W = TIrsReadWhen;
+    using A = TIrsImportPosition::Address;
+    struct Case
+    {
+        int formType;
+        std::size_t count;
+        std::vector<TIrsImportPosition> notable;
+    };
+    const auto at = [](R rule, int from, int to, const char* field, W when = W::Always,
+                       char mark = '1', A address = A::Any) {
+        return TIrsImportPosition{.rule = rule,
+                                  .from = from,
+                                  .to = to,
+                                  .field = QString::fromLatin1(field),
+                                  .mark = mark,
+                                  .when = when,
+                                  .address = address};
+    };
+    const Case cases[] = {
+        {ftMISC,
+         15,
+         {at(R::Flag, 544, 544, "SecondTINNotice", W::Always, '2'),
+          at(R::Flag, 547, 547, "DirectSalesIndicator", W::WithAmounts),
+          at(R::Amount, 163, 174, "CropInsurance", W::WithAmounts)}},
+        {ftG,
+         10,
+         {at(R::Text, 548, 551, "Box3", W::WithAmounts),
+          at(R::Amount, 723, 734, "State1IncomeTax", W::WithAmounts),
+          at(R::Amount, 151, 162, "Box9", W::WithAmountsInYear)}},
+        {ftH,
+         14,
+         {at(R::Count, 547, 548, "Months", W::WithAmountsInYear),
+          at(R::Amount, 199, 210, "Dec", W::WithAmountsInYear)}},
+        {ftINT,
+         11,
+         {at(R::Text, 547, 556, "ForeignCountry"),
+          at(R::Text, 587, 599, "CUSIP", W::WithAmountsInYear),
+          at(R::Amount, 139, 150, "TaxExempt", W::WithAmountsInYear)}},
+        {ftLTC,
+         16,
+         {at(R::AsItStands, 548, 556, "InsTIN"), at(R::Text, 557, 582, "InsName1"),
+          at(R::Text, 583, 596, "InsName2"),
+          at(R::Text, 637, 687, "InsStreet3", W::Always, '1', A::Foreign),
+          at(R::Text, 679, 687, "InsZip", W::Always, '1', A::Domestic),
+          at(R::Flag, 688, 688, "Terminal", W::Always, '2'), at(R::Date, 689, 696, "Certified")}},
+        // A type without the import yet: neither the in-range percentage nor the summed taxes
+        // nor amount A, which repeats box 1, are read.
+        {ftR,
+         13,
+         {at(R::Text, 545, 546, "DistCode"), at(R::Amount, 55, 66, "Gross", W::WithAmountsInYear)}},
+        {ftW2, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TIrsImportPosition> read =
+            IrsImportPositions(*FormDescriptorOf(c.formType));
+        SCOPED_TRACE(FormNameOf(c.formType).toStdString());
+        EXPECT_EQ(read.size(), c.count);
+        for (const TIrsImportPosition& want : c.notable) {
+            const auto found = std::find_if(read.begin(), read.end(), [&](const auto& p) {
+                return p.field == want.field && p.from == want.from;
+            });
+            ASSERT_NE(found, read.end()) << want.field.toStdString();
+            EXPECT_EQ(found->rule, want.rule) << want.field.toStdString();
+            EXPECT_EQ(found->to, want.to) << want.field.toStdString();
+            EXPECT_EQ(found->when, want.when) << want.field.toStdString();
+            EXPECT_EQ(found->address, want.address) << want.field.toStdString();
+            if (want.rule == R::Flag)
+                EXPECT_EQ(found->mark, want.mark) << want.field.toStdString();
+        }
+    }
 }

@@ -1,12 +1,16 @@
-#include "forms/ReturnIrsImport.h"
+#include "ReturnIrsImport.h"
 
+#include "IrsFileWriter.h"
+#include "IrsRecordLayouts.h"
 #include "core/TextFields.h"
 #include "db/Field.h"
 #include "db/Table.h"
-#include "forms/FormDescriptor.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QIODevice>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -72,7 +76,121 @@ bool isForeign(const QString& record)
     return positions(record, 247, 247) == QLatin1String("1");
 }
 
+using Rule = TIrsImportPosition::Rule;
+
+// How the import reads an own position of the payee layout back; nothing for the joined fields
+// (they do not split again) and for the numbers the writer may leave blank (an in-range count
+// outside its range, the shares when there are none), which a count would refuse.
+std::optional<Rule> ruleOf(MagPut put)
+{
+    switch (put) {
+    case MagPut::Text:
+    case MagPut::TextRight:
+    case MagPut::DistributionCode:
+        return Rule::Text;
+    case MagPut::Flag:
+    case MagPut::FlagElse:
+        return Rule::Flag;
+    case MagPut::Date:
+        return Rule::Date;
+    case MagPut::Count:
+        return Rule::Count;
+    case MagPut::CountInRange:
+    case MagPut::Joined:
+    case MagPut::JoinedRaw:
+    case MagPut::Shares:
+        break;
+    }
+    return std::nullopt;
+}
+
+TIrsImportPosition::Address addressOf(MagWhen when)
+{
+    switch (when) {
+    case MagWhen::PayeeDomestic:
+        return TIrsImportPosition::Address::Domestic;
+    case MagWhen::PayeeForeign:
+        return TIrsImportPosition::Address::Foreign;
+    case MagWhen::Always:
+        break;
+    }
+    return TIrsImportPosition::Address::Any;
+}
+
 } // namespace
+
+std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descriptor)
+{
+    std::vector<TIrsImportPosition> positions;
+    const TMagLayout* layout = MagLayoutOfFormType(descriptor.formType);
+    if (!layout)
+        return positions;
+    const TIrsReadWhen amountsWhen =
+        descriptor.irsImport ? descriptor.irsImport->amounts : TIrsImport{}.amounts;
+    const auto whenOf = [&](const QString& field, TIrsReadWhen otherwise) {
+        const TFormField* row = descriptor.field(field);
+        return row && row->irsWhen ? *row->irsWhen : otherwise;
+    };
+
+    for (const MagField& own : layout->fields) {
+        const std::optional<Rule> rule = ruleOf(own.put);
+        if (!rule)
+            continue;
+        TIrsImportPosition p{.rule = *rule, .from = own.position};
+        p.field = QString::fromLatin1(own.source);
+        p.when = whenOf(p.field, TIrsReadWhen::Always);
+        p.address = addressOf(own.when);
+        const int width = own.readWidth > 0 ? own.readWidth : own.width;
+        switch (*rule) {
+        case Rule::Flag:
+            p.to = p.from;
+            p.mark = own.mark;
+            break;
+        case Rule::Date:
+            p.to = p.from + 7;
+            break;
+        default:
+            p.to = p.from + width - 1;
+            break;
+        }
+        if (*rule == Rule::Text && own.readAsItStands)
+            p.rule = Rule::AsItStands;
+        positions.push_back(p);
+        if (own.readRest) {
+            p.field = QString::fromLatin1(own.readRest);
+            p.from = own.position + width;
+            p.to = own.position + own.width - 1;
+            positions.push_back(p);
+        }
+    }
+
+    const std::pair<int, const char*> taxes[] = {{MagStateTaxAt, layout->stateTax},
+                                                 {MagLocalTaxAt, layout->localTax}};
+    for (const auto& [at, field] : taxes) {
+        // A tax that adds several fields is not read back.
+        if (!layout->stateLocalTax || !field || QByteArrayView(field).contains('+'))
+            continue;
+        const QString name = QString::fromLatin1(field);
+        positions.push_back({.rule = Rule::Amount,
+                             .from = at,
+                             .to = at + MagAmountWidth - 1,
+                             .field = name,
+                             .when = whenOf(name, amountsWhen)});
+    }
+
+    for (const TIrsAmount& amount : layout->amounts) {
+        // An amount that repeats a field under another code is read at its own code only.
+        if (!amount.onlyWhen.isEmpty())
+            continue;
+        const int at = MagFirstAmountAt + MagAmountWidth * AmountIndex(amount.code);
+        positions.push_back({.rule = Rule::Amount,
+                             .from = at,
+                             .to = at + MagAmountWidth - 1,
+                             .field = amount.field,
+                             .when = whenOf(amount.field, amountsWhen)});
+    }
+    return positions;
+}
 
 bool TIrsRecordReader::fill()
 {
@@ -98,7 +216,10 @@ bool TIrsRecordReader::next(QByteArray& record)
     return true;
 }
 
-TReturnIrsImport::TReturnIrsImport(const TFormDescriptor& descriptor) : m_descriptor(descriptor) {}
+TReturnIrsImport::TReturnIrsImport(const TFormDescriptor& descriptor)
+    : m_descriptor(descriptor), m_positions(IrsImportPositions(descriptor))
+{
+}
 
 bool TReturnIrsImport::payerMatches(const QByteArray& record, const QString& clientTin) const
 {
@@ -150,14 +271,13 @@ TIrsImportScan TReturnIrsImport::scan(QIODevice& file, const TIrsImportOptions& 
 void TReturnIrsImport::check(const QString& record, int number, bool includeAmounts) const
 {
     const bool foreign = isForeign(record);
-    using Rule = TIrsImportPosition::Rule;
-    for (const TIrsImportPosition& position : m_descriptor.irsImport->positions) {
+    for (const TIrsImportPosition& position : m_positions) {
         // Only counts and dates can fail to convert; the other rules take any text.
         if ((position.rule != Rule::Count && position.rule != Rule::Date) ||
             !readNow(position, record, includeAmounts, foreign))
             continue;
         const QString value = trimmed(record, position.from, position.to);
-        const QString field = QString::fromLatin1(position.field);
+        const QString& field = position.field;
         if (position.rule == Rule::Count) {
             bool whole = false;
             value.toInt(&whole);
@@ -214,10 +334,10 @@ void TReturnIrsImport::write(const QString& record, Table& row,
         }
     }
 
-    for (const TIrsImportPosition& position : m_descriptor.irsImport->positions) {
+    for (const TIrsImportPosition& position : m_positions) {
         if (!readNow(position, record, options.includeAmounts, foreign))
             continue;
-        Field& target = row.fieldByName(QString::fromLatin1(position.field));
+        Field& target = row.fieldByName(position.field);
         switch (position.rule) {
         case TIrsImportPosition::Rule::Text:
             target.setAsString(trimmed(record, position.from, position.to));
@@ -243,7 +363,7 @@ void TReturnIrsImport::write(const QString& record, Table& row,
         }
         }
     }
-    if (options.includeAmounts && m_descriptor.irsImport->afterAmounts)
+    if (options.includeAmounts && m_descriptor.irsImport && m_descriptor.irsImport->afterAmounts)
         m_descriptor.irsImport->afterAmounts(row);
 }
 

@@ -124,8 +124,9 @@ TEST(MarkGroups, EveryTypesGroupsNameBooleanFieldsWithCheckBoxes)
                 const FieldDef* field = table.field(mark.field);
                 ASSERT_NE(field, nullptr) << mark.field.toStdString();
                 EXPECT_EQ(field->type, FieldType::Boolean) << mark.field.toStdString();
-                if (d.hasBoxes())
+                if (d.hasBoxes()) {
                     EXPECT_TRUE(checks.contains(mark.field)) << mark.field.toStdString();
+                }
             }
             if (!group.amount.isEmpty()) {
                 const FieldDef* amount = table.field(group.amount);

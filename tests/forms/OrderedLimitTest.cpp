@@ -135,8 +135,9 @@ TEST(OrderedLimits, EveryTypesLimitsNameFieldsOfItsTable)
         const TableDef table = ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("1"));
         for (const TOrderedLimit& limit : d.limits) {
             for (const TLimitValue* side : {&limit.value, &limit.atMost})
-                if (side->of == TLimitValue::Of::Field)
+                if (side->of == TLimitValue::Of::Field) {
                     EXPECT_NE(table.field(side->field), nullptr) << side->field.toStdString();
+                }
             EXPECT_FALSE(limit.message.isEmpty());
         }
     }

@@ -273,7 +273,8 @@ TFormFacts Form1099LtcFacts()
          .label = QStringLiteral("Insured's State"),
          .domesticOnly = true}};
     f.ownRule = &Form1099LtcRule;
-    // Box 3 and box 5 each take one of their two marks; the code of a box is its last mark.
+    // Box 3 and box 5 each take one of their two marks, the code of a box being its last mark;
+    // box 4's one check box stands in its box the same way.
     f.markGroups = {
         {.box = "4", .marks = {{.field = "Qualified", .caption = "(optional)", .left = 3}}},
         {.box = "3",

@@ -4,12 +4,16 @@
 #include "core/Refusal.h"
 #include "db/TableDef.h"
 #include "forms/FormTraits.h"
+#include "forms/MarkGroup.h"
+#include "forms/OrderedLimit.h"
+#include "forms/RuleContext.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -398,6 +402,8 @@ TFormField DateField(const char* field);
 struct TCalcOptions
 {
     bool suppressDashes = false;
+    // The client, the tax year and the window's run.
+    TRuleContext context;
 };
 
 struct TCalculatedField
@@ -497,7 +503,14 @@ struct TScreenLayout
 
 // What Verify checks of a return after the checks every return shares, in order: the account
 // number, the CFSP code, negative amounts and the type's own checks.
-enum class TVerifyStep { Account, Cfsp, Negatives, Own };
+enum class TVerifyStep {
+    Account,
+    Cfsp,
+    Negatives,
+    Own,
+    Limits,     // the type's ordered limits that have a finding
+    MarkGroups, // the type's check-box groups with a finding for a second mark
+};
 struct TVerifyPlan
 {
     std::vector<TVerifyStep> steps{TVerifyStep::Account, TVerifyStep::Cfsp, TVerifyStep::Negatives};
@@ -582,6 +595,33 @@ struct TMenuFacts
     std::vector<TOrderByFacts> orderBy; // empty: the shared Order By entries
 };
 
+// A type's own save rule, a function of its rules file: over the row, or over the row and the
+// rule context where it reads the client, the tax year or the window's run.
+class TOwnRule
+{
+public:
+    using RowRule = RuleResult (*)(Table& row);
+    using ContextRule = RuleResult (*)(Table& row, const TRuleContext& context);
+
+    TOwnRule() = default;
+    TOwnRule(std::nullptr_t) {}
+    TOwnRule(RowRule rule) : m_row(rule) {}
+    TOwnRule(ContextRule rule) : m_context(rule) {}
+
+    RuleResult operator()(Table& row, const TRuleContext& context) const
+    {
+        if (m_context)
+            return m_context(row, context);
+        return m_row ? m_row(row) : std::nullopt;
+    }
+    explicit operator bool() const { return m_row || m_context; }
+    bool operator==(std::nullptr_t) const { return !m_row && !m_context; }
+
+private:
+    RowRule m_row = nullptr;
+    ContextRule m_context = nullptr;
+};
+
 // The facts of a return type that are its own, as its descriptor file states them; the
 // framework fills in the rest.
 struct TFormFacts
@@ -606,7 +646,7 @@ struct TFormFacts
     std::vector<TCalculatedField> calculatedFields;
     std::vector<TFormBox> commonBoxes; // the boxes of the common return record and the labels
     std::vector<TRequiredInput> required;
-    RuleResult (*ownRule)(Table& row) = nullptr;
+    TOwnRule ownRule;
     TPrintLayout print;
     TRawPrintLayout raw;
     bool filerFiveLines = true; // the filer block of the printed forms keeps five
@@ -621,6 +661,13 @@ struct TFormFacts
     std::optional<TReturnFiles> files;       // none: no export, backup or restore yet
     TMenuFacts menu;                         // its menus' differences from the shared ones
     TFormTraits traits;
+
+    // The rules over a return that are data: its check-box groups, its ordered limits (checked
+    // on saving after the required boxes, in this order, before the own rule), and the
+    // defaults of a new return that a function of its rules file adds to the shared ones.
+    std::vector<TMarkGroup> markGroups;
+    std::vector<TOrderedLimit> limits;
+    void (*ownDefaults)(Table& row, const TRuleContext& context) = nullptr;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -645,7 +692,7 @@ struct TFormDescriptor
     TScreenLayout screen;
     std::vector<TFormField> fields;
     std::vector<TRequiredInput> required;
-    RuleResult (*ownRule)(Table& row) = nullptr;
+    TOwnRule ownRule;
     bool filerFiveLines = true;
     bool filerThreeLines = false;
     std::optional<TInstructionsSwap> instructionsSwap;
@@ -658,6 +705,9 @@ struct TFormDescriptor
     std::optional<TReturnFiles> files;
     TMenuFacts menu;
     TFormTraits traits;
+    std::vector<TMarkGroup> markGroups;
+    std::vector<TOrderedLimit> limits;
+    void (*ownDefaults)(Table& row, const TRuleContext& context) = nullptr;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 

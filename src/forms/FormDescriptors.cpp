@@ -744,6 +744,9 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.files = f.files;
         d.menu = std::move(f.menu);
         d.traits = std::move(f.traits);
+        d.markGroups = std::move(f.markGroups);
+        d.limits = std::move(f.limits);
+        d.ownDefaults = f.ownDefaults;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
         deriveTextImport(d);
         deriveRollForward(d);

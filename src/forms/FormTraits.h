@@ -23,22 +23,6 @@ struct TFocusCaption
     QString focusedCaption; // "For filer's use (F1 for Help)"
 };
 
-// A check box placed in its box at a pixel column with a caption of its own; the group's
-// captions shrink together until they fit the box.
-struct TCheckPlace
-{
-    QString control;
-    QString caption;
-    int left = 0;
-};
-
-// Two check boxes of which a return has at most one: ticking one clears the other.
-struct TExclusiveChecks
-{
-    QString first;
-    QString second;
-};
-
 // A field of the client's record shown in a box of the form (not a field of the return); a
 // click opens the client's editor on that field.
 struct TClientFieldBox
@@ -126,8 +110,6 @@ struct TFormTraits
     std::vector<TFocusCaption> focusCaptions;
     QStringList shortcutsRemoved; // menu items whose key the edits keep (Ctrl+V pastes)
     QStringList hintColourBoxes;  // boxes that show the colour of a hint
-    std::vector<std::vector<TCheckPlace>> checkGroups;
-    std::vector<TExclusiveChecks> exclusiveChecks;
     std::vector<TClientFieldBox> clientFields;
     std::vector<TCountRange> countRanges;
     std::optional<TBalanceDisplay> balanceDisplay;

@@ -45,7 +45,7 @@ void TReturnRules::commonDefaults(Table& row, const QString& clientId) const
 }
 
 void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLastAddress& last,
-                                  bool repeat) const
+                                  bool repeat, const TRuleContext& context) const
 {
     commonDefaults(row, clientId);
     if (repeat) {
@@ -59,6 +59,8 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
         row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
     const QString lastType = last.tinType.trimmed();
     setText(row, "TINType", lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
+    if (m_descriptor.ownDefaults)
+        m_descriptor.ownDefaults(row, context);
 }
 
 TLastAddress TReturnRules::lastAddressAfter(Table& row, TLastAddress last)
@@ -99,8 +101,9 @@ void TReturnRules::normalise(Table& row)
         setText(row, "DeliveryPoint", ZeroPadLeft(2, deliveryPoint));
 }
 
-RuleResult TReturnRules::check(Table& row, bool clientFilesCorrections) const
+RuleResult TReturnRules::check(Table& row, const TRuleContext& context) const
 {
+    const bool clientFilesCorrections = context.correctsReturns;
     if (clientFilesCorrections && !flag(row, "CorrectedG") && !flag(row, "CorrectedC"))
         return TRefusal{LoadStr(1046), QStringLiteral("CorrectedG")};
 
@@ -116,9 +119,13 @@ RuleResult TReturnRules::check(Table& row, bool clientFilesCorrections) const
     if (!clientFilesCorrections)
         if (RuleResult refusal = checkRequired(row))
             return refusal;
-    if (m_descriptor.ownRule)
-        return m_descriptor.ownRule(row);
-    return std::nullopt;
+    for (const TMarkGroup& group : m_descriptor.markGroups)
+        if (RuleResult refusal = CheckMarks(row, group, context))
+            return refusal;
+    for (const TOrderedLimit& limit : m_descriptor.limits)
+        if (RuleResult refusal = CheckLimit(row, limit, context))
+            return refusal;
+    return m_descriptor.ownRule(row, context);
 }
 
 RuleResult TReturnRules::checkTinDigits(Table& row)

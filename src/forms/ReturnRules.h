@@ -28,9 +28,9 @@ public:
     // A new return of the client: a fresh TIN-matching id, not void, corrected or printed,
     // summarised on Form 1096 and filed electronically, domestic, the last TIN type (SSN when
     // none), the type's own flags false and amounts 0; with repeat, the last city, state and
-    // ZIP code.
-    void insertDefaults(Table& row, const QString& clientId, const TLastAddress& last,
-                        bool repeat) const;
+    // ZIP code; then the type's own defaults, which see the context.
+    void insertDefaults(Table& row, const QString& clientId, const TLastAddress& last, bool repeat,
+                        const TRuleContext& context = {}) const;
     // What every new return starts with: the client's id, a fresh TIN-matching id, not void or
     // printed, summarised on the transmittal and filed electronically, domestic, the type's own
     // flags false and amounts 0.
@@ -46,8 +46,15 @@ public:
     // The checks of a save, the first that fails: a correcting client's return is a G or C
     // correction; a TIN unless its type is "N/A", and none with "N/A"; nine digits for an SSN
     // or EIN; the type's required fields (not for a correcting client, the state not abroad);
-    // the type's own rule.
-    RuleResult check(Table& row, bool clientFilesCorrections) const;
+    // the type's check-box groups, its ordered limits and its own rule.
+    RuleResult check(Table& row, const TRuleContext& context) const;
+    // The same where the rules read nothing of the client but its correction flag.
+    RuleResult check(Table& row, bool clientFilesCorrections) const
+    {
+        TRuleContext context;
+        context.correctsReturns = clientFilesCorrections;
+        return check(row, context);
+    }
     // A TIN of an SSN or EIN is nine digits (an empty one is the caller's to judge).
     static RuleResult checkTinDigits(Table& row);
     // The type's required fields, in order (a foreign address needs no state).

@@ -175,6 +175,24 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
             break;
         }
     }
+
+    // A second mark of a group that refuses one, as the line's columns would set them.
+    const auto marked = [&](const QString& field) {
+        for (int i = 0; i < int(layout.positions.size()); ++i) {
+            const TImportPosition& position = layout.positions[std::size_t(i)];
+            const QString value = fields.at(RecipientCount + i);
+            if ((position.rule == TImportPosition::Rule::Indicator && position.field == field &&
+                 value == QLatin1String("X")) ||
+                (position.rule == TImportPosition::Rule::Code12 &&
+                 ((position.field == field && value == QLatin1String("1")) ||
+                  (position.second == field && value == QLatin1String("2")))))
+                return true;
+        }
+        return false;
+    };
+    for (const TMarkGroup& group : m_descriptor.markGroups)
+        if (!group.secondMarkRefused.isEmpty() && MarkCount(group, marked) > 1)
+            refuse(group.secondMarkRefused, line);
 }
 
 TTextImportScan TReturnTextImport::scan(QIODevice& file, const QString& clientId) const

@@ -59,9 +59,12 @@ QStringList VerifyClient(Table& client)
     return lines;
 }
 
-QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor, bool clientCorrected,
+namespace {
+
+QStringList verifyReturn(Table& row, const TFormDescriptor& descriptor, const TRuleContext& context,
                          bool clientCfsp)
 {
+    const bool clientCorrected = context.correctsReturns;
     if (flag(row, "Void"))
         return {};
     const qint64 counter = row.fieldByName(QStringLiteral("Counter")).asInteger();
@@ -104,7 +107,32 @@ QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor, bool cli
             if (descriptor.verify.own)
                 lines << descriptor.verify.own(row, counter);
             break;
+        case TVerifyStep::Limits:
+            for (const TOrderedLimit& limit : descriptor.limits)
+                check(!limit.finding.isEmpty() && !KeepsLimit(row, limit, context), limit.finding);
+            break;
+        case TVerifyStep::MarkGroups:
+            // Two marks or more give one line.
+            for (const TMarkGroup& group : descriptor.markGroups)
+                check(!group.secondMarkFinding.isEmpty() && MarkCount(row, group) > 1,
+                      group.secondMarkFinding);
+            break;
         }
     }
     return lines;
+}
+
+} // namespace
+
+QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor, const TRuleContext& context)
+{
+    return verifyReturn(row, descriptor, context, context.clientFlag(QStringLiteral("CFSP")));
+}
+
+QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor, bool clientCorrected,
+                         bool clientCfsp)
+{
+    TRuleContext context;
+    context.correctsReturns = clientCorrected;
+    return verifyReturn(row, descriptor, context, clientCfsp);
 }

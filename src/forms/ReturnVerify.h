@@ -4,6 +4,7 @@
 
 class Table;
 struct TFormDescriptor;
+struct TRuleContext;
 
 // The findings of Tools > Verify, one line each without the final period: what a filing needs
 // of the client's filer record and of every return that is not void. Nothing is changed.
@@ -12,7 +13,11 @@ struct TFormDescriptor;
 QStringList VerifyClient(Table& client);
 
 // The current return of a window's table, checked as its type's plan says; nothing for a void
-// return. The client's CorrectedReturns and CFSP flags decide the correction and CFSP lines.
+// return. The client's CorrectedReturns and CFSP flags decide the correction and CFSP lines;
+// the type's limits read the context.
+QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor,
+                         const TRuleContext& context);
+// The same for a context of nothing but the client's two flags.
 QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor, bool clientCorrected,
                          bool clientCfsp);
 

@@ -120,7 +120,7 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
             SetTypedCount(field, text, range.low, range.high);
         });
     arrangeCheckGroups();
-    pairChecks();
+    keepOneMark();
     buildClientFields();
     buildBalanceDisplay();
     buildDateBoxes();
@@ -154,13 +154,14 @@ void TReturnEntryTraits::arrangeCheckGroups()
             check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
         return text.x() + check->fontMetrics().horizontalAdvance(check->text()) + 2;
     };
-    for (const std::vector<TCheckPlace>& group : traits().checkGroups) {
+    for (const TMarkGroup& markGroup : m_window.Descriptor().markGroups) {
+        const std::vector<TMark>& group = markGroup.marks;
         std::vector<TDBCheckBox*> checks;
-        for (const TCheckPlace& place : group) {
-            auto* check = m_window.Control<TDBCheckBox>(place.control);
+        for (const TMark& mark : group) {
+            auto* check = qobject_cast<TDBCheckBox*>(m_window.ControlOfField(mark.field));
             if (!check)
                 break;
-            check->setText(place.caption);
+            check->setText(mark.caption);
             checks.push_back(check);
         }
         if (checks.empty() || checks.size() != group.size() || !checks.front()->parentWidget())
@@ -194,27 +195,51 @@ void TReturnEntryTraits::arrangeCheckGroups()
     }
 }
 
-void TReturnEntryTraits::pairChecks()
+void TReturnEntryTraits::keepOneMark()
 {
-    TReturnEntryWindow& window = m_window;
-    // Ticking one of a pair clears its partner.
-    const auto exclude = [&window](TDBCheckBox* ticked, TDBCheckBox* partner) {
-        const TableState state = window.txForm().state();
-        if ((state != TableState::Edit && state != TableState::Insert) || !ticked->isChecked())
-            return;
-        window.txForm().fieldByName(partner->fieldName()).setAsBool(false);
-        partner->reload();
-    };
-    for (const TExclusiveChecks& pair : traits().exclusiveChecks) {
-        auto* a = m_window.Control<TDBCheckBox>(pair.first);
-        auto* b = m_window.Control<TDBCheckBox>(pair.second);
-        if (!a || !b)
-            continue;
-        connect(a, &QCheckBox::clicked, this,
-                [a, b, exclude] { runCommand([&] { exclude(a, b); }); });
-        connect(b, &QCheckBox::clicked, this,
-                [a, b, exclude] { runCommand([&] { exclude(b, a); }); });
+    for (const TMarkGroup& group : m_window.Descriptor().markGroups) {
+        if (group.oneMark && group.marks.size() > 1)
+            for (const TMark& mark : group.marks)
+                if (auto* check = qobject_cast<TDBCheckBox*>(m_window.ControlOfField(mark.field))) {
+                    const QString field = mark.field;
+                    connect(check, &QCheckBox::clicked, this, [this, &group, field] {
+                        runCommand([&] { markTicked(group, field); });
+                    });
+                }
+        // The edit writes its text when the focus has gone, after it says its editing finished.
+        if (!group.amount.isEmpty())
+            if (auto* edit = qobject_cast<TDBEdit*>(m_window.ControlOfField(group.amount)))
+                connect(edit, &QLineEdit::editingFinished, this, [this, &group] {
+                    QMetaObject::invokeMethod(
+                        this, [this, &group] { runCommand([&] { amountLeft(group); }); },
+                        Qt::QueuedConnection);
+                });
     }
+}
+
+bool TReturnEntryTraits::editing() const
+{
+    const TableState state = m_window.txForm().state();
+    return state == TableState::Edit || state == TableState::Insert;
+}
+
+void TReturnEntryTraits::reloadMarks(const TMarkGroup& group)
+{
+    for (const TMark& mark : group.marks)
+        if (auto* check = qobject_cast<TDBCheckBox*>(m_window.ControlOfField(mark.field)))
+            check->reload();
+}
+
+void TReturnEntryTraits::markTicked(const TMarkGroup& group, const QString& field)
+{
+    if (editing() && KeepOneMark(m_window.txForm(), group, field))
+        reloadMarks(group);
+}
+
+void TReturnEntryTraits::amountLeft(const TMarkGroup& group)
+{
+    if (editing() && ClearMarksAtZero(m_window.txForm(), group))
+        reloadMarks(group);
 }
 
 void TReturnEntryTraits::buildClientFields()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <vector>
 
 class QLCDNumber;
@@ -9,11 +10,13 @@ class QLabel;
 class Table;
 class TReturnEntryWindow;
 struct TFormTraits;
+struct TMarkGroup;
 
 // Applies a return type's traits (its descriptor's) to the shared entry window: captions that
-// follow the focus, boxes in a hint's colour, keys left to the edits, check-box groups and
-// exclusive pairs, a client's field shown on the form, typed counts within a range, a balance
-// display, a date box and a second address block. The window tells it what changed.
+// follow the focus, boxes in a hint's colour, keys left to the edits, the check-box groups (one
+// mark of a group, cleared with their amount at 0), a client's field shown on the form, typed
+// counts within a range, a balance display, a date box and a second address block. The window
+// tells it what changed.
 class TReturnEntryTraits : public QObject
 {
     Q_OBJECT
@@ -42,7 +45,12 @@ protected:
 private:
     const TFormTraits& traits() const;
     void arrangeCheckGroups();
-    void pairChecks();
+    // One mark of a group on entry, and the marks cleared with their amount at 0.
+    void keepOneMark();
+    bool editing() const;
+    void reloadMarks(const TMarkGroup& group);
+    void markTicked(const TMarkGroup& group, const QString& field);
+    void amountLeft(const TMarkGroup& group);
     void buildClientFields();
     void buildBalanceDisplay();
     void buildDateBoxes();

@@ -394,6 +394,20 @@ Table& TReturnEntryWindow::ClientRow() const
     return dm->Client;
 }
 
+TRuleContext TReturnEntryWindow::RuleContext() const
+{
+    const auto run = isActive(Activity::Importing) ? TRuleContext::Run::Importing
+                     : m_verifying                 ? TRuleContext::Run::Verifying
+                                                   : TRuleContext::Run::Entry;
+    TQYDM* dm = dataModule();
+    if (!dm) {
+        TRuleContext context;
+        context.run = run;
+        return context;
+    }
+    return TRuleContext::ofClient(dm->Client, run);
+}
+
 bool TReturnEntryWindow::ClientCorrected() const
 {
     Table& client = ClientRow();

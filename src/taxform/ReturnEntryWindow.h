@@ -328,6 +328,15 @@ protected:
     // The client row where RefreshPayerBlock put it.
     Table& ClientRow() const;
     bool ClientCorrected() const;
+    // What the type's rules read besides the return: the client's row, the tax year, and
+    // whether an import or Verify runs.
+    TRuleContext RuleContext() const;
+    // Marks Verify's walk over the returns for the guard's lifetime: the calculated fields
+    // computed meanwhile know it.
+    [[nodiscard]] ScopedValue<bool> beginVerifying()
+    {
+        return ScopedValue<bool>(m_verifying, true);
+    }
 
 private:
     // The source filer's returns of this type in the fetch table, behind that client's
@@ -374,6 +383,7 @@ private:
     int m_savedCityPanelWidth = 0;
     TReturnRules m_rules{Descriptor()};
     TLastAddress m_lastAddress;
+    bool m_verifying = false;
     std::unique_ptr<TReturnEntryTraits> m_traits; // the type's own behaviour
 };
 

@@ -138,12 +138,13 @@ void TReturnEntryWindow::RememberLastAddress()
 void TReturnEntryWindow::InsertDefaults(Table& table)
 {
     m_rules.insertDefaults(table, clientId(), m_lastAddress,
-                           ctx().prefs.RepeatCSZ && !isActive(Activity::ComputingTotals));
+                           ctx().prefs.RepeatCSZ && !isActive(Activity::ComputingTotals),
+                           RuleContext());
 }
 
 RuleResult TReturnEntryWindow::CheckBeforePost(Table& table)
 {
-    return m_rules.check(table, ClientCorrected());
+    return m_rules.check(table, RuleContext());
 }
 
 void TReturnEntryWindow::SaveTaxpayer(Table& table)
@@ -255,7 +256,8 @@ void TReturnEntryWindow::txFormCalcFields(Table& table)
     table.fieldByName(QStringLiteral("ZipCode"))
         .setAsString(table.fieldByName(QStringLiteral("Zip")).asString() +
                      table.fieldByName(QStringLiteral("ZipExt")).asString());
-    const TCalcOptions options{ctx().prefs.SuppressDashes};
+    const TCalcOptions options{.suppressDashes = ctx().prefs.SuppressDashes,
+                               .context = RuleContext()};
     for (const TCalculatedField& field : Descriptor().calculatedFields)
         if (field.value) // a family's window computes the others itself
             table.fieldByName(field.name).setAsString(field.value(table, options));

@@ -92,12 +92,6 @@ TEST(FormTraits, NameTheBoxesControlsAndFieldsOfTheirType)
         }
         for (const QString& box : t.hintColourBoxes)
             EXPECT_TRUE(boxes.contains(box)) << box.toStdString();
-        for (const auto& group : t.checkGroups)
-            for (const TCheckPlace& place : group)
-                EXPECT_TRUE(controls.contains(place.control)) << place.control.toStdString();
-        for (const TExclusiveChecks& pair : t.exclusiveChecks)
-            EXPECT_TRUE(controls.contains(pair.first) && controls.contains(pair.second))
-                << pair.first.toStdString();
         for (const TClientFieldBox& field : t.clientFields)
             EXPECT_TRUE(boxes.contains(field.box)) << field.box.toStdString();
         for (const TCountRange& range : t.countRanges) {

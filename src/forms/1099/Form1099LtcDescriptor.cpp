@@ -273,6 +273,17 @@ TFormFacts Form1099LtcFacts()
          .label = QStringLiteral("Insured's State"),
          .domesticOnly = true}};
     f.ownRule = &Form1099LtcRule;
+    // Box 3 and box 5 each take one of their two marks, the code of a box being its last mark;
+    // box 4's one check box stands in its box the same way.
+    f.markGroups = {
+        {.box = "4", .marks = {{.field = "Qualified", .caption = "(optional)", .left = 3}}},
+        {.box = "3",
+         .marks = {{.field = "PerDiem", .caption = "Per diem", .left = 2},
+                   {.field = "Reimbursed", .caption = "Reimbursed", .left = 62}}},
+        {.box = "5",
+         .marks = {{.field = "Chronic", .caption = "Chronically ill", .left = 3},
+                   {.field = "Terminal", .caption = "Terminally ill", .left = 86}}},
+    };
     f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Own};
     f.verify.own = &Form1099LtcVerify;
     f.rollForward = TRollForward{};
@@ -295,13 +306,6 @@ TFormFacts Form1099LtcFacts()
     f.files = TReturnFiles{};
     f.raw = rawLayout();
     f.traits = TFormTraits{
-        .checkGroups = {{{.control = "chQualified", .caption = "(optional)", .left = 3}},
-                        {{.control = "chPerDiem", .caption = "Per diem", .left = 2},
-                         {.control = "chReimbursed", .caption = "Reimbursed", .left = 62}},
-                        {{.control = "chChronic", .caption = "Chronically ill", .left = 3},
-                         {.control = "chTerminal", .caption = "Terminally ill", .left = 86}}},
-        .exclusiveChecks = {{.first = "chPerDiem", .second = "chReimbursed"},
-                            {.first = "chChronic", .second = "chTerminal"}},
         .dateBoxes = {{.box = "pnCertified",
                        .control = "edCertified",
                        .field = "Certified",

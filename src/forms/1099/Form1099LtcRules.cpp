@@ -14,11 +14,13 @@ QString text(Table& row, const char* field)
     return row.fieldByName(QString::fromLatin1(field)).asString().trimmed();
 }
 
-QString pairCode(Table& row, const char* first, const char* second)
+// The code of the check-box group of a box, as the descriptor states the group.
+QString groupCode(Table& row, const char* box)
 {
-    if (row.fieldByName(QString::fromLatin1(second)).asBool())
-        return QStringLiteral("2");
-    return row.fieldByName(QString::fromLatin1(first)).asBool() ? QStringLiteral("1") : QString();
+    for (const TMarkGroup& group : FormDescriptorOf(ftLTC)->markGroups)
+        if (group.box == QLatin1String(box))
+            return MarkCode(row, group);
+    return QString();
 }
 
 } // namespace
@@ -30,12 +32,12 @@ QString InsuredSsnOf(Table& row, const TCalcOptions& options)
 
 QString TypeOfPaymentOf(Table& row, const TCalcOptions&)
 {
-    return pairCode(row, "PerDiem", "Reimbursed");
+    return groupCode(row, "3");
 }
 
 QString TypeOfIllnessOf(Table& row, const TCalcOptions&)
 {
-    return pairCode(row, "Chronic", "Terminal");
+    return groupCode(row, "5");
 }
 
 RuleResult Form1099LtcRule(Table& row)

@@ -21,8 +21,7 @@ RuleResult Form1099LtcRule(Table& row);
 QStringList Form1099LtcVerify(Table& row, qint64 counter);
 
 // The calculated fields of a 1099-LTC row: the insured's SSN as the screen and copies show it,
-// and the one-character codes of box 3 (type of payment) and box 5 (type of illness): "1" for
-// the first check box, "2" for the second (also when both are set), empty for neither.
+// and the codes of the check-box groups of box 3 (type of payment) and box 5 (type of illness).
 QString InsuredSsnOf(Table& row, const TCalcOptions& options);
 QString TypeOfPaymentOf(Table& row, const TCalcOptions& options);
 QString TypeOfIllnessOf(Table& row, const TCalcOptions& options);

@@ -303,13 +303,12 @@ void TReturnToolsCommand::verify()
         Table& client = m_window.ClientRow();
         for (const QString& line : VerifyClient(client))
             log->AddLine(line);
-        const bool corrected = client.fieldByName(QStringLiteral("CorrectedReturns")).asBool();
-        const bool cfsp = client.fieldByName(QStringLiteral("CFSP")).asBool();
+        const auto verifying = m_window.beginVerifying();
+        const TRuleContext context = m_window.RuleContext();
         for (table().first(); !table().eof(); table().next()) {
             progress->step();
             QCoreApplication::processEvents();
-            for (const QString& line :
-                 VerifyReturn(table(), m_window.Descriptor(), corrected, cfsp))
+            for (const QString& line : VerifyReturn(table(), m_window.Descriptor(), context))
                 log->AddLine(line);
         }
     } catch (...) {

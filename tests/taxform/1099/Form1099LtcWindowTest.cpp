@@ -267,6 +267,68 @@ TEST_F(LtcWindowTest, InsuredTokensOfThePlainPaperCopies)
     EXPECT_TRUE(value.isEmpty());
 }
 
+// The window applies a group's data whatever the type: here box 3 of 1099-LTC made to qualify
+// box 1 as 1099-B's box 2 qualifies its gross proceeds, and to refuse a second mark.
+class LtcGroupWindowTest : public LtcWindowTest
+{
+protected:
+    LtcGroupWindowTest() : form(*FormDescriptorOf(ftLTC))
+    {
+        for (TMarkGroup& group : form.markGroups)
+            if (group.box == QLatin1String("3")) {
+                group.amount = QStringLiteral("Box1");
+                group.markNeeded = QStringLiteral("Type of payment required");
+            }
+        SetEntryWindowFactory(
+            ftLTC, [this](const TFormDescriptor&) -> TTaxChild* { return new T1099Window(form); });
+    }
+    // The windows go before the descriptor they show.
+    ~LtcGroupWindowTest() override { closeAll(); }
+    TFormDescriptor form;
+};
+
+TEST_F(LtcGroupWindowTest, LeavingTheAmountAtZeroClearsTheMarksAndAnAmountNeedsOne)
+{
+    addReturns({{"111223333", false, true, 100, 0}});
+    T1099Window& w = openWindow();
+    ASSERT_TRUE(startEdit(w));
+    auto* perDiem = w.Control<TDBCheckBox>("chPerDiem");
+    auto* box1 = w.Control<QLineEdit>("edBox1");
+    ASSERT_TRUE(perDiem && box1);
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        bool kept;
+    };
+    const Case cases[] = {{"an amount keeps the mark", "25.00", true}, {"0 clears it", "0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!perDiem->isChecked())
+            perDiem->click();
+        ASSERT_TRUE(w.txForm().fieldByName("PerDiem").asBool());
+        box1->setFocus();
+        box1->selectAll();
+        QTest::keyClicks(box1, c.typed);
+        w.Control<QWidget>("edBox2")->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w.txForm().fieldByName("PerDiem").asBool(), c.kept);
+        EXPECT_EQ(perDiem->isChecked(), c.kept);
+    }
+    // An amount without a mark is refused on saving, with the focus on the first mark.
+    box1->setFocus();
+    box1->selectAll();
+    QTest::keyClicks(box1, "10");
+    perDiem->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.txForm().fieldByName("PerDiem").asBool());
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Error", "Type of payment required", IDOK);
+    EXPECT_FALSE(runCommand([&] { w.muMainFileSaveChangesClick(); }));
+    EXPECT_EQ(w.txForm().state(), TableState::Edit);
+    EXPECT_EQ(QApplication::focusWidget(), perDiem);
+}
+
 TEST_F(LtcWindowTest, Form1096FiguresOfTheTotalsPass)
 {
     addReturns({

@@ -4,6 +4,7 @@
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "db/Table.h"
+#include "forms/FieldKinds.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -116,6 +117,8 @@ RuleResult TReturnRules::check(Table& row, bool clientFilesCorrections) const
     if (!clientFilesCorrections)
         if (RuleResult refusal = checkRequired(row))
             return refusal;
+    if (RuleResult refusal = CheckFieldKinds(m_descriptor, row))
+        return refusal;
     if (m_descriptor.ownRule)
         return m_descriptor.ownRule(row);
     return std::nullopt;

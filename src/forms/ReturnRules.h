@@ -46,7 +46,7 @@ public:
     // The checks of a save, the first that fails: a correcting client's return is a G or C
     // correction; a TIN unless its type is "N/A", and none with "N/A"; nine digits for an SSN
     // or EIN; the type's required fields (not for a correcting client, the state not abroad);
-    // the type's own rule.
+    // its counts within their ranges and its codes of their grammars; the type's own rule.
     RuleResult check(Table& row, bool clientFilesCorrections) const;
     // A TIN of an SSN or EIN is nine digits (an empty one is the caller's to judge).
     static RuleResult checkTinDigits(Table& row);

@@ -38,6 +38,8 @@ FieldType storedAs(TFormField::Kind kind)
         return FieldType::Integer;
     case TFormField::Kind::Date:
         return FieldType::Date;
+    case TFormField::Kind::Decimal:
+        return FieldType::Float;
     case TFormField::Kind::Text:
     case TFormField::Kind::State:
         break;

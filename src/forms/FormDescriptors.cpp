@@ -668,8 +668,8 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
 
 // What the counts and codes ask of the window and of Verify: a count's range is kept as typed,
 // a count that the totals do not sum is hidden while they show (the totals record has nothing
-// for it), and Verify checks the counts and codes after the type's own steps unless the type
-// places that step.
+// for it; a coded number such as a percentage shows), and Verify checks the counts and codes
+// after the type's own steps unless the type places that step.
 void deriveKinds(TFormDescriptor& d)
 {
     bool kinds = false;
@@ -680,7 +680,8 @@ void deriveKinds(TFormDescriptor& d)
         if (f.range)
             d.traits.countRanges.push_back(
                 {.field = f.field, .low = f.range->first, .high = f.range->second});
-        if (!(f.roles & TFormField::Summed))
+        // A percentage or another coded number shows in the totals record as it is.
+        if (!(f.roles & TFormField::Summed) && !f.grammar)
             for (const TBoxControl& c : f.screen.controls)
                 if (c.field == f.field && !d.traits.hiddenDuringTotals.contains(c.name))
                     d.traits.hiddenDuringTotals.append(c.name);

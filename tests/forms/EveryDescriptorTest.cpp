@@ -111,7 +111,10 @@ TEST_P(EveryDescriptor, FieldsAreThoseOfItsTable)
                     << c.field.toStdString();
                 continue;
             }
-            expectField(c.field, storedAs(c.kind));
+            // A number box edits a count or a decimal, as its row says.
+            const TFormField* own = d.field(c.field);
+            expectField(c.field,
+                        own && c.kind == TBoxKind::Number ? storedAs(own->kind) : storedAs(c.kind));
         }
     for (const TRequiredInput& required : d.required)
         expectField(required.field, FieldType::Text);

@@ -117,6 +117,29 @@ TEST_F(KindsTest, ACountAndADecimalAreSummedInTheTally)
     }
 }
 
+// A decimal prints through the amount picture with its two decimals, as the shares of 3921
+// and 3922 do; a count through its picture of whole digits, printed when it is none.
+TEST_F(KindsTest, PrintedWithThePartsPicture)
+{
+    Table& options = tableOf(ft3921);
+    add(options, ft3921, {{"SharesTransferred", 12.5}});
+    options.first();
+    TFormDescriptor d = *FormDescriptorOf(ft3921);
+    d.tokens = {{.token = "~5",
+                 .kind = TFormToken::Kind::Amount,
+                 .field = "SharesTransferred",
+                 .picture = "000000000.00;(0000000.00)"}};
+    QString value;
+    ASSERT_TRUE(MemberTokenValue(options, d, "~5", value));
+    EXPECT_EQ(QString("12.50").rightJustified(12), value);
+
+    Table& h = tableOf(ftH);
+    add(h, ftH, {{"Months", 0}});
+    h.first();
+    ASSERT_TRUE(MemberTokenValue(h, *FormDescriptorOf(ftH), "~2", value));
+    EXPECT_EQ(" 0", value);
+}
+
 // A save refuses a count outside its range and a code outside its grammar, naming the field,
 // for a correcting client too, after the required fields and before the type's own rule.
 TEST_F(KindsTest, SaveRulesRefuseWhatTheKindsRefuse)

@@ -11,6 +11,8 @@
 #include "db/ColumnScan.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "forms/CodeGrammar.h"
+#include "forms/FieldKinds.h"
 
 #include <QDate>
 #include <QHash>
@@ -25,20 +27,6 @@ Money sumOf(const std::vector<ScanField*>& fields)
     for (ScanField* field : fields)
         sum += field->asMoney();
     return sum;
-}
-
-// A two-character distribution code is filed with the letter "A" last and a digit after a
-// letter ("A7" as "7A", "4G" as "G4", "81" as "18").
-QString filedDistributionCode(const QString& stored)
-{
-    QString code = stored.trimmed().toUpper();
-    if (code.size() != 2)
-        return stored;
-    if (code.at(0) == u'A')
-        std::swap(code[0], code[1]);
-    if (code.at(0) != u'A' && code.at(1) != u'A' && code.at(0) >= u'1' && code.at(0) <= u'9')
-        std::swap(code[0], code[1]);
-    return code;
 }
 
 // Reads the payee values of a return row, with the fields of the layout found once.
@@ -147,7 +135,7 @@ public:
 
         payee.TypePart.clear();
         for (const TypeField& field : m_typeFields)
-            place(payee.TypePart, field, payee.Foreign);
+            place(payee, field);
     }
 
 private:
@@ -188,14 +176,42 @@ private:
         return m_codes.value(state, 0);
     }
 
-    static void place(TMagRecord& record, const TypeField& field, bool payeeForeign)
+    // Stops the file at a return whose field the record cannot carry as its kind says: a code
+    // outside its grammar, a count outside its range, a decimal without room (F26, E6).
+    [[noreturn]] void refuse(const TMagPayee& payee, const QString& fault)
     {
+        QString who = payee.Name1.trimmed();
+        if (who.isEmpty())
+            who = QStringLiteral("(no name)");
+        QString identity = QStringLiteral("TIN ") + payee.TIN.trimmed();
+        if (payee.RecordNumber > 0)
+            identity += QStringLiteral(", record %1").arg(payee.RecordNumber);
+        ShowError(QStringLiteral("The %1 return of %2 (%3) cannot be filed: %4\r\n\r\n"
+                                 "The file was not written; correct the return and write the "
+                                 "file again")
+                      .arg(m_layout.formName(), who, identity, fault));
+    }
+
+    static QString boxOf(const MagField& spec)
+    {
+        return spec.row && !spec.row->box.isEmpty()
+                   ? QStringLiteral("box %1 (%2)").arg(spec.row->box, spec.row->field)
+                   : QString::fromLatin1(spec.source);
+    }
+
+    void place(TMagPayee& payee, const TypeField& field)
+    {
+        TMagRecord& record = payee.TypePart;
         const MagField& spec = *field.spec;
-        if ((spec.when == MagWhen::PayeeForeign && !payeeForeign) ||
-            (spec.when == MagWhen::PayeeDomestic && payeeForeign))
+        if ((spec.when == MagWhen::PayeeForeign && !payee.Foreign) ||
+            (spec.when == MagWhen::PayeeDomestic && payee.Foreign))
             return;
         ScanField& source = *field.fields.front();
         const int width = spec.width > 0 ? spec.width : TMagRecord::LastDataPosition;
+        // The one check of the field's kind: a count in its range, a code of its grammar.
+        if (spec.row)
+            if (const std::optional<QString> fault = KindRefusal(*spec.row, KindValueText(source)))
+                refuse(payee, *fault);
         switch (spec.put) {
         case MagPut::Text:
             record.putFitted(spec.position, width, source.asString());
@@ -220,12 +236,6 @@ private:
         case MagPut::Count:
             record.putCount(spec.position, width, source.asInteger());
             break;
-        case MagPut::CountInRange: {
-            const qint64 number = source.asInteger();
-            if (number >= 1 && number <= 99)
-                record.putCount(spec.position, width, number);
-            break;
-        }
         case MagPut::Joined:
         case MagPut::JoinedRaw: {
             QStringList parts;
@@ -235,16 +245,23 @@ private:
             record.putFitted(spec.position, width, parts.join(QLatin1Char(' ')).trimmed());
             break;
         }
-        case MagPut::Shares: {
-            const double shares = source.asFloat();
-            if (shares != 0)
-                record.putFitted(spec.position, width,
-                                 ZeroPadLeft(width, QString::number(shares, 'g', 15)));
+        case MagPut::Decimal: {
+            const std::optional<QString> filed = FiledDecimal(source.asFloat(), width);
+            if (!filed)
+                refuse(payee, QStringLiteral("%1 holds %2, which the file cannot carry in %3 "
+                                             "places without a sign.")
+                                  .arg(boxOf(spec), DecimalText(source.asFloat()))
+                                  .arg(width));
+            record.putFitted(spec.position, width, *filed);
             break;
         }
-        case MagPut::DistributionCode:
-            record.putFitted(spec.position, width, filedDistributionCode(source.asString()));
+        case MagPut::Code: {
+            const QString value = KindValueText(source);
+            record.putFitted(spec.position, width,
+                             spec.row && spec.row->grammar ? spec.row->grammar->filedText(value)
+                                                           : value.trimmed());
             break;
+        }
         }
     }
 

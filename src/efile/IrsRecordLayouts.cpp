@@ -56,9 +56,13 @@ MagField joined(int position, const char* fields, int width)
 {
     return {position, MagPut::Joined, fields, width};
 }
-MagField shares(int position, const char* field)
+MagField decimal(int position, const char* field, int width)
 {
-    return {position, MagPut::Shares, field, 8};
+    return {position, MagPut::Decimal, field, width};
+}
+MagField code(int position, const char* field, int width)
+{
+    return {position, MagPut::Code, field, width};
 }
 
 const char* const Descriptions2 = "Description1|Description2";
@@ -151,12 +155,8 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftR,
         .writerClass = "TMag1099R",
-        .fields = {{545, MagPut::DistributionCode, "DistCode", 2},
-                   flag(547, "TaxableNotDetermined"),
-                   flag(548, "IRASEP"),
-                   flag(549, "TotalDist"),
-                   {550, MagPut::CountInRange, "YourPct", 2},
-                   text(552, "RothDate", 4)},
+        .fields = {code(545, "DistCode", 2), flag(547, "TaxableNotDetermined"), flag(548, "IRASEP"),
+                   flag(549, "TotalDist"), code(550, "YourPct", 2), text(552, "RothDate", 4)},
         .stateLocalTax = true,
         .stateTax = "State1Tax+State2Tax",
         .localTax = "Local1Tax+Local2Tax",
@@ -234,14 +234,14 @@ std::vector<TMagLayout> buildLayouts()
         .writerClass = "TMag3921",
         .fields = {date(547, "OptionGranted"),
                    date(555, "OptionExercised"),
-                   shares(563, "SharesTransferred"),
+                   decimal(563, "SharesTransferred", 8),
                    {575, MagPut::JoinedRaw, "Other1|Other2|Other3|Other4", 40}},
     });
     layouts.push_back({
         .formType = ft3922,
         .writerClass = "TMag3922",
         .fields = {date(547, "OptionGranted"), date(555, "OptionExercised"),
-                   shares(563, "SharesTransferred"), date(571, "TransferDate")},
+                   decimal(563, "SharesTransferred", 8), date(571, "TransferDate")},
     });
     layouts.push_back({
         .formType = ft5498,
@@ -336,13 +336,15 @@ const std::vector<TMagLayout>& MagLayouts()
 {
     static const std::vector<TMagLayout> layouts = [] {
         std::vector<TMagLayout> list = buildLayouts();
-        // The type of return, its amounts and its part in the combined federal/state program
-        // are the return type's own facts.
+        // The type of return, its amounts, its part in the combined federal/state program and
+        // the kinds of its fields are the return type's own facts.
         for (TMagLayout& layout : list) {
             const TFormDescriptor& d = *FormDescriptorOf(layout.formType);
             layout.typeOfReturn = d.returnTypeCode;
             layout.amounts = d.irsAmounts;
             layout.combinedFederalState = d.combinedFederalState;
+            for (MagField& field : layout.fields)
+                field.row = d.field(QString::fromLatin1(field.source));
         }
         return list;
     }();

@@ -31,17 +31,17 @@ constexpr int MagLocalTaxAt = 735;
 
 // How a return field lands in the type's own part of the payee record (positions 544-748).
 enum class MagPut {
-    Text,             // the text, cut to the width when one is given
-    TextRight,        // the trimmed text right-aligned in the width with leading blanks
-    Flag,             // mark when the Boolean is set, else nothing
-    FlagElse,         // mark when set, else otherMark
-    Date,             // YYYYMMDD, nothing for an empty date
-    Count,            // the integer zero-filled to the width
-    CountInRange,     // as Count, but only for 1 to 99
-    Joined,           // the fields trimmed, joined by one blank, trimmed, cut to the width
-    JoinedRaw,        // the fields joined by one blank, trimmed, cut to the width
-    Shares,           // shortest decimal text zero-filled to the width; nothing for zero
-    DistributionCode, // two-character code with the letter "A" last and a digit after a letter
+    Text,      // the text, cut to the width when one is given
+    TextRight, // the trimmed text right-aligned in the width with leading blanks
+    Flag,      // mark when the Boolean is set, else nothing
+    FlagElse,  // mark when set, else otherMark
+    Date,      // YYYYMMDD, nothing for an empty date
+    Count,     // the integer zero-filled to the width
+    Joined,    // the fields trimmed, joined by one blank, trimmed, cut to the width
+    JoinedRaw, // the fields joined by one blank, trimmed, cut to the width
+    // The kinds of the return type's fields (forms/FieldKinds.h).
+    Code,    // a code as its field's grammar files it ("A7" as "7A", a percentage of 100 blank)
+    Decimal, // the shortest decimal text zero-filled to the width; nothing for zero
 };
 
 // Which payees a field applies to (the 1099-LTC insured's address follows the payee's).
@@ -56,6 +56,9 @@ struct MagField
     char mark = '1';
     char otherMark = ' ';
     MagWhen when = MagWhen::Always;
+    // The return type's row of the field (from its descriptor; nullptr for none): a value
+    // outside its count range or its code grammar stops the file.
+    const TFormField* row = nullptr;
     // How the IRSTAX import reads the positions back where it does not take them as written:
     // only the first readWidth (the rest, if readRest names a field, into that one), untrimmed.
     int readWidth = 0;

@@ -79,15 +79,22 @@ bool isForeign(const QString& record)
 using Rule = TIrsImportPosition::Rule;
 
 // How the import reads an own position of the payee layout back; nothing for the joined fields
-// (they do not split again) and for the numbers the writer may leave blank (an in-range count
+// (they do not split again) and for the numbers the writer may leave blank (a coded number
 // outside its range, the shares when there are none), which a count would refuse.
-std::optional<Rule> ruleOf(MagPut put)
+std::optional<Rule> ruleOf(const MagField& own, const TFormDescriptor& descriptor)
 {
-    switch (put) {
+    switch (own.put) {
     case MagPut::Text:
     case MagPut::TextRight:
-    case MagPut::DistributionCode:
         return Rule::Text;
+    case MagPut::Code: {
+        // A text code (a distribution code) reads back as text; a coded number (a percentage)
+        // is left as the writer may have left it blank.
+        const TFormField* row = descriptor.field(QString::fromLatin1(own.source));
+        if (!row || row->kind == TFormField::Kind::Text)
+            return Rule::Text;
+        break;
+    }
     case MagPut::Flag:
     case MagPut::FlagElse:
         return Rule::Flag;
@@ -95,10 +102,9 @@ std::optional<Rule> ruleOf(MagPut put)
         return Rule::Date;
     case MagPut::Count:
         return Rule::Count;
-    case MagPut::CountInRange:
     case MagPut::Joined:
     case MagPut::JoinedRaw:
-    case MagPut::Shares:
+    case MagPut::Decimal:
         break;
     }
     return std::nullopt;
@@ -133,7 +139,7 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
     };
 
     for (const MagField& own : layout->fields) {
-        const std::optional<Rule> rule = ruleOf(own.put);
+        const std::optional<Rule> rule = ruleOf(own, descriptor);
         if (!rule)
             continue;
         TIrsImportPosition p{.rule = *rule, .from = own.position};

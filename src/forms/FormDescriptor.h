@@ -16,9 +16,11 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Table;
+struct TCodeGrammar;
 
 // What one control of a form box edits.
 enum class TBoxKind {
@@ -26,7 +28,7 @@ enum class TBoxKind {
     Amount, // an edit of a currency field, read through the window's amount parser
     Check,  // a check box of a Boolean field
     Combo,  // a list of fixed items, or of the ids of a look-up table
-    Number, // an edit of an integer field
+    Number, // an edit of a whole or decimal number field
 };
 
 // One data control inside a box of the form image.
@@ -288,11 +290,19 @@ struct TImportPosition
         Code12,    // "1" sets field, "2" sets second
         Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY
         Ssn,       // empty or nine digits
+        // Counts, decimals and codes.
+        Code,       // a code of the grammar, or empty
+        CountAdded, // a whole number between low and high, added (an empty one adds nothing)
+        Decimal,    // a decimal number, read as an amount is
     };
     Rule rule = Rule::Text;
     QString field;
     QString second;
     int low = 0, high = 0;
+    // Code: the grammar; Count, CountAdded, Code: what the refusals call the value (empty:
+    // the field's name).
+    const TCodeGrammar* grammar = nullptr;
+    QString caption;
 };
 
 // When the IRSTAX import reads a position of a payee record: always, with the payment amounts,
@@ -308,8 +318,9 @@ struct TFormField
         Check,  // a Boolean: false on insert
         Text,
         State,   // a payer state, from the States look-up table
-        Integer, // a whole number (a count of months): 0 on insert
+        Integer, // a whole-number count (of months, of shares): 0 on insert
         Date,
+        Decimal, // a decimal number (of shares, a percentage): 0 on insert
     };
     // Its role in the totals and on Form 1096.
     enum Role : unsigned {
@@ -358,6 +369,20 @@ struct TFormField
     // does not do (own positions: always; amounts: as the type's import says).
     std::optional<TIrsReadWhen> irsWhen;
 
+    // Counts, decimals and codes.
+    // A code field's grammar (F26): the entry edit's picture and the one check of the imports,
+    // the save rules, Verify and the IRS file; nullptr for none.
+    const TCodeGrammar* grammar = nullptr;
+    // A count's whole numbers, low to high, refused outside as typed, imported, saved, verified
+    // and filed; none: any whole number.
+    std::optional<std::pair<int, int>> range;
+    // What the imports' refusals call the field ("Months Eligible"); empty: its name.
+    QString caption;
+    // Whether Verify reports the field below zero: an amount is checked unless its Part leaves
+    // it out, a count or a decimal only where its Part names it; none: by its kind.
+    std::optional<bool> negativesChecked;
+    bool checksNegatives() const;
+
     // Builders.
     TFormField& inBox(const char* number);
     TFormField& irs(char code);
@@ -387,6 +412,10 @@ struct TFormField
     TFormField& labelled(std::initializer_list<const char*> lines);
     // The picture mask and hint of its screen control.
     TFormField& masked(const QString& mask, const QString& hint);
+    // Counts, decimals and codes.
+    TFormField& coded(const TCodeGrammar& codeGrammar);
+    TFormField& inRange(int low, int high, const char* refusalCaption = "");
+    TFormField& negativeChecked(bool checked = true);
 };
 
 TFormField AmountField(const char* field);
@@ -395,6 +424,9 @@ TFormField TextField(const char* field);
 TFormField StateField(const char* field);
 TFormField IntegerField(const char* field);
 TFormField DateField(const char* field);
+TFormField DecimalField(const char* field);
+// A text field that takes the codes of a grammar.
+TFormField CodeField(const char* field, const TCodeGrammar& grammar);
 
 // A calculated field of the return table that a type computes from the row, given as text
 // (a currency field reads it as an amount).
@@ -510,6 +542,9 @@ enum class TVerifyStep {
     Own,
     Limits,     // the type's ordered limits that have a finding
     MarkGroups, // the type's check-box groups with a finding for a second mark
+    // the counts outside their range and the codes outside their grammar (added after the
+    // type's steps when it has such fields and does not place it)
+    Kinds,
 };
 struct TVerifyPlan
 {
@@ -728,6 +763,9 @@ struct TFormDescriptor
     std::vector<TPrintItem> printItems; // the common items and the fields' items
     std::vector<TIrsAmount> irsAmounts; // in the order of the fields
     QString irsAmountCodes;             // the codes, sorted, blank-filled to 14 characters
+    // The tally's sums of whole-number counts and of decimals, each beside summedFields.
+    QStringList summedCounts;
+    QStringList summedDecimals;
 
     QString typeName() const { return QString::fromLatin1(row->formName); }
     QString recordNoun() const;

@@ -3,12 +3,14 @@
 #include "ReturnTypes.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
+#include "forms/CodeGrammar.h"
 #include "forms/FormFactsList.h"
 #include "importfile/FieldTypeCode.h"
 #include "importfile/ImportSchemaTable.h"
 
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -166,6 +168,7 @@ TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* 
     case Kind::Date:
         break;
     case Kind::Integer:
+    case Kind::Decimal:
         c.kind = TBoxKind::Number;
         break;
     case Kind::State:
@@ -190,6 +193,30 @@ TFormField& TFormField::masked(const QString& mask, const QString& hint)
     screen.controls.front().mask = mask;
     screen.controls.front().hint = hint;
     return *this;
+}
+
+TFormField& TFormField::coded(const TCodeGrammar& codeGrammar)
+{
+    grammar = &codeGrammar;
+    return *this;
+}
+
+TFormField& TFormField::inRange(int low, int high, const char* refusalCaption)
+{
+    range = std::pair(low, high);
+    caption = QString::fromLatin1(refusalCaption);
+    return *this;
+}
+
+TFormField& TFormField::negativeChecked(bool checked)
+{
+    negativesChecked = checked;
+    return *this;
+}
+
+bool TFormField::checksNegatives() const
+{
+    return negativesChecked.value_or(kind == Kind::Amount);
 }
 
 namespace {
@@ -233,6 +260,16 @@ TFormField IntegerField(const char* field)
 TFormField DateField(const char* field)
 {
     return fieldOf(field, TFormField::Kind::Date);
+}
+
+TFormField DecimalField(const char* field)
+{
+    return fieldOf(field, TFormField::Kind::Decimal);
+}
+
+TFormField CodeField(const char* field, const TCodeGrammar& grammar)
+{
+    return fieldOf(field, TFormField::Kind::Text).coded(grammar);
 }
 
 TBoxControl TextControl(const char* name, const char* field, bool upperCase)
@@ -479,6 +516,7 @@ TFormToken tokenOf(const TFormField& f)
     using K = TFormToken::Kind;
     switch (f.kind) {
     case TFormField::Kind::Amount:
+    case TFormField::Kind::Decimal: // through the amount picture, with its decimals
         return {.token = f.token, .kind = K::Amount, .field = f.field, .picture = f.tokenPicture};
     case TFormField::Kind::Check:
         return {.token = f.token, .kind = K::Check, .field = f.field};
@@ -499,6 +537,7 @@ TPrintItem printItemOf(const TFormField& f)
     switch (f.kind) {
     case TFormField::Kind::Amount:
     case TFormField::Kind::Integer: // by its picture of whole digits ("00")
+    case TFormField::Kind::Decimal: // by the amount picture, with its decimals
         return {.kind = P::Amount,
                 .column = f.printColumn,
                 .line = f.printLine,
@@ -524,20 +563,36 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
                  const std::vector<TFormToken>& extraTokens)
 {
     d.boxes = std::move(commonBoxes);
-    for (const TFormField& f : d.fields)
-        if (!f.screen.name.isEmpty())
-            d.boxes.push_back(f.screen);
+    for (const TFormField& f : d.fields) {
+        if (f.screen.name.isEmpty())
+            continue;
+        d.boxes.push_back(f.screen);
+        // A code's edit takes what its grammar takes, as the grammar writes it.
+        if (f.grammar)
+            for (TBoxControl& c : d.boxes.back().controls)
+                if (c.field == f.field && c.mask.isEmpty()) {
+                    c.mask = QString::fromLatin1(f.grammar->picture);
+                    c.upperCase = f.grammar->upperCase;
+                }
+    }
     std::stable_sort(d.boxes.begin(), d.boxes.end(),
                      [](const TFormBox& a, const TFormBox& b) { return a.tabOrder < b.tabOrder; });
 
     d.printItems = d.print.commonItems;
     for (const TFormField& f : d.fields) {
-        if (f.kind == TFormField::Kind::Amount || f.kind == TFormField::Kind::Integer)
+        if (f.kind == TFormField::Kind::Amount || f.kind == TFormField::Kind::Integer ||
+            f.kind == TFormField::Kind::Decimal)
             d.insertAmounts.append(f.field);
         if (f.kind == TFormField::Kind::Check)
             d.insertFlags.append(f.field);
-        if (f.roles & TFormField::Summed)
-            d.summedFields.append(f.field);
+        if (f.roles & TFormField::Summed) {
+            if (f.kind == TFormField::Kind::Integer)
+                d.summedCounts.append(f.field);
+            else if (f.kind == TFormField::Kind::Decimal)
+                d.summedDecimals.append(f.field);
+            else
+                d.summedFields.append(f.field);
+        }
         if (f.roles & TFormField::Federal)
             d.federalField = f.field;
         if (f.roles & TFormField::AmountTotal)
@@ -579,6 +634,31 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
                                      .calcField = f.stateNumber});
 }
 
+// What the counts and codes ask of the window and of Verify: a count's range is kept as typed,
+// a count that the totals do not sum is hidden while they show (the totals record has nothing
+// for it; a coded number such as a percentage shows), and Verify checks the counts and codes
+// after the type's own steps unless the type places that step.
+void deriveKinds(TFormDescriptor& d)
+{
+    bool kinds = false;
+    for (const TFormField& f : d.fields) {
+        kinds = kinds || f.grammar || f.range;
+        if (f.kind != TFormField::Kind::Integer)
+            continue;
+        if (f.range)
+            d.traits.countRanges.push_back(
+                {.field = f.field, .low = f.range->first, .high = f.range->second});
+        // A percentage or another coded number shows in the totals record as it is.
+        if (!(f.roles & TFormField::Summed) && !f.grammar)
+            for (const TBoxControl& c : f.screen.controls)
+                if (c.field == f.field && !d.traits.hiddenDuringTotals.contains(c.name))
+                    d.traits.hiddenDuringTotals.append(c.name);
+    }
+    std::vector<TVerifyStep>& steps = d.verify.steps;
+    if (kinds && std::find(steps.begin(), steps.end(), TVerifyStep::Kinds) == steps.end())
+        steps.push_back(TVerifyStep::Kinds);
+}
+
 // The own fields in the order of a list: a field placed by column goes before the field of that
 // row; the others keep their rows' order.
 std::vector<const TFormField*> inListOrder(const TFormDescriptor& d, int TFormField::*column)
@@ -605,11 +685,36 @@ TImportPosition importPositionOf(const TFormDescriptor& d, const QString& name, 
 {
     using Rule = TImportPosition::Rule;
     TImportPosition position{.field = name};
-    if (const TFormField* f = d.field(name); f && f->importRule) {
+    const TFormField* f = d.field(name);
+    if (f) {
+        position.grammar = f->grammar;
+        position.caption = f->caption;
+    }
+    // A count is read within its range (any whole number without one).
+    if (f && f->kind == TFormField::Kind::Integer) {
+        position.low = f->range ? f->range->first : std::numeric_limits<int>::min();
+        position.high = f->range ? f->range->second : std::numeric_limits<int>::max();
+    }
+    if (f && f->importRule) {
         position.rule = *f->importRule;
         position.second = QString::fromLatin1(f->importSecond);
-        position.low = f->importLow;
-        position.high = f->importHigh;
+        if (f->importLow != 0 || f->importHigh != 0) {
+            position.low = f->importLow;
+            position.high = f->importHigh;
+        }
+        return position;
+    }
+    // The kinds read as they are kept: a code by its grammar, a count within its range.
+    if (f && f->grammar) {
+        position.rule = Rule::Code;
+        return position;
+    }
+    if (f && f->kind == TFormField::Kind::Integer) {
+        position.rule = Rule::Count;
+        return position;
+    }
+    if (f && f->kind == TFormField::Kind::Decimal) {
+        position.rule = Rule::Decimal;
         return position;
     }
     if (name == QLatin1String("CFSP"))
@@ -748,6 +853,7 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.limits = std::move(f.limits);
         d.ownDefaults = f.ownDefaults;
         deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
+        deriveKinds(d);
         deriveTextImport(d);
         deriveRollForward(d);
         deriveFiles(d);

@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "db/Field.h"
+#include "forms/FieldKinds.h"
 
 void SetTypedCount(Field& field, const QString& text, int low, int high)
 {
@@ -15,11 +16,6 @@ void SetTypedCount(Field& field, const QString& text, int low, int high)
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(typed));
     if (count < low || count > high)
-        throw EQyError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed "
-                                      "range is %3 to %4.")
-                           .arg(count)
-                           .arg(field.name())
-                           .arg(low)
-                           .arg(high));
+        throw EQyError(CountRangeRefusal(count, field.name(), low, high));
     field.setAsInteger(count);
 }

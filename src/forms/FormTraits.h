@@ -34,6 +34,7 @@ struct TClientFieldBox
 };
 
 // A whole number typed in a box: empty is 0, anything outside low..high is refused as typed.
+// Derived from the range of a count field (TFormField::inRange).
 struct TCountRange
 {
     QString field;
@@ -113,7 +114,9 @@ struct TFormTraits
     std::vector<TClientFieldBox> clientFields;
     std::vector<TCountRange> countRanges;
     std::optional<TBalanceDisplay> balanceDisplay;
-    QStringList hiddenDuringTotals; // controls the totals' scratch record has nothing for
+    // Controls the totals' scratch record has nothing for; with those of the counts the totals
+    // do not sum, which are derived.
+    QStringList hiddenDuringTotals;
     std::vector<TDateBox> dateBoxes;
     std::optional<TSecondAddress> secondAddress;
     // The filer's telephone of the print-and-mail file is the client's telephone for questions.

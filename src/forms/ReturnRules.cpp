@@ -4,6 +4,7 @@
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "db/Table.h"
+#include "forms/FieldKinds.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -125,6 +126,8 @@ RuleResult TReturnRules::check(Table& row, const TRuleContext& context) const
     for (const TOrderedLimit& limit : m_descriptor.limits)
         if (RuleResult refusal = CheckLimit(row, limit, context))
             return refusal;
+    if (RuleResult refusal = CheckFieldKinds(m_descriptor, row))
+        return refusal;
     return m_descriptor.ownRule(row, context);
 }
 

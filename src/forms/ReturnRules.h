@@ -46,7 +46,8 @@ public:
     // The checks of a save, the first that fails: a correcting client's return is a G or C
     // correction; a TIN unless its type is "N/A", and none with "N/A"; nine digits for an SSN
     // or EIN; the type's required fields (not for a correcting client, the state not abroad);
-    // the type's check-box groups, its ordered limits and its own rule.
+    // the type's check-box groups, its ordered limits, its counts within their ranges and its
+    // codes of their grammars, and its own rule.
     RuleResult check(Table& row, const TRuleContext& context) const;
     // The same where the rules read nothing of the client but its correction flag.
     RuleResult check(Table& row, bool clientFilesCorrections) const

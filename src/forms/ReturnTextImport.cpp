@@ -6,6 +6,8 @@
 #include "core/TextFields.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "forms/CodeGrammar.h"
+#include "forms/FieldKinds.h"
 #include "forms/FormDescriptor.h"
 #include "importfile/ImportRecord.h"
 
@@ -58,6 +60,21 @@ QString clientIdOf(const QStringList& fields)
 [[noreturn]] void refuse(const QString& reason, int line)
 {
     throw ETextImportRefused(false, reason, line);
+}
+
+// What a refusal of a position calls its value.
+QString captionOf(const TImportPosition& position)
+{
+    return position.caption.isEmpty() ? position.field : position.caption;
+}
+
+// A count of a line: empty, or a whole number within the position's range.
+void checkCount(const TImportPosition& position, const QString& value, int line)
+{
+    qint64 count = 0;
+    if (!value.isEmpty() &&
+        (!ReadCount(value, count) || count < position.low || count > position.high))
+        refuse(QStringLiteral("%1: \"%2\"").arg(captionOf(position), value), line);
 }
 
 } // namespace
@@ -154,10 +171,21 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
             break;
         }
         case TImportPosition::Rule::Count:
-            if (!value.isEmpty() &&
-                (!isWholeNumber(value, number) || number < position.low || number > position.high))
-                refuse(QStringLiteral("Months Eligible: \"%1\"").arg(value), line);
+        case TImportPosition::Rule::CountAdded:
+            checkCount(position, value, line);
             break;
+        case TImportPosition::Rule::Code:
+            if (position.grammar && !position.grammar->accepts(value))
+                refuse(position.grammar->refusal(value, captionOf(position)), line);
+            break;
+        case TImportPosition::Rule::Decimal: {
+            double decimal = 0;
+            if (!ReadDecimal(value, decimal))
+                refuse(
+                    QStringLiteral("\"%1\" is not a number for %2").arg(value, captionOf(position)),
+                    line);
+            break;
+        }
         case TImportPosition::Rule::Date: {
             QDate date;
             if (!value.isEmpty() && !parseDate(value, date))
@@ -269,9 +297,27 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row, const Ta
             if (options.isCfspState && options.isCfspState(value))
                 target.setAsString(value);
             break;
-        case TImportPosition::Rule::Count:
-            target.setAsInteger(value.isEmpty() ? 0 : value.toInt());
+        case TImportPosition::Rule::Count: {
+            qint64 count = 0;
+            ReadCount(value, count); // checked when the file was scanned; empty is none
+            target.setAsInteger(count);
             break;
+        }
+        case TImportPosition::Rule::Code: {
+            const QString code = position.grammar ? position.grammar->normalised(value) : value;
+            // A percentage is kept as its number; an empty one is none.
+            if (target.type() == FieldType::Integer || target.type() == FieldType::SmallInt)
+                target.setAsInteger(code.toInt());
+            else
+                target.setAsString(code);
+            break;
+        }
+        case TImportPosition::Rule::Decimal: {
+            double decimal = 0;
+            ReadDecimal(value, decimal); // checked when the file was scanned
+            target.setAsFloat(decimal);
+            break;
+        }
         case TImportPosition::Rule::Code12:
             target.setAsBool(value == QLatin1String("1"));
             targets.second[std::size_t(i)]->setAsBool(value == QLatin1String("2"));
@@ -286,6 +332,7 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row, const Ta
         }
         case TImportPosition::Rule::EveryLine:
         case TImportPosition::Rule::Amount:
+        case TImportPosition::Rule::CountAdded:
             break;
         }
     }
@@ -305,6 +352,18 @@ void TReturnTextImport::addAmounts(const QStringList& fields, Table& row, const 
             Money amount;
             Money::parse(value, amount);
             AddImportAmount(target, amount, line);
+        } else if (position.rule == TImportPosition::Rule::CountAdded && !value.isEmpty()) {
+            qint64 count = 0;
+            ReadCount(value, count); // checked when the file was scanned
+            const qint64 sum = target.asInteger() + count;
+            if (sum < position.low || sum > position.high)
+                refuse(QStringLiteral("%1: the sum %2 is out of range %3 - %4")
+                           .arg(captionOf(position))
+                           .arg(sum)
+                           .arg(position.low)
+                           .arg(position.high),
+                       line);
+            target.setAsInteger(sum);
         }
     }
     if (m_descriptor.textImport->afterLine)

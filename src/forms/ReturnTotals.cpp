@@ -13,6 +13,13 @@ TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
     std::vector<Field*> summed;
     for (const QString& name : member.summedFields)
         summed.push_back(&returns.fieldByName(name));
+    std::vector<Field*> counts, decimals;
+    for (const QString& name : member.summedCounts)
+        counts.push_back(&returns.fieldByName(name));
+    for (const QString& name : member.summedDecimals)
+        decimals.push_back(&returns.fieldByName(name));
+    tally.counts.assign(counts.size(), 0);
+    tally.decimals.assign(decimals.size(), 0.0);
     Field& voidField = returns.fieldByName(QStringLiteral("Void"));
     Field& summary = returns.fieldByName(QStringLiteral("Summary"));
     Field& tin = returns.fieldByName(QStringLiteral("TIN"));
@@ -25,6 +32,10 @@ TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
             tally.tinHash += TinHashValue(tin.asString());
             for (std::size_t i = 0; i < summed.size(); ++i)
                 tally.sums[i] += summed[i]->asMoney();
+            for (std::size_t i = 0; i < counts.size(); ++i)
+                tally.counts[i] += counts[i]->asInteger();
+            for (std::size_t i = 0; i < decimals.size(); ++i)
+                tally.decimals[i] += decimals[i]->asFloat();
             ++tally.count;
         }
         returns.next();

@@ -17,10 +17,15 @@ struct TTally
     std::vector<Money> sums; // one per summed field, in the member's order
     Money federal;           // 1096 box 4
     Money amountTotal;       // 1096 box 5
+    // The counts and decimals summed beside the amounts (member.summedCounts and
+    // member.summedDecimals), in whole numbers and in floating point, neither in any 1096 figure.
+    std::vector<qint64> counts;
+    std::vector<double> decimals;
 };
 
 // Counts the returns that are not void (in 1096 mode only those with Summary set), adds the TINs
-// read as whole numbers (a TIN that is not one adds nothing) and sums the member's fields.
+// read as whole numbers (a TIN that is not one adds nothing) and sums the member's fields: its
+// amounts in ten-thousandths, its counts as whole numbers and its decimals as they stand.
 // Walks the table from its first record; step runs once per record read.
 TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
                     const std::function<void()>& step = {});

@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "core/TinFormat.h"
 #include "db/Table.h"
+#include "forms/FieldKinds.h"
 #include "forms/FormDescriptor.h"
 
 namespace {
@@ -98,10 +99,21 @@ QStringList verifyReturn(Table& row, const TFormDescriptor& descriptor, const TR
                   QStringLiteral("A Combined Federal State Code (CFSP) may be required"));
             break;
         case TVerifyStep::Negatives:
-            for (const FieldDef& field : row.definition().fields)
-                if (field.type == FieldType::Currency)
-                    check(row.fieldByName(field.name).asMoney().isNegative(),
+            // Every amount, unless its row leaves it out; a count or a decimal where its row
+            // names it.
+            for (const FieldDef& field : row.definition().fields) {
+                const TFormField* own = descriptor.field(field.name);
+                if (field.type == FieldType::Currency) {
+                    check((!own || own->checksNegatives()) &&
+                              row.fieldByName(field.name).asMoney().isNegative(),
                           QStringLiteral("Field \"%1\" must not be negative").arg(field.name));
+                } else if (own && own->checksNegatives() &&
+                           (field.type == FieldType::Integer || field.type == FieldType::SmallInt ||
+                            field.type == FieldType::Float)) {
+                    check(row.fieldByName(field.name).asFloat() < 0,
+                          QStringLiteral("\"%1\" must be nonnegative").arg(field.name));
+                }
+            }
             break;
         case TVerifyStep::Own:
             if (descriptor.verify.own)
@@ -116,6 +128,10 @@ QStringList verifyReturn(Table& row, const TFormDescriptor& descriptor, const TR
             for (const TMarkGroup& group : descriptor.markGroups)
                 check(!group.secondMarkFinding.isEmpty() && MarkCount(row, group) > 1,
                       group.secondMarkFinding);
+            break;
+        case TVerifyStep::Kinds:
+            for (const QString& finding : FieldKindFindings(descriptor, row))
+                lines << prefix + finding;
             break;
         }
     }

@@ -15,7 +15,8 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
     const TFormDescriptor* descriptor = FormDescriptorOf(layout.formType);
     SetSummedFields(layout.summedFields.isEmpty() && descriptor ? descriptor->summedFields
                                                                 : layout.summedFields,
-                    layout.ownSums);
+                    layout.ownSums, descriptor ? descriptor->summedCounts : QStringList(),
+                    descriptor ? descriptor->summedDecimals : QStringList());
     SetHashField(QString::fromLatin1(layout.hashField));
     BuildPageHeader(10, layout.clientInfo);
     Report.columnHeader = Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"),

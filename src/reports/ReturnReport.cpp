@@ -220,6 +220,21 @@ TReportValue BlankTotal(const QString& name)
     return [name](TReturnReport& r) { return ReportAmountText(Money::fromRaw(r.total(name))); };
 }
 
+TReportValue CountTotal(const char* field)
+{
+    const QString name = QString::fromLatin1(field);
+    return [name](TReturnReport& r) { return QString::number(r.total(name)); };
+}
+
+TReportValue DecimalTotal(const char* field)
+{
+    const QString name = QString::fromLatin1(field);
+    return [name](TReturnReport& r) {
+        static const QLocale us(QLocale::English, QLocale::UnitedStates);
+        return us.toString(r.decimalTotal(name), 'f', 2);
+    };
+}
+
 TReportValue Count()
 {
     return [](TReturnReport& r) { return QString::number(r.recordCount()); };
@@ -315,7 +330,8 @@ void TReturnReport::BuildAddress(int first, const TAddressFields& f, bool trim)
         m_address[at + std::size_t(i)] = lines.at(i);
 }
 
-void TReturnReport::SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own)
+void TReturnReport::SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own,
+                                    const QStringList& counts, const QStringList& decimals)
 {
     m_summed = fields;
     Report.sums.clear();
@@ -327,6 +343,23 @@ void TReturnReport::SetSummedFields(const QStringList& fields, const std::vector
         const auto value = sum.value;
         Report.sums.push_back({[this, value] { return value(*this); }, notVoid});
     }
+    const auto number = [this](const QString& field) {
+        const Field* f = m_returns.findField(field);
+        return f ? f->asInteger() : 0;
+    };
+    for (const QString& field : counts) {
+        m_summed << field;
+        Report.sums.push_back({[number, field] { return number(field); }, notVoid});
+    }
+    for (const QString& field : decimals) {
+        m_summed << field;
+        TReportSum sum{{}, notVoid};
+        sum.decimalValue = [this, field] {
+            const Field* f = m_returns.findField(field);
+            return f ? f->asFloat() : 0.0;
+        };
+        Report.sums.push_back(sum);
+    }
     Report.sums.push_back({[this] { return TinHashValue(text(m_hashField)); }, notVoid});
 }
 
@@ -334,6 +367,12 @@ qint64 TReturnReport::total(const QString& field) const
 {
     const qsizetype index = m_summed.indexOf(field);
     return index < 0 ? 0 : Report.sum(int(index));
+}
+
+double TReturnReport::decimalTotal(const QString& field) const
+{
+    const qsizetype index = m_summed.indexOf(field);
+    return index < 0 ? 0 : Report.decimalSum(int(index));
 }
 
 qint64 TReturnReport::tinHash() const

@@ -110,6 +110,10 @@ TReportValue Total(const char* field);
 TReportValue TotalOf(const QStringList& fields);
 // A total as a detail amount prints: its "$" made a blank.
 TReportValue BlankTotal(const QString& name);
+// The total of a count as a plain whole number; of a decimal with two decimals and thousands
+// separators ("1,234.50").
+TReportValue CountTotal(const char* field);
+TReportValue DecimalTotal(const char* field);
 TReportValue Count();
 TReportValue Hash(bool plain = false);
 } // namespace RV
@@ -142,8 +146,10 @@ public:
     QString addressLine(int line) const;
     void BuildAddress(int first, const TAddressFields& fields, bool trim);
 
-    // The totals of the fields summed this run, and the hash of TINs.
+    // The totals of the fields summed this run (an amount's in ten-thousandths, a count's in
+    // whole numbers, a decimal's as it stands), and the hash of TINs.
     qint64 total(const QString& field) const;
+    double decimalTotal(const QString& field) const;
     qint64 tinHash() const;
     int recordCount() const;
     bool suppressDashes() const { return m_suppressDashes; }
@@ -155,9 +161,10 @@ public:
     std::vector<TSortSubtitle> sortSubtitles;
 
 protected:
-    // The totals and the hash over the returns that are not void: the fields' amounts, then
-    // the report's own sums.
-    void SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own = {});
+    // The totals and the hash over the returns that are not void: the fields' amounts, the
+    // report's own sums, then the counts and the decimals.
+    void SetSummedFields(const QStringList& fields, const std::vector<TNamedSum>& own = {},
+                         const QStringList& counts = {}, const QStringList& decimals = {});
     // The field whose numbers the hash adds up ("TIN" unless set).
     void SetHashField(const QString& field) { m_hashField = field; }
     // The page header: page number and run time, the title with the tax year, the client,

@@ -2,9 +2,9 @@
 
 #include "core/Exceptions.h"
 
-#include "PictureMask.h"
 #include "common/EntryKeyFilter.h"
 #include "core/CommandGuard.h"
+#include "core/PictureMask.h"
 #include "core/ScopedValue.h"
 #include "core/TextFields.h"
 #include "db/Table.h"

@@ -9,6 +9,8 @@
 #include "core/TextFields.h"
 #include "core/UserError.h"
 #include "db/Table.h"
+#include "forms/CodeGrammar.h"
+#include "forms/FieldKinds.h"
 #include "platform/emf/EmfFonts.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
@@ -119,6 +121,14 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
         m_window.DataSource().setSetText(range.field, [range](Field& field, const QString& text) {
             SetTypedCount(field, text, range.low, range.high);
         });
+    // A code box takes what its grammar takes (its edit's picture limits the typing).
+    for (const TFormField& f : m_window.Descriptor().fields)
+        if (f.grammar && !f.screen.name.isEmpty())
+            m_window.DataSource().setSetText(
+                f.field, [grammar = f.grammar, box = f.box](Field& field, const QString& text) {
+                    SetTypedCode(field, text, *grammar,
+                                 box.isEmpty() ? field.name() : QStringLiteral("box ") + box);
+                });
     arrangeCheckGroups();
     keepOneMark();
     buildClientFields();

@@ -550,4 +550,51 @@ TEST_F(MagReportingTest, NegativeAmountNamesTheReturn)
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
+struct KindCase
+{
+    const char* name;
+    int formType;
+    const char* field;
+    QVariant value;
+    const char* fault; // what the message says after the return
+};
+
+class KindsTheFileCannotCarry : public MagReportingTest,
+                                public ::testing::WithParamInterface<KindCase>
+{
+};
+
+// A code outside its grammar, a count outside its range and a decimal the positions cannot hold
+// stop the file at their return, which the message names; nothing is written.
+TEST_P(KindsTheFileCannotCarry, StopTheFileAtTheirReturn)
+{
+    const KindCase& c = GetParam();
+    openReturns(c.formType);
+    addReturn("JOHN SMITH", values({{c.field, c.value}}));
+    prompts.expectContaining("Error",
+                             QStringLiteral("return of JOHN SMITH (TIN 111223333, record 1) cannot "
+                                            "be filed: ") +
+                                 QString::fromUtf8(c.fault),
+                             IDOK);
+    EXPECT_THROW(write(c.formType), EAbort);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KindsTheFileCannotCarry,
+    ::testing::Values(
+        KindCase{"DistributionCode", ftR, "DistCode", "7B",
+                 "Distribution code \"7B\" is not acceptable for box 7"},
+        KindCase{"Percentage", ftR, "YourPct", 101, "Percentage \"101\" is not acceptable"},
+        KindCase{"FiveFourNineEightCode", ft5498, "Box13c", "P",
+                 "Code \"P\" is not acceptable for box 13c"},
+        KindCase{"CountOfMonths", ftH, "Months", 13,
+                 "13 is not a valid value for field 'Months'. The allowed range is 0 to 12."},
+        KindCase{"SharesWiderThanTheirPlaces", ft3921, "SharesTransferred", 123456789.0,
+                 "box 5 (SharesTransferred) holds 123456789, which the file cannot carry in 8 "
+                 "places without a sign."},
+        KindCase{"NegativeShares", ft3922, "SharesTransferred", -2.5,
+                 "box 6 (SharesTransferred) holds -2.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -96,10 +96,12 @@ TEST(MagLayouts, SourcesAreFieldsOfTheirTables)
                     expectField(name, {FieldType::Date});
                     break;
                 case MagPut::Count:
-                case MagPut::CountInRange:
                     expectField(name, {FieldType::Integer, FieldType::SmallInt});
                     break;
-                case MagPut::Shares:
+                case MagPut::Code:
+                    expectField(name, {FieldType::Text, FieldType::Integer, FieldType::SmallInt});
+                    break;
+                case MagPut::Decimal:
                     expectField(name, {FieldType::Float});
                     break;
                 default:

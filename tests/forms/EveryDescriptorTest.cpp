@@ -39,6 +39,8 @@ FieldType storedAs(TFormField::Kind kind)
         return FieldType::Integer;
     case TFormField::Kind::Date:
         return FieldType::Date;
+    case TFormField::Kind::Decimal:
+        return FieldType::Float;
     case TFormField::Kind::Text:
     case TFormField::Kind::State:
         break;
@@ -110,7 +112,10 @@ TEST_P(EveryDescriptor, FieldsAreThoseOfItsTable)
                     << c.field.toStdString();
                 continue;
             }
-            expectField(c.field, storedAs(c.kind));
+            // A number box edits a count or a decimal, as its row says.
+            const TFormField* own = d.field(c.field);
+            expectField(c.field,
+                        own && c.kind == TBoxKind::Number ? storedAs(own->kind) : storedAs(c.kind));
         }
     for (const TRequiredInput& required : d.required)
         expectField(required.field, FieldType::Text);

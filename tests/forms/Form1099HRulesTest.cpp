@@ -110,6 +110,8 @@ TEST_F(Form1099HRulesTest, MonthsMayNotExceedTheAdvancePayments)
     }
 }
 
+// The count of months keeps to its range as a count field of the descriptor, in the save rules
+// every type shares.
 TEST_F(Form1099HRulesTest, CountOfMonthsRunsFromNoneToTwelve)
 {
     struct Case
@@ -125,10 +127,14 @@ TEST_F(Form1099HRulesTest, CountOfMonthsRunsFromNoneToTwelve)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         returns->fieldByName("Months").setAsInteger(c.months);
-        const RuleResult result = CheckHctcReturn(*returns);
+        const RuleResult result = rules.check(*returns, false);
         EXPECT_EQ(c.refused, result.has_value());
         if (result) {
             EXPECT_EQ(QString("Months"), result->field);
+            EXPECT_EQ(QString("%1 is not a valid value for field 'Months'. The allowed range is "
+                              "0 to 12.")
+                          .arg(c.months),
+                      result->message);
         }
     }
 }

@@ -282,3 +282,55 @@ TEST_F(VerifyTest, CorrectionsCopyWhatEachKindKeeps)
     EXPECT_TRUE(target.fieldByName("CorrectedC").asBool());
     target.cancel();
 }
+
+// Counts, decimals and codes: a code outside its grammar and a count outside its range are
+// findings after the type's own; an amount, a count or a decimal below zero is one only where
+// the type's Part checks it.
+TEST_F(VerifyTest, CountsDecimalsAndCodesOfTheirKinds)
+{
+    struct Case
+    {
+        const char* name;
+        int formType;
+        Values values;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"R: codes of their grammars", ftR, {{"DistCode", "G4"}, {"YourPct", 100}}, {}},
+        {"R: a code and a percentage outside",
+         ftR,
+         {{"DistCode", "7B"}, {"YourPct", 101}},
+         {"ID # 7: Distribution code \"7B\" is not acceptable for box 7 (acceptable: the codes "
+          "of the form's instructions, one or two characters)",
+          "ID # 7: Percentage \"101\" is not acceptable for box 9a (acceptable: whole numbers "
+          "from 0 to 100)"}},
+        {"R: a year of three digits",
+         ftR,
+         {{"RothDate", "210"}},
+         {"ID # 7: Year \"210\" is not acceptable for RothDate (acceptable: a year of four "
+          "digits)"}},
+        {"H: thirteen months",
+         ftH,
+         {{"Months", 13}},
+         {"ID # 7: 13 is not a valid value for field 'Months'. The allowed range is 0 to 12."}},
+        {"CAP: negative shares are a finding of their own",
+         ftCAP,
+         {{"Shares", -3}, {"Receipts", dollars(-1)}},
+         {"ID # 7: Field \"Receipts\" must not be negative",
+          "ID # 7: \"Shares\" must be nonnegative"}},
+        {"B: only bartering and the tax withheld",
+         ftB,
+         {{"Shares", -3}, {"Profit", dollars(-1)}, {"Bartering", dollars(-2)}},
+         {"ID # 7: Field \"Bartering\" must not be negative"}},
+        {"3921: shares are never checked", ft3921, {{"SharesTransferred", -2.5}}, {}},
+        {"Q: earnings may be a loss",
+         ftQ,
+         {{"Box1", dollars(-1)}, {"Box2", dollars(-2)}},
+         {"ID # 7: Field \"Box1\" must not be negative"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table& row = returnOf(c.formType, c.values);
+        EXPECT_EQ(VerifyReturn(row, *FormDescriptorOf(c.formType), false, false), c.lines);
+    }
+}

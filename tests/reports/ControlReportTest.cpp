@@ -6,6 +6,11 @@
 #include "forms/FormDescriptor.h"
 #include "reports/RegisterListing.h"
 
+#include "datastore/tables/ClientTable.h"
+#include "datastore/tables/TableCatalog.h"
+#include "db/Database.h"
+#include "db/Table.h"
+
 TEST(ControlReportRows, EachBuiltTypeHasItsOwnControlReportAndRegister)
 {
     for (int type = 0; type < ReturnTypeCount; ++type) {
@@ -29,3 +34,50 @@ TEST(ControlReportRows, EachBuiltTypeHasItsOwnControlReportAndRegister)
         }
     }
 }
+
+namespace {
+
+// A control report of a type with summed counts or decimals totals them beside its amounts:
+// whole numbers and decimals as they stand, over the returns that are not void.
+TEST(ControlReportSums, CountsAndDecimalsOfTheDescriptor)
+{
+    Database db;
+    db.openInMemory();
+    db.createTable(Client_f::DefineTable());
+    Table client(db, QStringLiteral("Client"));
+    client.open();
+    struct Case
+    {
+        int formType;
+        const char* field;
+        std::vector<QVariant> values; // the last one on a void return
+        const char* printed;
+    };
+    const Case cases[] = {{ftB, "Shares", {40, 60, 1000}, "100"},
+                          {ft3921, "SharesTransferred", {1000.5, 234.25, 7.0}, "1,234.75"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        db.createTable(ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("C1")));
+        Table returns(db, d.tableCode + QStringLiteral("C1"));
+        returns.open();
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            returns.append();
+            returns.fieldByName("Void").setAsBool(i + 1 == c.values.size());
+            returns.fieldByName(QLatin1String(c.field)).setValue(c.values[i]);
+            returns.post();
+        }
+        TControlReportLayout layout;
+        layout.formType = c.formType;
+        layout.formName = "rptKinds";
+        layout.title = "Kinds";
+        layout.summary.cells = {{.x = 1, .value = RV::Count()}};
+        TControlReport report(layout, returns, client);
+        ASSERT_TRUE(report.Report.run());
+        const TReportValue total =
+            d.summedCounts.isEmpty() ? RV::DecimalTotal(c.field) : RV::CountTotal(c.field);
+        EXPECT_EQ(QString(c.printed), total(report));
+    }
+}
+
+} // namespace

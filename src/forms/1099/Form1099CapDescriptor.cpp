@@ -1,6 +1,6 @@
 #include "forms/ReturnTypes.h"
 
-// 1099-CAP: its identity and the amounts its IRS payee record carries.
+// 1099-CAP: its identity, the amounts its IRS payee record carries and its count of shares.
 TFormFacts Form1099CapFacts()
 {
     TFormFacts f;
@@ -12,6 +12,7 @@ TFormFacts Form1099CapFacts()
     f.form1096Row = 1;
     f.fields = {
         AmountField("Receipts").inBox("2").irs('2'),
+        IntegerField("Shares").inBox("3").summed().negativeChecked(),
     };
     return f;
 }

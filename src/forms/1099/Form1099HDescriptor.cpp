@@ -204,10 +204,11 @@ TFormFacts Form1099HFacts()
             .tokenAs("~1")
             .printAt(42, 5.3f)
             .onScreen(22, "pnBox1", "1 HCTC advance payments", {377, 24, 130, 49}, "edHCTC"),
+        // A count of the year's months, which the totals do not sum.
         IntegerField("Months")
             .yearly()
             .readFromIrs(TIrsReadWhen::WithAmountsInYear)
-            .importedAs(TImportPosition::Rule::Count, 0, MonthsOfCoverageMax)
+            .inRange(0, MonthsOfCoverageMax, "Months Eligible")
             .inBox("2")
             .tokenAs("~2", "00")
             .printAt(46, 7.8f, "00")
@@ -275,13 +276,11 @@ TFormFacts Form1099HFacts()
     f.files = TReturnFiles{};
     f.raw = rawLayout();
     f.traits = TFormTraits{
-        .countRanges = {{.field = "Months", .low = 0, .high = MonthsOfCoverageMax}},
         .balanceDisplay = TBalanceDisplay{.box = "pnAccountNumber",
                                           .control = "LED",
                                           .hint = "Not yet distributed",
                                           .help = 194,
                                           .value = &Form1099HUndistributed},
-        .hiddenDuringTotals = {"edMonths"},
     };
     return f;
 }

@@ -26,13 +26,6 @@ RuleResult CheckHctcReturn(Table& row)
     // (an import, a test) is held to the same balance.
     if (monthsTotal(row) > row.fieldByName(QStringLiteral("HCTCAdvance")).asMoney())
         return TRefusal{QStringLiteral("Out of balance"), QStringLiteral("HCTCAdvance")};
-    const qint64 months = row.fieldByName(QStringLiteral("Months")).asInteger();
-    if (months < 0 || months > MonthsOfCoverageMax)
-        return TRefusal{QStringLiteral("%1 is not a valid value for field 'Months'. The allowed "
-                                       "range is 0 to %2.")
-                            .arg(months)
-                            .arg(MonthsOfCoverageMax),
-                        QStringLiteral("Months")};
     return std::nullopt;
 }
 

@@ -21,8 +21,7 @@ inline constexpr const char* HctcMonthFields[12] = {"Jan", "Feb", "Mar", "Apr", 
 QString HctcCheckSum(Table& row, const TCalcOptions&);
 
 // A 1099-H is refused when its months add up to more than the advance payments of box 1 ("Out
-// of balance"), or when its count of months lies outside 0 to 12, which the IRS file cannot
-// carry as a count of the year's months.
+// of balance"). Its count of months keeps to 0 to 12 as a count field of its descriptor.
 RuleResult CheckHctcReturn(Table& row);
 
 // Verify's own finding of a 1099-H: the months do not add up to the advance payments, in

@@ -1,6 +1,7 @@
+#include "forms/CodeGrammar.h"
 #include "forms/ReturnTypes.h"
 
-// 1099-R: its identity and the amounts its IRS payee record carries.
+// 1099-R: its identity, the amounts its IRS payee record carries and its codes.
 TFormFacts Form1099RFacts()
 {
     TFormFacts f;
@@ -20,6 +21,10 @@ TFormFacts Form1099RFacts()
         AmountField("NetUnreal").inBox("6").irs('6'),
         AmountField("Other").inBox("8").irs('8'),
         AmountField("TotalEmployee").inBox("9b").irs('9'),
+        CodeField("DistCode", DistributionCodeGrammar()).inBox("7"),
+        IntegerField("OtherPct").coded(PercentGrammar()).inBox("8"),
+        IntegerField("YourPct").coded(PercentGrammar()).inBox("9a"),
+        CodeField("RothDate", FourDigitYearGrammar()),
     };
     // Amount A repeats box 1 for the returns that have IRASEP set.
     f.extraIrsAmounts = {{.code = 'A',

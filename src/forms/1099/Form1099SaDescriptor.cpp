@@ -1,6 +1,7 @@
+#include "forms/CodeGrammar.h"
 #include "forms/ReturnTypes.h"
 
-// 1099-SA: its identity and the amounts its IRS payee record carries.
+// 1099-SA: its identity, the amounts its IRS payee record carries and its distribution code.
 TFormFacts Form1099SaFacts()
 {
     TFormFacts f;
@@ -14,6 +15,7 @@ TFormFacts Form1099SaFacts()
         AmountField("Box1").inBox("1").irs('1'),
         AmountField("Box2").inBox("2").irs('2'),
         AmountField("Box4").inBox("4").irs('4'),
+        CodeField("DistributionCode", OneToSixCodeGrammar()).inBox("3"),
     };
     return f;
 }

@@ -1,6 +1,6 @@
 #include "forms/ReturnTypes.h"
 
-// 3921: its identity and the amounts its IRS payee record carries.
+// 3921: its identity, the amounts its IRS payee record carries and its shares.
 TFormFacts Form3921Facts()
 {
     TFormFacts f;
@@ -13,6 +13,7 @@ TFormFacts Form3921Facts()
     f.fields = {
         AmountField("SharePrice").inBox("3").irs('3'),
         AmountField("FMV").inBox("4").irs('4'),
+        DecimalField("SharesTransferred").inBox("5").summed(),
     };
     f.traits.firstUseNotice = false;
     return f;

@@ -1,6 +1,6 @@
 #include "forms/ReturnTypes.h"
 
-// 3922: its identity and the amounts its IRS payee record carries.
+// 3922: its identity, the amounts its IRS payee record carries and its shares.
 TFormFacts Form3922Facts()
 {
     TFormFacts f;
@@ -15,6 +15,7 @@ TFormFacts Form3922Facts()
         AmountField("FMVE").inBox("4").irs('4'),
         AmountField("SharePrice").inBox("5").irs('5'),
         AmountField("SharePriceDetermined").inBox("8").irs('8'),
+        DecimalField("SharesTransferred").inBox("6").summed(),
     };
     f.traits.firstUseNotice = false;
     return f;

@@ -1,6 +1,7 @@
+#include "forms/CodeGrammar.h"
 #include "forms/ReturnTypes.h"
 
-// 5498: its identity and the amounts its IRS payee record carries.
+// 5498: its identity, the amounts its IRS payee record carries and its codes.
 TFormFacts Form5498Facts()
 {
     TFormFacts f;
@@ -24,6 +25,9 @@ TFormFacts Form5498Facts()
         AmountField("Box12b").inBox("12b").irs('B'),
         AmountField("Box13a").inBox("13a").irs('C'),
         AmountField("Box14a").inBox("14a").irs('D'),
+        CodeField("Box13b", PostponedYearGrammar()).inBox("13b"),
+        CodeField("Box13c", TwoCharacterCodeGrammar()).inBox("13c"),
+        CodeField("Box14b", TwoCharacterCodeGrammar()).inBox("14b"),
     };
     return f;
 }

@@ -1,6 +1,7 @@
+#include "forms/CodeGrammar.h"
 #include "forms/ReturnTypes.h"
 
-// W-2G: its identity and the amounts its IRS payee record carries.
+// W-2G: its identity, the amounts its IRS payee record carries and its type of wager.
 TFormFacts FormW2gFacts()
 {
     TFormFacts f;
@@ -14,6 +15,7 @@ TFormFacts FormW2gFacts()
         AmountField("Box1").inBox("1").irs('1'),
         AmountField("Box2").inBox("2").irs('2'),
         AmountField("Box7").inBox("7").irs('7'),
+        CodeField("Box3Type", WagerTypeGrammar()).inBox("3"),
     };
     f.hasAccount = false;
     f.traits = TFormTraits{.telephoneForQuestions = true, .printDialog = {.fedCopyA = false}};

@@ -134,8 +134,10 @@ bool TReport::run()
     m_running = true;
     const auto done = qScopeGuard([this] { m_running = false; });
     m_runAt = clock ? clock() : DefaultClock() ? DefaultClock()() : QDateTime::currentDateTime();
-    for (TReportSum& sum : sums)
+    for (TReportSum& sum : sums) {
         sum.total = 0;
+        sum.decimalTotal = 0;
+    }
     if (beforePrint)
         beforePrint();
 
@@ -169,8 +171,10 @@ bool TReport::run()
             for (std::size_t level = changed; level < groups.size(); ++level) {
                 keys[level] = groups[level].key ? groups[level].key() : QVariant();
                 for (TReportSum& sum : sums)
-                    if (sum.groupLevel >= int(level))
+                    if (sum.groupLevel >= int(level)) {
                         sum.total = 0;
+                        sum.decimalTotal = 0;
+                    }
                 printBand(groups[level].header);
             }
         }
@@ -178,9 +182,14 @@ bool TReport::run()
         const bool printed = printBand(detail);
         if (printed)
             ++m_details;
-        for (TReportSum& sum : sums)
-            if ((printed || sum.everyRecord) && sum.value && (!sum.when || sum.when()))
+        for (TReportSum& sum : sums) {
+            if (!(printed || sum.everyRecord) || (sum.when && !sum.when()))
+                continue;
+            if (sum.value)
                 sum.total += sum.value();
+            if (sum.decimalValue)
+                sum.decimalTotal += sum.decimalValue();
+        }
         ++count;
         if (onProgress)
             onProgress(count, total);

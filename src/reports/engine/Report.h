@@ -77,6 +77,10 @@ struct TReportSum
     // Counts the records whose detail band was left out too (details suppressed).
     bool everyRecord = false;
     qint64 total = 0;
+    // A sum of decimal numbers, added as they stand (a count of shares with a fraction), kept
+    // beside the whole-number total.
+    std::function<double()> decimalValue;
+    double decimalTotal = 0;
 };
 
 // The records a report walks, in their order.
@@ -137,6 +141,7 @@ public:
     QDateTime runDateTime() const { return m_runAt; }
     // A sum's running total (index into sums).
     qint64 sum(int index) const { return m_sumsTotal(index); }
+    double decimalSum(int index) const { return sums.at(std::size_t(index)).decimalTotal; }
     // Records whose detail band printed in this run.
     int detailCount() const { return m_details; }
     // The band of the detail chain with that name; nullptr when there is none.

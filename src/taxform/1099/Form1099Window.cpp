@@ -37,9 +37,15 @@ void T1099Window::muMainFileTotalsClick()
     };
     if (!passTotals().for1096)
         run.display = [this](Table& row) {
-            for (qsizetype i = 0; i < Descriptor().summedFields.size(); ++i)
-                row.fieldByName(Descriptor().summedFields.at(i))
-                    .setAsMoney(m_lastTally.sums[std::size_t(i)]);
+            const TFormDescriptor& d = Descriptor();
+            for (qsizetype i = 0; i < d.summedFields.size(); ++i)
+                row.fieldByName(d.summedFields.at(i)).setAsMoney(m_lastTally.sums[std::size_t(i)]);
+            for (qsizetype i = 0; i < d.summedCounts.size(); ++i)
+                row.fieldByName(d.summedCounts.at(i))
+                    .setAsInteger(m_lastTally.counts[std::size_t(i)]);
+            for (qsizetype i = 0; i < d.summedDecimals.size(); ++i)
+                row.fieldByName(d.summedDecimals.at(i))
+                    .setAsFloat(m_lastTally.decimals[std::size_t(i)]);
         };
     run.message = [this] {
         return FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)});

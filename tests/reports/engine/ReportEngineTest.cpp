@@ -111,6 +111,30 @@ TEST_F(ReportEngineTest, ASumOfEveryRecordCountsTheDetailsLeftOutAndARuleKeepsIt
     EXPECT_DOUBLE_EQ(drawn.rect.height(), 0.01);
 }
 
+// A sum of decimals (shares with a fraction) adds the values as they stand, per group and over
+// the report, and starts afresh with each run.
+TEST_F(ReportEngineTest, DecimalSumsAddTheValuesAsTheyStand)
+{
+    TReportSum shares{{}, {}, 0};
+    shares.decimalValue = [this] { return row().amount / 8.0; };
+    report.sums.push_back(shares);
+    TReportSum allShares = shares;
+    allShares.groupLevel = -1;
+    report.sums.push_back(allShares);
+    report.groups[0].footer.items.push_back(
+        textAt(2, [this] { return QString::number(report.decimalSum(2)); }));
+    report.summary.items.push_back(
+        textAt(2, [this] { return QString::number(report.decimalSum(3)); }));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(report.run());
+        const QStringList lines = pageLines(report.pages()[0]);
+        EXPECT_TRUE(lines.contains("Region total 15 | 1.875")) << lines.join("; ").toStdString();
+        EXPECT_TRUE(lines.contains("Region total 7 | 0.875"));
+        EXPECT_EQ(lines.last(), "Grand total 22 | 2.75");
+        EXPECT_EQ(report.sum(2), 0) << "a decimal sum keeps no whole-number total";
+    }
+}
+
 TEST_F(ReportEngineTest, BandsThatDoNotFitBeginANewPageWithItsHeaderAndEachRunStartsAfresh)
 {
     report.page.paper = QPageSize::A6; // 5.83 in high: room for about a dozen bands

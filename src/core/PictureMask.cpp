@@ -82,3 +82,16 @@ QString PictureMaskPattern(const QString& picture)
 {
     return picture.isEmpty() ? QString() : MaskParser(picture).parse();
 }
+
+PictureFit PictureMatch(const QString& picture, const QString& text)
+{
+    if (picture.isEmpty())
+        return PictureFit::Whole;
+    const QRegularExpression whole(
+        QRegularExpression::anchoredPattern(PictureMaskPattern(picture)));
+    const QRegularExpressionMatch match =
+        whole.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
+    if (match.hasMatch())
+        return PictureFit::Whole;
+    return text.isEmpty() || match.hasPartialMatch() ? PictureFit::Partial : PictureFit::None;
+}

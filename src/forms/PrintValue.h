@@ -16,7 +16,8 @@ struct TPrintValue
                       // and raw jobs "X" when set and nothing when clear
         InverseMark,  // the same for the opposite of the flag: the No box of a Yes/No pair
         MarkEither,   // on paper and raw jobs "X" at the item's column when the flag is set and
-                      // at `otherColumn` when it is clear: always one of the two places
+                      // at `otherColumn` when it is clear: always one of the two places; on an
+                      // image, whose boxes are tokens of their own, the flag's mark
         ForcedAmount, // the amount by the picture; a zero prints only while the Boolean `flag`
                       // is set, whatever zero suppression says, and never without it
         AmountSuffix, // the amount by the picture followed by `affix`, when it is not 0

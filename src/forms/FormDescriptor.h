@@ -4,8 +4,10 @@
 #include "core/Refusal.h"
 #include "db/TableDef.h"
 #include "forms/FormTraits.h"
+#include "forms/ImageSheet.h"
 #include "forms/MarkGroup.h"
 #include "forms/OrderedLimit.h"
+#include "forms/PrintValue.h"
 #include "forms/RuleContext.h"
 
 #include <QPoint>
@@ -83,7 +85,13 @@ struct TFormToken
     QString field;
     QString picture; // Amount: empty for the usual picture
     QString other;   // StateSlash: the calculated state-number field; NonZeroText: the text
+
+    // A value kind of its own (forms/PrintValue.h), which then makes the text; the kind above
+    // is not read.
+    std::optional<TPrintValue> value;
 };
+// A token that prints a value kind.
+TFormToken ValueToken(const QString& token, TPrintValue value);
 
 // One item of a return printed as text on preprinted stock (Copy A): a column in tenths and a
 // line in sixths of an inch from the top of the form.
@@ -115,7 +123,13 @@ struct TPrintItem
     QString picture; // Amount: empty for the layout's usual picture
     int index = 0;
     QString other; // StateSlash: the calculated state-number field
+
+    // A value kind of its own (forms/PrintValue.h), which then makes the text and may move it
+    // to another column; the kind above is not read.
+    std::optional<TPrintValue> value;
 };
+// A Copy A item that prints a value kind.
+TPrintItem ValueItem(float column, float line, TPrintValue value);
 
 // Where a plain-paper image goes on the sheet, in inches; a slot's image moves down by the
 // pitch (11 / forms per page) times the slot.
@@ -141,7 +155,20 @@ struct TPrintLayout
     int pressureSealImages = 3; // the images of the pressure-seal copy
     int transmittalRow = 29;    // the row of the print offsets of the transmittal's copy
     std::vector<TPrintItem> commonItems;
+
+    // The sheets of the copies printed from form images (forms/ImageSheet.h). A type whose
+    // sheets are the usual ones (one image a slot, a copy and its instructions across the tear
+    // line, the pressure-seal copy) states the places above and leaves them empty: they are
+    // derived from the places.
+    std::vector<TImageSheet> sheets;
+    int slotsPerPage = 0;         // the image copies' slots a page; 0 for formsPerPage
+    TImageSheet transmittalSheet; // the transmittal drawn from its images; no spots for none
+    int imageSlotsPerPage() const { return slotsPerPage > 0 ? slotsPerPage : formsPerPage; }
 };
+// The usual sheets of the places of a print layout: the pressure-seal copy's images at their
+// places, one image at the first place of its slot, and a copy with its instructions (or more
+// images, of which two play) at the first place and across the tear line at the second.
+std::vector<TImageSheet> UsualSheets(const TPrintLayout& layout);
 
 // One item of a return printed by a raw printer: on the laser printer at a row (text lines at
 // six to the inch, counted from the top of the form's slot) and a column (tenths of an inch);
@@ -206,7 +233,13 @@ struct TRawItem
         overlayRow = shift;
         return *this;
     }
+
+    // A value kind of its own (forms/PrintValue.h), which then makes the text and may move it
+    // to another column; the kind above is not read.
+    std::optional<TPrintValue> value;
 };
+// A raw item that prints a value kind.
+TRawItem RawValue(float row, float column, TPrintValue value);
 TRawItem RawField(TRawItem::Kind kind, float row, float column, const char* field = "",
                   const char* picture = nullptr, int index = 0);
 TRawItem RawLine(TRawItem::Kind kind, float row, float column, int index = 0);
@@ -235,6 +268,12 @@ struct TRawPrintLayout
     QStringList alignmentFlags;
     // The lines of a second address block of the return (InsuredLine items); none by default.
     QStringList (*secondBlock)(Table& row) = nullptr;
+
+    // The laser printer's 4-UP copy: the return four times on a page in the grid, its items
+    // placed as on the upper left form; none for a type without one.
+    std::vector<TRawItem> laserFourUp;
+    TFourUpGrid laserFourUpGrid;
+    bool laserFourUpApartmentOnStreet = true; // the recipient block's apartment on its street
 };
 
 // What a client that suppresses the instructions of Copy B gets instead: another copy in their
@@ -383,6 +422,12 @@ struct TFormField
     std::optional<bool> negativesChecked;
     bool checksNegatives() const;
 
+    // What its token and its Copy A item print when not the kind's usual value (a value kind
+    // over this field), and a second token printing the opposite mark (a Yes/No pair's No box).
+    std::optional<TPrintValue> tokenValue;
+    std::optional<TPrintValue> paperValue;
+    QString inverseToken;
+
     // Builders.
     TFormField& inBox(const char* number);
     TFormField& irs(char code);
@@ -416,6 +461,13 @@ struct TFormField
     TFormField& coded(const TCodeGrammar& codeGrammar);
     TFormField& inRange(int low, int high, const char* refusalCaption = "");
     TFormField& negativeChecked(bool checked = true);
+    // Its token and Copy A item print the value kind (its field is this field), or one of
+    // them; the Copy A item may name a picture of its own.
+    TFormField& printedAs(TPrintValue value);
+    TFormField& tokenPrints(TPrintValue value);
+    TFormField& paperPrints(TPrintValue value);
+    // A Yes/No pair on the form: the token of the No box, "+" while the flag is clear.
+    TFormField& inverseTokenAs(const char* token);
 };
 
 TFormField AmountField(const char* field);

@@ -599,8 +599,17 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
             d.amountTotalFields.append(f.field);
         if (!f.token.isEmpty())
             d.tokens.push_back(tokenOf(f));
+        if (!f.token.isEmpty() && f.tokenValue)
+            d.tokens.back().value = f.tokenValue;
+        if (!f.inverseToken.isEmpty()) {
+            TPrintValue no = InverseMarkOf("");
+            no.field = f.field;
+            d.tokens.push_back(ValueToken(f.inverseToken, std::move(no)));
+        }
         if (f.printed)
             d.printItems.push_back(printItemOf(f));
+        if (f.printed && f.paperValue)
+            d.printItems.back().value = f.paperValue;
         if (f.irsCode)
             d.irsAmounts.push_back({.code = f.irsCode,
                                     .field = f.field,
@@ -836,6 +845,8 @@ std::vector<TFormDescriptor> buildDescriptors()
         d.required = std::move(f.required);
         d.ownRule = f.ownRule;
         d.print = std::move(f.print);
+        if (d.print.sheets.empty())
+            d.print.sheets = UsualSheets(d.print);
         d.raw = std::move(f.raw);
         d.filerFiveLines = f.filerFiveLines;
         d.filerThreeLines = f.filerThreeLines;

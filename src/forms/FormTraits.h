@@ -85,6 +85,8 @@ struct TTraitPrintOptions
 {
     bool truncateTin = false; // the print dialog masks the TINs
     bool suppressDashes = false;
+    // The image now playing carries its sheet's flag (the full width of a mailer's address).
+    bool imageFlag = false;
 };
 
 // A text placed on the preprinted copy: a column in tenths and a line in sixths of an inch.

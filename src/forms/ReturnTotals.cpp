@@ -1,6 +1,7 @@
 #include "ReturnTotals.h"
 
 #include "core/AmountFormat.h"
+#include "core/AppContext.h"
 #include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "db/Table.h"
@@ -56,6 +57,12 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
     for (const TFormToken& t : member.tokens) {
         if (token != t.token)
             continue;
+        if (t.value) {
+            value =
+                PrintValueText(*t.value, returns, TPrintTarget::Image, ctx().prefs.SuppressZero,
+                               t.picture.isEmpty() ? QLatin1String(kFormAmountPicture) : t.picture);
+            return true;
+        }
         if (t.kind == TFormToken::Kind::ClientText) {
             value = client ? client->fieldByName(t.field).asString() : QString();
             return true;

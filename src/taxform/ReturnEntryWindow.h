@@ -272,11 +272,17 @@ protected:
     virtual bool PrintsReturn() { return true; }
     // Fills what the copies of the current return read besides its fields.
     virtual void PrepareReturnForPrint();
-    // The images of one return on the page from the slot; the slot after it (the forms per
-    // page or more start a new page). False when an image is missing.
+    // The images of one return on the page from the slot, by the descriptor's sheet of the
+    // copy; the slot after it (the slots per page or more start a new page). False when an
+    // image is missing or no sheet serves the copy.
     virtual bool PlaceImages(const QStringList& formIds, int& slot);
-    // After the last return of a copy that printed, at the slot it left.
-    virtual void FinishCopy(const QStringList& formIds, int slot) {}
+    // After the last return of a copy that printed, at the slot it left: a sheet that fills
+    // its pages plays the slots left with empty tokens.
+    virtual void FinishCopy(const QStringList& formIds, int slot);
+    // Plays the images of a sheet for the current return in the slot; false when an image is
+    // missing. While an image of the sheet's flag plays, ImageFlag() holds.
+    bool PlaySheet(const TImageSheet& sheet, const QStringList& formIds, int slot);
+    bool ImageFlag() const { return m_imageFlag; }
     void fillDialogLabels(class TPrintOptionsDlg& dialog, const QString& printerName);
     void MarkPrinted(const QList<qint64>& counters);
     // Marks the returns of a raw job that ended well; a failure says so through `say` and
@@ -385,6 +391,9 @@ private:
     TLastAddress m_lastAddress;
     bool m_verifying = false;
     std::unique_ptr<TReturnEntryTraits> m_traits; // the type's own behaviour
+    // The image now playing carries its sheet's flag; every token of it is drawn empty.
+    bool m_imageFlag = false;
+    bool m_blankImage = false;
 };
 
 // Draws one of the mode icons (14 browse, 15 add, 16 edit, 17 totals; 30-33 with a key).

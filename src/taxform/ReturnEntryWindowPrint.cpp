@@ -59,56 +59,79 @@ void TReturnEntryWindow::SetLegalPaper(bool legal)
 bool TReturnEntryWindow::PlayReturnImage(const QByteArray& image, const QRectF& target)
 {
     return PlayFormImage(image, target, [this](const EmfTextItem& item) {
-        return FormImageText(
-            item, [this](const QString& token, QString& value) { return FormToken(token, value); });
+        return FormImageText(item, [this](const QString& token, QString& value) {
+            if (!m_blankImage)
+                return FormToken(token, value);
+            value.clear();
+            return true;
+        });
     });
 }
+
+bool TReturnEntryWindow::PlaySheet(const TImageSheet& sheet, const QStringList& formIds, int slot)
+{
+    TQYDM* dm = dataModule();
+    GdiPrintJob* job = printJob();
+    if (!dm || !job)
+        return false;
+    const PrinterMetrics& metrics = printerMetrics();
+    const TSheetDevice device{.dotsPerInchX = metrics.logPixelsX,
+                              .dotsPerInchY = metrics.logPixelsY,
+                              .offsetX = metrics.physicalOffsetX,
+                              .offsetY = metrics.physicalOffsetY,
+                              .clip = job->clipRect(),
+                              .leftShift = ctx().prefs.PSLOffset / 32.0,
+                              .rightShift = ctx().prefs.PSROffset / 32.0};
+    for (const TPlacedImage& placed : PlaceSheet(sheet, int(formIds.size()), slot,
+                                                 Descriptor().print.imageSlotsPerPage(), device)) {
+        if (QPainter* painter = job->painter(); painter && !placed.cutLine.isNull()) {
+            painter->save();
+            painter->setPen(QPen(Qt::black, std::max(1, metrics.logPixelsY / 150), Qt::DotLine));
+            painter->drawLine(placed.cutLine);
+            painter->restore();
+        }
+        QByteArray image;
+        if (!dm->LoadFormImage(formIds.at(placed.image), image))
+            return false;
+        m_imageFlag = placed.flagged;
+        const auto flagOff = qScopeGuard([this] { m_imageFlag = false; });
+        if (!PlayReturnImage(image, QRectF(placed.target)))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The sheet of the copy now printing.
+const TImageSheet* copySheet(const TPrintLayout& layout, const QStringList& formIds)
+{
+    const TGDIDlg* dialog = TGDIDlg::instance();
+    return SheetFor(layout.sheets, int(formIds.size()), dialog && dialog->FourUpActive);
+}
+
+} // namespace
 
 bool TReturnEntryWindow::PlaceImages(const QStringList& formIds, int& slot)
 {
     const TPrintLayout& layout = Descriptor().print;
-    const double pitch = 11.0 / layout.formsPerPage;
-    const PrinterMetrics& metrics = printerMetrics();
-    TQYDM* dm = dataModule();
-    const auto place = [&](const QString& formId, const TImagePlace& at, double top) {
-        QByteArray image;
-        if (!dm || !dm->LoadFormImage(formId, image))
-            return false;
-        const int width = int(metrics.logPixelsX * at.width);
-        const int height = int(metrics.logPixelsY * at.height);
-        const int left = int(metrics.logPixelsX * at.left) - metrics.physicalOffsetX;
-        const int y = int(metrics.logPixelsY * top) - metrics.physicalOffsetY;
-        const QRect clip = printJob()->clipRect();
-        const int right = std::min(left + width, clip.x() + clip.width());
-        const int bottom = std::min(y + height, clip.y() + clip.height());
-        return PlayReturnImage(image, QRectF(left, y, right - left, bottom - y));
-    };
-    if (formIds.size() == Descriptor().print.pressureSealImages) {
-        for (int i = 0; i < 3; ++i)
-            if (!place(formIds.at(i), layout.pressureSeal[i], layout.pressureSeal[i].top))
-                return false;
-        slot = layout.formsPerPage;
-        return true;
-    }
-    if (!place(formIds.at(0), layout.firstImage, pitch * slot + layout.firstImage.top))
+    const TImageSheet* sheet = copySheet(layout, formIds);
+    if (!sheet || !PlaySheet(*sheet, formIds, slot))
         return false;
-    ++slot;
-    if (formIds.size() > 1) {
-        if (QPainter* painter = printJob()->painter()) {
-            painter->save();
-            painter->setPen(QPen(Qt::black, std::max(1, metrics.logPixelsY / 150), Qt::DotLine));
-            const int y = int(metrics.logPixelsY * layout.tearLine) - metrics.physicalOffsetY;
-            const int left =
-                int(metrics.logPixelsX * layout.secondImage.left) - metrics.physicalOffsetX;
-            painter->drawLine(left, y, left + int(metrics.logPixelsX * layout.secondImage.width),
-                              y);
-            painter->restore();
-        }
-        if (!place(formIds.at(1), layout.secondImage, pitch * slot + layout.secondImage.top))
-            return false;
-        slot = layout.formsPerPage;
-    }
+    slot = SheetNextSlot(*sheet, slot, layout.imageSlotsPerPage());
     return true;
+}
+
+void TReturnEntryWindow::FinishCopy(const QStringList& formIds, int slot)
+{
+    const TPrintLayout& layout = Descriptor().print;
+    const TImageSheet* sheet = copySheet(layout, formIds);
+    if (!sheet || !sheet->blankToPageEnd || slot == 0)
+        return;
+    m_blankImage = true;
+    const auto blankOff = qScopeGuard([this] { m_blankImage = false; });
+    for (int rest = slot; rest < layout.imageSlotsPerPage(); ++rest)
+        PlaySheet(*sheet, formIds, rest);
 }
 
 void TReturnEntryWindow::MarkPrinted(const QList<qint64>& counters)

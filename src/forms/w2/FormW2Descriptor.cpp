@@ -196,6 +196,72 @@ TFormField amountBox(const char* field, const char* box, int tabOrder, const cha
                                                   (QByteArray("ed") + field).constData());
 }
 
+// How the copies from form images place a W-2 (two to a page, 5.5 inches apart): the W-2 and
+// its lower strip; with the instructions below; the 4-UP sheet; Copy A on plain paper, whose
+// upper and lower forms are images of their own and whose last page is filled with a blank form;
+// the pressure-seal sheet of four and the mailer stub.
+std::vector<TImageSheet> w2Sheets()
+{
+    using Side = TImageSpot::Side;
+    const auto at = [](double left, double top, double width, double height) {
+        return TImageSpot{.left = left, .top = top, .width = width, .height = height};
+    };
+    const auto below = [](double height) {
+        return TImageSpot{.width = 7.5, .height = height, .below = true};
+    };
+    const auto edges = [](TImageSpot s, bool left, bool top, bool right, bool bottom) {
+        s.keepLeft = left;
+        s.keepTop = top;
+        s.keepRight = right;
+        s.keepBottom = bottom;
+        return s;
+    };
+    const auto inSlot = [](TImageSpot s) {
+        s.inSlot = true;
+        return s;
+    };
+    const auto onlyIn = [&](int slot, TImageSpot s) {
+        s = edges(s, false, false, false, false);
+        s.onlyInSlot = slot;
+        return s;
+    };
+    const auto side = [](Side which, TImageSpot s) {
+        s.side = which;
+        return s;
+    };
+    using Next = TImageSheet::Next;
+    using FourUp = TImageSheet::FourUp;
+    return {
+        {.images = 2, .spots = {inSlot(at(0.5, 0.5, 7.5, 4.17)), below(0.4)}},
+        {.images = 3,
+         .spots = {at(0.5, 0.5, 7.5, 4.17), below(0.4), at(0.5, 5.75, 7.5, 5.0)},
+         .next = Next::Page},
+        {.images = 4,
+         .fourUp = FourUp::Only,
+         .spots = {edges(at(0.25, 0.25, 3.9, 5.0), true, true, false, false),
+                   edges(at(4.35, 0.25, 3.89, 5.0), false, true, true, false),
+                   edges(at(0.25, 5.75, 3.9, 5.0), true, false, false, true),
+                   edges(at(4.35, 5.75, 3.89, 5.0), false, false, true, true)},
+         .next = Next::Page},
+        {.images = 4,
+         .fourUp = FourUp::Never,
+         .spots = {onlyIn(0, at(0.5, 0.5, 7.5, 4.17)), onlyIn(0, below(1.33)),
+                   onlyIn(1, at(0.5, 6.0, 7.5, 4.17)), onlyIn(1, below(0.58))},
+         .blankToPageEnd = true},
+        {.images = 5,
+         .spots = {side(Side::Left,
+                        edges(at(0.59375, 0.5, 3.5625, 4.53125), true, true, false, false)),
+                   side(Side::Right,
+                        edges(at(4.28125, 0.5, 3.5625, 4.53125), false, true, true, false)),
+                   side(Side::Left,
+                        edges(at(0.59375, 5.3125, 3.5625, 4.53125), true, false, false, true)),
+                   side(Side::Right,
+                        edges(at(4.28125, 5.3125, 3.5625, 4.53125), false, false, true, true)),
+                   at(0.5, 10.75, 7.3, 3.0)},
+         .next = Next::Page},
+    };
+}
+
 } // namespace
 
 // W-2: its identity, the amounts and flags of a wage statement (boxes 1 to 19), which a new W-2
@@ -212,6 +278,12 @@ TFormFacts FormW2Facts()
     f.print.transmittalRow = ftW3; // the print offsets of the W-3, not of Form 1096
     f.raw.dotLinesPerForm = 33;    // two W-2s to a continuous form
     f.raw.dotFormsPerPage = 2;
+    f.print.sheets = w2Sheets();
+    // The W-3 on plain paper: its three images one under the other.
+    f.print.transmittalSheet = {.images = 3,
+                                .spots = {{.left = 0.5, .top = 0.5, .width = 7.5, .height = 4.67},
+                                          {.width = 7.5, .height = 0.8, .below = true},
+                                          {.width = 7.5, .height = 4.53, .below = true}}};
     f.wageFileAmounts = true;
     f.hasAccount = false;
     f.menu = {

@@ -72,6 +72,7 @@ bool T1099Window::ownToken(const QString& token, QString& value)
     const TGDIDlg* dialog = TGDIDlg::instance();
     return own(txForm(), token,
                {.truncateTin = dialog && dialog->TruncateTIN(),
-                .suppressDashes = ctx().prefs.SuppressDashes},
+                .suppressDashes = ctx().prefs.SuppressDashes,
+                .imageFlag = ImageFlag()},
                value);
 }

@@ -69,6 +69,10 @@ private:
     bool ownToken(const QString& token, QString& value);
     // The text of a raw item of the current return; dot: the dot-matrix rules.
     QString rawItemText(const TRawItem& item, bool dot, bool truncateTin);
+    // One item of the laser page at its row there and its column in the form's columns.
+    void writeLaserItem(const TRawItem& item, float row, float columnBase, bool truncateTin);
+    // The 4-UP sheet of the current return: the descriptor's items on each of the four forms.
+    void printLaserFourUp();
 
     QString m_filerLines[5];
 

@@ -80,6 +80,13 @@ void T1099Window::PrintGdiReturn(int slot)
     const QString filerLines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
     for (const TPrintItem& item : Descriptor().printItems) {
         using K = TPrintItem::Kind;
+        if (item.value) {
+            PrintText(PrintValueText(*item.value, txForm(), TPrintTarget::Paper,
+                                     ctx().prefs.SuppressZero,
+                                     item.picture.isEmpty() ? layout.amountPicture : item.picture),
+                      PrintValueColumn(*item.value, txForm(), item.column), item.line);
+            continue;
+        }
         switch (item.kind) {
         case K::CheckX:
             if (txForm().fieldByName(item.field).asBool())

@@ -174,9 +174,11 @@ QString T1099Window::RawTransmittalTitle(bool dotMatrix) const
 
 TReturnEntryWindow::TLaserPageShape T1099Window::LaserPageShape(const TLaserDlg& dialog) const
 {
-    // The instructions page holds one form.
+    // The instructions page holds one form; so does the 4-UP page, four times over.
     if (dialog.InstructionsChosen)
         return {};
+    if (dialog.FourUpActive && !Descriptor().raw.laserFourUp.empty())
+        return {66, 1, true};
     return {Descriptor().raw.laserLinesPerForm, Descriptor().raw.laserFormsPerPage, false};
 }
 
@@ -228,6 +230,10 @@ void T1099Window::PrintLaserReturn(int slot)
 {
     using K = TRawItem::Kind;
     using W = TRawItem::When;
+    if (m_laserFourUp) {
+        printLaserFourUp();
+        return;
+    }
     TLaserPrinter& job = *m_laserPrinter;
     const TRawPrintLayout& layout = Descriptor().raw;
     TLaserDlg* dialog = TLaserDlg::instance();
@@ -248,23 +254,55 @@ void T1099Window::PrintLaserReturn(int slot)
         if (item.kind == K::FedText || item.kind == K::FedStreet || item.kind == K::FedCity ||
             item.kind == K::InsuredCity)
             wanted = wanted && !blockA;
-        if (!wanted || !itemPrints(item, txForm()))
+        if (!wanted)
             continue;
-        job.MoveTo(base + item.row + (overlay ? item.overlayRow : 0), item.column);
-        if (item.kind == K::Amount) {
-            job.WriteBoxAmount(item.picture.isEmpty() ? layout.laserPicture : item.picture,
-                               txForm().fieldByName(item.field).asMoney());
-            continue;
-        }
-        const QString text = rawItemText(item, false, truncate);
-        if (item.kind == K::TextSmallWhenLong && text.size() > 11) {
-            job.SelectSmallFont();
-            job.WriteRaw(text);
-            job.SelectTextFont();
-            continue;
-        }
-        job.WriteRaw(text);
+        writeLaserItem(item, base + item.row + (overlay ? item.overlayRow : 0), 0, truncate);
     }
+}
+
+void T1099Window::writeLaserItem(const TRawItem& item, float row, float columnBase,
+                                 bool truncateTin)
+{
+    using K = TRawItem::Kind;
+    TLaserPrinter& job = *m_laserPrinter;
+    const TRawPrintLayout& layout = Descriptor().raw;
+    if (item.value) {
+        const QString text =
+            PrintValueText(*item.value, txForm(), TPrintTarget::Raw, job.SuppressZeroAmounts,
+                           item.picture.isEmpty() ? layout.laserPicture : item.picture);
+        if (text.isEmpty() && !PrintValueMovesWhenEmpty(*item.value, true))
+            return;
+        job.MoveTo(row, columnBase + PrintValueColumn(*item.value, txForm(), item.column));
+        job.WriteRaw(text);
+        return;
+    }
+    if (!itemPrints(item, txForm()))
+        return;
+    job.MoveTo(row, columnBase + item.column);
+    if (item.kind == K::Amount) {
+        job.WriteBoxAmount(item.picture.isEmpty() ? layout.laserPicture : item.picture,
+                           txForm().fieldByName(item.field).asMoney());
+        return;
+    }
+    const QString text = rawItemText(item, false, truncateTin);
+    if (item.kind == K::TextSmallWhenLong && text.size() > 11) {
+        job.SelectSmallFont();
+        job.WriteRaw(text);
+        job.SelectTextFont();
+        return;
+    }
+    job.WriteRaw(text);
+}
+
+void T1099Window::printLaserFourUp()
+{
+    const TRawPrintLayout& layout = Descriptor().raw;
+    TLaserDlg* dialog = TLaserDlg::instance();
+    const bool truncate = dialog && dialog->TruncateTIN();
+    BuildRecipientAddress(false, layout.laserFourUpApartmentOnStreet);
+    for (const TFourUpOrigin& form : FourUpOrigins(layout.laserFourUpGrid))
+        for (const TRawItem& item : layout.laserFourUp)
+            writeLaserItem(item, form.row + item.row, form.column, truncate);
 }
 
 // --- dot matrix -------------------------------------------------------------------------------
@@ -299,6 +337,14 @@ void T1099Window::PrintDotMatrixReturn()
     for (int line = 1; line <= job.LinesPerForm; ++line) {
         for (; next != items.end() && int((*next)->row) == line; ++next) {
             const TRawItem& item = **next;
+            if (item.value) {
+                const QString text = PrintValueText(
+                    *item.value, txForm(), TPrintTarget::Raw, job.SuppressZeroAmounts,
+                    item.picture.isEmpty() ? layout.dotPicture : item.picture);
+                if (!text.isEmpty() || PrintValueMovesWhenEmpty(*item.value, false))
+                    job.WriteAt(int(PrintValueColumn(*item.value, txForm(), item.column)), text);
+                continue;
+            }
             if (!itemPrints(item, txForm()))
                 continue;
             if (item.kind == K::Amount)

@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -104,16 +105,19 @@ void TReturnGdiPrintCommand::showDialog(int selected)
     runDialog(dialog);
 }
 
-void TReturnGdiPrintCommand::usePaperFor(int imageCount)
+void TReturnGdiPrintCommand::usePaperFor(int imageCount, bool fourUp)
 {
-    if (!m_window.Descriptor().print.legalPaperForPressureSeal)
+    const std::vector<TImageSheet>& sheets = m_window.Descriptor().print.sheets;
+    if (std::none_of(sheets.begin(), sheets.end(),
+                     [](const TImageSheet& sheet) { return sheet.legalPaper; }))
         return;
     try {
-        const int pressureSeal = m_window.Descriptor().print.pressureSealImages;
-        if (imageCount == pressureSeal && !ctx().prefs.SuppressPrintSet) {
+        const TImageSheet* sheet = SheetFor(sheets, imageCount, fourUp);
+        const bool legal = sheet && sheet->legalPaper;
+        if (legal && !ctx().prefs.SuppressPrintSet) {
             SetPrinterPaperSize(0);
             m_window.SetLegalPaper(true);
-        } else if (imageCount != pressureSeal && m_window.LegalPaper) {
+        } else if (!legal && m_window.LegalPaper) {
             SetPrinterPaperSize(1);
             m_window.SetLegalPaper(false);
         }
@@ -232,7 +236,7 @@ void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
         const QString label = dialog.CopyLabel;
         const QStringList formIds = dialog.FormIds;
         dialog.SetMessage(QStringLiteral("Printing copy ") + label);
-        usePaperFor(int(formIds.size()));
+        usePaperFor(int(formIds.size()), dialog.FourUpActive);
         if (!m_window.printJob()->beginDocument(m_window.windowTitle() + QStringLiteral(" (") +
                                                 label + QStringLiteral(")")))
             ShowError(QStringLiteral("The printer could not start copy ") + label +
@@ -269,7 +273,7 @@ void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
                         m_window.printJob()->endDocument();
                         batch = 0;
                         dialog.WaitBetweenBatches();
-                        usePaperFor(int(formIds.size()));
+                        usePaperFor(int(formIds.size()), dialog.FourUpActive);
                         if (dialog.Aborted)
                             throw EAbort();
                         if (!m_window.printJob()->beginDocument(m_window.windowTitle() +
@@ -286,7 +290,7 @@ void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
                     return false;
                 }
                 ++printed;
-                slot %= layout.formsPerPage;
+                slot %= layout.imageSlotsPerPage();
             }
             copyReturns << counter;
             return true;

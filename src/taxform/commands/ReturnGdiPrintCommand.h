@@ -24,7 +24,7 @@ public:
 
 private:
     void renewJob();
-    void usePaperFor(int imageCount);
+    void usePaperFor(int imageCount, bool fourUp);
     void transmittal(TGDIDlg& dialog);
     void copies(TGDIDlg& dialog);
     Table& table() const;

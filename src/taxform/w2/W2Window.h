@@ -90,8 +90,6 @@ protected:
     bool BeforeCopies(TGDIDlg& dialog) override;
     bool PrintsReturn() override;
     void PrepareReturnForPrint() override;
-    bool PlaceImages(const QStringList& formIds, int& slot) override;
-    void FinishCopy(const QStringList& formIds, int slot) override;
     RuleResult CheckBeforePost(Table& table) override;
     void SaveTaxpayer(Table& table) override;
     void RememberLastAddress() override;
@@ -101,15 +99,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Where one image goes, in inches, and which edges stay in the printable area.
-    struct TImageSpotSpec
-    {
-        double left, top, width, height;
-        bool below = false; // takes the bottom and the sides of the image before
-        bool keepLeft = false, keepTop = false, keepRight = true, keepBottom = true;
-    };
-    bool PlayImages(const QStringList& formIds, const std::vector<TImageSpotSpec>& spots);
-    bool PlayCopyAHalf(const QStringList& formIds, int slot);
     bool W2Token(const QString& token, QString& value);
     bool W3Token(const QString& token, QString& value);
     QString EmployerTinForPrint() const;
@@ -141,6 +130,5 @@ private:
     QToolButton* m_switchToNot457 = nullptr;
     std::unique_ptr<TfmStateLocalDialog> m_stateLocal;
     bool m_asciiImporting = false;
-    bool m_w3Mode = false;    // the W-3's tokens apply
-    bool m_blankData = false; // every token is drawn empty (the blank lower Copy A form)
+    bool m_w3Mode = false; // the W-3's tokens apply
 };

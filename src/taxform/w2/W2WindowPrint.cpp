@@ -1,6 +1,5 @@
-// The W-2 window's parts of the GDI print routine: the W-2 and W-3 tokens of the form images,
-// the arrangements of a W-2's images by their number, the blank lower Copy A form, and the W-2
-// and W-3 as text on preprinted stock.
+// The W-2 window's parts of the GDI print routine: the W-2 and W-3 tokens of the form images
+// (which the descriptor's sheets place), and the W-2 and W-3 as text on preprinted stock.
 #include "W2Window.h"
 
 #include "StateLocalDialog.h"
@@ -35,10 +34,6 @@ bool flag(Table& row, const char* field)
 
 bool TW2Window::FormToken(const QString& token, QString& value)
 {
-    if (m_blankData) {
-        value.clear();
-        return true;
-    }
     const bool known = m_w3Mode ? W3Token(token, value) : W2Token(token, value);
     if (known)
         value = value.toUpper();
@@ -247,124 +242,6 @@ bool TW2Window::W3Token(const QString& token, QString& value)
     return true;
 }
 
-// --- the images -------------------------------------------------------------------------------
-
-bool TW2Window::PlayImages(const QStringList& formIds, const std::vector<TImageSpotSpec>& spots)
-{
-    const PrinterMetrics& metrics = printerMetrics();
-    TQYDM* dm = dataModule();
-    GdiPrintJob* job = printJob();
-    if (!dm || !job)
-        return false;
-    const QRect clip = job->clipRect();
-    QRect previous;
-    for (std::size_t i = 0; i < spots.size() && int(i) < formIds.size(); ++i) {
-        const TImageSpotSpec& at = spots[i];
-        QByteArray image;
-        if (!dm->LoadFormImage(formIds.at(int(i)), image))
-            return false;
-        const int width = int(at.width * metrics.logPixelsX);
-        const int height = int(at.height * metrics.logPixelsY);
-        int left = int(at.left * metrics.logPixelsX) - metrics.physicalOffsetX;
-        int top = int(at.top * metrics.logPixelsY) - metrics.physicalOffsetY;
-        int right = left + width;
-        if (at.below && !previous.isNull()) {
-            top = previous.bottom() + 1;
-            left = previous.left();
-            right = previous.right() + 1;
-        }
-        int bottom = top + height;
-        if (at.keepRight)
-            right = std::min(right, clip.x() + clip.width());
-        if (at.keepBottom)
-            bottom = std::min(bottom, clip.y() + clip.height());
-        if (at.keepLeft)
-            left = std::max(left, 0);
-        if (at.keepTop)
-            top = std::max(top, 0);
-        const QRect target(left, top, right - left, bottom - top);
-        if (!PlayReturnImage(image, QRectF(target)))
-            return false;
-        previous = target;
-    }
-    return true;
-}
-
-bool TW2Window::PlaceImages(const QStringList& formIds, int& slot)
-{
-    const TGDIDlg* dialog = TGDIDlg::instance();
-    const bool fourUp = dialog && dialog->FourUpActive;
-    const double p = slot;
-    using S = TImageSpotSpec;
-    switch (formIds.size()) {
-    case 2:
-        if (!PlayImages(formIds, {S{0.5, 5.5 * p + 0.5, 7.5, 4.17}, S{0, 0, 7.5, 0.4, true}}))
-            return false;
-        slot += 1;
-        return true;
-    case 3:
-        if (!PlayImages(formIds,
-                        {S{0.5, 0.5, 7.5, 4.17}, S{0, 0, 7.5, 0.4, true}, S{0.5, 5.75, 7.5, 5.0}}))
-            return false;
-        slot = 2;
-        return true;
-    case 4:
-        if (fourUp) {
-            if (!PlayImages(formIds, {S{0.25, 0.25, 3.9, 5.0, false, true, true, false, false},
-                                      S{4.35, 0.25, 3.89, 5.0, false, false, true, true, false},
-                                      S{0.25, 5.75, 3.9, 5.0, false, true, false, false, true},
-                                      S{4.35, 5.75, 3.89, 5.0, false, false, false, true, true}}))
-                return false;
-            slot = 2;
-            return true;
-        }
-        if (!PlayCopyAHalf(formIds, slot))
-            return false;
-        slot += 1;
-        return true;
-    case 5: {
-        const double l = ctx().prefs.PSLOffset / 32.0, r = ctx().prefs.PSROffset / 32.0;
-        if (!PlayImages(formIds,
-                        {S{0.59375 - l, 0.5, 3.5625, 4.53125, false, true, true, false, false},
-                         S{4.28125 + r, 0.5, 3.5625, 4.53125, false, false, true, true, false},
-                         S{0.59375 - l, 5.3125, 3.5625, 4.53125, false, true, false, false, true},
-                         S{4.28125 + r, 5.3125, 3.5625, 4.53125, false, false, false, true, true},
-                         S{0.5, 10.75, 7.3, 3.0, false, false, false, true, true}}))
-            return false;
-        slot = 2;
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-// Copy A on plain paper: the upper form is the 1st and 2nd images, the lower the 3rd and 4th.
-bool TW2Window::PlayCopyAHalf(const QStringList& formIds, int slot)
-{
-    using S = TImageSpotSpec;
-    const auto none = [](S s) {
-        s.keepRight = s.keepBottom = false;
-        return s;
-    };
-    if (slot == 0)
-        return PlayImages(formIds.mid(0, 2),
-                          {none(S{0.5, 0.5, 7.5, 4.17}), none(S{0, 0, 7.5, 1.33, true})});
-    return PlayImages(formIds.mid(2, 2),
-                      {none(S{0.5, 6.0, 7.5, 4.17}), none(S{0, 0, 7.5, 0.58, true})});
-}
-
-void TW2Window::FinishCopy(const QStringList& formIds, int slot)
-{
-    const TGDIDlg* dialog = TGDIDlg::instance();
-    if (formIds.size() != 4 || (dialog && dialog->FourUpActive) || slot != 1)
-        return;
-    // Every Copy A page carries two forms: the lower one with rules and captions, no values.
-    m_blankData = true;
-    const auto blankOff = qScopeGuard([this] { m_blankData = false; });
-    PlayCopyAHalf(formIds, 1);
-}
-
 void TW2Window::PrepareReturnForPrint()
 {
     // The W-2's boxes are its own fields; the employer block was filled with the dialog.
@@ -373,7 +250,6 @@ void TW2Window::PrepareReturnForPrint()
 bool TW2Window::BeforeCopies(TGDIDlg& dialog)
 {
     m_w3Mode = false;
-    m_blankData = false;
     return AskStateLocalFilter(dialog.SingleRecord);
 }
 
@@ -417,9 +293,7 @@ bool TW2Window::PrintGdiTransmittal()
     }
     m_w3Mode = true;
     const auto w3Off = qScopeGuard([this] { m_w3Mode = false; });
-    using S = TImageSpotSpec;
-    return PlayImages(formIds,
-                      {S{0.5, 0.5, 7.5, 4.67}, S{0, 0, 7.5, 0.8, true}, S{0, 0, 7.5, 4.53, true}});
+    return PlaySheet(Descriptor().print.transmittalSheet, formIds, 0);
 }
 
 void TW2Window::PrintGdiW3()

@@ -292,11 +292,8 @@ void TW2Window::PrintLaserW2(int position)
 
 void TW2Window::PrintLaser4Up()
 {
-    // Upper left, upper right, lower left, lower right: 5.5 inches at 8 lines an inch down,
-    // 4.19 inches across.
-    for (int quadrant = 0; quadrant < 4; ++quadrant)
-        writeLaserItems(W2Laser4UpLayout(), 44.0f * float(quadrant / 2),
-                        41.9f * float(quadrant % 2));
+    for (const TFourUpOrigin& form : FourUpOrigins(Descriptor().raw.laserFourUpGrid))
+        writeLaserItems(W2Laser4UpLayout(), form.row, form.column);
 }
 
 void TW2Window::PrintLaserTransmittal()

@@ -264,6 +264,52 @@ TEST_F(RawPrintTest, LaserCopyBWithInstructionsPrintsOneReturnAPageOnTheInstruct
     EXPECT_EQ(job("_B_"), expected);
 }
 
+// The laser 4-UP copy: the return four times a page at 8 lines an inch in the small font, the
+// descriptor's items placed as on the upper left form. A value kind writes nothing and moves
+// nowhere while its flag is clear. The copy is offered here on a type at hand.
+TEST_F(RawPrintTest, LaserFourUpPrintsEachReturnOnTheFourFormsOfAPage)
+{
+    static const TFormDescriptor fourUp = [] {
+        TFormDescriptor d = *FormDescriptorOf(ftMISC);
+        using K = TRawItem::Kind;
+        d.raw.laserFourUp = {RawValue(2.5f, 11.3f, MarkOf("CorrectedG")),
+                             RawField(K::Amount, 5, 4, "Rents"), RawLine(K::RecipientTin, 9, 16),
+                             RawLine(K::RecipientLine, 19, 5, 1),
+                             RawValue(20, 5, TextWithPrefix("Street", "AT "))};
+        return d;
+    }();
+    SetEntryWindowFactory(
+        ftMISC, [](const TFormDescriptor&) -> TTaxChild* { return new T1099Window(fourUp); });
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    ctx().prefs.ConfigLGD = "L";
+    ASSERT_TRUE(open(ftMISC));
+    printForms<TLaserDlg>(openedWindow<T1099Window>(ftMISC), "TLaserDlg", [&](TLaserDlg& dialog) {
+        dialog.box(TLaserDlg::FourUp)->setEnabled(true);
+        dialog.box(TLaserDlg::FourUp)->click();
+        dialog.bPrint->click();
+    });
+    const QByteArray smallFont = "\033(8U\033(s0p16.67h8.5v0s0b0T";
+    struct Return
+    {
+        const char* name;
+        const char* tin;
+        const char* rents;
+    };
+    QByteArray expected;
+    for (const Return& r : {Return{"JOHN Q PUBLIC", "123-45-6789", "     1500.00"},
+                            Return{"MARY SMITH", "987-65-4321", "     2500.25"}}) {
+        expected += PclOverlayFile::pageSetup(true) + move(0, 0) + smallFont;
+        for (const auto& [row, column] :
+             {std::pair{0.0f, 0.0f}, {0.0f, 41.9f}, {44.0f, 0.0f}, {44.0f, 41.9f}})
+            expected += move(row + 5.0f, column + 4.0f) + r.rents +
+                        move(row + 9.0f, column + 16.0f) + r.tin +
+                        move(row + 19.0f, column + 5.0f) + r.name +
+                        move(row + 20.0f, column + 5.0f) + "AT 12 ELM STREET";
+    }
+    EXPECT_EQ(job("_4UP_"), expected + "\033E");
+}
+
 TEST_F(RawPrintTest, LaserFedCopyAPrintsOnPreprintedStockWithTheOffsetsAndTheReturnsOwnFields)
 {
     addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);

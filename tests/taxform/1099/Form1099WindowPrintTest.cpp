@@ -262,6 +262,42 @@ TEST_F(MiscPrintTest, APressureSealJobLeavesThePrinterOnItsOwnPaper)
     EXPECT_FALSE(window->LegalPaper);
 }
 
+// An image of a sheet may carry the sheet's flag, which the type's own tokens read while it
+// plays (a mailer's address at its full width): here Copy B inside the pressure seal, and not
+// Copy B printed alone.
+TEST_F(MiscPrintTest, TheFlagOfASheetsImageReachesTheTypesTokensWhileItPlays)
+{
+    static const TFormDescriptor flagged = [] {
+        TFormDescriptor d = *FormDescriptorOf(ftMISC);
+        d.tokens.clear(); // "~1" falls to the type's own tokens
+        d.traits.ownToken = [](Table&, const QString& token, const TTraitPrintOptions& options,
+                               QString& value) {
+            if (token != QLatin1String("~1"))
+                return false;
+            value = options.imageFlag ? QStringLiteral("FULL WIDTH") : QStringLiteral("CUT");
+            return true;
+        };
+        for (TImageSheet& sheet : d.print.sheets)
+            if (sheet.images == 3)
+                sheet.spots[1].flagged = true; // MISI, MISB, LEGPSEAL
+        return d;
+    }();
+    window->setPrintJob(nullptr);
+    closeAll();
+    SetEntryWindowFactory(
+        ftMISC, [](const TFormDescriptor&) -> TTaxChild* { return new T1099Window(flagged); });
+    ASSERT_TRUE(open(ftMISC));
+    window = openedWindow<T1099Window>(ftMISC);
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::PressureSeal}); });
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::B}); });
+    const QString seal = PdfText(env.path("PDF/Seal.pdf"));
+    const QString copyB = PdfText(env.path("PDF/B.pdf"));
+    EXPECT_EQ(2, seal.count("FULL WIDTH")) << seal.toStdString();
+    EXPECT_FALSE(seal.contains("CUT"));
+    EXPECT_EQ(2, copyB.count("CUT")) << copyB.toStdString();
+    EXPECT_FALSE(copyB.contains("FULL WIDTH"));
+}
+
 TEST_F(MiscPrintTest, CopyAPrintsTextAtTheFormPositions)
 {
     RecordingPaintDevice device(QSize(5100, 6600));

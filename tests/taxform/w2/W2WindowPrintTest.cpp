@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "platform/PrinterList.h"
 #include "print/GdiPrintJob.h"
+#include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
 #include "taxform/w2/StateLocalDialog.h"
@@ -144,6 +145,31 @@ TEST_F(W2PrintTest, CopyAOnPlainPaperFillsItsLastPageWithABlankForm)
     EXPECT_EQ(2, PdfPageCount(env.path("PDF/A.pdf"))) << copyA.toStdString();
     EXPECT_EQ(1, copyA.count("555-44-3333")) << copyA.toStdString();
     EXPECT_EQ(1, copyA.count("987-65-4321"));
+}
+
+// The 4-UP copy and the pressure seal: a page for each W-2, which shows in its four quadrants.
+TEST_F(W2PrintTest, TheFourUpAndPressureSealSheetsShowEachW2FourTimesAPage)
+{
+    // The 4-UP copy may go to a PDF of each employee's own: here one file takes them all.
+    ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog& d) {
+        static_cast<TfmPDFOptions&>(d).chSingleFile->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    for (const auto& [copy, file] :
+         {std::pair{CopyBox::FourUp, "4UP"}, std::pair{CopyBox::PressureSeal, "Seal"}}) {
+        SCOPED_TRACE(file);
+        QString message;
+        printForms([&](TGDIDlg& dialog) {
+            press(dialog, {copy});
+            message = dialog.lbMessage->text();
+        });
+        EXPECT_EQ(message, "Total returns printed for each designated form: 3");
+        const QString path = env.path(QStringLiteral("PDF/%1.pdf").arg(file));
+        const QString sheets = PdfText(path);
+        EXPECT_EQ(3, PdfPageCount(path));
+        for (const char* ssn : {"123-45-6789", "987-65-4321", "555-44-3333"})
+            EXPECT_EQ(4, sheets.count(ssn)) << ssn << "\n" << sheets.toStdString();
+    }
 }
 
 TEST_F(W2PrintTest, TheW3CountsTheMarkedW2sOnItsImagesAndOnPreprintedStock)

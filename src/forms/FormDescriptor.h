@@ -3,6 +3,7 @@
 #include "core/FormTypeTable.h"
 #include "core/Refusal.h"
 #include "db/TableDef.h"
+#include "forms/DateFacts.h"
 #include "forms/FormTraits.h"
 
 #include <QPoint>
@@ -23,6 +24,7 @@ enum class TBoxKind {
     Check,  // a check box of a Boolean field
     Combo,  // a list of fixed items, or of the ids of a look-up table
     Number, // an edit of an integer field
+    Date,   // a date edit with its calendar, read and shown by its field's date facts
 };
 
 // One data control inside a box of the form image.
@@ -70,7 +72,8 @@ struct TFormToken
         NonZeroAmount, // the amount by the picture when it is not 0 (whatever SuppressZero says)
         NonZeroText,   // the text `other` when the amount is not 0
         ClientText,    // the active client's field as stored
-        Count          // a whole number right-aligned in the picture's width; printed when 0 too
+        Count,         // a whole number right-aligned in the picture's width; printed when 0 too
+        Date           // the date by the picture ("MM/dd/yyyy" when empty); empty for no date
     };
     QString token;
     Kind kind;
@@ -100,7 +103,8 @@ struct TPrintItem
         TextOffFedCopyA,   // the field as stored, but not on Fed Copy A
         TextSmallWhenLong, // the field as stored, 8-point when longer than 11 characters
         TextRight,         // the field trimmed, right-aligned in `index` characters
-        ClientText         // the active client's field as stored
+        ClientText,        // the active client's field as stored
+        Date               // the date by the picture ("MM/dd/yyyy" when empty); nothing for none
     };
     Kind kind;
     float column;
@@ -147,7 +151,7 @@ struct TRawItem
         Text,              // the field as stored, cut to `index` characters when not 0
         Amount,            // the field by the picture; nothing for a suppressed zero
         Count,             // a whole number, printed when 0 too
-        Date,              // a date as "mmddyyyy"; nothing when empty
+        Date,              // a date by the picture ("MMddyyyy" when empty); nothing when empty
         FilerLine,         // line `index` of the filer block
         FilerPhone,        // the filer's telephone line
         FilerTin,          // the client's TIN, formatted
@@ -282,13 +286,21 @@ struct TImportPosition
         TaxYear,   // a year between low and high, 0 or empty
         Count,     // a whole number between low and high; empty is 0
         Code12,    // "1" sets field, "2" sets second
-        Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY
+        Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY, read by the field's date facts
         Ssn,       // empty or nine digits
+        AmountSet, // a decimal number that replaces the field's amount
     };
     Rule rule = Rule::Text;
     QString field;
     QString second;
     int low = 0, high = 0;
+
+    // --- the variants of the types' readers ---
+    // Date: how the column is read and checked.
+    TDateFacts date;
+    // Written on a rolled-up return too, and then only when the column is not blank.
+    bool everyLine = false;
+    bool whenNotBlank = false;
 };
 
 // A position of a payee (B) record of an IRS information-return file read into a new return,
@@ -400,6 +412,19 @@ struct TFormField
     // When the IRSTAX import reads the field's own positions of the payee record.
     TIrsImportPosition::When irsWhen = TIrsImportPosition::When::Always;
 
+    // --- dates, required fields, and the variants of the text import and the roll forward ---
+    // Date: its box, its days, what a new return starts with and how the imports read it.
+    TDateFacts date;
+    // A save refuses the field empty (a date: no date) with this text, before the TIN checks
+    // and for a correcting client too; empty when the field may stay so.
+    QString requiredFirst;
+    // Its text-import column is written on a rolled-up return too (and then only when the
+    // column is not blank).
+    bool importEveryLine = false;
+    bool importWhenNotBlank = false;
+    // What every rolled-forward return gets before the yearly fields are copied.
+    std::optional<TFixedValue> rollValue;
+
     // Builders.
     TFormField& inBox(const char* number);
     TFormField& irs(char code);
@@ -429,6 +454,11 @@ struct TFormField
     TFormField& labelled(std::initializer_list<const char*> lines);
     // The picture mask and hint of its screen control.
     TFormField& masked(const QString& mask, const QString& hint);
+
+    TFormField& dated(const TDateFacts& facts);
+    TFormField& requiredBeforeTin(const QString& text);
+    TFormField& importedOnEveryLine(bool onlyWhenNotBlank = false);
+    TFormField& rolledForwardAs(TFixedValue value);
 };
 
 TFormField AmountField(const char* field);
@@ -551,6 +581,16 @@ struct TVerifyPlan
     QStringList (*own)(Table& row, qint64 counter) = nullptr;
 };
 
+// The shape of the recipient block that an information return opens with.
+enum class TRecipientShape {
+    Standard, // names, two street lines, city, state, ZIP, delivery point, foreign flag and line,
+              // TIN type, TIN, name control
+    // The same; its text import reads the apartment number between the foreign line and the
+    // TIN type.
+    WithApartment,
+    Narrow, // no second street line and no delivery point
+};
+
 // How a type reads a text-import line: its positions after the recipient block (the client id
 // follows them), derived from the type's layout of the shared import file and its fields, and
 // what a line does after its amounts are added.
@@ -559,8 +599,32 @@ struct TTextImport
     std::vector<TImportPosition> positions;
     void (*afterLine)(Table& row) = nullptr;
     // The line's field count: the recipient block, the positions and the client id.
-    int fieldCount() const { return 13 + int(positions.size()) + 1; }
+    int fieldCount() const { return frontCount + int(positions.size()) + 1; }
+
+    // --- the variants of the types' readers ---
+    // The columns of the recipient block, by the type's recipient shape.
+    int frontCount = 13;
+    // How a line meets the returns on file when the user asks to merge (the second choice of
+    // the rollup dialog): its amounts added to the return with its TIN; left out when a return
+    // (or an earlier line) holds its key, and counted; or never: every line is a new return.
+    enum class Merge { ByTin, ByKey, Never };
+    Merge merge = Merge::ByTin;
+    QString mergeKey;        // ByKey: the field ("Box3")
+    QString mergeIndex;      // ByKey: the index that finds it ("IX_VIN")
+    QString mergeKeyName;    // ByKey: what the rollup dialog and the end message call it ("VIN")
+    bool amountsSet = false; // the amount columns replace the fields' amounts; else added
+    // Written into a new return before its columns.
+    std::vector<TFieldValue> fixedValues;
 };
+
+// The end message of a text import that left out lines whose key was on file: its caption and
+// text, from the count of lines confirmed and the count left out.
+struct TTextImportEnd
+{
+    QString caption;
+    QString text;
+};
+TTextImportEnd KeyedImportEnd(const TTextImport& import, int confirmed, int leftOut);
 
 // How a type takes its returns out of an IRS information-return file: after the payee block,
 // the account and the CFSP code that every type shares, its own positions in order.
@@ -585,6 +649,31 @@ struct TRollForward
     bool recipientBlock = true;
     bool cfsp = false;
     bool freshYearByDefault = true; // "Initialize for a new calendar year" when the dialog opens
+
+    // --- the variants ---
+    // What every rolled return gets before the yearly fields are copied, derived from the
+    // fields (a date set to January 1 of the tax year, a text emptied).
+    std::vector<TFieldValue> fixedValues;
+    // Only a prior return whose date field holds this day (counted from the tax year) rolls
+    // forward; the others are counted excluded.
+    struct SourceFilter
+    {
+        QString field;
+        TYearDay day;
+    };
+    std::optional<SourceFilter> sourceFilter;
+    // The dialog's third check box: its caption (empty: the dialog's own), help, and what
+    // ticking it means: its fields are not copied, or its one field takes the box's state.
+    // None: the box stays disabled.
+    struct ThirdBox
+    {
+        QString caption;
+        int help = 0;
+        enum class Meaning { LeavesOut, Sets };
+        Meaning meaning = Meaning::LeavesOut;
+        QStringList fields;
+    };
+    std::optional<ThirdBox> thirdBox;
 };
 
 // The File commands that move a type's returns to files: the export chooser's fields (chosen,
@@ -665,6 +754,9 @@ struct TFormFacts
     std::optional<TReturnFiles> files;       // none: no export, backup or restore yet
     TMenuFacts menu;                         // its menus' differences from the shared ones
     TFormTraits traits;
+
+    // The shape of its recipient block (the text import's front, the roll forward's copy).
+    TRecipientShape recipientShape = TRecipientShape::Standard;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -702,6 +794,7 @@ struct TFormDescriptor
     std::optional<TReturnFiles> files;
     TMenuFacts menu;
     TFormTraits traits;
+    TRecipientShape recipientShape = TRecipientShape::Standard;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 
@@ -732,6 +825,9 @@ struct TFormDescriptor
 
 // The 28 return types in form-type order.
 const std::vector<TFormDescriptor>& FormDescriptors();
+// A return type's descriptor made from its facts, every list derived, as the registered ones
+// are made.
+TFormDescriptor MakeFormDescriptor(TFormFacts facts);
 // The descriptor of a return type's form-type index; nullptr for a row without a table.
 const TFormDescriptor* FormDescriptorOf(int formType);
 // The form-type index of an entry window's name ("W2C" gives 26); -1 when none has it.

@@ -45,7 +45,6 @@ private:
     void pairChecks();
     void buildClientFields();
     void buildBalanceDisplay();
-    void buildDateBoxes();
     void editClientAt(const QString& field);
 
     TReturnEntryWindow& m_window;

@@ -50,11 +50,11 @@ struct TDateFacts
         // A date after the box's latest stops the import with "Date %1 on record %2 exceeds
         // maximum %3".
         bool latestChecked = false;
-        // A date outside the box's days refuses its line with this text: %1 the date as
-        // rewritten, %2 the tax year. Empty: the box's days are not checked so.
+        // A date outside the box's days refuses its line with this text, whose first "%s" is
+        // the date as rewritten and second the tax year. Empty: the days are not checked so.
         QString outsideText;
-        // A column that is no date refuses its line with this text, %1 the column as rewritten;
-        // empty for the usual text.
+        // A column that is no date refuses its line with this text, its "%s" the column as
+        // rewritten; empty for the usual text.
         QString badText;
     };
     Import import;

@@ -156,14 +156,14 @@ void TReturnTextImport::checkDate(const TImportPosition& position, const QString
     if (!date.isValid())
         refuse(rules.badText.isEmpty()
                    ? QStringLiteral("\"%1\" is not a date for %2").arg(rewritten, position.field)
-                   : rules.badText.arg(rewritten),
+                   : FormatText(rules.badText, {rewritten}),
                line);
     const int year = TaxYearNumber();
     const std::optional<TYearDay>& earliest = position.date.earliest;
     const std::optional<TYearDay>& latest = position.date.latest;
     if (!rules.outsideText.isEmpty() &&
         ((earliest && date < earliest->in(year)) || (latest && date > latest->in(year))))
-        refuse(rules.outsideText.arg(rewritten, QString::number(year)), line);
+        refuse(FormatText(rules.outsideText, {rewritten, QString::number(year)}), line);
     if (rules.latestChecked && latest && date > latest->in(year))
         throw ETextImportRefused::plain(
             QStringLiteral("Date %1 on record %2 exceeds maximum %3")

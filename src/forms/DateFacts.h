@@ -61,6 +61,8 @@ struct TDateFacts
     // An agency file's blank date (IRSTAX) leaves what the new return started with; otherwise a
     // blank is no date and refuses the record.
     bool fileBlankKept = false;
+    // Verify's finding for a return without the date ("Date is required"); empty for none.
+    QString verifyText;
 };
 
 // What a date box made of a typed text: a date, no date (the box left empty), or a refusal.

@@ -572,8 +572,9 @@ struct TScreenLayout
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account
-// number, the CFSP code, negative amounts and the type's own checks.
-enum class TVerifyStep { Account, Cfsp, Negatives, Own };
+// number, the CFSP code, negative amounts, the type's own checks, and its dates that Verify
+// requires (a date field's facts name the finding).
+enum class TVerifyStep { Account, Cfsp, Negatives, Own, Dates };
 struct TVerifyPlan
 {
     std::vector<TVerifyStep> steps{TVerifyStep::Account, TVerifyStep::Cfsp, TVerifyStep::Negatives};

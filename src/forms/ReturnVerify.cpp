@@ -104,6 +104,11 @@ QStringList VerifyReturn(Table& row, const TFormDescriptor& descriptor, bool cli
             if (descriptor.verify.own)
                 lines << descriptor.verify.own(row, counter);
             break;
+        case TVerifyStep::Dates:
+            for (const TFormField& f : descriptor.fields)
+                if (f.kind == TFormField::Kind::Date && !f.date.verifyText.isEmpty())
+                    check(IsNoDate(row.fieldByName(f.field)), f.date.verifyText);
+            break;
         }
     }
     return lines;

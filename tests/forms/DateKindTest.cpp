@@ -3,12 +3,14 @@
 // of a required date, on cases of the return types' own Parts.
 #include "forms/DateFacts.h"
 
+#include "core/Money.h"
 #include "core/StringTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "db/Database.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
 #include "forms/ReturnRules.h"
+#include "forms/ReturnVerify.h"
 #include "support/TestEnvironment.h"
 
 #include <memory>
@@ -245,6 +247,31 @@ TEST_F(DateRulesTest, StartDatesOfTheTypes)
     startReturn();
     EXPECT_EQ(table->fieldByName("OwnedFrom").asDate(), QDate(2010, 1, 1));
     EXPECT_EQ(table->fieldByName("OwnedTo").asDate(), QDate(2010, 12, 31));
+}
+
+// 1099-A: Verify names a return without its date after the account and the negative amounts.
+TEST_F(DateRulesTest, VerifyFindsAReturnWithoutItsDate)
+{
+    TFormFacts facts = factsOf(
+        ftA, "1099-A",
+        {DateField("Acquired").dated({.verifyText = "Date is required"}), AmountField("Balance")});
+    facts.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Dates};
+    open(std::move(facts));
+    startReturn();
+    table->fieldByName("Zip").setAsString("44301");
+    table->fieldByName("City").setAsString("AKRON");
+    table->fieldByName("Account").setAsString("A1");
+    table->fieldByName("Balance").setAsMoney(Money::fromDollars(-1));
+    table->post();
+    const QString id = QStringLiteral("ID # %1: ").arg(table->fieldByName("Counter").asInteger());
+    EXPECT_EQ(
+        VerifyReturn(*table, *descriptor, false, false),
+        (QStringList{id + "Field \"Balance\" must not be negative", id + "Date is required"}));
+    table->edit();
+    table->fieldByName("Acquired").setAsDate(QDate(2010, 2, 1));
+    table->fieldByName("Balance").setAsMoney(Money());
+    table->post();
+    EXPECT_EQ(VerifyReturn(*table, *descriptor, false, false), QStringList());
 }
 
 // A date field's token, Copy A item and screen box come from its row.

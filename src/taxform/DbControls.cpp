@@ -220,6 +220,7 @@ TDBDateEdit::TDBDateEdit(TDataSource* source, const QString& fieldName, const TD
     m_calendar = new QCalendarWidget(this);
     m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     const int year = TaxYearNumber();
     if (facts.earliest)
         m_calendar->setMinimumDate(facts.earliest->in(year));

@@ -3,6 +3,7 @@
 #include "core/FormTypeTable.h"
 #include "core/Refusal.h"
 #include "db/TableDef.h"
+#include "forms/DateFacts.h"
 #include "forms/FormTraits.h"
 #include "forms/ImageSheet.h"
 #include "forms/MarkGroup.h"
@@ -31,6 +32,7 @@ enum class TBoxKind {
     Check,  // a check box of a Boolean field
     Combo,  // a list of fixed items, or of the ids of a look-up table
     Number, // an edit of a whole or decimal number field
+    Date,   // a date edit with its calendar, read and shown by its field's date facts
 };
 
 // One data control inside a box of the form image.
@@ -78,7 +80,8 @@ struct TFormToken
         NonZeroAmount, // the amount by the picture when it is not 0 (whatever SuppressZero says)
         NonZeroText,   // the text `other` when the amount is not 0
         ClientText,    // the active client's field as stored
-        Count          // a whole number right-aligned in the picture's width; printed when 0 too
+        Count,         // a whole number right-aligned in the picture's width; printed when 0 too
+        Date           // the date by the picture ("MM/dd/yyyy" when empty); empty for no date
     };
     QString token;
     Kind kind;
@@ -114,7 +117,8 @@ struct TPrintItem
         TextOffFedCopyA,   // the field as stored, but not on Fed Copy A
         TextSmallWhenLong, // the field as stored, 8-point when longer than 11 characters
         TextRight,         // the field trimmed, right-aligned in `index` characters
-        ClientText         // the active client's field as stored
+        ClientText,        // the active client's field as stored
+        Date               // the date by the picture ("MM/dd/yyyy" when empty); nothing for none
     };
     Kind kind;
     float column;
@@ -180,7 +184,7 @@ struct TRawItem
         Text,              // the field as stored, cut to `index` characters when not 0
         Amount,            // the field by the picture; nothing for a suppressed zero
         Count,             // a whole number, printed when 0 too
-        Date,              // a date as "mmddyyyy"; nothing when empty
+        Date,              // a date by the picture ("MMddyyyy" when empty); nothing when empty
         FilerLine,         // line `index` of the filer block
         FilerPhone,        // the filer's telephone line
         FilerTin,          // the client's TIN, formatted
@@ -327,12 +331,13 @@ struct TImportPosition
         TaxYear,   // a year between low and high, 0 or empty
         Count,     // a whole number between low and high; empty is 0
         Code12,    // "1" sets field, "2" sets second
-        Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY
+        Date,      // MMDDYY, MMDDYYYY or MM/DD/YYYY, read by the field's date facts
         Ssn,       // empty or nine digits
         // Counts, decimals and codes.
         Code,       // a code of the grammar, or empty
         CountAdded, // a whole number between low and high, added (an empty one adds nothing)
         Decimal,    // a decimal number, read as an amount is
+        AmountSet,  // a decimal number that replaces the field's amount
     };
     Rule rule = Rule::Text;
     QString field;
@@ -342,6 +347,13 @@ struct TImportPosition
     // the field's name).
     const TCodeGrammar* grammar = nullptr;
     QString caption;
+
+    // --- the variants of the types' readers ---
+    // Date: how the column is read and checked.
+    TDateFacts date;
+    // Written on a rolled-up return too, and then only when the column is not blank.
+    bool everyLine = false;
+    bool whenNotBlank = false;
 };
 
 // When the IRSTAX import reads a position of a payee record: always, with the payment amounts,
@@ -428,6 +440,19 @@ struct TFormField
     std::optional<TPrintValue> paperValue;
     QString inverseToken;
 
+    // --- dates, required fields, and the variants of the text import and the roll forward ---
+    // Date: its box, its days, what a new return starts with and how the imports read it.
+    TDateFacts date;
+    // A save refuses the field empty (a date: no date) with this text, before the TIN checks
+    // and for a correcting client too; empty when the field may stay so.
+    QString requiredFirst;
+    // Its text-import column is written on a rolled-up return too (and then only when the
+    // column is not blank).
+    bool importEveryLine = false;
+    bool importWhenNotBlank = false;
+    // What every rolled-forward return gets before the yearly fields are copied.
+    std::optional<TFixedValue> rollValue;
+
     // Builders.
     TFormField& inBox(const char* number);
     TFormField& irs(char code);
@@ -468,6 +493,11 @@ struct TFormField
     TFormField& paperPrints(TPrintValue value);
     // A Yes/No pair on the form: the token of the No box, "+" while the flag is clear.
     TFormField& inverseTokenAs(const char* token);
+
+    TFormField& dated(const TDateFacts& facts);
+    TFormField& requiredBeforeTin(const QString& text);
+    TFormField& importedOnEveryLine(bool onlyWhenNotBlank = false);
+    TFormField& rolledForwardAs(TFixedValue value);
 };
 
 TFormField AmountField(const char* field);
@@ -586,7 +616,8 @@ struct TScreenLayout
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account
-// number, the CFSP code, negative amounts and the type's own checks.
+// number, the CFSP code, negative amounts, the type's own checks, and its dates that Verify
+// requires (a date field's facts name the finding).
 enum class TVerifyStep {
     Account,
     Cfsp,
@@ -597,12 +628,23 @@ enum class TVerifyStep {
     // the counts outside their range and the codes outside their grammar (added after the
     // type's steps when it has such fields and does not place it)
     Kinds,
+    Dates,
 };
 struct TVerifyPlan
 {
     std::vector<TVerifyStep> steps{TVerifyStep::Account, TVerifyStep::Cfsp, TVerifyStep::Negatives};
     // The type's own findings of a return, one line each ("ID # 12: Tax year is required").
     QStringList (*own)(Table& row, qint64 counter) = nullptr;
+};
+
+// The shape of the recipient block that an information return opens with.
+enum class TRecipientShape {
+    Standard, // names, two street lines, city, state, ZIP, delivery point, foreign flag and line,
+              // TIN type, TIN, name control
+    // The same; its text import reads the apartment number between the foreign line and the
+    // TIN type.
+    WithApartment,
+    Narrow, // no second street line and no delivery point
 };
 
 // How a type reads a text-import line: its positions after the recipient block (the client id
@@ -613,8 +655,32 @@ struct TTextImport
     std::vector<TImportPosition> positions;
     void (*afterLine)(Table& row) = nullptr;
     // The line's field count: the recipient block, the positions and the client id.
-    int fieldCount() const { return 13 + int(positions.size()) + 1; }
+    int fieldCount() const { return frontCount + int(positions.size()) + 1; }
+
+    // --- the variants of the types' readers ---
+    // The columns of the recipient block, by the type's recipient shape.
+    int frontCount = 13;
+    // How a line meets the returns on file when the user asks to merge (the second choice of
+    // the rollup dialog): its amounts added to the return with its TIN; left out when a return
+    // (or an earlier line) holds its key, and counted; or never: every line is a new return.
+    enum class Merge { ByTin, ByKey, Never };
+    Merge merge = Merge::ByTin;
+    QString mergeKey;        // ByKey: the field ("Box3")
+    QString mergeIndex;      // ByKey: the index that finds it ("IX_VIN")
+    QString mergeKeyName;    // ByKey: what the rollup dialog and the end message call it ("VIN")
+    bool amountsSet = false; // the amount columns replace the fields' amounts; else added
+    // Written into a new return before its columns.
+    std::vector<TFieldValue> fixedValues;
 };
+
+// The end message of a text import that left out lines whose key was on file: its caption and
+// text, from the count of lines confirmed and the count left out.
+struct TTextImportEnd
+{
+    QString caption;
+    QString text;
+};
+TTextImportEnd KeyedImportEnd(const TTextImport& import, int confirmed, int leftOut);
 
 // That a type takes its returns out of an IRS information-return file (IRSTAX), and what its
 // payee layout and its field rows do not say of it, which give the positions read.
@@ -641,6 +707,31 @@ struct TRollForward
     bool recipientBlock = true;
     bool cfsp = false;
     bool freshYearByDefault = true; // "Initialize for a new calendar year" when the dialog opens
+
+    // --- the variants ---
+    // What every rolled return gets before the yearly fields are copied, derived from the
+    // fields (a date set to January 1 of the tax year, a text emptied).
+    std::vector<TFieldValue> fixedValues;
+    // Only a prior return whose date field holds this day (counted from the tax year) rolls
+    // forward; the others are counted excluded.
+    struct SourceFilter
+    {
+        QString field;
+        TYearDay day;
+    };
+    std::optional<SourceFilter> sourceFilter;
+    // The dialog's third check box: its caption (empty: the dialog's own), help, and what
+    // ticking it means: its fields are not copied, or its one field takes the box's state.
+    // None: the box stays disabled.
+    struct ThirdBox
+    {
+        QString caption;
+        int help = 0;
+        enum class Meaning { LeavesOut, Sets };
+        Meaning meaning = Meaning::LeavesOut;
+        QStringList fields;
+    };
+    std::optional<ThirdBox> thirdBox;
 };
 
 // The File commands that move a type's returns to files: the export chooser's fields (chosen,
@@ -755,6 +846,8 @@ struct TFormFacts
     std::vector<TMarkGroup> markGroups;
     std::vector<TOrderedLimit> limits;
     void (*ownDefaults)(Table& row, const TRuleContext& context) = nullptr;
+    // The shape of its recipient block (the text import's front, the roll forward's copy).
+    TRecipientShape recipientShape = TRecipientShape::Standard;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -795,6 +888,7 @@ struct TFormDescriptor
     std::vector<TMarkGroup> markGroups;
     std::vector<TOrderedLimit> limits;
     void (*ownDefaults)(Table& row, const TRuleContext& context) = nullptr;
+    TRecipientShape recipientShape = TRecipientShape::Standard;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 
@@ -828,6 +922,9 @@ struct TFormDescriptor
 
 // The 28 return types in form-type order.
 const std::vector<TFormDescriptor>& FormDescriptors();
+// A return type's descriptor made from its facts, every list derived, as the registered ones
+// are made.
+TFormDescriptor MakeFormDescriptor(TFormFacts facts);
 // The descriptor of a return type's form-type index; nullptr for a row without a table.
 const TFormDescriptor* FormDescriptorOf(int formType);
 // The form-type index of an entry window's name ("W2C" gives 26); -1 when none has it.

@@ -149,6 +149,31 @@ TFormField& TFormField::readFromIrs(TIrsReadWhen when)
     return *this;
 }
 
+TFormField& TFormField::dated(const TDateFacts& facts)
+{
+    date = facts;
+    return *this;
+}
+
+TFormField& TFormField::requiredBeforeTin(const QString& text)
+{
+    requiredFirst = text;
+    return *this;
+}
+
+TFormField& TFormField::importedOnEveryLine(bool onlyWhenNotBlank)
+{
+    importEveryLine = true;
+    importWhenNotBlank = onlyWhenNotBlank;
+    return *this;
+}
+
+TFormField& TFormField::rolledForwardAs(TFixedValue value)
+{
+    rollValue = value;
+    return *this;
+}
+
 TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* caption,
                                  QRect bounds, const char* control, bool releasable,
                                  const char* hint)
@@ -165,7 +190,9 @@ TFormField& TFormField::onScreen(int tabOrder, const char* boxName, const char* 
         c.kind = TBoxKind::Check;
         break;
     case Kind::Text:
+        break;
     case Kind::Date:
+        c.kind = TBoxKind::Date;
         break;
     case Kind::Integer:
     case Kind::Decimal:
@@ -521,8 +548,9 @@ TFormToken tokenOf(const TFormField& f)
     case TFormField::Kind::Check:
         return {.token = f.token, .kind = K::Check, .field = f.field};
     case TFormField::Kind::Text:
-    case TFormField::Kind::Date:
         return {.token = f.token, .kind = K::Text, .field = f.field};
+    case TFormField::Kind::Date:
+        return {.token = f.token, .kind = K::Date, .field = f.field, .picture = f.tokenPicture};
     case TFormField::Kind::Integer:
         return {.token = f.token, .kind = K::Count, .field = f.field, .picture = f.tokenPicture};
     case TFormField::Kind::State:
@@ -546,8 +574,13 @@ TPrintItem printItemOf(const TFormField& f)
     case TFormField::Kind::Check:
         return {.kind = P::CheckX, .column = f.printColumn, .line = f.printLine, .field = f.field};
     case TFormField::Kind::Text:
-    case TFormField::Kind::Date:
         return {.kind = P::Text, .column = f.printColumn, .line = f.printLine, .field = f.field};
+    case TFormField::Kind::Date:
+        return {.kind = P::Date,
+                .column = f.printColumn,
+                .line = f.printLine,
+                .field = f.field,
+                .picture = f.printPicture};
     case TFormField::Kind::State:
         break;
     }
@@ -684,13 +717,24 @@ std::vector<const TFormField*> inListOrder(const TFormDescriptor& d, int TFormFi
     return rows;
 }
 
-// The columns of the recipient block that every return layout of the import file opens with;
-// the reader takes them itself.
-constexpr int ImportRecipientColumns = 13;
+// The columns of the recipient block that a return layout of the import file opens with, by
+// the type's recipient shape; the reader takes them itself.
+int importRecipientColumns(TRecipientShape shape)
+{
+    switch (shape) {
+    case TRecipientShape::WithApartment:
+        return 14;
+    case TRecipientShape::Narrow:
+        return 11;
+    case TRecipientShape::Standard:
+        break;
+    }
+    return 13;
+}
 
 // How the text import reads a column: by the field's own rule, else by the column's type code
 // in the shared layout.
-TImportPosition importPositionOf(const TFormDescriptor& d, const QString& name, QChar code)
+TImportPosition importRuleOf(const TFormDescriptor& d, const QString& name, QChar code)
 {
     using Rule = TImportPosition::Rule;
     TImportPosition position{.field = name};
@@ -743,6 +787,21 @@ TImportPosition importPositionOf(const TFormDescriptor& d, const QString& name, 
     return position;
 }
 
+// A column's rule, with what the field and the type's reader say of it: a date's facts,
+// whether a rolled-up return takes it, whether amounts are set rather than added.
+TImportPosition importPositionOf(const TFormDescriptor& d, const QString& name, QChar code)
+{
+    TImportPosition position = importRuleOf(d, name, code);
+    if (const TFormField* f = d.field(name)) {
+        position.date = f->date;
+        position.everyLine = f->importEveryLine;
+        position.whenNotBlank = f->importWhenNotBlank;
+    }
+    if (position.rule == TImportPosition::Rule::Amount && d.textImport->amountsSet)
+        position.rule = TImportPosition::Rule::AmountSet;
+    return position;
+}
+
 // The text import's positions: the type's layout of the shared import file between the
 // recipient block and the client id, each column found by the field name the layout gives it.
 void deriveTextImport(TFormDescriptor& d)
@@ -752,12 +811,25 @@ void deriveTextImport(TFormDescriptor& d)
     const int layout = ImportLayoutOfFormName(d.formName);
     const QStringList names = ImportFieldNames(layout);
     const QStringList entries = BuildSchemaFields(layout);
-    for (qsizetype i = ImportRecipientColumns; i + 1 < names.size(); ++i) {
+    const int front = importRecipientColumns(d.recipientShape);
+    // The layout's recipient block is the one the type's shape reads.
+    const auto firstNamed =
+        std::find_if(names.begin(), names.end(), [](const QString& n) { return !n.isEmpty(); });
+    if (firstNamed - names.begin() != front)
+        throw std::logic_error("the recipient block of " + d.formName.toStdString() +
+                               " is not the shape its import layout gives");
+    d.textImport->frontCount = front;
+    for (qsizetype i = front; i + 1 < names.size(); ++i) {
         if (names[i].isEmpty())
             throw std::logic_error("an unnamed import column of " + d.formName.toStdString());
         d.textImport->positions.push_back(
             importPositionOf(d, names[i], FieldTypeCodeOf(entries[i])));
     }
+    if (d.textImport->merge == TTextImport::Merge::ByKey &&
+        std::none_of(d.textImport->positions.begin(), d.textImport->positions.end(),
+                     [&](const TImportPosition& p) { return p.field == d.textImport->mergeKey; }))
+        throw std::logic_error("the merge key of " + d.formName.toStdString() +
+                               " is no column of its import layout");
 }
 
 // The roll forward's lists: the account first where the type has one, then the fields that
@@ -775,6 +847,8 @@ void deriveRollForward(TFormDescriptor& d)
             d.rollForward->always.append(f.field);
         else if (f.carry == TFormField::Carry::Yearly)
             d.rollForward->yearly.append(f.field);
+        if (f.rollValue)
+            d.rollForward->fixedValues.push_back({.field = f.field, .value = *f.rollValue});
     }
 }
 
@@ -821,55 +895,8 @@ std::vector<TFormDescriptor> buildDescriptors()
 {
     std::vector<TFormDescriptor> list;
     list.reserve(ReturnTypeCount);
-    for (auto facts : RegisteredFormFacts) {
-        TFormFacts f = facts();
-        TFormDescriptor d;
-        d.formType = f.formType;
-        d.row = &FormTypeTable[std::size_t(f.formType)];
-        d.tableCode = QString::fromLatin1(d.row->tableCode);
-        d.formName = QString::fromLatin1(f.formName);
-        d.returnTypeCode = QString::fromLatin1(f.returnTypeCode);
-        d.recordNounId = f.recordNounId;
-        d.passwordField = QStringLiteral("Password") + d.returnTypeCode;
-        d.windowClass = QString::fromLatin1(f.windowClass);
-        d.transmittal = QString::fromLatin1(f.transmittal);
-        d.wageFileAmounts = f.wageFileAmounts;
-        d.bulkTinApplies = QLatin1String(d.row->tinMatching) == QLatin1String("1");
-        // Opening the W-2c window asks for the W-2 password after its own.
-        d.alsoPasswordOf = f.formType == ftW2C ? int(ftW2) : -1;
-        d.combinedFederalState = f.combinedFederalState;
-        d.form1096Row = f.form1096Row;
-        d.form1096Column = f.form1096Column;
-        d.screen = f.screen;
-        d.fields = std::move(f.fields);
-        d.required = std::move(f.required);
-        d.ownRule = f.ownRule;
-        d.print = std::move(f.print);
-        if (d.print.sheets.empty())
-            d.print.sheets = UsualSheets(d.print);
-        d.raw = std::move(f.raw);
-        d.filerFiveLines = f.filerFiveLines;
-        d.filerThreeLines = f.filerThreeLines;
-        d.instructionsSwap = std::move(f.instructionsSwap);
-        d.hasAccount = f.hasAccount;
-        d.calculatedFields = std::move(f.calculatedFields);
-        d.verify = f.verify;
-        d.textImport = f.textImport;
-        d.rollForward = f.rollForward;
-        d.irsImport = f.irsImport;
-        d.files = f.files;
-        d.menu = std::move(f.menu);
-        d.traits = std::move(f.traits);
-        d.markGroups = std::move(f.markGroups);
-        d.limits = std::move(f.limits);
-        d.ownDefaults = f.ownDefaults;
-        deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
-        deriveKinds(d);
-        deriveTextImport(d);
-        deriveRollForward(d);
-        deriveFiles(d);
-        list.push_back(std::move(d));
-    }
+    for (auto facts : RegisteredFormFacts)
+        list.push_back(MakeFormDescriptor(facts()));
     // Indexed by form type: one descriptor for each row of the form-type table.
     std::sort(list.begin(), list.end(), [](const TFormDescriptor& a, const TFormDescriptor& b) {
         return a.formType < b.formType;
@@ -884,6 +911,57 @@ std::vector<TFormDescriptor> buildDescriptors()
 }
 
 } // namespace
+
+TFormDescriptor MakeFormDescriptor(TFormFacts f)
+{
+    TFormDescriptor d;
+    d.formType = f.formType;
+    d.row = &FormTypeTable[std::size_t(f.formType)];
+    d.tableCode = QString::fromLatin1(d.row->tableCode);
+    d.formName = QString::fromLatin1(f.formName);
+    d.returnTypeCode = QString::fromLatin1(f.returnTypeCode);
+    d.recordNounId = f.recordNounId;
+    d.passwordField = QStringLiteral("Password") + d.returnTypeCode;
+    d.windowClass = QString::fromLatin1(f.windowClass);
+    d.transmittal = QString::fromLatin1(f.transmittal);
+    d.wageFileAmounts = f.wageFileAmounts;
+    d.bulkTinApplies = QLatin1String(d.row->tinMatching) == QLatin1String("1");
+    // Opening the W-2c window asks for the W-2 password after its own.
+    d.alsoPasswordOf = f.formType == ftW2C ? int(ftW2) : -1;
+    d.combinedFederalState = f.combinedFederalState;
+    d.form1096Row = f.form1096Row;
+    d.form1096Column = f.form1096Column;
+    d.screen = f.screen;
+    d.fields = std::move(f.fields);
+    d.required = std::move(f.required);
+    d.ownRule = f.ownRule;
+    d.print = std::move(f.print);
+    if (d.print.sheets.empty())
+        d.print.sheets = UsualSheets(d.print);
+    d.raw = std::move(f.raw);
+    d.filerFiveLines = f.filerFiveLines;
+    d.filerThreeLines = f.filerThreeLines;
+    d.instructionsSwap = std::move(f.instructionsSwap);
+    d.hasAccount = f.hasAccount;
+    d.calculatedFields = std::move(f.calculatedFields);
+    d.verify = f.verify;
+    d.textImport = f.textImport;
+    d.rollForward = f.rollForward;
+    d.irsImport = f.irsImport;
+    d.files = f.files;
+    d.menu = std::move(f.menu);
+    d.traits = std::move(f.traits);
+    d.markGroups = std::move(f.markGroups);
+    d.limits = std::move(f.limits);
+    d.ownDefaults = f.ownDefaults;
+    d.recipientShape = f.recipientShape;
+    deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
+    deriveKinds(d);
+    deriveTextImport(d);
+    deriveRollForward(d);
+    deriveFiles(d);
+    return d;
+}
 
 QString TFormDescriptor::paddedTypeCode() const
 {
@@ -901,6 +979,14 @@ const TFormField* TFormDescriptor::field(const QString& name) const
         if (f.field == name)
             return &f;
     return nullptr;
+}
+
+TTextImportEnd KeyedImportEnd(const TTextImport& import, int confirmed, int leftOut)
+{
+    return {.caption = import.mergeKeyName + QStringLiteral("s Suppressed"),
+            .text = QStringLiteral("Records Imported = ") + QString::number(confirmed - leftOut) +
+                    QStringLiteral("\r\nDuplicate ") + import.mergeKeyName + QStringLiteral("s =") +
+                    QString::number(leftOut)};
 }
 
 const std::vector<TFormDescriptor>& FormDescriptors()

@@ -54,17 +54,6 @@ struct TBalanceDisplay
     Money (*value)(Table& row) = nullptr;
 };
 
-// A date typed in a box of its own as the rules file reads and writes it; empty for none.
-struct TDateBox
-{
-    QString box;
-    QString control;
-    QString field;
-    QString placeholder;
-    QDate (*parse)(const QString& text, bool& ok) = nullptr;
-    QString (*format)(const QDate& date) = nullptr;
-};
-
 // A second address block that follows the return's foreign layout (F6 in its city box switches
 // it too): abroad its city box edits the foreign line, as wide as its street, and its state and
 // ZIP boxes hide.
@@ -119,7 +108,6 @@ struct TFormTraits
     // Controls the totals' scratch record has nothing for; with those of the counts the totals
     // do not sum, which are derived.
     QStringList hiddenDuringTotals;
-    std::vector<TDateBox> dateBoxes;
     std::optional<TSecondAddress> secondAddress;
     // The filer's telephone of the print-and-mail file is the client's telephone for questions.
     bool telephoneForQuestions = false;

@@ -91,36 +91,57 @@ int CopyClientReturns(Table& source, Table& target, const QString& clientId,
 }
 
 TRollForwardCounts RollReturnsForward(Table& prior, Table& target,
-                                      const TFormDescriptor& descriptor, bool excludeVoids,
-                                      bool freshYear,
+                                      const TFormDescriptor& descriptor,
+                                      const TRollForwardChoices& choices,
                                       const std::function<bool(const QString& code)>& isCfspState,
                                       const std::function<void(Table& row)>& newReturn,
                                       const std::function<bool(int record)>& step)
 {
-    static const QStringList recipient{QStringLiteral("TINType"),      QStringLiteral("TIN"),
-                                       QStringLiteral("Name1"),        QStringLiteral("Name2"),
-                                       QStringLiteral("NameControl"),  QStringLiteral("Street"),
-                                       QStringLiteral("Street2"),      QStringLiteral("Street3"),
-                                       QStringLiteral("Foreign"),      QStringLiteral("Apartment"),
-                                       QStringLiteral("City"),         QStringLiteral("State"),
-                                       QStringLiteral("Zip"),          QStringLiteral("ZipExt"),
-                                       QStringLiteral("DeliveryPoint")};
+    QStringList recipient{QStringLiteral("TINType"),      QStringLiteral("TIN"),
+                          QStringLiteral("Name1"),        QStringLiteral("Name2"),
+                          QStringLiteral("NameControl"),  QStringLiteral("Street"),
+                          QStringLiteral("Street2"),      QStringLiteral("Street3"),
+                          QStringLiteral("Foreign"),      QStringLiteral("Apartment"),
+                          QStringLiteral("City"),         QStringLiteral("State"),
+                          QStringLiteral("Zip"),          QStringLiteral("ZipExt"),
+                          QStringLiteral("DeliveryPoint")};
+    if (descriptor.recipientShape == TRecipientShape::Narrow) {
+        recipient.removeOne(QStringLiteral("Street2"));
+        recipient.removeOne(QStringLiteral("DeliveryPoint"));
+    }
     const TRollForward& plan = *descriptor.rollForward;
-    QStringList fields = plan.recipientBlock ? recipient + plan.always : plan.always;
-    if (!freshYear)
-        fields += plan.yearly;
+    QStringList always = plan.recipientBlock ? recipient + plan.always : plan.always;
+    QStringList yearly = choices.freshYear ? QStringList() : plan.yearly;
+    const std::optional<TRollForward::ThirdBox>& third = plan.thirdBox;
+    if (third && choices.thirdBox && third->meaning == TRollForward::ThirdBox::Meaning::LeavesOut)
+        for (const QString& name : third->fields) {
+            always.removeAll(name);
+            yearly.removeAll(name);
+        }
+    const int year = TaxYearNumber();
     TRollForwardCounts counts;
     int record = 0;
     for (prior.first(); !prior.eof(); prior.next()) {
         ++record;
-        if (excludeVoids && prior.fieldByName(QStringLiteral("Void")).asBool()) {
+        const bool taken =
+            !(choices.excludeVoids && prior.fieldByName(QStringLiteral("Void")).asBool()) &&
+            (!plan.sourceFilter || prior.fieldByName(plan.sourceFilter->field).asDate() ==
+                                       plan.sourceFilter->day.in(year));
+        if (!taken) {
             ++counts.excluded;
         } else {
             target.append();
             if (newReturn)
                 newReturn(target);
             // A field last year's table lacks stops the run: all of it or none.
-            for (const QString& name : fields)
+            for (const QString& name : always)
+                target.fieldByName(name).assign(prior.fieldByName(name));
+            for (const TFieldValue& fixed : plan.fixedValues)
+                WriteFixedValue(target.fieldByName(fixed.field), fixed.value, year);
+            if (third && third->meaning == TRollForward::ThirdBox::Meaning::Sets)
+                for (const QString& name : third->fields)
+                    target.fieldByName(name).setAsBool(choices.thirdBox);
+            for (const QString& name : yearly)
                 target.fieldByName(name).assign(prior.fieldByName(name));
             startAsNewOriginal(target);
             if (plan.cfsp) {

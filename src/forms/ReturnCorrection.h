@@ -29,20 +29,28 @@ void CopyOriginalForCorrection(Table& source, Table& target, const QString& clie
 int CopyClientReturns(Table& source, Table& target, const QString& clientId,
                       const std::function<bool(int copied)>& step);
 
-// Last year's returns of the client rolled into this year's table: the recipient block and the
-// type's lasting fields, its yearly fields unless the year starts afresh, the CFSP code while it
-// names a state of the combined program; each an original never printed (Printed and the
-// correction flags cleared). A void return is left
-// out when asked. Every new return gets its insert defaults from newReturn. step runs after
-// each record with its number and returns false to stop (EAbort). Returns the counts.
+// Last year's returns of the client rolled into this year's table: the recipient block (in the
+// type's shape) and the type's lasting fields, the type's fixed values, its yearly fields unless
+// the year starts afresh, the CFSP code while it names a state of the combined program; each an
+// original never printed (Printed and the correction flags cleared). A void return is left out
+// when asked, and so is a return that the type's source filter does not take. The third check
+// box of the dialog leaves its fields out, or sets its field, as the type says. Every new return
+// gets its insert defaults from newReturn. step runs after each record with its number and
+// returns false to stop (EAbort). Returns the counts.
 struct TRollForwardCounts
 {
     int imported = 0;
     int excluded = 0;
 };
+struct TRollForwardChoices
+{
+    bool excludeVoids = true;
+    bool freshYear = true;
+    bool thirdBox = false;
+};
 TRollForwardCounts RollReturnsForward(Table& prior, Table& target,
-                                      const struct TFormDescriptor& descriptor, bool excludeVoids,
-                                      bool freshYear,
+                                      const struct TFormDescriptor& descriptor,
+                                      const TRollForwardChoices& choices,
                                       const std::function<bool(const QString& code)>& isCfspState,
                                       const std::function<void(Table& row)>& newReturn,
                                       const std::function<bool(int record)>& step);

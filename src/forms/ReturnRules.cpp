@@ -60,8 +60,50 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
         row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
     const QString lastType = last.tinType.trimmed();
     setText(row, "TINType", lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
+    startDates(row, last);
     if (m_descriptor.ownDefaults)
         m_descriptor.ownDefaults(row, context);
+}
+
+void TReturnRules::startDates(Table& row, const TLastAddress& last) const
+{
+    for (const TFormField& f : m_descriptor.fields) {
+        if (f.kind != TFormField::Kind::Date || f.date.start == TDateFacts::Start::Empty)
+            continue;
+        const auto saved = last.savedDates.constFind(f.field);
+        const QDate start =
+            StartDate(f.date, saved == last.savedDates.constEnd() ? std::nullopt
+                                                                  : std::optional<QDate>(*saved));
+        Field& field = row.fieldByName(f.field);
+        if (IsNoDate(start))
+            field.clear();
+        else
+            field.setAsDate(start);
+    }
+}
+
+TLastAddress TReturnRules::lastDatesAfter(Table& row, TLastAddress last) const
+{
+    for (const TFormField& f : m_descriptor.fields)
+        if (f.kind == TFormField::Kind::Date && f.date.start == TDateFacts::Start::LastSaved) {
+            const Field& field = row.fieldByName(f.field);
+            last.savedDates[f.field] = IsNoDate(field) ? QDate() : field.asDate();
+        }
+    return last;
+}
+
+RuleResult TReturnRules::checkRequiredFirst(Table& row) const
+{
+    for (const TFormField& f : m_descriptor.fields) {
+        if (f.requiredFirst.isEmpty())
+            continue;
+        const Field& field = row.fieldByName(f.field);
+        const bool empty = f.kind == TFormField::Kind::Date ? IsNoDate(field)
+                                                            : field.asString().trimmed().isEmpty();
+        if (empty)
+            return TRefusal{f.requiredFirst, f.field};
+    }
+    return std::nullopt;
 }
 
 TLastAddress TReturnRules::lastAddressAfter(Table& row, TLastAddress last)
@@ -107,6 +149,8 @@ RuleResult TReturnRules::check(Table& row, const TRuleContext& context) const
     const bool clientFilesCorrections = context.correctsReturns;
     if (clientFilesCorrections && !flag(row, "CorrectedG") && !flag(row, "CorrectedC"))
         return TRefusal{LoadStr(1046), QStringLiteral("CorrectedG")};
+    if (RuleResult refusal = checkRequiredFirst(row))
+        return refusal;
 
     const QString tin = text(row, "TIN").trimmed();
     const QString tinType = text(row, "TINType").trimmed();

@@ -3,6 +3,7 @@
 #include "FormDescriptor.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 
 class Table;
@@ -15,6 +16,10 @@ struct TLastAddress
     QString city, state, zip, zipExt, street3, tinType;
     bool foreign = false;
     QString foreignState, foreignPostalCode, countryCode;
+
+    // The dates of the last return saved (an invalid date where it had none), of the fields
+    // whose new returns start with the last saved date.
+    QMap<QString, QDate> savedDates;
 };
 
 // The record rules of a return of any type, over its table row: what a new return starts with
@@ -44,7 +49,8 @@ public:
     // Tidies what was typed: the delivery point takes two digits.
     static void normalise(Table& row);
     // The checks of a save, the first that fails: a correcting client's return is a G or C
-    // correction; a TIN unless its type is "N/A", and none with "N/A"; nine digits for an SSN
+    // correction; the fields required before the TIN (a date box, for a correcting client
+    // too); a TIN unless its type is "N/A", and none with "N/A"; nine digits for an SSN
     // or EIN; the type's required fields (not for a correcting client, the state not abroad);
     // the type's check-box groups, its ordered limits, its counts within their ranges and its
     // codes of their grammars, and its own rule.
@@ -60,6 +66,15 @@ public:
     static RuleResult checkTinDigits(Table& row);
     // The type's required fields, in order (a foreign address needs no state).
     RuleResult checkRequired(Table& row) const;
+
+    // The dates a new return starts with: the first or last day of the tax year, or the date of
+    // the last return saved in the window (January 1 of the tax year while it knows none).
+    void startDates(Table& row, const TLastAddress& last) const;
+    // The dates that the next new return repeats after this one was saved.
+    TLastAddress lastDatesAfter(Table& row, TLastAddress last) const;
+    // The fields a save requires before the TIN checks, for a correcting client too: the first
+    // that is empty (a date field: no date) is refused with its own text.
+    RuleResult checkRequiredFirst(Table& row) const;
 
 private:
     const TFormDescriptor& m_descriptor;

@@ -1,4 +1,6 @@
 #include "forms/ReturnTextImport.h"
+#include "forms/CodeGrammar.h"
+#include "forms/FieldKinds.h"
 
 #include "core/MessageFormat.h"
 #include "core/Money.h"
@@ -6,14 +8,12 @@
 #include "core/TextFields.h"
 #include "db/Field.h"
 #include "db/Table.h"
-#include "forms/CodeGrammar.h"
-#include "forms/FieldKinds.h"
 #include "forms/FormDescriptor.h"
 #include "importfile/ImportRecord.h"
 
 #include <QDate>
 #include <QIODevice>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -22,23 +22,47 @@ constexpr int UnknownTinTypeText = 1024;
 constexpr int TinMismatchText = 1025;
 constexpr int UnknownText = 1023;
 
-// The recipient block, positions 1 to 13.
-enum Recipient {
-    Name1,
-    Name2,
-    Street,
-    Street2,
-    City,
-    State,
-    Zip,
-    DeliveryPoint,
-    Foreign,
-    Street3,
-    TinType,
-    Tin,
-    NameControl,
-    RecipientCount
-};
+using Front = TReturnTextImport::FrontColumn;
+
+// The recipient block of a type's lines, in the shape the type's layout gives it.
+std::vector<Front> frontColumnsOf(TRecipientShape shape)
+{
+    using How = Front::How;
+    std::vector<Front> front = {
+        {QStringLiteral("Name1")},
+        {QStringLiteral("Name2")},
+        {QStringLiteral("Street")},
+        {QStringLiteral("Street2")},
+        {QStringLiteral("City")},
+        {QStringLiteral("State")},
+        {QStringLiteral("Zip"), How::Zip},
+        {QStringLiteral("DeliveryPoint")},
+        {QStringLiteral("Foreign"), How::Flag},
+        {QStringLiteral("Street3")},
+        {QStringLiteral("TINType"), How::TinType},
+        {QStringLiteral("TIN")},
+        {QStringLiteral("NameControl")},
+    };
+    const auto at = [&](const char* field) {
+        return std::find_if(front.begin(), front.end(),
+                            [&](const Front& c) { return c.field == QLatin1String(field); });
+    };
+    if (shape == TRecipientShape::WithApartment)
+        front.insert(at("TINType"), {QStringLiteral("Apartment")});
+    if (shape == TRecipientShape::Narrow) {
+        front.erase(at("Street2"));
+        front.erase(at("DeliveryPoint"));
+    }
+    return front;
+}
+
+int columnOf(const std::vector<Front>& front, const char* field)
+{
+    for (std::size_t i = 0; i < front.size(); ++i)
+        if (front[i].field == QLatin1String(field))
+            return int(i);
+    return -1;
+}
 
 void setText(Table& row, const QString& field, const QString& value)
 {
@@ -60,6 +84,21 @@ QString clientIdOf(const QStringList& fields)
 [[noreturn]] void refuse(const QString& reason, int line)
 {
     throw ETextImportRefused(false, reason, line);
+}
+
+// A date column as the file writes it, rewritten and read; no date for an empty column.
+QDate importedDate(const QString& value)
+{
+    return value.isEmpty() ? QDate() : ReadImportDate(NormaliseImportDate(value));
+}
+
+void writeDate(Field& target, const TImportPosition& position, const QString& value)
+{
+    const QDate date = importedDate(value);
+    if (!IsNoDate(date))
+        target.setAsDate(date);
+    else if (!position.date.import.blankKeepsStart)
+        target.clear();
 }
 
 // What a refusal of a position calls its value.
@@ -114,22 +153,40 @@ void AddImportAmount(Field& target, Money amount, int line)
     target.setAsMoney(*sum);
 }
 
-TReturnTextImport::TReturnTextImport(const TFormDescriptor& descriptor) : m_descriptor(descriptor)
+TReturnTextImport::TReturnTextImport(const TFormDescriptor& descriptor)
+    : m_descriptor(descriptor), m_front(frontColumnsOf(descriptor.recipientShape)),
+      m_tinTypeColumn(columnOf(m_front, "TINType")), m_tinColumn(columnOf(m_front, "TIN"))
 {
 }
 
-bool TReturnTextImport::parseDate(const QString& text, QDate& date)
+void TReturnTextImport::checkDate(const TImportPosition& position, const QString& value,
+                                  int line) const
 {
-    const QString value = text.trimmed();
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (value.size() == 6 && digits.match(value).hasMatch())
-        date =
-            QDate(2000 + value.mid(4, 2).toInt(), value.left(2).toInt(), value.mid(2, 2).toInt());
-    else if (value.size() == 8 && digits.match(value).hasMatch())
-        date = QDate(value.mid(4, 4).toInt(), value.left(2).toInt(), value.mid(2, 2).toInt());
-    else
-        date = QDate::fromString(value, QStringLiteral("M/d/yyyy"));
-    return date.isValid();
+    const TDateFacts::Import& rules = position.date.import;
+    if (value.isEmpty()) {
+        if (rules.required)
+            refuse(QStringLiteral("A date is required for %1").arg(position.field), line);
+        return;
+    }
+    const QString rewritten = NormaliseImportDate(value);
+    const QDate date = ReadImportDate(rewritten);
+    if (!date.isValid())
+        refuse(rules.badText.isEmpty()
+                   ? QStringLiteral("\"%1\" is not a date for %2").arg(rewritten, position.field)
+                   : FormatText(rules.badText, {rewritten}),
+               line);
+    const int year = TaxYearNumber();
+    const std::optional<TYearDay>& earliest = position.date.earliest;
+    const std::optional<TYearDay>& latest = position.date.latest;
+    if (!rules.outsideText.isEmpty() &&
+        ((earliest && date < earliest->in(year)) || (latest && date > latest->in(year))))
+        refuse(FormatText(rules.outsideText, {rewritten, QString::number(year)}), line);
+    if (rules.latestChecked && latest && date > latest->in(year))
+        throw ETextImportRefused::plain(
+            QStringLiteral("Date %1 on record %2 exceeds maximum %3")
+                .arg(rewritten, QString::number(line),
+                     latest->in(year).toString(QStringLiteral("MM/dd/yyyy"))),
+            line);
 }
 
 void TReturnTextImport::checkLine(const QStringList& fields, int line) const
@@ -143,18 +200,21 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
     // Only the three TIN types are read, in any letter case; a TIN is nine digits, and N/A has
     // none.
     QString type;
-    const QString tin = fields.at(Tin);
-    if (!ReadImportTinType(fields.at(TinType), type))
-        refuse(FormatText(LoadStr(UnknownTinTypeText), {fields.at(TinType)}), line);
+    const QString typeText = fields.at(m_tinTypeColumn);
+    const QString tin = fields.at(m_tinColumn);
+    if (!ReadImportTinType(typeText, type))
+        refuse(FormatText(LoadStr(UnknownTinTypeText), {typeText}), line);
     if (!IsImportTin(tin) || (type == QLatin1String("N/A")) != tin.isEmpty())
-        refuse(FormatText(LoadStr(TinMismatchText), {fields.at(TinType), tin}), line);
+        refuse(FormatText(LoadStr(TinMismatchText), {typeText, tin}), line);
 
+    const int front = int(m_front.size());
     for (int i = 0; i < int(layout.positions.size()); ++i) {
         const TImportPosition& position = layout.positions[std::size_t(i)];
-        const QString value = fields.at(RecipientCount + i);
+        const QString value = fields.at(front + i);
         int number = 0;
         switch (position.rule) {
         case TImportPosition::Rule::Amount:
+        case TImportPosition::Rule::AmountSet:
             // Checked here, not on writing, so that a bad amount leaves the table untouched.
             CheckImportAmount(value, position.field, line);
             break;
@@ -186,13 +246,9 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
                     line);
             break;
         }
-        case TImportPosition::Rule::Date: {
-            QDate date;
-            if (!value.isEmpty() && !parseDate(value, date))
-                refuse(QStringLiteral("\"%1\" is not a date for %2").arg(value, position.field),
-                       line);
+        case TImportPosition::Rule::Date:
+            checkDate(position, value, line);
             break;
-        }
         case TImportPosition::Rule::Ssn:
             if (!IsImportTin(value))
                 refuse(QStringLiteral("\"%1\" is not a social security number for %2")
@@ -208,7 +264,7 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
     const auto marked = [&](const QString& field) {
         for (int i = 0; i < int(layout.positions.size()); ++i) {
             const TImportPosition& position = layout.positions[std::size_t(i)];
-            const QString value = fields.at(RecipientCount + i);
+            const QString value = fields.at(front + i);
             if ((position.rule == TImportPosition::Rule::Indicator && position.field == field &&
                  value == QLatin1String("X")) ||
                 (position.rule == TImportPosition::Rule::Code12 &&
@@ -249,61 +305,85 @@ TReturnTextImport::Targets TReturnTextImport::targetsIn(Table& table) const
     return targets;
 }
 
-void TReturnTextImport::writeNew(const QStringList& fields, Table& row, const Targets& targets,
-                                 const TTextImportOptions& options) const
+void TReturnTextImport::writeNew(const QStringList& fields, Table& row,
+                                 const TTextImportOptions&) const
 {
-    const auto text = [&](const char* field, int position) {
-        setText(row, QString::fromLatin1(field), fields.at(position));
-    };
-    text("Name1", Name1);
-    text("Name2", Name2);
-    text("Street", Street);
-    text("Street2", Street2);
-    text("City", City);
-    text("State", State);
-    const QString zip = fields.at(Zip);
-    if (zip.size() >= 5)
-        setText(row, QStringLiteral("Zip"), zip.left(5));
-    setText(row, QStringLiteral("ZipExt"), zip.size() >= 9 ? zip.right(4) : QString());
-    text("DeliveryPoint", DeliveryPoint);
-    row.fieldByName(QStringLiteral("Foreign")).setAsBool(fields.at(Foreign) == QLatin1String("X"));
-    text("Street3", Street3);
-    QString type;
-    ReadImportTinType(fields.at(TinType), type); // checked when the file was scanned
-    setText(row, QStringLiteral("TINType"), type);
-    text("TIN", Tin);
-    text("NameControl", NameControl);
-    setText(row, QStringLiteral("Apartment"), QString());
+    using How = FrontColumn::How;
+    for (std::size_t i = 0; i < m_front.size(); ++i) {
+        const FrontColumn& column = m_front[i];
+        const QString& value = fields.at(qsizetype(i));
+        switch (column.how) {
+        case How::Text:
+            setText(row, column.field, value);
+            break;
+        case How::Zip:
+            if (value.size() >= 5)
+                setText(row, QStringLiteral("Zip"), value.left(5));
+            setText(row, QStringLiteral("ZipExt"), value.size() >= 9 ? value.right(4) : QString());
+            break;
+        case How::Flag:
+            row.fieldByName(column.field).setAsBool(value == QLatin1String("X"));
+            break;
+        case How::TinType: {
+            QString type;
+            ReadImportTinType(value, type); // checked when the file was scanned
+            setText(row, column.field, type);
+            break;
+        }
+        }
+    }
+    // A block without the apartment number leaves none.
+    if (columnOf(m_front, "Apartment") < 0)
+        if (Field* apartment = row.findField(QStringLiteral("Apartment")))
+            apartment->setAsString(QString());
     for (const char* flag : {"CorrectedG", "CorrectedC", "Void", "Printed"})
         row.fieldByName(QString::fromLatin1(flag)).setAsBool(false);
     for (const char* flag : {"Summary", "Mag"})
         row.fieldByName(QString::fromLatin1(flag)).setAsBool(true);
+    for (const TFieldValue& fixed : m_descriptor.textImport->fixedValues)
+        WriteFixedValue(row.fieldByName(fixed.field), fixed.value);
+}
 
+void TReturnTextImport::writeColumns(const QStringList& fields, Table& row, const Targets& targets,
+                                     const TTextImportOptions& options, int line,
+                                     bool newReturn) const
+{
+    using Rule = TImportPosition::Rule;
     const std::vector<TImportPosition>& positions = m_descriptor.textImport->positions;
+    const int front = int(m_front.size());
     for (int i = 0; i < int(positions.size()); ++i) {
         const TImportPosition& position = positions[std::size_t(i)];
-        const QString value = fields.at(RecipientCount + i);
+        const QString value = fields.at(front + i);
         Field& target = *targets.first[std::size_t(i)];
+        // Amounts reach every return a line is written into; the other columns a new one, or
+        // every one where the type says so.
+        const bool amount = position.rule == Rule::Amount || position.rule == Rule::AmountSet ||
+                            position.rule == Rule::CountAdded;
+        if (!amount && position.rule != Rule::EveryLine && !newReturn && !position.everyLine)
+            continue;
+        if (position.whenNotBlank && value.trimmed().isEmpty())
+            continue;
         switch (position.rule) {
-        case TImportPosition::Rule::Text:
-        case TImportPosition::Rule::TaxYear:
-        case TImportPosition::Rule::Ssn:
+        case Rule::Text:
+        case Rule::TaxYear:
+        case Rule::Ssn:
+        case Rule::EveryLine:
             target.setAsString(value);
             break;
-        case TImportPosition::Rule::Indicator:
+        case Rule::Indicator:
             target.setAsBool(value == QLatin1String("X"));
             break;
-        case TImportPosition::Rule::Cfsp:
+        case Rule::Cfsp:
             if (options.isCfspState && options.isCfspState(value))
                 target.setAsString(value);
             break;
-        case TImportPosition::Rule::Count: {
+        case Rule::Count: {
             qint64 count = 0;
             ReadCount(value, count); // checked when the file was scanned; empty is none
             target.setAsInteger(count);
             break;
         }
-        case TImportPosition::Rule::Code: {
+        case Rule::Code: {
             const QString code = position.grammar ? position.grammar->normalised(value) : value;
             // A percentage is kept as its number; an empty one is none.
             if (target.type() == FieldType::Integer || target.type() == FieldType::SmallInt)
@@ -312,58 +392,48 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row, const Ta
                 target.setAsString(code);
             break;
         }
-        case TImportPosition::Rule::Decimal: {
+        case Rule::Decimal: {
             double decimal = 0;
             ReadDecimal(value, decimal); // checked when the file was scanned
             target.setAsFloat(decimal);
             break;
         }
-        case TImportPosition::Rule::Code12:
+        case Rule::CountAdded:
+            if (!value.isEmpty()) {
+                qint64 count = 0;
+                ReadCount(value, count); // checked when the file was scanned
+                const qint64 sum = target.asInteger() + count;
+                if (sum < position.low || sum > position.high)
+                    refuse(QStringLiteral("%1: the sum %2 is out of range %3 - %4")
+                               .arg(captionOf(position))
+                               .arg(sum)
+                               .arg(position.low)
+                               .arg(position.high),
+                           line);
+                target.setAsInteger(sum);
+            }
+            break;
+        case Rule::Code12:
             target.setAsBool(value == QLatin1String("1"));
             targets.second[std::size_t(i)]->setAsBool(value == QLatin1String("2"));
             break;
-        case TImportPosition::Rule::Date: {
-            QDate date;
-            if (value.isEmpty() || !parseDate(value, date))
-                target.clear();
-            else
-                target.setAsDate(date);
+        case Rule::Date:
+            writeDate(target, position, value);
             break;
-        }
-        case TImportPosition::Rule::EveryLine:
-        case TImportPosition::Rule::Amount:
-        case TImportPosition::Rule::CountAdded:
+        case Rule::Amount:
+            if (!value.isEmpty()) {
+                Money amount;
+                Money::parse(value, amount);
+                AddImportAmount(target, amount, line);
+            }
             break;
-        }
-    }
-}
-
-void TReturnTextImport::addAmounts(const QStringList& fields, Table& row, const Targets& targets,
-                                   int line) const
-{
-    const std::vector<TImportPosition>& positions = m_descriptor.textImport->positions;
-    for (int i = 0; i < int(positions.size()); ++i) {
-        const TImportPosition& position = positions[std::size_t(i)];
-        const QString value = fields.at(RecipientCount + i);
-        Field& target = *targets.first[std::size_t(i)];
-        if (position.rule == TImportPosition::Rule::EveryLine) {
-            target.setAsString(value);
-        } else if (position.rule == TImportPosition::Rule::Amount && !value.isEmpty()) {
-            Money amount;
-            Money::parse(value, amount);
-            AddImportAmount(target, amount, line);
-        } else if (position.rule == TImportPosition::Rule::CountAdded && !value.isEmpty()) {
-            qint64 count = 0;
-            ReadCount(value, count); // checked when the file was scanned
-            const qint64 sum = target.asInteger() + count;
-            if (sum < position.low || sum > position.high)
-                refuse(QStringLiteral("%1: the sum %2 is out of range %3 - %4")
-                           .arg(captionOf(position))
-                           .arg(sum)
-                           .arg(position.low)
-                           .arg(position.high),
-                       line);
-            target.setAsInteger(sum);
+        case Rule::AmountSet:
+            if (!value.isEmpty()) {
+                Money amount;
+                Money::parse(value, amount);
+                target.setAsMoney(amount);
+            }
+            break;
         }
     }
     if (m_descriptor.textImport->afterLine)
@@ -373,22 +443,39 @@ void TReturnTextImport::addAmounts(const QStringList& fields, Table& row, const 
 int TReturnTextImport::import(QIODevice& file, Table& table,
                               const TTextImportOptions& options) const
 {
+    using Merge = TTextImport::Merge;
+    const TTextImport& layout = *m_descriptor.textImport;
+    // The column a merging line is looked up by, and the index that finds it.
+    const bool merging = options.rollup && layout.merge != Merge::Never;
+    int keyColumn = m_tinColumn;
+    QString keyIndex = QStringLiteral("IX_TIN");
+    if (layout.merge == Merge::ByKey) {
+        for (std::size_t i = 0; i < layout.positions.size(); ++i)
+            if (layout.positions[i].field == layout.mergeKey)
+                keyColumn = int(m_front.size() + i);
+        keyIndex = layout.mergeIndex;
+    }
     int taken = 0;
-    bool byTin = false;
+    bool onKeyIndex = false;
     const Targets targets = targetsIn(table);
     ForEachImportLine(file, options.progress, [&](const QStringList& fields, int line) {
-        if (fields.size() != m_descriptor.textImport->fieldCount())
+        if (fields.size() != layout.fieldCount())
             return; // the scan refused such a file before
         if (options.filterByClient && clientIdOf(fields) != options.clientId.toUpper())
             return;
         bool found = false;
-        const QString tin = fields.at(Tin);
-        if (options.rollup && !tin.isEmpty()) {
-            if (!byTin) {
-                table.setIndexName(QStringLiteral("IX_TIN"));
-                byTin = true;
+        const QString key = fields.at(keyColumn);
+        if (merging && !key.isEmpty()) {
+            if (!onKeyIndex) {
+                table.setIndexName(keyIndex);
+                onKeyIndex = true;
             }
-            found = table.findKey({tin});
+            found = table.findKey({key});
+        }
+        if (found && layout.merge == Merge::ByKey) {
+            if (options.leftOut)
+                options.leftOut(line);
+            return;
         }
         if (found) {
             table.edit();
@@ -396,9 +483,9 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
             table.append();
             if (options.newReturn)
                 options.newReturn(table);
-            writeNew(fields, table, targets, options);
+            writeNew(fields, table, options);
         }
-        addAmounts(fields, table, targets, line);
+        writeColumns(fields, table, targets, options, line, !found);
         table.post();
         ++taken;
     });

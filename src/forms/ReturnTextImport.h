@@ -15,6 +15,7 @@ class Money;
 class QIODevice;
 class Table;
 struct TFormDescriptor;
+struct TImportPosition;
 
 // Why a text import was refused before anything was written: the file is not an import file of
 // the type (its first line has another field count), or a line fails its checks.
@@ -27,10 +28,20 @@ public:
     }
     bool badFile() const { return m_badFile; }
     int line() const { return m_line; }
+    // A refusal that the user sees as it is, not as bad import data: a date after the latest
+    // its box takes; its text names the line.
+    static ETextImportRefused plain(const QString& reason, int line)
+    {
+        ETextImportRefused refusal(false, reason, line);
+        refusal.m_plain = true;
+        return refusal;
+    }
+    bool isPlain() const { return m_plain; }
 
 private:
     bool m_badFile;
     int m_line;
+    bool m_plain = false;
 };
 
 // What the check of a whole file found.
@@ -53,6 +64,8 @@ struct TTextImportOptions
     std::function<void(int line)> progress;
     // Gives a new return its insert defaults; the table's own handlers may do it instead.
     std::function<void(Table& row)> newReturn;
+    // Runs for a line left out because a return (or an earlier line) holds its key.
+    std::function<void(int line)> leftOut;
 };
 
 // One line of an import file: CR LF or LF ends it; 8-bit text. False at the end of the file.
@@ -110,21 +123,31 @@ public:
     TTextImportScan scan(QIODevice& file, const QString& clientId) const override;
     int import(QIODevice& file, Table& table, const TTextImportOptions& options) const override;
 
-    // The date of a certified-date position as written in the file: "MMDDYY", "MMDDYYYY" or a
-    // month/day/year text; false when it is none.
-    static bool parseDate(const QString& text, class QDate& date);
+    // One column of the recipient block: the field it fills and how.
+    struct FrontColumn
+    {
+        enum class How { Text, Zip, Flag, TinType };
+        QString field;
+        How how = How::Text;
+    };
 
 private:
     void checkLine(const QStringList& fields, int line) const;
+    void checkDate(const TImportPosition& position, const QString& value, int line) const;
     // The table's fields of the positions (first, second), looked up once for a whole file.
     struct Targets
     {
         std::vector<class Field*> first, second;
     };
     Targets targetsIn(Table& table) const;
-    void writeNew(const QStringList& fields, Table& row, const Targets& targets,
-                  const TTextImportOptions& options) const;
-    void addAmounts(const QStringList& fields, Table& row, const Targets& targets, int line) const;
+    void writeNew(const QStringList& fields, Table& row, const TTextImportOptions& options) const;
+    // The positions' columns: all of them into a new return; into a rolled-up one its amounts
+    // and the columns written on every line.
+    void writeColumns(const QStringList& fields, Table& row, const Targets& targets,
+                      const TTextImportOptions& options, int line, bool newReturn) const;
 
     const TFormDescriptor& m_descriptor;
+    std::vector<FrontColumn> m_front;
+    int m_tinTypeColumn = 0;
+    int m_tinColumn = 0;
 };

@@ -101,6 +101,10 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
             break;
         case TFormToken::Kind::ClientText:
             break;
+        case TFormToken::Kind::Date:
+            value = DateText(field.asDate(),
+                             t.picture.isEmpty() ? QStringLiteral("MM/dd/yyyy") : t.picture);
+            break;
         }
         return true;
     }

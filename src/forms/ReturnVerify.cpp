@@ -133,6 +133,11 @@ QStringList verifyReturn(Table& row, const TFormDescriptor& descriptor, const TR
             for (const QString& finding : FieldKindFindings(descriptor, row))
                 lines << prefix + finding;
             break;
+        case TVerifyStep::Dates:
+            for (const TFormField& f : descriptor.fields)
+                if (f.kind == TFormField::Kind::Date && !f.date.verifyText.isEmpty())
+                    check(IsNoDate(row.fieldByName(f.field)), f.date.verifyText);
+            break;
         }
     }
     return lines;

@@ -147,6 +147,15 @@ void TqyRollForwardDlg::Enable1098Box4(bool enabled)
     chErase1098Box4->setEnabled(enabled);
 }
 
+void TqyRollForwardDlg::SetThirdBox(const QString& caption, int helpContext)
+{
+    if (!caption.isEmpty())
+        chErase1098Box4->setText(caption);
+    if (helpContext)
+        chErase1098Box4->setProperty("HelpContext", helpContext);
+    chErase1098Box4->setEnabled(true);
+}
+
 TRollForwardOptions TqyRollForwardDlg::Options() const
 {
     return {chExcludeVoids->isChecked(), chZeroNumerics->isChecked(), chErase1098Box4->isChecked()};

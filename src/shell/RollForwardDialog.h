@@ -47,6 +47,9 @@ public:
     void SetCaption(const QString& text);
     // The 1098 window offers the box 5 option.
     void Enable1098Box4(bool enabled);
+    // The third check box offered: with a caption of its own (empty: the box 5 option's) and
+    // its help topic (0: none).
+    void SetThirdBox(const QString& caption, int helpContext);
 
     TRollForwardOptions Options() const;
     void SetOptions(const TRollForwardOptions& options);

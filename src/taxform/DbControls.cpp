@@ -10,8 +10,12 @@
 #include "db/Table.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -177,6 +181,88 @@ void TDBEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (m_reporting)
         return;
+    writeGuarded([this] { commit(); });
+}
+
+// --- TDBDateEdit ---------------------------------------------------------------------------
+
+namespace {
+
+// The calendar button's face: an ellipsis.
+QIcon ellipsisIcon(const QFont& font)
+{
+    QPixmap face(16, 16);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setFont(font);
+    painter.drawText(face.rect(), Qt::AlignCenter, QStringLiteral("..."));
+    return QIcon(face);
+}
+
+} // namespace
+
+TDBDateEdit::TDBDateEdit(TDataSource* source, const QString& fieldName, const TDateFacts& facts,
+                         QWidget* parent)
+    : TDBEdit(source, fieldName, parent), m_facts(facts)
+{
+    setMaxLength(10);
+    setPlaceholderText(facts.picture.toUpper());
+    if (source)
+        source->setSetText(fieldName, [facts](Field& field, const QString& text) {
+            const TBoxDateRead read = ReadBoxDate(text, facts);
+            if (!read.ok())
+                throw EQyError(read.refusal);
+            if (IsNoDate(read.date))
+                field.clear();
+            else
+                field.setAsDate(read.date);
+        });
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    const int year = TaxYearNumber();
+    if (facts.earliest)
+        m_calendar->setMinimumDate(facts.earliest->in(year));
+    if (facts.latest)
+        m_calendar->setMaximumDate(facts.latest->in(year));
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        m_calendar->hide();
+        pick(date);
+    });
+    QAction* button = addAction(ellipsisIcon(font()), QLineEdit::TrailingPosition);
+    button->setObjectName(QStringLiteral("calendarButton"));
+    connect(button, &QAction::triggered, this, [this] { showCalendar(); });
+    reload();
+}
+
+void TDBDateEdit::reload()
+{
+    TDBEdit::reload();
+    const Field* f = field();
+    const QSignalBlocker block(this);
+    setText(f && !IsNoDate(*f) ? BoxDateText(f->asDate(), m_facts) : QString());
+    setModified(false);
+}
+
+void TDBDateEdit::showCalendar()
+{
+    const Field* f = field();
+    const QDate shown = f && !IsNoDate(*f) ? f->asDate() : QDate::currentDate();
+    m_calendar->setSelectedDate(shown);
+    m_calendar->setCurrentPage(shown.year(), shown.month());
+    m_calendar->move(mapToGlobal(rect().bottomLeft()));
+    m_calendar->show();
+}
+
+void TDBDateEdit::pick(const QDate& date)
+{
+    if (isReadOnly())
+        return;
+    const QString text = BoxDateText(date, m_facts);
+    setText(text);
+    // As if typed: the record goes into edit, then takes the date at once.
+    Q_EMIT textEdited(text);
     writeGuarded([this] { commit(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "common/FieldBinding.h"
+#include "forms/DateFacts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class Field;
+class QCalendarWidget;
 
 // Shared by the data-aware controls: the field they show and the source they show it from. How
 // a control shows its field and writes the edit back is the binding every editor uses.
@@ -88,6 +90,28 @@ private:
     bool m_reporting = false;
     QString m_mask;
     bool m_refusalsHeard = false;
+};
+
+// A data-aware date box: a date typed as month/day/year, or picked from the calendar its button
+// opens, read and shown by the field's date facts. A text that is no date, or a day the box does
+// not take, is refused and the record keeps its date.
+class TDBDateEdit : public TDBEdit
+{
+    Q_OBJECT
+public:
+    TDBDateEdit(TDataSource* source, const QString& fieldName, const TDateFacts& facts,
+                QWidget* parent = nullptr);
+    const TDateFacts& facts() const { return m_facts; }
+    void reload() override;
+    // Opens the calendar on the box's date (today's month without one), within the box's days.
+    void showCalendar();
+    QCalendarWidget* calendar() const { return m_calendar; }
+    // As picking a day in the calendar: the box takes it and writes it into the record.
+    void pick(const QDate& date);
+
+private:
+    TDateFacts m_facts;
+    QCalendarWidget* m_calendar = nullptr;
 };
 
 // A data-aware check box of a Boolean field, written as it is clicked; a click changes nothing

@@ -21,87 +21,10 @@
 #include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
-
-namespace {
-
-// A date typed as the rules file reads it, written to the return when the edit is left.
-class TTraitDateEdit : public QLineEdit, public TDataLink
-{
-public:
-    TTraitDateEdit(TDataSource* source, const TDateBox& box, QWidget* parent)
-        : QLineEdit(parent), m_source(source), m_box(box)
-    {
-        setObjectName(box.control);
-        setPlaceholderText(box.placeholder);
-        setMaxLength(10);
-        source->addLink(this);
-        connect(source, &TDataSource::dataChange, this, &TTraitDateEdit::reload);
-        connect(source, &TDataSource::stateChange, this, &TTraitDateEdit::reload);
-        connect(this, &QLineEdit::textEdited, this, [this] {
-            if (!m_source->autoEdit())
-                reload();
-            else
-                m_dirty = true;
-        });
-        connect(this, &QLineEdit::editingFinished, this,
-                [this] { runCommand([this] { commit(); }); });
-        reload();
-    }
-    ~TTraitDateEdit() override
-    {
-        if (m_source)
-            m_source->removeLink(this);
-    }
-
-    void reload()
-    {
-        const QSignalBlocker block(this);
-        m_dirty = false;
-        Field* f = field();
-        setText(f ? m_box.format(f->asDate()) : QString());
-    }
-
-    // A text that is no date is refused and the record keeps its date.
-    void commit() override
-    {
-        if (!m_dirty)
-            return;
-        Field* f = field();
-        if (!f)
-            return;
-        bool ok = false;
-        const QDate date = m_box.parse(text(), ok);
-        if (!ok) {
-            const QString typed = text();
-            reload();
-            setFocus();
-            ShowError(QStringLiteral("'%1' is not a valid date").arg(typed));
-        }
-        f->setAsDate(date);
-        reload();
-    }
-
-private:
-    Field* field() const
-    {
-        Table* table = m_source ? m_source->DataSet() : nullptr;
-        if (!table || !table->isActive())
-            return nullptr;
-        return table->findField(m_box.field);
-    }
-
-    QPointer<TDataSource> m_source;
-    const TDateBox& m_box;
-    bool m_dirty = false;
-};
-
-} // namespace
 
 TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
     : QObject(&window), m_window(window)
@@ -133,7 +56,6 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
     keepOneMark();
     buildClientFields();
     buildBalanceDisplay();
-    buildDateBoxes();
     if (t.secondAddress) {
         if (QWidget* city = m_window.ControlWidget(t.secondAddress->cityControl)) {
             m_secondCityEditWidth = city->width();
@@ -293,47 +215,6 @@ void TReturnEntryTraits::buildBalanceDisplay()
         m_balance->setProperty("HelpContext", display->help);
     SetHint(m_balance, display->hint);
     m_balance->hide();
-}
-
-void TReturnEntryTraits::buildDateBoxes()
-{
-    const std::vector<const TFormBox*> boxes = [this] {
-        std::vector<const TFormBox*> list;
-        for (const TFormBox& box : m_window.Descriptor().boxes)
-            list.push_back(&box);
-        std::stable_sort(list.begin(), list.end(), [](const TFormBox* a, const TFormBox* b) {
-            return a->tabOrder < b->tabOrder;
-        });
-        return list;
-    }();
-    for (const TDateBox& date : traits().dateBoxes) {
-        auto* panel = m_window.Control<TTaxPanel>(date.box);
-        if (!panel || !date.parse || !date.format)
-            continue;
-        auto* edit = new TTraitDateEdit(&m_window.DataSource(), date, panel);
-        // Placed and lettered as the screen places a box's one edit.
-        constexpr int captionHeight = 13;
-        const int rowHeight = std::max(14, panel->height() - captionHeight - 2);
-        QFont font(substituteFontFamily(QStringLiteral("Courier New")));
-        font.setPixelSize(13);
-        edit->setFont(font);
-        edit->setGeometry(3, captionHeight, panel->width() - 6, rowHeight - 1);
-        edit->setFrame(false);
-        edit->setAutoFillBackground(true);
-        // The window's key preview sees its keys too.
-        edit->installEventFilter(&m_window);
-        // In the tab order after the last control of the box before it.
-        QWidget* before = nullptr;
-        for (const TFormBox* box : boxes) {
-            if (box->name == date.box)
-                break;
-            if (!box->controls.empty())
-                if (QWidget* control = m_window.ControlWidget(box->controls.back().name))
-                    before = control;
-        }
-        if (before)
-            QWidget::setTabOrder(before, edit);
-    }
 }
 
 void TReturnEntryTraits::payerBlockRefreshed(Table& client)

@@ -53,7 +53,6 @@ private:
     void amountLeft(const TMarkGroup& group);
     void buildClientFields();
     void buildBalanceDisplay();
-    void buildDateBoxes();
     void editClientAt(const QString& field);
 
     TReturnEntryWindow& m_window;

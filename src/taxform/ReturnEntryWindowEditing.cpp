@@ -132,7 +132,8 @@ void TReturnEntryWindow::muMainFileExitClick()
 
 void TReturnEntryWindow::RememberLastAddress()
 {
-    m_lastAddress = TReturnRules::lastAddressAfter(m_table, m_lastAddress);
+    m_lastAddress =
+        m_rules.lastDatesAfter(m_table, TReturnRules::lastAddressAfter(m_table, m_lastAddress));
 }
 
 void TReturnEntryWindow::InsertDefaults(Table& table)

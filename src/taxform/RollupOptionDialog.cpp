@@ -86,8 +86,14 @@ TfmTwoPass& TfmTwoPass::instance()
 
 void TfmTwoPass::SetVinOptions()
 {
-    m_itemButtons[0]->setText(QStringLiteral("Append &ALL VINS"));
-    m_itemButtons[1]->setText(QStringLiteral("Append &UNIQUE VINS"));
+    SetKeyOptions(QStringLiteral("VIN"));
+}
+
+void TfmTwoPass::SetKeyOptions(const QString& keyName)
+{
+    const QString keys = keyName.toUpper() + QLatin1Char('S');
+    m_itemButtons[0]->setText(QStringLiteral("Append &ALL ") + keys);
+    m_itemButtons[1]->setText(QStringLiteral("Append &UNIQUE ") + keys);
     m_vinMode = true;
 }
 

@@ -33,6 +33,8 @@ public:
 
     // For the next showing only: "Append ALL VINS" and "Append UNIQUE VINS", the second chosen.
     void SetVinOptions();
+    // The same for another key that a line is left out by ("VIN").
+    void SetKeyOptions(const QString& keyName);
     bool VinMode() const { return m_vinMode; }
 
     TRollupChoice Choice() const;

@@ -777,6 +777,14 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 control = edit;
                 break;
             }
+            case TBoxKind::Date: {
+                const TFormField* own = Descriptor().field(c.field);
+                auto* edit =
+                    new TDBDateEdit(&source, c.field, own ? own->date : TDateFacts(), panel);
+                edit->setFrame(false);
+                control = edit;
+                break;
+            }
             case TBoxKind::Check:
                 control = new TDBCheckBox(&source, c.field, panel);
                 static_cast<TDBCheckBox*>(control)->setText(c.caption);

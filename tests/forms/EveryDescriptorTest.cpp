@@ -53,6 +53,7 @@ FieldType storedAs(TBoxKind kind)
     return kind == TBoxKind::Amount   ? FieldType::Currency
            : kind == TBoxKind::Check  ? FieldType::Boolean
            : kind == TBoxKind::Number ? FieldType::Integer
+           : kind == TBoxKind::Date   ? FieldType::Date
                                       : FieldType::Text;
 }
 
@@ -174,7 +175,7 @@ TEST_P(EveryDescriptor, TextImportFollowsTheSharedLayout)
     const QStringList names = ImportFieldNames(layout);
     for (std::size_t i = 0; i < d.textImport->positions.size(); ++i) {
         const TImportPosition& p = d.textImport->positions[i];
-        EXPECT_EQ(names.value(qsizetype(13 + i)), p.field);
+        EXPECT_EQ(names.value(qsizetype(d.textImport->frontCount) + qsizetype(i)), p.field);
         EXPECT_NE(nullptr, table.field(p.field)) << p.field.toStdString();
         if (!p.second.isEmpty())
             expectField(p.second, FieldType::Boolean);

@@ -302,17 +302,20 @@ TEST(Form1099LtcCertifiedDate, TwoDigitYearsCountFrom1950)
         {"no such day", "02/30/10", false, QDate()},
         {"not a date", "tomorrow", false, QDate()},
     };
+    // The box of the date certified is a date box of the field's facts.
+    const TFormField* certified = ltc().field(QStringLiteral("Certified"));
+    ASSERT_NE(certified, nullptr);
+    const TDateFacts& facts = certified->date;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool ok = !c.ok;
-        const QDate date = ParseCertifiedDate(QLatin1String(c.text), ok);
-        EXPECT_EQ(ok, c.ok);
+        const TBoxDateRead read = ReadBoxDate(QLatin1String(c.text), facts);
+        EXPECT_EQ(read.ok(), c.ok);
         if (c.ok) {
-            EXPECT_EQ(date, c.date);
+            EXPECT_EQ(read.date, c.date);
         }
     }
-    EXPECT_EQ(CertifiedDateText(QDate(2049, 1, 2)), QStringLiteral("01/02/49"));
-    EXPECT_EQ(CertifiedDateText(QDate()), QString());
+    EXPECT_EQ(BoxDateText(QDate(2049, 1, 2), facts), QStringLiteral("01/02/49"));
+    EXPECT_EQ(BoxDateText(QDate(), facts), QString());
 }
 
 } // namespace

@@ -104,10 +104,16 @@ TEST(FormTraits, NameTheBoxesControlsAndFieldsOfTheirType)
         }
         for (const QString& control : t.hiddenDuringTotals)
             EXPECT_TRUE(controls.contains(control)) << control.toStdString();
-        for (const TDateBox& date : t.dateBoxes) {
-            EXPECT_TRUE(boxes.contains(date.box)) << date.box.toStdString();
-            EXPECT_TRUE(hasField(date.field)) << date.field.toStdString();
-            EXPECT_TRUE(date.parse && date.format);
+        // A date field's box is a date box, whose days make a range.
+        for (const TFormField& f : d.fields) {
+            if (f.kind != TFormField::Kind::Date)
+                continue;
+            for (const TBoxControl& c : f.screen.controls)
+                EXPECT_EQ(c.kind, TBoxKind::Date) << c.name.toStdString();
+            if (f.date.earliest && f.date.latest) {
+                EXPECT_LE(f.date.earliest->in(2010), f.date.latest->in(2010))
+                    << f.field.toStdString();
+            }
         }
         if (const auto& second = t.secondAddress) {
             for (const QString& box :

@@ -99,4 +99,21 @@ TEST_F(RollForwardTest, TheOptionsChosenAndTheDatabaseShownWhole)
     EXPECT_TRUE(options.erase1098Box4);
 }
 
+// A type whose third box means something of its own captions it and names its help.
+TEST_F(RollForwardTest, AThirdBoxOfAType)
+{
+    TqyRollForwardDlg dialog;
+    EXPECT_FALSE(dialog.erase1098Box4Box()->isEnabled());
+    dialog.SetThirdBox(QStringLiteral("Check if you have changed your reporting method for 2010"),
+                       2400);
+    EXPECT_TRUE(dialog.erase1098Box4Box()->isEnabled());
+    EXPECT_EQ(dialog.erase1098Box4Box()->text(),
+              "Check if you have changed your reporting method for 2010");
+    EXPECT_EQ(dialog.erase1098Box4Box()->property("HelpContext").toInt(), 2400);
+    // Without a caption of its own, the box 5 option's.
+    TqyRollForwardDlg other;
+    other.SetThirdBox(QString(), 0);
+    EXPECT_TRUE(other.erase1098Box4Box()->text().startsWith(QStringLiteral("1098 ONLY")));
+}
+
 } // namespace

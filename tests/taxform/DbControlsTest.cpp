@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QtTest/QTest>
 
@@ -60,6 +61,47 @@ TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
     EXPECT_EQ(TableState::Insert, table.state());
     EXPECT_EQ(1, prompts.shown.size());
     EXPECT_FALSE(edit.text().contains(QLatin1Char('x'))) << "the bad text is dropped";
+    table.cancel();
+}
+
+// A date box reads month/day/year within its days: a day after its latest is refused once and
+// the record keeps its date; its calendar offers no such day, and a day picked there is taken.
+TEST(DbControls, ADateBoxRefusesADayAfterItsLatest)
+{
+    TestEnvironment env;
+    Database db;
+    db.openInMemory();
+    TableDef def;
+    def.name = "Dates";
+    def.fields = {{"Counter", FieldType::AutoInc, 0}, {"Closing", FieldType::Date, 0}};
+    def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
+    db.createTable(def);
+    Table table(db, "Dates");
+    table.open();
+    TDataSource source;
+    source.setDataSet(&table);
+    TDBDateEdit edit(&source, "Closing", {.latest = LastDayOfNextYear});
+    EXPECT_EQ(edit.placeholderText(), "MM/DD/YYYY");
+    table.append();
+    ScriptedPrompter prompts;
+    prompts.expectContaining(
+        "Error", "Date 01/01/2012 is after 12/31/2011, the latest this box takes", IDOK);
+    QTest::keyClicks(&edit, "01/01/2012");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &out);
+    EXPECT_EQ(1, prompts.shown.size());
+    EXPECT_TRUE(table.fieldByName("Closing").isNull());
+    EXPECT_EQ(edit.text(), "");
+
+    QTest::keyClicks(&edit, "12/31/11");
+    source.updateRecord();
+    EXPECT_EQ(table.fieldByName("Closing").asDate(), QDate(2011, 12, 31));
+    EXPECT_EQ(edit.text(), "12/31/2011");
+
+    EXPECT_EQ(edit.calendar()->maximumDate(), QDate(2011, 12, 31));
+    edit.pick(QDate(2010, 7, 4));
+    EXPECT_EQ(table.fieldByName("Closing").asDate(), QDate(2010, 7, 4));
+    EXPECT_EQ(edit.text(), "07/04/2010");
     table.cancel();
 }
 

@@ -64,14 +64,12 @@ std::vector<TFormBox> commonBoxes()
             Box(29, "pnBox5", "5 Status of illness indicator (optional)", {377, 306, 169, 39}, Rel,
                 {CheckControl("chChronic", "Chronic"), CheckControl("chTerminal", "Terminal")},
                 "5"),
-            // The window puts its date picker into this box.
-            Box(30, "pnCertified", "Date certified", {545, 306, 97, 39}, Rel, {}),
         });
     return boxes;
 }
 
-// The items of the preprinted Copy A that are not the form's own fields. The insured's block,
-// its TIN and the date certified print through the window.
+// The items of the preprinted Copy A that are not the form's own fields. The insured's block and
+// its TIN print through the window.
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
@@ -256,7 +254,12 @@ TFormFacts Form1099LtcFacts()
         TextField("InsCity").lasting(),
         TextField("InsState").lasting(),
         TextField("InsZip").lasting(),
-        DateField("Certified").lasting(),
+        DateField("Certified")
+            .lasting()
+            .dated({.picture = QStringLiteral("MM/dd/yy"), .fileBlankKept = true})
+            .tokenAs("~DATE")
+            .printAt(60, 19.8f, "MMddyyyy")
+            .onScreen(30, "pnCertified", "Date certified", {545, 306, 97, 39}, "edCertified"),
     };
     for (TFormField& field : f.fields)
         if (field.field == QLatin1String("Box1") || field.field == QLatin1String("Box2"))
@@ -306,12 +309,6 @@ TFormFacts Form1099LtcFacts()
     f.files = TReturnFiles{};
     f.raw = rawLayout();
     f.traits = TFormTraits{
-        .dateBoxes = {{.box = "pnCertified",
-                       .control = "edCertified",
-                       .field = "Certified",
-                       .placeholder = "MM/DD/YY",
-                       .parse = &ParseCertifiedDate,
-                       .format = &CertifiedDateText}},
         .secondAddress = TSecondAddress{.cityControl = "edInsCity",
                                         .cityBox = "pnInsCity",
                                         .cityField = "InsCity",

@@ -84,32 +84,6 @@ QStringList InsuredAddressLines(Table& row)
     return lines;
 }
 
-QDate ParseCertifiedDate(const QString& text, bool& ok)
-{
-    ok = true;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed == QLatin1String("/  /"))
-        return {};
-    static const QRegularExpression shape(
-        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
-    const QRegularExpressionMatch match = shape.match(trimmed);
-    if (!match.hasMatch()) {
-        ok = false;
-        return {};
-    }
-    int year = match.captured(3).toInt();
-    if (match.captured(3).size() == 2)
-        year += year < 50 ? 2000 : 1900;
-    const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
-    ok = date.isValid();
-    return date;
-}
-
-QString CertifiedDateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yy")) : QString();
-}
-
 QStringList Form1099LtcVerify(Table& row, qint64 counter)
 {
     const bool domestic = !row.fieldByName(QStringLiteral("Foreign")).asBool();
@@ -139,11 +113,6 @@ bool Form1099LtcToken(Table& row, const QString& token, const TTraitPrintOptions
         const QString tin = row.fieldByName(QStringLiteral("InsTIN")).asString();
         value = options.truncateTin ? MaskTIN(QStringLiteral("SSN"), tin, options.suppressDashes)
                                     : FormatTIN(QStringLiteral("SSN"), tin, false);
-        return true;
-    }
-    if (token == QLatin1String("~DATE")) {
-        const QDate certified = row.fieldByName(QStringLiteral("Certified")).asDate();
-        value = certified.isValid() ? certified.toString(QStringLiteral("MM/dd/yyyy")) : QString();
         return true;
     }
     if (token.startsWith(QLatin1String("~I.")) && token.size() == 4) {
@@ -181,9 +150,5 @@ std::vector<TPlacedText> Form1099LtcPrintedTexts(Table& row, bool fedCopyA,
                                                  : FormatTIN(QStringLiteral("SSN"), tin, raw),
                      .column = 57,
                      .line = 10.8f});
-    const QDate certified = row.fieldByName(QStringLiteral("Certified")).asDate();
-    if (certified.isValid())
-        texts.push_back(
-            {.text = certified.toString(QStringLiteral("MMddyyyy")), .column = 60, .line = 19.8f});
     return texts;
 }

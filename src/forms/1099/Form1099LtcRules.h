@@ -31,18 +31,11 @@ QString TypeOfIllnessOf(Table& row, const TCalcOptions& options);
 // extension); blank lines closed up, padded to six lines.
 QStringList InsuredAddressLines(Table& row);
 
-// The date certified as typed, "MM/DD/YY" or "MM/DD/YYYY": a two-digit year counts from 1950
-// (49 is 2049, 50 is 1950). An empty text gives a null date; a text that is no date an invalid
-// one with `ok` false.
-QDate ParseCertifiedDate(const QString& text, bool& ok);
-// The date certified as the entry window shows it: "MM/DD/YY"; empty for no date.
-QString CertifiedDateText(const QDate& date);
-
-// The insured's tokens of the plain-paper copies: "~ITIN" (masked when the dialog truncates),
-// "~DATE" (the date certified, MM/DD/YYYY) and "~I.1" to "~I.6" (the address block's lines).
+// The insured's tokens of the plain-paper copies: "~ITIN" (masked when the dialog truncates) and
+// "~I.1" to "~I.6" (the address block's lines).
 bool Form1099LtcToken(Table& row, const QString& token, const TTraitPrintOptions& options,
                       QString& value);
 // The insured's texts of the preprinted copy: the address block (on Fed Copy A the city line
-// alone, the other lines being fields), the SSN and the date certified.
+// alone, the other lines being fields) and the SSN.
 std::vector<TPlacedText> Form1099LtcPrintedTexts(Table& row, bool fedCopyA,
                                                  const TTraitPrintOptions& options);

@@ -177,6 +177,14 @@ void T1099Window::PrintGdiReturn(int slot)
         case K::ClientText:
             PrintText(ClientRow().fieldByName(item.field).asString(), item.column, item.line);
             break;
+        case K::Date: {
+            const QString date =
+                DateText(txForm().fieldByName(item.field).asDate(),
+                         item.picture.isEmpty() ? QStringLiteral("MM/dd/yyyy") : item.picture);
+            if (!date.isEmpty())
+                PrintText(date, item.column, item.line);
+            break;
+        }
         }
     }
     if (const auto own = Descriptor().traits.ownPrintedTexts)

@@ -83,10 +83,9 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
         return cut(text(item.field), item.index);
     case K::Count:
         return QString::number(row.fieldByName(item.field).asInteger());
-    case K::Date: {
-        const QDate date = row.fieldByName(item.field).asDate();
-        return date.isValid() ? date.toString(QStringLiteral("MMddyyyy")) : QString();
-    }
+    case K::Date:
+        return DateText(row.fieldByName(item.field).asDate(),
+                        item.picture.isEmpty() ? QStringLiteral("MMddyyyy") : item.picture);
     case K::FilerLine:
         return cut(m_filerLines[std::clamp(item.index, 1, 5) - 1], dot ? 32 : 0);
     case K::FilerPhone: {
@@ -156,7 +155,7 @@ bool itemPrints(const TRawItem& item, Table& row)
     case K::StateSlash:
         return !FieldText(&row, item.field).trimmed().isEmpty();
     case K::Date:
-        return row.fieldByName(item.field).asDate().isValid();
+        return !IsNoDate(row.fieldByName(item.field));
     default:
         return true;
     }

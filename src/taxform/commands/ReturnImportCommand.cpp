@@ -98,6 +98,8 @@ void TReturnImportCommand::textFile()
         ScopedCursor hourglass;
         scan = reader->scan(file, clientId);
     } catch (const ETextImportRefused& refused) {
+        if (refused.isPlain())
+            ShowError(refused.message());
         const QString text =
             refused.badFile()
                 ? FormatText(LoadStr(NotAnImportFileText), {path, m_window.formName()})
@@ -131,6 +133,8 @@ void TReturnImportCommand::textFile()
 
     TQYDM* dm = m_window.dataModule();
     options.isCfspState = [dm](const QString& code) { return dm && dm->IsCFSPState(code); };
+    int leftOut = 0;
+    options.leftOut = [&leftOut](int) { ++leftOut; };
     file.seek(0);
     meteredImport(order, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
         options.progress = progress;
@@ -155,6 +159,12 @@ void TReturnImportCommand::textFile()
             throw EAbort();
         }
     });
+    // The lines left out for a key on file, after the others were written.
+    if (leftOut > 0 && m_window.Descriptor().textImport) {
+        const TTextImportEnd end =
+            KeyedImportEnd(*m_window.Descriptor().textImport, count, leftOut);
+        MessageBoxTopmost(end.text, end.caption, 1, 0, 2);
+    }
 }
 
 std::optional<bool> TReturnImportCommand::askTextImportFilter(const QString& path,
@@ -176,6 +186,9 @@ std::optional<bool> TReturnImportCommand::askTextImportFilter(const QString& pat
 std::optional<TReturnImportCommand::TTextImportMode> TReturnImportCommand::askTextImportMode()
 {
     TfmTwoPass& dialog = TfmTwoPass::instance();
+    if (const auto& import = m_window.Descriptor().textImport;
+        import && import->merge == TTextImport::Merge::ByKey)
+        dialog.SetKeyOptions(import->mergeKeyName);
     dialog.SetItemIndex(0);
     dialog.SetEraseExisting(false);
     if (runDialog(dialog) != QDialog::Accepted)
@@ -472,25 +485,30 @@ void TReturnImportCommand::rollForward()
     TRollForwardOptions options;
     options.zeroNumerics = m_window.Descriptor().rollForward->freshYearByDefault;
     dialog.SetOptions(options);
+    if (const auto& third = m_window.Descriptor().rollForward->thirdBox)
+        dialog.SetThirdBox(third->caption, third->help);
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     options = dialog.Options();
     TRollForwardCounts counts;
     TQYDM* module = dm;
-    returnsImport(
-        FormatText(LoadStr(ImportingCaption), {m_window.formName()}), records,
-        QStringLiteral("Rolling forward prior year..."), [&](TRollForwardAvi& progress) {
-            counts = RollReturnsForward(
-                prior, table(), m_window.Descriptor(), options.excludeVoids, options.zeroNumerics,
-                [module](const QString& code) { return module->IsCFSPState(code); }, nullptr,
-                [&](int record) {
-                    progress.SetPartsComplete(record);
-                    m_window.ProgressTick(100, record);
-                    return !progress.Cancelled();
-                });
-            progress.SetDoneCount(counts.imported);
-            progress.SetExcludedCount(counts.excluded);
-        });
+    const TRollForwardChoices choices{.excludeVoids = options.excludeVoids,
+                                      .freshYear = options.zeroNumerics,
+                                      .thirdBox = options.erase1098Box4};
+    returnsImport(FormatText(LoadStr(ImportingCaption), {m_window.formName()}), records,
+                  QStringLiteral("Rolling forward prior year..."), [&](TRollForwardAvi& progress) {
+                      counts = RollReturnsForward(
+                          prior, table(), m_window.Descriptor(), choices,
+                          [module](const QString& code) { return module->IsCFSPState(code); },
+                          nullptr,
+                          [&](int record) {
+                              progress.SetPartsComplete(record);
+                              m_window.ProgressTick(100, record);
+                              return !progress.Cancelled();
+                          });
+                      progress.SetDoneCount(counts.imported);
+                      progress.SetExcludedCount(counts.excluded);
+                  });
 }
 
 Table& TReturnImportCommand::table() const

@@ -1,5 +1,9 @@
 #include "taxform/TaxFormFixture.h"
 
+#include "common/DialogRunner.h"
+#include "platform/emf/RecordingPaintDevice.h"
+#include "print/GdiPrintJob.h"
+#include "print/PrintFormsDialog.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
@@ -228,6 +232,51 @@ TEST_F(LtcWindowTest, DateCertifiedTakesTwoDigitYearsFrom1950)
     w.DataSource().updateRecord();
     EXPECT_EQ(w.txForm().fieldByName("Certified").asDate(), QDate(2049, 1, 2));
     EXPECT_EQ(edit->text(), QStringLiteral("01/02/49"));
+}
+
+// Copy A prints the date certified as its row places it, and nothing for a return without one.
+TEST_F(LtcWindowTest, CopyAPrintsTheDateCertifiedAtItsPlace)
+{
+    addReturns({{"111223333", false, true, 100, 0}, {"222334444", false, true, 100, 0}});
+    usePdfPrinter();
+    T1099Window& w = openWindow();
+    w.txForm().first();
+    ASSERT_TRUE(w.DataSource().autoEdit());
+    w.txForm().fieldByName("Certified").setAsDate(QDate(2010, 3, 15));
+    w.txForm().post();
+    for (const bool dated : {true, false}) {
+        SCOPED_TRACE(dated ? "dated" : "no date");
+        RecordingPaintDevice device(QSize(5100, 6600));
+        w.SetupDevice(&device);
+        w.SetLogPixelsX(600);
+        w.SetLogPixelsY(600);
+        w.SetPhysicalOffsetX(0);
+        w.SetPhysicalOffsetY(0);
+        ScopedDialogHook options("TGDIDlg", [&](QDialog&) { return int(QDialog::Rejected); });
+        TGDIDlg dialog;
+        dialog.SetFormType("1099-LTC");
+        w.txForm().setIndexName("IX_DEFAULT");
+        w.txForm().first();
+        if (!dated)
+            w.txForm().next();
+        w.BuildRecipientAddress(false, false);
+        ASSERT_TRUE(w.printJob()->beginDocument("Copy A"));
+        w.PrintGdiReturn(0);
+        QFont font = w.printJob()->font();
+        font.setBold(true);
+        const int descent = QFontMetrics(font, &device).descent();
+        w.printJob()->abortDocument();
+        w.setPrintJob(nullptr);
+        const auto ops = device.ops(PaintOp::Kind::Text);
+        const auto date = std::find_if(ops.begin(), ops.end(), [](const PaintOp& op) {
+            return op.text.trimmed() == QLatin1String("03152010");
+        });
+        ASSERT_EQ(date != ops.end(), dated);
+        if (dated) {
+            EXPECT_NEAR(date->origin.x(), 600 * ((60 - 1) / 10.0), 1);
+            EXPECT_NEAR(date->origin.y(), 600 * (19.8 / 6.0) - descent, 2);
+        }
+    }
 }
 
 TEST_F(LtcWindowTest, InsuredTokensOfThePlainPaperCopies)

@@ -1,0 +1,129 @@
+#include "forms/DateFacts.h"
+
+#include "core/AppContext.h"
+#include "db/Field.h"
+
+#include <QRegularExpression>
+
+int TaxYearNumber()
+{
+    return AppContext::taxYear().toInt();
+}
+
+TBoxDateRead ReadBoxDate(const QString& text, const TDateFacts& facts, int taxYear)
+{
+    const QString typed = text.trimmed();
+    // An emptied masked box keeps its separators.
+    if (typed.isEmpty() || typed == QLatin1String("/  /") || typed == QLatin1String("//"))
+        return {};
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch match = shape.match(typed);
+    const QString notADate = QStringLiteral("'%1' is not a valid date").arg(typed);
+    if (!match.hasMatch())
+        return {.refusal = notADate};
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() == 2) {
+        year += facts.epoch - facts.epoch % 100;
+        if (year < facts.epoch)
+            year += 100;
+    }
+    const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
+    if (!date.isValid())
+        return {.refusal = notADate};
+    if (facts.earliest && date < facts.earliest->in(taxYear))
+        return {.refusal = QStringLiteral("Date %1 is before %2, the earliest this box takes")
+                               .arg(BoxDateText(date, facts),
+                                    BoxDateText(facts.earliest->in(taxYear), facts))};
+    if (facts.latest && date > facts.latest->in(taxYear))
+        return {.refusal = QStringLiteral("Date %1 is after %2, the latest this box takes")
+                               .arg(BoxDateText(date, facts),
+                                    BoxDateText(facts.latest->in(taxYear), facts))};
+    return {.date = date};
+}
+
+QString BoxDateText(const QDate& date, const TDateFacts& facts)
+{
+    return DateText(date, facts.picture);
+}
+
+QString DateText(const QDate& date, const QString& picture)
+{
+    return IsNoDate(date) ? QString() : date.toString(picture);
+}
+
+bool IsNoDate(const QDate& date)
+{
+    return !date.isValid() || date == QDate(1899, 12, 30);
+}
+
+bool IsNoDate(const Field& field)
+{
+    return field.isNull() || IsNoDate(field.asDate());
+}
+
+QString NormaliseImportDate(const QString& text)
+{
+    if (text.size() == 6)
+        return text.left(2) + QLatin1Char('/') + text.mid(2, 2) + QStringLiteral("/20") +
+               text.mid(4, 2);
+    if (text.size() == 8)
+        return text.left(2) + QLatin1Char('/') + text.mid(2, 2) + QLatin1Char('/') + text.mid(4, 4);
+    return text;
+}
+
+QDate ReadImportDate(const QString& normalised)
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch match = shape.match(normalised.trimmed());
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(3).toInt(), match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+QDate ReadFileDate(const QString& yyyymmdd)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
+    if (!digits.match(yyyymmdd).hasMatch())
+        return {};
+    return QDate(yyyymmdd.left(4).toInt(), yyyymmdd.mid(4, 2).toInt(), yyyymmdd.mid(6, 2).toInt());
+}
+
+QDate StartDate(const TDateFacts& facts, const std::optional<QDate>& lastSaved, int taxYear)
+{
+    switch (facts.start) {
+    case TDateFacts::Start::Empty:
+        break;
+    case TDateFacts::Start::FirstDay:
+        return FirstDayOfTaxYear.in(taxYear);
+    case TDateFacts::Start::LastDay:
+        return LastDayOfTaxYear.in(taxYear);
+    case TDateFacts::Start::LastSaved:
+        return lastSaved ? *lastSaved : FirstDayOfTaxYear.in(taxYear);
+    }
+    return {};
+}
+
+void WriteFixedValue(Field& field, TFixedValue value, int taxYear)
+{
+    switch (value) {
+    case TFixedValue::Empty:
+        if (field.type() == FieldType::Date)
+            field.clear();
+        else
+            field.setAsString(QString());
+        break;
+    case TFixedValue::FirstDay:
+        field.setAsDate(FirstDayOfTaxYear.in(taxYear));
+        break;
+    case TFixedValue::LastDay:
+        field.setAsDate(LastDayOfTaxYear.in(taxYear));
+        break;
+    case TFixedValue::Unset:
+        field.setAsBool(false);
+        break;
+    case TFixedValue::Set:
+        field.setAsBool(true);
+        break;
+    }
+}

@@ -10,6 +10,7 @@
 #include "db/Database.h"
 #include "irstools/TransmittalFolders.h"
 #include "platform/OutsideProgram.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Sound.h"
 
 #include <QAction>
@@ -253,8 +254,25 @@ void LaunchChecker(TqyMain& main, Checker checker)
     OutsideProgram::start(path);
 }
 
+QString MapperBesideProgram()
+{
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("Rowlink.exe");
+#else
+    const QString name = QStringLiteral("Rowlink");
+#endif
+    return ProgramFolder::path() + QLatin1Char('/') + name;
+}
+
 void LaunchImportMapping(TqyMain& main)
 {
+    // The mapper installed with this program comes first: the stored path may name an older
+    // copy, and the mapper records its own path only once its window shows.
+    const QString beside = MapperBesideProgram();
+    if (OutsideProgram::check(beside) == OutsideProgram::State::Ready) {
+        OutsideProgram::start(beside);
+        return;
+    }
     const QString caption = QStringLiteral("Import Mapping Utility for ") + year();
     QString& path = ctx().prefs.RowlinkPath;
     if (OutsideProgram::check(path) == OutsideProgram::State::Missing)

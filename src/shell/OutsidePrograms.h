@@ -15,6 +15,8 @@ void ReallocateDatabase(TqyMain& main);
 enum class Checker { AccuWage, AccuW2C };
 void LaunchChecker(TqyMain& main, Checker checker);
 void LaunchImportMapping(TqyMain& main);
+// Where the mapper installed with this program sits: "Rowlink" in the program folder.
+QString MapperBesideProgram();
 void HelpDeskSupport();
 // The file in the folder whose name, upper-cased, is the given name (file systems that tell
 // letter cases apart); folder + "/" + name when there is none.

@@ -169,6 +169,50 @@ TEST_F(OutsideProgramsTest, TheImportMapperIsFoundWhereItRecordedItselfOrLocated
     EXPECT_EQ(other, Registry(QStringLiteral("QUILLARY")).readString("Import", "QY2010", {}));
 }
 
+TEST_F(OutsideProgramsTest, TheImportMapperBesideTheProgramComesBeforeAStoredPath)
+{
+    auto main = makeMain();
+    const QString caption = "Import Mapping Utility for 2010";
+    const QString beside = OutsidePrograms::MapperBesideProgram();
+    EXPECT_EQ(ctx().folders.AppFolder, QFileInfo(beside).absolutePath());
+    const QString stored = makeFile("mapper/Rowlink", true);
+    const QString storedText = makeFile("mapper/Rowlink.txt", false);
+    struct Case
+    {
+        const char* name;
+        int besideKind; // 0 none, 1 executable, 2 a file that cannot run
+        QString stored;
+        QString message; // empty: a program starts
+        QString startedProgram;
+    };
+    const Case cases[] = {
+        {"beside wins over a stored path", 1, stored, QString(), beside},
+        {"beside alone", 1, QString(), QString(), beside},
+        {"beside cannot run: the stored path", 2, stored, QString(), stored},
+        {"nothing beside: the stored path", 0, stored, QString(), stored},
+        {"stored path cannot run", 0, storedText,
+         storedText + "\r\n\r\nis not an executable program.", QString()},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(beside);
+        if (c.besideKind != 0)
+            makeFile("program/" + QFileInfo(beside).fileName(), c.besideKind == 1);
+        ASSERT_EQ(c.besideKind != 0, QFile::exists(beside)) << c.name;
+        started.clear();
+        ctx().prefs.RowlinkPath = c.stored;
+        {
+            ScriptedPrompter prompts;
+            if (!c.message.isEmpty())
+                prompts.expect(caption, c.message, {IDOK}, IDOK);
+            run(*main, "muMainModuleLaunchImportMappingClick");
+            EXPECT_TRUE(prompts.allAnswered()) << c.name;
+        }
+        EXPECT_EQ(c.startedProgram.isEmpty() ? QStringList() : QStringList{c.startedProgram},
+                  started)
+            << c.name;
+    }
+}
+
 TEST_F(OutsideProgramsTest, TheDatabaseMovesToAnotherFolderAndBack)
 {
     auto main = makeMain();

@@ -1,19 +1,6 @@
-#include "platform/Registry.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "rowlink/ui/RowlinkProgram.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Rowlink"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Rowlink"));
-    window.resize(800, 600);
-    window.show();
-    // The main program starts the mapper from the path it finds here.
-    Registry(QStringLiteral("QUILLARY"))
-        .writeString(QStringLiteral("Import"), QStringLiteral("QY2010"),
-                     QApplication::applicationFilePath());
-    return app.exec();
+    return RunRowlink(argc, argv);
 }

@@ -1,0 +1,883 @@
+#include "MapperWindow.h"
+
+#include "MapperSettings.h"
+#include "MapperSource.h"
+#include "controls/TopMostDialogs.h"
+#include "core/Prompter.h"
+#include "importfile/ImportSchemaTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString BlankSourceHint =
+    QStringLiteral("To locate a source, click the locate button to the right");
+const char* const DelimiterNames[] = {"Tab", "Comma", "Pipe"};
+
+// The help-context number a control carries, for the help topics of the mapper.
+void setHelpContext(QWidget* widget, int context)
+{
+    widget->setProperty("helpContext", context);
+}
+
+QToolButton* toolButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint,
+                        int helpContext)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(QApplication::style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    setHelpContext(button, helpContext);
+    return button;
+}
+
+QTreeWidget* reportList(const QString& name, const QStringList& columns)
+{
+    auto* list = new QTreeWidget;
+    list->setObjectName(name);
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setSectionsClickable(false);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
+
+QPlainTextEdit* lineView(const QString& name)
+{
+    auto* view = new QPlainTextEdit;
+    view->setObjectName(name);
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
+QLabel* pane(const QString& name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(60);
+    return label;
+}
+
+void showError(const QString& text)
+{
+    Prompt prompt;
+    prompt.kind = PromptKind::Error;
+    prompt.caption = TForm1::applicationTitle();
+    prompt.text = text;
+    prompt.buttons = {IDOK};
+    prompt.icon = PromptIcon::Stop;
+    prompter().show(prompt);
+}
+
+} // namespace
+
+QString TForm1::applicationTitle()
+{
+    return QStringLiteral("Quillary - 2010 Import Mapping Utility");
+}
+
+TForm1::TForm1(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), m_programFolder(programFolder)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setHelpContext(this, 90);
+    buildWindow();
+    m_folders = MapperFolders::make(programFolder);
+    m_sourceStartFolder = m_folders.startFolder(programFolder);
+    SetMappingCaption(QString());
+    setSourceLines({});
+    setOutputLines({});
+    for (int layout = 0; layout < ImportLayoutCount; ++layout)
+        m_coForm->addItem(ImportLayoutName(layout));
+    m_coForm->setCurrentIndex(-1);
+    // The designed size, which the window takes when restored from maximised.
+    resize(673, 411);
+    SetModified(false);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildWindow()
+{
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("pcMain"));
+    setHelpContext(m_pages, 120);
+
+    auto* tabMapping = new QWidget;
+    tabMapping->setObjectName(QStringLiteral("tabMapping"));
+    auto* mapping = new QVBoxLayout(tabMapping);
+    mapping->addWidget(buildTopRow());
+    mapping->addWidget(buildLists(), 1);
+    mapping->addWidget(buildBottomBar());
+    m_pages->addTab(tabMapping, QStringLiteral("Mapping"));
+    m_tabSource = buildSourceTab();
+    m_pages->addTab(m_tabSource, QStringLiteral("Source"));
+    m_tabOutput = buildOutputTab();
+    m_pages->addTab(m_tabOutput, QStringLiteral("Output"));
+    setCentralWidget(m_pages);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // Page keys browse the records from anywhere but the source file edit, which keeps them.
+    const std::pair<Qt::Key, int> pageKeys[] = {
+        {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1}, {Qt::Key_Home, 0}, {Qt::Key_End, 3}};
+    for (const auto& [key, button] : pageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, button = button] {
+            if (m_recordButtons[button]->isEnabled())
+                m_recordButtons[button]->click();
+            else
+                SetModified(true);
+        });
+    }
+}
+
+QWidget* TForm1::buildTopRow()
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("pnTop"));
+    setHelpContext(row, 200);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* gbTaxForm = new QGroupBox(QStringLiteral(" Tax Form "));
+    gbTaxForm->setObjectName(QStringLiteral("gbTaxForm"));
+    setHelpContext(gbTaxForm, 160);
+    m_coForm = new QComboBox;
+    m_coForm->setObjectName(QStringLiteral("coForm"));
+    m_coForm->setMaxVisibleItems(ImportLayoutCount);
+    m_coForm->setToolTip(
+        QStringLiteral("Drop down list of supported tax forms and client (filer) schema"));
+    setHelpContext(m_coForm, 160);
+    (new QHBoxLayout(gbTaxForm))->addWidget(m_coForm);
+    connect(m_coForm, &QComboBox::activated, this, [this] { coFormChange(); });
+    layout->addWidget(gbTaxForm);
+
+    auto* gbMapping = new QGroupBox(QStringLiteral(" Mapping "));
+    gbMapping->setObjectName(QStringLiteral("gbMapping"));
+    setHelpContext(gbMapping, 140);
+    m_sbOpenMap = toolButton(QStringLiteral("sbOpenMap"), QStyle::SP_DialogOpenButton,
+                             QStringLiteral("Open a previously saved mapping"), 141);
+    m_sbSaveMap =
+        toolButton(QStringLiteral("sbSaveMap"), QStyle::SP_DialogSaveButton, QString(), 142);
+    auto* mappingButtons = new QHBoxLayout(gbMapping);
+    mappingButtons->addWidget(m_sbOpenMap);
+    mappingButtons->addWidget(m_sbSaveMap);
+    connect(m_sbSaveMap, &QToolButton::clicked, this, [this] {
+        if (engine.saveMapping)
+            engine.saveMapping();
+    });
+    connect(m_sbOpenMap, &QToolButton::clicked, this, [this] {
+        if (engine.openMapping)
+            engine.openMapping(QString());
+    });
+    layout->addWidget(gbMapping);
+
+    m_gbSource = new QGroupBox(QStringLiteral(" Source File "));
+    m_gbSource->setObjectName(QStringLiteral("gbSource"));
+    setHelpContext(m_gbSource, 510);
+    m_edSourceFile = new QLineEdit(QStringLiteral(" "));
+    m_edSourceFile->setObjectName(QStringLiteral("edSourceFile"));
+    setHelpContext(m_edSourceFile, 180);
+    m_locateSource = m_edSourceFile->addAction(
+        QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    m_locateSource->setObjectName(QStringLiteral("edSourceFileLocate"));
+    m_locateSource->setToolTip(QStringLiteral("Locate the source file to be used..."));
+    m_saveSource =
+        m_edSourceFile->addAction(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                  QLineEdit::TrailingPosition);
+    m_saveSource->setObjectName(QStringLiteral("edSourceFileSave"));
+    m_saveSource->setToolTip(QStringLiteral("Save the source file"));
+    m_saveSource->setVisible(false);
+    connect(m_locateSource, &QAction::triggered, this, [this] { LocateSource(); });
+    connect(m_saveSource, &QAction::triggered, this, [this] {
+        if (engine.saveSource)
+            engine.saveSource();
+    });
+    connect(m_edSourceFile, &QLineEdit::textChanged, this, [this] { updateSourceFileControls(); });
+    m_sbOpenSource =
+        toolButton(QStringLiteral("sbOpenSource"), QStyle::SP_ArrowForward, QString(), 170);
+    connect(m_sbOpenSource, &QToolButton::clicked, this, [this] {
+        if (engine.openSource)
+            engine.openSource(true);
+    });
+    auto* sourceRow = new QHBoxLayout(m_gbSource);
+    sourceRow->addWidget(m_edSourceFile, 1);
+    sourceRow->addSpacing(5);
+    sourceRow->addWidget(m_sbOpenSource);
+    layout->addWidget(m_gbSource, 1);
+
+    auto* rgDecimal = new QGroupBox(QStringLiteral(" Decimal "));
+    rgDecimal->setObjectName(QStringLiteral("rgDecimal"));
+    rgDecimal->setToolTip(QStringLiteral(
+        "Indicates whether or not the decimal point is implied in all currency fields"));
+    setHelpContext(rgDecimal, 600);
+    m_decimalNormal = new QRadioButton(QStringLiteral("Normal"));
+    m_decimalNormal->setObjectName(QStringLiteral("rgDecimalNormal"));
+    m_decimalImplied = new QRadioButton(QStringLiteral("Implied"));
+    m_decimalImplied->setObjectName(QStringLiteral("rgDecimalImplied"));
+    m_decimalNormal->setChecked(true);
+    auto* decimals = new QVBoxLayout(rgDecimal);
+    decimals->addWidget(m_decimalNormal);
+    decimals->addWidget(m_decimalImplied);
+    connect(m_decimalImplied, &QRadioButton::toggled, this, [this] { rgDecimalClick(); });
+    layout->addWidget(rgDecimal);
+
+    auto* gbDelimiter = new QGroupBox(QStringLiteral(" Delimiter "));
+    gbDelimiter->setObjectName(QStringLiteral("gbDelimiter"));
+    setHelpContext(gbDelimiter, 190);
+    m_cbDelimiter = new QComboBox;
+    m_cbDelimiter->setObjectName(QStringLiteral("cbDelimiter"));
+    for (const char* name : DelimiterNames)
+        m_cbDelimiter->addItem(QLatin1String(name));
+    m_cbDelimiter->setCurrentIndex(-1);
+    m_cbDelimiter->setToolTip(QStringLiteral("Indicates the delimiter character to be used"));
+    setHelpContext(m_cbDelimiter, 190);
+    (new QHBoxLayout(gbDelimiter))->addWidget(m_cbDelimiter);
+    connect(m_cbDelimiter, &QComboBox::activated, this, [this] {
+        if (m_lvSource->topLevelItemCount() > 0 && engine.openSource && m_sbOpenSource->isEnabled())
+            engine.openSource(false);
+        SetModified(true);
+    });
+    layout->addWidget(gbDelimiter);
+
+    auto* rgHeader = new QGroupBox(QStringLiteral(" Header "));
+    rgHeader->setObjectName(QStringLiteral("rgHeader"));
+    rgHeader->setToolTip(QStringLiteral(
+        "Indicates whether or not to include the header (first) record of your source file"));
+    setHelpContext(rgHeader, 610);
+    m_headerRead = new QRadioButton(QStringLiteral("Read"));
+    m_headerRead->setObjectName(QStringLiteral("rgHeaderRead"));
+    m_headerSkip = new QRadioButton(QStringLiteral("Skip"));
+    m_headerSkip->setObjectName(QStringLiteral("rgHeaderSkip"));
+    m_headerRead->setChecked(true);
+    auto* headers = new QVBoxLayout(rgHeader);
+    headers->addWidget(m_headerRead);
+    headers->addWidget(m_headerSkip);
+    connect(m_headerSkip, &QRadioButton::toggled, this, [this] {
+        if (m_lvSource->topLevelItemCount() > 0 && engine.openSource && m_sbOpenSource->isEnabled())
+            engine.openSource(false);
+        SetModified(true);
+    });
+    layout->addWidget(rgHeader);
+    return row;
+}
+
+QWidget* TForm1::buildLists()
+{
+    auto* lists = new QWidget;
+    auto* layout = new QHBoxLayout(lists);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_lvSource = reportList(QStringLiteral("lvSource"),
+                            {QStringLiteral("No."), QStringLiteral("Source Field")});
+    setHelpContext(m_lvSource, 8);
+    m_lvDestination =
+        reportList(QStringLiteral("lvDestination"),
+                   {QStringLiteral("Destination Field"), QStringLiteral("Source Field"),
+                    QStringLiteral("No."), QStringLiteral("T")});
+    setHelpContext(m_lvDestination, 10);
+    m_lvSource->setColumnWidth(0, 40);
+    m_lvDestination->setColumnWidth(2, 40);
+    m_lvDestination->setColumnWidth(3, 24);
+    const std::pair<QTreeWidget*, int> panels[] = {{m_lvSource, 210}, {m_lvDestination, 220}};
+    for (const auto& [list, context] : panels) {
+        // The panel's border tells which list has the focus.
+        auto* panel = new QFrame;
+        panel->setObjectName(list->objectName() + QStringLiteral("Panel"));
+        setHelpContext(panel, context);
+        panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+        panel->setLineWidth(2);
+        panel->setForegroundRole(QPalette::Button);
+        auto* inner = new QVBoxLayout(panel);
+        inner->setContentsMargins(2, 2, 2, 2);
+        inner->addWidget(list);
+        list->installEventFilter(this);
+        layout->addWidget(panel, list == m_lvSource ? 2 : 3);
+    }
+    return lists;
+}
+
+QWidget* TForm1::buildBottomBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("pnBottom"));
+    setHelpContext(bar, 230);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_recordLabel = new QLabel(QStringLiteral("Record"));
+    m_recordLabel->setObjectName(QStringLiteral("lbRecord"));
+    setHelpContext(m_recordLabel, 240);
+    m_pnRecord = pane(QStringLiteral("pnRecord"));
+    setHelpContext(m_pnRecord, 240);
+    m_pnRecords = pane(QStringLiteral("pnRecords"));
+    setHelpContext(m_pnRecords, 260);
+    auto* of = new QLabel(QStringLiteral("of"));
+    setHelpContext(of, 260);
+    for (QLabel* clickable : {m_recordLabel, m_pnRecord})
+        clickable->installEventFilter(this);
+    layout->addWidget(m_recordLabel);
+    layout->addWidget(m_pnRecord);
+    layout->addWidget(of);
+    layout->addWidget(m_pnRecords);
+
+    const struct
+    {
+        const char* name;
+        QStyle::StandardPixmap icon;
+        int context;
+    } buttons[] = {{"sbFirst", QStyle::SP_MediaSkipBackward, 270},
+                   {"sbPrevious", QStyle::SP_MediaSeekBackward, 280},
+                   {"sbNext", QStyle::SP_MediaSeekForward, 290},
+                   {"sbLast", QStyle::SP_MediaSkipForward, 300}};
+    const std::array<void (TForm1::*)(), 4> commands = {&TForm1::sbFirstClick,
+                                                        &TForm1::sbPreviousClick,
+                                                        &TForm1::sbNextClick, &TForm1::sbLastClick};
+    for (int i = 0; i < 4; ++i) {
+        m_recordButtons[i] = toolButton(QLatin1String(buttons[i].name), buttons[i].icon, QString(),
+                                        buttons[i].context);
+        connect(m_recordButtons[i], &QToolButton::clicked, this, commands[i]);
+        layout->addWidget(m_recordButtons[i]);
+    }
+    auto* sbWhatsThis =
+        toolButton(QStringLiteral("sbWhatsThis"), QStyle::SP_TitleBarContextHelpButton,
+                   QStringLiteral("Context-sensitive help"), 320);
+    layout->addWidget(sbWhatsThis);
+    layout->addStretch(1);
+
+    m_bTools = new QPushButton(QStringLiteral("&Tools"));
+    m_bTools->setObjectName(QStringLiteral("bTools"));
+    setHelpContext(m_bTools, 360);
+    m_toolsMenu = new QMenu(m_bTools);
+    m_mapByName = m_toolsMenu->addAction(QStringLiteral("Map by &Name"));
+    m_resetMapping = m_toolsMenu->addAction(QStringLiteral("&Reset This Mapping"));
+    m_createHeader = m_toolsMenu->addAction(QString());
+    connect(m_mapByName, &QAction::triggered, this, [this] {
+        if (engine.mapByName)
+            engine.mapByName();
+    });
+    connect(m_resetMapping, &QAction::triggered, this, [this] {
+        if (engine.resetMapping)
+            engine.resetMapping();
+    });
+    connect(m_createHeader, &QAction::triggered, this, [this] {
+        if (engine.createHeader)
+            engine.createHeader();
+    });
+    connect(m_toolsMenu, &QMenu::aboutToShow, this, &TForm1::UpdateToolsMenu);
+    m_bTools->setMenu(m_toolsMenu);
+    layout->addWidget(m_bTools);
+
+    const struct
+    {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        int context;
+    } pushButtons[] = {{&m_bExecute, "bExecute", "&Execute", 330},
+                       {&m_bSaveOutput, "bSaveOutput", "&Save Output", 340},
+                       {&m_bHelp, "bHelp", "&Help", 350},
+                       {&m_bClose, "bClose", "&Close", 370}};
+    for (const auto& b : pushButtons) {
+        *b.button = new QPushButton(QLatin1String(b.caption));
+        (*b.button)->setObjectName(QLatin1String(b.name));
+        setHelpContext(*b.button, b.context);
+        layout->addWidget(*b.button);
+    }
+    connect(m_bExecute, &QPushButton::clicked, this, [this] {
+        if (engine.execute && !m_executing)
+            engine.execute();
+    });
+    connect(m_bSaveOutput, &QPushButton::clicked, this, [this] {
+        if (engine.saveOutput)
+            engine.saveOutput();
+    });
+    connect(m_bClose, &QPushButton::clicked, this, &QWidget::close);
+    return bar;
+}
+
+QWidget* TForm1::buildSourceTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabSource"));
+    auto* layout = new QVBoxLayout(tab);
+    auto* row = new QHBoxLayout;
+    m_sbDeleteSourceLine = toolButton(QStringLiteral("sbDeleteSourceLine"), QStyle::SP_TrashIcon,
+                                      QStringLiteral("Delete specified source record"), 420);
+    connect(m_sbDeleteSourceLine, &QToolButton::clicked, this, [this] {
+        if (engine.deleteSourceRecord)
+            engine.deleteSourceRecord();
+    });
+    row->addWidget(m_sbDeleteSourceLine);
+    row->addWidget(new QLabel(QStringLiteral("Source record :")));
+    m_sourceRecordNumber = new QLabel;
+    m_sourceRecordNumber->setObjectName(QStringLiteral("lbSourceRecordNumber"));
+    m_sourceRecordNumber->setMinimumWidth(40);
+    row->addWidget(m_sourceRecordNumber);
+    m_edSourceRecord = new QLineEdit;
+    m_edSourceRecord->setObjectName(QStringLiteral("edSourceRecord"));
+    m_edSourceRecord->setReadOnly(true);
+    setHelpContext(m_edSourceRecord, 470);
+    row->addWidget(m_edSourceRecord, 1);
+    const char* const names[] = {"sbSourceFirst", "sbSourcePrevious", "sbSourceNext",
+                                 "sbSourceLast"};
+    const QStyle::StandardPixmap icons[] = {
+        QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward,
+        QStyle::SP_MediaSkipForward};
+    for (int i = 0; i < 4; ++i) {
+        m_sourceRecordButtons[i] =
+            toolButton(QLatin1String(names[i]), icons[i], QString(), 270 + 10 * i);
+        connect(m_sourceRecordButtons[i], &QToolButton::clicked, this,
+                [this, i] { m_recordButtons[i]->click(); });
+        row->addWidget(m_sourceRecordButtons[i]);
+    }
+    layout->addLayout(row);
+    m_reSource = lineView(QStringLiteral("reSource"));
+    setHelpContext(m_reSource, 480);
+    m_reSource->viewport()->installEventFilter(this);
+    layout->addWidget(m_reSource, 1);
+    return tab;
+}
+
+QWidget* TForm1::buildOutputTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabOutput"));
+    m_reOutput = lineView(QStringLiteral("reOutput"));
+    setHelpContext(m_reOutput, 500);
+    (new QVBoxLayout(tab))->addWidget(m_reOutput);
+    return tab;
+}
+
+void TForm1::setSource(TMapperSource* source)
+{
+    m_source = source;
+    QStringList lines;
+    for (int n = 1; source && n <= source->recordCount(); ++n)
+        lines << source->recordLine(n);
+    setSourceLines(lines);
+    m_lvSource->clear();
+    m_currentRecord = 0;
+    if (!lines.isEmpty())
+        SetCurrentRecord(1);
+    else
+        ShowSourceRecord(0);
+    UpdateCommands();
+}
+
+void TForm1::setSourceLines(const QStringList& lines)
+{
+    m_reSource->setPlainText(lines.join(QLatin1Char('\n')));
+    m_pages->setTabVisible(m_pages->indexOf(m_tabSource), !lines.isEmpty());
+    m_pnRecords->setText(lines.isEmpty() ? QString() : QString::number(lines.size()));
+    m_pnRecords->setToolTip(lines.isEmpty() ? QString() : QStringLiteral("Total source records"));
+}
+
+void TForm1::setOutputLines(const QStringList& lines)
+{
+    m_reOutput->setPlainText(lines.join(QLatin1Char('\n')));
+    m_pages->setTabVisible(m_pages->indexOf(m_tabOutput), !lines.isEmpty());
+}
+
+void TForm1::SetModified(bool modified)
+{
+    m_modified = modified;
+    const bool bothLists =
+        m_lvSource->topLevelItemCount() > 0 && m_lvDestination->topLevelItemCount() > 0;
+    m_sbSaveMap->setEnabled(modified && bothLists && engine.saveMapping);
+    m_sbSaveMap->setToolTip(m_sbSaveMap->isEnabled() ? QStringLiteral("Save the current mapping")
+                                                     : QString());
+    if (!bothLists)
+        SetMappingCaption(QString());
+    UpdateCommands();
+}
+
+void TForm1::SetMappingCaption(const QString& name)
+{
+    m_mappingName = name;
+    setWindowTitle(name.isEmpty()
+                       ? applicationTitle()
+                       : applicationTitle() + QStringLiteral(" (") + name + QLatin1Char(')'));
+}
+
+void TForm1::SetExecuting(bool executing)
+{
+    m_executing = executing;
+}
+
+DecimalMode TForm1::decimalMode() const
+{
+    return m_decimalImplied->isChecked() ? DecimalMode::Implied : DecimalMode::Normal;
+}
+
+void TForm1::LoadSchema()
+{
+    m_destination.clear();
+    for (const QString& entry : BuildSchemaFields(m_coForm->currentIndex()))
+        m_destination.push_back({.caption = entry.mid(1), .code = entry.at(0)});
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
+    SetModified(true);
+}
+
+void TForm1::setDestinationRows(std::vector<TDestinationRow> rows)
+{
+    m_destination = std::move(rows);
+    m_lvDestination->clear();
+    showDestinationRows();
+    UpdateCommands();
+}
+
+void TForm1::showDestinationRows()
+{
+    const bool rebuild = m_lvDestination->topLevelItemCount() != int(m_destination.size());
+    if (rebuild)
+        m_lvDestination->clear();
+    for (int i = 0; i < int(m_destination.size()); ++i) {
+        const TDestinationRow& row = m_destination[i];
+        QTreeWidgetItem* item =
+            rebuild ? new QTreeWidgetItem(m_lvDestination) : m_lvDestination->topLevelItem(i);
+        item->setText(0, row.caption);
+        item->setText(1, row.value);
+        item->setText(2, QString::number(row.sourceField));
+        item->setText(3, QString(row.code));
+    }
+}
+
+void TForm1::coFormChange()
+{
+    LoadSchema();
+}
+
+void TForm1::rgDecimalClick()
+{
+    SetModified(true);
+    if (!m_destination.empty() && m_currentRecord > 0)
+        ShowSourceRecord(m_currentRecord);
+}
+
+void TForm1::SetCurrentRecord(int n)
+{
+    m_currentRecord = n;
+    ShowSourceRecord(n);
+}
+
+void TForm1::ShowSourceRecord(int n)
+{
+    m_pnRecord->clear();
+    m_pnRecord->setToolTip(QString());
+    m_pnRecord->setCursor(Qt::ArrowCursor);
+    m_recordLabel->setCursor(Qt::ArrowCursor);
+    m_sourceRecordNumber->clear();
+    const int count = m_source ? m_source->recordCount() : 0;
+    if (n < 1 || count < n) {
+        UpdateNavigationButtons();
+        return;
+    }
+    const QStringList fields = m_source->recordFields(n);
+    m_lvSource->clear();
+    for (int i = 0; i < fields.size(); ++i)
+        new QTreeWidgetItem(m_lvSource, {QString::number(i + 1), fields[i]});
+    m_pnRecord->setText(QString::number(n));
+    m_pnRecord->setToolTip(QStringLiteral("Current source record"));
+    m_pnRecord->setCursor(Qt::PointingHandCursor);
+    m_recordLabel->setCursor(Qt::PointingHandCursor);
+    UpdateNavigationButtons();
+    for (TDestinationRow& row : m_destination) {
+        if (row.sourceField == 0)
+            continue;
+        row.value = row.sourceField <= fields.size()
+                        ? fields[row.sourceField - 1]
+                        : QStringLiteral("(") + QString::number(row.sourceField) +
+                              QStringLiteral(") NOT ALLOCATED?");
+    }
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
+    m_edSourceRecord->setText(m_source->recordLine(n));
+    m_sourceRecordNumber->setText(QString::number(n));
+    const QTextBlock block = m_reSource->document()->findBlockByNumber(n - 1);
+    if (block.isValid()) {
+        QTextCursor caret(block);
+        m_reSource->setTextCursor(caret);
+        m_reSource->ensureCursorVisible();
+    }
+    UpdateCommands();
+}
+
+void TForm1::UpdateNavigationButtons()
+{
+    const int count = m_source ? m_source->recordCount() : 0;
+    const bool back = m_currentRecord > 1 && count > 0;
+    const bool forward = m_currentRecord < count;
+    const std::array<bool, 4> enabled = {back, back, forward, forward};
+    const std::array<const char*, 4> hints = {"First record", "Previous record", "Next record",
+                                              "Last record"};
+    for (int i = 0; i < 4; ++i)
+        for (QToolButton* button : {m_recordButtons[i], m_sourceRecordButtons[i]}) {
+            button->setEnabled(enabled[i]);
+            button->setToolTip(count > 0 ? QLatin1String(hints[i]) : QString());
+        }
+    m_sbDeleteSourceLine->setEnabled(count > 0 && engine.deleteSourceRecord);
+}
+
+void TForm1::sbFirstClick()
+{
+    SetCurrentRecord(1);
+    SetModified(true);
+}
+
+void TForm1::sbPreviousClick()
+{
+    SetCurrentRecord(m_currentRecord - 1);
+    SetModified(true);
+}
+
+void TForm1::sbNextClick()
+{
+    SetCurrentRecord(m_currentRecord + 1);
+    SetModified(true);
+}
+
+void TForm1::sbLastClick()
+{
+    SetCurrentRecord(m_source ? m_source->recordCount() : 0);
+    SetModified(true);
+}
+
+void TForm1::GoToRecord()
+{
+    const int count = m_source ? m_source->recordCount() : 0;
+    if (count <= 1)
+        return;
+    QString value = QString::number(m_currentRecord);
+    if (!prompter().input(
+            {.caption = QStringLiteral("Go to ..."), .label = QStringLiteral("Record number")},
+            value))
+        return;
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok);
+    if (!ok || n < 1)
+        showError(QStringLiteral("Value is not acceptable"));
+    else if (n > count)
+        showError(QStringLiteral("Exceeds end of file"));
+    else
+        SetCurrentRecord(n);
+}
+
+void TForm1::LocateSource()
+{
+    TTopMostOpenDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Locate your source file, then click \"Open\""));
+    dialog.setNameFilters({QStringLiteral("Excel (*.CSV), Text (*.TXT) (*.CSV *.csv *.TXT *.txt)"),
+                           QStringLiteral("All Files (*)")});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(m_sourceStartFolder);
+    WidenFileDialogColumns(dialog);
+    if (!dialog.execute() || dialog.selectedFiles().isEmpty())
+        return;
+    m_edSourceFile->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+    // The engine reloads the newly named file when asked; until then nothing of the old shows.
+    setSource(nullptr);
+    if (!m_sourceHintShown) {
+        m_sourceHintShown = true;
+        Prompt prompt;
+        prompt.kind = PromptKind::Information;
+        prompt.caption = QStringLiteral("Source has been selected");
+        prompt.text =
+            QStringLiteral("To open the selected source file, click the \"open button\" above.");
+        prompt.buttons = {IDOK};
+        prompt.icon = PromptIcon::Information;
+        prompter().show(prompt);
+    }
+    if (m_sbOpenSource->isVisible())
+        QCursor::setPos(m_sbOpenSource->mapToGlobal(m_sbOpenSource->rect().center()));
+    SetModified(true);
+}
+
+void TForm1::updateSourceFileControls()
+{
+    const QString path = m_edSourceFile->text().trimmed();
+    m_sbOpenSource->setEnabled(!path.isEmpty() && engine.openSource);
+    m_sbOpenSource->setToolTip(m_sbOpenSource->isEnabled()
+                                   ? QStringLiteral("Click here to open the selected source file")
+                                   : QString());
+    m_edSourceFile->setToolTip(path.isEmpty() ? BlankSourceHint : path);
+}
+
+void TForm1::UpdateCommands()
+{
+    const bool bothLists =
+        m_lvSource->topLevelItemCount() > 0 && m_lvDestination->topLevelItemCount() > 0;
+    m_sbOpenMap->setEnabled(bool(engine.openMapping));
+    m_bExecute->setEnabled(bothLists && engine.execute);
+    m_bSaveOutput->setEnabled(!m_reOutput->document()->isEmpty() && engine.saveOutput);
+    // Help topics are not shipped yet; the controls carry their context numbers for them.
+    m_bHelp->setEnabled(false);
+    updateSourceFileControls();
+    UpdateNavigationButtons();
+    UpdateToolsMenu();
+}
+
+void TForm1::UpdateToolsMenu()
+{
+    const bool bothLists =
+        m_lvSource->topLevelItemCount() > 0 && m_lvDestination->topLevelItemCount() > 0;
+    m_mapByName->setEnabled(m_headerRead->isChecked() && bothLists && engine.mapByName);
+    m_resetMapping->setEnabled(bothLists && engine.resetMapping);
+    const int delimiter = m_cbDelimiter->currentIndex();
+    const int layout = m_coForm->currentIndex();
+    if (delimiter < 0)
+        m_createHeader->setText(QStringLiteral("Cannot Create Header File (Delimiter Required)"));
+    else if (layout < 0)
+        m_createHeader->setText(QStringLiteral("Cannot Create Header File (Tax Form Required)"));
+    else
+        m_createHeader->setText(
+            QStringLiteral("&Create ") + QLatin1String(DelimiterNames[delimiter]) +
+            QStringLiteral(" Delimited Header File for ") + ImportLayoutName(layout));
+    m_createHeader->setEnabled(delimiter >= 0 && layout >= 0 && engine.createHeader);
+}
+
+void TForm1::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        FirstShow();
+    }
+}
+
+void TForm1::FirstShow()
+{
+    setMinimumSize(QSize(673, 411).boundedTo(size()).expandedTo(minimumSizeHint()));
+    try {
+        MapperSettings::RecordMapperPath(QCoreApplication::applicationFilePath());
+    } catch (const std::exception&) {
+        // A registry that cannot be written leaves the main program asking where the mapper is.
+    }
+    const MapperSettings::LastSession last = MapperSettings::ReadLastSession();
+    if (!last.sourcePath.isEmpty() && QFileInfo(last.sourcePath).isDir())
+        m_sourceStartFolder = last.sourcePath;
+    const QString lastMapping = last.lastMapping.trimmed();
+    if (lastMapping.isEmpty())
+        return;
+    if (engine.openMapping) {
+        try {
+            engine.openMapping(lastMapping);
+        } catch (...) {
+            // The last mapping is a convenience; its faults stay silent at start.
+        }
+    } else {
+        // Kept, so that closing without the engine does not forget it.
+        m_mappingPath = lastMapping;
+    }
+}
+
+bool TForm1::closeQuery()
+{
+    if (m_executing)
+        return false;
+    if (!m_sbSaveMap->isEnabled())
+        return true;
+    Prompt prompt;
+    prompt.kind = PromptKind::Confirmation;
+    prompt.caption = promptKindCaption(PromptKind::Confirmation);
+    prompt.text = QStringLiteral("Do you want to save the current mapping?");
+    prompt.buttons = {IDYES, IDNO, IDCANCEL};
+    prompt.icon = PromptIcon::Question;
+    const int answer = prompter().show(prompt);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES && engine.saveMapping)
+        engine.saveMapping();
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
+    try {
+        MapperSettings::WriteLastSession(m_mappingPath, m_edSourceFile->text());
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+    }
+    event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* list = qobject_cast<QTreeWidget*>(watched);
+    if (list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (auto* panel = qobject_cast<QFrame*>(list->parentWidget()))
+            panel->setForegroundRole(event->type() == QEvent::FocusIn ? QPalette::Highlight
+                                                                      : QPalette::Button);
+    } else if (list && event->type() == QEvent::Resize) {
+        resizeListColumns();
+    } else if ((watched == m_pnRecord || watched == m_recordLabel) &&
+               event->type() == QEvent::MouseButtonRelease) {
+        GoToRecord();
+        return true;
+    } else if (m_reSource && watched == m_reSource->viewport() &&
+               event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int line = m_reSource->cursorForPosition(mouse->position().toPoint()).blockNumber();
+        if (m_source && line + 1 <= m_source->recordCount())
+            SetCurrentRecord(line + 1);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::resizeListColumns()
+{
+    const int sourceWidth = m_lvSource->width() - m_lvSource->columnWidth(0) - 25;
+    m_lvSource->setColumnWidth(1, std::max(40, sourceWidth));
+    const int shared = (m_lvDestination->width() - m_lvDestination->columnWidth(2) -
+                        m_lvDestination->columnWidth(3) - 25) /
+                       2;
+    m_lvDestination->setColumnWidth(0, std::max(40, shared));
+    m_lvDestination->setColumnWidth(1, std::max(40, shared));
+}

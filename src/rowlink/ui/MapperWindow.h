@@ -1,0 +1,175 @@
+#pragma once
+
+#include "MapperFolders.h"
+#include "importfile/ValueNormalization.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class TMapperSource;
+
+// The import mapper's main window: the layout chosen, the source and its records, the mapping
+// and Execute. The source, the mapping files and Execute belong to the mapper's engine; their
+// commands stay disabled until it is connected.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static QString applicationTitle();
+
+    // programFolder holds the mapper's folders; the registry values are read at first show.
+    explicit TForm1(const QString& programFolder, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The held source the record browser shows; nullptr for none. Not owned.
+    void setSource(TMapperSource* source);
+    TMapperSource* source() const { return m_source; }
+
+    void SetModified(bool modified);
+    bool modified() const { return m_modified; }
+    void SetMappingCaption(const QString& name);
+    QString mappingName() const { return m_mappingName; }
+    void SetExecuting(bool executing);
+    bool executing() const { return m_executing; }
+
+    // The destination list rebuilt for the chosen layout, all rows unmapped.
+    void LoadSchema();
+    const std::vector<TDestinationRow>& destinationRows() const { return m_destination; }
+    // The rows of a mapping the engine built or opened, shown as they are.
+    void setDestinationRows(std::vector<TDestinationRow> rows);
+    DecimalMode decimalMode() const;
+
+    void SetCurrentRecord(int n);
+    void ShowSourceRecord(int n);
+    void UpdateNavigationButtons();
+    int currentRecord() const { return m_currentRecord; }
+
+    // Brings the window to the front, restored when minimised (a second start asks for it).
+    void BringToFront();
+
+    const MapperFolders& folders() const { return m_folders; }
+    // Where the source dialog starts: the folder of the last source when it still exists.
+    QString sourceStartFolder() const { return m_sourceStartFolder; }
+    QString mappingPath() const { return m_mappingPath; }
+    void setMappingPath(const QString& path) { m_mappingPath = path; }
+
+    // The Tools menu's items, enabled by the rules of its drop-down.
+    QMenu* toolsMenu() const { return m_toolsMenu; }
+    void UpdateToolsMenu();
+
+    // The commands that need the mapper's engine. An empty one leaves its control disabled;
+    // the engine fills them in when it is connected.
+    struct EngineCommands
+    {
+        std::function<void(const QString& path)> openMapping; // also the last one at first show
+        std::function<void()> saveMapping;                    // also the close question's Yes
+        std::function<void(bool fromOpenButton)> openSource;  // detects the delimiter when true
+        std::function<void()> saveSource;
+        std::function<void()> deleteSourceRecord;
+        std::function<void()> mapByName;
+        std::function<void()> resetMapping;
+        std::function<void()> createHeader;
+        std::function<void()> execute;
+        std::function<void()> saveOutput;
+    };
+    EngineCommands engine;
+    // Enables the controls of the engine's commands by their rules; call after filling engine.
+    void UpdateCommands();
+
+    // Commands of the window's controls, also called by the tests.
+    void coFormChange();
+    void rgDecimalClick();
+    void LocateSource();
+    void GoToRecord();
+    void sbFirstClick();
+    void sbPreviousClick();
+    void sbNextClick();
+    void sbLastClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildTopRow();
+    QWidget* buildLists();
+    QWidget* buildBottomBar();
+    QWidget* buildSourceTab();
+    QWidget* buildOutputTab();
+    void FirstShow();
+    void updateSourceFileControls();
+    void showDestinationRows();
+    void setSourceLines(const QStringList& lines);
+    void setOutputLines(const QStringList& lines);
+    void resizeListColumns();
+    bool closeQuery();
+
+    MapperFolders m_folders;
+    QString m_programFolder;
+    QString m_sourceStartFolder;
+    TMapperSource* m_source = nullptr;
+    std::vector<TDestinationRow> m_destination;
+
+    int m_currentRecord = 0;
+    QString m_mappingName;
+    bool m_modified = false;
+    bool m_executing = false;
+    QString m_mappingPath;
+    bool m_firstShowDone = false;
+    bool m_sourceHintShown = false;
+
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_tabSource = nullptr;
+    QWidget* m_tabOutput = nullptr;
+    QComboBox* m_coForm = nullptr;
+    QToolButton* m_sbOpenMap = nullptr;
+    QToolButton* m_sbSaveMap = nullptr;
+    QGroupBox* m_gbSource = nullptr;
+    QLineEdit* m_edSourceFile = nullptr;
+    QAction* m_locateSource = nullptr;
+    QAction* m_saveSource = nullptr;
+    QToolButton* m_sbOpenSource = nullptr;
+    QRadioButton* m_decimalNormal = nullptr;
+    QRadioButton* m_decimalImplied = nullptr;
+    QComboBox* m_cbDelimiter = nullptr;
+    QRadioButton* m_headerRead = nullptr;
+    QRadioButton* m_headerSkip = nullptr;
+    QTreeWidget* m_lvSource = nullptr;
+    QTreeWidget* m_lvDestination = nullptr;
+    QLabel* m_recordLabel = nullptr;
+    QLabel* m_pnRecord = nullptr;
+    QLabel* m_pnRecords = nullptr;
+    std::array<QToolButton*, 4> m_recordButtons{};       // first, previous, next, last
+    std::array<QToolButton*, 4> m_sourceRecordButtons{}; // their twins on the Source tab
+    QPushButton* m_bTools = nullptr;
+    QMenu* m_toolsMenu = nullptr;
+    QAction* m_mapByName = nullptr;
+    QAction* m_resetMapping = nullptr;
+    QAction* m_createHeader = nullptr;
+    QPushButton* m_bExecute = nullptr;
+    QPushButton* m_bSaveOutput = nullptr;
+    QPushButton* m_bHelp = nullptr;
+    QPushButton* m_bClose = nullptr;
+    QToolButton* m_sbDeleteSourceLine = nullptr;
+    QLabel* m_sourceRecordNumber = nullptr;
+    QLineEdit* m_edSourceRecord = nullptr;
+    QPlainTextEdit* m_reSource = nullptr;
+    QPlainTextEdit* m_reOutput = nullptr;
+};

@@ -80,12 +80,6 @@ bool isClientIdCharacter(QChar ch)
            (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'));
 }
 
-// The employer kinds the import takes: Regular 944 ("F") is the editor's only.
-bool isEmployerKind(QChar ch)
-{
-    return QStringLiteral("AHMQRX").contains(ch);
-}
-
 void setZip(Table& client, const char* zipField, const char* extField, const QString& zip)
 {
     if (zip.size() > 4)
@@ -119,13 +113,11 @@ void TClientImport::checkLine(const QStringList& fields, int line) const
     if (!ReadImportTinType(field(fields, fTinType), tinType))
         refuse(FormatText(LoadStr(UnknownTinTypeText), {field(fields, fTinType)}), line);
     const QString tin = field(fields, fTin);
-    const bool tinFits =
-        tinType == QLatin1String("N/A") ? tin.isEmpty() : tin.size() == 9 && IsImportTin(tin);
-    if (!tinFits)
+    if (!IsImportTinPair(tinType, tin))
         refuse(FormatText(LoadStr(TinTypeMismatchText), {tinType, tin}), line);
 
     const QString kind = field(fields, fEmployerKind);
-    if (!kind.isEmpty() && !isEmployerKind(kind.at(0).toUpper()))
+    if (!IsImportEmployerType(kind))
         refuse(QStringLiteral("Unknown employer type \"") + kind + QLatin1Char('"'), line);
 }
 

@@ -204,7 +204,7 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
     const QString tin = fields.at(m_tinColumn);
     if (!ReadImportTinType(typeText, type))
         refuse(FormatText(LoadStr(UnknownTinTypeText), {typeText}), line);
-    if (!IsImportTin(tin) || (type == QLatin1String("N/A")) != tin.isEmpty())
+    if (!IsImportTinPair(type, tin))
         refuse(FormatText(LoadStr(TinMismatchText), {typeText, tin}), line);
 
     const int front = int(m_front.size());

@@ -76,3 +76,13 @@ bool IsImportTin(const QString& value)
     static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
     return value.isEmpty() || nineDigits.match(value).hasMatch();
 }
+
+bool IsImportEmployerType(const QString& value)
+{
+    return value.isEmpty() || QStringLiteral("AHMQRX").contains(value.at(0).toUpper());
+}
+
+bool IsImportTinPair(const QString& tinType, const QString& tin)
+{
+    return IsImportTin(tin) && (tinType == QLatin1String("N/A")) == tin.isEmpty();
+}

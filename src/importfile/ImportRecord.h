@@ -31,3 +31,9 @@ void SplitImportLine(const QString& line, int lineNumber, int layout, const QStr
 bool ReadImportTinType(const QString& value, QString& tinType);
 // A TIN read from the file is empty or nine digits; anything else is refused with its line.
 bool IsImportTin(const QString& value);
+// What the client import takes of a type of employer: empty, or a value whose first letter in
+// upper case is one of A H M Q R X (Regular 944, "F", is set in the client editor only).
+bool IsImportEmployerType(const QString& value);
+// A TIN type read by ReadImportTinType and the TIN of the same line go together: "N/A" with an
+// empty TIN, "SSN" and "EIN" with nine digits.
+bool IsImportTinPair(const QString& tinType, const QString& tin);

@@ -143,6 +143,20 @@ TEST(ImportRecord, TinTypesAndTinsAsTheReadersTakeThem)
     };
     for (const TinCase& c : tins)
         EXPECT_EQ(c.accepted, IsImportTin(QString::fromLatin1(c.value))) << c.value;
+
+    // N/A goes with an empty TIN only, SSN and EIN with nine digits.
+    struct PairCase
+    {
+        const char* tinType;
+        const char* tin;
+        bool accepted;
+    };
+    const PairCase pairs[] = {
+        {"N/A", "", true},  {"N/A", "123456789", false}, {"SSN", "123456789", true},
+        {"EIN", "", false}, {"EIN", "12345678X", false}, {"SSN", "12345678", false},
+    };
+    for (const PairCase& c : pairs)
+        EXPECT_EQ(c.accepted, IsImportTinPair(c.tinType, c.tin)) << c.tinType << " " << c.tin;
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "SourceText.h"
+
+#include <QString>
+#include <QStringList>
+
+// The user's source file as the mapper holds it: one record per line, numbered from 1, without
+// the file's first line when the header is skipped. The records may be edited and deleted and
+// the result saved back.
+class TSourceFile
+{
+public:
+    // Reads the file (8-bit text; UTF-8 when it begins with its byte-order mark). A file that
+    // cannot be read, or that holds a line longer than MaxSourceLineLength, is refused: error
+    // says why, and the records held before stay. Clears the modified state.
+    bool load(const QString& path, HeaderMode header, QString* error = nullptr);
+    // Holds the given lines as records (a source made in memory); not modified.
+    void setLines(const QStringList& lines);
+    void clear();
+
+    int recordCount() const { return int(m_lines.size()); }
+    const QStringList& lines() const { return m_lines; }
+    // Record n (1-based); empty outside 1..recordCount().
+    QString line(int n) const;
+    // The line of record n split with the delimiter (no merges applied).
+    QStringList fields(int n, SourceDelimiter delimiter) const;
+    // The first held line, for delimiter detection.
+    QString firstLine() const { return line(1); }
+
+    // Sets source field `field` (1-based) of record n to value and rebuilds the line with the
+    // delimiter. False, and nothing changes, when the record or field does not exist or the
+    // trimmed value equals the trimmed old one.
+    bool setFieldValue(int n, int field, const QString& value, SourceDelimiter delimiter);
+    // Removes record n; false when there is none.
+    bool deleteRecord(int n);
+
+    // Writes the held records, each ended by CR LF, through a temporary file in the target's
+    // folder renamed into place; the modified state clears only when that succeeded.
+    bool save(const QString& path, QString* error = nullptr);
+    // Whether the held records differ from the file (an edit or a deletion since loading).
+    bool isModified() const { return m_modified; }
+
+private:
+    QStringList m_lines;
+    bool m_utf8 = false;
+    bool m_modified = false;
+};

@@ -1,0 +1,284 @@
+// What the mapper writes, the main program's readers take: a mapped source run through the
+// engine and read back by the 1099-MISC text import and the client import.
+#include "rowlink/Mapping.h"
+#include "rowlink/MappingRun.h"
+#include "rowlink/SourceFile.h"
+
+#include "core/FormTypeTable.h"
+#include "core/Money.h"
+#include "datastore/ClientExport.h"
+#include "datastore/ClientImport.h"
+#include "datastore/tables/ClientStateIdTable.h"
+#include "datastore/tables/ClientTable.h"
+#include "datastore/tables/TableCatalog.h"
+#include "db/Database.h"
+#include "db/Table.h"
+#include "forms/FormDescriptor.h"
+#include "forms/ReturnRules.h"
+#include "forms/ReturnTextImport.h"
+#include "importfile/ImportSchemaTable.h"
+#include "support/TestEnvironment.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+constexpr int miscLayout = 14;
+
+// The output as the readers get it: the file the mapper saves.
+QByteArray savedOutput(const TestEnvironment& env, const QStringList& lines)
+{
+    const QString path = env.path("output.TXT");
+    EXPECT_TRUE(WriteOutputFile(path, lines));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+class MapperOutputImportTest : public QyTest
+{
+};
+
+} // namespace
+
+TEST_F(MapperOutputImportTest, A1099MiscMappingIsTakenByTheEntryWindowsImport)
+{
+    const QStringList sourceLines = {
+        "name line 1,Street address line 1,City,State,Zip code,TIN Type,Taxpayer id,Rents,"
+        "Federal income tax withheld,Direct sales indicator,2nd TIN indicator,Reporting State 1,"
+        "State 1 income,Client ID,Account number",
+        "\"SMITH, \"\"JO\"\"\",1 ELM ST,AKRON,OH,443011234,,12-3456789,\"$1,500.00\",25,yes,0,OH,"
+        "1500,c1,A-1",
+        "BROWN,2 OAK ST,KENT,OH,44240,2,123-45-6789,100 50,0,N,TRUE,,0,C1,",
+        "",
+        "NOBODY,3 PINE,RAVENNA,OH,44266,SSN,,0,0,,,,,C1,",
+    };
+    TSourceFile source;
+    source.setLines(sourceLines);
+
+    // Mapped by name from the header, then run with the header skipped.
+    TMapping mapping;
+    mapping.delimiter = DetectDelimiter(source.firstLine(), SourceDelimiter::None);
+    mapping.loadSchema(miscLayout);
+    EXPECT_EQ(mapping.mapByName(source.fields(1, mapping.delimiter)), 15);
+    mapping.header = HeaderMode::Skip;
+    source.deleteRecord(1);
+    // The client id is upper-cased by the reader; a constant fills the name control.
+    mapping.setConstant(12, "smit");
+    const TRunResult run = RunMapping(mapping, source);
+    ASSERT_EQ(run.outcome, RunOutcome::Written) << run.message;
+    ASSERT_EQ(run.lines.size(), 3);
+
+    const TFormDescriptor& form = *FormDescriptorOf(ftMISC);
+    Database db;
+    db.openInMemory();
+    db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
+    Table table(db, form.tableCode + QStringLiteral("C1"));
+    table.open();
+    QByteArray bytes = savedOutput(env, run.lines);
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TReturnTextImport reader(form);
+    TReturnRules rules(form);
+    ASSERT_NO_THROW({
+        const TTextImportScan scan = reader.scan(file, "C1");
+        EXPECT_EQ(scan.lines, 3);
+        EXPECT_EQ(scan.clientLines, 3);
+    });
+    file.seek(0);
+    TTextImportOptions options;
+    options.clientId = "C1";
+    options.isCfspState = [](const QString& code) { return code == "OH"; };
+    options.newReturn = [&](Table& row) { rules.insertDefaults(row, "C1", {}, false); };
+    EXPECT_EQ(reader.import(file, table, options), 3);
+
+    struct Expected
+    {
+        const char* name1;
+        const char* zip;
+        const char* zipExt;
+        const char* tinType;
+        const char* tin;
+        qint64 rentsCents;
+        qint64 federalCents;
+        bool directSales;
+        bool secondTin;
+        const char* state1;
+        const char* account;
+    };
+    const Expected expected[] = {
+        {"SMITH, \"JO\"", "44301", "1234", "EIN", "123456789", 150000, 2500, true, false, "OH",
+         "A-1"},
+        {"BROWN", "44240", "", "SSN", "123456789", 15000, 0, false, true, "", ""},
+        {"NOBODY", "44266", "", "N/A", "", 0, 0, false, false, "", ""},
+    };
+    table.first();
+    for (const Expected& e : expected) {
+        ASSERT_FALSE(table.eof());
+        const auto text = [&](const char* field) { return table.fieldByName(field).asString(); };
+        EXPECT_EQ(text("Name1"), e.name1);
+        EXPECT_EQ(text("Zip"), e.zip) << e.name1;
+        EXPECT_EQ(text("ZipExt"), e.zipExt) << e.name1;
+        EXPECT_EQ(text("TINType"), e.tinType) << e.name1;
+        EXPECT_EQ(text("TIN"), e.tin) << e.name1;
+        EXPECT_EQ(text("NameControl"), "SMIT") << e.name1;
+        EXPECT_EQ(table.fieldByName("Rents").asMoney(), Money::fromCents(e.rentsCents)) << e.name1;
+        EXPECT_EQ(table.fieldByName("Federal").asMoney(), Money::fromCents(e.federalCents))
+            << e.name1;
+        EXPECT_EQ(table.fieldByName("DirectSalesIndicator").asBool(), e.directSales) << e.name1;
+        EXPECT_EQ(table.fieldByName("SecondTINNotice").asBool(), e.secondTin) << e.name1;
+        EXPECT_EQ(text("State1"), e.state1) << e.name1;
+        EXPECT_EQ(text("Account"), e.account) << e.name1;
+        table.next();
+    }
+    EXPECT_TRUE(table.eof());
+    table.cancel();
+}
+
+TEST_F(MapperOutputImportTest, AClientExportMappedToTheClientLayoutComesBack)
+{
+    Database from;
+    from.openInMemory();
+    from.createTable(Client_f::DefineTable());
+    Table clients(from, "Client");
+    clients.setIndexName("CLIENT");
+    clients.open();
+    // The client fields the export writes, with the layout field each feeds (1-based).
+    const std::pair<const char*, int> exported[] = {
+        {"Id", 1},
+        {"Name1", 2},
+        {"Name2", 3},
+        {"Street1", 4},
+        {"City", 6},
+        {"State", 7},
+        {"Zip", 8},
+        {"ZipExt", 0},
+        {"CorporateName1", 9},
+        {"CorporateApplies", 16},
+        {"FinalReturn", 18},
+        {"NameControl", 19},
+        {"TINType", 20},
+        {"TIN", 21},
+        {"W2TypeOfEmployer", 22},
+        {"Telephone", 24},
+        {"Contact", 25},
+        {"EMail", 27},
+    };
+    struct Client
+    {
+        const char* id;
+        const char* name1;
+        const char* zipExt;
+        bool corporate;
+        const char* tinType;
+        const char* tin;
+        const char* employer;
+    };
+    const Client stored[] = {
+        {"A1", "ACME \"TOOLS\", INC.", "1234", true, "EIN", "361234567", "M"},
+        {"B2", "SMITH JO", "", false, "SSN", "123456789", ""},
+        {"C3", "NO TIN", "", false, "N/A", "", "X"},
+    };
+    for (const Client& c : stored) {
+        clients.insert();
+        clients.fieldByName("Id").setAsString(c.id);
+        clients.fieldByName("Name1").setAsString(c.name1);
+        clients.fieldByName("Name2").setAsString("DBA");
+        clients.fieldByName("Street1").setAsString("12 ELM ST, SUITE 4");
+        clients.fieldByName("City").setAsString("SPRINGFIELD");
+        clients.fieldByName("State").setAsString("IL");
+        clients.fieldByName("Zip").setAsString("62701");
+        clients.fieldByName("ZipExt").setAsString(c.zipExt);
+        clients.fieldByName("CorporateName1").setAsString("HOLDINGS");
+        clients.fieldByName("CorporateApplies").setAsBool(c.corporate);
+        clients.fieldByName("FinalReturn").setAsBool(!c.corporate);
+        clients.fieldByName("NameControl").setAsString("ACME");
+        clients.fieldByName("TINType").setAsString(c.tinType);
+        clients.fieldByName("TIN").setAsString(c.tin);
+        clients.fieldByName("W2TypeOfEmployer").setAsString(c.employer);
+        clients.fieldByName("Telephone").setAsString("217-555-0100");
+        clients.fieldByName("Contact").setAsString("PAT O'NEIL");
+        clients.fieldByName("EMail").setAsString("pay@acme.example");
+        clients.post();
+    }
+    QStringList names;
+    for (const auto& [name, layoutField] : exported)
+        names << name;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_EQ(ExportClients(out, clients, names, true), 3);
+
+    // The export as a source: header skipped, mapped by hand, the ZIP extension merged into the
+    // ZIP.
+    const QString exportPath = env.path("clients.csv");
+    {
+        QFile file(exportPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(out.data());
+    }
+    TSourceFile source;
+    ASSERT_TRUE(source.load(exportPath, HeaderMode::Skip));
+    TMapping mapping;
+    mapping.sourcePath = exportPath;
+    mapping.header = HeaderMode::Skip;
+    mapping.delimiter = SourceDelimiter::Comma;
+    mapping.loadSchema(ImportLayoutClients);
+    ASSERT_EQ(mapping.fieldCount(), 129);
+    for (int column = 0; column < int(std::size(exported)); ++column) {
+        if (exported[column].second != 0) {
+            EXPECT_EQ(mapping.mapField(exported[column].second - 1, column + 1), "");
+        }
+    }
+    EXPECT_EQ(mapping.toggleMerge(8, 7), "");
+    // Saved and reopened on the way, as a user would.
+    const QString mapPath = env.path("clients.MAP");
+    ASSERT_TRUE(WriteMappingFile(mapPath, mapping.toFileData()));
+    TMappingFileData data;
+    ASSERT_TRUE(ReadMappingFile(mapPath, data));
+    TMapping reopened;
+    ASSERT_EQ(reopened.applyFileData(data), "");
+    const TRunResult run = RunMapping(reopened, source);
+    ASSERT_EQ(run.outcome, RunOutcome::Written) << run.message;
+    ASSERT_EQ(run.lines.size(), 3);
+
+    Database to;
+    to.openInMemory();
+    to.createTable(Client_f::DefineTable());
+    to.createTable(Csid_f::DefineTable());
+    QByteArray bytes = savedOutput(env, run.lines);
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TClientImport reader(env.path("output.TXT"));
+    ASSERT_EQ(reader.scan(file), 3);
+    file.seek(0);
+    Table client(to, "Client");
+    Table csid(to, "CSID");
+    client.open();
+    csid.open();
+    QStringList log;
+    to.startTransaction();
+    EXPECT_EQ(reader.write(file, client, csid, log).imported, 3);
+    to.commit();
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n');
+
+    Table back(to, "Client");
+    back.setIndexName("CLIENT");
+    back.open();
+    clients.first();
+    for (back.first(); !back.eof(); back.next(), clients.next()) {
+        ASSERT_FALSE(clients.eof());
+        const QString id = clients.fieldByName("Id").asString();
+        for (const auto& [name, layoutField] : exported) {
+            const Field& a = clients.fieldByName(name);
+            const Field& b = back.fieldByName(name);
+            const QString employer = clients.fieldByName("W2TypeOfEmployer").asString();
+            // A blank type of employer is written as R, the mapper's default.
+            if (QLatin1String(name) == QLatin1String("W2TypeOfEmployer") && employer.isEmpty())
+                EXPECT_EQ(b.asString(), "R") << id;
+            else
+                EXPECT_EQ(a.value(), b.value()) << id << name;
+        }
+    }
+    EXPECT_TRUE(clients.eof());
+}

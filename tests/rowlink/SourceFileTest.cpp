@@ -1,0 +1,103 @@
+#include "rowlink/SourceFile.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+namespace {
+
+class SourceFileTest : public QyTest
+{
+protected:
+    QString write(const QByteArray& bytes, const QString& name = "source.csv")
+    {
+        const QString path = env.path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(SourceFileTest, TheHeaderChoiceKeepsOrDropsTheFirstLine)
+{
+    const QString path = write("NAME,TIN\r\nA,1\n\r\nB,2\r\n");
+    TSourceFile source;
+    ASSERT_TRUE(source.load(path, HeaderMode::Read));
+    EXPECT_EQ(source.lines(), QStringList({"NAME,TIN", "A,1", "", "B,2"}));
+    ASSERT_TRUE(source.load(path, HeaderMode::Skip));
+    EXPECT_EQ(source.recordCount(), 3);
+    EXPECT_EQ(source.line(1), "A,1");
+    EXPECT_EQ(source.line(4), "");
+    EXPECT_FALSE(source.isModified());
+}
+
+TEST_F(SourceFileTest, ALineLongerThanTheSplitterTakesIsRefused)
+{
+    TSourceFile source;
+    source.setLines({"kept"});
+    const QString path = write("a,b\r\n" + QByteArray(MaxSourceLineLength + 1, 'x') + "\r\n");
+    QString error;
+    EXPECT_FALSE(source.load(path, HeaderMode::Read, &error));
+    EXPECT_TRUE(error.contains("Line 2")) << error;
+    EXPECT_TRUE(error.contains("at most 65535")) << error;
+    EXPECT_EQ(source.lines(), QStringList{"kept"});
+    // One character less is taken.
+    EXPECT_TRUE(
+        source.load(write(QByteArray(MaxSourceLineLength, 'x'), "ok.csv"), HeaderMode::Read));
+
+    EXPECT_FALSE(source.load(env.path("missing.csv"), HeaderMode::Read, &error));
+    EXPECT_TRUE(error.contains("missing.csv")) << error;
+}
+
+TEST_F(SourceFileTest, EditingAValueRebuildsTheLineWithItsDelimiter)
+{
+    TSourceFile source;
+    source.setLines({"\"SMITH, JOHN\",100,x"});
+    EXPECT_FALSE(source.setFieldValue(1, 2, " 100 ", SourceDelimiter::Comma));
+    EXPECT_FALSE(source.isModified());
+    EXPECT_FALSE(source.setFieldValue(1, 4, "7", SourceDelimiter::Comma));
+    ASSERT_TRUE(source.setFieldValue(1, 2, "250", SourceDelimiter::Comma));
+    EXPECT_EQ(source.line(1), "\"SMITH, JOHN\",250,x");
+    EXPECT_TRUE(source.isModified());
+}
+
+TEST_F(SourceFileTest, DeletedRecordsAreSavedWithCrLfAndTheSaveClearsTheChange)
+{
+    const QString path = write("HEAD\nA\nB\n");
+    TSourceFile source;
+    ASSERT_TRUE(source.load(path, HeaderMode::Skip));
+    ASSERT_TRUE(source.deleteRecord(1));
+    EXPECT_FALSE(source.deleteRecord(2));
+    EXPECT_TRUE(source.isModified());
+    ASSERT_TRUE(source.save(path));
+    EXPECT_FALSE(source.isModified());
+    // Saved without the skipped header.
+    EXPECT_EQ(read(path), "B\r\n");
+
+    ASSERT_TRUE(source.deleteRecord(1));
+    EXPECT_EQ(source.recordCount(), 0);
+    QString error;
+    EXPECT_FALSE(source.save(env.path("no/such/folder/x.csv"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(source.isModified());
+}
+
+TEST_F(SourceFileTest, AUtf8FileIsSavedAsUtf8)
+{
+    const QString path = write("\xEF\xBB\xBFJOS\xC3\x89,1\r\n");
+    TSourceFile source;
+    ASSERT_TRUE(source.load(path, HeaderMode::Read));
+    EXPECT_EQ(source.fields(1, SourceDelimiter::Comma),
+              QStringList({QString::fromUtf8("JOSÉ"), "1"}));
+    ASSERT_TRUE(source.setFieldValue(1, 2, "2", SourceDelimiter::Comma));
+    ASSERT_TRUE(source.save(path));
+    EXPECT_EQ(read(path), "\xEF\xBB\xBFJOS\xC3\x89,2\r\n");
+}

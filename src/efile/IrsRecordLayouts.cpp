@@ -191,8 +191,9 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftSA,
         .writerClass = "TMag1099SA",
-        .fields = {text(545, "DistributionCode", 2), flag(547, "Box5MSA"), flag(548, "Box5HSA"),
-                   flag(549, "Box5Archer")},
+        // The distribution code is one character; the import does not read 546.
+        .fields = {text(545, "DistributionCode", 2).readFirst(1), flag(547, "Box5MSA"),
+                   flag(548, "Box5HSA"), flag(549, "Box5Archer")},
         .stateLocalTax = true,
     });
     layouts.push_back({

@@ -3,8 +3,13 @@
 #include "IrsFileWriter.h"
 #include "IrsRecordLayouts.h"
 #include "core/TextFields.h"
+#include "db/Database.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "forms/CodeGrammar.h"
+#include "forms/DateFacts.h"
+#include "forms/FieldKinds.h"
+#include "forms/MarkGroup.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -29,22 +34,13 @@ QString trimmed(const QString& record, int from, int to)
     return TrimText(positions(record, from, to));
 }
 
-bool isDigits(const QString& text)
+// A date of the file, YYYYMMDD: its day, or an invalid date for a blank or the zero date of
+// older files (`blank` set) and for a text that is no date.
+QDate fileDate(const QString& trimmedText, bool& blank)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-// The certified date of the file, YYYYMMDD; an invalid one is null.
-QDate dateOf(const QString& text)
-{
-    if (text.size() != 8 || !isDigits(text))
-        return {};
-    return QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+    const QDate date = ReadFileDate(trimmedText);
+    blank = trimmedText.isEmpty() || (date.isValid() && IsNoDate(date));
+    return blank ? QDate() : date;
 }
 
 bool inPaymentYear(const QString& record)
@@ -78,23 +74,22 @@ bool isForeign(const QString& record)
 
 using Rule = TIrsImportPosition::Rule;
 
-// How the import reads an own position of the payee layout back; nothing for the joined fields
-// (they do not split again) and for the numbers the writer may leave blank (a coded number
-// outside its range, the shares when there are none), which a count would refuse.
+// How the import reads an own position of the payee layout back; nothing for the joined fields,
+// which do not split again. A text whose row has a grammar reads as a code of it.
 std::optional<Rule> ruleOf(const MagField& own, const TFormDescriptor& descriptor)
 {
+    const TFormField* row = descriptor.field(QString::fromLatin1(own.source));
+    const bool coded = row && row->grammar;
     switch (own.put) {
     case MagPut::Text:
     case MagPut::TextRight:
-        return Rule::Text;
-    case MagPut::Code: {
-        // A text code (a distribution code) reads back as text; a coded number (a percentage)
-        // is left as the writer may have left it blank.
-        const TFormField* row = descriptor.field(QString::fromLatin1(own.source));
-        if (!row || row->kind == TFormField::Kind::Text)
-            return Rule::Text;
-        break;
-    }
+        return coded ? Rule::Code : Rule::Text;
+    case MagPut::Code:
+        // A coded number (a percentage) goes to its number field; the writer leaves it blank
+        // where the file has no place for it.
+        if (row && row->kind != TFormField::Kind::Text)
+            return Rule::CodedNumber;
+        return coded ? Rule::Code : Rule::Text;
     case MagPut::Flag:
     case MagPut::FlagElse:
         return Rule::Flag;
@@ -102,9 +97,55 @@ std::optional<Rule> ruleOf(const MagField& own, const TFormDescriptor& descripto
         return Rule::Date;
     case MagPut::Count:
         return Rule::Count;
+    case MagPut::Decimal:
+        return Rule::Decimal;
     case MagPut::Joined:
     case MagPut::JoinedRaw:
-    case MagPut::Decimal:
+        break;
+    }
+    return std::nullopt;
+}
+
+// What the field's row says of a position read into it.
+void takeRowFacts(TIrsImportPosition& position, const TFormDescriptor& descriptor)
+{
+    const TFormField* row = descriptor.field(position.field);
+    position.caption = row && !row->caption.isEmpty() ? row->caption : position.field;
+    position.blankKept = row && row->date.fileBlankKept;
+    position.notNumberZero = row && row->irsNotNumberZero;
+}
+
+// Why the positions do not convert for the rule; none when they do. A code's grammar, a count's
+// range and the marks are the return's to check once it is filled.
+std::optional<QString> conversionRefusal(const TIrsImportPosition& position, const QString& value)
+{
+    const QString& name = position.caption;
+    switch (position.rule) {
+    case Rule::Count:
+    case Rule::CodedNumber: {
+        qint64 count = 0;
+        if ((position.rule == Rule::CodedNumber && value.isEmpty()) || ReadCount(value, count) ||
+            position.notNumberZero)
+            return std::nullopt;
+        return QStringLiteral("'%1' is not a valid integer value for %2").arg(value, name);
+    }
+    case Rule::Decimal: {
+        double number = 0;
+        if (value.isEmpty() || ReadDecimal(value, number))
+            return std::nullopt;
+        return QStringLiteral("'%1' is not a valid number for %2").arg(value, name);
+    }
+    case Rule::Date: {
+        bool blank = false;
+        if (fileDate(value, blank).isValid() || (blank && position.blankKept))
+            return std::nullopt;
+        return QStringLiteral("'%1' is not a valid date for %2").arg(value, name);
+    }
+    case Rule::Text:
+    case Rule::AsItStands:
+    case Rule::Flag:
+    case Rule::Amount:
+    case Rule::Code:
         break;
     }
     return std::nullopt;
@@ -144,6 +185,7 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
             continue;
         TIrsImportPosition p{.rule = *rule, .from = own.position};
         p.field = QString::fromLatin1(own.source);
+        takeRowFacts(p, descriptor);
         p.when = whenOf(p.field, TIrsReadWhen::Always);
         p.address = addressOf(own.when);
         const int width = own.readWidth > 0 ? own.readWidth : own.width;
@@ -164,6 +206,7 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
         positions.push_back(p);
         if (own.readRest) {
             p.field = QString::fromLatin1(own.readRest);
+            takeRowFacts(p, descriptor);
             p.from = own.position + width;
             p.to = own.position + own.width - 1;
             positions.push_back(p);
@@ -181,7 +224,8 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
                              .from = at,
                              .to = at + MagAmountWidth - 1,
                              .field = name,
-                             .when = whenOf(name, amountsWhen)});
+                             .when = whenOf(name, amountsWhen),
+                             .caption = name});
     }
 
     for (const TIrsAmount& amount : layout->amounts) {
@@ -193,7 +237,8 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
                              .from = at,
                              .to = at + MagAmountWidth - 1,
                              .field = amount.field,
-                             .when = whenOf(amount.field, amountsWhen)});
+                             .when = whenOf(amount.field, amountsWhen),
+                             .caption = amount.field});
     }
     return positions;
 }
@@ -278,23 +323,11 @@ void TReturnIrsImport::check(const QString& record, int number, bool includeAmou
 {
     const bool foreign = isForeign(record);
     for (const TIrsImportPosition& position : m_positions) {
-        // Only counts and dates can fail to convert; the other rules take any text.
-        if ((position.rule != Rule::Count && position.rule != Rule::Date) ||
-            !readNow(position, record, includeAmounts, foreign))
+        if (!readNow(position, record, includeAmounts, foreign))
             continue;
-        const QString value = trimmed(record, position.from, position.to);
-        const QString& field = position.field;
-        if (position.rule == Rule::Count) {
-            bool whole = false;
-            value.toInt(&whole);
-            if (!whole)
-                throw EIrsImportRefused(
-                    QStringLiteral("'%1' is not a valid integer value for %2").arg(value, field),
-                    number);
-        } else if (!value.isEmpty() && !dateOf(value).isValid()) {
-            throw EIrsImportRefused(
-                QStringLiteral("'%1' is not a valid date for %2").arg(value, field), number);
-        }
+        if (const std::optional<QString> refusal =
+                conversionRefusal(position, trimmed(record, position.from, position.to)))
+            throw EIrsImportRefused(*refusal, number);
     }
 }
 
@@ -320,7 +353,8 @@ void TReturnIrsImport::write(const QString& record, Table& row,
     text("Name2", trimmed(record, 288, 327));
     text("NameControl", trimmed(record, 7, 10));
     text("Street", trimmed(record, 368, 407));
-    text("Street2", trimmed(record, 408, 447));
+    if (m_descriptor.recipientShape != TRecipientShape::Narrow)
+        text("Street2", trimmed(record, 408, 447));
     if (foreign) {
         text("Street3", trimmed(record, 448, 487));
     } else {
@@ -358,13 +392,37 @@ void TReturnIrsImport::write(const QString& record, Table& row,
         case TIrsImportPosition::Rule::Amount:
             target.setAsMoney(CentsFieldToMoney(record, position.from, 12));
             break;
-        case TIrsImportPosition::Rule::Count:
-            target.setAsInteger(trimmed(record, position.from, position.to).toInt());
+        case TIrsImportPosition::Rule::Count: {
+            // Not a number only where it reads as 0; the first pass refused it otherwise.
+            qint64 count = 0;
+            if (!ReadCount(trimmed(record, position.from, position.to), count))
+                count = 0;
+            target.setAsInteger(count);
             break;
+        }
         case TIrsImportPosition::Rule::Date: {
+            bool blank = false;
+            const QDate date = fileDate(trimmed(record, position.from, position.to), blank);
+            if (!blank)
+                target.setAsDate(date);
+            break;
+        }
+        case TIrsImportPosition::Rule::Code: {
+            const TFormField* row = m_descriptor.field(position.field);
             const QString value = trimmed(record, position.from, position.to);
-            if (!value.isEmpty())
-                target.setAsDate(dateOf(value));
+            target.setAsString(row && row->grammar ? row->grammar->normalised(value) : value);
+            break;
+        }
+        case TIrsImportPosition::Rule::CodedNumber: {
+            qint64 number = 0;
+            if (ReadCount(trimmed(record, position.from, position.to), number))
+                target.setAsInteger(number);
+            break;
+        }
+        case TIrsImportPosition::Rule::Decimal: {
+            double number = 0;
+            if (ReadDecimal(trimmed(record, position.from, position.to), number))
+                target.setAsFloat(number);
             break;
         }
         }
@@ -373,19 +431,14 @@ void TReturnIrsImport::write(const QString& record, Table& row,
         m_descriptor.irsImport->afterAmounts(row);
 }
 
-int TReturnIrsImport::import(QIODevice& file, Table& table, const TIrsImportOptions& options) const
+int TReturnIrsImport::writeAll(QIODevice& file, Table& table,
+                               const TIrsImportOptions& options) const
 {
-    const qint64 start = file.pos();
-    // Every taken record is checked before the first is written.
-    forEachTaken(file, options.clientTin,
-                 [&](const QByteArray& record, int number, bool payer, bool matching) {
-                     if (!payer && matching)
-                         check(QString::fromLatin1(record), number, options.includeAmounts);
-                 });
-    file.seek(start);
+    TRuleContext context = options.context;
+    context.run = TRuleContext::Run::Importing;
     int written = 0;
     forEachTaken(file, options.clientTin,
-                 [&](const QByteArray& bytes, int, bool payer, bool matching) {
+                 [&](const QByteArray& bytes, int number, bool payer, bool matching) {
                      if (payer || !matching)
                          return;
                      QString record = QString::fromLatin1(bytes);
@@ -394,12 +447,49 @@ int TReturnIrsImport::import(QIODevice& file, Table& table, const TIrsImportOpti
                      record = BlankPadRight(RecordLength, record);
                      table.append();
                      if (options.newReturn)
-                         options.newReturn(table);
+                         options.newReturn(table, context);
                      write(record, table, options);
+                     // The return keeps to its kinds and its groups as a save holds it.
+                     RuleResult refusal = CheckFieldKinds(m_descriptor, table);
+                     if (!refusal)
+                         refusal = SecondMarkRefused(table, m_descriptor.markGroups);
+                     if (refusal)
+                         throw EIrsImportRefused(refusal->message, number);
                      table.post();
                      ++written;
                      if (options.progress)
                          options.progress(written);
                  });
     return written;
+}
+
+int TReturnIrsImport::import(QIODevice& file, Table& table, const TIrsImportOptions& options) const
+{
+    const qint64 start = file.pos();
+    // Every taken record converts before the first is written.
+    forEachTaken(file, options.clientTin,
+                 [&](const QByteArray& record, int number, bool payer, bool matching) {
+                     if (!payer && matching)
+                         check(QString::fromLatin1(record), number, options.includeAmounts);
+                 });
+    file.seek(start);
+    Database& db = table.database();
+    const bool ownTransaction = !db.inTransaction();
+    if (ownTransaction)
+        db.startTransaction();
+    try {
+        const int written = writeAll(file, table, options);
+        if (ownTransaction)
+            db.commit();
+        return written;
+    } catch (...) {
+        // The return being filled does not outlive the import.
+        if (table.state() == TableState::Insert)
+            table.cancel();
+        if (ownTransaction) {
+            db.rollback();
+            table.refresh();
+        }
+        throw;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "forms/FormDescriptor.h"
+#include "forms/RuleContext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +13,9 @@ class QIODevice;
 class Table;
 
 // Why an IRS file cannot be imported: a field of a taken payee record does not convert (a
-// month count that is not a whole number, a date that is not one). Nothing was written.
+// month count that is not a whole number, a date that is not one), or the return it makes does
+// not keep to its kinds or its check-box groups (a code outside its grammar, a count outside its
+// range, a second mark). Nothing of the file is kept.
 class EIrsImportRefused : public EQyError
 {
 public:
@@ -60,8 +63,11 @@ struct TIrsImportOptions
     std::function<QString(const QString& programCode)> stateOfProgramCode;
     // Runs for every record read (scan) or every return written (import).
     std::function<void(int count)> progress;
-    // Gives a new return its insert defaults; the table's own handlers may do it instead.
-    std::function<void(Table& row)> newReturn;
+    // The client's row and the tax year for the rules; the import runs it as importing.
+    TRuleContext context;
+    // Gives a new return its insert defaults, in that context; the table's own handlers may do
+    // it instead.
+    std::function<void(Table& row, const TRuleContext& context)> newReturn;
 };
 
 // A position of a payee (B) record of an IRS information-return file read into a new return,
@@ -73,8 +79,19 @@ struct TIrsImportPosition
         AsItStands, // the positions untrimmed
         Flag,       // set when the one position holds `mark`
         Amount,     // twelve positions of signed cents; not a number gives 0
-        Count,      // a whole number; anything else refuses the file
-        Date,       // YYYYMMDD; blank keeps the insert default, anything else not a date refuses
+        // A whole number; anything else refuses the file, or gives 0 where `notNumberZero`.
+        Count,
+        // YYYYMMDD; a blank (or the zero date) keeps the insert default where `blankKept`,
+        // anything else that is not a date refuses.
+        Date,
+        // A code of the field's grammar, as the grammar keeps it (trimmed, in upper case).
+        Code,
+        // A coded number (a percentage) into its number field: a whole number; a blank keeps
+        // the insert default, anything else refuses.
+        CodedNumber,
+        // A decimal number (of shares); a blank keeps the insert default, anything else that is
+        // not a number refuses.
+        Decimal,
     };
     using When = TIrsReadWhen;
     enum class Address { Any, Domestic, Foreign };
@@ -84,6 +101,11 @@ struct TIrsImportPosition
     char mark = '1';
     When when = When::Always;
     Address address = Address::Any;
+    // From the field's row: what the import's refusals call it, a date's blank kept, a count
+    // that is not a number read as 0.
+    QString caption;
+    bool blankKept = false;
+    bool notNumberZero = false;
 };
 
 // The positions of a payee record that the IRSTAX import reads into a return of the type, after
@@ -104,9 +126,12 @@ public:
 
     // First pass: counts the matching payer records and the payee records under them.
     TIrsImportScan scan(QIODevice& file, const TIrsImportOptions& options) const;
-    // Checks every taken record, then writes one new return for each (from the file's start);
-    // throws EIrsImportRefused before writing anything when a record fails. Returns how many
-    // returns were written. The caller runs it in one transaction.
+    // Checks that every taken record converts, then writes one new return for each (from the
+    // file's start), each checked for its kinds and its check-box groups before it is posted.
+    // All or nothing: it runs in the caller's transaction, or in one of its own when none is
+    // open; a record that fails throws EIrsImportRefused, and then nothing of the file stays
+    // once that transaction rolls back (its own does at once). Returns how many returns were
+    // written.
     int import(QIODevice& file, Table& table, const TIrsImportOptions& options) const;
 
     // Whether a payer record is one of the client's for the type.
@@ -119,6 +144,7 @@ private:
     void forEachTaken(QIODevice& file, const QString& clientTin, Taken taken) const;
     void check(const QString& record, int number, bool includeAmounts) const;
     void write(const QString& record, Table& row, const TIrsImportOptions& options) const;
+    int writeAll(QIODevice& file, Table& table, const TIrsImportOptions& options) const;
 
     const TFormDescriptor& m_descriptor;
     std::vector<TIrsImportPosition> m_positions;

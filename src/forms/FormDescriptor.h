@@ -498,6 +498,12 @@ struct TFormField
     TFormField& requiredBeforeTin(const QString& text);
     TFormField& importedOnEveryLine(bool onlyWhenNotBlank = false);
     TFormField& rolledForwardAs(TFixedValue value);
+
+    // --- the IRSTAX import ---
+    // A count whose positions in an agency file are not a whole number reads as 0 rather than
+    // refuse the file.
+    bool irsNotNumberZero = false;
+    TFormField& zeroWhenIrsNotNumber();
 };
 
 TFormField AmountField(const char* field);

@@ -241,6 +241,12 @@ TFormField& TFormField::negativeChecked(bool checked)
     return *this;
 }
 
+TFormField& TFormField::zeroWhenIrsNotNumber()
+{
+    irsNotNumberZero = true;
+    return *this;
+}
+
 bool TFormField::checksNegatives() const
 {
     return negativesChecked.value_or(kind == Kind::Amount);

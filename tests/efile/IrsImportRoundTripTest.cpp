@@ -71,6 +71,15 @@ protected:
             case TIrsImportPosition::Rule::AsItStands:
                 f.setAsString(textFor(field, p.to - p.from + 1));
                 break;
+            case TIrsImportPosition::Rule::Code:
+                f.setAsString(codeFor(field));
+                break;
+            case TIrsImportPosition::Rule::CodedNumber:
+                f.setAsInteger(25);
+                break;
+            case TIrsImportPosition::Rule::Decimal:
+                f.setAsFloat(foreign ? 100 : 12.5);
+                break;
             }
         }
         if (form.hasAccount)
@@ -100,6 +109,16 @@ protected:
         if (field == "Box3")
             return "2009";
         return TakeLeft(QStringLiteral("%1 %2").arg(field.left(3), "Zoë"), width);
+    }
+    // A code of the field's grammar, in the order the file carries it.
+    static QString codeFor(const QString& field)
+    {
+        if (field == "DistCode")
+            return "7A";
+        if (field == "RothDate")
+            return "2008";
+        ADD_FAILURE() << "no code for " << field.toStdString();
+        return {};
     }
     // The fields the import reads for a payee at home or abroad; the insured's second name
     // line is not filed.
@@ -152,7 +171,8 @@ TEST_P(IrsImportRoundTrip, EveryFieldComesBack)
     import.stateOfProgramCode = [](const QString& code) { return StateOfCfspCode(code);
 };
 const TReturnRules rules(form);
-import.newReturn = [&](Table & row) { rules.insertDefaults(row, "COPY", {}, false);
+import.newReturn = [&](Table & row, const TRuleContext& context) {
+    rules.insertDefaults(row, "COPY", {}, false, context);
 }
 ;
 const TIrsImportScan scan = reader.scan(file, import);
@@ -182,8 +202,8 @@ for (int i = 0; i < 2; ++i) {
 }
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveTypes, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC),
+INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
+                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

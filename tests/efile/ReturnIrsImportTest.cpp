@@ -6,12 +6,14 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "forms/CodeGrammar.h"
 #include "forms/FormDescriptor.h"
 #include "forms/ReturnRules.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
 #include <QDate>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -75,7 +77,9 @@ protected:
         o.stateOfProgramCode = [](const QString& code) {
             return code == "39" ? QStringLiteral("OH") : QString();
         };
-        o.newReturn = [this](Table& row) { rules.insertDefaults(row, "C1", {}, false); };
+        o.newReturn = [this](Table& row, const TRuleContext& context) {
+            rules.insertDefaults(row, "C1", {}, false, context);
+        };
         return o;
     }
     int run(const QList<QByteArray>& records, bool amounts = true)
@@ -290,6 +294,20 @@ TEST_F(IrsImportHTest, AMonthCountThatIsNoNumberRefusesTheWholeFile)
     EXPECT_EQ(run({payer("2010", "J"), payee({{547, "07"}}), payee({{547, "  "}})}, false), 2);
 }
 
+TEST_F(IrsImportHTest, AMonthCountOutsideItsRangeRefusesTheWholeFile)
+{
+    try {
+        run({payer("2010", "J"), payee({{547, "12"}}), payee({{547, "13"}})});
+        FAIL() << "thirteen months were taken";
+    } catch (const EIrsImportRefused& refused) {
+        EXPECT_EQ(refused.record(), 3);
+        EXPECT_EQ(refused.message(),
+                  "13 is not a valid value for field 'Months'. The allowed range is 0 to 12.");
+    }
+    EXPECT_EQ(table->state(), TableState::Browse);
+    EXPECT_EQ(rows(), 0);
+}
+
 TEST_F(IrsImportLtcTest, InsuredBlockDatesAndFlags)
 {
     run({payer("2010", "T"),
@@ -390,11 +408,18 @@ TEST(IrsImportPositions, FollowThePayeeLayoutAndTheRows)
           at(R::Text, 637, 687, "InsStreet3", W::Always, '1', A::Foreign),
           at(R::Text, 679, 687, "InsZip", W::Always, '1', A::Domestic),
           at(R::Flag, 688, 688, "Terminal", W::Always, '2'), at(R::Date, 689, 696, "Certified")}},
-        // A type without the import yet: neither the in-range percentage nor the summed taxes
-        // nor amount A, which repeats box 1, are read.
+        // A type without the import yet: its codes through their grammars, the percentage into
+        // its number field; neither the summed taxes nor amount A, which repeats box 1, are
+        // read.
         {ftR,
-         13,
-         {at(R::Text, 545, 546, "DistCode"), at(R::Amount, 55, 66, "Gross", W::WithAmountsInYear)}},
+         14,
+         {at(R::Code, 545, 546, "DistCode"), at(R::CodedNumber, 550, 551, "YourPct"),
+          at(R::Code, 552, 555, "RothDate"), at(R::Amount, 55, 66, "Gross", W::WithAmountsInYear)}},
+        // The shares as a decimal number; the other company's name does not split again.
+        {ft3921,
+         5,
+         {at(R::Date, 547, 554, "OptionGranted"), at(R::Decimal, 563, 570, "SharesTransferred"),
+          at(R::Amount, 79, 90, "SharePrice", W::WithAmountsInYear)}},
         {ftW2, 0, {}},
     };
     for (const Case& c : cases) {
@@ -411,8 +436,438 @@ TEST(IrsImportPositions, FollowThePayeeLayoutAndTheRows)
             EXPECT_EQ(found->to, want.to) << want.field.toStdString();
             EXPECT_EQ(found->when, want.when) << want.field.toStdString();
             EXPECT_EQ(found->address, want.address) << want.field.toStdString();
-            if (want.rule == R::Flag)
+            if (want.rule == R::Flag) {
                 EXPECT_EQ(found->mark, want.mark) << want.field.toStdString();
+            }
         }
+    }
+}
+
+// --- the kinds of the remaining types' fields ------------------------------------------------
+
+namespace {
+
+using When = TIrsReadWhen;
+
+// A type's facts as its import reads them: its type-of-return code, the rows of the fields its
+// Part reads otherwise than as text, and its check-box groups.
+TFormFacts typeFacts(int formType, const char* typeOfReturn, std::vector<TFormField> fields,
+                     std::vector<TMarkGroup> groups = {})
+{
+    TFormFacts f;
+    f.formType = formType;
+    f.returnTypeCode = typeOfReturn;
+    f.fields = std::move(fields);
+    f.markGroups = std::move(groups);
+    f.irsImport = TIrsImport{};
+    return f;
+}
+
+// 1099-R: the distribution code and the percentage come with the amounts, the first year of a
+// designated Roth contribution always.
+TFormFacts form1099R()
+{
+    return typeFacts(
+        ftR, "9",
+        {CodeField("DistCode", DistributionCodeGrammar()).inBox("7").readFromIrs(When::WithAmounts),
+         IntegerField("YourPct").coded(PercentGrammar()).inBox("9a").readFromIrs(When::WithAmounts),
+         CodeField("RothDate", FourDigitYearGrammar())});
+}
+
+// 1099-B: the date of sale only when it is there; shares that are not a number give 0.
+TFormFacts form1099B()
+{
+    return typeFacts(
+        ftB, "B",
+        {DateField("Sale").dated({.fileBlankKept = true}).readFromIrs(When::WithAmounts),
+         IntegerField("Shares").zeroWhenIrsNotNumber().readFromIrs(When::WithAmounts)});
+}
+
+// 1099-CAP: the date and the shares with the amounts, both converted in every case.
+TFormFacts form1099Cap()
+{
+    return typeFacts(ftCAP, "P",
+                     {DateField("TransactionDate").readFromIrs(When::WithAmountsInYear),
+                      IntegerField("Shares").readFromIrs(When::WithAmountsInYear)});
+}
+
+// 3922: its dates only when they are there, the shares as a decimal number.
+TFormFacts form3922()
+{
+    const TDateFacts blankKept{.fileBlankKept = true};
+    return typeFacts(
+        ft3922, "Z",
+        {DateField("OptionGranted").dated(blankKept).readFromIrs(When::WithAmountsInYear),
+         DateField("OptionExercised").dated(blankKept).readFromIrs(When::WithAmountsInYear),
+         DecimalField("SharesTransferred").inBox("6").readFromIrs(When::WithAmountsInYear),
+         DateField("TransferDate").dated(blankKept).readFromIrs(When::WithAmountsInYear)});
+}
+
+// 1099-SA box 5, the kind of account: here a second mark is refused by the imports too.
+TMarkGroup accountKind(bool refused)
+{
+    const QString text = QStringLiteral("More than one item is checked in box 5");
+    return {.box = "5",
+            .marks = {{.field = "Box5MSA"}, {.field = "Box5HSA"}, {.field = "Box5Archer"}},
+            .oneMark = false,
+            .secondMarkRefused = refused ? text : QString(),
+            .secondMarkFinding = text};
+}
+
+TFormFacts form1099Sa(bool secondMarkRefused)
+{
+    return typeFacts(ftSA, "M", {CodeField("DistributionCode", OneToSixCodeGrammar()).inBox("3")},
+                     {accountKind(secondMarkRefused)});
+}
+
+// What an import of a file came to: the returns written, or the refusal and its record.
+struct Outcome
+{
+    int written = 0;
+    QString refusal;
+    int record = 0;
+};
+
+// The descriptor made from a type's facts, client C1's table of the type and its import.
+class TypeImport
+{
+public:
+    explicit TypeImport(TFormFacts facts)
+        : form(MakeFormDescriptor(std::move(facts))), reader(form), rules(form)
+    {
+        db.openInMemory();
+        db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
+        table = std::make_unique<Table>(db, form.tableCode + QStringLiteral("C1"));
+        table->setIndexName("IX_DEFAULT");
+        table->open();
+        options.clientTin = kTin;
+        options.newReturn = [this](Table& row, const TRuleContext& context) {
+            rules.insertDefaults(row, "C1", {}, false, context);
+        };
+    }
+    ~TypeImport() { table->cancel(); }
+
+    // The payee records under one payer record of the type: the first is record 2.
+    Outcome run(const QList<QByteArray>& payees, bool amounts = true)
+    {
+        QByteArray bytes = payer("2010", form.returnTypeCode) + "\r\n";
+        for (const QByteArray& b : payees)
+            bytes += b + "\r\n";
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        options.includeAmounts = amounts;
+        Outcome outcome;
+        try {
+            outcome.written = reader.import(file, *table, options);
+        } catch (const EIrsImportRefused& refused) {
+            outcome.refusal = refused.message();
+            outcome.record = refused.record();
+        }
+        return outcome;
+    }
+    int rows()
+    {
+        Query q(db);
+        q.prepare("SELECT COUNT(*) FROM " + table->tableName());
+        q.exec();
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    // A field of the first return.
+    Field& first(const char* field)
+    {
+        table->first();
+        return table->fieldByName(field);
+    }
+
+    TFormDescriptor form;
+    TReturnIrsImport reader;
+    TReturnRules rules;
+    Database db;
+    std::unique_ptr<Table> table;
+    TIrsImportOptions options;
+};
+
+class IrsImportKindsTest : public QyTest
+{
+};
+
+} // namespace
+
+// A code reads as its grammar keeps it, a coded number into its number field; a code outside
+// the grammar refuses the file, whose earlier returns do not stay.
+TEST_F(IrsImportKindsTest, CodesReadAsTheGrammarKeepsThem)
+{
+    struct Case
+    {
+        const char* name;
+        QMap<int, QString> at;
+        bool amounts;
+        const char* code;
+        int percent;
+        const char* year;
+        const char* refusal; // nullptr: imported
+    };
+    const Case cases[] = {
+        {"as this program files them",
+         {{545, "7A"}, {550, "07"}, {552, "2008"}},
+         true,
+         "7A",
+         7,
+         "2008",
+         nullptr},
+        {"another program's, trimmed and in upper case",
+         {{545, "a4"}, {550, "25"}},
+         true,
+         "A4",
+         25,
+         "",
+         nullptr},
+        {"a blank percentage keeps the insert default", {{545, "1 "}}, true, "1", 0, "", nullptr},
+        {"without the amounts the code is not read",
+         {{545, "7B"}, {552, "2009"}},
+         false,
+         "",
+         0,
+         "2009",
+         nullptr},
+        {"a code the form does not have",
+         {{545, "7B"}},
+         true,
+         "",
+         0,
+         "",
+         "Distribution code \"7B\" is not acceptable for box 7"},
+        {"a percentage that is no number",
+         {{550, "x1"}},
+         true,
+         "",
+         0,
+         "",
+         "'x1' is not a valid integer value for YourPct"},
+        {"a year of two digits",
+         {{552, "09"}},
+         true,
+         "",
+         0,
+         "",
+         "Year \"09\" is not acceptable for RothDate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeImport r(form1099R());
+        if (!c.refusal) {
+            const Outcome outcome = r.run({payee(c.at)}, c.amounts);
+            ASSERT_EQ(outcome.written, 1) << outcome.refusal;
+            EXPECT_EQ(r.first("DistCode").asString(), QLatin1String(c.code));
+            EXPECT_EQ(r.first("YourPct").asInteger(), c.percent);
+            EXPECT_EQ(r.first("RothDate").asString(), QLatin1String(c.year));
+            continue;
+        }
+        const Outcome outcome = r.run({payee({{545, "7"}}), payee(c.at)}, c.amounts);
+        EXPECT_EQ(outcome.record, 3);
+        EXPECT_TRUE(outcome.refusal.startsWith(QLatin1String(c.refusal))) << outcome.refusal;
+        EXPECT_EQ(r.rows(), 0);
+        EXPECT_TRUE(r.table->isEmpty());
+    }
+}
+
+// A count that is not a whole number refuses the file, or gives 0 where the type says so; a
+// decimal number of shares is read as one, a blank keeping the insert default.
+TEST_F(IrsImportKindsTest, CountsAndDecimalsAreReadAsNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        TFormFacts (*facts)();
+        const char* field;
+        int at;
+        const char* value;
+        bool amounts;
+        double number;
+        const char* refusal; // nullptr: imported
+    };
+    const Case cases[] = {
+        {"1099-B shares", &form1099B, "Shares", 608, "00000250", true, 250, nullptr},
+        {"1099-B shares that are no number give 0", &form1099B, "Shares", 608, "  abc   ", true, 0,
+         nullptr},
+        {"1099-CAP shares", &form1099Cap, "Shares", 608, "00000250", true, 250, nullptr},
+        {"1099-CAP shares must be a number", &form1099Cap, "Shares", 608, "  abc   ", true, 0,
+         "'abc' is not a valid integer value for Shares"},
+        {"1099-CAP shares are not read without the amounts", &form1099Cap, "Shares", 608, "abc",
+         false, 0, nullptr},
+        {"3922 shares written by this program", &form3922, "SharesTransferred", 563, "00000100",
+         true, 100, nullptr},
+        {"3922 shares with a fraction", &form3922, "SharesTransferred", 563, "000012.5", true, 12.5,
+         nullptr},
+        {"3922 blank shares keep the insert default", &form3922, "SharesTransferred", 563,
+         "        ", true, 0, nullptr},
+        {"3922 shares that are no number", &form3922, "SharesTransferred", 563, "12,5", true, 0,
+         "'12,5' is not a valid number for SharesTransferred"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeImport r(c.facts());
+        QMap<int, QString> at{{c.at, QLatin1String(c.value)}};
+        // The 1099-CAP date is converted in every case; here it is one.
+        if (c.facts == &form1099Cap)
+            at.insert(548, "20100315");
+        const Outcome outcome = r.run({payee(at)}, c.amounts);
+        if (c.refusal) {
+            EXPECT_EQ(outcome.record, 2);
+            EXPECT_EQ(outcome.refusal, QLatin1String(c.refusal));
+            EXPECT_EQ(r.rows(), 0);
+            continue;
+        }
+        ASSERT_EQ(outcome.written, 1) << outcome.refusal;
+        EXPECT_DOUBLE_EQ(r.first(c.field).asFloat(), c.number);
+    }
+}
+
+// Each type's dates as its Part reads them: converted in every case, so that a blank refuses
+// the file, or only when they are there; the zero date of older files is a blank.
+TEST_F(IrsImportKindsTest, ABlankDateIsKeptOrRefusedAsTheTypeSays)
+{
+    const auto form1099A = [] { return typeFacts(ftA, "4", {DateField("Acquired")}); };
+    const auto form1099S = [] {
+        return typeFacts(ftS, "S", {DateField("Closing").readFromIrs(When::WithAmounts)});
+    };
+    const auto formW2g = [] {
+        TFormFacts f = typeFacts(ftW2G, "W",
+                                 {CodeField("Box3Type", WagerTypeGrammar())
+                                      .inBox("3")
+                                      .readFromIrs(When::WithAmountsInYear),
+                                  DateField("Box4").readFromIrs(When::WithAmountsInYear)});
+        f.recipientShape = TRecipientShape::Narrow;
+        f.hasAccount = false;
+        return f;
+    };
+    const auto form1098C = [] {
+        TFormFacts f = typeFacts(ft1098C, "X",
+                                 {DateField("Box1").dated({.fileBlankKept = true}),
+                                  DateField("Box4b").dated({.fileBlankKept = true})});
+        f.hasAccount = false;
+        return f;
+    };
+    const auto form5498 = [] {
+        return typeFacts(ft5498, "L",
+                         {DateField("Box12a")
+                              .dated({.fileBlankKept = true})
+                              .readFromIrs(When::WithAmountsInYear)});
+    };
+    enum class Want { Day, NoDate, Refused };
+    struct Case
+    {
+        const char* name;
+        std::function<TFormFacts()> facts;
+        const char* field;
+        int at;
+        const char* value;
+        bool amounts;
+        Want want;
+        QDate day = {};
+    };
+    const char* const blank = "        ";
+    const Case cases[] = {
+        {"1099-A date acquired", form1099A, "Acquired", 548, "20100315", false, Want::Day,
+         QDate(2010, 3, 15)},
+        {"1099-A blank, always read", form1099A, "Acquired", 548, blank, false, Want::Refused},
+        {"1099-A zero date", form1099A, "Acquired", 548, "18991230", false, Want::Refused},
+        {"1099-S zeros", form1099S, "Closing", 548, "00000000", true, Want::Refused},
+        {"1099-S blank without the amounts", form1099S, "Closing", 548, blank, false, Want::NoDate},
+        {"W-2G blank date won", formW2g, "Box4", 548, blank, true, Want::Refused},
+        {"W-2G date won", formW2g, "Box4", 548, "20100704", true, Want::Day, QDate(2010, 7, 4)},
+        {"W-2G blank without the amounts", formW2g, "Box4", 548, blank, false, Want::NoDate},
+        {"1098-C blank date of contribution", form1098C, "Box1", 652, blank, true, Want::NoDate},
+        {"1098-C date of sale that is none", form1098C, "Box4b", 723, "20101301", true,
+         Want::Refused},
+        {"5498 blank box 12a", form5498, "Box12a", 562, blank, true, Want::NoDate},
+        {"5498 zero date", form5498, "Box12a", 562, "18991230", true, Want::NoDate},
+        {"5498 month 13", form5498, "Box12a", 562, "20101315", true, Want::Refused},
+        {"3922 transfer date", &form3922, "TransferDate", 571, "20101231", true, Want::Day,
+         QDate(2010, 12, 31)},
+        {"3922 transfer date that is none", &form3922, "TransferDate", 571, "20100230", true,
+         Want::Refused},
+        {"3922 blank transfer date", &form3922, "TransferDate", 571, blank, true, Want::NoDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeImport r(c.facts());
+        const Outcome outcome = r.run({payee({{c.at, QLatin1String(c.value)}})}, c.amounts);
+        if (c.want == Want::Refused) {
+            EXPECT_EQ(outcome.record, 2);
+            EXPECT_EQ(outcome.refusal,
+                      QStringLiteral("'%1' is not a valid date for %2")
+                          .arg(QString::fromLatin1(c.value).trimmed(), QLatin1String(c.field)));
+            EXPECT_EQ(r.rows(), 0);
+            continue;
+        }
+        ASSERT_EQ(outcome.written, 1) << outcome.refusal;
+        if (c.want == Want::Day)
+            EXPECT_EQ(r.first(c.field).asDate(), c.day);
+        else
+            EXPECT_TRUE(IsNoDate(r.first(c.field)));
+    }
+}
+
+// A second mark of a group that refuses one refuses the file; a group that only reports it
+// keeps both marks. A one-character code does not read the position after it.
+TEST_F(IrsImportKindsTest, ASecondMarkIsRefusedWhereTheGroupSays)
+{
+    {
+        TypeImport r(form1099Sa(true));
+        const Outcome outcome =
+            r.run({payee({{545, "3X"}, {547, "1"}}), payee({{545, "1"}, {547, "1"}, {549, "1"}})});
+        EXPECT_EQ(outcome.record, 3);
+        EXPECT_EQ(outcome.refusal, "More than one item is checked in box 5");
+        EXPECT_EQ(r.rows(), 0);
+
+        ASSERT_EQ(r.run({payee({{545, "3X"}, {547, "1"}})}).written, 1);
+        EXPECT_EQ(r.first("DistributionCode").asString(), "3");
+        EXPECT_TRUE(r.first("Box5MSA").asBool());
+
+        const Outcome code = r.run({payee({{545, "7"}})});
+        EXPECT_EQ(code.record, 2);
+        EXPECT_TRUE(code.refusal.startsWith("Distribution code \"7\" is not acceptable for box 3"))
+            << code.refusal;
+        EXPECT_EQ(r.rows(), 1);
+    }
+    TypeImport r(form1099Sa(false));
+    ASSERT_EQ(r.run({payee({{545, "1"}, {547, "1"}, {549, "1"}})}).written, 1);
+    EXPECT_TRUE(r.first("Box5MSA").asBool());
+    EXPECT_TRUE(r.first("Box5Archer").asBool());
+}
+
+// The import joins the caller's transaction, whose rollback leaves nothing of the file; the
+// return being filled when a record is refused does not outlive it.
+TEST_F(IrsImportKindsTest, InTheCallersTransactionNothingOfARefusedFileStays)
+{
+    TypeImport r(form1099R());
+    r.db.startTransaction();
+    ASSERT_EQ(r.run({payee({{545, "7"}})}).written, 1);
+    EXPECT_TRUE(r.db.inTransaction()); // the caller commits
+    const Outcome outcome = r.run({payee({{545, "1"}}), payee({{545, "7B"}})});
+    EXPECT_EQ(outcome.record, 3);
+    EXPECT_EQ(r.table->state(), TableState::Browse);
+    r.db.rollback();
+    r.table->refresh();
+    EXPECT_EQ(r.rows(), 0);
+}
+
+// The defaults of a new return see the client's context, run as an import.
+TEST_F(IrsImportKindsTest, NewReturnsStartInTheContextOfAnImport)
+{
+    TypeImport r(form1099R());
+    r.options.context.correctsReturns = true;
+    QList<TRuleContext> seen;
+    r.options.newReturn = [&](Table& row, const TRuleContext& context) {
+        r.rules.insertDefaults(row, "C1", {}, false, context);
+        seen << context;
+    };
+    ASSERT_EQ(r.run({payee({}), payee({})}).written, 2);
+    ASSERT_EQ(seen.size(), 2);
+    for (const TRuleContext& context : seen) {
+        EXPECT_TRUE(context.importing());
+        EXPECT_TRUE(context.correctsReturns);
+        EXPECT_EQ(context.taxYear, 2010);
     }
 }

@@ -210,6 +210,7 @@ void TReturnImportCommand::irstax()
     TIrsImportOptions options;
     options.clientTin = m_window.ClientRow().fieldByName(QStringLiteral("TIN")).asString();
     options.stateOfProgramCode = [](const QString& code) { return StateOfCfspCode(code); };
+    options.context = m_window.RuleContext();
     TAgencyFileImport run;
     run.title = FormatText(LoadStr(LocateTransmittalTitle), {ctx().CurrentClientId});
     run.filter = QStringLiteral("IRSTAX files (IRSTAX*)");

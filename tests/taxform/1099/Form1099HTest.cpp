@@ -10,11 +10,14 @@
 #include "print/PrintFormsDialog.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
+#include "taxform/IrstaxImportDialog.h"
 #include "taxform/ReturnEntryTraits.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLCDNumber>
 #include <QLabel>
@@ -404,3 +407,54 @@ TEST_F(HWindowTest, ElectronicFileCarriesBox1TheMonthsAndTheirCount)
 }
 
 } // namespace
+
+// A month count outside its range shows only once the returns are written: the message names
+// its record, and none of the file's returns stays.
+TEST_F(HWindowTest, AnIrstaxFileWithThirteenMonthsLeavesNothing)
+{
+    dm->Client.setIndexName("CLIENT");
+    ASSERT_TRUE(dm->Client.findKey({"1001"}));
+    dm->Client.edit();
+    set(dm->Client, "TIN", "987654321");
+    dm->Client.post();
+    addReturn("ON FILE");
+    const auto record = [](char type, const QMap<int, QString>& at) {
+        QByteArray bytes(748, ' ');
+        bytes[0] = type;
+        for (auto it = at.begin(); it != at.end(); ++it)
+            bytes.replace(it.key() - 1, it.value().size(), it.value().toLatin1());
+        return bytes + "\r\n";
+    };
+    const QString path = QDir(env.path("irs")).filePath("IRSTAX");
+    QDir().mkpath(env.path("irs"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(record('A', {{2, "2010"}, {12, "987654321"}, {26, "J"}}));
+    file.write(record('B', {{2, "2010"}, {12, "123456789"}, {248, "TWELVE"}, {547, "12"}}));
+    file.write(record('B', {{2, "2010"}, {12, "123456780"}, {248, "THIRTEEN"}, {547, "13"}}));
+    file.close();
+
+    T1099Window& w = openWindow();
+    ScopedDialogHook open("TTopMostOpenDialog", [path](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    ScopedDialogHook options("TfmIRSTAX", [](QDialog& dialog) {
+        static_cast<TfmIRSTAX&>(dialog).SetIncludePaymentInfo(true);
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining(
+        "Import failed!",
+        "Error: 13 is not a valid value for field 'Months'. The allowed range is 0 to 12.\r"
+        "Record: 3",
+        IDOK);
+    EXPECT_FALSE(runCommand([&] { w.muMainFileImportIrstaxClick(); })); // the refusal ends it
+    Query count(dm->CurrentYear(), "SELECT COUNT(*) FROM T00J1001");
+    count.exec();
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1);
+    EXPECT_EQ(w.txForm().state(), TableState::Browse);
+    EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
+    EXPECT_FALSE(w.txForm().database().inTransaction());
+}

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -311,6 +312,14 @@ QWidget* TForm1::buildLists()
                    {QStringLiteral("Destination Field"), QStringLiteral("Source Field"),
                     QStringLiteral("No."), QStringLiteral("T")});
     setHelpContext(m_lvDestination, 10);
+    connect(m_lvDestination, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        lvDestinationDblClick(m_lvDestination->indexOfTopLevelItem(item));
+    });
+    m_lvDestination->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lvDestination, &QWidget::customContextMenuRequested, this, [this] {
+        if (QTreeWidgetItem* item = m_lvDestination->currentItem(); item && item->isSelected())
+            lvDestinationConstant(m_lvDestination->indexOfTopLevelItem(item));
+    });
     m_lvSource->setColumnWidth(0, 40);
     m_lvDestination->setColumnWidth(2, 40);
     m_lvDestination->setColumnWidth(3, 24);
@@ -511,6 +520,7 @@ void TForm1::setOutputLines(const QStringList& lines)
 {
     m_reOutput->setPlainText(lines.join(QLatin1Char('\n')));
     m_pages->setTabVisible(m_pages->indexOf(m_tabOutput), !lines.isEmpty());
+    m_bSaveOutput->setEnabled(!lines.isEmpty() && engine.saveOutput);
 }
 
 void TForm1::SetModified(bool modified)
@@ -537,6 +547,150 @@ void TForm1::SetMappingCaption(const QString& name)
 void TForm1::SetExecuting(bool executing)
 {
     m_executing = executing;
+    // A run owns the records: nothing that changes the source or the layout stays usable.
+    for (const char* group : {"gbTaxForm", "gbSource", "gbDelimiter", "rgHeader"})
+        if (auto* box = findChild<QGroupBox*>(QLatin1String(group)))
+            for (QWidget* control : box->findChildren<QWidget*>())
+                control->setEnabled(!executing);
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(m_lvSource), static_cast<QWidget*>(m_lvDestination),
+          static_cast<QWidget*>(m_bExecute), static_cast<QWidget*>(m_bTools),
+          static_cast<QWidget*>(m_bHelp)})
+        hidden->setVisible(!executing);
+    for (int i = 0; i < 4; ++i) {
+        m_recordButtons[i]->setVisible(!executing);
+        m_sourceRecordButtons[i]->setVisible(!executing);
+    }
+    if (!executing)
+        UpdateCommands();
+}
+
+int TForm1::layoutIndex() const
+{
+    return m_coForm->currentIndex();
+}
+
+void TForm1::setLayoutIndex(int layout)
+{
+    m_coForm->setCurrentIndex(layout >= 0 && layout < m_coForm->count() ? layout : -1);
+}
+
+int TForm1::delimiterIndex() const
+{
+    return m_cbDelimiter->currentIndex();
+}
+
+void TForm1::setDelimiterIndex(int index)
+{
+    m_cbDelimiter->setCurrentIndex(index >= 0 && index < m_cbDelimiter->count() ? index : -1);
+    UpdateToolsMenu();
+}
+
+bool TForm1::headerSkipped() const
+{
+    return m_headerSkip->isChecked();
+}
+
+void TForm1::setHeaderSkipped(bool skip)
+{
+    const QSignalBlocker read(m_headerRead);
+    const QSignalBlocker skipped(m_headerSkip);
+    (skip ? m_headerSkip : m_headerRead)->setChecked(true);
+    UpdateToolsMenu();
+}
+
+void TForm1::setDecimalMode(DecimalMode mode)
+{
+    const QSignalBlocker normal(m_decimalNormal);
+    const QSignalBlocker implied(m_decimalImplied);
+    (mode == DecimalMode::Implied ? m_decimalImplied : m_decimalNormal)->setChecked(true);
+}
+
+QString TForm1::sourceFileText() const
+{
+    return m_edSourceFile->text().trimmed();
+}
+
+void TForm1::setSourceFileText(const QString& path)
+{
+    m_edSourceFile->setText(path);
+}
+
+void TForm1::setSourceSaveVisible(bool visible)
+{
+    m_saveSource->setVisible(visible);
+}
+
+bool TForm1::sourceSaveVisible() const
+{
+    return m_saveSource->isVisible();
+}
+
+QStringList TForm1::outputLines() const
+{
+    const QString text = m_reOutput->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+int TForm1::selectedSourceField() const
+{
+    const QTreeWidgetItem* item = m_lvSource->currentItem();
+    return item && item->isSelected() ? item->text(0).toInt() : 0;
+}
+
+void TForm1::selectDestinationRow(int row)
+{
+    QTreeWidgetItem* item = m_lvDestination->topLevelItem(row);
+    if (!item)
+        return;
+    m_lvDestination->setCurrentItem(item);
+    item->setSelected(true);
+    m_lvDestination->scrollToItem(item);
+    m_lvDestination->setFocus();
+}
+
+void TForm1::lvDestinationDblClick(int row)
+{
+    if (row < 0 || row >= int(m_destination.size()))
+        return;
+    TDestinationRow& target = m_destination[row];
+    if (target.sourceField != 0) {
+        target.sourceField = 0;
+        target.value.clear();
+    } else {
+        const QTreeWidgetItem* source = m_lvSource->currentItem();
+        if (!source || !source->isSelected()) {
+            showError(QStringLiteral("A source field has not been selected for assignment"));
+            return;
+        }
+        target.sourceField = source->text(0).toInt();
+        target.value = source->text(1);
+    }
+    SetModified(true);
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
+}
+
+void TForm1::lvDestinationConstant(int row)
+{
+    if (row < 0 || row >= int(m_destination.size()))
+        return;
+    TDestinationRow& target = m_destination[row];
+    if (target.sourceField != 0) {
+        showError(QStringLiteral("Cannot override!\r\n\r\nDestination field \"") + target.caption +
+                  QStringLiteral("\" maps to source field ") + QString::number(target.sourceField));
+        return;
+    }
+    QString value = target.value;
+    if (prompter().input({.caption = target.caption,
+                          .label = QStringLiteral("Specify the value to use for this field...")},
+                         value) &&
+        value.trimmed() != target.value.trimmed()) {
+        target.value = value.toUpper();
+        SetModified(true);
+    }
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
 }
 
 DecimalMode TForm1::decimalMode() const

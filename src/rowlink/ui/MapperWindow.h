@@ -59,12 +59,41 @@ public:
     void UpdateNavigationButtons();
     int currentRecord() const { return m_currentRecord; }
 
+    // The choices the engine reads and, when opening a mapping, sets; setting them runs none of
+    // their commands.
+    int layoutIndex() const;
+    void setLayoutIndex(int layout);
+    int delimiterIndex() const; // -1 none, 0 Tab, 1 Comma, 2 Pipe
+    void setDelimiterIndex(int index);
+    bool headerSkipped() const;
+    void setHeaderSkipped(bool skip);
+    void setDecimalMode(DecimalMode mode);
+    QString sourceFileText() const;
+    void setSourceFileText(const QString& path);
+    // The save button of the source file edit: visible while the held source has unsaved edits.
+    void setSourceSaveVisible(bool visible);
+    bool sourceSaveVisible() const;
+    // The Output tab's lines; the tab and Save Output follow them.
+    void setOutputLines(const QStringList& lines);
+    QStringList outputLines() const;
+    // The number of the selected source row, 0 when none.
+    int selectedSourceField() const;
+    // Selects, focuses and scrolls to destination row `row` (from 0).
+    void selectDestinationRow(int row);
+
+    // The destination list's own commands (row from 0): a double click maps the row to the
+    // selected source field or unmaps it; the right button asks for an unmapped row's constant.
+    void lvDestinationDblClick(int row);
+    void lvDestinationConstant(int row);
+
     // Brings the window to the front, restored when minimised (a second start asks for it).
     void BringToFront();
 
     const MapperFolders& folders() const { return m_folders; }
     // Where the source dialog starts: the folder of the last source when it still exists.
     QString sourceStartFolder() const { return m_sourceStartFolder; }
+    // Where the dialogs of mappings and output start.
+    QString mapsStartFolder() const { return m_folders.startFolder(m_programFolder); }
     QString mappingPath() const { return m_mappingPath; }
     void setMappingPath(const QString& path) { m_mappingPath = path; }
 
@@ -117,7 +146,6 @@ private:
     void updateSourceFileControls();
     void showDestinationRows();
     void setSourceLines(const QStringList& lines);
-    void setOutputLines(const QStringList& lines);
     void resizeListColumns();
     bool closeQuery();
 

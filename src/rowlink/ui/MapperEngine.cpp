@@ -87,6 +87,10 @@ TMapperEngine::TMapperEngine(TForm1& form) : m_form(form), m_progress(new TfmExe
     m_form.engine.createHeader = [this] { createHeader(); };
     m_form.engine.execute = [this] { execute(); };
     m_form.engine.saveOutput = [this] { saveOutput(); };
+    m_form.engine.mergeSourceFields = [this](int dragged, int target) {
+        mergeFields(dragged, target);
+    };
+    m_form.engine.editSourceField = [this](int field) { editSourceField(field); };
     m_form.setSource(this);
     m_form.UpdateCommands();
 }
@@ -203,6 +207,34 @@ void TMapperEngine::deleteSourceRecord()
     m_form.setSourceSaveVisible(true);
     if (m_source.recordCount() > 0)
         m_form.SetCurrentRecord(std::min(current, m_source.recordCount()));
+}
+
+void TMapperEngine::editSourceField(int field)
+{
+    const int n = m_form.currentRecord();
+    const SourceDelimiter delimiter = DelimiterOfValue(m_form.delimiterIndex());
+    const QStringList values = m_source.fields(n, delimiter);
+    if (field < 1 || field > values.size())
+        return;
+    // The record's own value is offered, never one with merged fields appended to it.
+    QString value = values[field - 1];
+    if (!prompter().input({.caption = QStringLiteral("Source Field No. ") + QString::number(field),
+                           .label = QStringLiteral("Change field value to...")},
+                          value))
+        return;
+    if (!m_source.setFieldValue(n, field, value, delimiter))
+        return;
+    m_form.setSource(this);
+    m_form.SetCurrentRecord(n);
+    if (!m_form.sourceSaveVisible()) {
+        m_form.setSourceSaveVisible(true);
+        Sound::play(Sound::Kind::Default);
+        showInformation(promptKindCaption(PromptKind::Information),
+                        QStringLiteral("NOTE: Your source file has changed!\r\n\r\nIf you want "
+                                       "to save these changes, click on the \r\n\r\n\"Red Disk "
+                                       "Icon\" \r\n\r\ndisplayed at the end of the \"Source "
+                                       "File\" group above."));
+    }
 }
 
 void TMapperEngine::mergeFields(int dragged, int target)

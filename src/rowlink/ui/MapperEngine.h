@@ -31,6 +31,8 @@ public:
     void deleteSourceRecord();
     // Dropping source field `dragged` on source field `target` merges it, or undoes the merge.
     void mergeFields(int dragged, int target);
+    // Asks for a new value of source field `field` of the current record and rewrites its line.
+    void editSourceField(int field);
     void mapByName();
     void resetMapping();
     void createHeader();

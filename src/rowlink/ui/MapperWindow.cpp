@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -320,6 +321,22 @@ QWidget* TForm1::buildLists()
         if (QTreeWidgetItem* item = m_lvDestination->currentItem(); item && item->isSelected())
             lvDestinationConstant(m_lvDestination->indexOfTopLevelItem(item));
     });
+    connect(m_lvSource, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { lvSourceDblClick(item->text(0).toInt()); });
+    m_lvSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lvSource, &QWidget::customContextMenuRequested, this, [this] {
+        if (const int field = selectedSourceField();
+            field > 0 && m_currentRecord > 0 && engine.editSourceField)
+            engine.editSourceField(field);
+    });
+    // A source field is dragged onto a destination row (map) or onto another source field
+    // (merge); the drops are handled here, the lists' own moving of rows never happens.
+    m_lvSource->setDragEnabled(true);
+    m_lvSource->setDragDropMode(QAbstractItemView::DragOnly);
+    for (QTreeWidget* list : {m_lvSource, m_lvDestination}) {
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+    }
     m_lvSource->setColumnWidth(0, 40);
     m_lvDestination->setColumnWidth(2, 40);
     m_lvDestination->setColumnWidth(3, 24);
@@ -671,6 +688,78 @@ void TForm1::lvDestinationDblClick(int row)
     showDestinationRows();
 }
 
+void TForm1::dropOnDestination(int row, int sourceField)
+{
+    if (row < 0 || row >= int(m_destination.size()) || sourceField < 1)
+        return;
+    TDestinationRow& target = m_destination[row];
+    if (target.sourceField == sourceField) {
+        target.sourceField = 0;
+        target.value.clear();
+    } else {
+        const QTreeWidgetItem* source = m_lvSource->topLevelItem(sourceField - 1);
+        target.sourceField = sourceField;
+        target.value = source ? source->text(1) : QString();
+    }
+    SetModified(true);
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
+}
+
+void TForm1::dropOnSource(int dragged, int target)
+{
+    if (dragged != target && dragged > 0 && target > 0 && engine.mergeSourceFields)
+        engine.mergeSourceFields(dragged, target);
+}
+
+void TForm1::lvSourceDblClick(int field)
+{
+    const QTreeWidgetItem* source = m_lvSource->topLevelItem(field - 1);
+    if (!source || m_destination.empty())
+        return;
+    m_lvDestination->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lvDestination->clearSelection();
+    QStringList captions;
+    for (int i = 0; i < int(m_destination.size()); ++i) {
+        if (m_destination[i].sourceField != field)
+            continue;
+        QTreeWidgetItem* item = m_lvDestination->topLevelItem(i);
+        item->setSelected(true);
+        if (captions.isEmpty()) {
+            m_lvDestination->setCurrentItem(item, 0, QItemSelectionModel::Select);
+            m_lvDestination->scrollToItem(item);
+        }
+        captions << m_destination[i].caption;
+    }
+    const QString number = QString::number(field);
+    const QString value = source->text(1);
+    if (captions.isEmpty()) {
+        showError(QStringLiteral("Source field No. ") + number + QStringLiteral(" (") + value +
+                  QStringLiteral(")\r\nhas not been mapped"));
+        return;
+    }
+    m_lvDestination->setFocus();
+    QString text = QStringLiteral("Source field: ") + value + QStringLiteral("\r\n\r\n");
+    if (captions.size() == 1) {
+        text += QStringLiteral("maps to \r\n\r\nDestination: ") + captions.constFirst();
+    } else {
+        QStringList quoted;
+        for (const QString& caption : captions)
+            quoted << QLatin1Char('"') +
+                          QString(caption).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                          QLatin1Char('"');
+        text += QStringLiteral("maps to the following ") + QString::number(captions.size()) +
+                QStringLiteral(" destination fields: \r\n\r\n") + quoted.join(QLatin1Char(','));
+    }
+    Prompt prompt;
+    prompt.kind = PromptKind::Information;
+    prompt.caption = QStringLiteral("Source Field No. ") + number;
+    prompt.text = text;
+    prompt.buttons = {IDOK};
+    prompt.icon = PromptIcon::Information;
+    prompter().show(prompt);
+}
+
 void TForm1::lvDestinationConstant(int row)
 {
     if (row < 0 || row >= int(m_destination.size()))
@@ -1014,6 +1103,27 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     } else if ((watched == m_pnRecord || watched == m_recordLabel) &&
                event->type() == QEvent::MouseButtonRelease) {
         GoToRecord();
+        return true;
+    } else if ((watched == m_lvSource->viewport() || watched == m_lvDestination->viewport()) &&
+               (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        QTreeWidget* target = watched == m_lvSource->viewport() ? m_lvSource : m_lvDestination;
+        if (drop->source() != m_lvSource || target->topLevelItemCount() == 0) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (event->type() == QEvent::Drop) {
+            const int dragged = selectedSourceField();
+            if (QTreeWidgetItem* item = target->itemAt(drop->position().toPoint())) {
+                if (target == m_lvDestination)
+                    dropOnDestination(m_lvDestination->indexOfTopLevelItem(item), dragged);
+                else
+                    dropOnSource(dragged, item->text(0).toInt());
+            }
+        }
         return true;
     } else if (m_reSource && watched == m_reSource->viewport() &&
                event->type() == QEvent::MouseButtonRelease) {

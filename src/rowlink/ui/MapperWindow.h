@@ -85,6 +85,13 @@ public:
     // selected source field or unmaps it; the right button asks for an unmapped row's constant.
     void lvDestinationDblClick(int row);
     void lvDestinationConstant(int row);
+    // A source field dropped on destination row `row`: maps it, or unmaps it when it already
+    // feeds the row.
+    void dropOnDestination(int row, int sourceField);
+    // A source field dropped on another source field: the engine merges them.
+    void dropOnSource(int dragged, int target);
+    // Which destination fields source field `field` feeds, selected and told.
+    void lvSourceDblClick(int field);
 
     // Brings the window to the front, restored when minimised (a second start asks for it).
     void BringToFront();
@@ -115,6 +122,8 @@ public:
         std::function<void()> createHeader;
         std::function<void()> execute;
         std::function<void()> saveOutput;
+        std::function<void(int dragged, int target)> mergeSourceFields; // source field numbers
+        std::function<void(int field)> editSourceField;                 // of the current record
     };
     EngineCommands engine;
     // Enables the controls of the engine's commands by their rules; call after filling engine.

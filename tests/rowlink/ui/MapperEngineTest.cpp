@@ -348,3 +348,43 @@ TEST_F(MapperEngineTest, CreateHeaderWritesTheCaptionsAndMapsBackByName)
     for (const TDestinationRow& row : window->destinationRows())
         EXPECT_NE(0, row.sourceField) << row.caption.toStdString();
 }
+
+TEST_F(MapperEngineTest, DroppedFieldsMapAndMergeAndAnEditIsHeldUntilSaved)
+{
+    const QString path = writeSource("edit.csv", "\"a, b\",c,d\r\n");
+    openSource(path);
+    chooseLayout(misc);
+    // Dropping on a destination row maps; the same drop again unmaps.
+    window->dropOnDestination(2, 3);
+    EXPECT_EQ(3, window->destinationRows()[2].sourceField);
+    EXPECT_EQ("d", window->destinationRows()[2].value);
+    window->dropOnDestination(2, 3);
+    EXPECT_EQ(0, window->destinationRows()[2].sourceField);
+
+    window->dropOnDestination(0, 2);
+    window->dropOnSource(3, 2);
+    EXPECT_EQ("c d", window->destinationRows()[0].value);
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Source Field No. 2",
+                       "Source field: c d\r\n\r\nmaps to \r\n\r\nDestination: Name line 1", {IDOK},
+                       IDOK);
+        window->lvSourceDblClick(2);
+        prompts.expect(title, "Source field No. 1 (a, b)\r\nhas not been mapped", {IDOK}, IDOK);
+        window->lvSourceDblClick(1);
+    }
+
+    // The field's own value is offered, and the rewritten line keeps field 1 quoted.
+    {
+        ScriptedPrompter prompts;
+        prompts.expectInput("Source Field No. 2", true, "e");
+        prompts.expectContaining("", "NOTE: Your source file has changed!", IDOK);
+        engine->editSourceField(2);
+    }
+    EXPECT_EQ("\"a, b\",e,d", engine->recordLine(1));
+    EXPECT_EQ("e d", window->destinationRows()[0].value);
+    EXPECT_TRUE(window->sourceSaveVisible());
+    engine->saveSource();
+    EXPECT_FALSE(window->sourceSaveVisible());
+    EXPECT_EQ("\"a, b\",e,d\r\n", readFile(path));
+}

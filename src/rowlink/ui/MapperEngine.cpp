@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QToolButton>
 
@@ -199,8 +200,16 @@ void TMapperEngine::deleteSourceRecord()
     const int current = m_form.currentRecord();
     if (current < 1 || current > m_source.recordCount())
         return;
+    // The record in question shows red while the user decides.
+    auto* line = m_form.findChild<QLineEdit*>(QStringLiteral("edSourceRecord"));
+    const QString style = line ? line->styleSheet() : QString();
+    if (line)
+        line->setStyleSheet(QStringLiteral("QLineEdit { background: red; color: white; }"));
     Sound::play(Sound::Kind::Default);
-    if (!confirm(QStringLiteral("Okay to delete\r\nthe selected source record?")))
+    const bool yes = confirm(QStringLiteral("Okay to delete\r\nthe selected source record?"));
+    if (line)
+        line->setStyleSheet(style);
+    if (!yes)
         return;
     m_source.deleteRecord(current);
     m_form.setSource(this);

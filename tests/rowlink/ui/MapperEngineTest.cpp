@@ -388,3 +388,32 @@ TEST_F(MapperEngineTest, DroppedFieldsMapAndMergeAndAnEditIsHeldUntilSaved)
     EXPECT_FALSE(window->sourceSaveVisible());
     EXPECT_EQ("\"a, b\",e,d\r\n", readFile(path));
 }
+
+TEST_F(MapperEngineTest, AMappingWhoseSourceIsMissingKeepsItsSettingsAndIsNotRemembered)
+{
+    TMapping mapping;
+    mapping.sourcePath = env.path("gone/PAYEES.CSV");
+    mapping.delimiter = SourceDelimiter::Pipe;
+    mapping.header = HeaderMode::Skip;
+    mapping.loadSchema(misc);
+    mapping.mapField(0, 2);
+    const QString map = env.path("GONE.MAP");
+    ASSERT_TRUE(WriteMappingFile(map, mapping.toFileData()));
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining(title, "PAYEES.CSV", IDOK);
+        engine->OpenMapping(map, false);
+    }
+    EXPECT_EQ(misc, window->layoutIndex());
+    EXPECT_EQ(2, window->delimiterIndex());
+    EXPECT_TRUE(window->headerSkipped());
+    EXPECT_EQ(2, window->destinationRows()[0].sourceField);
+    EXPECT_FALSE(window->modified());
+    EXPECT_TRUE(window->mappingName().isEmpty());
+    EXPECT_TRUE(window->mappingPath().isEmpty());
+
+    // At start the same mapping opens without a word.
+    ScriptedPrompter silent;
+    engine->OpenMapping(map, true);
+    EXPECT_EQ(misc, window->layoutIndex());
+}

@@ -2,6 +2,7 @@
 
 #include "MapperSettings.h"
 #include "MapperSource.h"
+#include "Mapping.h"
 #include "controls/TopMostDialogs.h"
 #include "core/Prompter.h"
 #include "importfile/ImportSchemaTable.h"
@@ -680,6 +681,10 @@ void TForm1::lvDestinationDblClick(int row)
             showError(QStringLiteral("A source field has not been selected for assignment"));
             return;
         }
+        if (source->text(0).toInt() > MaxSourceField) {
+            showError(SourceFieldTooHighText(source->text(0).toInt()));
+            return;
+        }
         target.sourceField = source->text(0).toInt();
         target.value = source->text(1);
     }
@@ -696,6 +701,9 @@ void TForm1::dropOnDestination(int row, int sourceField)
     if (target.sourceField == sourceField) {
         target.sourceField = 0;
         target.value.clear();
+    } else if (sourceField > MaxSourceField) {
+        showError(SourceFieldTooHighText(sourceField));
+        return;
     } else {
         const QTreeWidgetItem* source = m_lvSource->topLevelItem(sourceField - 1);
         target.sourceField = sourceField;

@@ -417,3 +417,19 @@ TEST_F(MapperEngineTest, AMappingWhoseSourceIsMissingKeepsItsSettingsAndIsNotRem
     engine->OpenMapping(map, true);
     EXPECT_EQ(misc, window->layoutIndex());
 }
+
+TEST_F(MapperEngineTest, ASourceFieldAboveWhatAMappingHoldsIsRefused)
+{
+    QByteArray wide;
+    for (int i = 1; i <= 1000; ++i)
+        wide += (i > 1 ? "," : "") + QByteArray::number(i);
+    openSource(writeSource("wide.csv", wide + "\r\n"));
+    chooseLayout(misc);
+    ScriptedPrompter prompts;
+    prompts.expect(title,
+                   "Source field No. 1000 cannot be mapped or merged: a mapping holds source "
+                   "fields 1 to 999.",
+                   {IDOK}, IDOK);
+    window->dropOnDestination(0, 1000);
+    EXPECT_EQ(0, window->destinationRows()[0].sourceField);
+}

@@ -384,6 +384,7 @@ bool TMapperEngine::saveMapping()
     QString error;
     if (!WriteMappingFile(path, currentMapping().toFileData(), &error)) {
         // Nothing is lost: the mapping stays marked modified for another try.
+        m_form.MappingSaveFailed();
         showError(QStringLiteral("The mapping could not be saved to\r\n") +
                   QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") + error);
         return false;

@@ -1080,8 +1080,12 @@ bool TForm1::closeQuery()
     const int answer = prompter().show(prompt);
     if (answer == IDCANCEL)
         return false;
-    if (answer == IDYES && engine.saveMapping)
+    if (answer == IDYES && engine.saveMapping) {
+        m_mappingSaveFailed = false;
         engine.saveMapping();
+        if (m_mappingSaveFailed)
+            return false;
+    }
     return true;
 }
 

@@ -126,6 +126,8 @@ public:
         std::function<void(int field)> editSourceField;                 // of the current record
     };
     EngineCommands engine;
+    // The engine's word that saving the mapping failed: closing then stays, nothing is lost.
+    void MappingSaveFailed() { m_mappingSaveFailed = true; }
     // Enables the controls of the engine's commands by their rules; call after filling engine.
     void UpdateCommands();
 
@@ -171,6 +173,7 @@ private:
     QString m_mappingPath;
     bool m_firstShowDone = false;
     bool m_sourceHintShown = false;
+    bool m_mappingSaveFailed = false;
 
     QTabWidget* m_pages = nullptr;
     QWidget* m_tabSource = nullptr;

@@ -318,6 +318,16 @@ TEST_F(MapperEngineTest, AFailedMappingSaveSaysWhyAndKeepsTheMappingModified)
     EXPECT_FALSE(engine->saveMapping());
     EXPECT_TRUE(window->modified());
     EXPECT_TRUE(window->mappingName().isEmpty());
+
+    // Closing with Yes tries again; when that fails too the window stays.
+    prompts.expect(QString(), "Do you want to save the current mapping?", {IDYES, IDNO, IDCANCEL},
+                   IDYES);
+    prompts.expectContaining(title, "The mapping could not be saved to", IDOK);
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->modified());
+    EXPECT_TRUE(prompts.allAnswered());
+    window->SetModified(false);
 }
 
 TEST_F(MapperEngineTest, CreateHeaderWritesTheCaptionsAndMapsBackByName)

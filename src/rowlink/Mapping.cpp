@@ -6,14 +6,19 @@
 
 #include <QFileInfo>
 
-namespace {
-
-QString tooHighText(int sourceField)
+QString SourceFieldTooHighText(int sourceField)
 {
     return QStringLiteral("Source field No. %1 cannot be mapped or merged: a mapping holds source "
                           "fields 1 to %2.")
         .arg(sourceField)
         .arg(MaxSourceField);
+}
+
+namespace {
+
+QString tooHighText(int sourceField)
+{
+    return SourceFieldTooHighText(sourceField);
 }
 
 QString layoutFileStem(int layout)

@@ -100,6 +100,9 @@ private:
     std::array<int, MaxSourceField + 1> m_merges{};
 };
 
+// Why a source field above MaxSourceField is refused.
+QString SourceFieldTooHighText(int sourceField);
+
 // Create Header: the layout's captions in layout order joined by the delimiter (each in double
 // quotes for Comma); empty for no layout or no delimiter.
 QString HeaderLine(int layout, SourceDelimiter delimiter);

@@ -2,6 +2,7 @@
 
 #include "MapperSettings.h"
 #include "MapperSource.h"
+#include "Mapping.h"
 #include "controls/TopMostDialogs.h"
 #include "core/Prompter.h"
 #include "importfile/ImportSchemaTable.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -311,6 +314,30 @@ QWidget* TForm1::buildLists()
                    {QStringLiteral("Destination Field"), QStringLiteral("Source Field"),
                     QStringLiteral("No."), QStringLiteral("T")});
     setHelpContext(m_lvDestination, 10);
+    connect(m_lvDestination, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        lvDestinationDblClick(m_lvDestination->indexOfTopLevelItem(item));
+    });
+    m_lvDestination->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lvDestination, &QWidget::customContextMenuRequested, this, [this] {
+        if (QTreeWidgetItem* item = m_lvDestination->currentItem(); item && item->isSelected())
+            lvDestinationConstant(m_lvDestination->indexOfTopLevelItem(item));
+    });
+    connect(m_lvSource, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { lvSourceDblClick(item->text(0).toInt()); });
+    m_lvSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lvSource, &QWidget::customContextMenuRequested, this, [this] {
+        if (const int field = selectedSourceField();
+            field > 0 && m_currentRecord > 0 && engine.editSourceField)
+            engine.editSourceField(field);
+    });
+    // A source field is dragged onto a destination row (map) or onto another source field
+    // (merge); the drops are handled here, the lists' own moving of rows never happens.
+    m_lvSource->setDragEnabled(true);
+    m_lvSource->setDragDropMode(QAbstractItemView::DragOnly);
+    for (QTreeWidget* list : {m_lvSource, m_lvDestination}) {
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+    }
     m_lvSource->setColumnWidth(0, 40);
     m_lvDestination->setColumnWidth(2, 40);
     m_lvDestination->setColumnWidth(3, 24);
@@ -511,6 +538,7 @@ void TForm1::setOutputLines(const QStringList& lines)
 {
     m_reOutput->setPlainText(lines.join(QLatin1Char('\n')));
     m_pages->setTabVisible(m_pages->indexOf(m_tabOutput), !lines.isEmpty());
+    m_bSaveOutput->setEnabled(!lines.isEmpty() && engine.saveOutput);
 }
 
 void TForm1::SetModified(bool modified)
@@ -537,6 +565,229 @@ void TForm1::SetMappingCaption(const QString& name)
 void TForm1::SetExecuting(bool executing)
 {
     m_executing = executing;
+    // A run owns the records: nothing that changes the source or the layout stays usable.
+    for (const char* group : {"gbTaxForm", "gbSource", "gbDelimiter", "rgHeader"})
+        if (auto* box = findChild<QGroupBox*>(QLatin1String(group)))
+            for (QWidget* control : box->findChildren<QWidget*>())
+                control->setEnabled(!executing);
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(m_lvSource), static_cast<QWidget*>(m_lvDestination),
+          static_cast<QWidget*>(m_bExecute), static_cast<QWidget*>(m_bTools),
+          static_cast<QWidget*>(m_bHelp)})
+        hidden->setVisible(!executing);
+    for (int i = 0; i < 4; ++i) {
+        m_recordButtons[i]->setVisible(!executing);
+        m_sourceRecordButtons[i]->setVisible(!executing);
+    }
+    if (!executing)
+        UpdateCommands();
+}
+
+int TForm1::layoutIndex() const
+{
+    return m_coForm->currentIndex();
+}
+
+void TForm1::setLayoutIndex(int layout)
+{
+    m_coForm->setCurrentIndex(layout >= 0 && layout < m_coForm->count() ? layout : -1);
+}
+
+int TForm1::delimiterIndex() const
+{
+    return m_cbDelimiter->currentIndex();
+}
+
+void TForm1::setDelimiterIndex(int index)
+{
+    m_cbDelimiter->setCurrentIndex(index >= 0 && index < m_cbDelimiter->count() ? index : -1);
+    UpdateToolsMenu();
+}
+
+bool TForm1::headerSkipped() const
+{
+    return m_headerSkip->isChecked();
+}
+
+void TForm1::setHeaderSkipped(bool skip)
+{
+    const QSignalBlocker read(m_headerRead);
+    const QSignalBlocker skipped(m_headerSkip);
+    (skip ? m_headerSkip : m_headerRead)->setChecked(true);
+    UpdateToolsMenu();
+}
+
+void TForm1::setDecimalMode(DecimalMode mode)
+{
+    const QSignalBlocker normal(m_decimalNormal);
+    const QSignalBlocker implied(m_decimalImplied);
+    (mode == DecimalMode::Implied ? m_decimalImplied : m_decimalNormal)->setChecked(true);
+}
+
+QString TForm1::sourceFileText() const
+{
+    return m_edSourceFile->text().trimmed();
+}
+
+void TForm1::setSourceFileText(const QString& path)
+{
+    m_edSourceFile->setText(path);
+}
+
+void TForm1::setSourceSaveVisible(bool visible)
+{
+    m_saveSource->setVisible(visible);
+}
+
+bool TForm1::sourceSaveVisible() const
+{
+    return m_saveSource->isVisible();
+}
+
+QStringList TForm1::outputLines() const
+{
+    const QString text = m_reOutput->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+int TForm1::selectedSourceField() const
+{
+    const QTreeWidgetItem* item = m_lvSource->currentItem();
+    return item && item->isSelected() ? item->text(0).toInt() : 0;
+}
+
+void TForm1::selectDestinationRow(int row)
+{
+    QTreeWidgetItem* item = m_lvDestination->topLevelItem(row);
+    if (!item)
+        return;
+    m_lvDestination->setCurrentItem(item);
+    item->setSelected(true);
+    m_lvDestination->scrollToItem(item);
+    m_lvDestination->setFocus();
+}
+
+void TForm1::lvDestinationDblClick(int row)
+{
+    if (row < 0 || row >= int(m_destination.size()))
+        return;
+    TDestinationRow& target = m_destination[row];
+    if (target.sourceField != 0) {
+        target.sourceField = 0;
+        target.value.clear();
+    } else {
+        const QTreeWidgetItem* source = m_lvSource->currentItem();
+        if (!source || !source->isSelected()) {
+            showError(QStringLiteral("A source field has not been selected for assignment"));
+            return;
+        }
+        if (source->text(0).toInt() > MaxSourceField) {
+            showError(SourceFieldTooHighText(source->text(0).toInt()));
+            return;
+        }
+        target.sourceField = source->text(0).toInt();
+        target.value = source->text(1);
+    }
+    SetModified(true);
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
+}
+
+void TForm1::dropOnDestination(int row, int sourceField)
+{
+    if (row < 0 || row >= int(m_destination.size()) || sourceField < 1)
+        return;
+    TDestinationRow& target = m_destination[row];
+    if (target.sourceField == sourceField) {
+        target.sourceField = 0;
+        target.value.clear();
+    } else if (sourceField > MaxSourceField) {
+        showError(SourceFieldTooHighText(sourceField));
+        return;
+    } else {
+        const QTreeWidgetItem* source = m_lvSource->topLevelItem(sourceField - 1);
+        target.sourceField = sourceField;
+        target.value = source ? source->text(1) : QString();
+    }
+    SetModified(true);
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
+}
+
+void TForm1::dropOnSource(int dragged, int target)
+{
+    if (dragged != target && dragged > 0 && target > 0 && engine.mergeSourceFields)
+        engine.mergeSourceFields(dragged, target);
+}
+
+void TForm1::lvSourceDblClick(int field)
+{
+    const QTreeWidgetItem* source = m_lvSource->topLevelItem(field - 1);
+    if (!source || m_destination.empty())
+        return;
+    m_lvDestination->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lvDestination->clearSelection();
+    QStringList captions;
+    for (int i = 0; i < int(m_destination.size()); ++i) {
+        if (m_destination[i].sourceField != field)
+            continue;
+        QTreeWidgetItem* item = m_lvDestination->topLevelItem(i);
+        item->setSelected(true);
+        if (captions.isEmpty()) {
+            m_lvDestination->setCurrentItem(item, 0, QItemSelectionModel::Select);
+            m_lvDestination->scrollToItem(item);
+        }
+        captions << m_destination[i].caption;
+    }
+    const QString number = QString::number(field);
+    const QString value = source->text(1);
+    if (captions.isEmpty()) {
+        showError(QStringLiteral("Source field No. ") + number + QStringLiteral(" (") + value +
+                  QStringLiteral(")\r\nhas not been mapped"));
+        return;
+    }
+    m_lvDestination->setFocus();
+    QString text = QStringLiteral("Source field: ") + value + QStringLiteral("\r\n\r\n");
+    if (captions.size() == 1) {
+        text += QStringLiteral("maps to \r\n\r\nDestination: ") + captions.constFirst();
+    } else {
+        QStringList quoted;
+        for (const QString& caption : captions)
+            quoted << QLatin1Char('"') +
+                          QString(caption).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                          QLatin1Char('"');
+        text += QStringLiteral("maps to the following ") + QString::number(captions.size()) +
+                QStringLiteral(" destination fields: \r\n\r\n") + quoted.join(QLatin1Char(','));
+    }
+    Prompt prompt;
+    prompt.kind = PromptKind::Information;
+    prompt.caption = QStringLiteral("Source Field No. ") + number;
+    prompt.text = text;
+    prompt.buttons = {IDOK};
+    prompt.icon = PromptIcon::Information;
+    prompter().show(prompt);
+}
+
+void TForm1::lvDestinationConstant(int row)
+{
+    if (row < 0 || row >= int(m_destination.size()))
+        return;
+    TDestinationRow& target = m_destination[row];
+    if (target.sourceField != 0) {
+        showError(QStringLiteral("Cannot override!\r\n\r\nDestination field \"") + target.caption +
+                  QStringLiteral("\" maps to source field ") + QString::number(target.sourceField));
+        return;
+    }
+    QString value = target.value;
+    if (prompter().input({.caption = target.caption,
+                          .label = QStringLiteral("Specify the value to use for this field...")},
+                         value) &&
+        value.trimmed() != target.value.trimmed()) {
+        target.value = value.toUpper();
+        SetModified(true);
+    }
+    NormalizeDestinationValues(m_destination, decimalMode());
+    showDestinationRows();
 }
 
 DecimalMode TForm1::decimalMode() const
@@ -829,8 +1080,12 @@ bool TForm1::closeQuery()
     const int answer = prompter().show(prompt);
     if (answer == IDCANCEL)
         return false;
-    if (answer == IDYES && engine.saveMapping)
+    if (answer == IDYES && engine.saveMapping) {
+        m_mappingSaveFailed = false;
         engine.saveMapping();
+        if (m_mappingSaveFailed)
+            return false;
+    }
     return true;
 }
 
@@ -860,6 +1115,27 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     } else if ((watched == m_pnRecord || watched == m_recordLabel) &&
                event->type() == QEvent::MouseButtonRelease) {
         GoToRecord();
+        return true;
+    } else if ((watched == m_lvSource->viewport() || watched == m_lvDestination->viewport()) &&
+               (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        QTreeWidget* target = watched == m_lvSource->viewport() ? m_lvSource : m_lvDestination;
+        if (drop->source() != m_lvSource || target->topLevelItemCount() == 0) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (event->type() == QEvent::Drop) {
+            const int dragged = selectedSourceField();
+            if (QTreeWidgetItem* item = target->itemAt(drop->position().toPoint())) {
+                if (target == m_lvDestination)
+                    dropOnDestination(m_lvDestination->indexOfTopLevelItem(item), dragged);
+                else
+                    dropOnSource(dragged, item->text(0).toInt());
+            }
+        }
         return true;
     } else if (m_reSource && watched == m_reSource->viewport() &&
                event->type() == QEvent::MouseButtonRelease) {

@@ -59,12 +59,48 @@ public:
     void UpdateNavigationButtons();
     int currentRecord() const { return m_currentRecord; }
 
+    // The choices the engine reads and, when opening a mapping, sets; setting them runs none of
+    // their commands.
+    int layoutIndex() const;
+    void setLayoutIndex(int layout);
+    int delimiterIndex() const; // -1 none, 0 Tab, 1 Comma, 2 Pipe
+    void setDelimiterIndex(int index);
+    bool headerSkipped() const;
+    void setHeaderSkipped(bool skip);
+    void setDecimalMode(DecimalMode mode);
+    QString sourceFileText() const;
+    void setSourceFileText(const QString& path);
+    // The save button of the source file edit: visible while the held source has unsaved edits.
+    void setSourceSaveVisible(bool visible);
+    bool sourceSaveVisible() const;
+    // The Output tab's lines; the tab and Save Output follow them.
+    void setOutputLines(const QStringList& lines);
+    QStringList outputLines() const;
+    // The number of the selected source row, 0 when none.
+    int selectedSourceField() const;
+    // Selects, focuses and scrolls to destination row `row` (from 0).
+    void selectDestinationRow(int row);
+
+    // The destination list's own commands (row from 0): a double click maps the row to the
+    // selected source field or unmaps it; the right button asks for an unmapped row's constant.
+    void lvDestinationDblClick(int row);
+    void lvDestinationConstant(int row);
+    // A source field dropped on destination row `row`: maps it, or unmaps it when it already
+    // feeds the row.
+    void dropOnDestination(int row, int sourceField);
+    // A source field dropped on another source field: the engine merges them.
+    void dropOnSource(int dragged, int target);
+    // Which destination fields source field `field` feeds, selected and told.
+    void lvSourceDblClick(int field);
+
     // Brings the window to the front, restored when minimised (a second start asks for it).
     void BringToFront();
 
     const MapperFolders& folders() const { return m_folders; }
     // Where the source dialog starts: the folder of the last source when it still exists.
     QString sourceStartFolder() const { return m_sourceStartFolder; }
+    // Where the dialogs of mappings and output start.
+    QString mapsStartFolder() const { return m_folders.startFolder(m_programFolder); }
     QString mappingPath() const { return m_mappingPath; }
     void setMappingPath(const QString& path) { m_mappingPath = path; }
 
@@ -86,8 +122,12 @@ public:
         std::function<void()> createHeader;
         std::function<void()> execute;
         std::function<void()> saveOutput;
+        std::function<void(int dragged, int target)> mergeSourceFields; // source field numbers
+        std::function<void(int field)> editSourceField;                 // of the current record
     };
     EngineCommands engine;
+    // The engine's word that saving the mapping failed: closing then stays, nothing is lost.
+    void MappingSaveFailed() { m_mappingSaveFailed = true; }
     // Enables the controls of the engine's commands by their rules; call after filling engine.
     void UpdateCommands();
 
@@ -117,7 +157,6 @@ private:
     void updateSourceFileControls();
     void showDestinationRows();
     void setSourceLines(const QStringList& lines);
-    void setOutputLines(const QStringList& lines);
     void resizeListColumns();
     bool closeQuery();
 
@@ -134,6 +173,7 @@ private:
     QString m_mappingPath;
     bool m_firstShowDone = false;
     bool m_sourceHintShown = false;
+    bool m_mappingSaveFailed = false;
 
     QTabWidget* m_pages = nullptr;
     QWidget* m_tabSource = nullptr;

@@ -1,5 +1,6 @@
 #include "RowlinkProgram.h"
 
+#include "MapperEngine.h"
 #include "MapperWindow.h"
 #include "common/DesktopServices.h"
 #include "platform/ProgramFolder.h"
@@ -18,6 +19,7 @@ int RunRowlink(int argc, char* argv[])
         return 0;
 
     TForm1 window(ProgramFolder::path());
+    TMapperEngine engine(window);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      [&window] { window.BringToFront(); });
     window.showMaximized();

@@ -1,0 +1,445 @@
+// The mapper's window driven through its engine: a source opened, mapped, run and saved as the
+// import file, the way a user does it, with every question answered from a script.
+#include "rowlink/ui/MapperEngine.h"
+#include "common/DialogRunner.h"
+#include "core/Prompter.h"
+#include "importfile/ImportSchemaTable.h"
+#include "platform/Registry.h"
+#include "rowlink/Mapping.h"
+#include "rowlink/ui/ExecuteWindow.h"
+#include "rowlink/ui/MapperWindow.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int misc = 14; // 1099-MISC
+const QString title = QStringLiteral("Quillary - 2010 Import Mapping Utility");
+
+class MapperEngineTest : public QyTest
+{
+protected:
+    template <class T> T* child(const char* name)
+    {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(nullptr, found) << name;
+        return found;
+    }
+
+    QString writeSource(const QString& name, const QByteArray& bytes)
+    {
+        QDir().mkpath(env.path("data"));
+        const QString path = env.path("data/" + name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    void openSource(const QString& path)
+    {
+        window->setSourceFileText(QDir::toNativeSeparators(path));
+        ASSERT_TRUE(engine->openSource(true));
+    }
+
+    void chooseLayout(int layout)
+    {
+        child<QComboBox>("coForm")->setCurrentIndex(layout);
+        window->coFormChange();
+    }
+
+    // The save dialog answered with the path, checking its title.
+    static DialogHook saveAs(const QString& title, const QString& path)
+    {
+        return [title, path](QDialog& dialog) {
+            EXPECT_EQ(title, dialog.windowTitle());
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        };
+    }
+
+    Registry registry{QStringLiteral("QUILLARY")};
+    std::unique_ptr<TForm1> window = std::make_unique<TForm1>(env.programFolder());
+    std::unique_ptr<TMapperEngine> engine = std::make_unique<TMapperEngine>(*window);
+};
+
+// A source whose header names fields of the 1099-MISC layout, with a NULL record.
+const QByteArray namedSource = "name line 1,Street address line 1,City,State,Zip code,TIN Type,"
+                               "Taxpayer id,Rents,Client ID\r\n"
+                               "SMITH JOHN,1 ELM ST,AKRON,OH,44301,2,123-45-6789,1500.5,c1\r\n"
+                               "\r\n"
+                               "\"BROWN, MARY\",2 OAK ST,KENT,OH,44240,2,321-45-6780,100,C1\r\n";
+
+} // namespace
+
+TEST_F(MapperEngineTest, OpeningTheSampleDetectsItsDelimiterAndBrowsesItsRecords)
+{
+    const QString sample = window->folders().example + "/EXAMPLE_SOURCE.TXT";
+    ASSERT_TRUE(QFile::exists(sample));
+    openSource(sample);
+    EXPECT_EQ(1, window->delimiterIndex()); // Comma
+    EXPECT_EQ(7, engine->recordCount());
+    EXPECT_EQ(1, window->currentRecord());
+    auto* list = child<QTreeWidget>("lvSource");
+    ASSERT_EQ(9, list->topLevelItemCount());
+    EXPECT_EQ("Tax ID", list->topLevelItem(3)->text(1));
+    window->sbNextClick();
+    EXPECT_EQ("123-45-6789", list->topLevelItem(3)->text(1));
+
+    // Skipping the header reloads without the first line; nothing asks, no edits are held.
+    child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+    EXPECT_EQ(6, engine->recordCount());
+    EXPECT_EQ(1, window->currentRecord());
+    EXPECT_EQ("John", list->topLevelItem(0)->text(1));
+
+    // Merging field 3 into field 1 shows both in field 1.
+    engine->mergeFields(3, 1);
+    EXPECT_EQ("John Smith", list->topLevelItem(0)->text(1));
+    engine->mergeFields(3, 1);
+    EXPECT_EQ("John", list->topLevelItem(0)->text(1));
+}
+
+TEST_F(MapperEngineTest, AFileThatCannotBeReadIsNamedAndNothingIsHeld)
+{
+    window->setSourceFileText(env.path("nowhere/missing.csv"));
+    ScriptedPrompter prompts;
+    prompts.expectContaining(title, "missing.csv", IDOK);
+    EXPECT_FALSE(engine->openSource(true));
+    EXPECT_EQ(0, engine->recordCount());
+    EXPECT_FALSE(engine->sourceOpened());
+}
+
+TEST_F(MapperEngineTest, ChangingTheHeaderAsksBeforeDroppingSourceEdits)
+{
+    openSource(writeSource("edits.csv", "a,b\r\nc,d\r\ne,f\r\n"));
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("", "Okay to delete\r\nthe selected source record?", {IDYES, IDNO}, IDYES);
+        window->sbLastClick();
+        engine->deleteSourceRecord();
+    }
+    EXPECT_EQ(2, engine->recordCount());
+    EXPECT_TRUE(window->sourceSaveVisible());
+    EXPECT_EQ(2, window->currentRecord());
+
+    const QString ask = "Re-opening your source file at this point will restore it to its "
+                        "original state.\r\nDo you want to continue?";
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("\"Source\" file changes have not been saved!", ask, {IDYES, IDNO}, IDNO);
+        child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+    }
+    // Kept: the edit stays, and so does the header the records were read with.
+    EXPECT_EQ(2, engine->recordCount());
+    EXPECT_FALSE(window->headerSkipped());
+    EXPECT_TRUE(window->sourceSaveVisible());
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("\"Source\" file changes have not been saved!", ask, {IDYES, IDNO}, IDYES);
+        child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+    }
+    EXPECT_EQ(2, engine->recordCount());
+    EXPECT_EQ("c,d", engine->recordLine(1));
+    EXPECT_FALSE(window->sourceSaveVisible());
+}
+
+TEST_F(MapperEngineTest, TheDestinationListMapsUnmapsAndTakesConstants)
+{
+    openSource(writeSource("one.csv", "x,y\r\n"));
+    chooseLayout(misc);
+    {
+        ScriptedPrompter prompts;
+        prompts.expect(title, "A source field has not been selected for assignment", {IDOK}, IDOK);
+        window->lvDestinationDblClick(0);
+    }
+    auto* source = child<QTreeWidget>("lvSource");
+    source->setCurrentItem(source->topLevelItem(1));
+    window->lvDestinationDblClick(0);
+    EXPECT_EQ(2, window->destinationRows()[0].sourceField);
+    EXPECT_EQ("y", window->destinationRows()[0].value);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining(title, "Cannot override!", IDOK);
+        window->lvDestinationConstant(0);
+    }
+    window->lvDestinationDblClick(0);
+    EXPECT_EQ(0, window->destinationRows()[0].sourceField);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectInput(window->destinationRows()[1].caption, true, "abc");
+        window->lvDestinationConstant(1);
+    }
+    EXPECT_EQ("ABC", window->destinationRows()[1].value);
+    const TMapping mapping = engine->currentMapping();
+    EXPECT_EQ("ABC", mapping.fields()[1].constant);
+    EXPECT_FALSE(mapping.mapsAnything());
+    {
+        ScriptedPrompter prompts;
+        prompts.expect(title, "Execution failed!\r\n\r\nYou haven't mapped anything", {IDOK}, IDOK);
+        engine->execute();
+    }
+    EXPECT_TRUE(window->outputLines().isEmpty());
+}
+
+TEST_F(MapperEngineTest, MappedByNameRunAndSavedTheOutputIsTheImportFile)
+{
+    openSource(writeSource("PAYEES.CSV", namedSource));
+    chooseLayout(misc);
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Map by Name Confirmation",
+                       "Quillary will attempt to map your source file to Form \"1099-MISC\" based "
+                       "solely upon the field names in the header record of your source file."
+                       "\r\n\r\nOkay to proceed?",
+                       {IDYES, IDNO}, IDYES);
+        engine->mapByName();
+    }
+    int mapped = 0;
+    for (const TDestinationRow& row : window->destinationRows())
+        mapped += row.sourceField != 0;
+    EXPECT_EQ(9, mapped);
+    child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+    ASSERT_EQ(3, engine->recordCount());
+
+    // Saved and reopened, the mapping comes back the same.
+    const QString map = window->mapsStartFolder() + "/PAYEES1099MISC.MAP";
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save mapping...", map));
+        ASSERT_TRUE(engine->saveMapping());
+    }
+    EXPECT_FALSE(window->modified());
+    EXPECT_EQ("PAYEES1099MISC.MAP", window->mappingName());
+    const QByteArray mapBytes = MappingFileBytes(engine->currentMapping().toFileData());
+    EXPECT_EQ(mapBytes, readFile(map));
+    chooseLayout(0);
+    engine->OpenMapping(map, false);
+    EXPECT_EQ(misc, window->layoutIndex());
+    EXPECT_TRUE(window->headerSkipped());
+    EXPECT_EQ(mapBytes, MappingFileBytes(engine->currentMapping().toFileData()));
+    EXPECT_EQ(map, window->mappingPath());
+
+    const QString output = env.path("out/PAYEES1099MISC.TXT");
+    QDir().mkpath(env.path("out"));
+    engine->currentYear = 2010;
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save output...", output));
+        ScriptedPrompter prompts;
+        prompts.expect("",
+                       "Your source file contains 1 NULL record.\r\nNULL records are skipped "
+                       "during execution.",
+                       {IDOK}, IDOK);
+        prompts.expectContaining("Importing Instructions",
+                                 "4) Select Form 1099-MISC from the \"Forms\" menu", IDOK);
+        engine->execute();
+    }
+    EXPECT_FALSE(window->executing());
+    EXPECT_EQ("3 of 3", engine->progressWindow().progressText());
+    EXPECT_FALSE(engine->progressWindow().isVisible());
+    const QByteArray bytes = readFile(output);
+    // The TIN type and the taxpayer id normalised, the NULL record left out, amounts unmapped
+    // written as 0, lines ended by CR LF.
+    EXPECT_EQ(
+        "\"SMITH JOHN\",,\"1 ELM ST\",,AKRON,OH,44301,,,,SSN,123456789,,,,,,1500.5,0,0,0,0,0,0,"
+        "0,0,0,0,0,0,,0,0,,0,0,c1\r\n"
+        "\"BROWN, MARY\",,\"2 OAK ST\",,KENT,OH,44240,,,,SSN,321456780,,,,,,100,0,0,0,0,0,0,0,"
+        "0,0,0,0,0,,0,0,,0,0,C1\r\n",
+        bytes);
+    EXPECT_EQ(window->outputLines().join("\r\n").toLatin1() + "\r\n", bytes);
+    EXPECT_EQ(QDir::toNativeSeparators(env.path("out") + "/"),
+              registry.readString("Import\\QY2010", "TextDirectory", {}));
+}
+
+TEST_F(MapperEngineTest, CancelLeavesNoOutput)
+{
+    openSource(writeSource("PAYEES.CSV", namedSource));
+    chooseLayout(misc);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
+        engine->mapByName();
+    }
+    child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+    engine->progressWindow().onRecordShown = [](TfmExecute& progress) {
+        if (progress.record() == 1)
+            progress.bCancelClick();
+    };
+    {
+        ScriptedPrompter prompts; // no save dialog, no message
+        prompts.expect("", "Cancel this session?", {IDYES, IDNO}, IDYES);
+        engine->execute();
+    }
+    EXPECT_TRUE(window->outputLines().isEmpty());
+    EXPECT_FALSE(window->executing());
+    EXPECT_EQ(1, window->currentRecord());
+    EXPECT_TRUE(QDir(window->mapsStartFolder()).entryList({"*.TXT"}, QDir::Files).isEmpty());
+}
+
+TEST_F(MapperEngineTest, AFailingValueStopsTheRunNamingItsRecord)
+{
+    openSource(writeSource("PAYEES.CSV", namedSource));
+    chooseLayout(misc);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
+        engine->mapByName();
+    }
+    // With the header read, record 1 holds the captions: Rents is no amount.
+    ScriptedPrompter prompts;
+    prompts.expectContaining(title, "Source record: 1", IDOK);
+    engine->execute();
+    EXPECT_TRUE(window->outputLines().isEmpty());
+    EXPECT_EQ(1, window->currentRecord());
+}
+
+TEST_F(MapperEngineTest, AFailedMappingSaveSaysWhyAndKeepsTheMappingModified)
+{
+    openSource(writeSource("one.csv", "x,y\r\n"));
+    chooseLayout(misc);
+    ASSERT_TRUE(window->modified());
+    ScopedDialogHook save("TTopMostSaveDialog",
+                          saveAs("Save mapping...", env.path("no/such/folder/ONE.MAP")));
+    ScriptedPrompter prompts;
+    prompts.expectContaining(title, "The mapping could not be saved to", IDOK);
+    EXPECT_FALSE(engine->saveMapping());
+    EXPECT_TRUE(window->modified());
+    EXPECT_TRUE(window->mappingName().isEmpty());
+
+    // Closing with Yes tries again; when that fails too the window stays.
+    prompts.expect(QString(), "Do you want to save the current mapping?", {IDYES, IDNO, IDCANCEL},
+                   IDYES);
+    prompts.expectContaining(title, "The mapping could not be saved to", IDOK);
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->modified());
+    EXPECT_TRUE(prompts.allAnswered());
+    window->SetModified(false);
+}
+
+TEST_F(MapperEngineTest, CreateHeaderWritesTheCaptionsAndMapsBackByName)
+{
+    chooseLayout(misc);
+    window->setDelimiterIndex(2); // Pipe
+    const QString header = window->folders().headers + "/1099MISC_2010_Header_Pipe.TXT";
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", [&](QDialog& dialog) {
+            EXPECT_EQ("Save header...", dialog.windowTitle());
+            EXPECT_EQ(QDir(window->folders().headers),
+                      static_cast<QFileDialog&>(dialog).directory());
+            static_cast<QFileDialog&>(dialog).selectFile(header);
+            return int(QDialog::Accepted);
+        });
+        engine->createHeader();
+    }
+    const QByteArray bytes = readFile(header);
+    EXPECT_EQ(HeaderLine(misc, SourceDelimiter::Pipe).toLatin1() + "\r\n", bytes);
+
+    openSource(header);
+    EXPECT_EQ(2, window->delimiterIndex());
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
+        engine->mapByName();
+    }
+    for (const TDestinationRow& row : window->destinationRows())
+        EXPECT_NE(0, row.sourceField) << row.caption.toStdString();
+}
+
+TEST_F(MapperEngineTest, DroppedFieldsMapAndMergeAndAnEditIsHeldUntilSaved)
+{
+    const QString path = writeSource("edit.csv", "\"a, b\",c,d\r\n");
+    openSource(path);
+    chooseLayout(misc);
+    // Dropping on a destination row maps; the same drop again unmaps.
+    window->dropOnDestination(2, 3);
+    EXPECT_EQ(3, window->destinationRows()[2].sourceField);
+    EXPECT_EQ("d", window->destinationRows()[2].value);
+    window->dropOnDestination(2, 3);
+    EXPECT_EQ(0, window->destinationRows()[2].sourceField);
+
+    window->dropOnDestination(0, 2);
+    window->dropOnSource(3, 2);
+    EXPECT_EQ("c d", window->destinationRows()[0].value);
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Source Field No. 2",
+                       "Source field: c d\r\n\r\nmaps to \r\n\r\nDestination: Name line 1", {IDOK},
+                       IDOK);
+        window->lvSourceDblClick(2);
+        prompts.expect(title, "Source field No. 1 (a, b)\r\nhas not been mapped", {IDOK}, IDOK);
+        window->lvSourceDblClick(1);
+    }
+
+    // The field's own value is offered, and the rewritten line keeps field 1 quoted.
+    {
+        ScriptedPrompter prompts;
+        prompts.expectInput("Source Field No. 2", true, "e");
+        prompts.expectContaining("", "NOTE: Your source file has changed!", IDOK);
+        engine->editSourceField(2);
+    }
+    EXPECT_EQ("\"a, b\",e,d", engine->recordLine(1));
+    EXPECT_EQ("e d", window->destinationRows()[0].value);
+    EXPECT_TRUE(window->sourceSaveVisible());
+    engine->saveSource();
+    EXPECT_FALSE(window->sourceSaveVisible());
+    EXPECT_EQ("\"a, b\",e,d\r\n", readFile(path));
+}
+
+TEST_F(MapperEngineTest, AMappingWhoseSourceIsMissingKeepsItsSettingsAndIsNotRemembered)
+{
+    TMapping mapping;
+    mapping.sourcePath = env.path("gone/PAYEES.CSV");
+    mapping.delimiter = SourceDelimiter::Pipe;
+    mapping.header = HeaderMode::Skip;
+    mapping.loadSchema(misc);
+    mapping.mapField(0, 2);
+    const QString map = env.path("GONE.MAP");
+    ASSERT_TRUE(WriteMappingFile(map, mapping.toFileData()));
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining(title, "PAYEES.CSV", IDOK);
+        engine->OpenMapping(map, false);
+    }
+    EXPECT_EQ(misc, window->layoutIndex());
+    EXPECT_EQ(2, window->delimiterIndex());
+    EXPECT_TRUE(window->headerSkipped());
+    EXPECT_EQ(2, window->destinationRows()[0].sourceField);
+    EXPECT_FALSE(window->modified());
+    EXPECT_TRUE(window->mappingName().isEmpty());
+    EXPECT_TRUE(window->mappingPath().isEmpty());
+
+    // At start the same mapping opens without a word.
+    ScriptedPrompter silent;
+    engine->OpenMapping(map, true);
+    EXPECT_EQ(misc, window->layoutIndex());
+}
+
+TEST_F(MapperEngineTest, ASourceFieldAboveWhatAMappingHoldsIsRefused)
+{
+    QByteArray wide;
+    for (int i = 1; i <= 1000; ++i)
+        wide += (i > 1 ? "," : "") + QByteArray::number(i);
+    openSource(writeSource("wide.csv", wide + "\r\n"));
+    chooseLayout(misc);
+    ScriptedPrompter prompts;
+    prompts.expect(title,
+                   "Source field No. 1000 cannot be mapped or merged: a mapping holds source "
+                   "fields 1 to 999.",
+                   {IDOK}, IDOK);
+    window->dropOnDestination(0, 1000);
+    EXPECT_EQ(0, window->destinationRows()[0].sourceField);
+}

@@ -2,13 +2,13 @@
 
 #include "ExecuteWindow.h"
 #include "MapperWindow.h"
-#include "MappingFile.h"
-#include "MappingRun.h"
 #include "controls/TopMostDialogs.h"
 #include "core/Prompter.h"
 #include "importfile/ImportSchemaTable.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
+#include "rowlink/MappingFile.h"
+#include "rowlink/MappingRun.h"
 
 #include <QApplication>
 #include <QDir>

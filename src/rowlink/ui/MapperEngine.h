@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MapperSource.h"
-#include "Mapping.h"
-#include "SourceFile.h"
+#include "rowlink/Mapping.h"
+#include "rowlink/SourceFile.h"
 
 #include <QStringList>
 #include <memory>

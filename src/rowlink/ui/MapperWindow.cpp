@@ -2,10 +2,10 @@
 
 #include "MapperSettings.h"
 #include "MapperSource.h"
-#include "Mapping.h"
 #include "controls/TopMostDialogs.h"
 #include "core/Prompter.h"
 #include "importfile/ImportSchemaTable.h"
+#include "rowlink/Mapping.h"
 
 #include <QAction>
 #include <QApplication>

@@ -80,7 +80,6 @@ struct TFormToken
         NonZeroAmount, // the amount by the picture when it is not 0 (whatever SuppressZero says)
         NonZeroText,   // the text `other` when the amount is not 0
         ClientText,    // the active client's field as stored
-        Count,         // a whole number right-aligned in the picture's width; printed when 0 too
         Date           // the date by the picture ("MM/dd/yyyy" when empty); empty for no date
     };
     QString token;
@@ -183,7 +182,6 @@ struct TRawItem
         CheckX,            // "X" when the field is set; nothing otherwise
         Text,              // the field as stored, cut to `index` characters when not 0
         Amount,            // the field by the picture; nothing for a suppressed zero
-        Count,             // a whole number, printed when 0 too
         Date,              // a date by the picture ("MMddyyyy" when empty); nothing when empty
         FilerLine,         // line `index` of the filer block
         FilerPhone,        // the filer's telephone line
@@ -369,7 +367,9 @@ struct TFormField
         Check,  // a Boolean: false on insert
         Text,
         State,   // a payer state, from the States look-up table
-        Integer, // a whole-number count (of months, of shares): 0 on insert
+        Integer, // a whole-number count (of months, of shares): 0 on insert; its token and
+                 // Copy A item print a count value by their pictures (forms/PrintValue.h), the
+                 // token 0 too
         Date,
         Decimal, // a decimal number (of shares, a percentage): 0 on insert
     };
@@ -388,11 +388,11 @@ struct TFormField
     bool negativeFiledAsZero = false;
     unsigned roles = NoRole;
     QString token;        // the "~" token of the form image; empty for none
-    QString tokenPicture; // Amount token: empty for the usual picture
+    QString tokenPicture; // Amount token: empty for the usual picture; a count's picture
     QString stateNumber;  // State: the calculated field of the client's state id
     bool printed = false; // printed as text on the preprinted copy
     float printColumn = 0, printLine = 0;
-    QString printPicture; // Amount: empty for the layout's usual picture
+    QString printPicture; // Amount: empty for the layout's usual picture; a count's picture
     TFormBox screen;      // the box of the entry window; an empty name for none
 
     // What a roll forward does with it: lasting fields are carried every year, yearly ones

@@ -538,6 +538,15 @@ TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, 
 
 namespace {
 
+// The count value of a count field: its number by that picture.
+TPrintValue countOf(const TFormField& f, const QString& picture, TPrintValue::Shown shown)
+{
+    TPrintValue count = CountOf("", "", shown);
+    count.field = f.field;
+    count.picture = picture;
+    return count;
+}
+
 TFormToken tokenOf(const TFormField& f)
 {
     using K = TFormToken::Kind;
@@ -551,8 +560,8 @@ TFormToken tokenOf(const TFormField& f)
         return {.token = f.token, .kind = K::Text, .field = f.field};
     case TFormField::Kind::Date:
         return {.token = f.token, .kind = K::Date, .field = f.field, .picture = f.tokenPicture};
-    case TFormField::Kind::Integer:
-        return {.token = f.token, .kind = K::Count, .field = f.field, .picture = f.tokenPicture};
+    case TFormField::Kind::Integer: // right-aligned in its picture's places, and 0 too
+        return ValueToken(f.token, countOf(f, f.tokenPicture, TPrintValue::Shown::ZeroToo));
     case TFormField::Kind::State:
         break;
     }
@@ -563,8 +572,10 @@ TPrintItem printItemOf(const TFormField& f)
 {
     using P = TPrintItem::Kind;
     switch (f.kind) {
-    case TFormField::Kind::Amount:
     case TFormField::Kind::Integer: // by its picture of whole digits ("00")
+        return ValueItem(f.printColumn, f.printLine,
+                         countOf(f, f.printPicture, TPrintValue::Shown::Always));
+    case TFormField::Kind::Amount:
     case TFormField::Kind::Decimal: // by the amount picture, with its decimals
         return {.kind = P::Amount,
                 .column = f.printColumn,

@@ -3,6 +3,7 @@
 #include "FormDescriptor.h"
 #include "core/AmountFormat.h"
 #include "core/Money.h"
+#include "core/TextFields.h"
 #include "db/Table.h"
 
 namespace {
@@ -140,10 +141,16 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
         using S = TPrintValue::Shown;
         const bool shown = value.shown == S::Positive  ? count > 0
                            : value.shown == S::NonZero ? count != 0
+                           : value.shown == S::ZeroToo ? true
                                                        : count != 0 || !suppressZero;
         if (!shown)
             return QString();
-        return FormatPictureAmount(pictureOf(value, usualPicture), Money::fromDollars(count));
+        const QString digits =
+            FormatFloat(value.picture.isEmpty() ? QStringLiteral("0") : value.picture,
+                        Money::fromDollars(count));
+        if (value.shown == S::ZeroToo)
+            return BlankLeadingZeros(digits.chopped(1)) + digits.back();
+        return BlankLeadingZeros(digits);
     }
     case K::ListLine:
         return PrintValueList(value, row).value(value.index - 1);

@@ -24,7 +24,9 @@ struct TPrintValue
         TextPrefix,   // `affix` followed by the text as stored, when the trimmed text is not
                       // empty
         Count,        // a whole number by an all-zero picture ("00000000"), the zeros before
-                      // its first digit blank (0 is all blanks), shown as `shown` says
+                      // its first digit blank (0 is all blanks), shown as `shown` says; without
+                      // a picture its digits as they are. A count field's token and Copy A item
+                      // are one by default.
         ListLine,     // line `index` (from 1) of the return's list: the trimmed texts of
                       // `fields` that are not empty, closed up, or the lines that `lines` of the
                       // type's rules file makes; empty past its end
@@ -36,8 +38,9 @@ struct TPrintValue
     QString affix;   // AmountSuffix, TextPrefix
     float otherColumn = 0;
     // When a Count prints: always (nothing for 0 while zeros are suppressed), when it is not 0,
-    // or when it is above 0, whatever zero suppression says.
-    enum class Shown { Always, NonZero, Positive };
+    // when it is above 0, or always with the picture's last place showing its digit (0 prints
+    // "0"), whatever zero suppression says.
+    enum class Shown { Always, NonZero, Positive, ZeroToo };
     Shown shown = Shown::Always;
     int index = 0;
     QStringList fields;
@@ -61,7 +64,7 @@ TPrintValue ListLineOf(int index, QStringList fields);
 TPrintValue ListLineOf(int index, QStringList (*lines)(Table& row));
 
 // The text of a value on the current record of the row; empty for nothing. `usualPicture`
-// serves an amount or a count whose value names no picture.
+// serves an amount whose value names no picture.
 QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target, bool suppressZero,
                        const QString& usualPicture = QString());
 // The column the value prints at: `otherColumn` for a clear MarkEither, else the item's column.

@@ -166,7 +166,9 @@ TEST_F(PrintValueTest, AnAmountWithASuffixAndATextWithAPrefix)
 }
 
 // 1099-B box 5 prints the shares on the image only when there are some, and on Copy A only
-// above 0; 1099-CAP box 3 prints a zero count as blanks, or nothing when zeros are suppressed.
+// above 0; 1099-CAP box 3 prints a zero count as blanks, or nothing when zeros are suppressed;
+// 1099-H box 2 prints its months in two places on the image, 0 too, as they are on the raw
+// printers, and Copy A as the amounts do.
 TEST_F(PrintValueTest, ACountByItsPicture)
 {
     using S = TPrintValue::Shown;
@@ -175,7 +177,7 @@ TEST_F(PrintValueTest, ACountByItsPicture)
         const char* name;
         int formType;
         TPrintValue value;
-        qint64 shares;
+        qint64 count;
         bool suppressZero;
         const char* text;
     };
@@ -187,11 +189,17 @@ TEST_F(PrintValueTest, ACountByItsPicture)
         {"1099-CAP, none", ftCAP, CountOf("Shares", "00000000"), 0, false, "        "},
         {"1099-CAP, none suppressed", ftCAP, CountOf("Shares", "00000000"), 0, true, ""},
         {"1099-CAP", ftCAP, CountOf("Shares", "00000000"), 1200, true, "    1200"},
+        {"1099-H image, none", ftH, CountOf("Months", "00", S::ZeroToo), 0, true, " 0"},
+        {"1099-H image", ftH, CountOf("Months", "00", S::ZeroToo), 12, true, "12"},
+        {"1099-H raw, none", ftH, CountOf("Months", nullptr, S::ZeroToo), 0, true, "0"},
+        {"1099-H raw", ftH, CountOf("Months", nullptr, S::ZeroToo), 7, false, "7"},
+        {"1099-H Copy A", ftH, CountOf("Months", "00"), 7, true, " 7"},
+        {"1099-H Copy A, none", ftH, CountOf("Months", "00"), 0, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(c.formType);
-        set("Shares", c.shares);
+        set(qPrintable(c.value.field), c.count);
         EXPECT_EQ(text(c.value, TPrintTarget::Image, c.suppressZero), c.text);
     }
 }

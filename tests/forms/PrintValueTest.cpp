@@ -305,4 +305,64 @@ TEST_F(PrintValueTest, ATokenOfAValueKindAnswersTheLookUp)
     EXPECT_FALSE(liable.tokenValue.has_value());
 }
 
+// The rows of a small 1099-A stated with the value kinds: its tokens and Copy A items come
+// from them as the rows say (a value on the token, on the Copy A item, or on both; the No box
+// of a Yes/No pair as a token of its own), and print so through the look-up and on paper.
+TEST_F(PrintValueTest, TheRowsValueKindsBecomeItsTokensAndCopyAItems)
+{
+    TFormFacts facts;
+    facts.formType = ftA;
+    facts.formName = "1099-A";
+    facts.fields = {
+        CheckField("Responsible")
+            .inBox("5")
+            .tokenAs("~5T")
+            .inverseTokenAs("~5F")
+            .printAt(60, 15.95f)
+            .paperPrints(MarkEitherOf("", 64)),
+        AmountField("Balance").inBox("2").tokenAs("~2").printAt(42, 9).printedAs(
+            ForcedAmountOf("", "Responsible", "0000.00")),
+        TextField("Description1").tokenAs("~4").tokenPrints(TextWithPrefix("", "LOT ")),
+        TextField("Description2").printAt(6, 20).paperPrints(TextWithPrefix("", "PARCEL ")),
+    };
+    const TFormDescriptor a = MakeFormDescriptor(std::move(facts));
+    QStringList tokens;
+    for (const TFormToken& t : a.tokens)
+        tokens << t.token;
+    EXPECT_EQ(tokens, (QStringList{"~5T", "~5F", "~2", "~4"}));
+    QStringList printed;
+    for (const TPrintItem& item : a.printItems)
+        printed << item.field;
+    EXPECT_EQ(printed, (QStringList{"Responsible", "Balance", "Description2"}))
+        << "a token's value alone prints nothing on Copy A";
+
+    open(ftA);
+    set("Balance", 0);
+    set("Description1", "12");
+    set("Description2", "9");
+    const auto token = [&](const char* name) {
+        QString value;
+        EXPECT_TRUE(MemberTokenValue(*row, a, QLatin1String(name), value)) << name;
+        return value;
+    };
+    const auto paper = [&](std::size_t item) {
+        const TPrintItem& at = a.printItems.at(item);
+        if (!at.value)
+            return std::pair(QStringLiteral("no value kind"), at.column);
+        return std::pair(PrintValueText(*at.value, *row, TPrintTarget::Paper, true),
+                         PrintValueColumn(*at.value, *row, at.column));
+    };
+    for (const bool liable : {true, false}) {
+        SCOPED_TRACE(liable ? "liable" : "not liable");
+        set("Responsible", liable);
+        EXPECT_EQ(token("~5T"), liable ? "+" : ",");
+        EXPECT_EQ(token("~5F"), liable ? "," : "+");
+        EXPECT_EQ(paper(0), std::pair(QString("X"), liable ? 60.0f : 64.0f));
+        EXPECT_EQ(token("~2"), liable ? "   0.00" : "") << "a zero balance forced by the flag";
+        EXPECT_EQ(paper(1).first, token("~2"));
+    }
+    EXPECT_EQ(token("~4"), "LOT 12");
+    EXPECT_EQ(paper(2), std::pair(QString("PARCEL 9"), 6.0f));
+}
+
 } // namespace

@@ -616,8 +616,9 @@ struct TScreenLayout
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account
-// number, the CFSP code, negative amounts, the type's own checks, and its dates that Verify
-// requires (a date field's facts name the finding).
+// number, the CFSP code, negative amounts, the type's own checks, and what its rows and rules
+// state as data. Those last four are added after the type's steps when it states a finding of
+// theirs and does not place them.
 enum class TVerifyStep {
     Account,
     Cfsp,
@@ -625,10 +626,8 @@ enum class TVerifyStep {
     Own,
     Limits,     // the type's ordered limits that have a finding
     MarkGroups, // the type's check-box groups with a finding for a second mark
-    // the counts outside their range and the codes outside their grammar (added after the
-    // type's steps when it has such fields and does not place it)
-    Kinds,
-    Dates,
+    Kinds,      // the counts outside their range and the codes outside their grammar
+    Dates,      // the dates without a date whose facts name a finding
 };
 struct TVerifyPlan
 {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // --- builders -------------------------------------------------------------------------------
 
@@ -687,15 +688,12 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
                                      .calcField = f.stateNumber});
 }
 
-// What the counts and codes ask of the window and of Verify: a count's range is kept as typed,
-// a count that the totals do not sum is hidden while they show (the totals record has nothing
-// for it; a coded number such as a percentage shows), and Verify checks the counts and codes
-// after the type's own steps unless the type places that step.
+// What the counts and codes ask of the window: a count's range is kept as typed, and a count
+// that the totals do not sum is hidden while they show (the totals record has nothing for it; a
+// coded number such as a percentage shows).
 void deriveKinds(TFormDescriptor& d)
 {
-    bool kinds = false;
     for (const TFormField& f : d.fields) {
-        kinds = kinds || f.grammar || f.range;
         if (f.kind != TFormField::Kind::Integer)
             continue;
         if (f.range)
@@ -707,9 +705,33 @@ void deriveKinds(TFormDescriptor& d)
                 if (c.field == f.field && !d.traits.hiddenDuringTotals.contains(c.name))
                     d.traits.hiddenDuringTotals.append(c.name);
     }
+}
+
+// Verify reports what the rows and rules state as data (the limits' and the groups' findings,
+// the counts and codes, the dates' findings) after the type's own steps, in that order, unless
+// the type places the step itself: a finding that a type states is never left unreported.
+void deriveVerifySteps(TFormDescriptor& d)
+{
+    const auto any = [](const auto& list, const auto& states) {
+        return std::any_of(list.begin(), list.end(), states);
+    };
+    const std::pair<TVerifyStep, bool> stated[] = {
+        {TVerifyStep::Limits,
+         any(d.limits, [](const TOrderedLimit& l) { return !l.finding.isEmpty(); })},
+        {TVerifyStep::MarkGroups,
+         any(d.markGroups, [](const TMarkGroup& g) { return !g.secondMarkFinding.isEmpty(); })},
+        {TVerifyStep::Kinds,
+         any(d.fields, [](const TFormField& f) { return f.grammar || f.range; })},
+        {TVerifyStep::Dates, any(d.fields,
+                                 [](const TFormField& f) {
+                                     return f.kind == TFormField::Kind::Date &&
+                                            !f.date.verifyText.isEmpty();
+                                 })},
+    };
     std::vector<TVerifyStep>& steps = d.verify.steps;
-    if (kinds && std::find(steps.begin(), steps.end(), TVerifyStep::Kinds) == steps.end())
-        steps.push_back(TVerifyStep::Kinds);
+    for (const auto& [step, findings] : stated)
+        if (findings && std::find(steps.begin(), steps.end(), step) == steps.end())
+            steps.push_back(step);
 }
 
 // The own fields in the order of a list: a field placed by column goes before the field of that
@@ -968,6 +990,7 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     d.recipientShape = f.recipientShape;
     deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
     deriveKinds(d);
+    deriveVerifySteps(d);
     deriveTextImport(d);
     deriveRollForward(d);
     deriveFiles(d);

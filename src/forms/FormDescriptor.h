@@ -482,6 +482,8 @@ struct TFormField
     TFormField& labelled(std::initializer_list<const char*> lines);
     // The picture mask and hint of its screen control.
     TFormField& masked(const QString& mask, const QString& hint);
+    // The text beside its check box ("Yes (if no, do not check)").
+    TFormField& checkCaptioned(const char* text);
     // Counts, decimals and codes.
     TFormField& coded(const TCodeGrammar& codeGrammar);
     TFormField& inRange(int low, int high, const char* refusalCaption = "");

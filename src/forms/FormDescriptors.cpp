@@ -223,6 +223,12 @@ TFormField& TFormField::masked(const QString& mask, const QString& hint)
     return *this;
 }
 
+TFormField& TFormField::checkCaptioned(const char* text)
+{
+    screen.controls.front().caption = QString::fromLatin1(text);
+    return *this;
+}
+
 TFormField& TFormField::coded(const TCodeGrammar& codeGrammar)
 {
     grammar = &codeGrammar;

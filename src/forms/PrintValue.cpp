@@ -28,20 +28,25 @@ QString pictureOf(const TPrintValue& value, const QString& usual)
 
 } // namespace
 
-TPrintValue MarkOf(const char* field)
+TPrintValue MarkOf(const char* field, const char* mark)
 {
-    return valueOf(TPrintValue::Kind::Mark, field);
+    TPrintValue v = valueOf(TPrintValue::Kind::Mark, field);
+    v.mark = latin(mark);
+    return v;
 }
 
-TPrintValue InverseMarkOf(const char* field)
+TPrintValue InverseMarkOf(const char* field, const char* mark)
 {
-    return valueOf(TPrintValue::Kind::InverseMark, field);
+    TPrintValue v = valueOf(TPrintValue::Kind::InverseMark, field);
+    v.mark = latin(mark);
+    return v;
 }
 
-TPrintValue MarkEitherOf(const char* field, float clearColumn)
+TPrintValue MarkEitherOf(const char* field, float clearColumn, const char* mark)
 {
     TPrintValue v = valueOf(TPrintValue::Kind::MarkEither, field);
     v.otherColumn = clearColumn;
+    v.mark = latin(mark);
     return v;
 }
 
@@ -109,10 +114,11 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
                        const QString& usualPicture)
 {
     using K = TPrintValue::Kind;
-    const auto mark = [target](bool set) {
+    const QString paperMark = value.mark.isEmpty() ? QStringLiteral("X") : value.mark;
+    const auto mark = [target, &paperMark](bool set) {
         if (target == TPrintTarget::Image)
             return set ? QStringLiteral("+") : QStringLiteral(",");
-        return set ? QStringLiteral("X") : QString();
+        return set ? paperMark : QString();
     };
     switch (value.kind) {
     case K::Mark:
@@ -122,7 +128,7 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
     case K::MarkEither:
         // A form image has a box for each answer: the pair of marks serves it.
         return target == TPrintTarget::Image ? mark(row.fieldByName(value.field).asBool())
-                                             : QStringLiteral("X");
+                                             : paperMark;
     case K::ForcedAmount:
         return FormatAmountIf(pictureOf(value, usualPicture), row.fieldByName(value.flag).asBool(),
                               row.fieldByName(value.field).asMoney());

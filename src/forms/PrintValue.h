@@ -13,10 +13,10 @@ struct TPrintValue
 {
     enum class Kind {
         Mark,         // the flag `field`: on an image "+" when set and "," when clear; on paper
-                      // and raw jobs "X" when set and nothing when clear
+                      // and raw jobs the mark ("X", or `mark`) when set and nothing when clear
         InverseMark,  // the same for the opposite of the flag: the No box of a Yes/No pair
-        MarkEither,   // on paper and raw jobs "X" at the item's column when the flag is set and
-                      // at `otherColumn` when it is clear: always one of the two places; on an
+        MarkEither,   // on paper and raw jobs the mark at the item's column when the flag is set
+                      // and at `otherColumn` when it is clear: always one of the two places; on an
                       // image, whose boxes are tokens of their own, the flag's mark
         ForcedAmount, // the amount by the picture; a zero prints only while the Boolean `flag`
                       // is set, whatever zero suppression says, and never without it
@@ -37,6 +37,7 @@ struct TPrintValue
     QString flag;    // ForcedAmount: the Boolean that forces a zero
     QString affix;   // AmountSuffix, TextPrefix
     float otherColumn = 0;
+    QString mark; // the marks on paper and raw jobs ("XXX" on a dot-matrix form); empty: "X"
     // When a Count prints: always (nothing for 0 while zeros are suppressed), when it is not 0,
     // when it is above 0, or always with the picture's last place showing its digit (0 prints
     // "0"), whatever zero suppression says.
@@ -52,9 +53,9 @@ struct TPrintValue
 enum class TPrintTarget { Image, Paper, Raw };
 
 // Builders, so that a descriptor reads like its form's tables.
-TPrintValue MarkOf(const char* field);
-TPrintValue InverseMarkOf(const char* field);
-TPrintValue MarkEitherOf(const char* field, float clearColumn);
+TPrintValue MarkOf(const char* field, const char* mark = nullptr);
+TPrintValue InverseMarkOf(const char* field, const char* mark = nullptr);
+TPrintValue MarkEitherOf(const char* field, float clearColumn, const char* mark = nullptr);
 TPrintValue ForcedAmountOf(const char* field, const char* flag, const char* picture = nullptr);
 TPrintValue AmountWithSuffix(const char* field, const char* suffix, const char* picture = nullptr);
 TPrintValue TextWithPrefix(const char* field, const char* prefix);

@@ -70,7 +70,8 @@ protected:
 
 // 1099-A box 5: "~5T" and "~5F" show the Yes and No boxes of the image; Copy A and the
 // dot-matrix form print one "X", at column 60 when the borrower was liable and at 64 when not.
-// 1098-C box 6a: "~6AY" and "~6AN" always show opposite boxes.
+// 1098-C box 6a: "~6AY" and "~6AN" always show opposite boxes; the dot-matrix form marks its
+// Yes or its No box with "XXX".
 TEST_F(PrintValueTest, AMarkItsInverseAndAnXInOneOfTwoPlaces)
 {
     open(ftA);
@@ -100,10 +101,14 @@ TEST_F(PrintValueTest, AMarkItsInverseAndAnXInOneOfTwoPlaces)
         EXPECT_EQ(PrintValueColumn(yes, *row, 60), 60);
     }
     open(ft1098C);
-    for (bool sold : {true, false}) {
-        set("Box6a", sold);
+    for (bool goods : {true, false}) {
+        set("Box6a", goods);
         EXPECT_NE(text(MarkOf("Box6a"), TPrintTarget::Image),
                   text(InverseMarkOf("Box6a"), TPrintTarget::Image));
+        EXPECT_EQ(text(MarkOf("Box6a", "XXX"), TPrintTarget::Raw), goods ? "XXX" : "");
+        EXPECT_EQ(text(InverseMarkOf("Box6a", "XXX"), TPrintTarget::Raw), goods ? "" : "XXX");
+        EXPECT_EQ(text(InverseMarkOf("Box6a", "XXX"), TPrintTarget::Image), goods ? "," : "+");
+        EXPECT_EQ(text(MarkEitherOf("Box6a", 65, "XXX"), TPrintTarget::Raw), "XXX");
     }
 }
 
@@ -303,6 +308,53 @@ TEST_F(PrintValueTest, ATokenOfAValueKindAnswersTheLookUp)
     EXPECT_EQ(liable.paperValue->field, "Responsible");
     EXPECT_EQ(liable.inverseToken, "~5F");
     EXPECT_FALSE(liable.tokenValue.has_value());
+}
+
+// 1099-A box 5 is one row of data from entry to paper: a check box with its caption, read by the
+// text import as an indicator, the Yes and No boxes of the image, and one "X" in one of two
+// places on Copy A and on the dot-matrix form.
+TEST_F(PrintValueTest, AYesNoBoxIsOneRowOfData)
+{
+    TFormFacts facts;
+    facts.formType = ftA;
+    facts.formName = "1099-A";
+    facts.fields = {CheckField("Responsible")
+                        .inBox("5")
+                        .tokenAs("~5T")
+                        .inverseTokenAs("~5F")
+                        .printAt(60, 15.95f)
+                        .paperPrints(MarkEitherOf("", 64))
+                        .onScreen(24, "pnBox5",
+                                  "5 Was borrower personally liable for repayment of the debt?",
+                                  {377, 196, 263, 39}, "chResponsible")
+                        .checkCaptioned("Yes (if no, do not check)")};
+    facts.raw.dot = {RawValue(14, 60, MarkEitherOf("Responsible", 64))};
+    facts.textImport = TTextImport{};
+    const TFormDescriptor a = MakeFormDescriptor(std::move(facts));
+
+    ASSERT_EQ(a.boxes.size(), 1u);
+    const TBoxControl& check = a.boxes[0].controls.at(0);
+    EXPECT_EQ(check.kind, TBoxKind::Check);
+    EXPECT_EQ(check.field, "Responsible");
+    EXPECT_EQ(check.caption, "Yes (if no, do not check)");
+    const auto column =
+        std::find_if(a.textImport->positions.begin(), a.textImport->positions.end(),
+                     [](const TImportPosition& p) { return p.field == "Responsible"; });
+    ASSERT_NE(column, a.textImport->positions.end());
+    EXPECT_EQ(column->rule, TImportPosition::Rule::Indicator) << "\"X\" sets it";
+
+    open(ftA);
+    for (const bool liable : {true, false}) {
+        SCOPED_TRACE(liable ? "liable" : "not liable");
+        set("Responsible", liable);
+        QString yes, no;
+        ASSERT_TRUE(MemberTokenValue(*row, a, QStringLiteral("~5T"), yes));
+        ASSERT_TRUE(MemberTokenValue(*row, a, QStringLiteral("~5F"), no));
+        EXPECT_EQ(yes + no, liable ? "+," : ",+");
+        const auto& dot = *a.raw.dot.front().value;
+        EXPECT_EQ(text(dot, TPrintTarget::Raw), "X");
+        EXPECT_EQ(PrintValueColumn(dot, *row, a.raw.dot.front().column), liable ? 60 : 64);
+    }
 }
 
 // The rows of a small 1099-A stated with the value kinds: its tokens and Copy A items come

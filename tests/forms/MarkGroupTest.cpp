@@ -193,14 +193,8 @@ TEST_F(MarkGroupTest, AnAmountLeftAtZeroClearsItsMarksAndOtherwiseNeedsOne)
         EXPECT_EQ(marksSet(group), c.kept);
         TRuleContext context;
         context.correctsReturns = c.correctingClient;
-        const RuleResult refusal = TReturnRules(form).check(*returns, context);
-        if (!c.refusedField) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, group.markNeeded);
-        EXPECT_EQ(refusal->field, QLatin1String(c.refusedField));
+        expectRefusal(TReturnRules(form).check(*returns, context),
+                      c.refusedField ? group.markNeeded : QString(), QLatin1String(c.refusedField));
     }
 }
 

@@ -135,14 +135,7 @@ TEST_F(OrderedLimitTest, DividendsBeyondTheirTotalAreRefusedWithTheirMessage)
         SCOPED_TRACE(c.name);
         setClient(c.correctingClient, 0);
         start(c.values);
-        const RuleResult refusal = save();
-        if (!c.field) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, LoadStr(c.text));
-        EXPECT_EQ(refusal->field, QLatin1String(c.field));
+        expectRefusal(save(), c.field ? LoadStr(c.text) : QString(), QLatin1String(c.field));
     }
 }
 
@@ -181,11 +174,7 @@ TEST_F(OrderedLimitTest, VerifyReportsEveryLimitWithAFindingInItsPlace)
         EXPECT_EQ(findings, c.findings);
     }
     start({{"Gross", cents(500)}, {"Taxable", cents(501)}});
-    const RuleResult refusal = save();
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message,
-              QStringLiteral("The taxable amount cannot exceed the gross distribution"));
-    EXPECT_EQ(refusal->field, QStringLiteral("Taxable"));
+    expectRefusal(save(), "The taxable amount cannot exceed the gross distribution", "Taxable");
 }
 
 TEST_F(OrderedLimitTest, LimitsOfTheTaxYearAndTheClientsSettings)
@@ -256,14 +245,7 @@ TEST_F(OrderedLimitTest, LimitsOfTheTaxYearAndTheClientsSettings)
                {"TotalShares", 1.0},
                {"MntPaidPct", 100.0}});
         set(*returns, c.values);
-        const RuleResult refusal = save();
-        if (!c.refusal) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, QLatin1String(c.refusal));
-        EXPECT_EQ(refusal->field, QLatin1String(c.field));
+        expectRefusal(save(), QLatin1String(c.refusal), QLatin1String(c.field));
     }
 }
 

@@ -79,6 +79,19 @@ protected:
     {
         return TReturnRules(form).check(*returns, TRuleContext::ofClient(*client));
     }
+    // A refusal with that message and focus (any focus when empty); no refusal for no message.
+    static void expectRefusal(const RuleResult& refusal, const QString& message,
+                              const QString& field = QString())
+    {
+        if (message.isEmpty()) {
+            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
+            return;
+        }
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->message, message);
+        if (!field.isEmpty())
+            EXPECT_EQ(refusal->field, field);
+    }
 
     TFormDescriptor form;
     Database db;

@@ -105,13 +105,7 @@ TEST_F(RuleContextTest, TheSaveReadsTheClientsCorrectionFlagAndItsOwnSettings)
         SCOPED_TRACE(c.name);
         setClient(c.corrections, c.clientShares);
         start({{"TotalShares", c.shares}, {"CorrectedG", c.correctedG}});
-        const RuleResult refusal = save();
-        if (!c.refusal) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, QLatin1String(c.refusal));
+        expectRefusal(save(), QLatin1String(c.refusal));
     }
 }
 

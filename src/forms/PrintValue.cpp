@@ -21,6 +21,13 @@ TPrintValue valueOf(TPrintValue::Kind kind, const char* field)
     return v;
 }
 
+TPrintValue markOf(TPrintValue::Kind kind, const char* field, const char* mark)
+{
+    TPrintValue v = valueOf(kind, field);
+    v.mark = latin(mark);
+    return v;
+}
+
 QString pictureOf(const TPrintValue& value, const QString& usual)
 {
     return value.picture.isEmpty() ? usual : value.picture;
@@ -30,23 +37,18 @@ QString pictureOf(const TPrintValue& value, const QString& usual)
 
 TPrintValue MarkOf(const char* field, const char* mark)
 {
-    TPrintValue v = valueOf(TPrintValue::Kind::Mark, field);
-    v.mark = latin(mark);
-    return v;
+    return markOf(TPrintValue::Kind::Mark, field, mark);
 }
 
 TPrintValue InverseMarkOf(const char* field, const char* mark)
 {
-    TPrintValue v = valueOf(TPrintValue::Kind::InverseMark, field);
-    v.mark = latin(mark);
-    return v;
+    return markOf(TPrintValue::Kind::InverseMark, field, mark);
 }
 
 TPrintValue MarkEitherOf(const char* field, float clearColumn, const char* mark)
 {
-    TPrintValue v = valueOf(TPrintValue::Kind::MarkEither, field);
+    TPrintValue v = markOf(TPrintValue::Kind::MarkEither, field, mark);
     v.otherColumn = clearColumn;
-    v.mark = latin(mark);
     return v;
 }
 

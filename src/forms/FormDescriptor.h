@@ -80,7 +80,6 @@ struct TFormToken
         NonZeroAmount, // the amount by the picture when it is not 0 (whatever SuppressZero says)
         NonZeroText,   // the text `other` when the amount is not 0
         ClientText,    // the active client's field as stored
-        Count,         // a whole number right-aligned in the picture's width; printed when 0 too
         Date           // the date by the picture ("MM/dd/yyyy" when empty); empty for no date
     };
     QString token;
@@ -183,7 +182,6 @@ struct TRawItem
         CheckX,            // "X" when the field is set; nothing otherwise
         Text,              // the field as stored, cut to `index` characters when not 0
         Amount,            // the field by the picture; nothing for a suppressed zero
-        Count,             // a whole number, printed when 0 too
         Date,              // a date by the picture ("MMddyyyy" when empty); nothing when empty
         FilerLine,         // line `index` of the filer block
         FilerPhone,        // the filer's telephone line
@@ -369,7 +367,9 @@ struct TFormField
         Check,  // a Boolean: false on insert
         Text,
         State,   // a payer state, from the States look-up table
-        Integer, // a whole-number count (of months, of shares): 0 on insert
+        Integer, // a whole-number count (of months, of shares): 0 on insert; its token and
+                 // Copy A item print a count value by their pictures (forms/PrintValue.h), the
+                 // token 0 too
         Date,
         Decimal, // a decimal number (of shares, a percentage): 0 on insert
     };
@@ -388,11 +388,11 @@ struct TFormField
     bool negativeFiledAsZero = false;
     unsigned roles = NoRole;
     QString token;        // the "~" token of the form image; empty for none
-    QString tokenPicture; // Amount token: empty for the usual picture
+    QString tokenPicture; // Amount token: empty for the usual picture; a count's picture
     QString stateNumber;  // State: the calculated field of the client's state id
     bool printed = false; // printed as text on the preprinted copy
     float printColumn = 0, printLine = 0;
-    QString printPicture; // Amount: empty for the layout's usual picture
+    QString printPicture; // Amount: empty for the layout's usual picture; a count's picture
     TFormBox screen;      // the box of the entry window; an empty name for none
 
     // What a roll forward does with it: lasting fields are carried every year, yearly ones
@@ -482,6 +482,8 @@ struct TFormField
     TFormField& labelled(std::initializer_list<const char*> lines);
     // The picture mask and hint of its screen control.
     TFormField& masked(const QString& mask, const QString& hint);
+    // The text beside its check box ("Yes (if no, do not check)").
+    TFormField& checkCaptioned(const char* text);
     // Counts, decimals and codes.
     TFormField& coded(const TCodeGrammar& codeGrammar);
     TFormField& inRange(int low, int high, const char* refusalCaption = "");
@@ -622,8 +624,9 @@ struct TScreenLayout
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account
-// number, the CFSP code, negative amounts, the type's own checks, and its dates that Verify
-// requires (a date field's facts name the finding).
+// number, the CFSP code, negative amounts, the type's own checks, and what its rows and rules
+// state as data. Those last four are added after the type's steps when it states a finding of
+// theirs and does not place them.
 enum class TVerifyStep {
     Account,
     Cfsp,
@@ -631,10 +634,8 @@ enum class TVerifyStep {
     Own,
     Limits,     // the type's ordered limits that have a finding
     MarkGroups, // the type's check-box groups with a finding for a second mark
-    // the counts outside their range and the codes outside their grammar (added after the
-    // type's steps when it has such fields and does not place it)
-    Kinds,
-    Dates,
+    Kinds,      // the counts outside their range and the codes outside their grammar
+    Dates,      // the dates without a date whose facts name a finding
 };
 struct TVerifyPlan
 {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // --- builders -------------------------------------------------------------------------------
 
@@ -219,6 +220,12 @@ TFormField& TFormField::masked(const QString& mask, const QString& hint)
 {
     screen.controls.front().mask = mask;
     screen.controls.front().hint = hint;
+    return *this;
+}
+
+TFormField& TFormField::checkCaptioned(const char* text)
+{
+    screen.controls.front().caption = QString::fromLatin1(text);
     return *this;
 }
 
@@ -544,6 +551,15 @@ TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, 
 
 namespace {
 
+// The count value of a count field: its number by that picture.
+TPrintValue countOf(const TFormField& f, const QString& picture, TPrintValue::Shown shown)
+{
+    TPrintValue count = CountOf("", "", shown);
+    count.field = f.field;
+    count.picture = picture;
+    return count;
+}
+
 TFormToken tokenOf(const TFormField& f)
 {
     using K = TFormToken::Kind;
@@ -557,8 +573,8 @@ TFormToken tokenOf(const TFormField& f)
         return {.token = f.token, .kind = K::Text, .field = f.field};
     case TFormField::Kind::Date:
         return {.token = f.token, .kind = K::Date, .field = f.field, .picture = f.tokenPicture};
-    case TFormField::Kind::Integer:
-        return {.token = f.token, .kind = K::Count, .field = f.field, .picture = f.tokenPicture};
+    case TFormField::Kind::Integer: // right-aligned in its picture's places, and 0 too
+        return ValueToken(f.token, countOf(f, f.tokenPicture, TPrintValue::Shown::ZeroToo));
     case TFormField::Kind::State:
         break;
     }
@@ -569,8 +585,10 @@ TPrintItem printItemOf(const TFormField& f)
 {
     using P = TPrintItem::Kind;
     switch (f.kind) {
-    case TFormField::Kind::Amount:
     case TFormField::Kind::Integer: // by its picture of whole digits ("00")
+        return ValueItem(f.printColumn, f.printLine,
+                         countOf(f, f.printPicture, TPrintValue::Shown::Always));
+    case TFormField::Kind::Amount:
     case TFormField::Kind::Decimal: // by the amount picture, with its decimals
         return {.kind = P::Amount,
                 .column = f.printColumn,
@@ -682,15 +700,12 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
                                      .calcField = f.stateNumber});
 }
 
-// What the counts and codes ask of the window and of Verify: a count's range is kept as typed,
-// a count that the totals do not sum is hidden while they show (the totals record has nothing
-// for it; a coded number such as a percentage shows), and Verify checks the counts and codes
-// after the type's own steps unless the type places that step.
+// What the counts and codes ask of the window: a count's range is kept as typed, and a count
+// that the totals do not sum is hidden while they show (the totals record has nothing for it; a
+// coded number such as a percentage shows).
 void deriveKinds(TFormDescriptor& d)
 {
-    bool kinds = false;
     for (const TFormField& f : d.fields) {
-        kinds = kinds || f.grammar || f.range;
         if (f.kind != TFormField::Kind::Integer)
             continue;
         if (f.range)
@@ -702,9 +717,33 @@ void deriveKinds(TFormDescriptor& d)
                 if (c.field == f.field && !d.traits.hiddenDuringTotals.contains(c.name))
                     d.traits.hiddenDuringTotals.append(c.name);
     }
+}
+
+// Verify reports what the rows and rules state as data (the limits' and the groups' findings,
+// the counts and codes, the dates' findings) after the type's own steps, in that order, unless
+// the type places the step itself: a finding that a type states is never left unreported.
+void deriveVerifySteps(TFormDescriptor& d)
+{
+    const auto any = [](const auto& list, const auto& states) {
+        return std::any_of(list.begin(), list.end(), states);
+    };
+    const std::pair<TVerifyStep, bool> stated[] = {
+        {TVerifyStep::Limits,
+         any(d.limits, [](const TOrderedLimit& l) { return !l.finding.isEmpty(); })},
+        {TVerifyStep::MarkGroups,
+         any(d.markGroups, [](const TMarkGroup& g) { return !g.secondMarkFinding.isEmpty(); })},
+        {TVerifyStep::Kinds,
+         any(d.fields, [](const TFormField& f) { return f.grammar || f.range; })},
+        {TVerifyStep::Dates, any(d.fields,
+                                 [](const TFormField& f) {
+                                     return f.kind == TFormField::Kind::Date &&
+                                            !f.date.verifyText.isEmpty();
+                                 })},
+    };
     std::vector<TVerifyStep>& steps = d.verify.steps;
-    if (kinds && std::find(steps.begin(), steps.end(), TVerifyStep::Kinds) == steps.end())
-        steps.push_back(TVerifyStep::Kinds);
+    for (const auto& [step, findings] : stated)
+        if (findings && std::find(steps.begin(), steps.end(), step) == steps.end())
+            steps.push_back(step);
 }
 
 // The own fields in the order of a list: a field placed by column goes before the field of that
@@ -963,6 +1002,7 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     d.recipientShape = f.recipientShape;
     deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
     deriveKinds(d);
+    deriveVerifySteps(d);
     deriveTextImport(d);
     deriveRollForward(d);
     deriveFiles(d);

@@ -3,6 +3,7 @@
 #include "FormDescriptor.h"
 #include "core/AmountFormat.h"
 #include "core/Money.h"
+#include "core/TextFields.h"
 #include "db/Table.h"
 
 namespace {
@@ -20,6 +21,13 @@ TPrintValue valueOf(TPrintValue::Kind kind, const char* field)
     return v;
 }
 
+TPrintValue markOf(TPrintValue::Kind kind, const char* field, const char* mark)
+{
+    TPrintValue v = valueOf(kind, field);
+    v.mark = latin(mark);
+    return v;
+}
+
 QString pictureOf(const TPrintValue& value, const QString& usual)
 {
     return value.picture.isEmpty() ? usual : value.picture;
@@ -27,19 +35,19 @@ QString pictureOf(const TPrintValue& value, const QString& usual)
 
 } // namespace
 
-TPrintValue MarkOf(const char* field)
+TPrintValue MarkOf(const char* field, const char* mark)
 {
-    return valueOf(TPrintValue::Kind::Mark, field);
+    return markOf(TPrintValue::Kind::Mark, field, mark);
 }
 
-TPrintValue InverseMarkOf(const char* field)
+TPrintValue InverseMarkOf(const char* field, const char* mark)
 {
-    return valueOf(TPrintValue::Kind::InverseMark, field);
+    return markOf(TPrintValue::Kind::InverseMark, field, mark);
 }
 
-TPrintValue MarkEitherOf(const char* field, float clearColumn)
+TPrintValue MarkEitherOf(const char* field, float clearColumn, const char* mark)
 {
-    TPrintValue v = valueOf(TPrintValue::Kind::MarkEither, field);
+    TPrintValue v = markOf(TPrintValue::Kind::MarkEither, field, mark);
     v.otherColumn = clearColumn;
     return v;
 }
@@ -108,10 +116,11 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
                        const QString& usualPicture)
 {
     using K = TPrintValue::Kind;
-    const auto mark = [target](bool set) {
+    const QString paperMark = value.mark.isEmpty() ? QStringLiteral("X") : value.mark;
+    const auto mark = [target, &paperMark](bool set) {
         if (target == TPrintTarget::Image)
             return set ? QStringLiteral("+") : QStringLiteral(",");
-        return set ? QStringLiteral("X") : QString();
+        return set ? paperMark : QString();
     };
     switch (value.kind) {
     case K::Mark:
@@ -121,7 +130,7 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
     case K::MarkEither:
         // A form image has a box for each answer: the pair of marks serves it.
         return target == TPrintTarget::Image ? mark(row.fieldByName(value.field).asBool())
-                                             : QStringLiteral("X");
+                                             : paperMark;
     case K::ForcedAmount:
         return FormatAmountIf(pictureOf(value, usualPicture), row.fieldByName(value.flag).asBool(),
                               row.fieldByName(value.field).asMoney());
@@ -140,10 +149,16 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
         using S = TPrintValue::Shown;
         const bool shown = value.shown == S::Positive  ? count > 0
                            : value.shown == S::NonZero ? count != 0
+                           : value.shown == S::ZeroToo ? true
                                                        : count != 0 || !suppressZero;
         if (!shown)
             return QString();
-        return FormatPictureAmount(pictureOf(value, usualPicture), Money::fromDollars(count));
+        const QString digits =
+            FormatFloat(value.picture.isEmpty() ? QStringLiteral("0") : value.picture,
+                        Money::fromDollars(count));
+        if (value.shown == S::ZeroToo)
+            return BlankLeadingZeros(digits.chopped(1)) + digits.back();
+        return BlankLeadingZeros(digits);
     }
     case K::ListLine:
         return PrintValueList(value, row).value(value.index - 1);

@@ -13,10 +13,10 @@ struct TPrintValue
 {
     enum class Kind {
         Mark,         // the flag `field`: on an image "+" when set and "," when clear; on paper
-                      // and raw jobs "X" when set and nothing when clear
+                      // and raw jobs the mark ("X", or `mark`) when set and nothing when clear
         InverseMark,  // the same for the opposite of the flag: the No box of a Yes/No pair
-        MarkEither,   // on paper and raw jobs "X" at the item's column when the flag is set and
-                      // at `otherColumn` when it is clear: always one of the two places; on an
+        MarkEither,   // on paper and raw jobs the mark at the item's column when the flag is set
+                      // and at `otherColumn` when it is clear: always one of the two places; on an
                       // image, whose boxes are tokens of their own, the flag's mark
         ForcedAmount, // the amount by the picture; a zero prints only while the Boolean `flag`
                       // is set, whatever zero suppression says, and never without it
@@ -24,7 +24,9 @@ struct TPrintValue
         TextPrefix,   // `affix` followed by the text as stored, when the trimmed text is not
                       // empty
         Count,        // a whole number by an all-zero picture ("00000000"), the zeros before
-                      // its first digit blank (0 is all blanks), shown as `shown` says
+                      // its first digit blank (0 is all blanks), shown as `shown` says; without
+                      // a picture its digits as they are. A count field's token and Copy A item
+                      // are one by default.
         ListLine,     // line `index` (from 1) of the return's list: the trimmed texts of
                       // `fields` that are not empty, closed up, or the lines that `lines` of the
                       // type's rules file makes; empty past its end
@@ -35,9 +37,11 @@ struct TPrintValue
     QString flag;    // ForcedAmount: the Boolean that forces a zero
     QString affix;   // AmountSuffix, TextPrefix
     float otherColumn = 0;
+    QString mark; // the marks on paper and raw jobs ("XXX" on a dot-matrix form); empty: "X"
     // When a Count prints: always (nothing for 0 while zeros are suppressed), when it is not 0,
-    // or when it is above 0, whatever zero suppression says.
-    enum class Shown { Always, NonZero, Positive };
+    // when it is above 0, or always with the picture's last place showing its digit (0 prints
+    // "0"), whatever zero suppression says.
+    enum class Shown { Always, NonZero, Positive, ZeroToo };
     Shown shown = Shown::Always;
     int index = 0;
     QStringList fields;
@@ -49,9 +53,9 @@ struct TPrintValue
 enum class TPrintTarget { Image, Paper, Raw };
 
 // Builders, so that a descriptor reads like its form's tables.
-TPrintValue MarkOf(const char* field);
-TPrintValue InverseMarkOf(const char* field);
-TPrintValue MarkEitherOf(const char* field, float clearColumn);
+TPrintValue MarkOf(const char* field, const char* mark = nullptr);
+TPrintValue InverseMarkOf(const char* field, const char* mark = nullptr);
+TPrintValue MarkEitherOf(const char* field, float clearColumn, const char* mark = nullptr);
 TPrintValue ForcedAmountOf(const char* field, const char* flag, const char* picture = nullptr);
 TPrintValue AmountWithSuffix(const char* field, const char* suffix, const char* picture = nullptr);
 TPrintValue TextWithPrefix(const char* field, const char* prefix);
@@ -61,7 +65,7 @@ TPrintValue ListLineOf(int index, QStringList fields);
 TPrintValue ListLineOf(int index, QStringList (*lines)(Table& row));
 
 // The text of a value on the current record of the row; empty for nothing. `usualPicture`
-// serves an amount or a count whose value names no picture.
+// serves an amount whose value names no picture.
 QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target, bool suppressZero,
                        const QString& usualPicture = QString());
 // The column the value prints at: `otherColumn` for a clear MarkEither, else the item's column.

@@ -2,7 +2,6 @@
 
 #include "core/AmountFormat.h"
 #include "core/AppContext.h"
-#include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "db/Table.h"
 
@@ -79,10 +78,6 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
             break;
         case TFormToken::Kind::Text:
             value = field.asString();
-            break;
-        case TFormToken::Kind::Count:
-            value = BlankPadLeft(int(std::max<qsizetype>(1, t.picture.size())),
-                                 QString::number(field.asInteger()));
             break;
         case TFormToken::Kind::StateSlash:
             value.clear();

@@ -204,7 +204,7 @@ TEST(Form1099HDescriptor, TokensOfTheImages)
         const char* picture;
     };
     const Case cases[] = {
-        {"~1", K::Amount, "HCTCAdvance", ""}, {"~2", K::Count, "Months", "00"},
+        {"~1", K::Amount, "HCTCAdvance", ""}, {"~2", K::Text, "Months", "00"},
         {"~3", K::Amount, "Jan", ""},         {"~8", K::Amount, "Jun", ""},
         {"~9", K::Amount, "Jul", ""},         {"~14", K::Amount, "Dec", ""},
     };
@@ -217,7 +217,13 @@ TEST(Form1099HDescriptor, TokensOfTheImages)
         ASSERT_NE(tokens.end(), found);
         EXPECT_EQ(c.kind, found->kind);
         EXPECT_EQ(QString(c.field), found->field);
-        EXPECT_EQ(QString(c.picture), found->picture);
+        EXPECT_EQ(QString(c.picture), found->value ? found->value->picture : found->picture);
+        // The count of months prints as a count, 0 too.
+        EXPECT_EQ(found->field == "Months", found->value.has_value());
+        if (found->value) {
+            EXPECT_EQ(found->value->kind, TPrintValue::Kind::Count);
+            EXPECT_EQ(found->value->shown, TPrintValue::Shown::ZeroToo);
+        }
     }
 }
 
@@ -244,7 +250,7 @@ TEST(Form1099HDescriptor, PreprintedCopyAItems)
         {"Fed Copy A name 2", P::FedText, 6.4f, 13.3f, "Name2", "", 0},
         {"Fed Copy A city", P::FedCity, 6.4f, 17.5f, "", "", 0},
         {"box 1", P::Amount, 42, 5.3f, "HCTCAdvance", "", 0},
-        {"months", P::Amount, 46, 7.8f, "Months", "00", 0},
+        {"months", P::Text, 46, 7.8f, "Months", "00", 0},
         {"April", P::Amount, 42, 15.5f, "Apr", "", 0},
         {"December", P::Amount, 56, 19.2f, "Dec", "", 0},
     };
@@ -257,7 +263,9 @@ TEST(Form1099HDescriptor, PreprintedCopyAItems)
         ASSERT_NE(items.end(), found);
         EXPECT_FLOAT_EQ(c.column, found->column);
         EXPECT_FLOAT_EQ(c.line, found->line);
-        EXPECT_EQ(QString(c.picture), found->picture);
+        EXPECT_EQ(QString(c.picture), found->value ? found->value->picture : found->picture);
+        EXPECT_EQ(found->field == "Months",
+                  found->value && found->value->kind == TPrintValue::Kind::Count);
     }
     // Three filer lines, no fourth or fifth; no Street2 on Fed Copy A; no account.
     for (const TPrintItem& item : items) {

@@ -204,6 +204,9 @@ TEST(ImageSheet, TheW2PlacesItsImagesByTheirNumber)
     EXPECT_TRUE(copyA->blankToPageEnd);
     EXPECT_NE(SheetFor(print.sheets, 4, true), copyA);
     EXPECT_EQ(SheetFor(print.sheets, 1, false), nullptr) << "no copy of the W-2 has one image";
+    // The pressure seal's mailer stub reaches 13.75 inches down: it alone needs legal paper.
+    for (const TImageSheet& sheet : print.sheets)
+        EXPECT_EQ(sheet.legalPaper, sheet.images == 5) << sheet.images;
     // The W-3 on plain paper: its three images one under the other.
     EXPECT_EQ(targets(PlaceSheet(print.transmittalSheet, 3, 0, 2, device(Letter))),
               (std::vector<QRect>{

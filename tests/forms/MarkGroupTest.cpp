@@ -3,25 +3,17 @@
 // the text import and Verify share.
 #include "forms/MarkGroup.h"
 
+#include "ReturnRowFixture.h"
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
-#include "datastore/tables/TableCatalog.h"
-#include "db/Database.h"
-#include "db/Table.h"
-#include "forms/FormDescriptor.h"
-#include "forms/ReturnRules.h"
 #include "forms/ReturnTextImport.h"
 #include "forms/ReturnVerify.h"
-#include "support/TestEnvironment.h"
 
 #include <QBuffer>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
-
-using Values = std::vector<std::pair<const char*, QVariant>>;
 
 const char* const kSecondMark = "More than one item is checked in box 5";
 
@@ -53,59 +45,32 @@ TMarkGroup accountKind()
 
 // A type's descriptor with the given groups (and text-import positions), its table of client
 // C1 and a return in insert.
-class MarkGroupTest : public QyTest
+class MarkGroupTest : public ReturnRowTest
 {
 protected:
     void use(int formType, std::vector<TMarkGroup> groups,
              std::vector<TImportPosition> positions = {})
     {
-        form = *FormDescriptorOf(formType);
-        form.markGroups = std::move(groups);
-        form.textImport = TTextImport{.positions = std::move(positions)};
-        db.openInMemory();
-        db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
-        table = std::make_unique<Table>(db, form.tableCode + QStringLiteral("C1"));
-        table->open();
+        TFormDescriptor d = *FormDescriptorOf(formType);
+        d.markGroups = std::move(groups);
+        d.textImport = TTextImport{.positions = std::move(positions)};
+        ReturnRowTest::use(std::move(d));
     }
-    ~MarkGroupTest() override
-    {
-        if (table)
-            table->cancel();
-    }
-    // A complete domestic return in insert, then the case's values.
+    // A complete domestic return with an account in insert, then the case's values.
     Table& start(const Values& values)
     {
-        table->cancel();
-        table->append();
-        TReturnRules(form).insertDefaults(*table, "C1", {}, false);
-        set({{"Counter", 7},
-             {"TIN", "123456789"},
-             {"Name1", "JOHN Q PUBLIC"},
-             {"Street", "12 ELM STREET"},
-             {"City", "AKRON"},
-             {"State", "OH"},
-             {"Zip", "44301"},
-             {"Account", "A1"}});
-        set(values);
-        return *table;
-    }
-    void set(const Values& values)
-    {
-        for (const auto& [name, value] : values)
-            table->fieldByName(QLatin1String(name)).setValue(value);
+        ReturnRowTest::start({{"Account", "A1"}});
+        set(*returns, values);
+        return *returns;
     }
     QStringList marksSet(const TMarkGroup& group)
     {
         QStringList set;
         for (const TMark& mark : group.marks)
-            if (table->fieldByName(mark.field).asBool())
+            if (returns->fieldByName(mark.field).asBool())
                 set << mark.field;
         return set;
     }
-
-    TFormDescriptor form;
-    Database db;
-    std::unique_ptr<Table> table;
 };
 
 TEST(MarkGroups, EveryTypesGroupsNameBooleanFieldsWithCheckBoxes)
@@ -164,8 +129,8 @@ TEST_F(MarkGroupTest, TickingOneMarkClearsTheOthersOfItsGroup)
         SCOPED_TRACE(c.name);
         start({});
         for (const Step& step : c.steps) {
-            table->fieldByName(QLatin1String(step.field)).setAsBool(step.ticked);
-            KeepOneMark(*table, group, QLatin1String(step.field));
+            returns->fieldByName(QLatin1String(step.field)).setAsBool(step.ticked);
+            KeepOneMark(*returns, group, QLatin1String(step.field));
             EXPECT_EQ(marksSet(group), step.marks) << step.field;
         }
     }
@@ -173,7 +138,7 @@ TEST_F(MarkGroupTest, TickingOneMarkClearsTheOthersOfItsGroup)
     start({{"Box5P", true}, {"Box5C", true}});
     TMarkGroup independent = group;
     independent.oneMark = false;
-    EXPECT_FALSE(KeepOneMark(*table, independent, QStringLiteral("Box5C")));
+    EXPECT_FALSE(KeepOneMark(*returns, independent, QStringLiteral("Box5C")));
     EXPECT_EQ(marksSet(group), (QStringList{"Box5P", "Box5C"}));
 }
 
@@ -195,7 +160,7 @@ TEST_F(MarkGroupTest, TheCodeIsTheLastMarkSet)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.marks);
-        EXPECT_EQ(MarkCode(*table, form.markGroups.front()), QLatin1String(c.code));
+        EXPECT_EQ(MarkCode(*returns, form.markGroups.front()), QLatin1String(c.code));
     }
 }
 
@@ -223,19 +188,13 @@ TEST_F(MarkGroupTest, AnAmountLeftAtZeroClearsItsMarksAndOtherwiseNeedsOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.marks);
-        table->fieldByName("Stocks").setAsMoney(Money::fromCents(c.cents));
-        ClearMarksAtZero(*table, group);
+        returns->fieldByName("Stocks").setAsMoney(Money::fromCents(c.cents));
+        ClearMarksAtZero(*returns, group);
         EXPECT_EQ(marksSet(group), c.kept);
         TRuleContext context;
         context.correctsReturns = c.correctingClient;
-        const RuleResult refusal = TReturnRules(form).check(*table, context);
-        if (!c.refusedField) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, group.markNeeded);
-        EXPECT_EQ(refusal->field, QLatin1String(c.refusedField));
+        expectRefusal(TReturnRules(form).check(*returns, context),
+                      c.refusedField ? group.markNeeded : QString(), QLatin1String(c.refusedField));
     }
 }
 
@@ -277,12 +236,12 @@ TEST_F(MarkGroupTest, ASecondMarkIsRefusedBySaveAndImportAndReportedByVerify)
         SCOPED_TRACE(c.name);
         // Entry: the save.
         start(c.marks);
-        const RuleResult refusal = TReturnRules(form).check(*table, false);
+        const RuleResult refusal = TReturnRules(form).check(*returns, false);
         // The IRSTAX import, over the return it read.
-        const RuleResult imported = SecondMarkRefused(*table, form.markGroups);
+        const RuleResult imported = SecondMarkRefused(*returns, form.markGroups);
         // Verify.
-        const QStringList findings = VerifyReturn(*table, form, false, false);
-        table->cancel();
+        const QStringList findings = VerifyReturn(*returns, form, false, false);
+        returns->cancel();
         // The text import's first pass, over the line's columns.
         QByteArray bytes = (lineOf({}) + "\r\n" + lineOf(c.marks) + "\r\n").toLatin1();
         QBuffer file(&bytes);
@@ -320,11 +279,11 @@ TEST_F(MarkGroupTest, AGroupThatKeepsASecondMarkLetsItPass)
     // hold.
     use(ftQ, {tuitionProgram()});
     start({{"Box5P", true}, {"Box5C", true}});
-    EXPECT_FALSE(TReturnRules(form).check(*table, false).has_value());
-    EXPECT_FALSE(SecondMarkRefused(*table, form.markGroups).has_value());
+    EXPECT_FALSE(TReturnRules(form).check(*returns, false).has_value());
+    EXPECT_FALSE(SecondMarkRefused(*returns, form.markGroups).has_value());
     form.verify.steps = {TVerifyStep::MarkGroups};
-    EXPECT_TRUE(VerifyReturn(*table, form, false, false).isEmpty());
-    EXPECT_EQ(MarkCount(*table, form.markGroups.front()), 2);
+    EXPECT_TRUE(VerifyReturn(*returns, form, false, false).isEmpty());
+    EXPECT_EQ(MarkCount(*returns, form.markGroups.front()), 2);
 }
 
 } // namespace

@@ -2,25 +2,16 @@
 // message and box, and reported by Verify with its finding.
 #include "forms/OrderedLimit.h"
 
+#include "ReturnRowFixture.h"
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
 #include "core/StringTable.h"
-#include "datastore/tables/ClientTable.h"
-#include "datastore/tables/TableCatalog.h"
-#include "db/Database.h"
-#include "db/Table.h"
-#include "forms/FormDescriptor.h"
-#include "forms/ReturnRules.h"
 #include "forms/ReturnVerify.h"
-#include "support/TestEnvironment.h"
 
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
-
-using Values = std::vector<std::pair<const char*, QVariant>>;
 
 QVariant cents(qint64 amount)
 {
@@ -73,59 +64,20 @@ std::vector<TOrderedLimit> cooperativeLimits()
 }
 
 // A type's descriptor with the given limits, its returns of client C1 and the client's row.
-class OrderedLimitTest : public QyTest
+class OrderedLimitTest : public ReturnRowTest
 {
 protected:
     void use(int formType, std::vector<TOrderedLimit> limits)
     {
-        form = *FormDescriptorOf(formType);
-        form.limits = std::move(limits);
-        db.openInMemory();
-        db.createTable(Client_f::DefineTable());
-        client = std::make_unique<Table>(db, QStringLiteral("Client"));
-        client->open();
-        client->append();
-        client->fieldByName("Id").setAsString("C1");
-        client->post();
-        db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
-        table = std::make_unique<Table>(db, form.tableCode + QStringLiteral("C1"));
-        table->open();
-    }
-    ~OrderedLimitTest() override
-    {
-        if (table)
-            table->cancel();
+        TFormDescriptor d = *FormDescriptorOf(formType);
+        d.limits = std::move(limits);
+        ReturnRowTest::use(std::move(d));
     }
     void setClient(bool corrections, double totalShares)
     {
-        client->edit();
-        client->fieldByName("CorrectedReturns").setAsBool(corrections);
-        client->fieldByName("T98TotalShares").setAsFloat(totalShares);
-        client->post();
+        ReturnRowTest::setClient(
+            {{"CorrectedReturns", corrections}, {"T98TotalShares", totalShares}});
     }
-    // A complete domestic return in insert, then the case's values.
-    void start(const Values& values)
-    {
-        table->cancel();
-        table->append();
-        TReturnRules(form).insertDefaults(*table, "C1", {}, false);
-        for (const auto& [name, value] : Values{{"Counter", 7},
-                                                {"TIN", "123456789"},
-                                                {"Name1", "JOHN Q PUBLIC"},
-                                                {"Street", "12 ELM ST"},
-                                                {"City", "AKRON"},
-                                                {"State", "OH"},
-                                                {"Zip", "44301"}})
-            table->fieldByName(QLatin1String(name)).setValue(value);
-        for (const auto& [name, value] : values)
-            table->fieldByName(QLatin1String(name)).setValue(value);
-    }
-    RuleResult save() { return TReturnRules(form).check(*table, TRuleContext::ofClient(*client)); }
-
-    TFormDescriptor form;
-    Database db;
-    std::unique_ptr<Table> client;
-    std::unique_ptr<Table> table;
 };
 
 TEST(OrderedLimits, EveryTypesLimitsNameFieldsOfItsTable)
@@ -183,14 +135,7 @@ TEST_F(OrderedLimitTest, DividendsBeyondTheirTotalAreRefusedWithTheirMessage)
         SCOPED_TRACE(c.name);
         setClient(c.correctingClient, 0);
         start(c.values);
-        const RuleResult refusal = save();
-        if (!c.field) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, LoadStr(c.text));
-        EXPECT_EQ(refusal->field, QLatin1String(c.field));
+        expectRefusal(save(), c.field ? LoadStr(c.text) : QString(), QLatin1String(c.field));
     }
 }
 
@@ -223,17 +168,13 @@ TEST_F(OrderedLimitTest, VerifyReportsEveryLimitWithAFindingInItsPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.values);
-        QStringList findings = VerifyReturn(*table, form, TRuleContext::ofClient(*client));
+        QStringList findings = VerifyReturn(*returns, form, TRuleContext::ofClient(*client));
         ASSERT_FALSE(findings.isEmpty());
         findings.removeFirst(); // the account number
         EXPECT_EQ(findings, c.findings);
     }
     start({{"Gross", cents(500)}, {"Taxable", cents(501)}});
-    const RuleResult refusal = save();
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message,
-              QStringLiteral("The taxable amount cannot exceed the gross distribution"));
-    EXPECT_EQ(refusal->field, QStringLiteral("Taxable"));
+    expectRefusal(save(), "The taxable amount cannot exceed the gross distribution", "Taxable");
 }
 
 TEST_F(OrderedLimitTest, LimitsOfTheTaxYearAndTheClientsSettings)
@@ -303,16 +244,8 @@ TEST_F(OrderedLimitTest, LimitsOfTheTaxYearAndTheClientsSettings)
                {"OwnedTo", QDate(2010, 12, 31)},
                {"TotalShares", 1.0},
                {"MntPaidPct", 100.0}});
-        for (const auto& [name, value] : c.values)
-            table->fieldByName(QLatin1String(name)).setValue(value);
-        const RuleResult refusal = save();
-        if (!c.refusal) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, QLatin1String(c.refusal));
-        EXPECT_EQ(refusal->field, QLatin1String(c.field));
+        set(*returns, c.values);
+        expectRefusal(save(), QLatin1String(c.refusal), QLatin1String(c.field));
     }
 }
 

@@ -70,7 +70,8 @@ protected:
 
 // 1099-A box 5: "~5T" and "~5F" show the Yes and No boxes of the image; Copy A and the
 // dot-matrix form print one "X", at column 60 when the borrower was liable and at 64 when not.
-// 1098-C box 6a: "~6AY" and "~6AN" always show opposite boxes.
+// 1098-C box 6a: "~6AY" and "~6AN" always show opposite boxes; the dot-matrix form marks its
+// Yes or its No box with "XXX".
 TEST_F(PrintValueTest, AMarkItsInverseAndAnXInOneOfTwoPlaces)
 {
     open(ftA);
@@ -100,10 +101,14 @@ TEST_F(PrintValueTest, AMarkItsInverseAndAnXInOneOfTwoPlaces)
         EXPECT_EQ(PrintValueColumn(yes, *row, 60), 60);
     }
     open(ft1098C);
-    for (bool sold : {true, false}) {
-        set("Box6a", sold);
+    for (bool goods : {true, false}) {
+        set("Box6a", goods);
         EXPECT_NE(text(MarkOf("Box6a"), TPrintTarget::Image),
                   text(InverseMarkOf("Box6a"), TPrintTarget::Image));
+        EXPECT_EQ(text(MarkOf("Box6a", "XXX"), TPrintTarget::Raw), goods ? "XXX" : "");
+        EXPECT_EQ(text(InverseMarkOf("Box6a", "XXX"), TPrintTarget::Raw), goods ? "" : "XXX");
+        EXPECT_EQ(text(InverseMarkOf("Box6a", "XXX"), TPrintTarget::Image), goods ? "," : "+");
+        EXPECT_EQ(text(MarkEitherOf("Box6a", 65, "XXX"), TPrintTarget::Raw), "XXX");
     }
 }
 
@@ -166,7 +171,9 @@ TEST_F(PrintValueTest, AnAmountWithASuffixAndATextWithAPrefix)
 }
 
 // 1099-B box 5 prints the shares on the image only when there are some, and on Copy A only
-// above 0; 1099-CAP box 3 prints a zero count as blanks, or nothing when zeros are suppressed.
+// above 0; 1099-CAP box 3 prints a zero count as blanks, or nothing when zeros are suppressed;
+// 1099-H box 2 prints its months in two places on the image, 0 too, as they are on the raw
+// printers, and Copy A as the amounts do.
 TEST_F(PrintValueTest, ACountByItsPicture)
 {
     using S = TPrintValue::Shown;
@@ -175,7 +182,7 @@ TEST_F(PrintValueTest, ACountByItsPicture)
         const char* name;
         int formType;
         TPrintValue value;
-        qint64 shares;
+        qint64 count;
         bool suppressZero;
         const char* text;
     };
@@ -187,11 +194,17 @@ TEST_F(PrintValueTest, ACountByItsPicture)
         {"1099-CAP, none", ftCAP, CountOf("Shares", "00000000"), 0, false, "        "},
         {"1099-CAP, none suppressed", ftCAP, CountOf("Shares", "00000000"), 0, true, ""},
         {"1099-CAP", ftCAP, CountOf("Shares", "00000000"), 1200, true, "    1200"},
+        {"1099-H image, none", ftH, CountOf("Months", "00", S::ZeroToo), 0, true, " 0"},
+        {"1099-H image", ftH, CountOf("Months", "00", S::ZeroToo), 12, true, "12"},
+        {"1099-H raw, none", ftH, CountOf("Months", nullptr, S::ZeroToo), 0, true, "0"},
+        {"1099-H raw", ftH, CountOf("Months", nullptr, S::ZeroToo), 7, false, "7"},
+        {"1099-H Copy A", ftH, CountOf("Months", "00"), 7, true, " 7"},
+        {"1099-H Copy A, none", ftH, CountOf("Months", "00"), 0, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(c.formType);
-        set("Shares", c.shares);
+        set(qPrintable(c.value.field), c.count);
         EXPECT_EQ(text(c.value, TPrintTarget::Image, c.suppressZero), c.text);
     }
 }
@@ -295,6 +308,113 @@ TEST_F(PrintValueTest, ATokenOfAValueKindAnswersTheLookUp)
     EXPECT_EQ(liable.paperValue->field, "Responsible");
     EXPECT_EQ(liable.inverseToken, "~5F");
     EXPECT_FALSE(liable.tokenValue.has_value());
+}
+
+// 1099-A box 5 is one row of data from entry to paper: a check box with its caption, read by the
+// text import as an indicator, the Yes and No boxes of the image, and one "X" in one of two
+// places on Copy A and on the dot-matrix form.
+TEST_F(PrintValueTest, AYesNoBoxIsOneRowOfData)
+{
+    TFormFacts facts;
+    facts.formType = ftA;
+    facts.formName = "1099-A";
+    facts.fields = {CheckField("Responsible")
+                        .inBox("5")
+                        .tokenAs("~5T")
+                        .inverseTokenAs("~5F")
+                        .printAt(60, 15.95f)
+                        .paperPrints(MarkEitherOf("", 64))
+                        .onScreen(24, "pnBox5",
+                                  "5 Was borrower personally liable for repayment of the debt?",
+                                  {377, 196, 263, 39}, "chResponsible")
+                        .checkCaptioned("Yes (if no, do not check)")};
+    facts.raw.dot = {RawValue(14, 60, MarkEitherOf("Responsible", 64))};
+    facts.textImport = TTextImport{};
+    const TFormDescriptor a = MakeFormDescriptor(std::move(facts));
+
+    ASSERT_EQ(a.boxes.size(), 1u);
+    const TBoxControl& check = a.boxes[0].controls.at(0);
+    EXPECT_EQ(check.kind, TBoxKind::Check);
+    EXPECT_EQ(check.field, "Responsible");
+    EXPECT_EQ(check.caption, "Yes (if no, do not check)");
+    const auto column =
+        std::find_if(a.textImport->positions.begin(), a.textImport->positions.end(),
+                     [](const TImportPosition& p) { return p.field == "Responsible"; });
+    ASSERT_NE(column, a.textImport->positions.end());
+    EXPECT_EQ(column->rule, TImportPosition::Rule::Indicator) << "\"X\" sets it";
+
+    open(ftA);
+    for (const bool liable : {true, false}) {
+        SCOPED_TRACE(liable ? "liable" : "not liable");
+        set("Responsible", liable);
+        QString yes, no;
+        ASSERT_TRUE(MemberTokenValue(*row, a, QStringLiteral("~5T"), yes));
+        ASSERT_TRUE(MemberTokenValue(*row, a, QStringLiteral("~5F"), no));
+        EXPECT_EQ(yes + no, liable ? "+," : ",+");
+        const auto& dot = *a.raw.dot.front().value;
+        EXPECT_EQ(text(dot, TPrintTarget::Raw), "X");
+        EXPECT_EQ(PrintValueColumn(dot, *row, a.raw.dot.front().column), liable ? 60 : 64);
+    }
+}
+
+// The rows of a small 1099-A stated with the value kinds: its tokens and Copy A items come
+// from them as the rows say (a value on the token, on the Copy A item, or on both; the No box
+// of a Yes/No pair as a token of its own), and print so through the look-up and on paper.
+TEST_F(PrintValueTest, TheRowsValueKindsBecomeItsTokensAndCopyAItems)
+{
+    TFormFacts facts;
+    facts.formType = ftA;
+    facts.formName = "1099-A";
+    facts.fields = {
+        CheckField("Responsible")
+            .inBox("5")
+            .tokenAs("~5T")
+            .inverseTokenAs("~5F")
+            .printAt(60, 15.95f)
+            .paperPrints(MarkEitherOf("", 64)),
+        AmountField("Balance").inBox("2").tokenAs("~2").printAt(42, 9).printedAs(
+            ForcedAmountOf("", "Responsible", "0000.00")),
+        TextField("Description1").tokenAs("~4").tokenPrints(TextWithPrefix("", "LOT ")),
+        TextField("Description2").printAt(6, 20).paperPrints(TextWithPrefix("", "PARCEL ")),
+    };
+    const TFormDescriptor a = MakeFormDescriptor(std::move(facts));
+    QStringList tokens;
+    for (const TFormToken& t : a.tokens)
+        tokens << t.token;
+    EXPECT_EQ(tokens, (QStringList{"~5T", "~5F", "~2", "~4"}));
+    QStringList printed;
+    for (const TPrintItem& item : a.printItems)
+        printed << item.field;
+    EXPECT_EQ(printed, (QStringList{"Responsible", "Balance", "Description2"}))
+        << "a token's value alone prints nothing on Copy A";
+
+    open(ftA);
+    set("Balance", 0);
+    set("Description1", "12");
+    set("Description2", "9");
+    const auto token = [&](const char* name) {
+        QString value;
+        EXPECT_TRUE(MemberTokenValue(*row, a, QLatin1String(name), value)) << name;
+        return value;
+    };
+    const auto paper = [&](std::size_t item) {
+        const TPrintItem& at = a.printItems.at(item);
+        if (!at.value)
+            return std::pair(QStringLiteral("no value kind"), at.column);
+        return std::pair(PrintValueText(*at.value, *row, TPrintTarget::Paper, true),
+                         PrintValueColumn(*at.value, *row, at.column));
+    };
+    for (const bool liable : {true, false}) {
+        SCOPED_TRACE(liable ? "liable" : "not liable");
+        set("Responsible", liable);
+        EXPECT_EQ(token("~5T"), liable ? "+" : ",");
+        EXPECT_EQ(token("~5F"), liable ? "," : "+");
+        EXPECT_EQ(paper(0), std::pair(QString("X"), liable ? 60.0f : 64.0f));
+        EXPECT_EQ(token("~2"), liable ? "   0.00" : "") << "a zero balance forced by the flag";
+        EXPECT_EQ(paper(1).first, token("~2"));
+    }
+    EXPECT_EQ(token("~4"), "LOT 12");
+    EXPECT_EQ(paper(2), std::pair(QString("PARCEL 9"), 6.0f));
 }
 
 } // namespace

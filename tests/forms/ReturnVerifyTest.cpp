@@ -334,3 +334,39 @@ TEST_F(VerifyTest, CountsDecimalsAndCodesOfTheirKinds)
         EXPECT_EQ(VerifyReturn(row, *FormDescriptorOf(c.formType), false, false), c.lines);
     }
 }
+
+// What a type states as data is reported whether or not it places the step: a limit's, a
+// group's and a date's findings after its own steps, in that order, or where it places them.
+TEST_F(VerifyTest, FindingsStatedAsDataAreReportedWhereverTheTypePlacesThem)
+{
+    const auto ltc = [](std::vector<TVerifyStep> steps) {
+        TFormFacts f;
+        f.formType = ftLTC;
+        f.formName = "1099-LTC";
+        f.fields = {AmountField("Box1"), AmountField("Box2"), CheckField("PerDiem"),
+                    CheckField("Reimbursed"),
+                    DateField("Certified").dated({.verifyText = "Date certified is required"})};
+        f.markGroups = {{.box = "3",
+                         .marks = {{.field = "PerDiem"}, {.field = "Reimbursed"}},
+                         .secondMarkFinding = "More than one item is checked in box 3"}};
+        f.limits = {{.value = ReturnValue("Box2"),
+                     .atMost = ReturnValue("Box1"),
+                     .message = "Box 2 is more than box 1",
+                     .finding = "Box 2 is more than box 1"}};
+        f.verify.steps = std::move(steps);
+        return MakeFormDescriptor(std::move(f));
+    };
+    Table& row = returnOf(ftLTC, {{"Account", ""},
+                                  {"Box1", dollars(1)},
+                                  {"Box2", dollars(2)},
+                                  {"PerDiem", true},
+                                  {"Reimbursed", true}});
+    const QString account = "ID # 7: IRS may require an account number (see the \"Tools\" menu)";
+    const QString limit = "ID # 7: Box 2 is more than box 1";
+    const QString marks = "ID # 7: More than one item is checked in box 3";
+    const QString date = "ID # 7: Date certified is required";
+    EXPECT_EQ(VerifyReturn(row, ltc({TVerifyStep::Account}), false, false),
+              (QStringList{account, limit, marks, date}));
+    EXPECT_EQ(VerifyReturn(row, ltc({TVerifyStep::Dates, TVerifyStep::Account}), false, false),
+              (QStringList{date, account, limit, marks}));
+}

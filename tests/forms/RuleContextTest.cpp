@@ -2,17 +2,9 @@
 // window's run, and the save rules, defaults and calculated fields that read it.
 #include "forms/RuleContext.h"
 
+#include "ReturnRowFixture.h"
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
-#include "datastore/tables/ClientTable.h"
-#include "datastore/tables/TableCatalog.h"
-#include "db/Database.h"
-#include "db/Table.h"
-#include "forms/FormDescriptor.h"
-#include "forms/ReturnRules.h"
-#include "support/TestEnvironment.h"
-
-#include <memory>
 
 namespace {
 
@@ -46,61 +38,22 @@ QString ownershipLine(Table& row, const TCalcOptions& options)
 }
 
 // Client C1 and its 1098 returns, under a 1098 descriptor with the rules above.
-class RuleContextTest : public QyTest
+class RuleContextTest : public ReturnRowTest
 {
 protected:
-    RuleContextTest() : form(withOwnRules()), rules(form)
-    {
-        db.openInMemory();
-        db.createTable(Client_f::DefineTable());
-        client = std::make_unique<Table>(db, QStringLiteral("Client"));
-        client->open();
-        client->append();
-        client->fieldByName("Id").setAsString("C1");
-        client->post();
-        db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
-        returns = std::make_unique<Table>(db, form.tableCode + QStringLiteral("C1"));
-        returns->open();
-    }
-    ~RuleContextTest() override
-    {
-        returns->cancel();
-        client->cancel();
-    }
-    static TFormDescriptor withOwnRules()
+    RuleContextTest()
     {
         TFormDescriptor d = *FormDescriptorOf(ft1098);
         d.ownRule = &sharesWithinTheCooperative;
         d.ownDefaults = &occupiedTheWholeYear;
-        return d;
+        use(std::move(d));
     }
-    // The client's settings, posted.
     void setClient(bool corrections, double totalShares, bool printOwnership = false)
     {
-        client->edit();
-        client->fieldByName("CorrectedReturns").setAsBool(corrections);
-        client->fieldByName("T98TotalShares").setAsFloat(totalShares);
-        client->fieldByName("T98PrintOwnership").setAsBool(printOwnership);
-        client->post();
+        ReturnRowTest::setClient({{"CorrectedReturns", corrections},
+                                  {"T98TotalShares", totalShares},
+                                  {"T98PrintOwnership", printOwnership}});
     }
-    // A new return as the window starts one, with a complete recipient.
-    void start(TRuleContext::Run run = TRuleContext::Run::Entry)
-    {
-        returns->cancel();
-        returns->append();
-        rules.insertDefaults(*returns, "C1", {}, false, TRuleContext::ofClient(*client, run));
-        for (const auto& [name, value] : {std::pair{"TIN", "123456789"},
-                                          {"Name1", "JOHN Q PUBLIC"},
-                                          {"Street", "12 ELM STREET"},
-                                          {"State", "IL"}})
-            returns->fieldByName(QLatin1String(name)).setAsString(QLatin1String(value));
-    }
-
-    const TFormDescriptor form;
-    const TReturnRules rules;
-    Database db;
-    std::unique_ptr<Table> client;
-    std::unique_ptr<Table> returns;
 };
 
 TEST_F(RuleContextTest, ReadsTheClientsRowOrNothingWithoutOne)
@@ -151,23 +104,15 @@ TEST_F(RuleContextTest, TheSaveReadsTheClientsCorrectionFlagAndItsOwnSettings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setClient(c.corrections, c.clientShares);
-        start();
-        returns->fieldByName("TotalShares").setAsFloat(c.shares);
-        returns->fieldByName("CorrectedG").setAsBool(c.correctedG);
-        const RuleResult refusal = rules.check(*returns, TRuleContext::ofClient(*client));
-        if (!c.refusal) {
-            EXPECT_FALSE(refusal.has_value()) << refusal->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, QLatin1String(c.refusal));
+        start({{"TotalShares", c.shares}, {"CorrectedG", c.correctedG}});
+        expectRefusal(save(), QLatin1String(c.refusal));
     }
 }
 
 TEST_F(RuleContextTest, ANewReturnTakesTheOwnDefaultsOfTheTaxYear)
 {
     setClient(false, 0);
-    start(TRuleContext::Run::Importing);
+    start({}, TRuleContext::Run::Importing);
     EXPECT_EQ(returns->fieldByName("OwnedFrom").asDate(), QDate(2010, 1, 1));
     EXPECT_EQ(returns->fieldByName("OwnedTo").asDate(), QDate(2010, 12, 31));
     EXPECT_DOUBLE_EQ(returns->fieldByName("MntPaidPct").asFloat(), 100);

@@ -7,3 +7,6 @@
 QString PdfText(const QString& file);
 // The number of pages pdftotext finds.
 int PdfPageCount(const QString& file);
+// The size of the first page as pdfinfo gives it ("612 x 792 pts (letter)"); empty when the
+// file cannot be read.
+QString PdfPageSize(const QString& file);

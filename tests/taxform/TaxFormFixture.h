@@ -22,9 +22,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 // A scripted prompter that lets the test act (another station releasing a lock) when a prompt
@@ -205,6 +207,33 @@ protected:
         PrinterList::instance().addEntry(pdf);
         ctx().prefs.ConfigLGD = "G";
         (forForms ? ctx().prefs.GDIForm : ctx().prefs.GDIReport) = "ZORVPDF";
+    }
+
+    // Prints the window's return on preprinted Copy A in that slot of a sheet, onto a device of
+    // 600 dots an inch without offsets; `ready` sets the print dialog up and picks the return.
+    // The descent of the bold print font, which the items' base lines stand on.
+    template <typename Window>
+    static int printCopyA(Window& w, QPaintDevice& device, const char* formType, int slot,
+                          const std::function<void(TGDIDlg&)>& ready)
+    {
+        w.SetupDevice(&device);
+        w.SetLogPixelsX(600);
+        w.SetLogPixelsY(600);
+        w.SetPhysicalOffsetX(0);
+        w.SetPhysicalOffsetY(0);
+        ScopedDialogHook options("TGDIDlg", [](QDialog&) { return int(QDialog::Rejected); });
+        TGDIDlg dialog;
+        dialog.SetFormType(formType);
+        ready(dialog);
+        w.BuildRecipientAddress(false, false);
+        EXPECT_TRUE(w.printJob()->beginDocument("Copy A"));
+        w.PrintGdiReturn(slot);
+        QFont font = w.printJob()->font();
+        font.setBold(true);
+        const int descent = QFontMetrics(font, &device).descent();
+        w.printJob()->abortDocument();
+        w.setPrintJob(nullptr);
+        return descent;
     }
 
     // Appends a row as a new wage statement starts: amounts zero and marks off.

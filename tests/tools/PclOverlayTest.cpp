@@ -180,6 +180,9 @@ int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& ta
         ADD_FAILURE() << "no size for " << name.toStdString();
         return 0;
     };
+    // A count of a value kind writes its picture's places, or a number of up to three digits.
+    if (item.value && item.value->kind == TPrintValue::Kind::Count)
+        return std::max(3, int(item.value->picture.size())) * kCharDots;
     switch (item.kind) {
     case K::Amount: {
         const QStringList sections =
@@ -193,8 +196,6 @@ int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& ta
         return (item.index > 0 ? item.index : fieldSize(item.field)) * kCharDots;
     case K::TextSmallWhenLong:
         return std::max(11 * kCharDots, fieldSize(item.field) * kSmallCharDots);
-    case K::Count:
-        return 3 * kCharDots;
     case K::Date:
         return 8 * kCharDots;
     case K::FilerLine:

@@ -82,6 +82,12 @@ TFormField month(const char* field, const char* box, char code, const char* toke
         .onScreen(tabOrder, boxName, caption, bounds, control);
 }
 
+// Box 2 on the raw printers: the number of months as it is, 0 too.
+TPrintValue monthsCount()
+{
+    return CountOf("Months", nullptr, TPrintValue::Shown::ZeroToo);
+}
+
 // How the form prints on the raw printers: the laser rows and columns of each item (rows from
 // the top of the form's slot) and the dot-matrix lines and columns.
 TRawPrintLayout rawLayout()
@@ -107,7 +113,7 @@ TRawPrintLayout rawLayout()
         l(K::FilerLine, 5.8f, 3, 3),
         f(K::Amount, 4.3f, 38, "HCTCAdvance"),
         l(K::FilerPhone, 6.8f, 3).lowerWithOverlay(1),
-        f(K::Count, 6.8f, 44, "Months"),
+        RawValue(6.8f, 44, monthsCount()),
         l(K::FilerTin, 8.8f, 7).lowerWithOverlay(1),
         l(K::RecipientTin, 8.8f, 23).lowerWithOverlay(1),
         month(8.8f, 38, "Jan"),
@@ -143,7 +149,7 @@ TRawPrintLayout rawLayout()
         l(K::FilerLine, 5.0f, 7, 3),
         f(K::Amount, 3, 41, "HCTCAdvance"),
         l(K::FilerPhone, 6, 7),
-        f(K::Count, 6, 47, "Months"),
+        RawValue(6, 47, monthsCount()),
         l(K::FilerTin, 8, 9),
         l(K::RecipientTin, 8, 26),
         f(K::Amount, 8, 41, "Jan"),

@@ -199,7 +199,7 @@ TFormField amountBox(const char* field, const char* box, int tabOrder, const cha
 // How the copies from form images place a W-2 (two to a page, 5.5 inches apart): the W-2 and
 // its lower strip; with the instructions below; the 4-UP sheet; Copy A on plain paper, whose
 // upper and lower forms are images of their own and whose last page is filled with a blank form;
-// the pressure-seal sheet of four and the mailer stub.
+// the pressure-seal sheet of four and the mailer stub, on legal paper.
 std::vector<TImageSheet> w2Sheets()
 {
     using Side = TImageSpot::Side;
@@ -258,7 +258,8 @@ std::vector<TImageSheet> w2Sheets()
                    side(Side::Right,
                         edges(at(4.28125, 5.3125, 3.5625, 4.53125), false, false, true, true)),
                    at(0.5, 10.75, 7.3, 3.0)},
-         .next = Next::Page},
+         .next = Next::Page,
+         .legalPaper = true}, // the mailer's stub reaches 13.75 inches down
     };
 }
 

@@ -81,8 +81,6 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
     case K::FedText:
     case K::TextSmallWhenLong:
         return cut(text(item.field), item.index);
-    case K::Count:
-        return QString::number(row.fieldByName(item.field).asInteger());
     case K::Date:
         return DateText(row.fieldByName(item.field).asDate(),
                         item.picture.isEmpty() ? QStringLiteral("MMddyyyy") : item.picture);

@@ -155,26 +155,13 @@ TEST_F(GPrintTest, CopyAPrintsFourFilerLinesAndItsOwnBoxes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingPaintDevice device(QSize(5100, 6600));
-        window->SetupDevice(&device);
-        window->SetLogPixelsX(600);
-        window->SetLogPixelsY(600);
-        window->SetPhysicalOffsetX(0);
-        window->SetPhysicalOffsetY(0);
-        ScopedDialogHook options("TGDIDlg", [&](QDialog&) { return int(QDialog::Rejected); });
-        TGDIDlg dialog;
-        dialog.SetFormType("1099-G");
-        if (c.fedCopyA)
-            dialog.chFedCopyA->setChecked(true);
-        dm->FilerAddressBlock40(dm->FilerAddress, true);
-        window->txForm().first();
-        window->BuildRecipientAddress(false, false);
-        ASSERT_TRUE(window->printJob()->beginDocument("Copy A"));
-        window->PrintGdiReturn(1); // the second form of the sheet, 11/3 inches down
-        QFont font = window->printJob()->font();
-        font.setBold(true);
-        const int d = QFontMetrics(font, &device).descent();
-        window->printJob()->abortDocument();
-        window->setPrintJob(nullptr);
+        // The second form of the sheet, 11/3 inches down.
+        const int d = printCopyA(*window, device, "1099-G", 1, [&](TGDIDlg& dialog) {
+            if (c.fedCopyA)
+                dialog.chFedCopyA->setChecked(true);
+            dm->FilerAddressBlock40(dm->FilerAddress, true);
+            window->txForm().first();
+        });
         // The image copies of the job take the five lines again.
         EXPECT_EQ(dm->FilerAddress.Line2, "DEPT OF EMPLOYMENT");
         bool found = false;

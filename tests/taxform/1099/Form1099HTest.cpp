@@ -284,23 +284,8 @@ TEST_F(HWindowTest, CopyAPrintsAThreeLineFilerBlockAndTheCountOfMonths)
     T1099Window& w = openWindow();
     dm->FilerAddressBlock40(dm->FilerAddress, true);
     RecordingPaintDevice device(QSize(5100, 6600));
-    w.SetupDevice(&device);
-    w.SetLogPixelsX(600);
-    w.SetLogPixelsY(600);
-    w.SetPhysicalOffsetX(0);
-    w.SetPhysicalOffsetY(0);
-    ScopedDialogHook options("TGDIDlg", [&](QDialog&) { return int(QDialog::Rejected); });
-    TGDIDlg dialog;
-    dialog.SetFormType("1099-H");
-    w.txForm().first();
-    w.BuildRecipientAddress(false, false);
-    ASSERT_TRUE(w.printJob()->beginDocument("Copy A"));
-    w.PrintGdiReturn(2); // the third form of the sheet, 2 x 11/3 inches down
-    QFont font = w.printJob()->font();
-    font.setBold(true);
-    const int d = QFontMetrics(font, &device).descent();
-    w.printJob()->abortDocument();
-    w.setPrintJob(nullptr);
+    // The third form of the sheet, 2 x 11/3 inches down.
+    const int d = printCopyA(w, device, "1099-H", 2, [&](TGDIDlg&) { w.txForm().first(); });
     const auto at = [d](float column, float line) {
         return QPoint(int(600 * ((column - 1) / 10.0)), int(600 * (line / 6.0 + 2 * 11.0 / 3)) - d);
     };

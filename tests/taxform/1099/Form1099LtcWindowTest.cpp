@@ -247,26 +247,12 @@ TEST_F(LtcWindowTest, CopyAPrintsTheDateCertifiedAtItsPlace)
     for (const bool dated : {true, false}) {
         SCOPED_TRACE(dated ? "dated" : "no date");
         RecordingPaintDevice device(QSize(5100, 6600));
-        w.SetupDevice(&device);
-        w.SetLogPixelsX(600);
-        w.SetLogPixelsY(600);
-        w.SetPhysicalOffsetX(0);
-        w.SetPhysicalOffsetY(0);
-        ScopedDialogHook options("TGDIDlg", [&](QDialog&) { return int(QDialog::Rejected); });
-        TGDIDlg dialog;
-        dialog.SetFormType("1099-LTC");
-        w.txForm().setIndexName("IX_DEFAULT");
-        w.txForm().first();
-        if (!dated)
-            w.txForm().next();
-        w.BuildRecipientAddress(false, false);
-        ASSERT_TRUE(w.printJob()->beginDocument("Copy A"));
-        w.PrintGdiReturn(0);
-        QFont font = w.printJob()->font();
-        font.setBold(true);
-        const int descent = QFontMetrics(font, &device).descent();
-        w.printJob()->abortDocument();
-        w.setPrintJob(nullptr);
+        const int descent = printCopyA(w, device, "1099-LTC", 0, [&](TGDIDlg&) {
+            w.txForm().setIndexName("IX_DEFAULT");
+            w.txForm().first();
+            if (!dated)
+                w.txForm().next();
+        });
         const auto ops = device.ops(PaintOp::Kind::Text);
         const auto date = std::find_if(ops.begin(), ops.end(), [](const PaintOp& op) {
             return op.text.trimmed() == QLatin1String("03152010");

@@ -301,23 +301,9 @@ TEST_F(MiscPrintTest, TheFlagOfASheetsImageReachesTheTypesTokensWhileItPlays)
 TEST_F(MiscPrintTest, CopyAPrintsTextAtTheFormPositions)
 {
     RecordingPaintDevice device(QSize(5100, 6600));
-    window->SetupDevice(&device);
-    window->SetLogPixelsX(600);
-    window->SetLogPixelsY(600);
-    window->SetPhysicalOffsetX(0);
-    window->SetPhysicalOffsetY(0);
-    ScopedDialogHook options("TGDIDlg", [&](QDialog&) { return int(QDialog::Rejected); });
-    TGDIDlg dialog;
-    dialog.SetFormType("1099-MISC");
-    window->txForm().first();
-    window->BuildRecipientAddress(false, false);
-    ASSERT_TRUE(window->printJob()->beginDocument("Copy A"));
-    window->PrintGdiReturn(1); // the second form of the sheet, 5.5 inches down
-    QFont font = window->printJob()->font();
-    font.setBold(true);
-    const int d = QFontMetrics(font, &device).descent();
-    window->printJob()->abortDocument();
-    window->setPrintJob(nullptr);
+    // The second form of the sheet, 5.5 inches down.
+    const int d =
+        printCopyA(*window, device, "1099-MISC", 1, [&](TGDIDlg&) { window->txForm().first(); });
     const auto at = [d](float column, float line) {
         return QPoint(int(600 * ((column - 1) / 10.0)), int(600 * (line / 6.0 + 5.5)) - d);
     };

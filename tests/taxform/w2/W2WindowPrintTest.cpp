@@ -172,6 +172,27 @@ TEST_F(W2PrintTest, TheFourUpAndPressureSealSheetsShowEachW2FourTimesAPage)
     }
 }
 
+// The pressure-seal sheet reaches below a letter page: it prints on legal paper unless the
+// settings leave the paper alone, and the printer has its own paper again afterwards.
+TEST_F(W2PrintTest, ThePressureSealPrintsOnLegalPaper)
+{
+    const int pdf = PrinterList::instance().indexOf("ZORVPDF");
+    ASSERT_EQ(PrinterList::instance().entry(pdf).paperSizeId, int(QPageSize::Letter));
+    const QString letter = "612 x 792 pts", legal = "612 x 1008 pts";
+    for (const bool paperLeftAlone : {false, true}) {
+        SCOPED_TRACE(paperLeftAlone ? "paper left alone" : "legal paper");
+        ctx().prefs.SuppressPrintSet = paperLeftAlone;
+        for (const CopyBox copy : {CopyBox::PressureSeal, CopyBox::B})
+            printForms([&](TGDIDlg& dialog) { press(dialog, {copy}); });
+        const QString seal = PdfPageSize(env.path("PDF/Seal.pdf"));
+        EXPECT_TRUE(seal.startsWith(paperLeftAlone ? letter : legal)) << seal.toStdString();
+        EXPECT_EQ(PrinterList::instance().entry(pdf).paperSizeId, int(QPageSize::Letter));
+        EXPECT_FALSE(window->LegalPaper);
+        EXPECT_TRUE(PdfPageSize(env.path("PDF/B.pdf")).startsWith(letter))
+            << "Copy B, printed next, is on letter";
+    }
+}
+
 TEST_F(W2PrintTest, TheW3CountsTheMarkedW2sOnItsImagesAndOnPreprintedStock)
 {
     window->txForm().last();

@@ -274,7 +274,9 @@ TEST_F(MapperEngineTest, CancelLeavesNoOutput)
         engine->mapByName();
     }
     child<QRadioButton>("rgHeaderSkip")->setChecked(true);
-    engine->progressWindow().onRecordShown = [](TfmExecute& progress) {
+    bool clipPlayed = false;
+    engine->progressWindow().onRecordShown = [&clipPlayed](TfmExecute& progress) {
+        clipPlayed = progress.clipPlaying();
         if (progress.record() == 1)
             progress.bCancelClick();
     };
@@ -283,6 +285,8 @@ TEST_F(MapperEngineTest, CancelLeavesNoOutput)
         prompts.expect("", "Cancel this session?", {IDYES, IDNO}, IDYES);
         engine->execute();
     }
+    EXPECT_TRUE(clipPlayed);
+    EXPECT_FALSE(engine->progressWindow().clipPlaying());
     EXPECT_TRUE(window->outputLines().isEmpty());
     EXPECT_FALSE(window->executing());
     EXPECT_EQ(1, window->currentRecord());

@@ -1,5 +1,6 @@
 #include "ExecuteWindow.h"
 
+#include "controls/FileCopyClip.h"
 #include "core/Prompter.h"
 #include "platform/Sound.h"
 
@@ -7,7 +8,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -23,64 +23,6 @@ const QStyle::StandardPixmap Icons[8] = {
 
 } // namespace
 
-// The clip over the bar: a page carried from the source's folder to the destination's, 32
-// frames played in a loop while the run goes.
-class TMappingClip : public QWidget
-{
-public:
-    static constexpr int Frames = 32;
-
-    explicit TMappingClip(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("anClip"));
-        m_timer.setInterval(60);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_frame = (m_frame + 1) % Frames;
-            update();
-        });
-    }
-    void play() { m_timer.start(); }
-    void stop()
-    {
-        m_timer.stop();
-        m_frame = 0;
-        update();
-    }
-    bool playing() const { return m_timer.isActive(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const int mid = height() / 2 + 2;
-        const QRectF from(16, mid - 10, 34, 24);
-        const QRectF to(width() - 50, mid - 10, 34, 24);
-        const QColor folder(0xE8, 0xC0, 0x50);
-        painter.setPen(folder.darker(140));
-        painter.setBrush(folder);
-        for (const QRectF& box : {from, to}) {
-            painter.drawRect(box);
-            painter.drawRect(QRectF(box.left(), box.top() - 4, 14, 4));
-        }
-        if (!playing())
-            return;
-        // The page rises from one folder, arcs over and drops into the other.
-        const double t = double(m_frame) / (Frames - 1);
-        const double x = from.center().x() + t * (to.center().x() - from.center().x()) - 7;
-        const double y = mid - 8 - 12 * 4 * t * (1 - t);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRectF(x, y, 14, 18));
-        for (int line = 0; line < 3; ++line)
-            painter.drawLine(QPointF(x + 3, y + 5 + 4 * line), QPointF(x + 11, y + 5 + 4 * line));
-    }
-
-private:
-    QTimer m_timer;
-    int m_frame = 0;
-};
-
 TfmExecute::TfmExecute(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmExecute"));
@@ -88,7 +30,8 @@ TfmExecute::TfmExecute(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                    Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
-    m_clip = new TMappingClip;
+    // The clip plays up to frame 31 and again while the run goes.
+    m_clip = new TFileCopyClip(31);
     layout->addWidget(m_clip, 1);
     auto* bar = new QHBoxLayout;
     m_picture = new QLabel;
@@ -120,7 +63,7 @@ void TfmExecute::SetRunning(bool running)
     if (running) {
         showIcon(0);
         m_iconTimer->start();
-        m_clip->play();
+        m_clip->play(true);
     } else {
         m_iconTimer->stop();
         m_clip->stop();
@@ -185,7 +128,7 @@ void TfmExecute::reject()
 
 bool TfmExecute::clipPlaying() const
 {
-    return m_clip->playing();
+    return m_clip->running();
 }
 
 void TfmExecute::showIcon(int index)

@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class TMappingClip;
+class TFileCopyClip;
 
 // The progress window of Execute: stays on top while the run goes, shows the record reached and
 // lets the user cancel the run between two records.
@@ -47,7 +47,7 @@ private:
     int m_record = 0;
     int m_count = 0;
     int m_icon = 0;
-    TMappingClip* m_clip = nullptr;
+    TFileCopyClip* m_clip = nullptr;
     QLabel* m_picture = nullptr;
     QLabel* m_pane = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -24,6 +24,8 @@ namespace {
 constexpr int misc = 14; // 1099-MISC
 const QString title = QStringLiteral("Quillary - 2010 Import Mapping Utility");
 
+} // namespace
+
 class MapperEngineTest : public QyTest
 {
 protected:
@@ -84,8 +86,6 @@ const QByteArray namedSource = "name line 1,Street address line 1,City,State,Zip
                                "SMITH JOHN,1 ELM ST,AKRON,OH,44301,2,123-45-6789,1500.5,c1\r\n"
                                "\r\n"
                                "\"BROWN, MARY\",2 OAK ST,KENT,OH,44240,2,321-45-6780,100,C1\r\n";
-
-} // namespace
 
 TEST_F(MapperEngineTest, OpeningTheSampleDetectsItsDelimiterAndBrowsesItsRecords)
 {

@@ -82,6 +82,15 @@ QStringList ltcBoxes()
 }
 const QStringList kLtcChecks{"~C", "~3A", "~3B", "~4", "~5A", "~5B"};
 
+// What every plain-paper copy of 1099-DIV carries: the blocks, the TINs, the account and every
+// box the return fills.
+QStringList divBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1", "~R.2",
+            "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1A",  "~1B",   "~2A",   "~2B",  "~2C",
+            "~2D",  "~3",   "~4",   "~5",   "~6",   "~7",   "~8",    "~9"};
+}
+
 QStringList form1096Types()
 {
     return {"~W", "~3", "~X", "~2", "~8", "~4", "~B", "~5", "~P", "~1", "~F", "~J", "~6",
@@ -235,6 +244,9 @@ std::vector<ImageCase> imageCases()
         {"GB", 7.3, 3.2, gBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~8"}},
         {"GC", 7.3, 3.2, gBoxes() + QStringList{"~C"}, {"~C", "~8"}},
         {"GI", 7.3, 3.3, {}, {}},
+        {"DIVB", 7.3, 4.7, divBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"DIVC", 7.3, 4.7, divBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"DIVI", 7.3, 4.6, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",

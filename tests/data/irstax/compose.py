@@ -694,6 +694,43 @@ SCENARIOS["reporting-every-g-box"] = [
 ]
 
 
+# 1099-DIV: type of return "1", twelve amount codes; the second TIN notice at 544, the foreign
+# country at 547 and the payee's combined federal/state code at 747.
+OWN_B_FIELDS["1"] = {
+    544: {1: "second TIN notice"},
+    547: {40: "foreign country or U.S. possession"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+FILE_TYPE["reporting-every-div-box"] = "1"
+DIV_AMOUNTS = {"1": 123456, "2": 100000, "3": 50025, "6": 10000, "7": 5000, "8": 2500,
+               "9": 7575, "A": 28000, "B": 1234, "C": 987, "D": 30000, "E": 40000}
+SCENARIOS["reporting-every-div-box"] = [
+    row_t(1),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True,
+             return_type=[(26, "1 "), (28, "1236789ABCDE  ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("DIV-7", 20)), (41, "OF1 "),
+        *amounts(55, 12, DIV_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (544, "2"), (547, text("CANADA", 40)),
+        (723, cents(0, 12)), (735, cents(0, 12)), (747, "39"),
+    ]),
+    payer_end(4, 1, DIV_AMOUNTS),
+    K([(2, count(1, 8)), *amounts(16, 18, DIV_AMOUNTS), (500, count(5, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "39")]),
+    end_of_transmission(1, 1, 6),
+]
+
+
 # 1099-H: box 1 under code 1, the months under codes 2 to D, the count of months at 547-548;
 # no account, no state or local tax and no combined federal/state code.
 H_TYPE = [(26, "J "), (28, "123456789ABCD ")]

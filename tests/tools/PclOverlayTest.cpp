@@ -259,6 +259,7 @@ const FitCase kFitCases[] = {
     {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+    {"OID", ftOID, {"OIDB.OVR", "OIDC.OVR"}, "OIDBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

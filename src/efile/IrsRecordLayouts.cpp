@@ -97,7 +97,9 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftOID,
         .writerClass = "TMag1099OID",
-        .fields = {flag(544, "SecondTINNotice", '2'), joined(547, Descriptions2, 39)},
+        // The import reads the description back as its two lines: 26 positions and the rest.
+        .fields = {flag(544, "SecondTINNotice", '2'),
+                   joined(547, Descriptions2, 39).readFirst(26, "Description2")},
         .stateLocalTax = true,
     });
     layouts.push_back({

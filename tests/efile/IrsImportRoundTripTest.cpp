@@ -108,6 +108,9 @@ protected:
             return "436041234";
         if (field == "Box3")
             return "2009";
+        // A description of two lines comes back as filed only when its first line is full.
+        if (field == "Description1")
+            return QStringLiteral("Des Zoë first line of 26 c");
         return TakeLeft(QStringLiteral("%1 %2").arg(field.left(3), "Zoë"), width);
     }
     // A code of the field's grammar, in the order the file carries it.
@@ -203,7 +206,8 @@ for (int i = 0; i < 2; ++i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV),
+                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
+                                           ftOID),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

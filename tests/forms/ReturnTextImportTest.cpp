@@ -92,8 +92,8 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
-    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},
-                                          {ftINT, 27},  {ftLTC, 30}, {ftDIV, 30}};
+    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},  {ftINT, 27},
+                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -404,3 +404,64 @@ TEST(TextImportCrash, AKilledImportLeavesAnIntactTableWithoutItsRows)
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 0);
 }
+
+namespace {
+
+// One file a type: its lines are read as the type's columns say, and a bad last line refuses
+// the file before anything is written.
+struct TypeFileCase
+{
+    const char* name;
+    int formType;
+    QMap<int, QString> good; // the positions of the good lines (from 14, as lineOf counts)
+    QMap<int, QString> bad;  // the last line's
+    QString refusal;         // what the refusal says, in part
+    std::vector<std::pair<const char*, QString>> stored; // the first return's fields as text
+};
+
+void PrintTo(const TypeFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const TypeFileCase kTypeFiles[] = {
+    {"OriginalIssueDiscount",
+     ftOID,
+     {{15, "OH"}, {16, "5% NOTE"}, {17, "DUE 2015"}, {18, "X"}, {19, "100.50"}, {22, "28"}},
+     {{19, "12x"}},
+     "12x",
+     {{"CFSP", "OH"},
+      {"Description1", "5% NOTE"},
+      {"Description2", "DUE 2015"},
+      {"SecondTINNotice", "True"},
+      {"Original", "100.50"},
+      {"Federal", "28.00"},
+      {"Other", "0.00"}}},
+};
+
+class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>
+{
+protected:
+    TypeFileTest() : TextImportTest(GetParam().formType) {}
+};
+
+} // namespace
+
+TEST_P(TypeFileTest, ABadLastLineLeavesTheTableAsItWas)
+{
+    const TypeFileCase& c = GetParam();
+    const QString good = lineOf(c.formType, recipient("A", "123456789"), c.good);
+    const QString bad = lineOf(c.formType, recipient("B", "987654321"), c.bad);
+    const QString refused = refusal(reader, file({good, good, bad}));
+    EXPECT_TRUE(refused.contains(c.refusal)) << refused.toStdString();
+    EXPECT_ANY_THROW(run({good, good, bad}));
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({good, good}));
+    table->first();
+    for (const auto& [field, text] : c.stored)
+        EXPECT_EQ(table->fieldByName(QLatin1String(field)).asString(), text) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TypeFileTest, ::testing::ValuesIn(kTypeFiles),
+                         [](const auto& info) { return std::string(info.param.name); });

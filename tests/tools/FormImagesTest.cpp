@@ -71,6 +71,15 @@ QStringList intBoxes()
             "~3",   "~4",   "~5",   "~6",   "~7",   "~8",   "~9",    "~10"};
 }
 
+// What every plain-paper copy of 1099-OID carries: the blocks, the TINs, the account, the
+// amounts and the two description lines.
+QStringList oidBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3",   "~4",   "~5.1", "~5.2", "~6",   "~7"};
+}
+
 // What every plain-paper copy of 1099-LTC carries: the payer, policyholder and insured blocks,
 // the TINs, the account, both amounts, the type of payment, the status and the date certified.
 QStringList ltcBoxes()
@@ -223,6 +232,9 @@ std::vector<ImageCase> imageCases()
         {"INTB", 7.3, 3.2, intBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
         {"INTC", 7.3, 3.2, intBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
         {"INTI", 7.3, 3.3, {}, {}},
+        {"OIDB", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"OIDC", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"OIDI", 7.3, 3.32, {}, {}},
 
         {"LTCB", 7.3, 3.4, ltcBoxes() + QStringList{"~ADFT"}, kLtcChecks},
         {"LTCC", 7.3, 3.4, ltcBoxes(), kLtcChecks},

@@ -762,6 +762,57 @@ SCENARIOS["window-1099h"] = [
 ]
 
 
+# --- 1099-OID, 1099-S, 1099-Q and 1099-PATR: Form1099PayeeRecordsTest -----------------------
+# Each file: the client of MagReportingTest, a domestic payee with every box and a foreign one.
+
+OWN_B_FIELDS["D"] = {  # 1099-OID
+    544: {1: "second TIN notice"},
+    547: {39: "description"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+
+
+def own_b(sequence, name, name_control, by_code, own, account="", foreign_line=None):
+    """A payee of MagReportingTest's AppendReturn at 12 Oak Ave, Akron OH 44308, or abroad."""
+    address = ([(247, "1"), (448, text(foreign_line, 51))] if foreign_line else
+               [(448, text("AKRON", 40)), (488, "OH"), (490, text("44308", 9))])
+    return B([
+        (2, "2010"), (7, name_control), (11, "2"), (12, "111223333"),
+        *([(21, text(account, 20))] if account else []), (41, "OF1 "),
+        *amounts(55, 12, by_code),
+        *address[:1],
+        (248, text(name, 40)),
+        (368, text("12 OAK AVE", 40)),
+        *address[1:],
+        (500, count(sequence, 8)),
+        *own,
+    ])
+
+
+OID_TYPE = [(26, "D "), (28, "123467        ")]
+OID_SMITH = {"1": 100000, "2": 2550, "3": 500, "4": 2800, "6": 30000, "7": 125}
+OID_ZEROS = [(723, cents(0, 12)), (735, cents(0, 12))]
+
+FILE_TYPE["reporting-oid"] = "D"
+SCENARIOS["reporting-oid"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=OID_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", OID_SMITH,
+          [(544, "2"), (547, text("5% TREASURY NOTE DUE 2015", 39)), *OID_ZEROS, (747, "39")],
+          account="OID-7"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 5000},
+          [(547, text("ZERO COUPON BOND", 39)), *OID_ZEROS, (747, "  ")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {**OID_SMITH, "1": 105000}),
+    K([(2, count(1, 8)), *amounts(16, 18, OID_SMITH), (500, count(6, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "39")]),
+    end_of_transmission(1, 2, 7),
+]
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

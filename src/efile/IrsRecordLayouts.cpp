@@ -250,8 +250,8 @@ std::vector<TMagLayout> buildLayouts()
         .formType = ft5498,
         .writerClass = "TMag5498",
         .fields = {flag(547, "IRAInd"), flag(548, "SEPInd"), flag(549, "SIMPLEInd"),
-                   flag(550, "RothIRAInd"), flag(551, "RMDInd"), text(552, "Box13b", 4),
-                   text(556, "Box13c", 2), text(558, "Box14b", 4), date(562, "Box12a")},
+                   flag(550, "RothIRAInd"), flag(551, "RMDInd"), code(552, "Box13b", 4),
+                   code(556, "Box13c", 2), code(558, "Box14b", 2), date(562, "Box12a")},
     });
     layouts.push_back({
         .formType = ft5498ESA,

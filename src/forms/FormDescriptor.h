@@ -506,6 +506,15 @@ struct TFormField
     // refuse the file.
     bool irsNotNumberZero = false;
     TFormField& zeroWhenIrsNotNumber();
+
+    // --- a code that the save holds to its grammar in the form's own words ---
+    // The save refuses a code outside its grammar with this text (its "%1" the field's name)
+    // rather than the grammar's words; empty: the grammar's.
+    QString codeSaveRefusal;
+    // A correcting client's save and typing leave the code as it is; the imports, Verify and
+    // the IRS file still hold it to its grammar.
+    bool codeUncheckedForCorrections = false;
+    TFormField& savedCodeRefusedAs(const char* text, bool uncheckedForCorrections = false);
 };
 
 TFormField AmountField(const char* field);

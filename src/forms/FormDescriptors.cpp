@@ -254,6 +254,13 @@ TFormField& TFormField::zeroWhenIrsNotNumber()
     return *this;
 }
 
+TFormField& TFormField::savedCodeRefusedAs(const char* text, bool uncheckedForCorrections)
+{
+    codeSaveRefusal = QString::fromLatin1(text);
+    codeUncheckedForCorrections = uncheckedForCorrections;
+    return *this;
+}
+
 bool TFormField::checksNegatives() const
 {
     return negativesChecked.value_or(kind == Kind::Amount);

@@ -120,6 +120,12 @@ protected:
             return "7A";
         if (field == "RothDate")
             return "2008";
+        if (field == "Box13b")
+            return "2005";
+        if (field == "Box13c")
+            return "PO";
+        if (field == "Box14b")
+            return "QR";
         ADD_FAILURE() << "no code for " << field.toStdString();
         return {};
     }
@@ -207,7 +213,7 @@ for (int i = 0; i < 2; ++i) {
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
-                                           ftOID),
+                                           ftOID, ft5498, ft5498ESA, ft5498SA),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

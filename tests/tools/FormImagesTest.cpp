@@ -99,6 +99,25 @@ QStringList divBoxes()
             "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1A",  "~1B",   "~2A",   "~2B",  "~2C",
             "~2D",  "~3",   "~4",   "~5",   "~6",   "~7",   "~8",    "~9"};
 }
+// What every plain-paper copy of 5498 carries: the trustee and participant blocks, the TINs,
+// the account and every box the return fills.
+QStringList fiveFourNinetyEightBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1", "~R.2",
+            "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~C",   "~1",    "~2",    "~3",   "~4",
+            "~5",   "~6",   "~7A",  "~7B",  "~7C",  "~7D",  "~8",    "~9",    "~10",  "~11",
+            "~12A", "~12B", "~13A", "~13B", "~13C", "~14A", "~14B"};
+}
+const QStringList k5498Checks{"~C", "~7A", "~7B", "~7C", "~7D", "~11"};
+
+// 5498-ESA and 5498-SA: the same blocks and their own boxes.
+QStringList contributionBlocks()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~C"};
+}
+const QStringList k5498SaBoxes{"~1", "~2", "~3", "~4", "~5", "~6A", "~6B", "~6C"};
+const QStringList k5498SaChecks{"~C", "~6A", "~6B", "~6C"};
 
 QStringList form1096Types()
 {
@@ -260,6 +279,16 @@ std::vector<ImageCase> imageCases()
         {"DIVC", 7.3, 4.7, divBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
         {"DIVI", 7.3, 4.6, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
+        {"5498B", 7.3, 4.7, fiveFourNinetyEightBoxes() + QStringList{"~ADFT"}, k5498Checks},
+        {"5498C", 7.3, 4.7, fiveFourNinetyEightBoxes(), k5498Checks},
+        {"5498I", 7.3, 4.7, {}, {}},
+        {"5498ESAB", 7.3, 3.2, contributionBlocks() + QStringList{"~1", "~2", "~ADFT"}, {"~C"}},
+        {"5498ESAC", 7.3, 3.2, contributionBlocks() + QStringList{"~1", "~2"}, {"~C"}},
+        {"5498ESAI", 7.3, 3.2, {}, {}},
+        {"5498SAB", 7.3, 3.2, contributionBlocks() + k5498SaBoxes + QStringList{"~ADFT"},
+         k5498SaChecks},
+        {"5498SAC", 7.3, 3.2, contributionBlocks() + k5498SaBoxes, k5498SaChecks},
+        {"5498SAI", 7.3, 3.2, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

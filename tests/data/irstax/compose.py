@@ -196,6 +196,28 @@ OWN_B_FIELDS = {
         547: {2: "number of months eligible"},
         663: {60: "special data entries"},
     },
+    "L": {  # 5498
+        547: {1: "IRA indicator"},
+        548: {1: "SEP indicator"},
+        549: {1: "SIMPLE indicator"},
+        550: {1: "Roth IRA indicator"},
+        551: {1: "RMD indicator"},
+        552: {4: "year of postponed contribution"},
+        556: {2: "postponed contribution code"},
+        558: {2: "repayment code"},
+        562: {8: "RMD date"},
+        663: {60: "special data entries"},
+        747: {2: "combined federal/state code"},
+    },
+    "V": {  # 5498-ESA
+        663: {60: "special data entries"},
+    },
+    "K": {  # 5498-SA
+        547: {1: "Medicare Advantage MSA indicator"},
+        548: {1: "HSA indicator"},
+        549: {1: "Archer MSA indicator"},
+        663: {60: "special data entries"},
+    },
 }
 
 # The type of return of each file that holds one other than 1099-MISC.
@@ -257,7 +279,7 @@ def check_file(name, records):
         elif kind[0] == "B":
             since_a.append(fields)
         elif kind in "CK":
-            payees = [b for b in since_a if kind == "C" or value(b, 747) == value(fields, 747)]
+            payees = [b for b in since_a if kind == "C" or dict(b).get(747) == value(fields, 747)]
             what = f"{name}: {kind} record {value(fields, 500)}"
             if value(fields, 2) != count(len(payees), 8):
                 raise ValueError(f"{what} must count {len(payees)} payees")
@@ -265,7 +287,8 @@ def check_file(name, records):
             if kind == "K":
                 sums += [(707, 723), (725, 735)]
             for total_at, amount_at in sums:
-                total = sum(int(value(b, amount_at)) for b in payees)
+                # A type without state and local tax leaves 723-746 blank: its totals are 0.
+                total = sum(int(dict(b).get(amount_at, "0")) for b in payees)
                 if value(fields, total_at) != cents(total, 18):
                     raise ValueError(f"{what}: the total at {total_at} must be {total}")
 
@@ -810,6 +833,104 @@ SCENARIOS["reporting-oid"] = [
     K([(2, count(1, 8)), *amounts(16, 18, OID_SMITH), (500, count(6, 8)),
        (707, cents(0, 18)), (725, cents(0, 18)), (747, "39")]),
     end_of_transmission(1, 2, 7),
+]
+
+# Form5498ReportingTest: the client of reporting-ltc, a combined federal/state filer. 5498: a
+# domestic participant with every box and a CFSP state, and a foreign one, who files no state.
+FIVE_498_TYPE = [(26, "L "), (28, "12345689ABCD  ")]
+FILE_TYPE["reporting-5498"] = "L"
+SCENARIOS["reporting-5498"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=FIVE_498_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("IRA-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 500000, "2": 123456, "3": 10000, "4": 5000, "5": 2500075,
+                          "6": 1234, "8": 20000, "9": 30000, "A": 40000, "B": 150000,
+                          "C": 60000, "D": 70000}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE 4B", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (551, "1"), (552, "2008"), (556, "PO"), (558, "QR"), (562, "20110401"),
+        (747, "39"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"5": 99}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (548, "1"), (550, "1"),
+    ]),
+    payer_end(5, 2, {"1": 500000, "2": 123456, "3": 10000, "4": 5000, "5": 2500174,
+                     "6": 1234, "8": 20000, "9": 30000, "A": 40000, "B": 150000,
+                     "C": 60000, "D": 70000}),
+    K([(2, count(1, 8)),
+       *amounts(16, 18, {"1": 500000, "2": 123456, "3": 10000, "4": 5000, "5": 2500075,
+                         "6": 1234, "8": 20000, "9": 30000, "A": 40000, "B": 150000,
+                         "C": 60000, "D": 70000}),
+       (500, count(6, 8)), (707, cents(0, 18)), (725, cents(0, 18)), (747, "39")]),
+    end_of_transmission(1, 2, 7),
+]
+
+# 5498-ESA: two amounts; the client's combined filing plays no part.
+FILE_TYPE["reporting-5498-esa"] = "V"
+SCENARIOS["reporting-5498-esa"] = [
+    row_t(1),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "V "), (28, "12            ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("ESA-7", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 200000, "2": 35050}),
+        (248, text("JOHN SMITH", 40)),
+        (288, text("A MINOR", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("443081234", 9)),
+        (500, "00000003"),
+    ]),
+    payer_end(4, 1, {"1": 200000, "2": 35050}),
+    end_of_transmission(1, 1, 5),
+]
+
+# 5498-SA: five amounts and the kind of account, the MA MSA first in the record.
+FILE_TYPE["reporting-5498-sa"] = "K"
+SCENARIOS["reporting-5498-sa"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "K "), (28, "12345         ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"1": 100, "2": 200, "3": 300, "4": 400, "5": 500}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (548, "1"),
+    ]),
+    B([
+        (2, "2010"), (7, "DOE "), (11, "1"), (12, "121234567"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"5": 1000000}),
+        (248, text("JANE DOE", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000004"),
+        (547, "1"), (549, "1"),
+    ]),
+    payer_end(5, 2, {"1": 100, "2": 200, "3": 300, "4": 400, "5": 1000500}),
+    end_of_transmission(1, 2, 6),
 ]
 
 

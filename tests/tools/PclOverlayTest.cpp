@@ -260,6 +260,7 @@ const FitCase kFitCases[] = {
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
     {"DIV", ftDIV, {"DIVB.OVR", "DIVC.OVR"}, "DIVBI.OVR"},
+    {"B", ftB, {"BB.OVR", "BC.OVR"}, "BBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

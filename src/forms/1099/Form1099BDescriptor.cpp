@@ -308,18 +308,19 @@ TFormFacts Form1099BFacts()
             .printAt(44, 20.4f)
             .onScreen(24, "pnDescription", "7 Description", {377, 252, 268, 39}, "edDescription"),
         amountBox("Profit", "8", '6', WidePicture, 42, 23.8f, 25, "pnProfit",
-                  "8 Profit or (loss) realized in 2010", {377, 290, 130, 49}, "edProfit")
-            .negativeChecked(false),
+                  "8 Profit or loss realized in ", {377, 290, 130, 49}, "edProfit")
+            .negativeChecked(false)
+            .labelled({"2010"}),
         amountBox("UnrealLastYear", "9", '7', WidePicture, 56, 23.8f, 26, "pnUnrealLastYear",
-                  "9 Unrealized profit or (loss) on", {506, 290, 139, 49}, "edUnrealLastYear")
+                  "9 Unrealized profit or loss on", {506, 290, 139, 49}, "edUnrealLastYear")
             .negativeChecked(false)
             .labelled({"open contracts--12/31/2009"}),
         amountBox("UnrealThisYear", "10", '8', WidePicture, 42, 26.8f, 27, "pnUnrealThisYear",
-                  "10 Unrealized profit or (loss) on", {377, 338, 130, 49}, "edUnrealThisYear")
+                  "10 Unrealized profit or loss on", {377, 338, 130, 49}, "edUnrealThisYear")
             .negativeChecked(false)
             .labelled({"open contracts--12/31/2010"}),
         amountBox("Aggregate", "11", '9', WidePicture, 56, 26.8f, 28, "pnAggregate",
-                  "11 Aggregate profit or (loss)", {506, 338, 139, 49}, "edAggregate")
+                  "11 Aggregate profit or loss", {506, 338, 139, 49}, "edAggregate")
             .negativeChecked(false),
         CheckField("Box12")
             .yearly()

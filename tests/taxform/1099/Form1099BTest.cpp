@@ -6,13 +6,18 @@
 
 #include "common/DialogRunner.h"
 #include "platform/PrinterList.h"
+#include "platform/emf/RecordingPaintDevice.h"
 #include "print/PdfText.h"
+#include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace Form1099BWindowTests {
@@ -219,6 +224,144 @@ TEST_F(BWindowTest, TheControlReportPrintedToPdfReadsAsReviewed)
     auto save = saveAs(file);
     ASSERT_TRUE(runCommand([&] { w.muMainFilePrintControlClick(); }));
     expectGolden(PdfText(file), "b-control.txt");
+}
+
+// Two forms a sheet from the images of copies B and C; Copy A as text at the form's places.
+class BPrintTest : public TaxFormTest
+{
+protected:
+    BPrintTest()
+    {
+        SetEntryWindowFactory(ftB, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        usePdfPrinter();
+        ctx().prefs.SuppressZero = true;
+        installFormImages();
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        const std::pair<const char*, const char*> client[] = {{"Name1", "ACME BROKERAGE"},
+                                                              {"Street1", "1 BANK PLAZA"},
+                                                              {"City", "CHICAGO"},
+                                                              {"State", "IL"},
+                                                              {"Zip", "60603"},
+                                                              {"TINType", "EIN"},
+                                                              {"TIN", "361234567"}};
+        for (const auto& [field, value] : client)
+            dm->Client.fieldByName(field).setAsString(value);
+        dm->Client.post();
+        dm->EnsureFormTable("T00B", QString());
+        dm->EnsureFormTable("T00B", "1001");
+        Table returns(dm->CurrentYear(), "T00B1001");
+        returns.open();
+        for (int i = 0; i < 3; ++i) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(QString::number(123456780 + i));
+            returns.fieldByName("Name1").setAsString("RECIPIENT " + QString::number(i + 1));
+            returns.fieldByName("Street").setAsString("12 ELM STREET");
+            returns.fieldByName("Street2").setAsString("FLOOR " + QString::number(i + 1));
+            returns.fieldByName("City").setAsString("CHAMPAIGN");
+            returns.fieldByName("State").setAsString("IL");
+            returns.fieldByName("Zip").setAsString("61820");
+            returns.fieldByName("Stocks").setAsMoney(Money::fromCents(100000 + i));
+            returns.fieldByName("Gp").setAsBool(true);
+            returns.fieldByName("Aggregate").setAsMoney(Money::fromCents(-4200));
+            returns.fieldByName("Sale").setAsDate(QDate(2010, 3, 15));
+            returns.fieldByName("Shares").setAsInteger(100);
+            returns.fieldByName("CorporateLine1").setAsString("XYZ CORP");
+            returns.fieldByName("Box12").setAsBool(true);
+            returns.post();
+        }
+        EXPECT_TRUE(open(ftB));
+        window = openedWindow<T1099Window>(ftB);
+        QDir().mkpath(env.path("PDF"));
+    }
+    ~BPrintTest() override
+    {
+        if (window)
+            window->setPrintJob(nullptr);
+        closeAll();
+        SetEntryWindowFactory(ftB, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    T1099Window* window = nullptr;
+};
+
+// Each copy of three returns takes two sheets and shows the return's boxes.
+TEST_F(BPrintTest, CopiesBAndCTakeTwoReturnsASheet)
+{
+    struct Case
+    {
+        CopyBox copy;
+        const char* file;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {CopyBox::B,
+         "PDF/B.pdf",
+         {"Copy B", "For Recipient", "RECIPIENT 3", "1000.02", "03/15/2010", "XYZ CORP"}},
+        {CopyBox::C, "PDF/C.pdf", {"Copy C", "For Payer", "42.00)", "100", "VOID"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        printFormsToPdf(*window, [&](TGDIDlg& dialog) {
+            dialog.box(c.copy)->click();
+            dialog.bPrint->click();
+        });
+        const QString file = env.path(c.file);
+        EXPECT_EQ(PdfPageCount(file), 2);
+        const QString text = PdfText(file);
+        for (const QString& expected : c.texts)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                                 << text.toStdString();
+    }
+}
+
+// Copy A prints the return's values at the places of the preprinted form.
+TEST_F(BPrintTest, CopyAPlacesItsBoxes)
+{
+    struct Case
+    {
+        const char* name;
+        bool fedCopyA;
+        const char* text;
+        float column;
+        float line;
+    };
+    const Case cases[] = {
+        {"date of sale", false, "03/15/2010", 43, 5.5f},
+        {"stocks, bonds", false, "1000.00", 42, 11},
+        {"shares", false, "100", 42, 17.8f},
+        {"aggregate loss", false, "(42.00)", 56, 26.8f},
+        {"corporation", false, "XYZ CORP", 6.5f, 25.8f},
+        {"second street on the federal copy", true, "FLOOR 1", 6.5f, 20.8f},
+        {"recipient TIN", true, "123-45-6780", 27, 14.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPaintDevice device(QSize(5100, 6600));
+        // The second form of the sheet, 5.5 inches down.
+        const int d = printCopyA(*window, device, "1099-B", 1, [&](TGDIDlg& dialog) {
+            if (c.fedCopyA)
+                dialog.chFedCopyA->setChecked(true);
+            dm->FilerAddressBlock40(dm->FilerAddress, true);
+            window->txForm().first();
+        });
+        bool found = false;
+        QPoint where;
+        for (const PaintOp& op : device.ops(PaintOp::Kind::Text))
+            if (op.text.trimmed().remove(' ') == QString(c.text).remove(' ') && !found) {
+                found = true;
+                where = op.origin.toPoint();
+            }
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(where.x(), 600 * ((c.column - 1) / 10.0), 1);
+        EXPECT_NEAR(where.y(), 600 * (c.line / 6.0 + 5.5) - d, 2);
+    }
 }
 
 } // namespace Form1099BWindowTests

@@ -4,6 +4,7 @@
 #include "ReturnRowFixture.h"
 
 #include "core/Money.h"
+#include "forms/ReturnCorrection.h"
 #include "forms/ReturnTextImport.h"
 #include "forms/ReturnTotals.h"
 #include "forms/ReturnVerify.h"
@@ -219,6 +220,64 @@ TEST_F(Form1099BTest, TextImportReadsEveryColumnOrNothing)
     EXPECT_EQ(returns->fieldByName("CorporateLine1").asString(), "ACME CORP");
     EXPECT_EQ(returns->fieldByName("Classes").asString(), "COMMON");
     EXPECT_EQ(returns->fieldByName("Description").asString(), "10 SH XYZ");
+}
+
+// A roll forward carries the recipient, the second TIN notice, the corporation and the shares
+// with their classes; the rest of last year's return only when the year is not started afresh,
+// which the dialog leaves unticked for this form. It never carries a correction or a print mark.
+TEST_F(Form1099BTest, RollForwardCarriesTheSharesAndTheirClasses)
+{
+    EXPECT_FALSE(form.rollForward->freshYearByDefault);
+    db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("PY")));
+    {
+        Table prior(db, form.tableCode + QStringLiteral("PY"));
+        prior.open();
+        prior.append();
+        TReturnRules(form).insertDefaults(prior, "PY", {}, false);
+        const Values values = {{"TIN", "123456789"},
+                               {"Name1", "LAST YEAR"},
+                               {"SecondTINNotice", true},
+                               {"CorporateLine1", "XYZ CORP"},
+                               {"Shares", 100},
+                               {"Classes", "COMMON"},
+                               {"Cusip", "912828AB1"},
+                               {"Description", "XYZ"},
+                               {"Gp", true},
+                               {"Box12", true},
+                               {"CorrectedG", true},
+                               {"Printed", true}};
+        set(prior, values);
+        prior.fieldByName("Sale").setAsDate(QDate(2009, 6, 1));
+        prior.fieldByName("Stocks").setAsMoney(money("10.00"));
+        prior.fieldByName("Profit").setAsMoney(money("-5.00"));
+        prior.post();
+    }
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "started afresh" : "carried");
+        Table prior(db, form.tableCode + QStringLiteral("PY"));
+        prior.open();
+        const TRollForwardCounts counts = RollReturnsForward(
+            prior, *returns, form, {.excludeVoids = true, .freshYear = fresh},
+            [](const QString&) { return false; },
+            [this](Table& row) { TReturnRules(form).insertDefaults(row, "C1", {}, false); },
+            nullptr);
+        EXPECT_EQ(counts.imported, 1);
+        returns->last();
+        Table& row = *returns;
+        EXPECT_EQ(row.fieldByName("Name1").asString(), "LAST YEAR");
+        EXPECT_TRUE(row.fieldByName("SecondTINNotice").asBool());
+        EXPECT_EQ(row.fieldByName("CorporateLine1").asString(), "XYZ CORP");
+        EXPECT_EQ(row.fieldByName("Shares").asInteger(), 100);
+        EXPECT_EQ(row.fieldByName("Classes").asString(), "COMMON");
+        EXPECT_FALSE(row.fieldByName("CorrectedG").asBool());
+        EXPECT_FALSE(row.fieldByName("Printed").asBool());
+        EXPECT_EQ(row.fieldByName("Stocks").asMoney(), fresh ? Money() : money("10.00"));
+        EXPECT_EQ(row.fieldByName("Profit").asMoney(), fresh ? Money() : money("-5.00"));
+        EXPECT_EQ(row.fieldByName("Cusip").asString(), fresh ? "" : "912828AB1");
+        EXPECT_EQ(row.fieldByName("Gp").asBool(), !fresh);
+        EXPECT_EQ(row.fieldByName("Box12").asBool(), !fresh);
+        EXPECT_EQ(IsNoDate(row.fieldByName("Sale")), fresh);
+    }
 }
 
 } // namespace Form1099BTests

@@ -126,6 +126,12 @@ protected:
     IrsImportGTest() : IrsImportTest(ftG) {}
 };
 
+class IrsImportBTest : public IrsImportTest
+{
+protected:
+    IrsImportBTest() : IrsImportTest(ftB) {}
+};
+
 } // namespace
 
 TEST(IrsRecordReader, RecordsEndAtTheirLengthAtCrLfOrAtTheEnd)
@@ -870,4 +876,59 @@ TEST_F(IrsImportKindsTest, NewReturnsStartInTheContextOfAnImport)
         EXPECT_TRUE(context.correctsReturns);
         EXPECT_EQ(context.taxYear, 2010);
     }
+}
+
+// 1099-B: the second TIN notice always; with the payment information the marks of box 2, a date
+// of sale that is not blank, the CUSIP, the description, the classes, box 12 and the shares (0
+// when they are no number). A date of sale that is no date refuses the file at its record.
+TEST_F(IrsImportBTest, OwnPositionsWithAndWithoutThePaymentInformation)
+{
+    const QList<QByteArray> file = {payer("2010", "B"),
+                                    payee({{67, "000000100000"},
+                                           {115, "-00000002000"},
+                                           {544, "2"},
+                                           {547, "2"},
+                                           {548, "20100315"},
+                                           {556, "    912828AB1"},
+                                           {569, "100 SH XYZ"},
+                                           {608, "00000100"},
+                                           {616, "COMMON"},
+                                           {626, "1"}}),
+                                    payee({{547, "1"}, {608, "ABCDEFGH"}})};
+    ASSERT_EQ(run(file), 2);
+    table->first();
+    EXPECT_TRUE(flag("SecondTINNotice"));
+    EXPECT_TRUE(flag("Gplc"));
+    EXPECT_FALSE(flag("Gp"));
+    EXPECT_EQ(table->fieldByName("Sale").asDate(), QDate(2010, 3, 15));
+    EXPECT_EQ(text("Cusip"), "912828AB1");
+    EXPECT_EQ(text("Description").trimmed(), "100 SH XYZ");
+    EXPECT_EQ(text("Classes").trimmed(), "COMMON");
+    EXPECT_TRUE(flag("Box12"));
+    EXPECT_EQ(table->fieldByName("Shares").asInteger(), 100);
+    EXPECT_EQ(cents("Stocks"), 100000);
+    EXPECT_EQ(cents("Profit"), -2000);
+    table->next();
+    EXPECT_TRUE(flag("Gp"));
+    EXPECT_TRUE(IsNoDate(table->fieldByName("Sale")));
+    EXPECT_EQ(table->fieldByName("Shares").asInteger(), 0);
+
+    // Without the payment information only the notice comes.
+    ASSERT_EQ(run(file, false), 2);
+    table->last();
+    table->prior();
+    EXPECT_TRUE(flag("SecondTINNotice"));
+    EXPECT_FALSE(flag("Gplc"));
+    EXPECT_TRUE(IsNoDate(table->fieldByName("Sale")));
+    EXPECT_EQ(text("Cusip"), "");
+    EXPECT_EQ(cents("Stocks"), 0);
+
+    const int before = rows();
+    try {
+        run({payer("2010", "B"), payee({{548, "20100315"}}), payee({{548, "20101345"}})});
+        FAIL() << "the thirteenth month was taken";
+    } catch (const EIrsImportRefused& refused) {
+        EXPECT_EQ(refused.record(), 3);
+    }
+    EXPECT_EQ(rows(), before);
 }

@@ -4,6 +4,7 @@
 
 #include "core/Money.h"
 #include "core/StringTable.h"
+#include "forms/ReturnCorrection.h"
 #include "forms/ReturnTextImport.h"
 #include "forms/ReturnTotals.h"
 #include "forms/ReturnVerify.h"
@@ -234,6 +235,56 @@ TEST_F(Form1099DivTest, TextImportReadsEveryColumnOrNothing)
     returns->next();
     EXPECT_EQ(returns->fieldByName("CFSP").asString(), "");
     EXPECT_EQ(returns->fieldByName("TINType").asString(), "EIN");
+}
+
+// A roll forward carries the recipient, the second TIN notice and a CFSP code that is still a
+// state of the program; the amounts and the country only when the year is not started afresh,
+// which the dialog ticks for this form.
+TEST_F(Form1099DivTest, RollForwardCarriesTheCodeOfAStateInTheProgram)
+{
+    EXPECT_TRUE(form.rollForward->freshYearByDefault);
+    db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("PY")));
+    {
+        Table prior(db, form.tableCode + QStringLiteral("PY"));
+        prior.open();
+        for (const char* cfsp : {"OH", "ZZ"}) {
+            prior.append();
+            TReturnRules(form).insertDefaults(prior, "PY", {}, false);
+            set(prior, {{"TIN", "123456789"},
+                        {"Name1", "LAST YEAR"},
+                        {"CFSP", cfsp},
+                        {"SecondTINNotice", true},
+                        {"ForeignCountry", "CANADA"}});
+            prior.fieldByName("Ordinary").setAsMoney(dollars("10.00"));
+            prior.post();
+        }
+    }
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "started afresh" : "carried");
+        returns->first();
+        while (!returns->eof())
+            returns->deleteRecord();
+        Table prior(db, form.tableCode + QStringLiteral("PY"));
+        prior.open();
+        EXPECT_EQ(
+            RollReturnsForward(
+                prior, *returns, form, {.excludeVoids = true, .freshYear = fresh},
+                [](const QString& code) { return code == "OH"; },
+                [this](Table& row) { TReturnRules(form).insertDefaults(row, "C1", {}, false); },
+                nullptr)
+                .imported,
+            2);
+        returns->setIndexName("IX_DEFAULT");
+        returns->first();
+        for (const char* cfsp : {"OH", ""}) {
+            EXPECT_EQ(returns->fieldByName("CFSP").asString(), cfsp);
+            EXPECT_TRUE(returns->fieldByName("SecondTINNotice").asBool());
+            EXPECT_EQ(returns->fieldByName("Ordinary").asMoney(),
+                      fresh ? Money() : dollars("10.00"));
+            EXPECT_EQ(returns->fieldByName("ForeignCountry").asString(), fresh ? "" : "CANADA");
+            returns->next();
+        }
+    }
 }
 
 } // namespace

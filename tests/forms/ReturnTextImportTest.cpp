@@ -92,8 +92,8 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
-    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},  {ftINT, 27},
-                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}};
+    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},   {ftINT, 27},
+                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}, {ftB, 33}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();

@@ -119,6 +119,17 @@ QStringList contributionBlocks()
 const QStringList k5498SaBoxes{"~1", "~2", "~3", "~4", "~5", "~6A", "~6B", "~6C"};
 const QStringList k5498SaChecks{"~C", "~6A", "~6B", "~6C"};
 
+// What every plain-paper copy of 1099-B carries: the blocks, the corporation's name, the TINs,
+// the account and every box the return fills.
+QStringList bBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~C1",   "~C2",
+            "~OA",  "~1A",  "~1B",  "~2",   "~2A",  "~2B",  "~3",    "~4",
+            "~5",   "~6",   "~7",   "~8",   "~9",   "~10",  "~11",   "~12"};
+}
+const QStringList kBChecks{"~C", "~2A", "~2B", "~12"};
+
 QStringList form1096Types()
 {
     return {"~W", "~3", "~X", "~2", "~8", "~4", "~B", "~5", "~P", "~1", "~F", "~J", "~6",
@@ -278,6 +289,9 @@ std::vector<ImageCase> imageCases()
         {"DIVB", 7.3, 4.7, divBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
         {"DIVC", 7.3, 4.7, divBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
         {"DIVI", 7.3, 4.6, {}, {}},
+        {"BB", 7.3, 4.7, bBoxes() + QStringList{"~C", "~ADFT"}, kBChecks},
+        {"BC", 7.3, 4.7, bBoxes() + QStringList{"~C", "~2TIN"}, kBChecks + QStringList{"~2TIN"}},
+        {"BI", 7.3, 4.6, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
         {"5498B", 7.3, 4.7, fiveFourNinetyEightBoxes() + QStringList{"~ADFT"}, k5498Checks},
         {"5498C", 7.3, 4.7, fiveFourNinetyEightBoxes(), k5498Checks},

@@ -261,6 +261,7 @@ const FitCase kFitCases[] = {
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
     {"DIV", ftDIV, {"DIVB.OVR", "DIVC.OVR"}, "DIVBI.OVR"},
     {"OID", ftOID, {"OIDB.OVR", "OIDC.OVR"}, "OIDBI.OVR"},
+    {"B", ftB, {"BB.OVR", "BC.OVR"}, "BBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -754,6 +754,49 @@ SCENARIOS["reporting-every-div-box"] = [
 ]
 
 
+# 1099-B: type of return "B", seven amount codes that keep their signs; the gross-proceeds
+# indicator, the date of sale, the CUSIP number, the description, the shares and their classes
+# and box 12 in the type's own positions.
+OWN_B_FIELDS["B"] = {
+    544: {1: "second TIN notice"},
+    547: {1: "gross proceeds indicator"},
+    548: {8: "date of sale"},
+    556: {13: "CUSIP number"},
+    569: {39: "description"},
+    608: {8: "number of shares exchanged"},
+    616: {10: "classes of stock exchanged"},
+    626: {1: "loss not allowed indicator"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+FILE_TYPE["reporting-every-b-box"] = "B"
+B_AMOUNTS = {"2": 250000, "3": 30000, "4": 7500, "6": -123456, "7": 10000, "8": -5025,
+             "9": 99999}
+SCENARIOS["reporting-every-b-box"] = [
+    row_t(1),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "B "), (28, "2346789       ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("BRK-3", 20)), (41, "OF1 "),
+        *amounts(55, 12, B_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (544, "2"), (547, "2"), (548, "20100315"), (556, "912828AB1".rjust(13)),
+        (569, text("100 SH XYZ CORP", 39)), (608, count(100, 8)), (616, text("COMMON", 10)),
+        (626, "1"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(4, 1, B_AMOUNTS),
+    end_of_transmission(1, 1, 5),
+]
+
+
 # 1099-H: box 1 under code 1, the months under codes 2 to D, the count of months at 547-548;
 # no account, no state or local tax and no combined federal/state code.
 H_TYPE = [(26, "J "), (28, "123456789ABCD ")]

@@ -7,12 +7,17 @@
 #include "common/DialogRunner.h"
 #include "core/StringTable.h"
 #include "platform/PrinterList.h"
+#include "platform/emf/RecordingPaintDevice.h"
 #include "print/PdfText.h"
+#include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
 #include "taxform/1099/Form1099Window.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -197,6 +202,143 @@ TEST_F(DivWindowTest, TheControlReportPrintedToPdfReadsAsReviewed)
     auto save = saveAs(file);
     ASSERT_TRUE(runCommand([&] { w.muMainFilePrintControlClick(); }));
     expectGolden(PdfText(file), "div-control.txt");
+}
+
+// Two forms a sheet from the images of copies B and C; Copy A as text at the form's places.
+class DivPrintTest : public TaxFormTest
+{
+protected:
+    DivPrintTest()
+    {
+        SetEntryWindowFactory(ftDIV, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        usePdfPrinter();
+        ctx().prefs.SuppressZero = true;
+        installFormImages();
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        const std::pair<const char*, const char*> client[] = {{"Name1", "ACME FUND TRUST"},
+                                                              {"Name2", "C/O BANK"},
+                                                              {"Street1", "1 BANK PLAZA"},
+                                                              {"Street2", "SUITE 9"},
+                                                              {"City", "CHICAGO"},
+                                                              {"State", "IL"},
+                                                              {"Zip", "60603"},
+                                                              {"TINType", "EIN"},
+                                                              {"TIN", "361234567"}};
+        for (const auto& [field, value] : client)
+            dm->Client.fieldByName(field).setAsString(value);
+        dm->Client.post();
+        dm->EnsureFormTable("T001", QString());
+        dm->EnsureFormTable("T001", "1001");
+        Table returns(dm->CurrentYear(), "T0011001");
+        returns.open();
+        for (int i = 0; i < 3; ++i) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(QString::number(123456780 + i));
+            returns.fieldByName("Name1").setAsString("RECIPIENT " + QString::number(i + 1));
+            returns.fieldByName("Street").setAsString("12 ELM STREET");
+            returns.fieldByName("Street2").setAsString("FLOOR " + QString::number(i + 1));
+            returns.fieldByName("City").setAsString("CHAMPAIGN");
+            returns.fieldByName("State").setAsString("IL");
+            returns.fieldByName("Zip").setAsString("61820");
+            returns.fieldByName("Ordinary").setAsMoney(Money::fromCents(100000 + i));
+            returns.fieldByName("NonCash").setAsMoney(Money::fromCents(4200));
+            returns.fieldByName("ForeignCountry").setAsString("CANADA");
+            returns.fieldByName("SecondTINNotice").setAsBool(true);
+            returns.post();
+        }
+        EXPECT_TRUE(open(ftDIV));
+        window = openedWindow<T1099Window>(ftDIV);
+        QDir().mkpath(env.path("PDF"));
+    }
+    ~DivPrintTest() override
+    {
+        if (window)
+            window->setPrintJob(nullptr);
+        closeAll();
+        SetEntryWindowFactory(ftDIV, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    T1099Window* window = nullptr;
+};
+
+// Each copy of three returns takes two sheets; the payer's fifth line, the boxes and the second
+// TIN notice's copy show their values.
+TEST_F(DivPrintTest, CopiesBAndCTakeTwoReturnsASheet)
+{
+    struct Case
+    {
+        CopyBox copy;
+        const char* file;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {CopyBox::B, "PDF/B.pdf", {"Copy B", "For Recipient", "RECIPIENT 3", "1000.02", "42.00"}},
+        {CopyBox::C, "PDF/C.pdf", {"Copy C", "For Payer", "CHICAGO IL 60603", "CANADA", "VOID"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        printFormsToPdf(*window, [&](TGDIDlg& dialog) {
+            dialog.box(c.copy)->click();
+            dialog.bPrint->click();
+        });
+        const QString file = env.path(c.file);
+        EXPECT_EQ(PdfPageCount(file), 2);
+        const QString text = PdfText(file);
+        for (const QString& expected : c.texts)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                                 << text.toStdString();
+    }
+}
+
+// Copy A prints the return's values at the places of the preprinted form, five filer lines
+// and, on the federal copy, the second street line.
+TEST_F(DivPrintTest, CopyAPlacesItsBoxes)
+{
+    struct Case
+    {
+        const char* name;
+        bool fedCopyA;
+        const char* text;
+        float column;
+        float line; // -1: not printed
+    };
+    const Case cases[] = {
+        {"fifth filer line", false, "CHICAGO IL 60603", 6.5f, 9.5f},
+        {"ordinary dividends", false, "1000.00", 42, 5.5f},
+        {"noncash distributions", false, "42.00", 56, 23.8f},
+        {"foreign country", false, "CANADA", 57, 21.5f},
+        {"second TIN notice", false, "X", 36.25f, 26.9f},
+        {"second street on the federal copy", true, "FLOOR 1", 6.5f, 21.8f},
+        {"recipient TIN", true, "123-45-6780", 27, 14.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPaintDevice device(QSize(5100, 6600));
+        // The second form of the sheet, 5.5 inches down.
+        const int d = printCopyA(*window, device, "1099-DIV", 1, [&](TGDIDlg& dialog) {
+            if (c.fedCopyA)
+                dialog.chFedCopyA->setChecked(true);
+            dm->FilerAddressBlock40(dm->FilerAddress, true);
+            window->txForm().first();
+        });
+        bool found = false;
+        QPoint where;
+        for (const PaintOp& op : device.ops(PaintOp::Kind::Text))
+            if (op.text.trimmed() == c.text && !found) {
+                found = true;
+                where = op.origin.toPoint();
+            }
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(where.x(), 600 * ((c.column - 1) / 10.0), 1);
+        EXPECT_NEAR(where.y(), 600 * (c.line / 6.0 + 5.5) - d, 2);
+    }
 }
 
 } // namespace

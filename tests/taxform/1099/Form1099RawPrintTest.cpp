@@ -50,6 +50,10 @@ protected:
             ftINT, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
             ftG, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        SetEntryWindowFactory(
+            ftDIV, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        SetEntryWindowFactory(
+            ftB, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
         PrinterEntry file;
         file.name = QStringLiteral("Bytes");
@@ -92,6 +96,8 @@ protected:
         SetEntryWindowFactory(ftMISC, nullptr);
         SetEntryWindowFactory(ftINT, nullptr);
         SetEntryWindowFactory(ftG, nullptr);
+        SetEntryWindowFactory(ftDIV, nullptr);
+        SetEntryWindowFactory(ftB, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
     }
@@ -112,7 +118,8 @@ protected:
         returns.fieldByName("State").setAsString("IL");
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
-        const std::map<QString, const char*> amountOf = {{"T00A", "Rents"}, {"T00F", "Box1"}};
+        const std::map<QString, const char*> amountOf = {
+            {"T00A", "Rents"}, {"T00F", "Box1"}, {"T001", "Ordinary"}, {"T00B", "Stocks"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -349,6 +356,8 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
     const Case cases[] = {
         {"1099-MISC", ftMISC, "T00A", {28, 4.5, "X"}},
         {"1099-G", ftG, "T00F", {24, 57, "X"}},
+        {"1099-DIV", ftDIV, "T001", {24, 51.5, "X"}},
+        {"1099-B", ftB, "T00B", {24, 35.5, "X"}},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -515,4 +524,79 @@ TEST_F(RawPrintTest, DotMatrixTransmittalAlignmentShowsTheFillers)
                                 QByteArray(5, ' ') + "9999999.99" + QByteArray(7, ' ') +
                                 "9999999.99\r");
     EXPECT_EQ(lines.at(20), "       X\r");
+}
+
+// One return of each form of two a page on continuous stock: every line of the form as its
+// layout fills it from the return's one amount, then the feed to the page's end.
+TEST_F(RawPrintTest, DotMatrixFormsOfTwoAPage)
+{
+    using Lines = std::map<int, std::vector<std::pair<int, QString>>>;
+    const QString city = CityStateZip32("CHAMPAIGN", "IL", "61820", "");
+    const QString filer32[5] = {"ACME WIDGET CORPORATION", "100 INDUSTRIAL PKWY",
+                                CityStateZip32("SPRINGFIELD", "IL", "62701", ""), "", ""};
+    struct Case
+    {
+        const char* name;
+        int formType;
+        const char* table;
+        Lines lines; // besides the filer's, the TINs' and the recipient's own
+    };
+    const Case cases[] = {
+        {"1099-DIV",
+         ftDIV,
+         "T001",
+         {{3, {{7, filer32[0]}, {41, "    1500.00"}}},
+          {9, {{7, ""}}},
+          {12, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+          {15, {{7, "JOHN Q PUBLIC"}}},
+          {16, {{7, ""}}},
+          {19, {{7, "12 ELM STREET"}}},
+          {20, {{7, ""}, {57, ""}}},
+          {22, {{7, city}}},
+          {25, {{7, ""}}}}},
+        {"1099-B",
+         ftB,
+         "T00B",
+         {{3, {{7, filer32[0]}}},
+          {6, {{7, filer32[3]}, {42, ""}}},
+          {9, {{7, ""}, {41, "     1500.00"}}},
+          {13, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+          {15, {{7, "JOHN Q PUBLIC"}}},
+          {16, {{7, ""}, {56, ""}}},
+          {18, {{7, "12 ELM STREET"}, {41, ""}}},
+          {19, {{7, ""}}},
+          {22, {{7, city}}},
+          {24, {{7, ""}}},
+          {25, {{7, ""}}},
+          {28, {{7, ""}}}}},
+    };
+    ctx().prefs.ConfigLGD = "D";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        addReturn(c.table, "123456789", "JOHN Q PUBLIC", 150000);
+        ASSERT_TRUE(open(c.formType));
+        printForms<TDotMatrixDlg>(static_cast<T1099Window*>(TTaxChild::Instance(c.formType)),
+                                  "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+                                      dialog.chForms->click();
+                                      dialog.bPrint->click();
+                                  });
+        Lines lines = c.lines;
+        for (int line = 4; line <= 7; ++line)
+            if (lines.find(line) == lines.end())
+                lines[line] = {{7, filer32[line - 3]}};
+        lines[9].front().second = dm->FilerTelephoneLine(true);
+        QByteArray expected;
+        for (int line = 1; line <= 33; ++line) {
+            QString text;
+            for (const auto& [column, value] : lines[line])
+                text = text.leftJustified(column - 1, ' ') + value;
+            expected += text.toLatin1() + "\r\n";
+        }
+        for (int i = 0; i < 33; ++i)
+            expected += "\r\n";
+        EXPECT_EQ(job(""), expected);
+        closeAll();
+    }
 }

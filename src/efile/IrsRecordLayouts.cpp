@@ -109,7 +109,10 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftA,
         .writerClass = "TMag1099A",
-        .fields = {flag(547, "Responsible"), date(548, "Acquired"), joined(556, Descriptions2, 39)},
+        // The import reads the description's first 26 positions into its first line, as they
+        // stand, and the rest into the second.
+        .fields = {flag(547, "Responsible"), date(548, "Acquired"),
+                   joined(556, Descriptions2, 39).readFirst(26, "Description2").readUntrimmed()},
     });
     layouts.push_back({
         .formType = ftB,

@@ -55,6 +55,17 @@ QStringList gBoxes()
             "~6",   "~7",   "~8",   "~9",   "~10A", "~10B", "~11",   "~BLANKTITLE", "~BLANK"};
 }
 
+// What every plain-paper copy of 1099-A, 1099-C and 1099-CAP carries: the blocks, the TINs, the
+// account, then the type's own boxes.
+QStringList blocksAnd(const QStringList& own)
+{
+    return QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+                       "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA"} +
+           own;
+}
+const QStringList kABoxes = blocksAnd({"~1", "~2", "~4", "~5T", "~5F", "~6.1", "~6.2", "~C"});
+const QStringList kAChecks{"~C", "~5T", "~5F"};
+
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
 {
@@ -236,6 +247,9 @@ std::vector<ImageCase> imageCases()
         {"GC", 7.3, 3.2, gBoxes() + QStringList{"~C"}, {"~C", "~8"}},
         {"GI", 7.3, 3.3, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
+        {"AB", 7.3, 3.2, kABoxes + QStringList{"~ADFT"}, kAChecks},
+        {"AC", 7.3, 3.2, kABoxes, kAChecks},
+        {"AI", 7.3, 3.2, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -259,6 +259,7 @@ const FitCase kFitCases[] = {
     {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+    {"A", ftA, {"AB.OVR", "AC.OVR"}, "ABI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

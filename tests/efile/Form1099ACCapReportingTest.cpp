@@ -78,4 +78,29 @@ TEST_F(ACCapReportingTest, Form1099APayeeRecords)
     expectGolden(ftA, "reporting-1099a");
 }
 
+TEST_F(ACCapReportingTest, Form1099CPayeeRecords)
+{
+    Table& c = open(ftC);
+    AppendReturn(c, "ACME", "John Smith", "smit", [](Table& t) {
+        set(t, "Account", "debt-1");
+        t.fieldByName("Canceled").setAsDate(QDate(2010, 11, 30));
+        set(t, "Bankrupt", true);
+        set(t, "Liable", true);
+        t.fieldByName("Amount").setAsMoney(Money::fromCents(500000));
+        t.fieldByName("Interest").setAsMoney(Money::fromCents(12525));
+        set(t, "Description1", "Credit card");
+        set(t, "Description2", "Visa");
+        set(t, "Description3", "Acct 1234");
+    });
+    AppendReturn(c, "ACME", "Anne Dupont", "dupo", [](Table& t) {
+        set(t, "Foreign", true);
+        set(t, "Street3", "Lyon 69001 France");
+        t.fieldByName("Canceled").setAsDate(QDate(2010, 1, 4));
+        t.fieldByName("Amount").setAsMoney(Money::fromCents(60000));
+        t.fieldByName("FairMarket").setAsMoney(Money::fromCents(45075));
+        set(t, "Description1", "Auto loan");
+    });
+    expectGolden(ftC, "reporting-1099c");
+}
+
 } // namespace

@@ -49,6 +49,7 @@ Values dated(int formType, Values values)
 }
 
 const char* const NoDateA = "Date of lender's acquisition or knowledge of abandonment required";
+const char* const NoDateC = "You must supply the date on which the debt was canceled";
 
 // The date comes first, before the TIN checks, for a correcting client too; the client's choice
 // of correction comes before it.
@@ -77,6 +78,16 @@ TEST_F(Form1099ACCapRulesTest, SaveChecksTheDateFirst)
          "Field \"State\" requires input", "State"},
         {"1099-A: abroad no state", ftA, dated(ftA, {{"State", ""}, {"Foreign", true}}), false, "",
          ""},
+        {"1099-C without its date", ftC, {{"TINType", "N/A"}}, false, NoDateC, "Canceled"},
+        {"1099-C: a correction needs its date",
+         ftC,
+         {{"CorrectedC", true}},
+         true,
+         NoDateC,
+         "Canceled"},
+        {"1099-C: then the name", ftC, dated(ftC, {{"Name1", " "}}), false,
+         "Field \"Name Line 1\" requires input", "Name1"},
+        {"1099-C dated and whole", ftC, dated(ftC, {}), false, "", ""},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +120,13 @@ TEST_F(Form1099ACCapRulesTest, Form1096Figures)
           {{"Balance", 9.0}, {"Summary", false}}},
          2,
          0},
+        {"1099-C reports the debt canceled, not the interest or the value",
+         ftC,
+         {{{"Amount", 1000.0}, {"Interest", 50.0}, {"FairMarket", 900.0}},
+          {{"Amount", 0.5}},
+          {{"Amount", 7.0}, {"Void", true}}},
+         2,
+         100050},
     };
     for (const Form1096Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +164,11 @@ TEST_F(Form1099ACCapRulesTest, VerifyFindingsInTheirOrder)
          {{"Balance", -1.0}},
          {"ID # 7: IRS may require an account number (see the \"Tools\" menu)",
           "ID # 7: Field \"Balance\" must not be negative", "ID # 7: Date is required",
+          "ID # 7: A description should be supplied"}},
+        {"1099-C: the third line alone is no description",
+         ftC,
+         {{"Account", "L-1"}, {"Description3", "CARD"}, {"FairMarket", -5.0}},
+         {"ID # 7: Field \"FairMarket\" must not be negative", "ID # 7: Date is required",
           "ID # 7: A description should be supplied"}},
     };
     for (const VerifyCase& c : cases) {

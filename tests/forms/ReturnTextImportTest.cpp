@@ -92,8 +92,8 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
-    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},
-                                          {ftINT, 27},  {ftLTC, 30}, {ftA, 21}};
+    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27}, {ftH, 28}, {ftINT, 27},
+                                          {ftLTC, 30},  {ftA, 21}, {ftC, 24}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -285,6 +285,11 @@ class AImportTest : public TypeImportTest
 protected:
     AImportTest() : TypeImportTest(ftA) {}
 };
+class CImportTest : public TypeImportTest
+{
+protected:
+    CImportTest() : TypeImportTest(ftC) {}
+};
 
 QString refusal(TReturnTextImport& reader, QBuffer& file)
 {
@@ -375,6 +380,36 @@ TEST_F(AImportTest, TheDateIsRequiredAndEveryLineWritesItsOwnBoxes)
     EXPECT_EQ(table->fieldByName("Acquired").asDate(), QDate(2010, 7, 1));
     EXPECT_FALSE(table->fieldByName("Responsible").asBool());
     EXPECT_EQ(table->fieldByName("Description1").asString(), "LOT");
+}
+
+// 1099-C: every line needs its date; the date, the marks and the descriptions come with the
+// line that makes the return, a rolled-up line adds its amounts only; a bad last line leaves
+// the table as it was.
+TEST_F(CImportTest, TheDateIsRequiredAndARolledUpLineAddsItsAmountsOnly)
+{
+    const auto line = [](const QString& name, const QString& date, const QString& amount,
+                         const QString& liable = "") {
+        return lineOf(ftC, recipient(name, "123456789"),
+                      {{15, date}, {16, "X"}, {17, liable}, {18, name}, {21, amount}, {22, "1"}});
+    };
+    try {
+        run({line("A", "063010", "1"), line("B", "1310", "2")});
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 2);
+        EXPECT_EQ(refused.message(), "\"1310\" is not a date for Canceled");
+    }
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({line("FIRST", "063010", "100", "X"), line("SECOND", "12312010", "5")}, true));
+    ASSERT_EQ(1, table->recordCount());
+    table->first();
+    EXPECT_EQ(table->fieldByName("Canceled").asDate(), QDate(2010, 6, 30));
+    EXPECT_TRUE(table->fieldByName("Liable").asBool());
+    EXPECT_TRUE(table->fieldByName("Bankrupt").asBool());
+    EXPECT_EQ(table->fieldByName("Description1").asString(), "FIRST");
+    EXPECT_EQ(table->fieldByName("Amount").asMoney(), Money::fromDollars(105));
+    EXPECT_EQ(table->fieldByName("Interest").asMoney(), Money::fromDollars(2));
 }
 
 // A station that dies while it writes leaves the table as it was: the rows of an import are one

@@ -65,6 +65,9 @@ QStringList blocksAnd(const QStringList& own)
 }
 const QStringList kABoxes = blocksAnd({"~1", "~2", "~4", "~5T", "~5F", "~6.1", "~6.2", "~C"});
 const QStringList kAChecks{"~C", "~5T", "~5F"};
+const QStringList kCBoxes =
+    blocksAnd({"~1", "~2", "~3", "~4.1", "~4.2", "~4.3", "~5Y", "~5N", "~6", "~7", "~C"});
+const QStringList kCChecks{"~C", "~5Y", "~5N", "~6"};
 
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
@@ -250,6 +253,9 @@ std::vector<ImageCase> imageCases()
         {"AB", 7.3, 3.2, kABoxes + QStringList{"~ADFT"}, kAChecks},
         {"AC", 7.3, 3.2, kABoxes, kAChecks},
         {"AI", 7.3, 3.2, {}, {}},
+        {"CB", 7.3, 3.2, kCBoxes + QStringList{"~ADFT"}, kCChecks},
+        {"CC", 7.3, 3.2, kCBoxes, kCChecks},
+        {"CI", 7.3, 3.3, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

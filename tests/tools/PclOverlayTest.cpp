@@ -260,6 +260,7 @@ const FitCase kFitCases[] = {
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
     {"A", ftA, {"AB.OVR", "AC.OVR"}, "ABI.OVR"},
+    {"C", ftC, {"CB.OVR", "CC.OVR"}, "CBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

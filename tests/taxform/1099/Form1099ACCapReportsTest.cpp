@@ -42,6 +42,19 @@ const ReportCase kCases[] = {
       {"Description2", "SINGLE FAMILY HOME"}},
      {{"Acquired", QDate(2010, 2, 1)}, {"Balance", 999.0}, {"FairMarket", 5.0}},
      {{"Acquired", QDate(2010, 12, 31)}, {"Balance", 0.99}, {"Description1", "LOT 4"}}},
+    {ftC,
+     "1099c-control.txt",
+     "1099c-register.txt",
+     {{"Canceled", QDate(2010, 11, 30)},
+      {"Bankrupt", true},
+      {"Liable", true},
+      {"Amount", 5000.0},
+      {"Interest", 125.25},
+      {"Description1", "CREDIT CARD"},
+      {"Description2", "VISA"},
+      {"Description3", "ACCT 1234"}},
+     {{"Canceled", QDate(2010, 2, 1)}, {"Amount", 999.0}, {"Interest", 9.0}},
+     {{"Canceled", QDate(2010, 1, 4)}, {"Amount", 600.0}, {"FairMarket", 450.75}}},
 };
 
 class ACCapReportsTest : public TaxFormTest, public ::testing::WithParamInterface<ReportCase>

@@ -51,7 +51,7 @@ protected:
             ftINT, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
             ftG, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
-        for (int type : {ftA})
+        for (int type : {ftA, ftC})
             SetEntryWindowFactory(
                 type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
@@ -96,7 +96,7 @@ protected:
         SetEntryWindowFactory(ftMISC, nullptr);
         SetEntryWindowFactory(ftINT, nullptr);
         SetEntryWindowFactory(ftG, nullptr);
-        for (int type : {ftA})
+        for (int type : {ftA, ftC})
             SetEntryWindowFactory(type, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
@@ -119,7 +119,7 @@ protected:
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
         const std::map<QString, const char*> amountOf = {
-            {"T00A", "Rents"}, {"T00F", "Box1"}, {"T004", "Balance"}};
+            {"T00A", "Rents"}, {"T00F", "Box1"}, {"T004", "Balance"}, {"T005", "Amount"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -352,12 +352,14 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
         int formType;
         const char* table;
         At typeMark;
-        bool total = true; // box 5 carries the type's total amount
+        bool federal = true; // box 4 carries the type's federal tax withheld
+        bool total = true;   // box 5 its total amount
     };
     const Case cases[] = {
         {"1099-MISC", ftMISC, "T00A", {28, 4.5, "X"}},
         {"1099-G", ftG, "T00F", {24, 57, "X"}},
-        {"1099-A", ftA, "T004", {24, 30.5, "X"}, false},
+        {"1099-A", ftA, "T004", {24, 30.5, "X"}, false, false},
+        {"1099-C", ftC, "T005", {24, 41, "X"}, false},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -391,9 +393,11 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
             {19.8f, 60, "        4000.25"},
             c.typeMark,
         };
-        // A type without federal tax or total amount prints neither box.
+        // A type without federal tax or total amount leaves its box alone.
+        if (!c.federal)
+            items.erase(items.end() - 3);
         if (!c.total)
-            items.erase(items.end() - 3, items.end() - 1);
+            items.erase(items.end() - 2);
         for (const At& at : items)
             expected += move(at.row, at.column) + at.text.toLatin1();
         expected += "\033E";
@@ -558,6 +562,20 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
           {16, {{41, "HOUSE"}}},
           {17, {{41, ""}}},
           {18, {{7, "L-1"}}}}},
+        {"1099-C",
+         ftC,
+         "T005",
+         {{"Canceled", QDate(2010, 12, 31)},
+          {"Bankrupt", true},
+          {"Description3", "CARD"},
+          {"FairMarket", 25.5}},
+         {{3, {{42, "12/31/2010"}}},
+          {5, {{41, "    1500.00"}}},
+          {10, {{41, ""}}},
+          {11, {{41, ""}}},
+          {12, {{41, "CARD"}}},
+          {16, {{63, "X"}}},
+          {18, {{7, ""}, {46, "X"}, {55, "      25.50"}}}}},
     };
     ctx().prefs.ConfigLGD = "D";
     for (const Case& c : cases) {

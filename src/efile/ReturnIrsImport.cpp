@@ -187,7 +187,7 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
         if (!rule)
             continue;
         TIrsImportPosition p{.rule = *rule, .from = own.position};
-        // A joined position read back goes to its first field first.
+        // A joined field reads back into the first of its fields.
         p.field = QString::fromLatin1(own.source).section(QLatin1Char('|'), 0, 0);
         takeRowFacts(p, descriptor);
         p.when = whenOf(p.field, TIrsReadWhen::Always);

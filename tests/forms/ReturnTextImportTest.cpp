@@ -93,7 +93,8 @@ private:
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
     const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},   {ftINT, 27},
-                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}, {ftB, 33}};
+                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}, {ftB, 33},
+                                          {ftA, 21},    {ftC, 24}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -280,6 +281,16 @@ class LtcImportTest : public TypeImportTest
 protected:
     LtcImportTest() : TypeImportTest(ftLTC) {}
 };
+class AImportTest : public TypeImportTest
+{
+protected:
+    AImportTest() : TypeImportTest(ftA) {}
+};
+class CImportTest : public TypeImportTest
+{
+protected:
+    CImportTest() : TypeImportTest(ftC) {}
+};
 
 QString refusal(TReturnTextImport& reader, QBuffer& file)
 {
@@ -337,6 +348,69 @@ TEST_F(LtcImportTest, InsuredCodesAndTheCertifiedDate)
     for (int i = 0; i < 3; ++i, table->next())
         EXPECT_EQ(table->fieldByName("Certified").asDate(), QDate(2010, 3, 15));
     EXPECT_TRUE(table->fieldByName("Certified").isNull());
+}
+
+// 1099-A: every line needs its date, no later than the end of the next year; a rolled-up line
+// writes its date, liability and descriptions over the return's; a bad last line leaves the
+// table as it was.
+TEST_F(AImportTest, TheDateIsRequiredAndEveryLineWritesItsOwnBoxes)
+{
+    const auto line = [](const QString& name, const QString& date, const QString& balance,
+                         const QString& liable = "", const QString& description = "") {
+        return lineOf(ftA, recipient(name, "123456789"),
+                      {{15, date}, {16, liable}, {17, description}, {19, balance}});
+    };
+    EXPECT_EQ(refusal(reader, file({line("A", "", "1")})), "A date is required for Acquired");
+    EXPECT_EQ(refusal(reader, file({line("A", "01012012", "1")})),
+              "Date 01/01/2012 on record 1 exceeds maximum 12/31/2011");
+    try {
+        run({line("A", "061510", "1"), line("B", "12312011", "2"), line("C", "", "3")});
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 3);
+    }
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({line("FIRST", "061510", "100.50", "X", "HOUSE"),
+                      line("SECOND", "07/01/2010", "50", "", "LOT")},
+                     true));
+    ASSERT_EQ(1, table->recordCount());
+    table->first();
+    EXPECT_EQ(table->fieldByName("Name1").asString(), "FIRST");
+    EXPECT_EQ(table->fieldByName("Balance").asMoney(), Money::fromCents(15050));
+    EXPECT_EQ(table->fieldByName("Acquired").asDate(), QDate(2010, 7, 1));
+    EXPECT_FALSE(table->fieldByName("Responsible").asBool());
+    EXPECT_EQ(table->fieldByName("Description1").asString(), "LOT");
+}
+
+// 1099-C: every line needs its date; the date, the marks and the descriptions come with the
+// line that makes the return, a rolled-up line adds its amounts only; a bad last line leaves
+// the table as it was.
+TEST_F(CImportTest, TheDateIsRequiredAndARolledUpLineAddsItsAmountsOnly)
+{
+    const auto line = [](const QString& name, const QString& date, const QString& amount,
+                         const QString& liable = "") {
+        return lineOf(ftC, recipient(name, "123456789"),
+                      {{15, date}, {16, "X"}, {17, liable}, {18, name}, {21, amount}, {22, "1"}});
+    };
+    try {
+        run({line("A", "063010", "1"), line("B", "1310", "2")});
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 2);
+        EXPECT_EQ(refused.message(), "\"1310\" is not a date for Canceled");
+    }
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({line("FIRST", "063010", "100", "X"), line("SECOND", "12312010", "5")}, true));
+    ASSERT_EQ(1, table->recordCount());
+    table->first();
+    EXPECT_EQ(table->fieldByName("Canceled").asDate(), QDate(2010, 6, 30));
+    EXPECT_TRUE(table->fieldByName("Liable").asBool());
+    EXPECT_TRUE(table->fieldByName("Bankrupt").asBool());
+    EXPECT_EQ(table->fieldByName("Description1").asString(), "FIRST");
+    EXPECT_EQ(table->fieldByName("Amount").asMoney(), Money::fromDollars(105));
+    EXPECT_EQ(table->fieldByName("Interest").asMoney(), Money::fromDollars(2));
 }
 
 // A station that dies while it writes leaves the table as it was: the rows of an import are one

@@ -55,6 +55,20 @@ QStringList gBoxes()
             "~6",   "~7",   "~8",   "~9",   "~10A", "~10B", "~11",   "~BLANKTITLE", "~BLANK"};
 }
 
+// What every plain-paper copy of 1099-A, 1099-C and 1099-CAP carries: the blocks, the TINs, the
+// account, then the type's own boxes.
+QStringList blocksAnd(const QStringList& own)
+{
+    return QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+                       "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA"} +
+           own;
+}
+const QStringList kABoxes = blocksAnd({"~1", "~2", "~4", "~5T", "~5F", "~6.1", "~6.2", "~C"});
+const QStringList kAChecks{"~C", "~5T", "~5F"};
+const QStringList kCBoxes =
+    blocksAnd({"~1", "~2", "~3", "~4.1", "~4.2", "~4.3", "~5Y", "~5N", "~6", "~7", "~C"});
+const QStringList kCChecks{"~C", "~5Y", "~5N", "~6"};
+
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
 {
@@ -303,6 +317,12 @@ std::vector<ImageCase> imageCases()
          k5498SaChecks},
         {"5498SAC", 7.3, 3.2, contributionBlocks() + k5498SaBoxes, k5498SaChecks},
         {"5498SAI", 7.3, 3.2, {}, {}},
+        {"AB", 7.3, 3.2, kABoxes + QStringList{"~ADFT"}, kAChecks},
+        {"AC", 7.3, 3.2, kABoxes, kAChecks},
+        {"AI", 7.3, 3.2, {}, {}},
+        {"CB", 7.3, 3.2, kCBoxes + QStringList{"~ADFT"}, kCChecks},
+        {"CC", 7.3, 3.2, kCBoxes, kCChecks},
+        {"CI", 7.3, 3.3, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

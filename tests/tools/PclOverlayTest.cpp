@@ -262,6 +262,8 @@ const FitCase kFitCases[] = {
     {"DIV", ftDIV, {"DIVB.OVR", "DIVC.OVR"}, "DIVBI.OVR"},
     {"OID", ftOID, {"OIDB.OVR", "OIDC.OVR"}, "OIDBI.OVR"},
     {"B", ftB, {"BB.OVR", "BC.OVR"}, "BBI.OVR"},
+    {"A", ftA, {"AB.OVR", "AC.OVR"}, "ABI.OVR"},
+    {"C", ftC, {"CB.OVR", "CC.OVR"}, "CBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

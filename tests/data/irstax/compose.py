@@ -977,6 +977,94 @@ SCENARIOS["reporting-5498-sa"] = [
 ]
 
 
+# 1099-A: type of return "4", amount codes 2 and 4; the liability indicator, the date of the
+# lender's acquisition and the joined description in the type's own positions; no state or
+# local tax.
+OWN_B_FIELDS["4"] = {
+    547: {1: "personal liability indicator"},
+    548: {8: "date of lender's acquisition"},
+    556: {39: "description of property"},
+}
+A_TYPE = [(26, "4 "), (28, "24            ")]
+FILE_TYPE["reporting-1099a"] = "4"
+SCENARIOS["reporting-1099a"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=A_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("LOAN-9", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"2": 12500050, "4": 9800000}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (548, "20100615"),
+        (556, "123 MAIN ST AKRON OH SINGLE FAMILY HOME"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 99}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (548, "20101231"),
+        (556, text("ABC", 39)),
+    ]),
+    payer_end(5, 2, {"2": 12500149, "4": 9800000}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# 1099-C: type of return "5", amount codes 2, 3 and 7; the bankruptcy indicator, the date
+# canceled, the joined debt description and the liability indicator in the type's own
+# positions; no state or local tax.
+OWN_B_FIELDS["5"] = {
+    547: {1: "bankruptcy indicator"},
+    548: {8: "date canceled"},
+    556: {39: "debt description"},
+    595: {1: "personal liability indicator"},
+}
+C_TYPE = [(26, "5 "), (28, "237           ")]
+FILE_TYPE["reporting-1099c"] = "5"
+SCENARIOS["reporting-1099c"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=C_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("DEBT-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"2": 500000, "3": 12525}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (548, "20101130"),
+        (556, text("CREDIT CARD VISA ACCT 1234", 39)),
+        (595, "1"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 60000, "7": 45075}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (548, "20100104"),
+        (556, text("AUTO LOAN", 39)),
+    ]),
+    payer_end(5, 2, {"2": 560000, "3": 12525, "7": 45075}),
+    end_of_transmission(1, 2, 6),
+]
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

@@ -276,7 +276,7 @@ protected:
     {
         PrinterList::instance().clearEntries();
         closeAll();
-        for (int type : {int(ftG), int(ftH), int(ftINT), int(ftLTC)})
+        for (int type : {int(ftG), int(ftH), int(ftINT), int(ftLTC), int(ftR)})
             SetEntryWindowFactory(type, nullptr);
     }
 };
@@ -315,6 +315,12 @@ TEST_F(OtherWindowsReportsTest, EachWindowPreviewsItsControlReportAndRegister)
           "ACCT: ", "Total policyholders recorded:", "$12.34", "VOID"},
          {"1099-LTC Register Listing (2010)", "Policyholder's Name",
           "Total policyholders recorded:"}},
+        {ftR,
+         [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); },
+         "Gross",
+         {"1099-R Control Report (2010)", "Numerical Information", "DIST CODE = ", "Box 9a,b",
+          " State Tax ", "$12.34", "Total recipients recorded:"},
+         {"1099-R Register Listing (2010)", "Recipient's Name"}},
     };
     dm->Client.setIndexName("CLIENT");
     ASSERT_TRUE(dm->Client.findKey({"1001"}));

@@ -30,11 +30,11 @@ std::vector<TFormBox> commonBoxes()
 {
     constexpr bool Releasable = true;
     TBoxControl notDetermined = CheckControl("chTaxableAmount", "TaxableNotDetermined");
-    notDetermined.caption = QStringLiteral("Taxable amount not determined");
-    notDetermined.bounds = {4, 16, 150, 20};
+    notDetermined.caption = QStringLiteral("Not determined");
+    notDetermined.bounds = {4, 16, 136, 20};
     TBoxControl total = CheckControl("chTotalDistribution", "TotalDist");
-    total.caption = QStringLiteral("Total distribution");
-    total.bounds = {150, 16, 114, 20};
+    total.caption = QStringLiteral("Total distrib.");
+    total.bounds = {140, 16, 124, 20};
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 158, 61, 39}},
         {.box = "pnRecipientId", .tabOrder = 7, .bounds = {210, 158, 168, 39}},
@@ -57,8 +57,8 @@ std::vector<TFormBox> commonBoxes()
          .bounds = {506, 24, 100, 97},
          .caption = "OMB No. 1545-0119"},
     });
-    boxes.push_back(
-        Box(23, "pn2b", "2b", {377, 120, 268, 39}, Releasable, {notDetermined, total}, "2b"));
+    boxes.push_back(Box(23, "pn2b", "2b Taxable amount", {377, 120, 268, 39}, Releasable,
+                        {notDetermined, total}, "2b"));
     return boxes;
 }
 
@@ -486,15 +486,16 @@ TFormFacts Form1099RFacts()
             .inBox("7")
             .tokenAs("~7.1")
             .printAt(45, 21.8f)
-            .onScreen(28, "pnDistCode", "7 Distribution code", {377, 306, 60, 39}, "edDistCode",
-                      false, "Double-click for distribution codes|"),
+            .onScreen(28, "pnDistCode", "7 Distribution", {377, 306, 90, 39}, "edDistCode", false,
+                      "Double-click for distribution codes|")
+            .labelled({"code"}),
         CheckField("IRASEP")
             .yearly()
             .readFromIrs(TIrsReadWhen::WithAmounts)
             .inBox("7")
             .tokenAs("~7.2")
             .printAt(51.75f, 21.8f)
-            .onScreen(29, "pnIRASEP", "IRA/SEP", {436, 306, 40, 39}, "chIRASEP"),
+            .onScreen(29, "pnIRASEP", "IRA/SEP", {466, 306, 40, 39}, "chIRASEP"),
         AmountField("Other")
             .yearly()
             .inBox("8")
@@ -502,7 +503,7 @@ TFormFacts Form1099RFacts()
             .summed()
             .tokenAs("~8.1")
             .printAt(53.5f, 21.8f, P8)
-            .onScreen(30, "pnOther", "8 Other", {475, 306, 120, 39}, "edOther"),
+            .onScreen(30, "pnOther", "8 Other", {505, 306, 90, 39}, "edOther"),
         IntegerField("OtherPct")
             .coded(PercentGrammar())
             .yearly()

@@ -33,7 +33,7 @@ std::vector<TFormBox> commonBoxes()
     notDetermined.caption = QStringLiteral("Not determined");
     notDetermined.bounds = {4, 16, 136, 20};
     TBoxControl total = CheckControl("chTotalDistribution", "TotalDist");
-    total.caption = QStringLiteral("Total distrib.");
+    total.caption = QStringLiteral("Total distr.");
     total.bounds = {140, 16, 124, 20};
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 158, 61, 39}},
@@ -486,9 +486,8 @@ TFormFacts Form1099RFacts()
             .inBox("7")
             .tokenAs("~7.1")
             .printAt(45, 21.8f)
-            .onScreen(28, "pnDistCode", "7 Distribution", {377, 306, 90, 39}, "edDistCode", false,
-                      "Double-click for distribution codes|")
-            .labelled({"code"}),
+            .onScreen(28, "pnDistCode", "7 Dist. code", {377, 306, 90, 39}, "edDistCode", false,
+                      "Double-click for distribution codes|"),
         CheckField("IRASEP")
             .yearly()
             .readFromIrs(TIrsReadWhen::WithAmounts)
@@ -534,6 +533,10 @@ TFormFacts Form1099RFacts()
     };
     for (std::vector<TFormField> row : {stateRow(1, 34, 382), stateRow(2, 40, 420)})
         f.fields.insert(f.fields.end(), row.begin(), row.end());
+    // The imports name a code they refuse by its box, as the entry and Verify do.
+    for (TFormField& field : f.fields)
+        if (field.grammar && !field.box.isEmpty())
+            field.caption = QStringLiteral("box ") + field.box;
     // The IRS file adds the taxes of both states and of both localities; its import gives the
     // sums to the first state's and locality's boxes.
     for (TFormField& field : f.fields)

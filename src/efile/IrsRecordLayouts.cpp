@@ -169,6 +169,8 @@ std::vector<TMagLayout> buildLayouts()
         .stateLocalTax = true,
         .stateTax = "State1Tax+State2Tax",
         .localTax = "Local1Tax+Local2Tax",
+        .stateTaxReadInto = "State1Tax",
+        .localTaxReadInto = "Local1Tax",
     });
     layouts.push_back({
         .formType = ftS,

@@ -111,6 +111,12 @@ struct TFormTraits
     std::optional<TSecondAddress> secondAddress;
     // The filer's telephone of the print-and-mail file is the client's telephone for questions.
     bool telephoneForQuestions = false;
+    // The filer's telephone line shows and prints only while the client's PrintTelephone is
+    // set; otherwise it always does.
+    bool telephoneAsClientSays = false;
+    // The recipient's instructions that File > "Print Recipient Instructions..." opens, a PDF
+    // of the forms folder ("RI2010.PDF"); none for a type without the command.
+    const char* recipientInstructions = nullptr;
     // The window's first opening on no returns tells how to roll last year's forward and how to
     // designate tab stops; the corrections and the stock-option statements start bare.
     bool firstUseNotice = true;

@@ -847,8 +847,7 @@ void TReturnEntryWindow::RefreshPayerBlock()
             font.setPointSize(longPoints);
         m_memo->setFont(font);
         if (m_lbTelephone) {
-            if (TQYDM* dm = dataModule())
-                m_lbTelephone->setText(dm->FilerTelephoneLine(true));
+            m_lbTelephone->setText(FilerTelephone());
             m_lbTelephone->setFont(font);
         }
     }

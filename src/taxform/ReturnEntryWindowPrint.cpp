@@ -116,6 +116,8 @@ bool TReturnEntryWindow::PlaceImages(const QStringList& formIds, int& slot)
 {
     const TPrintLayout& layout = Descriptor().print;
     const TImageSheet* sheet = copySheet(layout, formIds);
+    if (sheet && sheet->recipientWithoutApartment)
+        BuildRecipientAddress(true, true);
     if (!sheet || !PlaySheet(*sheet, formIds, slot))
         return false;
     slot = SheetNextSlot(*sheet, slot, layout.imageSlotsPerPage());

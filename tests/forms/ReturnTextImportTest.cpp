@@ -90,11 +90,11 @@ private:
 
 } // namespace
 
-TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
+TEST(TextImportLayouts, FieldCountsOfTheTypes)
 {
     const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},   {ftINT, 27},
                                           {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}, {ftB, 33},
-                                          {ftA, 21},    {ftC, 24}};
+                                          {ftA, 21},    {ftC, 24},   {ftR, 43}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -276,6 +276,11 @@ class HImportTest : public TypeImportTest
 protected:
     HImportTest() : TypeImportTest(ftH) {}
 };
+class RImportTest : public TypeImportTest
+{
+protected:
+    RImportTest() : TypeImportTest(ftR) {}
+};
 class LtcImportTest : public TypeImportTest
 {
 protected:
@@ -411,6 +416,51 @@ TEST_F(CImportTest, TheDateIsRequiredAndARolledUpLineAddsItsAmountsOnly)
     EXPECT_EQ(table->fieldByName("Description1").asString(), "FIRST");
     EXPECT_EQ(table->fieldByName("Amount").asMoney(), Money::fromDollars(105));
     EXPECT_EQ(table->fieldByName("Interest").asMoney(), Money::fromDollars(2));
+}
+
+// The distribution code, the percentages and the first Roth year are checked by the first pass
+// with the grammars of their boxes, so a bad last line leaves the table as it was.
+TEST_F(RImportTest, CodesAreCheckedFirstAndANewReturnTakesTheStateRows)
+{
+    const auto line = [](const QString& code, const QString& roth = "2008",
+                         const QString& pct = "25") {
+        return lineOf(ftR, recipient("A", "123456789"),
+                      {{15, "OH"},
+                       {16, "X"},
+                       {17, code},
+                       {20, "1000.50"},
+                       {21, "400"},
+                       {27, pct},
+                       {28, "100"},
+                       {30, roth},
+                       {31, "CA"},
+                       {32, "12.25"},
+                       {36, "LOS ANGELES"}});
+    };
+    const QString good = line("g4");
+    const std::pair<QString, const char*> refused[] = {
+        {line("7B"), "Distribution code \"7B\""},
+        {line("7", "20X8"), "Year \"20X8\""},
+        {line("7", "2008", "101"), "Percentage \"101\""},
+    };
+    for (const auto& [bad, reason] : refused) {
+        SCOPED_TRACE(reason);
+        EXPECT_TRUE(refusal(reader, file({good, bad})).contains(QString::fromUtf8(reason)));
+        EXPECT_EQ(0, table->recordCount());
+    }
+    run({good});
+    table->first();
+    EXPECT_EQ(table->fieldByName("DistCode").asString(), "G4");
+    EXPECT_TRUE(table->fieldByName("IRASEP").asBool());
+    EXPECT_EQ(table->fieldByName("Gross").asMoney(), Money::fromCents(100050));
+    EXPECT_EQ(table->fieldByName("Taxable").asMoney(), Money::fromDollars(400));
+    EXPECT_EQ(table->fieldByName("OtherPct").asInteger(), 25);
+    EXPECT_EQ(table->fieldByName("YourPct").asInteger(), 100);
+    EXPECT_EQ(table->fieldByName("RothDate").asString(), "2008");
+    EXPECT_EQ(table->fieldByName("State1").asString(), "CA");
+    EXPECT_EQ(table->fieldByName("State1Tax").asMoney(), Money::fromCents(1225));
+    EXPECT_EQ(table->fieldByName("Local1").asString(), "LOS ANGELES");
+    EXPECT_EQ(table->fieldByName("CFSP").asString(), "OH");
 }
 
 // A station that dies while it writes leaves the table as it was: the rows of an import are one

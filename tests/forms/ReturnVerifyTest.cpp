@@ -315,7 +315,7 @@ TEST_F(VerifyTest, CountsDecimalsAndCodesOfTheirKinds)
           "from 0 to 100)"}},
         {"R: a year of three digits",
          ftR,
-         {{"RothDate", "210"}},
+         {{"DistCode", "7"}, {"RothDate", "210"}},
          {"ID # 7: Year \"210\" is not acceptable for RothDate (acceptable: a year of four "
           "digits)"}},
         {"H: thirteen months",

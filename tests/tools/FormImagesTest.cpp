@@ -167,6 +167,19 @@ QStringList lettered(const QString& prefix, const QString& letters, const QStrin
     return tokens;
 }
 
+// The boxes of 1099-R that every copy carries, on the full form and on a quadrant of the 4-UP
+// sheet (which has no room for the telephone line), and its check boxes.
+QStringList rBoxes(bool fourUp)
+{
+    QStringList tokens =
+        numbered("~F.", 1, fourUp ? 5 : 6) + QStringList{"~FTIN", "~RTIN"} + numbered("~R.", 1, 6) +
+        QStringList{"~OA", "~1ST", "~1",   "~2A",  "~2B.1", "~2B.2", "~3",  "~4",
+                    "~5",  "~6",   "~7.1", "~7.2", "~8.1",  "~8.2",  "~9A", "~9B"} +
+        numbered("~1", 0, 5, "A") + numbered("~1", 0, 5, "B");
+    return tokens;
+}
+const QStringList kRChecks{"~C", "~2B.1", "~2B.2", "~7.2"};
+
 // One state and local line of boxes 15 to 20 of a W-2.
 QStringList w2StateSlot(int slot)
 {
@@ -323,6 +336,17 @@ std::vector<ImageCase> imageCases()
         {"CB", 7.3, 3.2, kCBoxes + QStringList{"~ADFT"}, kCChecks},
         {"CC", 7.3, 3.2, kCBoxes, kCChecks},
         {"CI", 7.3, 3.3, {}, {}},
+        {"RB", 7.3, 4.7, rBoxes(false) + QStringList{"~C", "~ADFT"}, kRChecks},
+        {"RC", 7.3, 4.7, rBoxes(false) + QStringList{"~C", "~ADFT"}, kRChecks},
+        {"RD", 7.3, 4.7, rBoxes(false) + QStringList{"~C"}, kRChecks},
+        {"R1", 7.3, 4.7, rBoxes(false) + QStringList{"~C"}, kRChecks},
+        {"R2", 7.3, 4.7, rBoxes(false) + QStringList{"~C", "~ADFT"}, kRChecks},
+        {"RBI", 7.3, 5.0, {}, {}},
+        {"RCI", 7.3, 5.0, {}, {}},
+        {"R4UPB", 3.9, 4.875, rBoxes(true) + QStringList{"~C"}, kRChecks},
+        {"R4UPC", 3.9, 4.875, rBoxes(true) + QStringList{"~C"}, kRChecks},
+        {"R4UP2", 3.9, 4.875, rBoxes(true) + QStringList{"~C"}, kRChecks},
+        {"RPSEAL", 7.3, 3.0, mailerPanel(), {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -104,7 +104,7 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         case K::FilerPhone:
             if (dm)
-                PrintText(dm->FilerTelephoneLine(true), item.column, item.line);
+                PrintText(FilerTelephone(), item.column, item.line);
             break;
         case K::FilerTin: {
             Table& client = ClientRow();

@@ -87,10 +87,8 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
                         item.picture.isEmpty() ? QStringLiteral("MMddyyyy") : item.picture);
     case K::FilerLine:
         return cut(m_filerLines[std::clamp(item.index, 1, 5) - 1], dot ? 32 : 0);
-    case K::FilerPhone: {
-        TQYDM* dm = dataModule();
-        return dm ? dm->FilerTelephoneLine(true) : QString();
-    }
+    case K::FilerPhone:
+        return FilerTelephone();
     case K::FilerTin:
         return FormatTIN(FieldText(&ClientRow(), "TINType"), FieldText(&ClientRow(), "TIN"), raw);
     case K::RecipientTin:

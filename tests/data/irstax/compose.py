@@ -218,6 +218,18 @@ OWN_B_FIELDS = {
         549: {1: "Archer MSA indicator"},
         663: {60: "special data entries"},
     },
+    "9": {  # 1099-R
+        545: {2: "distribution code"},
+        547: {1: "taxable amount not determined indicator"},
+        548: {1: "IRA/SEP/SIMPLE indicator"},
+        549: {1: "total distribution indicator"},
+        550: {2: "percentage of total distribution"},
+        552: {4: "first year of designated Roth contribution"},
+        663: {60: "special data entries"},
+        723: {12: "state income tax withheld"},
+        735: {12: "local income tax withheld"},
+        747: {2: "combined federal/state code"},
+    },
 }
 
 # The type of return of each file that holds one other than 1099-MISC.
@@ -1062,6 +1074,46 @@ SCENARIOS["reporting-1099c"] = [
     ]),
     payer_end(5, 2, {"2": 560000, "3": 12525, "7": 45075}),
     end_of_transmission(1, 2, 6),
+]
+
+
+# 1099-R: a combined federal/state filer's two returns. The codes are filed in the order of the
+# layout ("A7" as "7A", "4G" as "G4"), the percentage only from 1 to 99, amount A repeats box 1 of
+# an IRA, and the taxes of both states and both localities are added; a K record for each state.
+R_TYPE = [(26, "9 "), (28, "12345689A     ")]
+R_SMITH = {"1": 100001, "2": 80000, "3": 5000, "4": 10000, "5": 2500, "6": 3000, "8": 4000,
+           "9": 6000, "A": 100001}
+R_ADAMS = {"1": 50000, "4": 1500}
+
+
+def r_b(sequence, name, by_code, own):
+    return B([
+        (2, "2010"), (7, name[:4]), (11, "2"), (12, "111223333"), (41, "OF1 "),
+        *amounts(55, 12, by_code),
+        (248, text(name, 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)), (488, "OH"), (490, text("44308", 9)),
+        (500, count(sequence, 8)),
+        *own,
+    ])
+
+
+FILE_TYPE["reporting-every-r-box"] = "9"
+SCENARIOS["reporting-every-r-box"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=R_TYPE),
+    r_b(3, "JOHN SMITH", R_SMITH,
+        [(545, "7A"), (548, "1"), (549, "1"), (550, "25"), (552, "2008"),
+         (723, cents(425, 12)), (735, cents(75, 12)), (747, "39")]),
+    r_b(4, "ANN ADAMS", R_ADAMS,
+        [(545, "G4"), (547, "1"), (723, cents(0, 12)), (735, cents(0, 12)), (747, "18")]),
+    payer_end(5, 2, {code: R_SMITH.get(code, 0) + R_ADAMS.get(code, 0)
+                     for code in {**R_SMITH, **R_ADAMS}}),
+    K([(2, count(1, 8)), *amounts(16, 18, R_ADAMS), (500, count(6, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "18")]),
+    K([(2, count(1, 8)), *amounts(16, 18, R_SMITH), (500, count(7, 8)),
+       (707, cents(425, 18)), (725, cents(75, 18)), (747, "39")]),
+    end_of_transmission(1, 2, 8),
 ]
 
 

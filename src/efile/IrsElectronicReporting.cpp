@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "db/Table.h"
 #include "forms/CodeGrammar.h"
+#include "forms/DateFacts.h"
 #include "forms/FieldKinds.h"
 
 #include <QDate>
@@ -229,7 +230,11 @@ private:
             break;
         case MagPut::Date: {
             const QDate date = source.asDate();
-            if (date.isValid())
+            // A date that the save requires is never filed blank (a return brought in by an
+            // import may lack it).
+            if (IsNoDate(date) && spec.row && !spec.row->requiredFirst.isEmpty())
+                refuse(payee, QStringLiteral("%1 holds no date.").arg(boxOf(spec)));
+            if (date.isValid() && !IsNoDate(date))
                 record.putFitted(spec.position, 8, date.toString(QStringLiteral("yyyyMMdd")));
             break;
         }

@@ -166,8 +166,11 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftS,
         .writerClass = "TMag1099S",
+        // The import reads the description back as its first two lines: 26 positions and the
+        // rest.
         .fields = {flag(547, "Receive"), date(548, "Closing"),
-                   joined(556, "Description1|Description2|Description3|Description4", 39)},
+                   joined(556, "Description1|Description2|Description3|Description4", 39)
+                       .readFirst(26, "Description2")},
         .stateLocalTax = true,
     });
     layouts.push_back({

@@ -4,6 +4,7 @@
 #include "core/FormTypeTable.h"
 #include "efile/IrsElectronicReporting.h"
 
+#include <QDate>
 #include <QDir>
 #include <memory>
 #include <vector>
@@ -61,6 +62,26 @@ const PayeeCase kCases[] = {
           amount(t, "Original", 5000);
       }},
      "reporting-oid"},
+    {"RealEstateProceeds",
+     ftS,
+     false,
+     {[](Table& t) {
+          set(t, "Account", "esc-9");
+          t.fieldByName("Closing").setAsDate(QDate(2010, 6, 15));
+          set(t, "Receive", true);
+          set(t, "Description1", "12 Oak Ave");
+          set(t, "Description2", "Akron OH 44308");
+          set(t, "Description3", " Lot 7 ");
+          amount(t, "Gross", 25000000);
+          amount(t, "Tax", 123456);
+      },
+      [](Table& t) {
+          abroad(t);
+          t.fieldByName("Closing").setAsDate(QDate(2010, 1, 4));
+          set(t, "Description1", "4 rue du Lac Lyon");
+          amount(t, "Gross", 9900000);
+      }},
+     "reporting-s"},
 };
 
 class Form1099PayeeRecordsTest : public EfileTest, public ::testing::WithParamInterface<PayeeCase>

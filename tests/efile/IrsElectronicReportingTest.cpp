@@ -594,7 +594,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "box 5 (SharesTransferred) holds 123456789, which the file cannot carry in 8 "
                  "places without a sign."},
         KindCase{"NegativeShares", ft3922, "SharesTransferred", -2.5,
-                 "box 6 (SharesTransferred) holds -2.5"}),
+                 "box 6 (SharesTransferred) holds -2.5"},
+        // A return brought in without its closing date is never filed with blanks there.
+        KindCase{"NoClosingDate", ftS, "Closing", QVariant(), "box 1 (Closing) holds no date."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -45,6 +45,19 @@ const SaveCase kCases[] = {
      {{"CorrectedG", true}, {"Name1", ""}},
      nullptr,
      nullptr},
+    {"S: the closing date comes before the TIN",
+     ftS,
+     false,
+     {{"Closing", QVariant()}, {"TIN", ""}},
+     "Closing",
+     "Date of closing required"},
+    {"S: a correction still needs its closing date",
+     ftS,
+     true,
+     {{"CorrectedG", true}, {"Closing", QVariant()}},
+     "Closing",
+     "Date of closing required"},
+    {"S: a description is not required", ftS, false, {}, nullptr, nullptr},
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out)

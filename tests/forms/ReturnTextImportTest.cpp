@@ -92,8 +92,8 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
-    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},
-                                          {ftINT, 27},  {ftLTC, 30}, {ftOID, 25}};
+    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28}, {ftINT, 27},
+                                          {ftLTC, 30},  {ftOID, 25}, {ftS, 23}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -437,6 +437,24 @@ const TypeFileCase kTypeFiles[] = {
       {"Original", "100.50"},
       {"Federal", "28.00"},
       {"Other", "0.00"}}},
+    {"RealEstateProceedsPastTheLatestClosingDate",
+     ftS,
+     {{15, "123110"}, {16, "X"}, {17, "12 OAK AVE"}, {21, "250000"}, {22, "100"}},
+     {{15, "01012012"}},
+     "Date 01/01/2012 on record 3 exceeds maximum 12/31/2011",
+     {{"Closing", "12/31/2010"},
+      {"Receive", "True"},
+      {"Description1", "12 OAK AVE"},
+      {"Gross", "250000.00"},
+      {"Tax", "100.00"}}},
+    // A line without a closing date gives a return without one, which the save, Verify and the
+    // file then refuse, rather than a date the user never gave.
+    {"RealEstateProceedsWithoutAClosingDate",
+     ftS,
+     {{15, ""}, {21, "1"}},
+     {{15, "13452010"}},
+     "13/45/2010",
+     {{"Closing", ""}, {"Gross", "1.00"}}},
 };
 
 class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>

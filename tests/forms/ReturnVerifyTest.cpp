@@ -10,6 +10,7 @@
 #include "forms/ReturnCorrection.h"
 #include "support/TestEnvironment.h"
 
+#include <QDate>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -194,6 +195,19 @@ TEST_F(VerifyTest, FindingsOfEachMemberInItsOrder)
           "ID # 7: A Combined Federal State Code (CFSP) may be required",
           "ID # 7: Field \"Original\" must not be negative",
           "ID # 7: Field \"Investment\" must not be negative"}},
+        {"S: no CFSP; negatives, the closing date, then a description",
+         ftS,
+         {{"Gross", dollars(-1)}, {"Description3", " "}},
+         false,
+         true,
+         {"ID # 7: Field \"Gross\" must not be negative", "ID # 7: Date is required",
+          "ID # 7: A description should be supplied"}},
+        {"S: a description on its third line alone",
+         ftS,
+         {{"Closing", QDate(2010, 6, 15)}, {"Description3", "LOT 7"}},
+         false,
+         true,
+         {}},
         {"LTC: foreign policyholder, no insured city line",
          ftLTC,
          {{"Foreign", true}, {"InsCity", ""}, {"InsState", ""}, {"InsZip", ""}},

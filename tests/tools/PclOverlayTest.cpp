@@ -260,6 +260,7 @@ const FitCase kFitCases[] = {
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
     {"OID", ftOID, {"OIDB.OVR", "OIDC.OVR"}, "OIDBI.OVR"},
+    {"S", ftS, {"SB.OVR", "SC.OVR"}, "SBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

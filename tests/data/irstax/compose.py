@@ -776,6 +776,33 @@ SCENARIOS["reporting-oid"] = [
 ]
 
 
+OWN_B_FIELDS["S"] = {  # 1099-S
+    547: {1: "property or services indicator"},
+    548: {8: "date of closing"},
+    556: {39: "address or legal description"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+}
+
+S_TYPE = [(26, "S "), (28, "25            ")]
+
+FILE_TYPE["reporting-s"] = "S"
+SCENARIOS["reporting-s"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=S_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", {"2": 25000000, "5": 123456},
+          [(547, "1"), (548, "20100615"), (556, text("12 OAK AVE AKRON OH 44308 LOT 7", 39)),
+           *OID_ZEROS],
+          account="ESC-9"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"2": 9900000},
+          [(548, "20100104"), (556, text("4 RUE DU LAC LYON", 39)), *OID_ZEROS],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {"2": 34900000, "5": 123456}),
+    end_of_transmission(1, 2, 6),
+]
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

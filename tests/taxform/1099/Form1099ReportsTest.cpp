@@ -409,6 +409,17 @@ const GoldenReportCase kGoldenReports[] = {
          t.fieldByName("CFSP").setAsString(i == 0 ? "OH" : "");
      },
      "oid-control.txt", "oid-register.txt"},
+    {"RealEstateProceeds", ftS,
+     [](Table& t, int i) {
+         if (i != 1)
+             t.fieldByName("Closing").setAsDate(QDate(2010, 6, 15 + i));
+         money(t, "Gross", 25000000 * (i + 1));
+         money(t, "Tax", 12345 * i);
+         t.fieldByName("Description1").setAsString("12 OAK AVE");
+         t.fieldByName("Description4").setAsString(i == 0 ? "LOT 7" : "");
+         t.fieldByName("Receive").setAsBool(i == 0);
+     },
+     "s-control.txt", "s-register.txt"},
 };
 
 class GoldenReportsTest : public TaxFormTest, public ::testing::WithParamInterface<GoldenReportCase>

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -135,6 +136,7 @@ public:
         }
 
         payee.TypePart.clear();
+        m_marked.clear();
         for (const TypeField& field : m_typeFields)
             place(payee, field);
     }
@@ -222,8 +224,14 @@ private:
                              BlankPadLeft(width, source.asString().trimmed()));
             break;
         case MagPut::Flag:
-            if (source.asBool())
+            if (source.asBool()) {
+                // Of a box that takes one mark, a second never overwrites the first.
+                if (spec.oneMark && m_marked.contains(spec.position))
+                    refuse(payee, QStringLiteral("box %1 holds more than one mark.")
+                                      .arg(spec.row ? spec.row->box : QString()));
+                m_marked.insert(spec.position);
                 record.putChar(spec.position, spec.mark);
+            }
             break;
         case MagPut::FlagElse:
             record.putChar(spec.position, source.asBool() ? spec.mark : spec.otherMark);
@@ -301,6 +309,7 @@ private:
     bool m_correctionClient = false;
     bool m_coded = false;
     QHash<QString, int> m_codes;
+    QSet<int> m_marked; // the positions of the return's marks so far
 };
 
 TMagTransmitter transmitterOf(TQYDM& dm, const TMagFileOptions& options)

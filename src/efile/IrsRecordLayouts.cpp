@@ -349,8 +349,14 @@ const std::vector<TMagLayout>& MagLayouts()
             layout.typeOfReturn = d.returnTypeCode;
             layout.amounts = d.irsAmounts;
             layout.combinedFederalState = d.combinedFederalState;
-            for (MagField& field : layout.fields)
+            for (MagField& field : layout.fields) {
                 field.row = d.field(QString::fromLatin1(field.source));
+                for (const TMarkGroup& group : d.markGroups)
+                    for (const TMark& mark : group.marks)
+                        if (!group.secondMarkRefused.isEmpty() &&
+                            mark.field == QLatin1String(field.source))
+                            field.oneMark = true;
+            }
         }
         return list;
     }();

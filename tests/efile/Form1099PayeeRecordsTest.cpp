@@ -82,6 +82,26 @@ const PayeeCase kCases[] = {
           amount(t, "Gross", 9900000);
       }},
      "reporting-s"},
+    {"EducationProgramPayments",
+     ftQ,
+     false,
+     {[](Table& t) {
+          set(t, "Account", "esa-3");
+          amount(t, "Box1", 500000);
+          amount(t, "Box2", -1234);
+          amount(t, "Box3", 501234);
+          set(t, "Box4", true);
+          set(t, "Box5S", true);
+          set(t, "Box6", true);
+          amount(t, "FMV", 200000);
+          set(t, "DistCode", "3");
+      },
+      [](Table& t) {
+          abroad(t);
+          amount(t, "Box1", 10000);
+          set(t, "Box5C", true);
+      }},
+     "reporting-q"},
 };
 
 class Form1099PayeeRecordsTest : public EfileTest, public ::testing::WithParamInterface<PayeeCase>

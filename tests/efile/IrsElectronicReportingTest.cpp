@@ -550,6 +550,19 @@ TEST_F(MagReportingTest, NegativeAmountNamesTheReturn)
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
+// Box 5 of 1099-Q takes one mark: a return with two stops the file rather than file either.
+TEST_F(MagReportingTest, TwoMarksOfOneBoxNameTheReturn)
+{
+    openReturns(ftQ);
+    addReturn("JOHN SMITH", values({{"Box5P", true}, {"Box5C", true}}));
+    prompts.expectContaining("Error",
+                             "The 1099-Q return of JOHN SMITH (TIN 111223333, record 1) cannot be "
+                             "filed: box 5 holds more than one mark.",
+                             IDOK);
+    EXPECT_THROW(write(ftQ), EAbort);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 struct KindCase
 {
     const char* name;

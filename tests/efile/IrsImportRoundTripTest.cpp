@@ -206,7 +206,8 @@ for (int i = 0; i < 2; ++i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftOID, ftS),
+                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftOID, ftS,
+                                           ftQ),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

@@ -93,7 +93,7 @@ private:
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
     const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28}, {ftINT, 27},
-                                          {ftLTC, 30},  {ftOID, 25}, {ftS, 23}};
+                                          {ftLTC, 30},  {ftOID, 25}, {ftS, 23}, {ftQ, 25}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -455,6 +455,25 @@ const TypeFileCase kTypeFiles[] = {
      {{15, "13452010"}},
      "13/45/2010",
      {{"Closing", ""}, {"Gross", "1.00"}}},
+    {"EducationProgramPaymentsWithTwoMarksOfBox5",
+     ftQ,
+     {{15, "5000"}, {16, "-12.34"}, {18, "X"}, {20, "X"}, {22, "X"}, {23, "2000"}, {24, "3"}},
+     {{19, "X"}, {21, "X"}},
+     "Box 5 takes one mark",
+     {{"Box1", "5000.00"},
+      {"Box2", "-12.34"},
+      {"Box4", "True"},
+      {"Box5S", "True"},
+      {"Box5P", "False"},
+      {"Box6", "True"},
+      {"FMV", "2000.00"},
+      {"DistCode", "3"}}},
+    {"EducationProgramPaymentsWithAnUnknownCode",
+     ftQ,
+     {{15, "1"}},
+     {{24, "7"}},
+     "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)",
+     {{"DistCode", ""}}},
 };
 
 class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>

@@ -261,6 +261,7 @@ const FitCase kFitCases[] = {
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
     {"OID", ftOID, {"OIDB.OVR", "OIDC.OVR"}, "OIDBI.OVR"},
     {"S", ftS, {"SB.OVR", "SC.OVR"}, "SBI.OVR"},
+    {"Q", ftQ, {"QB.OVR", "QC.OVR"}, "QBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -803,6 +803,28 @@ SCENARIOS["reporting-s"] = [
 ]
 
 
+OWN_B_FIELDS["Q"] = {  # 1099-Q
+    547: {1: "trustee-to-trustee transfer indicator"},
+    548: {1: "type of tuition payment"},
+    549: {1: "designated beneficiary indicator"},
+    663: {60: "special data entries"},
+}
+
+Q_TYPE = [(26, "Q "), (28, "123           ")]
+
+FILE_TYPE["reporting-q"] = "Q"
+SCENARIOS["reporting-q"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=Q_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", {"1": 500000, "2": -1234, "3": 501234},
+          [(547, "1"), (548, "2"), (549, "1")], account="ESA-3"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 10000}, [(548, "3")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {"1": 510000, "2": -1234, "3": 501234}),
+    end_of_transmission(1, 2, 6),
+]
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

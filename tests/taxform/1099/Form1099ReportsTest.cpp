@@ -420,6 +420,19 @@ const GoldenReportCase kGoldenReports[] = {
          t.fieldByName("Receive").setAsBool(i == 0);
      },
      "s-control.txt", "s-register.txt"},
+    {"EducationProgramPayments", ftQ,
+     [](Table& t, int i) {
+         money(t, "Box1", 500000 * (i + 1));
+         money(t, "Box2", -1234 * i);
+         money(t, "Box3", 501234);
+         money(t, "FMV", i == 0 ? 200000 : 0);
+         t.fieldByName("Box4").setAsBool(i == 0);
+         t.fieldByName("Box5S").setAsBool(i == 0);
+         t.fieldByName("Box5C").setAsBool(i == 2);
+         t.fieldByName("Box6").setAsBool(i == 0);
+         t.fieldByName("DistCode").setAsString(i == 0 ? "3" : "");
+     },
+     "q-control.txt", "q-register.txt"},
 };
 
 class GoldenReportsTest : public TaxFormTest, public ::testing::WithParamInterface<GoldenReportCase>

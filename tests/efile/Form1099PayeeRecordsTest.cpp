@@ -102,6 +102,29 @@ const PayeeCase kCases[] = {
           set(t, "Box5C", true);
       }},
      "reporting-q"},
+    {"CooperativeDistributions",
+     ftPATR,
+     true,
+     {[](Table& t) {
+          set(t, "Account", "coop-1");
+          set(t, "SecondTINNotice", true);
+          set(t, "CFSP", "IN");
+          set(t, "Box10Type", "Small producer");
+          const char* boxes[] = {"Patronage",           "NonPatronage",
+                                 "PerUnitRetain",       "Federal",
+                                 "Redemption",          "DomesticDeduction",
+                                 "InvestmentCredit",    "WorkOpportunityCredit",
+                                 "PatronAMTAdjustment", "Box10"};
+          const qint64 cents[] = {10000, 20000, 30000, 4000, 50000, 600, 700, 800, 900, 1000};
+          for (int i = 0; i < 10; ++i)
+              amount(t, boxes[i], cents[i]);
+      },
+      [](Table& t) {
+          abroad(t);
+          set(t, "CFSP", "IN");
+          amount(t, "Patronage", 2500);
+      }},
+     "reporting-patr"},
 };
 
 class Form1099PayeeRecordsTest : public EfileTest, public ::testing::WithParamInterface<PayeeCase>

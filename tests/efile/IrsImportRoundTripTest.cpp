@@ -207,7 +207,7 @@ for (int i = 0; i < 2; ++i) {
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftOID, ftS,
-                                           ftQ),
+                                           ftQ, ftPATR),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

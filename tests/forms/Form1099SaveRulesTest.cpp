@@ -76,6 +76,13 @@ const SaveCase kCases[] = {
      {{"DistCode", "7"}},
      "DistCode",
      "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)"},
+    {"PATR: zero amounts and no type of credit", ftPATR, false, {}, nullptr, nullptr},
+    {"PATR: the street comes before the state",
+     ftPATR,
+     false,
+     {{"Street", ""}, {"State", ""}},
+     "Street",
+     "Field \"Street Address\" requires input"},
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out)

@@ -92,8 +92,9 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
-    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28}, {ftINT, 27},
-                                          {ftLTC, 30},  {ftOID, 25}, {ftS, 23}, {ftQ, 25}};
+    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},
+                                          {ftINT, 27},  {ftLTC, 30}, {ftOID, 25},
+                                          {ftS, 23},    {ftQ, 25},   {ftPATR, 28}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -474,6 +475,17 @@ const TypeFileCase kTypeFiles[] = {
      {{24, "7"}},
      "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)",
      {{"DistCode", ""}}},
+    {"CooperativeDistributions",
+     ftPATR,
+     {{15, "OH"}, {16, "X"}, {17, "100"}, {20, "4"}, {26, "5"}, {27, "SMALL PRODUCER"}},
+     {{18, "abc"}},
+     "abc",
+     {{"CFSP", "OH"},
+      {"SecondTINNotice", "True"},
+      {"Patronage", "100.00"},
+      {"Federal", "4.00"},
+      {"Box10", "5.00"},
+      {"Box10Type", "SMALL PRODUCER"}}},
 };
 
 class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>

@@ -100,6 +100,15 @@ QStringList qBoxes()
 }
 const QStringList kQChecks{"~4", "~5.1", "~5.2", "~5.3", "~6"};
 
+// What every plain-paper copy of 1099-PATR carries: the blocks, the TINs, the account and
+// every box, box 10 with its type of credit.
+QStringList patrBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2",    "~3",
+            "~4",   "~5",   "~6",   "~7",   "~8",   "~9",   "~10A",  "~10B"};
+}
+
 // What every plain-paper copy of 1099-LTC carries: the payer, policyholder and insured blocks,
 // the TINs, the account, both amounts, the type of payment, the status and the date certified.
 QStringList ltcBoxes()
@@ -252,6 +261,9 @@ std::vector<ImageCase> imageCases()
         {"QB", 7.3, 3.2, qBoxes() + QStringList{"~C", "~ADFT"}, kQChecks + QStringList{"~C"}},
         {"QC", 7.3, 3.2, qBoxes() + QStringList{"~C"}, kQChecks + QStringList{"~C"}},
         {"QI", 7.3, 3.2, {}, {}},
+        {"PATB", 7.3, 3.2, patrBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"PATC", 7.3, 3.2, patrBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"PATI", 7.3, 3.2, {}, {}},
 
         {"LTCB", 7.3, 3.4, ltcBoxes() + QStringList{"~ADFT"}, kLtcChecks},
         {"LTCC", 7.3, 3.4, ltcBoxes(), kLtcChecks},

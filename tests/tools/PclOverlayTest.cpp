@@ -262,6 +262,7 @@ const FitCase kFitCases[] = {
     {"OID", ftOID, {"OIDB.OVR", "OIDC.OVR"}, "OIDBI.OVR"},
     {"S", ftS, {"SB.OVR", "SC.OVR"}, "SBI.OVR"},
     {"Q", ftQ, {"QB.OVR", "QC.OVR"}, "QBI.OVR"},
+    {"PATR", ftPATR, {"PATB.OVR", "PATC.OVR"}, "PATBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

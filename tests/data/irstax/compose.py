@@ -825,6 +825,33 @@ SCENARIOS["reporting-q"] = [
 ]
 
 
+OWN_B_FIELDS["7"] = {  # 1099-PATR
+    544: {1: "second TIN notice"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+
+PATR_TYPE = [(26, "7 "), (28, "123456789A    ")]
+PATR_SMITH = {"1": 10000, "2": 20000, "3": 30000, "4": 4000, "5": 50000, "6": 600, "7": 700,
+              "8": 800, "9": 900, "A": 1000}
+
+FILE_TYPE["reporting-patr"] = "7"
+SCENARIOS["reporting-patr"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=PATR_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", PATR_SMITH, [(544, "2"), *OID_ZEROS, (747, "18")],
+          account="COOP-1"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 2500}, [*OID_ZEROS, (747, "  ")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {**PATR_SMITH, "1": 12500}),
+    K([(2, count(1, 8)), *amounts(16, 18, PATR_SMITH), (500, count(6, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "18")]),
+    end_of_transmission(1, 2, 7),
+]
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

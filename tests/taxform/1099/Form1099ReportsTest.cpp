@@ -433,6 +433,23 @@ const GoldenReportCase kGoldenReports[] = {
          t.fieldByName("DistCode").setAsString(i == 0 ? "3" : "");
      },
      "q-control.txt", "q-register.txt"},
+    {"CooperativeDistributions", ftPATR,
+     [](Table& t, int i) {
+         money(t, "Patronage", 10000 * (i + 1));
+         money(t, "NonPatronage", 20000);
+         money(t, "PerUnitRetain", 30000);
+         money(t, "Federal", 400 * i);
+         money(t, "Redemption", 50000);
+         money(t, "DomesticDeduction", 600);
+         money(t, "InvestmentCredit", 700);
+         money(t, "WorkOpportunityCredit", 800);
+         money(t, "PatronAMTAdjustment", 900);
+         money(t, "Box10", 1000);
+         t.fieldByName("Box10Type").setAsString(i == 0 ? "SMALL PRODUCER" : "");
+         t.fieldByName("SecondTINNotice").setAsBool(i == 0);
+         t.fieldByName("CFSP").setAsString(i == 0 ? "IN" : "");
+     },
+     "patr-control.txt", "patr-register.txt"},
 };
 
 class GoldenReportsTest : public TaxFormTest, public ::testing::WithParamInterface<GoldenReportCase>

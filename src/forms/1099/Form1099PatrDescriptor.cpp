@@ -39,14 +39,14 @@ std::vector<TFormBox> commonBoxes()
          .bounds = {506, 24, 134, 97},
          .caption = "OMB No. 1545-0118"},
     });
-    boxes.insert(boxes.end(), {
-                                  // The paper form shades these; they hold nothing.
-                                  Box(34, "pnShaded1", "", {506, 120, 134, 39}, Fixed, {}),
-                                  Box(35, "pnShaded2", "", {377, 213, 130, 56}, Fixed, {}),
-                                  Box(30, "pnBox10", "10 Other credits", {377, 306, 263, 39}, Rel,
-                                      {box10, box10Type}, "10"),
-                              });
-    boxes.back().labels = {QStringLiteral("Type of credit (F1 for Help)")};
+    boxes.insert(boxes.end(),
+                 {
+                     // The paper form shades these; they hold nothing.
+                     Box(34, "pnShaded1", "", {506, 120, 134, 39}, Fixed, {}),
+                     Box(35, "pnShaded2", "", {377, 213, 130, 56}, Fixed, {}),
+                     Box(30, "pnBox10", "10 Other credits; type of credit (F1 for Help)",
+                         {377, 306, 263, 39}, Rel, {box10, box10Type}, "10"),
+                 });
     return boxes;
 }
 

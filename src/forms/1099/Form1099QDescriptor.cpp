@@ -235,11 +235,11 @@ TFormFacts Form1099QFacts()
          .secondMarkFinding = QStringLiteral("More than one item is checked in box 5")},
     };
     f.commonBoxes = commonBoxes();
-    f.commonBoxes.push_back(Box(23, "pnBox5", "5 Check one:", {377, 158, 263, 56}, true,
+    f.commonBoxes.push_back(Box(23, "pnBox5", "5 Check one: Qualified tuition program---",
+                                {377, 158, 263, 56}, true,
                                 {CheckControl("chBox5p", "Box5P"), CheckControl("chBox5s", "Box5S"),
                                  CheckControl("chBox5c", "Box5C")},
                                 "5"));
-    f.commonBoxes.back().labels = {QStringLiteral("Qualified tuition program---")};
     f.required = {
         {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
         {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},

@@ -64,6 +64,9 @@ struct MagField
     int readWidth = 0;
     const char* readRest = nullptr;
     bool readAsItStands = false;
+    // A mark of a check-box group that refuses a second mark (its descriptor says): a second
+    // mark at the same position stops the file rather than overwrite the first.
+    bool oneMark = false;
 
     MagField& readFirst(int width, const char* rest = nullptr);
     MagField& readUntrimmed();

@@ -572,6 +572,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    "The 1099-R return of JOHN SMITH (TIN 111223333, record 1) "
                                    "has a negative amount in box 1 (Gross): -50.00."}),
     [](const auto& info) { return std::string(info.param.name); });
+// Box 5 of 1099-Q takes one mark: a return with two stops the file rather than file either.
+TEST_F(MagReportingTest, TwoMarksOfOneBoxNameTheReturn)
+{
+    openReturns(ftQ);
+    addReturn("JOHN SMITH", values({{"Box5P", true}, {"Box5C", true}}));
+    prompts.expectContaining("Error",
+                             "The 1099-Q return of JOHN SMITH (TIN 111223333, record 1) cannot be "
+                             "filed: box 5 holds more than one mark.",
+                             IDOK);
+    EXPECT_THROW(write(ftQ), EAbort);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
 
 struct KindCase
 {
@@ -617,7 +629,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "box 5 (SharesTransferred) holds 123456789, which the file cannot carry in 8 "
                  "places without a sign."},
         KindCase{"NegativeShares", ft3922, "SharesTransferred", -2.5,
-                 "box 6 (SharesTransferred) holds -2.5"}),
+                 "box 6 (SharesTransferred) holds -2.5"},
+        // A return brought in without its closing date is never filed with blanks there.
+        KindCase{"NoClosingDate", ftS, "Closing", QVariant(), "box 1 (Closing) holds no date."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

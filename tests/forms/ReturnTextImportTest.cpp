@@ -92,9 +92,9 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheTypes)
 {
-    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},   {ftINT, 27},
-                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}, {ftB, 33},
-                                          {ftA, 21},    {ftC, 24},   {ftR, 43}};
+    const std::pair<int, int> counts[] = {
+        {ftMISC, 37}, {ftG, 27}, {ftH, 28}, {ftINT, 27}, {ftLTC, 30}, {ftDIV, 30}, {ftOID, 25},
+        {ftB, 33},    {ftA, 21}, {ftC, 24}, {ftR, 43},   {ftS, 23},   {ftQ, 25},   {ftPATR, 28}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -561,6 +561,54 @@ const TypeFileCase kTypeFiles[] = {
       {"Original", "100.50"},
       {"Federal", "28.00"},
       {"Other", "0.00"}}},
+    {"RealEstateProceedsPastTheLatestClosingDate",
+     ftS,
+     {{15, "123110"}, {16, "X"}, {17, "12 OAK AVE"}, {21, "250000"}, {22, "100"}},
+     {{15, "01012012"}},
+     "Date 01/01/2012 on record 3 exceeds maximum 12/31/2011",
+     {{"Closing", "12/31/2010"},
+      {"Receive", "True"},
+      {"Description1", "12 OAK AVE"},
+      {"Gross", "250000.00"},
+      {"Tax", "100.00"}}},
+    // A line without a closing date gives a return without one, which the save, Verify and the
+    // file then refuse, rather than a date the user never gave.
+    {"RealEstateProceedsWithoutAClosingDate",
+     ftS,
+     {{15, ""}, {21, "1"}},
+     {{15, "13452010"}},
+     "13/45/2010",
+     {{"Closing", ""}, {"Gross", "1.00"}}},
+    {"EducationProgramPaymentsWithTwoMarksOfBox5",
+     ftQ,
+     {{15, "5000"}, {16, "-12.34"}, {18, "X"}, {20, "X"}, {22, "X"}, {23, "2000"}, {24, "3"}},
+     {{19, "X"}, {21, "X"}},
+     "Box 5 takes one mark",
+     {{"Box1", "5000.00"},
+      {"Box2", "-12.34"},
+      {"Box4", "True"},
+      {"Box5S", "True"},
+      {"Box5P", "False"},
+      {"Box6", "True"},
+      {"FMV", "2000.00"},
+      {"DistCode", "3"}}},
+    {"EducationProgramPaymentsWithAnUnknownCode",
+     ftQ,
+     {{15, "1"}},
+     {{24, "7"}},
+     "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)",
+     {{"DistCode", ""}}},
+    {"CooperativeDistributions",
+     ftPATR,
+     {{15, "OH"}, {16, "X"}, {17, "100"}, {20, "4"}, {26, "5"}, {27, "SMALL PRODUCER"}},
+     {{18, "abc"}},
+     "abc",
+     {{"CFSP", "OH"},
+      {"SecondTINNotice", "True"},
+      {"Patronage", "100.00"},
+      {"Federal", "4.00"},
+      {"Box10", "5.00"},
+      {"Box10Type", "SMALL PRODUCER"}}},
 };
 
 class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>

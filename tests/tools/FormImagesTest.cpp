@@ -94,6 +94,35 @@ QStringList oidBoxes()
             "~2",   "~3",   "~4",   "~5.1", "~5.2", "~6",   "~7"};
 }
 
+// What every plain-paper copy of 1099-S carries: the filer and transferor blocks, the TINs,
+// the account or escrow number, the closing date, the proceeds, the description's four lines,
+// the mark of box 4 and the buyer's part of the tax.
+QStringList sBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3.1", "~3.2", "~3.3", "~3.4", "~4",   "~5"};
+}
+
+// What every plain-paper copy of 1099-Q carries: the blocks, the TINs, the account, the three
+// amounts, the marks of boxes 4 to 6, the FMV and the distribution code.
+QStringList qBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2",    "~3",
+            "~4",   "~5.1", "~5.2", "~5.3", "~6",   "~FMV", "~DCODE"};
+}
+const QStringList kQChecks{"~4", "~5.1", "~5.2", "~5.3", "~6"};
+
+// What every plain-paper copy of 1099-PATR carries: the blocks, the TINs, the account and
+// every box, box 10 with its type of credit.
+QStringList patrBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2",    "~3",
+            "~4",   "~5",   "~6",   "~7",   "~8",   "~9",   "~10A",  "~10B"};
+}
+
 // What every plain-paper copy of 1099-LTC carries: the payer, policyholder and insured blocks,
 // the TINs, the account, both amounts, the type of payment, the status and the date certified.
 QStringList ltcBoxes()
@@ -292,6 +321,15 @@ std::vector<ImageCase> imageCases()
         {"OIDB", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
         {"OIDC", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
         {"OIDI", 7.3, 3.32, {}, {}},
+        {"SB", 7.3, 3.2, sBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~4"}},
+        {"SC", 7.3, 3.2, sBoxes() + QStringList{"~C"}, {"~C", "~4"}},
+        {"SI", 7.3, 3.2, {}, {}},
+        {"QB", 7.3, 3.2, qBoxes() + QStringList{"~C", "~ADFT"}, kQChecks + QStringList{"~C"}},
+        {"QC", 7.3, 3.2, qBoxes() + QStringList{"~C"}, kQChecks + QStringList{"~C"}},
+        {"QI", 7.3, 3.2, {}, {}},
+        {"PATB", 7.3, 3.2, patrBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"PATC", 7.3, 3.2, patrBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"PATI", 7.3, 3.2, {}, {}},
 
         {"LTCB", 7.3, 3.4, ltcBoxes() + QStringList{"~ADFT"}, kLtcChecks},
         {"LTCC", 7.3, 3.4, ltcBoxes(), kLtcChecks},

@@ -264,6 +264,9 @@ const FitCase kFitCases[] = {
     {"B", ftB, {"BB.OVR", "BC.OVR"}, "BBI.OVR"},
     {"A", ftA, {"AB.OVR", "AC.OVR"}, "ABI.OVR"},
     {"C", ftC, {"CB.OVR", "CC.OVR"}, "CBI.OVR"},
+    {"S", ftS, {"SB.OVR", "SC.OVR"}, "SBI.OVR"},
+    {"Q", ftQ, {"QB.OVR", "QC.OVR"}, "QBI.OVR"},
+    {"PATR", ftPATR, {"PATB.OVR", "PATC.OVR"}, "PATBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -1117,6 +1117,82 @@ SCENARIOS["reporting-every-r-box"] = [
 ]
 
 
+OWN_B_FIELDS["S"] = {  # 1099-S
+    547: {1: "property or services indicator"},
+    548: {8: "date of closing"},
+    556: {39: "address or legal description"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+}
+
+S_TYPE = [(26, "S "), (28, "25            ")]
+
+FILE_TYPE["reporting-s"] = "S"
+SCENARIOS["reporting-s"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=S_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", {"2": 25000000, "5": 123456},
+          [(547, "1"), (548, "20100615"), (556, text("12 OAK AVE AKRON OH 44308 LOT 7", 39)),
+           *OID_ZEROS],
+          account="ESC-9"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"2": 9900000},
+          [(548, "20100104"), (556, text("4 RUE DU LAC LYON", 39)), *OID_ZEROS],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {"2": 34900000, "5": 123456}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+OWN_B_FIELDS["Q"] = {  # 1099-Q
+    547: {1: "trustee-to-trustee transfer indicator"},
+    548: {1: "type of tuition payment"},
+    549: {1: "designated beneficiary indicator"},
+    663: {60: "special data entries"},
+}
+
+Q_TYPE = [(26, "Q "), (28, "123           ")]
+
+FILE_TYPE["reporting-q"] = "Q"
+SCENARIOS["reporting-q"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=Q_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", {"1": 500000, "2": -1234, "3": 501234},
+          [(547, "1"), (548, "2"), (549, "1")], account="ESA-3"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 10000}, [(548, "3")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {"1": 510000, "2": -1234, "3": 501234}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+OWN_B_FIELDS["7"] = {  # 1099-PATR
+    544: {1: "second TIN notice"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+
+PATR_TYPE = [(26, "7 "), (28, "123456789A    ")]
+PATR_SMITH = {"1": 10000, "2": 20000, "3": 30000, "4": 4000, "5": 50000, "6": 600, "7": 700,
+              "8": 800, "9": 900, "A": 1000}
+
+FILE_TYPE["reporting-patr"] = "7"
+SCENARIOS["reporting-patr"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=PATR_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", PATR_SMITH, [(544, "2"), *OID_ZEROS, (747, "18")],
+          account="COOP-1"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 2500}, [*OID_ZEROS, (747, "  ")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {**PATR_SMITH, "1": 12500}),
+    K([(2, count(1, 8)), *amounts(16, 18, PATR_SMITH), (500, count(6, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "18")]),
+    end_of_transmission(1, 2, 7),
+]
+
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

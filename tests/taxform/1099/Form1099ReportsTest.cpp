@@ -409,6 +409,47 @@ const GoldenReportCase kGoldenReports[] = {
          t.fieldByName("CFSP").setAsString(i == 0 ? "OH" : "");
      },
      "oid-control.txt", "oid-register.txt"},
+    {"RealEstateProceeds", ftS,
+     [](Table& t, int i) {
+         if (i != 1)
+             t.fieldByName("Closing").setAsDate(QDate(2010, 6, 15 + i));
+         money(t, "Gross", 25000000 * (i + 1));
+         money(t, "Tax", 12345 * i);
+         t.fieldByName("Description1").setAsString("12 OAK AVE");
+         t.fieldByName("Description4").setAsString(i == 0 ? "LOT 7" : "");
+         t.fieldByName("Receive").setAsBool(i == 0);
+     },
+     "s-control.txt", "s-register.txt"},
+    {"EducationProgramPayments", ftQ,
+     [](Table& t, int i) {
+         money(t, "Box1", 500000 * (i + 1));
+         money(t, "Box2", -1234 * i);
+         money(t, "Box3", 501234);
+         money(t, "FMV", i == 0 ? 200000 : 0);
+         t.fieldByName("Box4").setAsBool(i == 0);
+         t.fieldByName("Box5S").setAsBool(i == 0);
+         t.fieldByName("Box5C").setAsBool(i == 2);
+         t.fieldByName("Box6").setAsBool(i == 0);
+         t.fieldByName("DistCode").setAsString(i == 0 ? "3" : "");
+     },
+     "q-control.txt", "q-register.txt"},
+    {"CooperativeDistributions", ftPATR,
+     [](Table& t, int i) {
+         money(t, "Patronage", 10000 * (i + 1));
+         money(t, "NonPatronage", 20000);
+         money(t, "PerUnitRetain", 30000);
+         money(t, "Federal", 400 * i);
+         money(t, "Redemption", 50000);
+         money(t, "DomesticDeduction", 600);
+         money(t, "InvestmentCredit", 700);
+         money(t, "WorkOpportunityCredit", 800);
+         money(t, "PatronAMTAdjustment", 900);
+         money(t, "Box10", 1000);
+         t.fieldByName("Box10Type").setAsString(i == 0 ? "SMALL PRODUCER" : "");
+         t.fieldByName("SecondTINNotice").setAsBool(i == 0);
+         t.fieldByName("CFSP").setAsString(i == 0 ? "IN" : "");
+     },
+     "patr-control.txt", "patr-register.txt"},
 };
 
 class GoldenReportsTest : public TaxFormTest, public ::testing::WithParamInterface<GoldenReportCase>

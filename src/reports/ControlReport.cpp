@@ -16,7 +16,7 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
     SetSummedFields(layout.summedFields.isEmpty() && descriptor ? descriptor->summedFields
                                                                 : layout.summedFields,
                     layout.ownSums, descriptor ? descriptor->summedCounts : QStringList(),
-                    descriptor ? descriptor->summedDecimals : QStringList());
+                    descriptor ? descriptor->summedDecimalSources : QStringList());
     SetHashField(QString::fromLatin1(layout.hashField));
     BuildPageHeader(10, layout.clientInfo);
     Report.columnHeader = Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"),

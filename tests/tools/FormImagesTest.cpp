@@ -159,6 +159,15 @@ QStringList w9Letter()
             "~R.4", "~R.5", "~R.6", "~REASON", "~REF", "~TID", "~PHONE", "~FAX"};
 }
 
+// What every plain-paper copy of 1098 carries: the lender and payer blocks, the TINs, the
+// account, boxes 1 to 4 and the four lines of box 5.
+QStringList t98Boxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3",   "~4",   "~5.1", "~5.2", "~5.3", "~5.4"};
+}
+
 struct ImageCase
 {
     const char* formId;
@@ -236,6 +245,9 @@ std::vector<ImageCase> imageCases()
         {"GC", 7.3, 3.2, gBoxes() + QStringList{"~C"}, {"~C", "~8"}},
         {"GI", 7.3, 3.3, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
+        {"T98B", 7.3, 3.2, t98Boxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"T98C", 7.3, 3.2, t98Boxes() + QStringList{"~C"}, {"~C"}},
+        {"T98I", 7.3, 3.36, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -259,6 +259,7 @@ const FitCase kFitCases[] = {
     {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+    {"T98", ft1098, {"1098B.OVR", "1098C.OVR"}, "1098BI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

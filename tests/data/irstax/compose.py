@@ -196,6 +196,9 @@ OWN_B_FIELDS = {
         547: {2: "number of months eligible"},
         663: {60: "special data entries"},
     },
+    "3": {  # 1098
+        663: {60: "special data entries"},
+    },
 }
 
 # The type of return of each file that holds one other than 1099-MISC.
@@ -721,6 +724,40 @@ SCENARIOS["window-1099h"] = [
         zip_code="443081234"),
     payer_end(5, 2, {"1": 145050, **{code: 10000 for code in "23456789A"},
                      "B": 18350, "C": 18350, "D": 18350}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# 1098: type of return "3", amount codes 1 to 5; boxes 1 to 4 under codes 1 to 4. The
+# cooperative's apportioned taxes, amortization and capital fund are not filed, and a client
+# that leaves the apartment off files the street alone.
+FILE_TYPE["reporting-1098"] = "3"
+T98_AMOUNTS = {"1": 500000, "2": 12345, "3": 2500, "4": 60000}
+SCENARIOS["reporting-1098"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "3 "), (28, "12345         ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("LOAN-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, T98_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"1": 100}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+    ]),
+    payer_end(5, 2, {"1": 500100, "2": 12345, "3": 2500, "4": 60000}),
     end_of_transmission(1, 2, 6),
 ]
 

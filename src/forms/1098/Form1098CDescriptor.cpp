@@ -53,7 +53,7 @@ std::vector<TFormBox> commonBoxes()
          .caption = "DONEE'S Federal ID Number"},
         {.box = "pnOMBInformation",
          .tabOrder = 42,
-         .bounds = {505, 24, 100, 39},
+         .bounds = {505, 24, 104, 56},
          .caption = "OMB No. 1545-1959"},
     });
 }
@@ -210,11 +210,12 @@ TFormFacts Form1098CFacts()
     f.form1096Row = 1;
     f.form1096Column = 18.5;
     f.hasAccount = false; // the vehicle's number stands in its place
-    f.screen.clientSize = {651, 512};
-    f.screen.containerSize = {653, 514};
-    f.screen.modeIcon = {612, 28};
+    f.screen.clientSize = {651, 528};
+    f.screen.containerSize = {653, 530};
+    f.screen.modeIcon = {612, 36};
     f.screen.locator = {193, 131};
     f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
     f.fields = {
         DateField("Box1")
             .yearly()
@@ -223,11 +224,11 @@ TFormFacts Form1098CFacts()
             .inBox("1")
             .tokenAs("~1")
             .printAt(43, 8.2f)
-            .onScreen(13, "pnBox1", "1 Date of contribution", {377, 24, 129, 39}, "edBox1"),
+            .onScreen(13, "pnBox1", "1 Date of contribution", {377, 24, 129, 56}, "edBox1"),
         TextField("Box2").yearly().inBox("2").tokenAs("~2").printAt(43, 10.8f).onScreen(
-            14, "pnBox2", "2 Make, model, and year of vehicle", {377, 62, 268, 39}, "edBox2"),
+            14, "pnBox2", "2 Make, model, and year of vehicle", {377, 79, 268, 39}, "edBox2"),
         TextField("Box3").yearly().inBox("3").tokenAs("~3").printAt(43, 14).onScreen(
-            15, "pnBox3", "3 Vehicle or other identification number", {377, 100, 268, 39},
+            15, "pnBox3", "3 Vehicle or other identification number", {377, 117, 268, 39},
             "edBox3"),
         CheckField("Box4a")
             .yearly()
@@ -235,7 +236,7 @@ TFormFacts Form1098CFacts()
             .tokenAs("~4A")
             .printAt(43, 16.1f)
             .onScreen(16, "pnBox4a", "4a Donee certifies that vehicle was sold in",
-                      {377, 138, 268, 50}, "chBox4a")
+                      {377, 155, 268, 50}, "chBox4a")
             .labelled({"arm's length transaction to unrelated party"}),
         DateField("Box4b")
             .yearly()
@@ -243,7 +244,7 @@ TFormFacts Form1098CFacts()
             .inBox("4b")
             .tokenAs("~4B")
             .printAt(48, 19.2f)
-            .onScreen(17, "pnBox4b", "4b Date of sale", {377, 187, 129, 39}, "edBox4b"),
+            .onScreen(17, "pnBox4b", "4b Date of sale", {377, 204, 129, 39}, "edBox4b"),
         AmountField("Box4c")
             .yearly()
             .inBox("4c")
@@ -251,7 +252,7 @@ TFormFacts Form1098CFacts()
             .amountTotal()
             .tokenAs("~4C", kAmounts)
             .printAt(44, 21.8f)
-            .onScreen(18, "pnBox4c", "4c Gross proceeds from sale", {505, 187, 140, 39}, "edBox4c"),
+            .onScreen(18, "pnBox4c", "4c Gross proceeds from sale", {505, 204, 140, 39}, "edBox4c"),
         CheckField("Box5a")
             .yearly()
             .inBox("5a")
@@ -259,7 +260,7 @@ TFormFacts Form1098CFacts()
             .printAt(8.75f, 23.1f)
             .onScreen(19, "pnBox5a",
                       "5a     Donee certifies that vehicle will not be transferred for",
-                      {377, 225, 268, 62}, "chBox5a")
+                      {377, 242, 268, 62}, "chBox5a")
             .labelled({"money, other property, or services before completion",
                        "of material improvements or significant intervening use"}),
         CheckField("Box5b")
@@ -269,14 +270,14 @@ TFormFacts Form1098CFacts()
             .printAt(8.75f, 26.1f)
             .onScreen(20, "pnBox5b",
                       "5b     Donee certifies that vehicle is to be transferred to a",
-                      {377, 286, 268, 62}, "chBox5b")
+                      {377, 303, 268, 62}, "chBox5b")
             .labelled({"needy individual for significantly below fair market",
                        "value in furtherance of donee's charitable purpose"}),
         TextField("Box5c").yearly().inBox("5c").tokenAs("~5C").printAt(9, 31).onScreen(
             21, "pnBox5c",
             "5c Donee certifies the following description of material improvements "
             "or significant intervening use and duration of use",
-            {1, 347, 644, 39}, "edBox5c"),
+            {1, 364, 644, 39}, "edBox5c"),
         CheckField("Box6a")
             .yearly()
             .inBox("6a")
@@ -284,7 +285,7 @@ TFormFacts Form1098CFacts()
             .inverseTokenAs("~6AN")
             .printAt(61.5f, 35)
             .paperPrints(MarkEitherOf("Box6a", 65.75f))
-            .onScreen(22, "pnBox6a", "6a Check this box if you provided goods", {1, 385, 215, 62},
+            .onScreen(22, "pnBox6a", "6a Check this box if you provided goods", {1, 402, 215, 62},
                       "chBox6a")
             .labelled({"or services in exchange for the vehicle"}),
         AmountField("Box6b")
@@ -294,7 +295,7 @@ TFormFacts Form1098CFacts()
             .summed()
             .tokenAs("~6B", kAmounts)
             .printAt(11, 37.8f)
-            .onScreen(23, "pnBox6b", "6b Value of goods and services provided", {215, 385, 216, 62},
+            .onScreen(23, "pnBox6b", "6b Value of goods and services provided", {215, 402, 216, 62},
                       "edBox6b"),
         CheckField("Box6c")
             .yearly()
@@ -302,7 +303,7 @@ TFormFacts Form1098CFacts()
             .tokenAs("~6C.1")
             .printAt(65.75f, 39.5f)
             .onScreen(24, "pnBox6c", "6c Check this box if the donee certifies",
-                      {430, 385, 215, 62}, "chBox6c")
+                      {430, 402, 215, 62}, "chBox6c")
             .labelled({"that the goods and services consisted",
                        "solely of intangible religious benefits "}),
         TextField("Box6cDesc")
@@ -311,13 +312,13 @@ TFormFacts Form1098CFacts()
             .printAt(9, 41.5f)
             .onScreen(25, "pn6cContinued",
                       "6c (continued) Describe the goods and services, if any, that were provided",
-                      {1, 446, 529, 39}, "edBox6cDesc"),
+                      {1, 463, 529, 39}, "edBox6cDesc"),
         CheckField("Box7")
             .yearly()
             .inBox("7")
             .tokenAs("~7")
             .printAt(65.75f, 45)
-            .onScreen(26, "pnBox7", "7 Donor may not claim a ", {529, 446, 116, 62}, "chBox7")
+            .onScreen(26, "pnBox7", "7 Donor may not claim a ", {529, 463, 116, 62}, "chBox7")
             .labelled({"deduction of more than", "$500 for this vehicle"}),
     };
     // The texts of the boxes are typed in capitals, as the file and the copies carry them.

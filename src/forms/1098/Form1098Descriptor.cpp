@@ -47,7 +47,7 @@ TBoxControl numberControl(const char* name, const char* field, const char* mask 
 TFormBox coopBox(int tabOrder, const char* name, const char* caption, int left, int width,
                  const char* hint)
 {
-    TFormBox box = Box(tabOrder, name, caption, {left, 103, width, 30}, Fixed, {});
+    TFormBox box = Box(tabOrder, name, caption, {left, 120, width, 30}, Fixed, {});
     box.hint = QString::fromLatin1(hint);
     return box;
 }
@@ -58,32 +58,32 @@ TFormBox coopBox(int tabOrder, const char* name, const char* caption, int left, 
 std::vector<TFormBox> commonBoxes()
 {
     std::vector<TFormBox> boxes = CommonBoxes({
-        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 132, 61, 39}},
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 149, 61, 39}},
         {.box = "pnRecipientId",
          .tabOrder = 7,
-         .bounds = {210, 132, 168, 39},
+         .bounds = {210, 149, 168, 39},
          .caption = "PAYER'S ID Number"},
         {.box = "pnRecipientName",
          .tabOrder = 8,
-         .bounds = {1, 170, 338, 56},
+         .bounds = {1, 187, 338, 56},
          .caption = "PAYER'S/BORROWER'S name"},
-        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 170, 40, 56}},
-        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 225, 338, 56}},
-        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 225, 40, 56}},
-        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 280, 241, 39}},
-        {.box = "pnState", .tabOrder = 13, .bounds = {241, 280, 44, 39}},
-        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 280, 55, 39}},
-        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 280, 40, 39}},
-        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 318, 244, 39}},
-        {.box = "pnDP", .tabOrder = 17, .bounds = {244, 318, 67, 39}},
-        {.box = "pnForeign", .tabOrder = 18, .bounds = {310, 318, 68, 39}},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 187, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 242, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 242, 40, 56}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 297, 241, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {241, 297, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 297, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 297, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 335, 244, 39}},
+        {.box = "pnDP", .tabOrder = 17, .bounds = {244, 335, 67, 39}},
+        {.box = "pnForeign", .tabOrder = 18, .bounds = {310, 335, 68, 39}},
         {.box = "pnPayerInformation",
          .tabOrder = 40,
-         .bounds = {1, 24, 377, 80},
+         .bounds = {1, 24, 377, 97},
          .caption = "RECIPIENT'S/LENDER'S name, street address, city, state, and ZIP code"},
         {.box = "pnPayerFederalId",
          .tabOrder = 46,
-         .bounds = {1, 132, 150, 39},
+         .bounds = {1, 149, 150, 39},
          .caption = "RECIPIENT'S Federal ID Number"},
         {.box = "pnOMBInformation",
          .tabOrder = 47,
@@ -91,18 +91,18 @@ std::vector<TFormBox> commonBoxes()
          .caption = "OMB No. 1545-0901"},
     });
     TFormBox period =
-        Box(19, "pnPeriodOccupied", "Period Occupied (From, To)", {1, 356, 186, 39}, Rel,
-            {dateControl("edFrom", "OwnedFrom", {3, 15, 88, 21}),
-             dateControl("edTo", "OwnedTo", {94, 15, 88, 21})});
+        Box(19, "pnPeriodOccupied", "Period Occupied (From, To)", {1, 373, 230, 39}, Rel,
+            {dateControl("edFrom", "OwnedFrom", {3, 15, 110, 21}),
+             dateControl("edTo", "OwnedTo", {116, 15, 110, 21})});
     period.help = 260;
-    TFormBox shares = Box(20, "pnSharesOwned", "Shares", {186, 356, 96, 39}, Rel,
+    TFormBox shares = Box(20, "pnSharesOwned", "Shares", {230, 373, 74, 39}, Rel,
                           {numberControl("edShares", "TotalShares")});
     shares.help = 261;
-    TFormBox percentage = Box(21, "pnMaintenancePercent", "%Mnt", {281, 356, 97, 39}, Rel,
+    TFormBox percentage = Box(21, "pnMaintenancePercent", "%Mnt", {303, 373, 75, 39}, Rel,
                               {numberControl("edMnt", "MntPaidPct", "#[#][#]")});
     percentage.help = 262;
     TFormBox description =
-        Box(29, "pnDescription", "5 Description ", {377, 193, 268, 90}, Rel,
+        Box(29, "pnDescription", "5 Description ", {377, 193, 268, 107}, Rel,
             {TextControl("edDesc1", "Desc1", true), TextControl("edDesc2", "Desc2", true),
              TextControl("edDesc3", "Desc3", true), TextControl("edDesc4", "Desc4", true)},
             "5");
@@ -272,10 +272,10 @@ TFormFacts Form1098Facts()
     f.windowClass = "TqyT98";
     f.form1096Row = 1;
     f.form1096Column = 13.0;
-    f.screen.clientSize = {651, 400};
-    f.screen.containerSize = {653, 400};
+    f.screen.clientSize = {651, 415};
+    f.screen.containerSize = {653, 415};
     f.screen.modeIcon = {611, 36};
-    f.screen.locator = {193, 146};
+    f.screen.locator = {193, 163};
     f.screen.payerMemoLongPoints = 9;
     f.screen.payerBoxOpensClient = false;
     f.screen.shortPayerBox = true;
@@ -328,19 +328,19 @@ TFormFacts Form1098Facts()
             .onScreen(25, "pnInsurance", "4 Mortgage insurance premium", {377, 155, 268, 39},
                       "edInsurance"),
         AmountField("RETax").yearly().summed().notMailed().onScreen(
-            26, "pnRETax", "RE Taxes (Apportioned)", {377, 282, 268, 38}, "edRETax"),
+            26, "pnRETax", "RE Taxes (Apportioned)", {377, 299, 268, 38}, "edRETax"),
         AmountField("Amortization")
             .yearly()
             .summed()
             .notMailed()
-            .onScreen(27, "pnAmortization", "Amortization (Apportioned)", {377, 319, 268, 38},
+            .onScreen(27, "pnAmortization", "Amortization (Apportioned)", {377, 336, 268, 38},
                       "edAmort"),
         AmountField("CapitalReserve")
             .summed()
             .notMailed()
             .exportedAfterHistory()
             .onScreen(28, "pnCapitalReserve", "Captial Reserve Fund (Apportioned)",
-                      {377, 356, 268, 39}, "edCapitalReserve"),
+                      {377, 373, 268, 39}, "edCapitalReserve"),
         TextField("Desc1").lasting().mailedAs("Description1"),
         TextField("Desc2").lasting().mailedAs("Description2"),
         TextField("Desc3").lasting().mailedAs("Description3"),

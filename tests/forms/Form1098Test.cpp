@@ -5,6 +5,7 @@
 
 #include "core/Money.h"
 #include "forms/1098/Form1098Rules.h"
+#include "forms/ReturnCorrection.h"
 #include "forms/ReturnTextImport.h"
 
 #include <QBuffer>
@@ -306,6 +307,63 @@ TEST_F(Form1098Test, TheTextImportChecksEveryLineFirst)
         EXPECT_EQ(refusal, QLatin1String(c.refusal));
         EXPECT_EQ(refusedLine, *c.refusal ? 2 : 0);
         EXPECT_EQ(returns->recordCount(), 0);
+    }
+}
+
+// Last year's returns come forward with their shareholders, shares and percentage for the
+// whole new year: only those who held their shares to the end of last year, box 5's lines
+// unless the user leaves them, and never the capital fund.
+TEST_F(Form1098Test, RollForwardTakesThoseWhoHeldTheirSharesToTheYearsEnd)
+{
+    db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("P1")));
+    Table prior(db, form.tableCode + QStringLiteral("P1"));
+    prior.open();
+    for (const QDate& to : {QDate(2009, 12, 31), QDate(2009, 6, 30)}) {
+        prior.append();
+        set(prior, {{"Id", "P1"},
+                    {"TINType", "SSN"},
+                    {"TIN", "123456789"},
+                    {"Name1", "ALICE ADAMS"},
+                    {"OwnedFrom", QDate(2009, 1, 1)},
+                    {"OwnedTo", to},
+                    {"TotalShares", 50.0},
+                    {"MntPaidPct", 75.0},
+                    {"Desc1", "UNIT 4B"},
+                    {"Interest", cooperativeMoney(500000)},
+                    {"CapitalReserve", cooperativeMoney(5000)}});
+        prior.post();
+    }
+    struct Case
+    {
+        const char* name;
+        TRollForwardChoices choices;
+        const char* desc1;
+        qint64 interestCents;
+    };
+    const Case cases[] = {
+        {"a fresh year", {}, "UNIT 4B", 0},
+        {"the amounts too", {.freshYear = false}, "UNIT 4B", 500000},
+        {"box 5 left behind", {.thirdBox = true}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        returns->cancel();
+        for (returns->first(); !returns->eof();)
+            returns->deleteRecord();
+        const TRollForwardCounts counts = RollReturnsForward(
+            prior, *returns, form, c.choices, nullptr,
+            [this](Table& row) { TReturnRules(form).insertDefaults(row, "C1", {}, false); },
+            nullptr);
+        EXPECT_EQ(counts.imported, 1);
+        EXPECT_EQ(counts.excluded, 1);
+        returns->first();
+        EXPECT_EQ(returns->fieldByName("OwnedFrom").asDate(), QDate(2010, 1, 1));
+        EXPECT_EQ(returns->fieldByName("OwnedTo").asDate(), QDate(2010, 12, 31));
+        EXPECT_EQ(returns->fieldByName("TotalShares").asFloat(), 50);
+        EXPECT_EQ(returns->fieldByName("MntPaidPct").asFloat(), 75);
+        EXPECT_EQ(returns->fieldByName("Desc1").asString(), QLatin1String(c.desc1));
+        EXPECT_EQ(returns->fieldByName("Interest").asMoney(), Money::fromCents(c.interestCents));
+        EXPECT_EQ(returns->fieldByName("CapitalReserve").asMoney(), Money());
     }
 }
 

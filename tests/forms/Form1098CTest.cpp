@@ -4,6 +4,7 @@
 
 #include "core/Money.h"
 #include "forms/ReturnTextImport.h"
+#include "forms/ReturnTotals.h"
 #include "forms/ReturnVerify.h"
 
 #include <QBuffer>
@@ -147,6 +148,36 @@ TEST_F(Form1098CTest, TheImportChecksItsDatesAndMergesOnTheVehicleNumber)
     EXPECT_EQ(returns->fieldByName("Box4b").asDate(), QDate(2010, 6, 30));
     EXPECT_EQ(returns->fieldByName("Box4c").asMoney(), Money::fromCents(150050));
     EXPECT_EQ(returns->fieldByName("Apartment").asString(), "");
+}
+
+// Form 1096 counts the returns it summarises and takes the gross proceeds as its total amount;
+// the value of the goods is summed beside it, and a void return adds nothing.
+TEST_F(Form1098CTest, TheTransmittalTakesTheGrossProceeds)
+{
+    struct Row
+    {
+        qint64 proceeds, goods;
+        bool summary, isVoid;
+    };
+    const Row rows[] = {{150050, 2500, true, false}, {99900, 0, false, false}, {7, 7, true, true}};
+    int counter = 0;
+    for (const Row& r : rows) {
+        start({{"Counter", ++counter},
+               {"Box4c", QVariant::fromValue(Money::fromCents(r.proceeds))},
+               {"Box6b", QVariant::fromValue(Money::fromCents(r.goods))},
+               {"Summary", r.summary},
+               {"Void", r.isVoid}});
+        returns->post();
+    }
+    const TTally totals = TallyReturns(*returns, form, false);
+    EXPECT_EQ(totals.count, 2);
+    EXPECT_EQ(totals.amountTotal, Money::fromCents(249950));
+    const TTally transmittal = TallyReturns(*returns, form, true);
+    EXPECT_EQ(transmittal.count, 1);
+    EXPECT_EQ(transmittal.amountTotal, Money::fromCents(150050));
+    EXPECT_EQ(transmittal.federal, Money());
+    EXPECT_EQ(transmittal.sums,
+              (std::vector<Money>{Money::fromCents(150050), Money::fromCents(2500)}));
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "taxform/ReportTestSupport.h"
 
 #include "platform/PrinterList.h"
+#include "platform/emf/RecordingPaintDevice.h"
+#include "print/GdiPrintJob.h"
 #include "print/PdfText.h"
+#include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/TaxPanel.h"
@@ -245,6 +248,60 @@ TEST_F(Form1098WindowTest, TheReportsPrintedToPdfReadAsReviewed)
                 w.muMainFilePrintControlClick();
         }));
         expectGolden(PdfText(file), golden);
+    }
+}
+
+// Copy A on preprinted stock: boxes 1 to 4, the first line of box 5 with an apportioned amount,
+// and on the federal copy the street without the apartment of a client that leaves it off.
+TEST_F(Form1098WindowTest, CopyAPrintsItsBoxesAndLeavesTheApartmentOff)
+{
+    setClient(1000, true);
+    addReturns({{50, QDate(2010, 1, 1), 100}});
+    {
+        Table returns(dm->CurrentYear(), "T0031001");
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("Apartment").setAsString("4B");
+        returns.fieldByName("RETax").setAsMoney(Money::fromDollars(1000));
+        returns.post();
+    }
+    T1099Window& w = openWindow(false);
+    struct Case
+    {
+        const char* name;
+        bool fedCopyA;
+        const char* text;
+        float column;
+        float line; // -1: not printed
+    };
+    const Case cases[] = {
+        {"box 1", false, "1.00", 42, 10.8f},
+        {"box 5's first line", false, "R/E TAXES $1,000.00", 43, 19.8f},
+        {"the federal copy's street alone", true, "1 PARK AVE", 6.45f, 15.8f},
+        {"no apartment", true, "1 PARK AVE #4B", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPaintDevice device(QSize(5100, 6600));
+        const int d = printCopyA(w, device, "1098", 0, [&](TGDIDlg& dialog) {
+            dialog.chFedCopyA->setChecked(c.fedCopyA);
+            w.txForm().first();
+        });
+        bool found = false;
+        QPoint where;
+        for (const PaintOp& op : device.ops(PaintOp::Kind::Text))
+            if (op.text.trimmed() == c.text) {
+                found = true;
+                where = op.origin.toPoint();
+            }
+        if (c.line < 0) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(where.x(), 600 * ((c.column - 1) / 10.0), 1);
+        EXPECT_NEAR(where.y(), 600 * (c.line / 6.0) - d, 2);
     }
 }
 

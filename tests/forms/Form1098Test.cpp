@@ -46,6 +46,25 @@ TEST_F(Form1098Test, ANewReturnCoversTheWholeYearAndTheWholeMaintenance)
     EXPECT_EQ(Form1098DaysOccupied(row), 365);
 }
 
+// With the repeated city line a cooperative's new return repeats the last street too: its
+// shareholders live at one address.
+TEST_F(Form1098Test, ACooperativesNewReturnRepeatsTheLastStreet)
+{
+    TLastAddress last;
+    last.street = "100 PARK AVE";
+    last.city = "NEW YORK";
+    for (const double shares : {0.0, 1000.0}) {
+        SCOPED_TRACE(shares);
+        cooperative(shares);
+        returns->cancel();
+        returns->append();
+        TReturnRules(form).insertDefaults(*returns, "C1", last, true, context());
+        EXPECT_EQ(returns->fieldByName("City").asString(), "NEW YORK");
+        EXPECT_EQ(returns->fieldByName("Street").asString(),
+                  shares > 0 ? QString("100 PARK AVE") : QString());
+    }
+}
+
 // The period, shares and percentage hold only for a cooperative; each refusal names its box.
 TEST_F(Form1098Test, TheCooperativesBoxesAreCheckedOnSaving)
 {

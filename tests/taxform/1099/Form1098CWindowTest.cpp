@@ -12,6 +12,8 @@
 #include "taxform/DateRangeDialog.h"
 #include "taxform/TaxPanel.h"
 
+#include <QLabel>
+
 namespace {
 
 class Form1098CWindowTest : public TaxFormTest
@@ -128,6 +130,30 @@ TEST_F(Form1098CWindowTest, NoReturnWithinTheDatesEndsTheCommandWithItsMessage)
     report({{}, {QDate(2011, 1, 1), std::nullopt}}, env.path("none.pdf"));
     EXPECT_FALSE(window->txForm().isFiltered());
     EXPECT_EQ(window->txForm().fieldByName("Name1").asString(), "BOB BAKER");
+}
+
+// Copy C printed to PDF from its image, two donations a sheet, reads back with the vehicle, its
+// dates and proceeds; the No box of 6a is ticked while 6a is clear.
+TEST_F(Form1098CWindowTest, CopyCPrintedToPdfReadsBackWithTheVehicle)
+{
+    usePdfPrinter();
+    installFormImages();
+    QDir().mkpath(env.path("PDF"));
+    QString message;
+    printFormsToPdf(*window, [&](TGDIDlg& dialog) {
+        dialog.box(CopyBox::C)->click();
+        dialog.bPrint->click();
+        message = dialog.lbMessage->text();
+    });
+    window->setPrintJob(nullptr);
+    EXPECT_EQ(message, "Total returns printed for each designated form: 2");
+    const QString file = env.path("PDF/C.pdf");
+    EXPECT_EQ(PdfPageCount(file), 1);
+    const QString text = PdfText(file);
+    for (const char* expected :
+         {"Copy C", "Donor's Records", "2004 FORD TAURUS", "VIN-1", "02/01/2010", "03/01/2010",
+          "1500.50", "NEW TIRES", "ALICE ADAMS", "BOB BAKER"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/PrinterList.h"
 #include "platform/emf/RecordingPaintDevice.h"
 #include "print/GdiPrintJob.h"
+#include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
@@ -16,6 +17,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 
 namespace {
 
@@ -303,6 +307,51 @@ TEST_F(Form1098WindowTest, CopyAPrintsItsBoxesAndLeavesTheApartmentOff)
         EXPECT_NEAR(where.x(), 600 * ((c.column - 1) / 10.0), 1);
         EXPECT_NEAR(where.y(), 600 * (c.line / 6.0) - d, 2);
     }
+}
+
+// Copy B printed to PDF from its image reads back with its values: box 1, box 5's lines with
+// the apportioned amount, the payer; with its instructions it takes a sheet a return.
+TEST_F(Form1098WindowTest, CopyBPrintedToPdfReadsBackWithBoxFive)
+{
+    usePdfPrinter();
+    installFormImages();
+    QDir().mkpath(env.path("PDF"));
+    const auto noPrinters = qScopeGuard([] { PrinterList::instance().clearEntries(); });
+    setClient(1000);
+    addReturns({{50, QDate(2010, 1, 1), 100}, {25, QDate(2010, 1, 1), 100}});
+    {
+        Table returns(dm->CurrentYear(), "T0031001");
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("Desc1").setAsString("UNIT 4B");
+        returns.fieldByName("RETax").setAsMoney(Money::fromCents(123456));
+        returns.fieldByName("Interest").setAsMoney(Money::fromCents(500000));
+        returns.post();
+    }
+    T1099Window& w = openWindow(false);
+    ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog& d) {
+        auto& options = static_cast<TfmPDFOptions&>(d);
+        options.chSingleFile->setChecked(true);
+        options.rbTIN->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    QString message;
+    printFormsToPdf(w, [&](TGDIDlg& dialog) {
+        dialog.box(CopyBox::B)->click();
+        dialog.box(CopyBox::BInstructions)->setChecked(true);
+        dialog.bPrint->click();
+        message = dialog.lbMessage->text();
+    });
+    w.setPrintJob(nullptr);
+    EXPECT_EQ(message, "Total returns printed for each designated form: 2");
+    const QString file = env.path("PDF/B.pdf");
+    EXPECT_EQ(PdfPageCount(file), 2);
+    const QString text = PdfText(file);
+    for (const char* expected :
+         {"Mortgage", "Copy B", "For Payer", "UNIT 4B", "R/E TAXES $1,234.56", "5000.00",
+          "SHAREHOLDER", "Instructions for Payer/Borrower"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
 
 } // namespace

@@ -267,6 +267,7 @@ const FitCase kFitCases[] = {
     {"S", ftS, {"SB.OVR", "SC.OVR"}, "SBI.OVR"},
     {"Q", ftQ, {"QB.OVR", "QC.OVR"}, "QBI.OVR"},
     {"PATR", ftPATR, {"PATB.OVR", "PATC.OVR"}, "PATBI.OVR"},
+    {"T98", ft1098, {"1098B.OVR", "1098C.OVR"}, "1098BI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -8,6 +8,7 @@
 #include "datastore/DataModule.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDate>
 #include <QDir>
 #include <functional>
 #include <memory>
@@ -396,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{368, Left("12 OAK AVE 9C", 40)}}},
         TypeCase{"CanceledDebtDescriptionJoined",
                  ftC,
-                 values({{"Description1", " Auto loan "},
+                 values({{"Canceled", QDate(2010, 6, 30)},
+                         {"Description1", " Auto loan "},
                          {"Description2", ""},
                          {"Description3", "balance"}}),
                  {{556, Left("AUTO LOAN  BALANCE", 39)}}},

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -506,6 +507,12 @@ struct TFormField
     // refuse the file.
     bool irsNotNumberZero = false;
     TFormField& zeroWhenIrsNotNumber();
+
+    // --- what a new return repeats ---
+    // A new return starts with the field's value of the last return saved in the window (a
+    // text only when it is not blank).
+    bool carried = false;
+    TFormField& carriedFromLastSaved();
 };
 
 TFormField AmountField(const char* field);
@@ -678,6 +685,10 @@ struct TTextImport
     bool amountsSet = false; // the amount columns replace the fields' amounts; else added
     // Written into a new return before its columns.
     std::vector<TFieldValue> fixedValues;
+    // The type's own check of a line in the first pass, a function of its rules file over the
+    // line's columns by field (empty for a field without one): the refusal's text, empty when
+    // the line passes.
+    QString (*lineRefusal)(const std::function<QString(const QString& field)>& column) = nullptr;
 };
 
 // The end message of a text import that left out lines whose key was on file: its caption and
@@ -855,6 +866,9 @@ struct TFormFacts
     void (*ownDefaults)(Table& row, const TRuleContext& context) = nullptr;
     // The shape of its recipient block (the text import's front, the roll forward's copy).
     TRecipientShape recipientShape = TRecipientShape::Standard;
+    // A new return takes the TIN type of the last return saved; otherwise it always starts as
+    // an SSN.
+    bool repeatsTinType = true;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -896,6 +910,7 @@ struct TFormDescriptor
     std::vector<TOrderedLimit> limits;
     void (*ownDefaults)(Table& row, const TRuleContext& context) = nullptr;
     TRecipientShape recipientShape = TRecipientShape::Standard;
+    bool repeatsTinType = true;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 

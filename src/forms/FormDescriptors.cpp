@@ -254,6 +254,12 @@ TFormField& TFormField::zeroWhenIrsNotNumber()
     return *this;
 }
 
+TFormField& TFormField::carriedFromLastSaved()
+{
+    carried = true;
+    return *this;
+}
+
 bool TFormField::checksNegatives() const
 {
     return negativesChecked.value_or(kind == Kind::Amount);
@@ -1000,6 +1006,7 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     d.limits = std::move(f.limits);
     d.ownDefaults = f.ownDefaults;
     d.recipientShape = f.recipientShape;
+    d.repeatsTinType = f.repeatsTinType;
     deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
     deriveKinds(d);
     deriveVerifySteps(d);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "forms/WrappedText.h"
 
 #include <QDate>
 #include <QString>
@@ -121,6 +122,10 @@ struct TFormTraits
     std::vector<TPlacedText> (*ownPrintedTexts)(Table& row, bool fedCopyA,
                                                 const TTraitPrintOptions& options) = nullptr;
     TPrintDialogTraits printDialog;
+
+    // A memo of the client's row that the plain-paper copies print as numbered lines, wrapped
+    // when they print (1098-T: the student instructions).
+    std::optional<TWrappedClientText> wrappedClientText;
 };
 
 // Writes a whole number typed for a count field: empty is 0; a text that is no whole number or

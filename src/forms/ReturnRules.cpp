@@ -58,9 +58,18 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
     }
     for (const char* name : {"CorrectedG", "CorrectedC"})
         row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
-    const QString lastType = last.tinType.trimmed();
+    const QString lastType = m_descriptor.repeatsTinType ? last.tinType.trimmed() : QString();
     setText(row, "TINType", lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
     startDates(row, last);
+    for (const TFormField& f : m_descriptor.fields) {
+        const auto saved = last.savedValues.constFind(f.field);
+        if (!f.carried || saved == last.savedValues.constEnd())
+            continue;
+        if (f.kind == TFormField::Kind::Check)
+            row.fieldByName(f.field).setAsBool(!saved->isEmpty());
+        else if (!saved->trimmed().isEmpty())
+            row.fieldByName(f.field).setAsString(saved->trimmed());
+    }
     if (m_descriptor.ownDefaults)
         m_descriptor.ownDefaults(row, context);
 }
@@ -88,6 +97,13 @@ TLastAddress TReturnRules::lastDatesAfter(Table& row, TLastAddress last) const
         if (f.kind == TFormField::Kind::Date && f.date.start == TDateFacts::Start::LastSaved) {
             const Field& field = row.fieldByName(f.field);
             last.savedDates[f.field] = IsNoDate(field) ? QDate() : field.asDate();
+        }
+    for (const TFormField& f : m_descriptor.fields)
+        if (f.carried) {
+            const Field& field = row.fieldByName(f.field);
+            last.savedValues[f.field] = f.kind == TFormField::Kind::Check
+                                            ? (field.asBool() ? QStringLiteral("1") : QString())
+                                            : field.asString();
         }
     return last;
 }

@@ -45,7 +45,8 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
     if (row.monthsColumn)
         header.cells.push_back(CaptionAt(7.02, "Months", 0, 9));
     else
-        header.cells.push_back(CaptionOver(row.accountAt, 7.43, "Account Number", 9));
+        header.cells.push_back(
+            CaptionOver(row.accountAt, 7.43, QString::fromLatin1(row.accountCaption), 9));
     Report.columnHeader =
         Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), header);
 

@@ -39,6 +39,7 @@ struct TRegisterRow
     double accountAt = 6.16;
     double deliveryPointAt = 6.16;
     bool monthsColumn = false; // the 1099-H: the account column shows the months
+    const char* accountCaption = "Account Number";
 };
 
 // The register of the return types whose tables have the common return fields: it reads every

@@ -105,6 +105,24 @@ QStringList lettered(const QString& prefix, const QString& letters, const QStrin
     return tokens;
 }
 
+// What every plain-paper copy of 1098-E carries: the lender and borrower blocks, the TINs, the
+// account, the interest and the origination-fee mark.
+QStringList t98eBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2"};
+}
+
+// What every plain-paper copy of 1098-T carries: the filer and student blocks, the TINs, the
+// account, the six amounts and the four marks.
+QStringList t98tBoxes()
+{
+    return QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+                       "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA"} +
+           numbered("~", 1, 10);
+}
+const QStringList kT98tChecks{"~C", "~3", "~7", "~8", "~9"};
+
 // One state and local line of boxes 15 to 20 of a W-2.
 QStringList w2StateSlot(int slot)
 {
@@ -236,6 +254,13 @@ std::vector<ImageCase> imageCases()
         {"GC", 7.3, 3.2, gBoxes() + QStringList{"~C"}, {"~C", "~8"}},
         {"GI", 7.3, 3.3, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
+        {"T98EB", 7.3, 3.2, t98eBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~2"}},
+        {"T98EC", 7.3, 3.2, t98eBoxes() + QStringList{"~C"}, {"~C", "~2"}},
+        {"T98EI", 7.3, 3.2, {}, {}},
+        {"T98TB", 7.3, 3.2, t98tBoxes() + QStringList{"~C", "~ADFT"}, kT98tChecks},
+        {"T98TC", 7.3, 3.2, t98tBoxes() + QStringList{"~C"}, kT98tChecks},
+        {"T98TI", 7.3, 6.4, numbered("~INS", 1, 25), {}},
+        {"T98TIPS", 7.3, 3.375, numbered("~INS", 1, 25), {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -259,6 +259,7 @@ const FitCase kFitCases[] = {
     {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+    {"T98E", ft1098E, {"1098EB.OVR", "1098EC.OVR"}, "1098EBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

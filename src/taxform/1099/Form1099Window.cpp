@@ -9,8 +9,10 @@
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
 #include "core/UserError.h"
+#include "platform/emf/EmfFonts.h"
 #include "shell/MainWindow.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
@@ -61,7 +63,28 @@ bool T1099Window::FormToken(const QString& token, QString& value)
         return false;
     return CommonFormToken(token, value) ||
            MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||
-           ownToken(token, value);
+           ownToken(token, value) || memoToken(token, value);
+}
+
+bool T1099Window::memoToken(const QString& token, QString& value)
+{
+    const std::optional<TWrappedClientText>& memo = Descriptor().traits.wrappedClientText;
+    if (!memo)
+        return false;
+    const Field* field = ClientRow().findField(memo->clientField);
+    const QString text = field ? field->asString() : QString();
+    if (!m_memoWrapped || text != m_memoText) {
+        // Wrapped as the memo control of the client's editor shows it, in the form's font.
+        QFont font(substituteFontFamily(memo->fontFace));
+        font.setPixelSize(memo->pixelSize);
+        const QFontMetricsF metrics(font);
+        m_memoLines = WrapWords(text, memo->widthPixels, [&metrics](const QString& line) {
+            return metrics.horizontalAdvance(line);
+        });
+        m_memoText = text;
+        m_memoWrapped = true;
+    }
+    return WrappedLineToken(*memo, m_memoLines, token, value);
 }
 
 bool T1099Window::ownToken(const QString& token, QString& value)

@@ -725,6 +725,46 @@ SCENARIOS["window-1099h"] = [
 ]
 
 
+# --- the 1098-E, 1098-T and W-2G payee records ---
+
+OWN_B_FIELDS["2"] = {  # 1098-E
+    547: {1: "origination fees and capitalized interest indicator"},
+    663: {60: "special data entries"},
+}
+T98E_TYPE = [(26, "2 "), (28, "1             ")]
+
+# Form1098EReportingTest: a domestic borrower with an account, an apartment and the box 2 mark,
+# then a foreign borrower.
+FILE_TYPE["reporting-1098e"] = "2"
+SCENARIOS["reporting-1098e"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=T98E_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("LOAN-77", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 123456}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE 4B", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"1": 99}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+    ]),
+    payer_end(5, 2, {"1": 123555}),
+    end_of_transmission(1, 2, 6),
+]
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

@@ -9,12 +9,13 @@
 
 namespace {
 
-// The payee records of 1098-E: the interest under amount code 1, the origination-fee mark at
-// 547, the apartment after the street and nothing from 723 on.
+// The payee records of the 1098 forms of a student: 1098-E's interest under amount code 1 and
+// its origination-fee mark at 547; 1098-T's six amounts under codes 1 to 5 and 7 and its four
+// marks at 547 to 550. The apartment follows the street; nothing is written from 723 on.
 class T98EReportingTest : public EfileTest
 {
 protected:
-    T98EReportingTest()
+    explicit T98EReportingTest(int formType = ft1098E) : formType(formType)
     {
         dm->Client.edit();
         Table& c = dm->Client;
@@ -31,7 +32,7 @@ protected:
         QDir().mkpath(folder);
         options.folder = folder;
         options.reportingYear = "2010";
-        const QString code = FormTypeTableCode(ft1098E);
+        const QString code = FormTypeTableCode(formType);
         EXPECT_TRUE(dm->EnsureFormTable(code, "ACME"));
         returns = std::make_unique<Table>(dm->CurrentYear(), code + "ACME");
         returns->setIndexName("IX_DEFAULT");
@@ -39,6 +40,7 @@ protected:
     }
     ~T98EReportingTest() override { returns.reset(); }
 
+    int formType;
     std::unique_ptr<Table> returns;
     QString folder = env.path("irs");
     TMagFileOptions options;
@@ -60,6 +62,33 @@ TEST_F(T98EReportingTest, PayeeRecordsByteForByte)
     });
     WriteMagFile(*dm, *returns, *MagLayoutOfFormType(ft1098E), options);
     EXPECT_TRUE(SameAsGolden("reporting-1098e", folder + "/IRSTAX", {ConfiguredVendorBlock}));
+}
+
+class T98TReportingTest : public T98EReportingTest
+{
+protected:
+    T98TReportingTest() : T98EReportingTest(ft1098T) {}
+};
+
+TEST_F(T98TReportingTest, PayeeRecordsByteForByte)
+{
+    AppendReturn(*returns, "ACME", "John Smith", "smit", [](Table& t) {
+        set(t, "Account", "stu-9");
+        t.fieldByName("Box1").setAsMoney(Money::fromCents(500000));
+        t.fieldByName("Box4").setAsMoney(Money::fromCents(10001));
+        t.fieldByName("Box5").setAsMoney(Money::fromCents(20002));
+        t.fieldByName("Box6").setAsMoney(Money::fromCents(30003));
+        t.fieldByName("Box10").setAsMoney(Money::fromCents(40004));
+        set(t, "Halftime", true);
+        set(t, "Box3", true);
+    });
+    AppendReturn(*returns, "ACME", "Anne Dupont", "dupo", [](Table& t) {
+        t.fieldByName("Box2").setAsMoney(Money::fromCents(123456));
+        set(t, "Graduate", true);
+        set(t, "Box7", true);
+    });
+    WriteMagFile(*dm, *returns, *MagLayoutOfFormType(ft1098T), options);
+    EXPECT_TRUE(SameAsGolden("reporting-1098t", folder + "/IRSTAX", {ConfiguredVendorBlock}));
 }
 
 } // namespace

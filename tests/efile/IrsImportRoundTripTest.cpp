@@ -203,7 +203,8 @@ for (int i = 0; i < 2; ++i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ft1098E),
+                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ft1098E,
+                                           ft1098T),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

@@ -765,6 +765,51 @@ SCENARIOS["reporting-1098e"] = [
     end_of_transmission(1, 2, 6),
 ]
 
+OWN_B_FIELDS["8"] = {  # 1098-T
+    547: {1: "half-time student indicator"},
+    548: {1: "graduate student indicator"},
+    549: {1: "academic period indicator"},
+    550: {1: "reporting method change indicator"},
+    663: {60: "special data entries"},
+}
+T98T_TYPE = [(26, "8 "), (28, "123457        ")]
+
+# Form1098EReportingTest, T98TReportingTest: a half-time student at an institution that changed
+# its reporting method (payments, adjustments, scholarships, refunds), then a graduate student
+# billed for a period of next year.
+FILE_TYPE["reporting-1098t"] = "8"
+SCENARIOS["reporting-1098t"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=T98T_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("STU-9", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 500000, "3": 10001, "4": 20002, "5": 30003, "7": 40004}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (550, "1"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 123456}),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000004"),
+        (548, "1"), (549, "1"),
+    ]),
+    payer_end(5, 2, {"1": 500000, "2": 123456, "3": 10001, "4": 20002, "5": 30003,
+                     "7": 40004}),
+    end_of_transmission(1, 2, 6),
+]
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

@@ -47,6 +47,8 @@ struct TBoxControl
                               // capitalised, as the CapitalizeFirst preference says
     int maxLength = 0;        // 0: the field's size
     QStringList items;        // Combo: the fixed items
+    QStringList itemCodes;    // Combo: what each item stores, when not its text (the W-2G's
+                              // wager list shows "Horses" and stores "1")
     QString lookupTable;      // Combo: a global table whose Id column gives the items
     bool autoAdvance = false; // the edit moves on when full (with the AutoMaticReturn preference)
     bool readOnly = false;    // shows the field (a calculated one) without taking the focus

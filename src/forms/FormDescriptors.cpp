@@ -940,6 +940,11 @@ void deriveFiles(TFormDescriptor& d)
         if (f->kind == TFormField::Kind::State && !f->stateNumber.isEmpty())
             files.printAndMail.append(f->stateNumber);
     }
+    // The narrow recipient block has no second street line and no delivery point.
+    if (d.recipientShape == TRecipientShape::Narrow)
+        for (QStringList* list : {&files.exportChosen, &files.printAndMail})
+            for (const char* absent : {"Street2", "DeliveryPoint"})
+                list->removeAll(QLatin1String(absent));
 }
 
 std::vector<TFormDescriptor> buildDescriptors()

@@ -77,6 +77,8 @@ struct TTraitPrintOptions
     bool suppressDashes = false;
     // The image now playing carries its sheet's flag (the full width of a mailer's address).
     bool imageFlag = false;
+    // The client's row, positioned on the client; nullptr without one.
+    Table* client = nullptr;
 };
 
 // A text placed on the preprinted copy: a column in tenths and a line in sixths of an inch.
@@ -125,7 +127,11 @@ struct TFormTraits
 
     // A memo of the client's row that the plain-paper copies print as numbered lines, wrapped
     // when they print (1098-T: the student instructions).
-    std::optional<TWrappedClientText> wrappedClientText;
+    std::optional<TWrappedClientText>
+        wrappedClientText; // The type's own tokens come before the ones every return shares, whose
+                           // names it gives
+    // other values (W-2G: "~F.6" is the filer's TIN, "~R.1" the winner's name as stored).
+    bool ownTokensFirst = false;
 };
 
 // Writes a whole number typed for a count field: empty is 0; a text that is no whole number or

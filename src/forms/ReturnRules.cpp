@@ -118,6 +118,11 @@ RuleResult TReturnRules::checkRequiredFirst(Table& row) const
                                                             : field.asString().trimmed().isEmpty();
         if (empty)
             return TRefusal{f.requiredFirst, f.field};
+        // A required code is checked whole where it is required: a code outside its grammar is
+        // refused before the fields after it.
+        if (f.grammar)
+            if (std::optional<QString> refusal = KindRefusal(f, KindValueText(field)))
+                return TRefusal{*refusal, f.field};
     }
     return std::nullopt;
 }

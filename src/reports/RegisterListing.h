@@ -40,6 +40,9 @@ struct TRegisterRow
     double deliveryPointAt = 6.16;
     bool monthsColumn = false; // the 1099-H: the account column shows the months
     const char* accountCaption = "Account Number";
+    const char* accountField = "Account";
+    // A date printed below the account as "mm/dd/yyyy" (W-2G: the date won); none when null.
+    const char* dateBelowAccount = nullptr;
 };
 
 // The register of the return types whose tables have the common return fields: it reads every

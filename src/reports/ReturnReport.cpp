@@ -391,7 +391,9 @@ QString TReturnReport::SortSubtitle() const
     QString subtitle = QStringLiteral("Sorting Preference");
     for (const TSortSubtitle& entry : sortSubtitles)
         if (index == QLatin1String(entry.index))
-            subtitle = entry.textId ? LoadStr(entry.textId) : QStringLiteral("Sorting Preference");
+            subtitle = entry.text     ? QString::fromLatin1(entry.text)
+                       : entry.textId ? LoadStr(entry.textId)
+                                      : QStringLiteral("Sorting Preference");
     return subtitle;
 }
 

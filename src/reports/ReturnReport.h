@@ -43,6 +43,7 @@ struct TSortSubtitle
 {
     const char* index;
     int textId;
+    const char* text = nullptr; // a subtitle of no string-table text ("Sorted by Date Won")
 };
 
 // A running total of a report that is not one field's amount (the box 12 total of one code):
@@ -158,6 +159,12 @@ public:
 
     // The subtitle for the index the table is ordered by now.
     QString SortSubtitle() const;
+    // What the window narrowed the report to, as its page header names it (a range of dates,
+    // empty for all returns), and the summary's line for a report of one recipient.
+    void SetRangeText(const QString& text) { m_rangeText = text; }
+    QString rangeText() const { return m_rangeText; }
+    void SetSpecificWinner(const QString& text) { m_specificWinner = text; }
+    QString specificWinner() const { return m_specificWinner; }
     std::vector<TSortSubtitle> sortSubtitles;
 
 protected:
@@ -179,4 +186,6 @@ private:
     QStringList m_summed;
     QString m_hashField = QStringLiteral("TIN");
     bool m_suppressDashes = false;
+    QString m_rangeText;
+    QString m_specificWinner;
 };

@@ -96,7 +96,8 @@ protected:
             set(t, "Zip", "");
         }
         set(t, "Name2", "Société Générale");
-        set(t, "Street2", "");
+        if (t.findField("Street2"))
+            set(t, "Street2", "");
     }
     static QString textFor(const QString& field, int width)
     {
@@ -117,6 +118,8 @@ protected:
             return "7A";
         if (field == "RothDate")
             return "2008";
+        if (field == "Box3Type")
+            return "4";
         ADD_FAILURE() << "no code for " << field.toStdString();
         return {};
     }
@@ -126,6 +129,8 @@ protected:
     {
         QStringList fields{"TINType", "TIN",   "Name1", "Name2",  "Street",  "Street2",
                            "City",    "State", "Zip",   "ZipExt", "Foreign", "Street3"};
+        if (form.recipientShape == TRecipientShape::Narrow)
+            fields.removeAll("Street2");
         if (form.hasAccount)
             fields << "Account";
         if (form.cfsp)
@@ -204,7 +209,7 @@ for (int i = 0; i < 2; ++i) {
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ft1098E,
-                                           ft1098T),
+                                           ft1098T, ftW2G),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

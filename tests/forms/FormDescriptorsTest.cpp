@@ -251,9 +251,13 @@ TEST(FormDescriptors, CommonBoxesKeepTheirControlsHintAndHelpOnEveryForm)
         const TFormBox* tin = box("pnRecipientId");
         ASSERT_NE(nullptr, tin);
         EXPECT_EQ(QString("{*9#}"), tin->controls.front().mask);
+        // Only a form whose table keeps no account number (W-2G) goes without the account box.
         const TFormBox* account = box("pnAccountNumber");
-        ASSERT_NE(nullptr, account);
-        EXPECT_EQ(194, account->help);
+        if (ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("1")).field("Account"))
+            ASSERT_NE(nullptr, account);
+        if (account) {
+            EXPECT_EQ(194, account->help);
+        }
         const TFormBox* omb = box("pnOMBInformation");
         ASSERT_NE(nullptr, omb);
         EXPECT_TRUE(omb->caption.startsWith("OMB No. 1545-")) << omb->caption.toStdString();

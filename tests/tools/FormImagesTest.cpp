@@ -123,6 +123,13 @@ QStringList t98tBoxes()
 }
 const QStringList kT98tChecks{"~C", "~3", "~7", "~8", "~9"};
 
+// What every W-2G copy carries: the payer's lines with its TIN and telephone, the winner's lines
+// as the return holds them, boxes 1 to 14 and the corrected mark.
+QStringList w2gBoxes()
+{
+    return numbered("~F.", 1, 7) + numbered("~R.", 1, 4) + numbered("~", 1, 14) + QStringList{"~C"};
+}
+
 // One state and local line of boxes 15 to 20 of a W-2.
 QStringList w2StateSlot(int slot)
 {
@@ -261,6 +268,23 @@ std::vector<ImageCase> imageCases()
         {"T98TC", 7.3, 3.2, t98tBoxes() + QStringList{"~C"}, kT98tChecks},
         {"T98TI", 7.3, 6.4, numbered("~INS", 1, 25), {}},
         {"T98TIPS", 7.3, 3.375, numbered("~INS", 1, 25), {}},
+        {"W2GA", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GB", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GC", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GD", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2G1", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2G2", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GI", 7.3, 3.2, {}, {}},
+        {"W2G4UPB", 2.5, 5, w2gBoxes(), {"~C"}},
+        {"W2G4UPC", 2.5, 5, w2gBoxes(), {"~C"}},
+        {"W2G4UP2", 2.5, 5, w2gBoxes(), {"~C"}},
+        {"W2G4UPI", 5, 5, {}, {}},
+        {"W2GPSEAL",
+         7.3,
+         2.5,
+         numbered("~F.", 1, 5) + numbered("~IND.", 1, 5) + numbered("~R.", 1, 6) +
+             QStringList{"~ADFT"},
+         {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

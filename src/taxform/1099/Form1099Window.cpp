@@ -61,6 +61,8 @@ bool T1099Window::FormToken(const QString& token, QString& value)
 {
     if (token == QLatin1String("~OA") && !Descriptor().hasAccount)
         return false;
+    if (Descriptor().traits.ownTokensFirst && ownToken(token, value))
+        return true;
     return CommonFormToken(token, value) ||
            MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||
            ownToken(token, value) || memoToken(token, value);
@@ -96,6 +98,7 @@ bool T1099Window::ownToken(const QString& token, QString& value)
     return own(txForm(), token,
                {.truncateTin = dialog && dialog->TruncateTIN(),
                 .suppressDashes = ctx().prefs.SuppressDashes,
-                .imageFlag = ImageFlag()},
+                .imageFlag = ImageFlag(),
+                .client = &ClientRow()},
                value);
 }

@@ -4,6 +4,7 @@
 #include "db/Table.h"
 #include "forms/CodeGrammar.h"
 #include "forms/FormDescriptor.h"
+#include "forms/RuleContext.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -32,13 +33,19 @@ std::optional<QString> KindRefusal(const TFormField& field, const QString& value
     return std::nullopt;
 }
 
-RuleResult CheckFieldKinds(const TFormDescriptor& descriptor, Table& row)
+RuleResult CheckFieldKinds(const TFormDescriptor& descriptor, Table& row,
+                           const TRuleContext& context)
 {
-    for (const TFormField& f : descriptor.fields)
-        if (f.grammar || f.range)
-            if (std::optional<QString> refusal =
-                    KindRefusal(f, KindValueText(row.fieldByName(f.field))))
-                return TRefusal{*refusal, f.field};
+    for (const TFormField& f : descriptor.fields) {
+        if (!f.grammar && !f.range)
+            continue;
+        if (f.codeUncheckedForCorrections && context.correctsReturns)
+            continue;
+        if (std::optional<QString> refusal =
+                KindRefusal(f, KindValueText(row.fieldByName(f.field))))
+            return TRefusal{f.codeSaveRefusal.isEmpty() ? *refusal : f.codeSaveRefusal.arg(f.field),
+                            f.field};
+    }
     return std::nullopt;
 }
 

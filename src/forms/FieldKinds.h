@@ -2,6 +2,7 @@
 
 #include "core/Refusal.h"
 #include "db/TableDef.h"
+#include "forms/RuleContext.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,10 @@ template <typename AnyField> QString KindValueText(const AnyField& value)
 // range, a code outside its grammar. None when it keeps to it, and for a field of no such kind.
 std::optional<QString> KindRefusal(const TFormField& field, const QString& value);
 // The first of a return's fields whose value does not keep to its kind, as a save refuses it
-// (the field takes the focus); none when all keep to theirs.
-RuleResult CheckFieldKinds(const TFormDescriptor& descriptor, Table& row);
+// (the field takes the focus); none when all keep to theirs. A code that its row leaves
+// unchecked for a correcting client is not checked when the context's client corrects.
+RuleResult CheckFieldKinds(const TFormDescriptor& descriptor, Table& row,
+                           const TRuleContext& context = {});
 // Every field of a return whose value does not keep to its kind, one finding each.
 QStringList FieldKindFindings(const TFormDescriptor& descriptor, Table& row);
 

@@ -70,6 +70,7 @@ struct TFormBox
     int help = 0;       // the help topic of the box; 0 for none
     QStringList labels; // further caption lines drawn as labels inside the box
     std::vector<TBoxControl> controls;
+    bool patternFilled = false; // a box the form leaves unused: filled with a pattern
 };
 
 // A field of the form's own on the plain-paper image: what a "~" token prints.
@@ -257,6 +258,7 @@ struct TRawPrintLayout
     QString laserPicture = QStringLiteral("000000000.00;(0000000.00)");
     std::vector<TRawItem> laser;
     bool laser1096Federal = true;
+    bool laser1096Total = true; // Form 1096 box 5 is printed
     float laser1096FinalRow = 21;
     float laser1096TypeRow = 24, laser1096TypeColumn = 0;
 
@@ -264,6 +266,7 @@ struct TRawPrintLayout
     QString dotPicture = QStringLiteral("00000000.00;(000000.00)");
     std::vector<TRawItem> dot;
     bool dot1096Federal = true;
+    bool dot1096Total = true;
     int dot1096TypeLine = 17, dot1096TypeColumn = 0;
     QString dot1096TypeMark = QStringLiteral("X");
 
@@ -271,6 +274,8 @@ struct TRawPrintLayout
     QStringList alignmentNames = {QStringLiteral("Name1"), QStringLiteral("Name2"),
                                   QStringLiteral("Street")};
     QStringList alignmentFlags;
+    // Dates of the alignment sample, set to the day it prints.
+    QStringList alignmentDates;
     // The lines of a second address block of the return (InsuredLine items); none by default.
     QStringList (*secondBlock)(Table& row) = nullptr;
 
@@ -510,6 +515,15 @@ struct TFormField
     bool irsNotNumberZero = false;
     TFormField& zeroWhenIrsNotNumber();
 
+    // --- a code that the save holds to its grammar in the form's own words ---
+    // The save refuses a code outside its grammar with this text (its "%1" the field's name)
+    // rather than the grammar's words; empty: the grammar's.
+    QString codeSaveRefusal;
+    // A correcting client's save and typing leave the code as it is; the imports, Verify and
+    // the IRS file still hold it to its grammar.
+    bool codeUncheckedForCorrections = false;
+    TFormField& savedCodeRefusedAs(const char* text, bool uncheckedForCorrections = false);
+
     // --- what a new return repeats ---
     // A new return starts with the field's value of the last return saved in the window (a
     // text only when it is not blank).
@@ -615,6 +629,7 @@ struct TScreenLayout
     bool shortPayerBox = false;
     // The width in characters of the name column of File > Locate.
     int locateNameWidth = 25;
+    int locateAccountWidth = 15; // and of its account column
     // The table reads its rows again after Locate puts the order back.
     bool refreshAfterLocate = false;
     // The check boxes along the top edge (VOID, CORR, Efile, 1096, Printed); a form without them

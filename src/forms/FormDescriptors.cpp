@@ -254,6 +254,13 @@ TFormField& TFormField::zeroWhenIrsNotNumber()
     return *this;
 }
 
+TFormField& TFormField::savedCodeRefusedAs(const char* text, bool uncheckedForCorrections)
+{
+    codeSaveRefusal = QString::fromLatin1(text);
+    codeUncheckedForCorrections = uncheckedForCorrections;
+    return *this;
+}
+
 TFormField& TFormField::carriedFromLastSaved()
 {
     carried = true;

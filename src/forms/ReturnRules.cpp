@@ -191,7 +191,7 @@ RuleResult TReturnRules::check(Table& row, const TRuleContext& context) const
     for (const TOrderedLimit& limit : m_descriptor.limits)
         if (RuleResult refusal = CheckLimit(row, limit, context))
             return refusal;
-    if (RuleResult refusal = CheckFieldKinds(m_descriptor, row))
+    if (RuleResult refusal = CheckFieldKinds(m_descriptor, row, context))
         return refusal;
     return m_descriptor.ownRule(row, context);
 }

@@ -29,8 +29,9 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
                  i == 0 ? QStringLiteral("DetailBand1") : QStringLiteral("ChildBand%1").arg(i),
                  layout.lines[i]));
     if (layout.separator > 0) {
-        TReportBand rule{TReportBand::Kind::Child,
-                         QStringLiteral("ChildBand%1").arg(layout.lines.size()), layout.separator};
+        TReportBand rule =
+            Band(TReportBand::Kind::Child, QStringLiteral("ChildBand%1").arg(layout.lines.size()),
+                 TReportLine{layout.separator, layout.separatorCells});
         rule.fill = QColor(192, 192, 192);
         chain.push_back(rule);
     }

@@ -20,6 +20,8 @@ struct TControlReportLayout
     TReportLine columnHeader;
     std::vector<TReportLine> lines; // the record block, the first line the detail band
     double separator = 0.09;        // the grey rule under each record block; 0 for none
+    // What the grey rule carries (the account line of 5498-ESA and 5498-SA); none by default.
+    std::vector<TReportCell> separatorCells;
     std::optional<TAddressFields> secondAddress; // lines 6-10 (the insured of a 1099-LTC)
     QStringList summedFields;       // the running totals, in order; empty: the descriptor's sums
     std::vector<TNamedSum> ownSums; // totals that are not one field's

@@ -44,14 +44,20 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
         m_window.DataSource().setSetText(range.field, [range](Field& field, const QString& text) {
             SetTypedCount(field, text, range.low, range.high);
         });
-    // A code box takes what its grammar takes (its edit's picture limits the typing).
+    // A code box takes what its grammar takes (its edit's picture limits the typing); a code
+    // that a correcting client may enter as it stands is kept so for one.
     for (const TFormField& f : m_window.Descriptor().fields)
         if (f.grammar && !f.screen.name.isEmpty())
-            m_window.DataSource().setSetText(
-                f.field, [grammar = f.grammar, box = f.box](Field& field, const QString& text) {
-                    SetTypedCode(field, text, *grammar,
-                                 box.isEmpty() ? field.name() : QStringLiteral("box ") + box);
-                });
+            m_window.DataSource().setSetText(f.field, [this, grammar = f.grammar, box = f.box,
+                                                       unchecked = f.codeUncheckedForCorrections](
+                                                          Field& field, const QString& text) {
+                if (unchecked && m_window.ClientCorrected()) {
+                    field.setAsString(grammar->normalised(text));
+                    return;
+                }
+                SetTypedCode(field, text, *grammar,
+                             box.isEmpty() ? field.name() : QStringLiteral("box ") + box);
+            });
     arrangeCheckGroups();
     keepOneMark();
     buildClientFields();

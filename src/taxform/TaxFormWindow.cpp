@@ -735,6 +735,8 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
         panel->setObjectName(spec->name);
         panel->setCaption(spec->caption);
         panel->setGeometry(spec->bounds);
+        if (spec->patternFilled)
+            panel->SetFillMethod(TFillMethod::fmPattern);
         if (!spec->hint.isEmpty())
             SetHint(panel, spec->hint);
         if (spec->help)

@@ -109,6 +109,10 @@ protected:
             return "436041234";
         if (field == "Box3")
             return "2009";
+        // A description that the file joins to its second line reads back split where its
+        // first line ends when that line is full.
+        if (field == "Description1")
+            return TakeLeft(QStringLiteral("Des Zoë, the whole first line"), width);
         return TakeLeft(QStringLiteral("%1 %2").arg(field.left(3), "Zoë"), width);
     }
     // A code of the field's grammar, in the order the file carries it.
@@ -118,6 +122,12 @@ protected:
             return "7A";
         if (field == "RothDate")
             return "2008";
+        if (field == "Box13b")
+            return "2005";
+        if (field == "Box13c")
+            return "PO";
+        if (field == "Box14b")
+            return "QR";
         if (field == "Box3Type")
             return "4";
         ADD_FAILURE() << "no code for " << field.toStdString();
@@ -208,8 +218,9 @@ for (int i = 0; i < 2; ++i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ft1098E,
-                                           ft1098T, ftW2G),
+                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
+                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC,
+                                           ft1098E, ft1098T, ftW2G),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

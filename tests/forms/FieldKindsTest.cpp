@@ -90,7 +90,7 @@ TEST(FieldKinds, DerivedFromTheRows)
 TEST_F(KindsTest, ACountAndADecimalAreSummedInTheTally)
 {
     Table& broker = tableOf(ftB);
-    add(broker, ftB, {{"Shares", 40}, {"Stocks", QVariant::fromValue(Money::fromDollars(10))}});
+    add(broker, ftB, {{"Shares", 40}, {"Profit", QVariant::fromValue(Money::fromDollars(10))}});
     add(broker, ftB, {{"Shares", 60}, {"Summary", false}});
     add(broker, ftB, {{"Shares", 1000}, {"Void", true}});
     Table& options = tableOf(ft3921);
@@ -141,7 +141,9 @@ TEST_F(KindsTest, PrintedWithThePartsPicture)
 }
 
 // A save refuses a count outside its range and a code outside its grammar, naming the field,
-// for a correcting client too, after the required fields and before the type's own rule.
+// for a correcting client too, after the required fields and before the type's own rule; a
+// code whose form leaves a correcting client's entry unchecked (5498 boxes 13c and 14b) is
+// refused in the form's own words and saved for such a client.
 TEST_F(KindsTest, SaveRulesRefuseWhatTheKindsRefuse)
 {
     struct Case
@@ -151,6 +153,7 @@ TEST_F(KindsTest, SaveRulesRefuseWhatTheKindsRefuse)
         const char* field;
         QVariant value;
         const char* message; // nullptr: saved
+        bool correctingSaves = false;
     };
     const Case cases[] = {
         {"distribution code", ftR, "DistCode", "7B",
@@ -162,7 +165,8 @@ TEST_F(KindsTest, SaveRulesRefuseWhatTheKindsRefuse)
          "Percentage \"101\" is not acceptable for box 8 (acceptable: whole numbers from 0 to "
          "100)"},
         {"5498 code of one character", ft5498, "Box13c", "P",
-         "Code \"P\" is not acceptable for box 13c (acceptable: two characters)"},
+         "Box13c contains an invalid code.\r\nClick OK, then depress F1 for more information",
+         true},
         {"5498 year", ft5498, "Box13b", "2010",
          "Year \"2010\" is not acceptable for box 13b (acceptable: a year from 1990 to 2009)"},
         {"wager type", ftW2G, "Box3Type", "0",
@@ -183,7 +187,7 @@ TEST_F(KindsTest, SaveRulesRefuseWhatTheKindsRefuse)
         for (const bool correcting : {false, true}) {
             t.fieldByName("CorrectedG").setAsBool(correcting);
             const RuleResult result = rules.check(t, correcting);
-            if (!c.message) {
+            if (!c.message || (correcting && c.correctingSaves)) {
                 EXPECT_EQ(std::nullopt, result);
                 continue;
             }

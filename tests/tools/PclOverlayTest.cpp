@@ -259,6 +259,11 @@ const FitCase kFitCases[] = {
     {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+    {"DIV", ftDIV, {"DIVB.OVR", "DIVC.OVR"}, "DIVBI.OVR"},
+    {"OID", ftOID, {"OIDB.OVR", "OIDC.OVR"}, "OIDBI.OVR"},
+    {"B", ftB, {"BB.OVR", "BC.OVR"}, "BBI.OVR"},
+    {"A", ftA, {"AB.OVR", "AC.OVR"}, "ABI.OVR"},
+    {"C", ftC, {"CB.OVR", "CC.OVR"}, "CBI.OVR"},
     {"T98E", ft1098E, {"1098EB.OVR", "1098EC.OVR"}, "1098EBI.OVR"},
 };
 

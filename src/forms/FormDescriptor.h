@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -46,6 +47,8 @@ struct TBoxControl
                               // capitalised, as the CapitalizeFirst preference says
     int maxLength = 0;        // 0: the field's size
     QStringList items;        // Combo: the fixed items
+    QStringList itemCodes;    // Combo: what each item stores, when not its text (the W-2G's
+                              // wager list shows "Horses" and stores "1")
     QString lookupTable;      // Combo: a global table whose Id column gives the items
     bool autoAdvance = false; // the edit moves on when full (with the AutoMaticReturn preference)
     bool readOnly = false;    // shows the field (a calculated one) without taking the focus
@@ -529,6 +532,12 @@ struct TFormField
     // rounded to two decimals. Empty: the field's own values.
     QString summedFrom;
     TFormField& summedAs(const char* calcField);
+
+    // --- what a new return repeats ---
+    // A new return starts with the field's value of the last return saved in the window (a
+    // text only when it is not blank).
+    bool carried = false;
+    TFormField& carriedFromLastSaved();
 };
 
 TFormField AmountField(const char* field);
@@ -702,6 +711,10 @@ struct TTextImport
     bool amountsSet = false; // the amount columns replace the fields' amounts; else added
     // Written into a new return before its columns.
     std::vector<TFieldValue> fixedValues;
+    // The type's own check of a line in the first pass, a function of its rules file over the
+    // line's columns by field (empty for a field without one): the refusal's text, empty when
+    // the line passes.
+    QString (*lineRefusal)(const std::function<QString(const QString& field)>& column) = nullptr;
 };
 
 // The end message of a text import that left out lines whose key was on file: its caption and
@@ -907,6 +920,9 @@ struct TFormFacts
     bool (*repeatsStreet)(const TRuleContext& context) = nullptr;
     // The type's commands over all its returns at once, each in one transaction.
     std::vector<TBatchCommand> batchCommands;
+    // A new return takes the TIN type of the last return saved; otherwise it always starts as
+    // an SSN.
+    bool repeatsTinType = true;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -950,6 +966,7 @@ struct TFormDescriptor
     TRecipientShape recipientShape = TRecipientShape::Standard;
     bool (*repeatsStreet)(const TRuleContext& context) = nullptr;
     std::vector<TBatchCommand> batchCommands;
+    bool repeatsTinType = true;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 

@@ -268,6 +268,12 @@ TFormField& TFormField::savedCodeRefusedAs(const char* text, bool uncheckedForCo
     return *this;
 }
 
+TFormField& TFormField::carriedFromLastSaved()
+{
+    carried = true;
+    return *this;
+}
+
 bool TFormField::checksNegatives() const
 {
     return negativesChecked.value_or(kind == Kind::Amount);
@@ -949,6 +955,11 @@ void deriveFiles(TFormDescriptor& d)
         if (f->kind == TFormField::Kind::State && !f->stateNumber.isEmpty())
             files.printAndMail.append(f->stateNumber);
     }
+    // The narrow recipient block has no second street line and no delivery point.
+    if (d.recipientShape == TRecipientShape::Narrow)
+        for (QStringList* list : {&files.exportChosen, &files.printAndMail})
+            for (const char* absent : {"Street2", "DeliveryPoint"})
+                list->removeAll(QLatin1String(absent));
 }
 
 std::vector<TFormDescriptor> buildDescriptors()
@@ -1017,6 +1028,7 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     d.recipientShape = f.recipientShape;
     d.repeatsStreet = f.repeatsStreet;
     d.batchCommands = std::move(f.batchCommands);
+    d.repeatsTinType = f.repeatsTinType;
     deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
     deriveKinds(d);
     deriveVerifySteps(d);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "forms/WrappedText.h"
 
 #include <QDate>
 #include <QString>
@@ -96,6 +97,8 @@ struct TTraitPrintOptions
     bool suppressDashes = false;
     // The image now playing carries its sheet's flag (the full width of a mailer's address).
     bool imageFlag = false;
+    // The client's row, positioned on the client; nullptr without one.
+    Table* client = nullptr;
 };
 
 // A text placed on the preprinted copy: a column in tenths and a line in sixths of an inch.
@@ -155,6 +158,12 @@ struct TFormTraits
     // IRS file (1098: T98SuppressApartment); the apartment box then shows it greyed with a
     // hint. Empty: the apartment always prints.
     QString apartmentSuppressedBy;
+    // A memo of the client's row that the plain-paper copies print as numbered lines, wrapped
+    // when they print (1098-T: the student instructions).
+    std::optional<TWrappedClientText> wrappedClientText;
+    // The type's own tokens come before the ones every return shares, whose names it gives
+    // other values (W-2G: "~F.6" is the filer's TIN, "~R.1" the winner's name as stored).
+    bool ownTokensFirst = false;
 };
 
 // Whether the client's row leaves the apartment off the type's printouts.

@@ -60,9 +60,18 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
     }
     for (const char* name : {"CorrectedG", "CorrectedC"})
         row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
-    const QString lastType = last.tinType.trimmed();
+    const QString lastType = m_descriptor.repeatsTinType ? last.tinType.trimmed() : QString();
     setText(row, "TINType", lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
     startDates(row, last);
+    for (const TFormField& f : m_descriptor.fields) {
+        const auto saved = last.savedValues.constFind(f.field);
+        if (!f.carried || saved == last.savedValues.constEnd())
+            continue;
+        if (f.kind == TFormField::Kind::Check)
+            row.fieldByName(f.field).setAsBool(!saved->isEmpty());
+        else if (!saved->trimmed().isEmpty())
+            row.fieldByName(f.field).setAsString(saved->trimmed());
+    }
     if (m_descriptor.ownDefaults)
         m_descriptor.ownDefaults(row, context);
 }
@@ -91,6 +100,13 @@ TLastAddress TReturnRules::lastDatesAfter(Table& row, TLastAddress last) const
             const Field& field = row.fieldByName(f.field);
             last.savedDates[f.field] = IsNoDate(field) ? QDate() : field.asDate();
         }
+    for (const TFormField& f : m_descriptor.fields)
+        if (f.carried) {
+            const Field& field = row.fieldByName(f.field);
+            last.savedValues[f.field] = f.kind == TFormField::Kind::Check
+                                            ? (field.asBool() ? QStringLiteral("1") : QString())
+                                            : field.asString();
+        }
     return last;
 }
 
@@ -104,6 +120,11 @@ RuleResult TReturnRules::checkRequiredFirst(Table& row) const
                                                             : field.asString().trimmed().isEmpty();
         if (empty)
             return TRefusal{f.requiredFirst, f.field};
+        // A required code is checked whole where it is required: a code outside its grammar is
+        // refused before the fields after it.
+        if (f.grammar)
+            if (std::optional<QString> refusal = KindRefusal(f, KindValueText(field)))
+                return TRefusal{*refusal, f.field};
     }
     return std::nullopt;
 }

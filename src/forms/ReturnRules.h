@@ -21,6 +21,9 @@ struct TLastAddress
     // The dates of the last return saved (an invalid date where it had none), of the fields
     // whose new returns start with the last saved date.
     QMap<QString, QDate> savedDates;
+    // The values of the fields a new return repeats from the last one saved ("1" or empty for a
+    // flag).
+    QMap<QString, QString> savedValues;
 };
 
 // The record rules of a return of any type, over its table row: what a new return starts with
@@ -71,7 +74,8 @@ public:
     // The dates a new return starts with: the first or last day of the tax year, or the date of
     // the last return saved in the window (January 1 of the tax year while it knows none).
     void startDates(Table& row, const TLastAddress& last) const;
-    // The dates that the next new return repeats after this one was saved.
+    // The dates and the carried fields that the next new return repeats after this one was
+    // saved.
     TLastAddress lastDatesAfter(Table& row, TLastAddress last) const;
     // The fields a save requires before the TIN checks, for a correcting client too: the first
     // that is empty (a date field: no date) is refused with its own text.

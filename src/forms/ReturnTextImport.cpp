@@ -261,6 +261,18 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
         }
     }
 
+    // The type's own check of the line, over its columns by field.
+    if (layout.lineRefusal) {
+        const QString refusal = layout.lineRefusal([&](const QString& field) {
+            for (int i = 0; i < int(layout.positions.size()); ++i)
+                if (layout.positions[std::size_t(i)].field == field)
+                    return fields.at(front + i);
+            return QString();
+        });
+        if (!refusal.isEmpty())
+            refuse(refusal, line);
+    }
+
     // A second mark of a group that refuses one, as the line's columns would set them.
     const auto marked = [&](const QString& field) {
         for (int i = 0; i < int(layout.positions.size()); ++i) {

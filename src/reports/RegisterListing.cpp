@@ -1,5 +1,7 @@
 #include "RegisterListing.h"
 
+#include <QDate>
+
 #include "ControlReport.h"
 #include "core/FormTypeTable.h"
 #include "db/Table.h"
@@ -73,6 +75,19 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
                         At(row.deliveryPointAt, DeliveryPoint(), 8)}};
     if (row.secondTinNotice)
         second.cells.push_back(At(row.tinAt, Flag("SecondTINNotice", "2nd Notice"), 8));
+    if (row.dateBelowAccount) {
+        const QString field = QString::fromLatin1(row.dateBelowAccount);
+        second.cells.push_back(At(
+            row.accountAt,
+            [field](TReturnReport& r) {
+                const Field* date = r.returns().findField(field);
+                const QDate day = date ? date->asDate() : QDate();
+                return day.isValid() && day > QDate(1899, 12, 30)
+                           ? day.toString(QStringLiteral("MM/dd/yyyy"))
+                           : QString();
+            },
+            8));
+    }
     Report.detail = Band(TReportBand::Kind::Detail, QStringLiteral("DetailBand1"), first);
     Report.detail.children.push_back(
         Band(TReportBand::Kind::Child, QStringLiteral("ChildBand1"), second));

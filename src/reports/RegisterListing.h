@@ -42,6 +42,8 @@ struct TRegisterRow
     // The account column's heading and field (1098-C: the vehicle's number).
     const char* accountCaption = "Account Number";
     const char* accountField = "Account";
+    // A date printed below the account as "mm/dd/yyyy" (W-2G: the date won); none when null.
+    const char* dateBelowAccount = nullptr;
 };
 
 // The register of the return types whose tables have the common return fields: it reads every

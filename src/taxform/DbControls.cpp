@@ -336,6 +336,12 @@ void TDBComboBox::setMaxLength(int length)
         edit->setMaxLength(length);
 }
 
+void TDBComboBox::setItemCodes(const QStringList& codes)
+{
+    m_binding.values = codes;
+    reload();
+}
+
 void TDBComboBox::reload()
 {
     m_dirty = false;

@@ -142,6 +142,8 @@ public:
                 QWidget* parent = nullptr);
     void setUpperCase(bool on) { m_upperCase = on; }
     void setMaxLength(int length);
+    // A list whose items store codes of their own: item i stores codes[i].
+    void setItemCodes(const QStringList& codes);
     void reload() override;
     void commit() override;
     // A look-up list's answer to a typed code that is not among its items: it returns to let

@@ -312,6 +312,9 @@ std::vector<MenuItemSpec> TReturnEntryWindow::ComposeMenus(const TMenuFacts& fac
     for (const TMenuCommand& command : own)
         if (const auto spec = find(command.item); spec != list.end())
             spec->command = command.command;
+    // The item of a type's memo of the client, which a type's facts add.
+    if (const auto memo = find("muMainFileClientMemo"); memo != list.end() && !memo->command)
+        memo->command = &TReturnEntryWindow::muMainFileClientMemoClick;
     return list;
 }
 
@@ -998,6 +1001,12 @@ void TReturnEntryWindow::muMainFileClick()
     client->setText(QStringLiteral("Edit Filer \"") + ctx().CurrentClientId + QStringLiteral("\""));
     SetHint(client, LoadStr(533));
     MenuItem(QStringLiteral("muMainFileUserInformation"))->setVisible(hasReturns);
+    // The memo of the client prints on the plain-paper copies only.
+    if (QAction* memo = MenuItem(QStringLiteral("muMainFileClientMemo"))) {
+        memo->setVisible(ctx().prefs.ConfigLGD.left(1).toUpper() == QLatin1String("G"));
+        if (const auto& wrapped = Descriptor().traits.wrappedClientText)
+            SetHint(memo, wrapped->menuHint);
+    }
     const bool canNew = browsing && idle && modifiable;
     set("muMainFileNew", canNew);
     const bool canSave = (state == TableState::Edit || state == TableState::Insert) && idle;
@@ -1174,6 +1183,17 @@ void TReturnEntryWindow::muMainToolsPrintWindowClick()
 void TReturnEntryWindow::muMainFileUserInformationClick()
 {
     TReturnToolsCommand(*this).userInformation();
+}
+
+void TReturnEntryWindow::muMainFileClientMemoClick()
+{
+    if (TqyMain* main = mainWindow())
+        main->SetShowClient1098TInstructions(true);
+    const auto forget = qScopeGuard([this] {
+        if (TqyMain* main = mainWindow())
+            main->SetShowClient1098TInstructions(false);
+    });
+    muMainFileClientClick();
 }
 
 void TReturnEntryWindow::muMainFileExportClick()

@@ -167,6 +167,9 @@ public:
     void muMainToolsAddressVerificationClick();
     void muMainToolsPrintWindowClick();
     void muMainFileUserInformationClick();
+    // File > the item of a type's memo of the client (1098-T "Student Instructions..."): the
+    // client's editor on the page that edits it.
+    void muMainFileClientMemoClick();
     // File > Locate: the search dialog over the window's own returns, on the locate index.
     void muMainFileLocateClick();
     // The columns of the search over a return table: Locate lets the user tick the flags of

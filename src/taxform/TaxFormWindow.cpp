@@ -799,6 +799,8 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                     combo->setStyleSheet(QStringLiteral("QComboBox { padding-left: 1px; }"
                                                         "QComboBox::drop-down { width: 11px; }"));
                 combo->addItems(c.items);
+                if (!c.itemCodes.isEmpty())
+                    combo->setItemCodes(c.itemCodes);
                 if (!c.lookupTable.isEmpty() && dm && Database::isValidName(c.lookupTable) &&
                     dm->CurrentYear().isOpen() && dm->CurrentYear().tableExists(c.lookupTable)) {
                     // The list shows each code with its name; the box keeps the code.

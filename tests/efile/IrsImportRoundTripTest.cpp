@@ -96,7 +96,8 @@ protected:
             set(t, "Zip", "");
         }
         set(t, "Name2", "Société Générale");
-        set(t, "Street2", "");
+        if (t.findField("Street2"))
+            set(t, "Street2", "");
     }
     static QString textFor(const QString& field, int width)
     {
@@ -127,6 +128,8 @@ protected:
             return "PO";
         if (field == "Box14b")
             return "QR";
+        if (field == "Box3Type")
+            return "4";
         ADD_FAILURE() << "no code for " << field.toStdString();
         return {};
     }
@@ -136,6 +139,8 @@ protected:
     {
         QStringList fields{"TINType", "TIN",   "Name1", "Name2",  "Street",  "Street2",
                            "City",    "State", "Zip",   "ZipExt", "Foreign", "Street3"};
+        if (form.recipientShape == TRecipientShape::Narrow)
+            fields.removeAll("Street2");
         if (form.hasAccount)
             fields << "Account";
         if (form.cfsp)
@@ -221,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          });
 
 INSTANTIATE_TEST_SUITE_P(The1098s, IrsImportRoundTrip, ::testing::Values(ft1098, ft1098C),
+                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC,
+                                           ft1098E, ft1098T, ftW2G),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return FormNameOf(info.param).remove('-').toStdString();
+    return FormNameOf(info.param).remove('-').toStdString();
                          });

@@ -208,6 +208,30 @@ QStringList rBoxes(bool fourUp)
     return tokens;
 }
 const QStringList kRChecks{"~C", "~2B.1", "~2B.2", "~7.2"};
+// What every plain-paper copy of 1098-E carries: the lender and borrower blocks, the TINs, the
+// account, the interest and the origination-fee mark.
+QStringList t98eBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2"};
+}
+
+// What every plain-paper copy of 1098-T carries: the filer and student blocks, the TINs, the
+// account, the six amounts and the four marks.
+QStringList t98tBoxes()
+{
+    return QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+                       "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA"} +
+           numbered("~", 1, 10);
+}
+const QStringList kT98tChecks{"~C", "~3", "~7", "~8", "~9"};
+
+// What every W-2G copy carries: the payer's lines with its TIN and telephone, the winner's lines
+// as the return holds them, boxes 1 to 14 and the corrected mark.
+QStringList w2gBoxes()
+{
+    return numbered("~F.", 1, 7) + numbered("~R.", 1, 4) + numbered("~", 1, 14) + QStringList{"~C"};
+}
 
 // One state and local line of boxes 15 to 20 of a W-2.
 QStringList w2StateSlot(int slot)
@@ -411,6 +435,30 @@ std::vector<ImageCase> imageCases()
         {"T98CC", 7.3, 4.7, t98cBoxes(), kT98cChecks},
         {"T98CD", 7.3, 4.7, t98cBoxes(), kT98cChecks},
         {"T98CI", 7.3, 4.5, {}, {}},
+        {"T98EB", 7.3, 3.2, t98eBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~2"}},
+        {"T98EC", 7.3, 3.2, t98eBoxes() + QStringList{"~C"}, {"~C", "~2"}},
+        {"T98EI", 7.3, 3.2, {}, {}},
+        {"T98TB", 7.3, 3.2, t98tBoxes() + QStringList{"~C", "~ADFT"}, kT98tChecks},
+        {"T98TC", 7.3, 3.2, t98tBoxes() + QStringList{"~C"}, kT98tChecks},
+        {"T98TI", 7.3, 6.4, numbered("~INS", 1, 25), {}},
+        {"T98TIPS", 7.3, 3.375, numbered("~INS", 1, 25), {}},
+        {"W2GA", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GB", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GC", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GD", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2G1", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2G2", 7.3, 3.2, w2gBoxes(), {"~C"}},
+        {"W2GI", 7.3, 3.2, {}, {}},
+        {"W2G4UPB", 2.5, 5, w2gBoxes(), {"~C"}},
+        {"W2G4UPC", 2.5, 5, w2gBoxes(), {"~C"}},
+        {"W2G4UP2", 2.5, 5, w2gBoxes(), {"~C"}},
+        {"W2G4UPI", 5, 5, {}, {}},
+        {"W2GPSEAL",
+         7.3,
+         2.5,
+         numbered("~F.", 1, 5) + numbered("~IND.", 1, 5) + numbered("~R.", 1, 6) +
+             QStringList{"~ADFT"},
+         {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

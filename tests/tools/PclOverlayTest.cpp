@@ -268,6 +268,7 @@ const FitCase kFitCases[] = {
     {"Q", ftQ, {"QB.OVR", "QC.OVR"}, "QBI.OVR"},
     {"PATR", ftPATR, {"PATB.OVR", "PATC.OVR"}, "PATBI.OVR"},
     {"T98", ft1098, {"1098B.OVR", "1098C.OVR"}, "1098BI.OVR"},
+    {"T98E", ft1098E, {"1098EB.OVR", "1098EC.OVR"}, "1098EBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -1,6 +1,120 @@
 #include "forms/ReturnTypes.h"
 
-// 1098-E: its identity and the amounts its IRS payee record carries.
+#include <algorithm>
+
+namespace {
+
+// The boxes of the common return record as Form 1098-E places them: the lender's box and the
+// borrower's block on the left, the interest and its origination-fee mark on the right. The
+// form has no CFSP box.
+std::vector<TFormBox> commonBoxes()
+{
+    return CommonBoxes({
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
+        {.box = "pnRecipientId",
+         .tabOrder = 7,
+         .bounds = {240, 120, 138, 39},
+         .caption = "BORROWER'S ID Number"},
+        {.box = "pnRecipientName",
+         .tabOrder = 8,
+         .bounds = {1, 158, 338, 56},
+         .caption = "BORROWER'S name"},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 158, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 213, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 213, 40, 56}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 268, 241, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {241, 268, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 268, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 268, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 306, 284, 39}},
+        {.box = "pnDP", .tabOrder = 17, .bounds = {284, 306, 55, 39}},
+        {.box = "pnForeign", .tabOrder = 18, .bounds = {338, 306, 40, 39}},
+        {.box = "pnPayerInformation",
+         .tabOrder = 21,
+         .bounds = {1, 24, 377, 97},
+         .caption = "RECIPIENT'S/LENDER'S name, address, city, state, ZIP code, and telephone "
+                    "number"},
+        {.box = "pnPayerFederalId",
+         .tabOrder = 22,
+         .bounds = {1, 120, 150, 39},
+         .caption = "RECIPIENT'S Federal ID Number"},
+        {.box = "pnOMBInformation",
+         .tabOrder = 23,
+         .bounds = {506, 24, 97, 97},
+         .caption = "OMB No. 1545-1576"},
+    });
+}
+
+// The items of the preprinted Copy A that are not 1098-E's own fields: four filer lines, the
+// CORRECTED mark only (the form has no VOID box on the paper the lender files) and the account.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    std::vector<TPrintItem> items = CopyABlockItems({.recipientTinColumn = 26});
+    std::erase_if(items,
+                  [](const TPrintItem& item) { return item.field == QLatin1String("Void"); });
+    items.push_back(PrintField(P::Text, 7.5f, 19.8f, "Account"));
+    return items;
+}
+
+// How the form prints on the raw printers: the laser rows and columns of each item (rows from
+// the top of the form's slot) and the dot-matrix lines and columns.
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    TRawPrintLayout r;
+    r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"), f(K::CheckX, 1.75f, 30, "CorrectedG"),
+        l(K::FilerLine, 3.8f, 3, 1),        l(K::FilerLine, 4.8f, 3, 2),
+        l(K::FilerLine, 5.8f, 3, 3),        l(K::FilerLine, 6.8f, 3, 4),
+        l(K::FilerPhone, 7.8f, 3),          l(K::FilerTin, 9.7f, 7),
+        l(K::RecipientTin, 9.7f, 22),       f(K::Amount, 9.8f, 38, "Box1"),
+        l(K::RecipientLine, 11.8f, 3, 1),   l(K::RecipientLine, 12.8f, 3, 2),
+        l(K::RecipientLine, 13.8f, 3, 3),   l(K::RecipientLine, 14.8f, 3, 4),
+        l(K::RecipientLine, 15.8f, 3, 5),   l(K::RecipientLine, 16.8f, 3, 6),
+        f(K::FedText, 11.7f, 3, "Name1"),   f(K::FedText, 12.7f, 3, "Name2"),
+        l(K::FedStreet, 14.7f, 3),          l(K::FedCity, 16.7f, 3),
+        f(K::Text, 18.7f, 4, "Account"),    f(K::CheckX, 19, 62, "Box2"),
+    };
+    r.laser1096Federal = false;
+    r.laser1096TypeColumn = 20;
+    r.dotPicture = QStringLiteral("0000000000.00;(00000000.00)");
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3, 7, 1),
+        l(K::FilerLine, 4, 7, 2),
+        l(K::FilerLine, 5, 7, 3),
+        l(K::FilerLine, 6, 7, 4),
+        l(K::FilerPhone, 7, 7),
+        l(K::FilerTin, 9, 9),
+        l(K::RecipientTin, 9, 25),
+        f(K::Amount, 9, 41, "Box1"),
+        f(K::Text, 11, 7, "Name1", nullptr, 32),
+        f(K::Text, 12, 7, "Name2", nullptr, 32),
+        l(K::DotStreet, 14, 7),
+        l(K::DotCity, 16, 7),
+        f(K::Text, 18, 7, "Account"),
+        f(K::CheckX, 18, 65, "Box2"),
+    };
+    r.dot1096Federal = false;
+    r.dot1096TypeColumn = 24;
+    r.alignmentFlags = {QStringLiteral("Box2")};
+    return r;
+}
+
+} // namespace
+
+// 1098-E, student loan interest statement: the interest the lender received in box 1 and the
+// mark of box 2 for a loan made before September 1, 2004 whose interest leaves out the
+// origination fees.
 TFormFacts Form1098EFacts()
 {
     TFormFacts f;
@@ -10,8 +124,68 @@ TFormFacts Form1098EFacts()
     f.recordNounId = 523; // borrower
     f.windowClass = "TqyT98E";
     f.form1096Row = 1;
+    f.form1096Column = 23.6;
+    f.screen.clientSize = {649, 350};
+    f.screen.containerSize = {649, 353};
+    f.screen.modeIcon = {607, 83};
+    f.screen.locator = {218, 131};
+    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
+    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
+    f.screen.payerMemoLongPoints = 8;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
     f.fields = {
-        AmountField("Box1").inBox("1").irs('1'),
+        AmountField("Box1")
+            .yearly()
+            .inBox("1")
+            .irs('1')
+            .amountTotal()
+            .tokenAs("~1")
+            .printAt(42, 10.8f)
+            .onScreen(19, "pnBox1", "1 Student loan interest received by lender",
+                      {377, 120, 263, 94}, "edBox1"),
+        CheckField("Box2")
+            .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
+            .inBox("2")
+            .tokenAs("~2")
+            .printAt(65.7f, 20.2f)
+            .onScreen(20, "pnBox2", "2 Check if box 1 does NOT include loan origination",
+                      {377, 213, 263, 94}, "chBox2")
+            .labelled({"fees and/or capitalized interest, and the loan was",
+                       "made before September 1, 2004 .  .  .  .  .  .  .  ."}),
     };
+    f.commonBoxes = commonBoxes();
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
+    f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives};
+    f.rollForward = TRollForward{};
+    f.irsImport = TIrsImport{};
+    f.textImport = TTextImport{};
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.amountPicture = QStringLiteral("0000000000.00;(00000000.00)");
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
+    f.files = TReturnFiles{};
+    f.raw = rawLayout();
+    f.menu.orderBy = {
+        {.name = "muMainOrderByAccount", .caption = "Account", .index = "IX_ACCOUNT"},
+        {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},
+        {.name = "muMainOrderByRecipientName", .caption = "Borrower Name", .index = "IX_NAME1"},
+        {.name = "muMainOrderByNameControl", .caption = "Name Control", .index = "IX_NAMECONTROL"},
+        {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
+        {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID", .index = "IX_TIN"},
+        {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"},
+    };
+    f.repeatsTinType = false;
     return f;
 }

@@ -10,11 +10,13 @@
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/UserError.h"
+#include "platform/emf/EmfFonts.h"
 #include "shell/MainWindow.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
@@ -97,9 +99,32 @@ bool T1099Window::FormToken(const QString& token, QString& value)
 {
     if (token == QLatin1String("~OA") && !Descriptor().hasAccount)
         return false;
+    if (Descriptor().traits.ownTokensFirst && ownToken(token, value))
+        return true;
     return CommonFormToken(token, value) ||
            MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||
-           ownToken(token, value);
+           ownToken(token, value) || memoToken(token, value);
+}
+
+bool T1099Window::memoToken(const QString& token, QString& value)
+{
+    const std::optional<TWrappedClientText>& memo = Descriptor().traits.wrappedClientText;
+    if (!memo)
+        return false;
+    const Field* field = ClientRow().findField(memo->clientField);
+    const QString text = field ? field->asString() : QString();
+    if (!m_memoWrapped || text != m_memoText) {
+        // Wrapped as the memo control of the client's editor shows it, in the form's font.
+        QFont font(substituteFontFamily(memo->fontFace));
+        font.setPixelSize(memo->pixelSize);
+        const QFontMetricsF metrics(font);
+        m_memoLines = WrapWords(text, memo->widthPixels, [&metrics](const QString& line) {
+            return metrics.horizontalAdvance(line);
+        });
+        m_memoText = text;
+        m_memoWrapped = true;
+    }
+    return WrappedLineToken(*memo, m_memoLines, token, value);
 }
 
 bool T1099Window::ownToken(const QString& token, QString& value)
@@ -111,6 +136,7 @@ bool T1099Window::ownToken(const QString& token, QString& value)
     return own(txForm(), token,
                {.truncateTin = dialog && dialog->TruncateTIN(),
                 .suppressDashes = ctx().prefs.SuppressDashes,
-                .imageFlag = ImageFlag()},
+                .imageFlag = ImageFlag(),
+                .client = &ClientRow()},
                value);
 }

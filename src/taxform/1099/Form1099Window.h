@@ -70,6 +70,8 @@ protected:
 private:
     // The type's own token of its traits.
     bool ownToken(const QString& token, QString& value);
+    // A line of the type's memo of the client, wrapped once for each text of the memo.
+    bool memoToken(const QString& token, QString& value);
     // The text of a raw item of the current return; dot: the dot-matrix rules.
     QString rawItemText(const TRawItem& item, bool dot, bool truncateTin);
     // One item of the laser page at its row there and its column in the form's columns.
@@ -80,4 +82,7 @@ private:
     QString m_filerLines[5];
 
     TTally m_lastTally;
+    QString m_memoText;
+    QStringList m_memoLines;
+    bool m_memoWrapped = false;
 };

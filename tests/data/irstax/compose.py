@@ -1289,6 +1289,145 @@ SCENARIOS["reporting-1098c"] = [
 ]
 
 
+# --- the 1098-E, 1098-T and W-2G payee records ---
+
+OWN_B_FIELDS["2"] = {  # 1098-E
+    547: {1: "origination fees and capitalized interest indicator"},
+    663: {60: "special data entries"},
+}
+T98E_TYPE = [(26, "2 "), (28, "1             ")]
+
+# Form1098EReportingTest: a domestic borrower with an account, an apartment and the box 2 mark,
+# then a foreign borrower.
+FILE_TYPE["reporting-1098e"] = "2"
+SCENARIOS["reporting-1098e"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=T98E_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("LOAN-77", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 123456}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE 4B", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"1": 99}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+    ]),
+    payer_end(5, 2, {"1": 123555}),
+    end_of_transmission(1, 2, 6),
+]
+
+OWN_B_FIELDS["8"] = {  # 1098-T
+    547: {1: "half-time student indicator"},
+    548: {1: "graduate student indicator"},
+    549: {1: "academic period indicator"},
+    550: {1: "reporting method change indicator"},
+    663: {60: "special data entries"},
+}
+T98T_TYPE = [(26, "8 "), (28, "123457        ")]
+
+# Form1098EReportingTest, T98TReportingTest: a half-time student at an institution that changed
+# its reporting method (payments, adjustments, scholarships, refunds), then a graduate student
+# billed for a period of next year.
+FILE_TYPE["reporting-1098t"] = "8"
+SCENARIOS["reporting-1098t"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=T98T_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("STU-9", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 500000, "3": 10001, "4": 20002, "5": 30003, "7": 40004}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (550, "1"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 123456}),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000004"),
+        (548, "1"), (549, "1"),
+    ]),
+    payer_end(5, 2, {"1": 500000, "2": 123456, "3": 10001, "4": 20002, "5": 30003,
+                     "7": 40004}),
+    end_of_transmission(1, 2, 6),
+]
+
+OWN_B_FIELDS["W"] = {  # W-2G
+    547: {1: "type of wager code"},
+    548: {8: "date won"},
+    556: {15: "transaction"},
+    571: {5: "race"},
+    576: {5: "cashier"},
+    581: {5: "window"},
+    586: {15: "first identification"},
+    601: {15: "second identification"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+}
+W2G_TYPE = [(26, "W "), (28, "127           ")]
+
+# Form1098EReportingTest, W2gReportingTest: a lottery winner with every box filled, then a slots
+# winner with only a second identification.
+FILE_TYPE["reporting-w2g"] = "W"
+SCENARIOS["reporting-w2g"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=W2G_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("DL 1234", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 150000, "2": 37500, "7": 2500}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE 12B", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "4"), (548, "20100704"), (556, text("TRX-1", 15)), (571, "R7   "),
+        (576, "C9   "), (581, "W2   "), (586, text("DL 1234", 15)),
+        (601, text("PASSPORT", 15)), (663, text("NY", 60)),
+        (723, cents(4275, 12)), (735, cents(0, 12)),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (21, text("ID-2", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 120000}),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000004"),
+        (547, "7"), (548, "20101231"),
+        (601, text("  ID-2", 15)),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(5, 2, {"1": 270000, "2": 37500, "7": 2500}),
+    end_of_transmission(1, 2, 6),
+]
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

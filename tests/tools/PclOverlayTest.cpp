@@ -259,6 +259,9 @@ const FitCase kFitCases[] = {
     {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+    {"F5498", ft5498, {"5498B.OVR", "5498C.OVR"}, "5498BI.OVR"},
+    {"F5498ESA", ft5498ESA, {"5498EB.OVR", "5498EC.OVR"}, "5498EBI.OVR"},
+    {"F5498SA", ft5498SA, {"5498SB.OVR", "5498SC.OVR"}, "5498SBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

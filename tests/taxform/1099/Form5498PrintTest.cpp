@@ -4,13 +4,17 @@
 #include "taxform/TaxFormFixture.h"
 
 #include "platform/PrinterList.h"
+#include "platform/emf/RecordingPaintDevice.h"
+#include "print/GdiPrintJob.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
 #include "taxform/1099/Form1099Window.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPageSize>
+#include <tuple>
 
 namespace {
 
@@ -21,6 +25,9 @@ struct PrintCase
     QStringList printed;                                     // texts every copy shows
     const char* total1096;                                   // box 5 of Form 1096
     const char* sealPaper;                                   // the pressure-seal sheet's page size
+    double pitch; // inches from one preprinted form of a sheet to the next
+    // Texts of the federal Copy A at their column and line.
+    std::vector<std::tuple<const char*, float, float>> copyA;
 };
 
 const char* const Letter = "612 x 792 pts";
@@ -35,13 +42,36 @@ const PrintCase kCases[] = {
       {"Box14b", "QR"}},
      {"5000.25", "12.34", "2008", "PO", "QR", "04/01/2011"},
      "10000.50",
-     Legal},
+     Legal,
+     5.5,
+     {{"5000.25", 42, 6.3f},
+      {"12.34", 56, 14.5f},
+      {"04/01/2011", 43, 21.801f},
+      {"2008", 57, 23.785f},
+      {"PO", 65, 23.785f},
+      {"QR", 60, 26.7f},
+      {"JOHN SMITH", 6.5f, 16.75f},
+      {"ACME TRUST COMPANY", 6.5f, 4.9f}}},
     {ft5498ESA,
      {{"Box1", "2000.00"}, {"Box2", "350.50"}},
      {"2000.00", "350.50"},
      "4701.00",
-     Letter},
-    {ft5498SA, {{"Box1", "100.00"}, {"Box5", "7000.00"}}, {"100.00", "7000.00"}, "200.00", Letter},
+     Letter,
+     11.0 / 3,
+     {{"2000.00", 42, 5.3f},
+      {"350.50", 42, 7.8f},
+      {"JOHN SMITH", 6.5f, 12},
+      {"ACME TRUST COMPANY", 6.5f, 4.8f}}},
+    {ft5498SA,
+     {{"Box1", "100.00"}, {"Box5", "7000.00"}},
+     {"100.00", "7000.00"},
+     "200.00",
+     Letter,
+     11.0 / 3,
+     {{"100.00", 42, 5.75f},
+      {"7000.00", 56, 13.7f},
+      {"JOHN SMITH", 6.5f, 12.7f},
+      {"ACME TRUST COMPANY", 6.5f, 4.7f}}},
 };
 
 void PrintTo(const PrintCase& c, std::ostream* out)
@@ -137,6 +167,33 @@ TEST_P(Form5498PrintTest, EveryCopyCarriesTheValuesOnItsPaper)
     });
     const QString form1096 = PdfText(env.path("PDF/1096.pdf"));
     EXPECT_TRUE(form1096.contains(c.total1096)) << form1096.toStdString();
+}
+
+// Copy A on preprinted stock, the second form of the sheet: the federal copy's name lines and
+// the member's boxes at their columns and lines.
+TEST_P(Form5498PrintTest, FederalCopyAPlacesTheBoxes)
+{
+    const PrintCase& c = GetParam();
+    RecordingPaintDevice device(QSize(5100, 6600));
+    const QByteArray formName = FormNameOf(c.formType).toLatin1();
+    const int d = printCopyA(*window, device, formName.constData(), 1, [&](TGDIDlg& dialog) {
+        dialog.chFedCopyA->setChecked(true);
+        dm->FilerAddressBlock40(dm->FilerAddress, true);
+        window->txForm().first();
+    });
+    for (const auto& [text, column, line] : c.copyA) {
+        SCOPED_TRACE(text);
+        bool found = false;
+        QPoint where;
+        for (const PaintOp& op : device.ops(PaintOp::Kind::Text))
+            if (op.text.trimmed() == text) {
+                found = true;
+                where = op.origin.toPoint();
+            }
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(where.x(), 600 * ((column - 1) / 10.0), 1);
+        EXPECT_NEAR(where.y(), 600 * (line / 6.0 + c.pitch) - d, 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, Form5498PrintTest, ::testing::ValuesIn(kCases),

@@ -97,7 +97,9 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftOID,
         .writerClass = "TMag1099OID",
-        .fields = {flag(544, "SecondTINNotice", '2'), joined(547, Descriptions2, 39)},
+        // The import reads the description back as its two lines: 26 positions and the rest.
+        .fields = {flag(544, "SecondTINNotice", '2'),
+                   joined(547, Descriptions2, 39).readFirst(26, "Description2")},
         .stateLocalTax = true,
     });
     layouts.push_back({
@@ -109,7 +111,10 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftA,
         .writerClass = "TMag1099A",
-        .fields = {flag(547, "Responsible"), date(548, "Acquired"), joined(556, Descriptions2, 39)},
+        // The import reads the description's first 26 positions into its first line, as they
+        // stand, and the rest into the second.
+        .fields = {flag(547, "Responsible"), date(548, "Acquired"),
+                   joined(556, Descriptions2, 39).readFirst(26, "Description2").readUntrimmed()},
     });
     layouts.push_back({
         .formType = ftB,
@@ -124,8 +129,12 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftC,
         .writerClass = "TMag1099C",
+        // The import reads the description's first 26 positions into its first line and the
+        // rest into the second, each trimmed.
         .fields = {flag(547, "Bankrupt"), date(548, "Canceled"),
-                   joined(556, "Description1|Description2|Description3", 39), flag(595, "Liable")},
+                   joined(556, "Description1|Description2|Description3", 39)
+                       .readFirst(26, "Description2"),
+                   flag(595, "Liable")},
     });
     layouts.push_back({
         .formType = ftCAP,

@@ -75,7 +75,8 @@ bool isForeign(const QString& record)
 using Rule = TIrsImportPosition::Rule;
 
 // How the import reads an own position of the payee layout back; nothing for the joined fields,
-// which do not split again. A text whose row has a grammar reads as a code of it.
+// which do not split again, unless the layout says where their first field ends. A text whose
+// row has a grammar reads as a code of it.
 std::optional<Rule> ruleOf(const MagField& own, const TFormDescriptor& descriptor)
 {
     const TFormField* row = descriptor.field(QString::fromLatin1(own.source));
@@ -101,6 +102,8 @@ std::optional<Rule> ruleOf(const MagField& own, const TFormDescriptor& descripto
         return Rule::Decimal;
     case MagPut::Joined:
     case MagPut::JoinedRaw:
+        if (own.readWidth > 0)
+            return Rule::Text;
         break;
     }
     return std::nullopt;
@@ -184,7 +187,8 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
         if (!rule)
             continue;
         TIrsImportPosition p{.rule = *rule, .from = own.position};
-        p.field = QString::fromLatin1(own.source);
+        // A joined field reads back into the first of its fields.
+        p.field = QString::fromLatin1(own.source).section(QLatin1Char('|'), 0, 0);
         takeRowFacts(p, descriptor);
         p.when = whenOf(p.field, TIrsReadWhen::Always);
         p.address = addressOf(own.when);

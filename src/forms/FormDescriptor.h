@@ -67,8 +67,7 @@ struct TFormBox
     int help = 0;       // the help topic of the box; 0 for none
     QStringList labels; // further caption lines drawn as labels inside the box
     std::vector<TBoxControl> controls;
-    // The paper form leaves the box unused: it shows a hatch and takes no input.
-    bool hatched = false;
+    bool patternFilled = false; // a box the form leaves unused: filled with a pattern
 };
 
 // A field of the form's own on the plain-paper image: what a "~" token prints.
@@ -256,6 +255,7 @@ struct TRawPrintLayout
     QString laserPicture = QStringLiteral("000000000.00;(0000000.00)");
     std::vector<TRawItem> laser;
     bool laser1096Federal = true;
+    bool laser1096Total = true; // Form 1096 box 5 is printed
     float laser1096FinalRow = 21;
     float laser1096TypeRow = 24, laser1096TypeColumn = 0;
 
@@ -263,6 +263,7 @@ struct TRawPrintLayout
     QString dotPicture = QStringLiteral("00000000.00;(000000.00)");
     std::vector<TRawItem> dot;
     bool dot1096Federal = true;
+    bool dot1096Total = true;
     int dot1096TypeLine = 17, dot1096TypeColumn = 0;
     QString dot1096TypeMark = QStringLiteral("X");
 
@@ -270,6 +271,8 @@ struct TRawPrintLayout
     QStringList alignmentNames = {QStringLiteral("Name1"), QStringLiteral("Name2"),
                                   QStringLiteral("Street")};
     QStringList alignmentFlags;
+    // Dates of the alignment sample, set to the day it prints.
+    QStringList alignmentDates;
     // The lines of a second address block of the return (InsuredLine items); none by default.
     QStringList (*secondBlock)(Table& row) = nullptr;
 
@@ -596,7 +599,8 @@ struct TCommonPlace
 std::vector<TFormBox> CommonBoxes(std::initializer_list<TCommonPlace> places);
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
-// A box of the paper form that the type leaves unused: hatched, without caption or input.
+// A box of the paper form that the type leaves unused: filled with a pattern, without caption
+// or input.
 TFormBox UnusedBox(int tabOrder, const char* name, QRect bounds);
 
 // Where the entry window of a type places what is not a box: each form image is drawn apart.
@@ -619,6 +623,7 @@ struct TScreenLayout
     bool shortPayerBox = false;
     // The width in characters of the name column of File > Locate.
     int locateNameWidth = 25;
+    int locateAccountWidth = 15; // and of its account column
     // The table reads its rows again after Locate puts the order back.
     bool refreshAfterLocate = false;
     // The check boxes along the top edge (VOID, CORR, Efile, 1096, Printed); a form without them

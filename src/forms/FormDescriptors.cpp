@@ -557,7 +557,7 @@ TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, 
 TFormBox UnusedBox(int tabOrder, const char* name, QRect bounds)
 {
     TFormBox b = Box(tabOrder, name, "", bounds, false, {});
-    b.hatched = true;
+    b.patternFilled = true;
     return b;
 }
 

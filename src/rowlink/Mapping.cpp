@@ -14,6 +14,21 @@ QString SourceFieldTooHighText(int sourceField)
         .arg(MaxSourceField);
 }
 
+QString DestinationRowHint(const TDestinationRow& row)
+{
+    QString hint = row.caption + FieldTypeHint(row.code);
+    const QString mapped = row.value.trimmed();
+    if (!mapped.isEmpty() && mapped != QLatin1String("N/A"))
+        hint += QStringLiteral("\r\n\r\nData mapped = ") + mapped;
+    return hint;
+}
+
+QString SourceValueHint(const QString& value)
+{
+    const QString shown = value.trimmed();
+    return shown.isEmpty() ? QString() : QStringLiteral("Source Value = ") + shown;
+}
+
 namespace {
 
 QString tooHighText(int sourceField)

@@ -103,6 +103,11 @@ private:
 // Why a source field above MaxSourceField is refused.
 QString SourceFieldTooHighText(int sourceField);
 
+// The hints of the two lists under the mouse: a destination row's caption, what its code accepts
+// and the data mapped to it; a source field's value. Empty when there is nothing to say.
+QString DestinationRowHint(const TDestinationRow& row);
+QString SourceValueHint(const QString& value);
+
 // Create Header: the layout's captions in layout order joined by the delimiter (each in double
 // quotes for Comma); empty for no layout or no delimiter.
 QString HeaderLine(int layout, SourceDelimiter delimiter);

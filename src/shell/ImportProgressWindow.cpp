@@ -1,5 +1,6 @@
 #include "ImportProgressWindow.h"
 
+#include "controls/FileCopyClip.h"
 #include "core/UserError.h"
 
 #include "common/LongLivedWindow.h"
@@ -8,8 +9,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,89 +41,6 @@ QString captionOf(TProgressOperation operation)
 
 // A sheet of paper flying from one folder to the other, drawn by us in place of the system's
 // file-copy clip. One run shows frames 0 to kLastFrame.
-class TRollForwardAvi::FileCopyClip : public QWidget
-{
-public:
-    static constexpr int kLastFrame = 20;
-
-    explicit FileCopyClip(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(272, 60);
-        m_timer.setInterval(60);
-        connect(&m_timer, &QTimer::timeout, this, [this] { advance(); });
-    }
-
-    void play(bool repeat)
-    {
-        m_repeat = repeat;
-        m_frame = 0;
-        m_timer.start();
-        update();
-    }
-    void stop() { m_timer.stop(); }
-    bool running() const { return m_timer.isActive(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const int folderWidth = 44;
-        const int folderTop = height() - 34;
-        drawFolder(painter, QRect(8, folderTop, folderWidth, 28));
-        drawFolder(painter, QRect(width() - 8 - folderWidth, folderTop, folderWidth, 28));
-
-        // The sheet rises from the left folder and drops into the right one.
-        const double t = double(m_frame) / kLastFrame;
-        const double startX = 8 + folderWidth / 2.0;
-        const double endX = width() - 8 - folderWidth / 2.0;
-        const double x = startX + (endX - startX) * t;
-        // Its top edge just stays inside the clip at the top of the arc.
-        const double highest = 11;
-        const double y = folderTop - 4 - (folderTop - 4 - highest) * 4 * t * (1 - t);
-        const QRectF sheet(x - 8, y - 10, 16, 20);
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRect(sheet);
-        for (int line = 1; line <= 3; ++line)
-            painter.drawLine(QPointF(sheet.left() + 3, sheet.top() + 5 * line),
-                             QPointF(sheet.right() - 3, sheet.top() + 5 * line));
-    }
-
-private:
-    void drawFolder(QPainter& painter, const QRect& box)
-    {
-        QPainterPath folder;
-        folder.moveTo(box.left(), box.top() + 6);
-        folder.lineTo(box.left() + 4, box.top());
-        folder.lineTo(box.left() + 18, box.top());
-        folder.lineTo(box.left() + 22, box.top() + 6);
-        folder.lineTo(box.right(), box.top() + 6);
-        folder.lineTo(box.right(), box.bottom());
-        folder.lineTo(box.left(), box.bottom());
-        folder.closeSubpath();
-        painter.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
-        painter.setBrush(QColor(0xf0, 0xd0, 0x60));
-        painter.drawPath(folder);
-    }
-
-    void advance()
-    {
-        if (m_frame < kLastFrame) {
-            ++m_frame;
-        } else if (m_repeat) {
-            m_frame = 0;
-        } else {
-            m_timer.stop();
-        }
-        update();
-    }
-
-    QTimer m_timer;
-    int m_frame = 0;
-    bool m_repeat = true;
-};
-
 TRollForwardAvi::TRollForwardAvi(QWidget* parent) : QDialog(parent)
 {
     g_instance = this;
@@ -137,7 +53,8 @@ TRollForwardAvi::TRollForwardAvi(QWidget* parent) : QDialog(parent)
     // program may be used meanwhile.
     setWindowModality(Qt::ApplicationModal);
 
-    m_clip = new FileCopyClip(this);
+    m_clip = new TFileCopyClip(20, this);
+    m_clip->setFixedSize(272, 60);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);

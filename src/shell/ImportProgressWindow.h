@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+class TFileCopyClip;
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -61,15 +63,13 @@ protected:
     void reject() override;
 
 private:
-    class FileCopyClip;
-
     TProgressOperation m_operation = TProgressOperation::Import;
     bool m_cancelled = false;
     int m_doneCount = 0;
     int m_excludedCount = 0;
     bool m_mayClose = false;
 
-    FileCopyClip* m_clip = nullptr;
+    TFileCopyClip* m_clip = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QLabel* m_workingOn = nullptr;
     QLabel* m_item = nullptr;

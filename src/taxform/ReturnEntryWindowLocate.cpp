@@ -67,7 +67,8 @@ std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns(bool editableFlags)
         {QStringLiteral("Counter"), 6, QStringLiteral("ID #")},
     };
     if (Descriptor().hasAccount)
-        columns.push_back({QStringLiteral("Account"), 15, QStringLiteral("Account")});
+        columns.push_back({QStringLiteral("Account"), Descriptor().screen.locateAccountWidth,
+                           QStringLiteral("Account")});
     columns.push_back({QStringLiteral("Zip"), 5, QStringLiteral("Zip")});
     columns.push_back({QStringLiteral("ZipExt"), 4, QStringLiteral("Ext")});
     if (Descriptor().cfsp)
@@ -83,7 +84,8 @@ void TReturnEntryWindow::FocusFirstAmount()
 {
     QWidget* first = nullptr;
     for (const TFormField& field : Descriptor().fields)
-        if (field.kind == TFormField::Kind::Amount && !field.screen.controls.empty() &&
+        if ((field.kind == TFormField::Kind::Amount || field.kind == TFormField::Kind::Date) &&
+            !field.screen.controls.empty() &&
             (first = ControlWidget(field.screen.controls.front().name)))
             break;
     // A box whose tab stop the user released passes the focus on.

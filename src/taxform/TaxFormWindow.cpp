@@ -735,12 +735,12 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
         panel->setObjectName(spec->name);
         panel->setCaption(spec->caption);
         panel->setGeometry(spec->bounds);
+        if (spec->patternFilled)
+            panel->SetFillMethod(TFillMethod::fmPattern);
         if (!spec->hint.isEmpty())
             SetHint(panel, spec->hint);
         if (spec->help)
             panel->setProperty("HelpContext", spec->help);
-        if (spec->hatched)
-            panel->SetFillMethod(TFillMethod::fmPattern);
         int top = captionHeight;
         for (const QString& line : spec->labels) {
             auto* label = new QLabel(line, panel);

@@ -108,6 +108,10 @@ protected:
             return "436041234";
         if (field == "Box3")
             return "2009";
+        // A description that the file joins to its second line reads back split where its
+        // first line ends when that line is full.
+        if (field == "Description1")
+            return TakeLeft(QStringLiteral("Des Zoë, the whole first line"), width);
         return TakeLeft(QStringLiteral("%1 %2").arg(field.left(3), "Zoë"), width);
     }
     // A code of the field's grammar, in the order the file carries it.
@@ -209,8 +213,8 @@ for (int i = 0; i < 2; ++i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ft5498,
-                                           ft5498ESA, ft5498SA),
+                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
+                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

@@ -31,8 +31,8 @@ QByteArray record(char type, const QMap<int, QString>& at)
     return bytes;
 }
 
-QByteArray payer(const QString& year, const QString& code, const QString& tin = kTin,
-                 int codeAt = 26)
+QByteArray payerA(const QString& year, const QString& code, const QString& tin = kTin,
+                  int codeAt = 26)
 {
     return record('A', {{2, year}, {12, tin}, {codeAt, code}});
 }
@@ -126,6 +126,12 @@ protected:
     IrsImportGTest() : IrsImportTest(ftG) {}
 };
 
+class IrsImportBTest : public IrsImportTest
+{
+protected:
+    IrsImportBTest() : IrsImportTest(ftB) {}
+};
+
 } // namespace
 
 TEST(IrsRecordReader, RecordsEndAtTheirLengthAtCrLfOrAtTheEnd)
@@ -160,24 +166,24 @@ TEST_F(IrsImportTest, PayerRecordsDecideWhichPayeesAreTaken)
     };
     const QByteArray b = payee({{248, "NAME"}});
     const Case cases[] = {
-        {"2010 code at 26", {payer("2010", "A"), b, b}, 1, 2},
-        {"2010 code at 27", {payer("2010", "A", kTin, 27), b}, 1, 1},
-        {"2009 code at 27", {payer("2009", "A", kTin, 27), b}, 1, 1},
-        {"2009 code at 26 never", {payer("2009", "A"), b}, 0, 0},
-        {"2008 never", {payer("2008", "A", kTin, 27), b}, 0, 0},
-        {"2011 never", {payer("2011", "A"), b}, 0, 0},
-        {"other type", {payer("2010", "6"), b}, 0, 0},
-        {"other client", {payer("2010", "A", "111111111"), b}, 0, 0},
-        {"before the first payer", {b, payer("2010", "A")}, 1, 0},
+        {"2010 code at 26", {payerA("2010", "A"), b, b}, 1, 2},
+        {"2010 code at 27", {payerA("2010", "A", kTin, 27), b}, 1, 1},
+        {"2009 code at 27", {payerA("2009", "A", kTin, 27), b}, 1, 1},
+        {"2009 code at 26 never", {payerA("2009", "A"), b}, 0, 0},
+        {"2008 never", {payerA("2008", "A", kTin, 27), b}, 0, 0},
+        {"2011 never", {payerA("2011", "A"), b}, 0, 0},
+        {"other type", {payerA("2010", "6"), b}, 0, 0},
+        {"other client", {payerA("2010", "A", "111111111"), b}, 0, 0},
+        {"before the first payer", {b, payerA("2010", "A")}, 1, 0},
         {"a later non-matching payer ends the block",
-         {payer("2010", "A"), b, payer("2010", "A", "111111111"), b, b},
+         {payerA("2010", "A"), b, payerA("2010", "A", "111111111"), b, b},
          1,
          1},
         {"T, C and F records are skipped",
-         {record('T', {}), payer("2010", "A"), record('C', {}), b, record('F', {})},
+         {record('T', {}), payerA("2010", "A"), record('C', {}), b, record('F', {})},
          1,
          1},
-        {"short records are skipped", {payer("2010", "A"), "B2010   x", b}, 1, 1},
+        {"short records are skipped", {payerA("2010", "A"), "B2010   x", b}, 1, 1},
     };
     for (const Case& c : cases) {
         const TIrsImportScan scan = reader.scan(file(c.records), options());
@@ -213,7 +219,7 @@ TEST_F(IrsImportTest, PayeeBlockAndMiscBoxes)
                                       {448, "Lyon 69001 France"},
                                       {488, "ZZ"},
                                       {747, "77"}});
-    EXPECT_EQ(run({payer("2010", "A"), domestic, foreign}), 2);
+    EXPECT_EQ(run({payerA("2010", "A"), domestic, foreign}), 2);
     EXPECT_EQ(rows(), 2);
 
     table->first();
@@ -251,12 +257,12 @@ TEST_F(IrsImportTest, PayeeBlockAndMiscBoxes)
 
 TEST_F(IrsImportTest, WithoutAmountsTheNamesComeAlone)
 {
-    run({payer("2010", "A"), payee({{11, " "},
-                                    {12, "123456789"},
-                                    {55, "000000012345"},
-                                    {544, "2"},
-                                    {547, "1"},
-                                    {747, "39"}})},
+    run({payerA("2010", "A"), payee({{11, " "},
+                                     {12, "123456789"},
+                                     {55, "000000012345"},
+                                     {544, "2"},
+                                     {547, "1"},
+                                     {747, "39"}})},
         false);
     table->first();
     EXPECT_EQ(text("TINType"), "SSN"); // a blank type keeps the insert default
@@ -268,7 +274,7 @@ TEST_F(IrsImportTest, WithoutAmountsTheNamesComeAlone)
 
 TEST_F(IrsImportHTest, AmountsOnlyForThisOrThePriorPaymentYear)
 {
-    run({payer("2010", "J"),
+    run({payerA("2010", "J"),
          payee({{2, "2010"}, {55, "000000001000"}, {199, "000000000500"}, {547, "07"}}),
          payee({{2, "2008"}, {55, "000000001000"}, {547, "xx"}})});
     table->first();
@@ -283,7 +289,7 @@ TEST_F(IrsImportHTest, AmountsOnlyForThisOrThePriorPaymentYear)
 TEST_F(IrsImportHTest, AMonthCountThatIsNoNumberRefusesTheWholeFile)
 {
     try {
-        run({payer("2010", "J"), payee({{547, "07"}}), payee({{547, "  "}})});
+        run({payerA("2010", "J"), payee({{547, "07"}}), payee({{547, "  "}})});
         FAIL() << "the blank month count was taken";
     } catch (const EIrsImportRefused& refused) {
         EXPECT_EQ(refused.record(), 3);
@@ -291,13 +297,13 @@ TEST_F(IrsImportHTest, AMonthCountThatIsNoNumberRefusesTheWholeFile)
     }
     EXPECT_EQ(rows(), 0);
     // Without amounts the count is not read, and the file imports.
-    EXPECT_EQ(run({payer("2010", "J"), payee({{547, "07"}}), payee({{547, "  "}})}, false), 2);
+    EXPECT_EQ(run({payerA("2010", "J"), payee({{547, "07"}}), payee({{547, "  "}})}, false), 2);
 }
 
 TEST_F(IrsImportHTest, AMonthCountOutsideItsRangeRefusesTheWholeFile)
 {
     try {
-        run({payer("2010", "J"), payee({{547, "12"}}), payee({{547, "13"}})});
+        run({payerA("2010", "J"), payee({{547, "12"}}), payee({{547, "13"}})});
         FAIL() << "thirteen months were taken";
     } catch (const EIrsImportRefused& refused) {
         EXPECT_EQ(refused.record(), 3);
@@ -310,7 +316,7 @@ TEST_F(IrsImportHTest, AMonthCountOutsideItsRangeRefusesTheWholeFile)
 
 TEST_F(IrsImportLtcTest, InsuredBlockDatesAndFlags)
 {
-    run({payer("2010", "T"),
+    run({payerA("2010", "T"),
          payee({{547, "2"},
                 {548, "44455666 "},
                 {557, "Mary Smith"},
@@ -340,13 +346,14 @@ TEST_F(IrsImportLtcTest, InsuredBlockDatesAndFlags)
     EXPECT_TRUE(flag("Terminal"));
     EXPECT_TRUE(table->fieldByName("Certified").isNull());
 
-    EXPECT_THROW(run({payer("2010", "T"), payee({{689, "20100230"}})}), EIrsImportRefused);
+    EXPECT_THROW(run({payerA("2010", "T"), payee({{689, "20100230"}})}), EIrsImportRefused);
     EXPECT_EQ(rows(), 2);
 }
 
 TEST_F(IrsImportGTest, StateTaxCarriesTheCfspState)
 {
-    run({payer("2010", "F"), payee({{547, "1"}, {548, "2009"}, {723, "000000000700"}, {747, "39"}}),
+    run({payerA("2010", "F"),
+         payee({{547, "1"}, {548, "2009"}, {723, "000000000700"}, {747, "39"}}),
          payee({{2, "2011"}, {55, "000000000100"}, {747, "39"}})});
     table->first();
     EXPECT_TRUE(flag("Box8"));
@@ -550,7 +557,7 @@ public:
     // The payee records under one payer record of the type: the first is record 2.
     Outcome run(const QList<QByteArray>& payees, bool amounts = true)
     {
-        QByteArray bytes = payer("2010", form.returnTypeCode) + "\r\n";
+        QByteArray bytes = payerA("2010", form.returnTypeCode) + "\r\n";
         for (const QByteArray& b : payees)
             bytes += b + "\r\n";
         QBuffer file(&bytes);
@@ -870,4 +877,59 @@ TEST_F(IrsImportKindsTest, NewReturnsStartInTheContextOfAnImport)
         EXPECT_TRUE(context.correctsReturns);
         EXPECT_EQ(context.taxYear, 2010);
     }
+}
+
+// 1099-B: the second TIN notice always; with the payment information the marks of box 2, a date
+// of sale that is not blank, the CUSIP, the description, the classes, box 12 and the shares (0
+// when they are no number). A date of sale that is no date refuses the file at its record.
+TEST_F(IrsImportBTest, OwnPositionsWithAndWithoutThePaymentInformation)
+{
+    const QList<QByteArray> file = {payerA("2010", "B"),
+                                    payee({{67, "000000100000"},
+                                           {115, "-00000002000"},
+                                           {544, "2"},
+                                           {547, "2"},
+                                           {548, "20100315"},
+                                           {556, "    912828AB1"},
+                                           {569, "100 SH XYZ"},
+                                           {608, "00000100"},
+                                           {616, "COMMON"},
+                                           {626, "1"}}),
+                                    payee({{547, "1"}, {608, "ABCDEFGH"}})};
+    ASSERT_EQ(run(file), 2);
+    table->first();
+    EXPECT_TRUE(flag("SecondTINNotice"));
+    EXPECT_TRUE(flag("Gplc"));
+    EXPECT_FALSE(flag("Gp"));
+    EXPECT_EQ(table->fieldByName("Sale").asDate(), QDate(2010, 3, 15));
+    EXPECT_EQ(text("Cusip"), "912828AB1");
+    EXPECT_EQ(text("Description").trimmed(), "100 SH XYZ");
+    EXPECT_EQ(text("Classes").trimmed(), "COMMON");
+    EXPECT_TRUE(flag("Box12"));
+    EXPECT_EQ(table->fieldByName("Shares").asInteger(), 100);
+    EXPECT_EQ(cents("Stocks"), 100000);
+    EXPECT_EQ(cents("Profit"), -2000);
+    table->next();
+    EXPECT_TRUE(flag("Gp"));
+    EXPECT_TRUE(IsNoDate(table->fieldByName("Sale")));
+    EXPECT_EQ(table->fieldByName("Shares").asInteger(), 0);
+
+    // Without the payment information only the notice comes.
+    ASSERT_EQ(run(file, false), 2);
+    table->last();
+    table->prior();
+    EXPECT_TRUE(flag("SecondTINNotice"));
+    EXPECT_FALSE(flag("Gplc"));
+    EXPECT_TRUE(IsNoDate(table->fieldByName("Sale")));
+    EXPECT_EQ(text("Cusip"), "");
+    EXPECT_EQ(cents("Stocks"), 0);
+
+    const int before = rows();
+    try {
+        run({payerA("2010", "B"), payee({{548, "20100315"}}), payee({{548, "20101345"}})});
+        FAIL() << "the thirteenth month was taken";
+    } catch (const EIrsImportRefused& refused) {
+        EXPECT_EQ(refused.record(), 3);
+    }
+    EXPECT_EQ(rows(), before);
 }

@@ -90,7 +90,7 @@ TEST(FieldKinds, DerivedFromTheRows)
 TEST_F(KindsTest, ACountAndADecimalAreSummedInTheTally)
 {
     Table& broker = tableOf(ftB);
-    add(broker, ftB, {{"Shares", 40}, {"Stocks", QVariant::fromValue(Money::fromDollars(10))}});
+    add(broker, ftB, {{"Shares", 40}, {"Profit", QVariant::fromValue(Money::fromDollars(10))}});
     add(broker, ftB, {{"Shares", 60}, {"Summary", false}});
     add(broker, ftB, {{"Shares", 1000}, {"Void", true}});
     Table& options = tableOf(ft3921);

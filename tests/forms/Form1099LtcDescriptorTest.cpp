@@ -20,7 +20,7 @@ const TFormDescriptor& ltc()
     return *FormDescriptorOf(ftLTC);
 }
 
-const TFormBox* boxNamed(const QString& name)
+const TFormBox* ltcBoxNamed(const QString& name)
 {
     for (const TFormBox& box : ltc().boxes)
         if (box.name == name)
@@ -64,7 +64,7 @@ TEST(Form1099LtcDescriptor, EachBoxOfThePaperForm)
         EXPECT_TRUE(f->printed);
         EXPECT_FLOAT_EQ(f->printColumn, c.column);
         EXPECT_FLOAT_EQ(f->printLine, c.line);
-        const TFormBox* box = boxNamed(QLatin1String(c.screenBox));
+        const TFormBox* box = ltcBoxNamed(QLatin1String(c.screenBox));
         ASSERT_NE(box, nullptr);
         bool holds = false;
         for (const TBoxControl& control : box->controls)
@@ -123,13 +123,13 @@ TEST(Form1099LtcDescriptor, PolicyholderAndInsuredBoxesWhereTheFormHasThem)
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TFormBox* box = boxNamed(QLatin1String(c.box));
+        const TFormBox* box = ltcBoxNamed(QLatin1String(c.box));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->caption, QLatin1String(c.caption));
         EXPECT_EQ(box->bounds, c.bounds);
         EXPECT_EQ(box->tabOrder, c.tabOrder);
     }
-    EXPECT_EQ(boxNamed(QStringLiteral("pnCFSP")), nullptr);
+    EXPECT_EQ(ltcBoxNamed(QStringLiteral("pnCFSP")), nullptr);
     EXPECT_EQ(ltc().screen.clientSize, QSize(651, 350));
     EXPECT_EQ(ltc().screen.locator, QPoint(218, 131));
     EXPECT_EQ(ltc().screen.topStrip[0], 187);

@@ -282,6 +282,7 @@ TEST_F(PrintValueTest, ATokenOfAValueKindAnswersTheLookUp)
 {
     open(ftA);
     TFormDescriptor a = *FormDescriptorOf(ftA);
+    a.tokens.clear(); // the kinds' own tokens only
     a.tokens.push_back(ValueToken("~5T", MarkOf("Responsible")));
     a.tokens.push_back(ValueToken("~5F", InverseMarkOf("Responsible")));
     a.tokens.push_back(ValueToken("~2", ForcedAmountOf("Balance", "Responsible")));

@@ -92,8 +92,9 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
 {
-    const std::pair<int, int> counts[] = {
-        {ftMISC, 37}, {ftG, 27}, {ftH, 28}, {ftINT, 27}, {ftLTC, 30}};
+    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},   {ftINT, 27},
+                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}, {ftB, 33},
+                                          {ftA, 21},    {ftC, 24}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -280,6 +281,16 @@ class LtcImportTest : public TypeImportTest
 protected:
     LtcImportTest() : TypeImportTest(ftLTC) {}
 };
+class AImportTest : public TypeImportTest
+{
+protected:
+    AImportTest() : TypeImportTest(ftA) {}
+};
+class CImportTest : public TypeImportTest
+{
+protected:
+    CImportTest() : TypeImportTest(ftC) {}
+};
 
 QString refusal(TReturnTextImport& reader, QBuffer& file)
 {
@@ -337,6 +348,69 @@ TEST_F(LtcImportTest, InsuredCodesAndTheCertifiedDate)
     for (int i = 0; i < 3; ++i, table->next())
         EXPECT_EQ(table->fieldByName("Certified").asDate(), QDate(2010, 3, 15));
     EXPECT_TRUE(table->fieldByName("Certified").isNull());
+}
+
+// 1099-A: every line needs its date, no later than the end of the next year; a rolled-up line
+// writes its date, liability and descriptions over the return's; a bad last line leaves the
+// table as it was.
+TEST_F(AImportTest, TheDateIsRequiredAndEveryLineWritesItsOwnBoxes)
+{
+    const auto line = [](const QString& name, const QString& date, const QString& balance,
+                         const QString& liable = "", const QString& description = "") {
+        return lineOf(ftA, recipient(name, "123456789"),
+                      {{15, date}, {16, liable}, {17, description}, {19, balance}});
+    };
+    EXPECT_EQ(refusal(reader, file({line("A", "", "1")})), "A date is required for Acquired");
+    EXPECT_EQ(refusal(reader, file({line("A", "01012012", "1")})),
+              "Date 01/01/2012 on record 1 exceeds maximum 12/31/2011");
+    try {
+        run({line("A", "061510", "1"), line("B", "12312011", "2"), line("C", "", "3")});
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 3);
+    }
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({line("FIRST", "061510", "100.50", "X", "HOUSE"),
+                      line("SECOND", "07/01/2010", "50", "", "LOT")},
+                     true));
+    ASSERT_EQ(1, table->recordCount());
+    table->first();
+    EXPECT_EQ(table->fieldByName("Name1").asString(), "FIRST");
+    EXPECT_EQ(table->fieldByName("Balance").asMoney(), Money::fromCents(15050));
+    EXPECT_EQ(table->fieldByName("Acquired").asDate(), QDate(2010, 7, 1));
+    EXPECT_FALSE(table->fieldByName("Responsible").asBool());
+    EXPECT_EQ(table->fieldByName("Description1").asString(), "LOT");
+}
+
+// 1099-C: every line needs its date; the date, the marks and the descriptions come with the
+// line that makes the return, a rolled-up line adds its amounts only; a bad last line leaves
+// the table as it was.
+TEST_F(CImportTest, TheDateIsRequiredAndARolledUpLineAddsItsAmountsOnly)
+{
+    const auto line = [](const QString& name, const QString& date, const QString& amount,
+                         const QString& liable = "") {
+        return lineOf(ftC, recipient(name, "123456789"),
+                      {{15, date}, {16, "X"}, {17, liable}, {18, name}, {21, amount}, {22, "1"}});
+    };
+    try {
+        run({line("A", "063010", "1"), line("B", "1310", "2")});
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 2);
+        EXPECT_EQ(refused.message(), "\"1310\" is not a date for Canceled");
+    }
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({line("FIRST", "063010", "100", "X"), line("SECOND", "12312010", "5")}, true));
+    ASSERT_EQ(1, table->recordCount());
+    table->first();
+    EXPECT_EQ(table->fieldByName("Canceled").asDate(), QDate(2010, 6, 30));
+    EXPECT_TRUE(table->fieldByName("Liable").asBool());
+    EXPECT_TRUE(table->fieldByName("Bankrupt").asBool());
+    EXPECT_EQ(table->fieldByName("Description1").asString(), "FIRST");
+    EXPECT_EQ(table->fieldByName("Amount").asMoney(), Money::fromDollars(105));
+    EXPECT_EQ(table->fieldByName("Interest").asMoney(), Money::fromDollars(2));
 }
 
 // A station that dies while it writes leaves the table as it was: the rows of an import are one
@@ -404,3 +478,64 @@ TEST(TextImportCrash, AKilledImportLeavesAnIntactTableWithoutItsRows)
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 0);
 }
+
+namespace {
+
+// One file a type: its lines are read as the type's columns say, and a bad last line refuses
+// the file before anything is written.
+struct TypeFileCase
+{
+    const char* name;
+    int formType;
+    QMap<int, QString> good; // the positions of the good lines (from 14, as lineOf counts)
+    QMap<int, QString> bad;  // the last line's
+    QString refusal;         // what the refusal says, in part
+    std::vector<std::pair<const char*, QString>> stored; // the first return's fields as text
+};
+
+void PrintTo(const TypeFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const TypeFileCase kTypeFiles[] = {
+    {"OriginalIssueDiscount",
+     ftOID,
+     {{15, "OH"}, {16, "5% NOTE"}, {17, "DUE 2015"}, {18, "X"}, {19, "100.50"}, {22, "28"}},
+     {{19, "12x"}},
+     "12x",
+     {{"CFSP", "OH"},
+      {"Description1", "5% NOTE"},
+      {"Description2", "DUE 2015"},
+      {"SecondTINNotice", "True"},
+      {"Original", "100.50"},
+      {"Federal", "28.00"},
+      {"Other", "0.00"}}},
+};
+
+class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>
+{
+protected:
+    TypeFileTest() : TextImportTest(GetParam().formType) {}
+};
+
+} // namespace
+
+TEST_P(TypeFileTest, ABadLastLineLeavesTheTableAsItWas)
+{
+    const TypeFileCase& c = GetParam();
+    const QString good = lineOf(c.formType, recipient("A", "123456789"), c.good);
+    const QString bad = lineOf(c.formType, recipient("B", "987654321"), c.bad);
+    const QString refused = refusal(reader, file({good, good, bad}));
+    EXPECT_TRUE(refused.contains(c.refusal)) << refused.toStdString();
+    EXPECT_ANY_THROW(run({good, good, bad}));
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({good, good}));
+    table->first();
+    for (const auto& [field, text] : c.stored)
+        EXPECT_EQ(table->fieldByName(QLatin1String(field)).asString(), text) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TypeFileTest, ::testing::ValuesIn(kTypeFiles),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -36,11 +36,11 @@ QByteArray savedOutput(const TestEnvironment& env, const QStringList& lines)
     return file.readAll();
 }
 
+} // namespace
+
 class MapperOutputImportTest : public QyTest
 {
 };
-
-} // namespace
 
 TEST_F(MapperOutputImportTest, A1099MiscMappingIsTakenByTheEntryWindowsImport)
 {

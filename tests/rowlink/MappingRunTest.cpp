@@ -252,13 +252,9 @@ TEST(MappingRun, ImpliedDecimalsDivideOnce)
     EXPECT_EQ(result.lines[1].split(',')[rents + 1], "0.00");
 }
 
-namespace {
-
 class OutputFileTest : public QyTest
 {
 };
-
-} // namespace
 
 TEST_F(OutputFileTest, TheOutputIsWrittenWholeOrNotAtAll)
 {

@@ -290,3 +290,30 @@ TEST_F(MappingFileTest, AFailedSaveLeavesThePreviousFileAndSaysSo)
     EXPECT_TRUE(error.contains("keep.MAP")) << error;
     EXPECT_EQ(read(path), before);
 }
+
+TEST(Mapping, TheListsHintWhatAFieldTakesAndWhatIsMapped)
+{
+    struct Case
+    {
+        QChar code;
+        QString value;
+        QString hint;
+    };
+    const Case cases[] = {
+        {QLatin1Char('c'), QStringLiteral(" 1,200.50 "),
+         QStringLiteral("Box 1\r\n(Currency: Dollar signs and commas are acceptable)\r\nMust not "
+                        "be negative.\r\n\r\nData mapped = 1,200.50")},
+        {QLatin1Char('T'), QStringLiteral("N/A"),
+         QStringLiteral("Box 1\r\n(SSN, EIN, N/A, 1=EIN, 2=SSN, or computed from taxpayer id)")},
+        {QLatin1Char('#'), QStringLiteral("  "), QStringLiteral("Box 1")},
+    };
+    for (const Case& c : cases) {
+        TDestinationRow row;
+        row.caption = QStringLiteral("Box 1");
+        row.code = c.code;
+        row.value = c.value;
+        EXPECT_EQ(DestinationRowHint(row), c.hint) << c.code.toLatin1();
+    }
+    EXPECT_EQ(SourceValueHint(QStringLiteral(" Smith ")), QStringLiteral("Source Value = Smith"));
+    EXPECT_TRUE(SourceValueHint(QStringLiteral("   ")).isEmpty());
+}

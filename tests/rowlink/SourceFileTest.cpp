@@ -4,8 +4,6 @@
 
 #include <QFile>
 
-namespace {
-
 class SourceFileTest : public QyTest
 {
 protected:
@@ -23,8 +21,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
-
-} // namespace
 
 TEST_F(SourceFileTest, TheHeaderChoiceKeepsOrDropsTheFirstLine)
 {

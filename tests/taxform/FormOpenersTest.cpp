@@ -211,11 +211,20 @@ TEST_F(FormOpenersTest, W2cAsksItsOwnPasswordThenTheW2Password)
 
 TEST_F(FormOpenersTest, ATypeWhoseWindowHasNotLandedSaysSo)
 {
+    // Any information return whose descriptor does not place its boxes yet.
+    const TFormDescriptor* waiting = nullptr;
+    for (int type = 0; type < ReturnTypeCount && !waiting; ++type)
+        if (FormDescriptorOf(type) && !FormDescriptorOf(type)->hasBoxes())
+            waiting = FormDescriptorOf(type);
+    if (!waiting)
+        GTEST_SKIP() << "every window has landed";
     ScriptedPrompter prompts;
-    prompts.expect("Information", "The 1099-DIV window is not available yet.", {IDOK}, IDOK);
-    EXPECT_TRUE(open(ftDIV));
+    prompts.expect("Information",
+                   QStringLiteral("The %1 window is not available yet.").arg(waiting->typeName()),
+                   {IDOK}, IDOK);
+    EXPECT_TRUE(open(waiting->formType));
     EXPECT_TRUE(main->taxFormWindows().isEmpty());
-    EXPECT_FALSE(dm->CurrentYear().tableExists("T0011001"));
+    EXPECT_FALSE(dm->CurrentYear().tableExists(waiting->tableCode + "1001"));
 }
 
 TEST_F(FormOpenersTest, ClosingTheLastWindowBringsClientManagementBack)

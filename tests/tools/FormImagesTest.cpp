@@ -55,6 +55,20 @@ QStringList gBoxes()
             "~6",   "~7",   "~8",   "~9",   "~10A", "~10B", "~11",   "~BLANKTITLE", "~BLANK"};
 }
 
+// What every plain-paper copy of 1099-A, 1099-C and 1099-CAP carries: the blocks, the TINs, the
+// account, then the type's own boxes.
+QStringList blocksAnd(const QStringList& own)
+{
+    return QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+                       "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA"} +
+           own;
+}
+const QStringList kABoxes = blocksAnd({"~1", "~2", "~4", "~5T", "~5F", "~6.1", "~6.2", "~C"});
+const QStringList kAChecks{"~C", "~5T", "~5F"};
+const QStringList kCBoxes =
+    blocksAnd({"~1", "~2", "~3", "~4.1", "~4.2", "~4.3", "~5Y", "~5N", "~6", "~7", "~C"});
+const QStringList kCChecks{"~C", "~5Y", "~5N", "~6"};
+
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
 {
@@ -71,6 +85,15 @@ QStringList intBoxes()
             "~3",   "~4",   "~5",   "~6",   "~7",   "~8",   "~9",    "~10"};
 }
 
+// What every plain-paper copy of 1099-OID carries: the blocks, the TINs, the account, the
+// amounts and the two description lines.
+QStringList oidBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3",   "~4",   "~5.1", "~5.2", "~6",   "~7"};
+}
+
 // What every plain-paper copy of 1099-LTC carries: the payer, policyholder and insured blocks,
 // the TINs, the account, both amounts, the type of payment, the status and the date certified.
 QStringList ltcBoxes()
@@ -82,6 +105,14 @@ QStringList ltcBoxes()
 }
 const QStringList kLtcChecks{"~C", "~3A", "~3B", "~4", "~5A", "~5B"};
 
+// What every plain-paper copy of 1099-DIV carries: the blocks, the TINs, the account and every
+// box the return fills.
+QStringList divBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1", "~R.2",
+            "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1A",  "~1B",   "~2A",   "~2B",  "~2C",
+            "~2D",  "~3",   "~4",   "~5",   "~6",   "~7",   "~8",    "~9"};
+}
 // What every plain-paper copy of 5498 carries: the trustee and participant blocks, the TINs,
 // the account and every box the return fills.
 QStringList fiveFourNinetyEightBoxes()
@@ -101,6 +132,17 @@ QStringList contributionBlocks()
 }
 const QStringList k5498SaBoxes{"~1", "~2", "~3", "~4", "~5", "~6A", "~6B", "~6C"};
 const QStringList k5498SaChecks{"~C", "~6A", "~6B", "~6C"};
+
+// What every plain-paper copy of 1099-B carries: the blocks, the corporation's name, the TINs,
+// the account and every box the return fills.
+QStringList bBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~C1",   "~C2",
+            "~OA",  "~1A",  "~1B",  "~2",   "~2A",  "~2B",  "~3",    "~4",
+            "~5",   "~6",   "~7",   "~8",   "~9",   "~10",  "~11",   "~12"};
+}
+const QStringList kBChecks{"~C", "~2A", "~2B", "~12"};
 
 QStringList form1096Types()
 {
@@ -234,6 +276,9 @@ std::vector<ImageCase> imageCases()
         {"INTB", 7.3, 3.2, intBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
         {"INTC", 7.3, 3.2, intBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
         {"INTI", 7.3, 3.3, {}, {}},
+        {"OIDB", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"OIDC", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"OIDI", 7.3, 3.32, {}, {}},
 
         {"LTCB", 7.3, 3.4, ltcBoxes() + QStringList{"~ADFT"}, kLtcChecks},
         {"LTCC", 7.3, 3.4, ltcBoxes(), kLtcChecks},
@@ -255,6 +300,12 @@ std::vector<ImageCase> imageCases()
         {"GB", 7.3, 3.2, gBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~8"}},
         {"GC", 7.3, 3.2, gBoxes() + QStringList{"~C"}, {"~C", "~8"}},
         {"GI", 7.3, 3.3, {}, {}},
+        {"DIVB", 7.3, 4.7, divBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"DIVC", 7.3, 4.7, divBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"DIVI", 7.3, 4.6, {}, {}},
+        {"BB", 7.3, 4.7, bBoxes() + QStringList{"~C", "~ADFT"}, kBChecks},
+        {"BC", 7.3, 4.7, bBoxes() + QStringList{"~C", "~2TIN"}, kBChecks + QStringList{"~2TIN"}},
+        {"BI", 7.3, 4.6, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
         {"5498B", 7.3, 4.7, fiveFourNinetyEightBoxes() + QStringList{"~ADFT"}, k5498Checks},
         {"5498C", 7.3, 4.7, fiveFourNinetyEightBoxes(), k5498Checks},
@@ -266,6 +317,12 @@ std::vector<ImageCase> imageCases()
          k5498SaChecks},
         {"5498SAC", 7.3, 3.2, contributionBlocks() + k5498SaBoxes, k5498SaChecks},
         {"5498SAI", 7.3, 3.2, {}, {}},
+        {"AB", 7.3, 3.2, kABoxes + QStringList{"~ADFT"}, kAChecks},
+        {"AC", 7.3, 3.2, kABoxes, kAChecks},
+        {"AI", 7.3, 3.2, {}, {}},
+        {"CB", 7.3, 3.2, kCBoxes + QStringList{"~ADFT"}, kCChecks},
+        {"CC", 7.3, 3.2, kCBoxes, kCChecks},
+        {"CI", 7.3, 3.3, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

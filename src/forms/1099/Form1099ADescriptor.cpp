@@ -1,6 +1,162 @@
+#include "core/StringTable.h"
+#include "forms/1099/Form1099ARules.h"
 #include "forms/ReturnTypes.h"
 
-// 1099-A: its identity and the amounts its IRS payee record carries.
+namespace {
+
+// The lender's and borrower's boxes as Form 1099-A places them: the payer box of 1099-G's
+// height, the borrower's block under it; box 3 is the form's unused box.
+std::vector<TFormBox> commonBoxes()
+{
+    std::vector<TFormBox> boxes = CommonBoxes({
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
+        {.box = "pnRecipientId",
+         .tabOrder = 7,
+         .bounds = {240, 120, 138, 39},
+         .caption = "BORROWER'S ID Number"},
+        {.box = "pnRecipientName",
+         .tabOrder = 8,
+         .bounds = {1, 158, 338, 56},
+         .caption = "BORROWER'S name"},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 158, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 213, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 213, 40, 56}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 268, 241, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {241, 268, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 268, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 268, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 306, 284, 39}},
+        {.box = "pnDP", .tabOrder = 17, .bounds = {284, 306, 55, 39}},
+        {.box = "pnForeign", .tabOrder = 18, .bounds = {338, 306, 40, 39}},
+        {.box = "pnPayerInformation",
+         .tabOrder = 30,
+         .bounds = {1, 24, 377, 97},
+         .caption = "LENDER'S name, street address, city, state, ZIP code, and telephone no."},
+        {.box = "pnPayerFederalId",
+         .tabOrder = 31,
+         .bounds = {1, 120, 150, 39},
+         .caption = "LENDER'S Federal ID Number"},
+        {.box = "pnOMBInformation",
+         .tabOrder = 32,
+         .bounds = {506, 24, 97, 97},
+         .caption = "OMB No. 1545-0877"},
+    });
+    constexpr bool Rel = true;
+    TFormBox box3 = Box(23, "pnBox3", "3", {377, 120, 130, 39}, false, {}, "3");
+    box3.patternFilled = true;
+    TFormBox unused = Box(27, "pnUnused", "", {377, 306, 263, 39}, false, {});
+    unused.patternFilled = true;
+    boxes.insert(boxes.end(),
+                 {box3,
+                  Box(26, "pnBox6", "6 Description of property", {377, 213, 263, 94}, Rel,
+                      {TextControl("edDescription1", "Description1", true),
+                       TextControl("edDescription2", "Description2", true)},
+                      "6"),
+                  unused});
+    return boxes;
+}
+
+// The items of the preprinted Copy A that are not 1099-A's own fields: three forms a sheet,
+// four filer lines.
+std::vector<TPrintItem> commonPrintItems()
+{
+    std::vector<TPrintItem> items = CopyABlockItems({.recipientTinColumn = 26});
+    items.push_back(PrintField(TPrintItem::Kind::Text, 7.5f, 19.8f, "Account"));
+    return items;
+}
+
+// How the form prints on the raw printers: the laser rows and columns of each item (rows from
+// the top of the form's slot) and the dot-matrix lines and columns.
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    constexpr const char* Wide = "0000000000.00;(00000000.00)";
+    constexpr const char* Date = "MM/dd/yyyy";
+    TRawPrintLayout r;
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"),
+        f(K::CheckX, 1.75f, 29.5f, "CorrectedG"),
+        l(K::FilerLine, 3.8f, 3, 1),
+        l(K::FilerLine, 4.8f, 3, 2),
+        l(K::FilerLine, 5.8f, 3, 3),
+        l(K::FilerLine, 6.8f, 3, 4),
+        l(K::FilerPhone, 7.8f, 3),
+        l(K::FilerTin, 9.7f, 7),
+        l(K::RecipientTin, 9.7f, 23),
+        f(K::Date, 9.7f, 39.5f, "Acquired", Date),
+        f(K::Amount, 9.7f, 52, "Balance", Wide),
+        l(K::RecipientLine, 11.8f, 3, 1),
+        l(K::RecipientLine, 12.8f, 3, 2),
+        l(K::RecipientLine, 13.8f, 3, 3),
+        l(K::RecipientLine, 14.8f, 3, 4),
+        l(K::RecipientLine, 15.8f, 3, 5),
+        l(K::RecipientLine, 16.8f, 3, 6),
+        f(K::FedText, 11.7f, 3, "Name1"),
+        f(K::FedText, 12.7f, 3, "Name2"),
+        l(K::FedStreet, 14.7f, 3),
+        l(K::FedCity, 16.7f, 3),
+        f(K::Amount, 12.7f, 52, "FairMarket", Wide),
+        RawValue(14.95f, 56.5f, MarkEitherOf("Responsible", 60.5f)),
+        f(K::Text, 16.9f, 40, "Description1"),
+        f(K::Text, 17.9f, 40, "Description2"),
+        f(K::Text, 18.7f, 4, "Account"),
+    };
+    // Form 1096 carries no amount of 1099-A, neither the tax withheld nor the total.
+    r.laser1096Federal = false;
+    r.laser1096Total = false;
+    r.laser1096TypeColumn = 30.5f;
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3, 7, 1),
+        l(K::FilerLine, 4, 7, 2),
+        l(K::FilerLine, 5, 7, 3),
+        l(K::FilerLine, 6, 7, 4),
+        l(K::FilerPhone, 7, 7),
+        l(K::FilerTin, 9, 9),
+        l(K::RecipientTin, 9, 26),
+        f(K::Date, 9, 42, "Acquired", Date),
+        f(K::Amount, 9, 55, "Balance"),
+        f(K::Text, 11, 7, "Name1", nullptr, 32),
+        f(K::Text, 12, 7, "Name2", nullptr, 32),
+        f(K::Amount, 12, 55, "FairMarket"),
+        l(K::DotStreet, 14, 7),
+        RawValue(14, 60, MarkEitherOf("Responsible", 64)),
+        l(K::DotCity, 16, 7),
+        f(K::Text, 16, 41, "Description1"),
+        f(K::Text, 17, 41, "Description2"),
+        f(K::Text, 18, 7, "Account"),
+    };
+    r.dot1096Federal = false;
+    r.dot1096Total = false;
+    r.dot1096TypeColumn = 34;
+    r.alignmentFlags = {QStringLiteral("Responsible")};
+    r.alignmentDates = {QStringLiteral("Acquired")};
+    return r;
+}
+
+// The acquisition date: the box takes days up to the end of the year after the tax year; a new
+// return starts without one, which a save, the text import and the IRS file import require.
+TDateFacts acquiredDate()
+{
+    TDateFacts date;
+    date.latest = LastDayOfNextYear;
+    date.import.required = true;
+    date.import.latestChecked = true;
+    date.verifyText = QStringLiteral("Date is required");
+    return date;
+}
+
+} // namespace
+
+// 1099-A, acquisition or abandonment of secured property: every own field with its box, its IRS
+// amount code, its token, its place on Copy A and its screen box. No amount goes to Form 1096.
 TFormFacts Form1099AFacts()
 {
     TFormFacts f;
@@ -10,9 +166,99 @@ TFormFacts Form1099AFacts()
     f.recordNounId = 523; // borrower
     f.windowClass = "TqyA";
     f.form1096Row = 1;
+    f.form1096Column = 34.1;
+    f.screen.clientSize = {649, 350};
+    f.screen.containerSize = {649, 353};
+    f.screen.modeIcon = {607, 83};
+    f.screen.locator = {218, 131};
+    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
+    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
+    f.screen.payerMemoLongPoints = 8;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
+    f.screen.locateAccountWidth = 20;
+    constexpr const char* Wide = "0000000000.00;(00000000.00)";
     f.fields = {
-        AmountField("Balance").inBox("2").irs('2'),
-        AmountField("FairMarket").inBox("4").irs('4'),
+        DateField("Acquired")
+            .yearly()
+            .rolledForwardAs(TFixedValue::FirstDay)
+            .dated(acquiredDate())
+            .requiredBeforeTin(LoadStr(1040))
+            .importedOnEveryLine()
+            .inBox("1")
+            .tokenAs("~1")
+            .printAt(43.5f, 10.8f)
+            .onScreen(20, "pnBox1", "1 Date of lender's acquisition", {377, 24, 130, 49},
+                      "edAcquired", false)
+            .labelled({"or knowledge of abandonment"}),
+        CheckField("Responsible")
+            .yearly()
+            .importedOnEveryLine()
+            .inBox("5")
+            .tokenAs("~5T")
+            .inverseTokenAs("~5F")
+            .printAt(60, 15.95f)
+            .paperPrints(MarkEitherOf("", 64))
+            .onScreen(25, "pnBox5", "5 Was borrower personally liable for repayment of the debt?",
+                      {377, 158, 263, 56}, "chResponsible")
+            .checkCaptioned("Yes (if no, do not check)"),
+        AmountField("Balance")
+            .yearly()
+            .inBox("2")
+            .irs('2')
+            .summed()
+            .tokenAs("~2", Wide)
+            .printAt(56, 10.8f, Wide)
+            .onScreen(21, "pnBox2", "2 Balance of principal out...", {377, 72, 130, 49},
+                      "edBalance")
+            .labelled({"standing"}),
+        AmountField("FairMarket")
+            .yearly()
+            .inBox("4")
+            .irs('4')
+            .summed()
+            .tokenAs("~4", Wide)
+            .printAt(56, 13.8f, Wide)
+            .onScreen(24, "pnBox4", "4 Fair market value ", {506, 120, 134, 39}, "edFairMarket")
+            .labelled({"of property"}),
+        // Box 6's two lines share one box, with the common ones.
+        TextField("Description1")
+            .yearly()
+            .rolledForwardAs(TFixedValue::Empty)
+            .importedOnEveryLine()
+            .inBox("6")
+            .tokenAs("~6.1")
+            .printAt(43, 18),
+        TextField("Description2")
+            .yearly()
+            .rolledForwardAs(TFixedValue::Empty)
+            .importedOnEveryLine()
+            .inBox("6")
+            .tokenAs("~6.2")
+            .printAt(43, 19),
     };
+    f.commonBoxes = commonBoxes();
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
+    f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives, TVerifyStep::Dates,
+                      TVerifyStep::Own};
+    f.verify.own = &Form1099AVerify;
+    f.rollForward = TRollForward{.freshYearByDefault = false};
+    f.irsImport = TIrsImport{};
+    f.textImport = TTextImport{};
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
+    f.files = TReturnFiles{};
+    f.raw = rawLayout();
     return f;
 }

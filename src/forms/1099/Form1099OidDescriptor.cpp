@@ -1,6 +1,147 @@
 #include "forms/ReturnTypes.h"
 
-// 1099-OID: its identity and the amounts its IRS payee record carries.
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The boxes of the common return record as the 1099-OID form places them: a payer box as short
+// as 1099-G's, and a bottom row that ends in the second TIN notice and a box the form leaves
+// unused.
+std::vector<TFormBox> commonBoxes()
+{
+    constexpr bool Rel = true;
+    constexpr bool Fixed = false;
+
+    std::vector<TFormBox> boxes = CommonBoxes({
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
+        {.box = "pnRecipientId", .tabOrder = 7, .bounds = {240, 120, 138, 39}},
+        {.box = "pnRecipientName", .tabOrder = 8, .bounds = {1, 158, 338, 56}},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 158, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 213, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 213, 40, 56}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 268, 241, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {241, 268, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 268, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 268, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 306, 163, 39}},
+        {.box = "pnForeign", .tabOrder = 17, .bounds = {163, 306, 40, 39}},
+        {.box = "pnCFSP", .tabOrder = 18, .bounds = {202, 306, 44, 39}},
+        {.box = "pnDP", .tabOrder = 19, .bounds = {245, 306, 55, 39}},
+        {.box = "pnPayerInformation",
+         .tabOrder = 29,
+         .bounds = {1, 24, 377, 97},
+         .caption = "PAYER'S name, street address, city, state, ZIP code, and telephone number"},
+        {.box = "pnPayerFederalId", .tabOrder = 30, .bounds = {1, 120, 150, 39}},
+        {.box = "pnOMBInformation",
+         .tabOrder = 31,
+         .bounds = {506, 24, 134, 97},
+         .caption = "OMB No. 1545-0117"},
+    });
+    boxes.insert(boxes.end(),
+                 {
+                     Box(25, "pnDescription", "5 Description", {377, 158, 263, 56}, Rel,
+                         {TextControl("edDescription1", "Description1", true),
+                          TextControl("edDescription2", "Description2", true)},
+                         "5"),
+                     // The paper form has no box here; the window hatches it.
+                     Box(28, "pnNotUsed01", "", {377, 306, 263, 39}, Fixed, {}),
+                 });
+    return boxes;
+}
+
+// The items of the preprinted Copy A that are not 1099-OID's own fields: three forms a sheet,
+// four filer lines.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    std::vector<TPrintItem> items = CopyABlockItems({});
+    items.insert(items.end(), {
+                                  PrintField(P::Text, 7, 19.8f, "Account"),
+                              });
+    return items;
+}
+
+// How the form prints on the raw printers: the laser rows and columns of each item (rows from
+// the top of the form's slot) and the dot-matrix lines and columns.
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    TRawPrintLayout r;
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"),
+        f(K::CheckX, 1.75f, 30, "CorrectedG"),
+        l(K::FilerLine, 3.8f, 3, 1),
+        l(K::FilerLine, 4.8f, 3, 2),
+        l(K::FilerLine, 5.8f, 3, 3),
+        l(K::FilerLine, 6.8f, 3, 4),
+        f(K::Amount, 4.5f, 38, "Original"),
+        f(K::Amount, 7.5f, 38, "Other"),
+        l(K::FilerPhone, 7.8f, 3),
+        l(K::FilerTin, 9.8f, 7),
+        l(K::RecipientTin, 9.8f, 23),
+        f(K::Amount, 9.8f, 38, "Early"),
+        f(K::Amount, 9.8f, 52, "Federal"),
+        l(K::RecipientLine, 11.8f, 3, 1),
+        l(K::RecipientLine, 12.8f, 3, 2),
+        l(K::RecipientLine, 13.8f, 3, 3),
+        l(K::RecipientLine, 14.8f, 3, 4),
+        l(K::RecipientLine, 15.8f, 3, 5),
+        l(K::RecipientLine, 16.8f, 3, 6),
+        f(K::FedText, 11.8f, 3, "Name1"),
+        f(K::FedText, 12.8f, 3, "Name2"),
+        l(K::FedStreet, 14.8f, 3),
+        l(K::FedCity, 16.8f, 3),
+        f(K::Text, 11.8f, 40, "Description1"),
+        f(K::Text, 12.8f, 40, "Description2"),
+        f(K::Amount, 14.8f, 38, "OriginalUS"),
+        f(K::Amount, 16.8f, 38, "Investment"),
+        f(K::Text, 18.8f, 4, "Account"),
+        f(K::CheckX, 18.8f, 33, "SecondTINNotice"),
+    };
+    r.laser1096TypeRow = 28;
+    r.laser1096TypeColumn = 9.5f;
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3.0f, 7, 1),
+        l(K::FilerLine, 4.0f, 7, 2),
+        l(K::FilerLine, 5.0f, 7, 3),
+        l(K::FilerLine, 6.0f, 7, 4),
+        f(K::Amount, 4, 41, "Original"),
+        l(K::FilerPhone, 7, 7),
+        f(K::Amount, 7, 41, "Other"),
+        l(K::FilerTin, 9, 9),
+        l(K::RecipientTin, 9, 26),
+        f(K::Amount, 9, 41, "Early"),
+        f(K::Amount, 9, 55, "Federal"),
+        f(K::Text, 11, 7, "Name1", nullptr, 32),
+        f(K::Text, 11, 41, "Description1"),
+        f(K::Text, 12, 7, "Name2", nullptr, 32),
+        f(K::Text, 12, 41, "Description2"),
+        l(K::DotStreet, 14, 7),
+        f(K::Amount, 14, 41, "OriginalUS"),
+        l(K::DotCity, 16, 7),
+        f(K::Amount, 16, 41, "Investment"),
+        f(K::Text, 18, 7, "Account"),
+        f(K::CheckX, 18, 37, "SecondTINNotice"),
+    };
+    r.dot1096TypeLine = 21;
+    r.dot1096TypeColumn = 13;
+    r.alignmentFlags = {QStringLiteral("SecondTINNotice")};
+    return r;
+}
+
+} // namespace
+
+// 1099-OID, original issue discount: every own field with its box, its IRS amount code, its
+// role in the totals and on Form 1096, its token, its place on Copy A and its screen box.
 TFormFacts Form1099OidFacts()
 {
     TFormFacts f;
@@ -11,13 +152,114 @@ TFormFacts Form1099OidFacts()
     f.windowClass = "TqyOID";
     f.combinedFederalState = true;
     f.form1096Row = 2;
+    f.form1096Column = 13.2;
+    f.screen.clientSize = {649, 350};
+    f.screen.containerSize = {649, 353};
+    f.screen.modeIcon = {607, 83};
+    f.screen.locator = {218, 131};
+    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
+    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
+    f.screen.payerMemoLongPoints = 8;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
+    // Form 1096 box 5 takes the discount, the other periodic interest and the discount on
+    // Treasury obligations; box 4 is the federal tax withheld.
     f.fields = {
-        AmountField("Original").inBox("1").irs('1'),
-        AmountField("Other").inBox("2").irs('2'),
-        AmountField("Early").inBox("3").irs('3'),
-        AmountField("Federal").inBox("4").irs('4'),
-        AmountField("OriginalUS").inBox("6").irs('6'),
-        AmountField("Investment").inBox("7").irs('7'),
+        CheckField("SecondTINNotice")
+            .lasting()
+            .notExported()
+            .notMailed()
+            .tokenAs("~2TIN")
+            .printAt(36.5f, 19.9f)
+            .onScreen(20, "pnSecondTINNotice", "2nd TIN", {299, 306, 79, 39}, "chSecondTINNotice"),
+        AmountField("Original")
+            .yearly()
+            .inBox("1")
+            .irs('1')
+            .amountTotal()
+            .tokenAs("~1")
+            .printAt(42, 5.5f)
+            .onScreen(21, "pnOriginal", "1 Original issue discount ", {377, 24, 130, 49},
+                      "edOriginal")
+            .labelled({"for 2010"}),
+        AmountField("Other")
+            .yearly()
+            .inBox("2")
+            .irs('2')
+            .amountTotal()
+            .tokenAs("~2")
+            .printAt(42, 8.5f)
+            .onScreen(22, "pnOther", "2 Other periodic interest", {377, 72, 130, 49}, "edOther"),
+        AmountField("Early")
+            .yearly()
+            .inBox("3")
+            .irs('3')
+            .summed()
+            .tokenAs("~3")
+            .printAt(42, 10.8f)
+            .onScreen(23, "pnEarly", "3 Early withdrawal penalty ", {377, 120, 130, 39}, "edEarly"),
+        AmountField("Federal")
+            .yearly()
+            .inBox("4")
+            .irs('4')
+            .federal()
+            .tokenAs("~4")
+            .printAt(56, 10.8f)
+            .onScreen(24, "pnFederal", "4 Federal income tax withheld", {506, 120, 134, 39},
+                      "edFederal"),
+        // Box 5 holds both description lines in one box of the window (its common boxes).
+        TextField("Description1")
+            .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
+            .inBox("5")
+            .tokenAs("~5.1")
+            .printAt(43, 12.8f),
+        TextField("Description2")
+            .yearly()
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
+            .inBox("5")
+            .tokenAs("~5.2")
+            .printAt(43, 13.8f),
+        AmountField("OriginalUS")
+            .yearly()
+            .inBox("6")
+            .irs('6')
+            .amountTotal()
+            .tokenAs("~6")
+            .printAt(42, 15.8f)
+            .onScreen(26, "pnOriginalUS", "6 Original issue discount on", {377, 213, 263, 56},
+                      "edOriginalUS")
+            .labelled({"U.S. Treasury obligations"}),
+        AmountField("Investment")
+            .yearly()
+            .inBox("7")
+            .irs('7')
+            .summed()
+            .tokenAs("~7")
+            .printAt(42, 17.8f)
+            .onScreen(27, "pnInvestment", "7 Investment expenses", {377, 268, 263, 39},
+                      "edInvestment"),
     };
+    f.commonBoxes = commonBoxes();
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
+    f.rollForward = TRollForward{};
+    f.irsImport = TIrsImport{};
+    f.textImport = TTextImport{};
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    // The instructions of Copy B run a little longer than the form.
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.32};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.32};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
+    f.files = TReturnFiles{};
+    f.raw = rawLayout();
     return f;
 }

@@ -1,5 +1,6 @@
 #include "ExecuteWindow.h"
 
+#include "controls/FileCopyClip.h"
 #include "core/Prompter.h"
 #include "platform/Sound.h"
 
@@ -29,9 +30,9 @@ TfmExecute::TfmExecute(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                    Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
-    auto* banner = new QLabel(QStringLiteral("Source  \u2192  Destination"));
-    banner->setAlignment(Qt::AlignCenter);
-    layout->addWidget(banner, 1);
+    // The clip plays up to frame 31 and again while the run goes.
+    m_clip = new TFileCopyClip(31);
+    layout->addWidget(m_clip, 1);
     auto* bar = new QHBoxLayout;
     m_picture = new QLabel;
     m_picture->setObjectName(QStringLiteral("imIcon"));
@@ -41,6 +42,8 @@ TfmExecute::TfmExecute(QWidget* parent) : QDialog(parent)
     m_pane = new QLabel(QStringLiteral("0 of 0"));
     m_pane->setObjectName(QStringLiteral("pnRecord"));
     m_pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pane->setMinimumWidth(
+        m_pane->fontMetrics().horizontalAdvance(QStringLiteral("999999 of 999999")) + 8);
     bar->addWidget(m_pane, 1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("bCancel"));
@@ -50,7 +53,8 @@ TfmExecute::TfmExecute(QWidget* parent) : QDialog(parent)
     m_iconTimer = new QTimer(this);
     m_iconTimer->setInterval(500);
     connect(m_iconTimer, &QTimer::timeout, this, [this] { showIcon((m_icon + 1) % 8); });
-    setFixedSize(284, 100);
+    // Wide enough for the caption and the largest record count in this platform's fonts.
+    setFixedSize(QSize(284, 100).expandedTo(sizeHint()).expandedTo(QSize(330, 100)));
 }
 
 void TfmExecute::SetRunning(bool running)
@@ -59,8 +63,10 @@ void TfmExecute::SetRunning(bool running)
     if (running) {
         showIcon(0);
         m_iconTimer->start();
+        m_clip->play(true);
     } else {
         m_iconTimer->stop();
+        m_clip->stop();
         showIcon(1);
     }
 }
@@ -118,6 +124,11 @@ void TfmExecute::reject()
         bCancelClick();
     else
         QDialog::reject();
+}
+
+bool TfmExecute::clipPlaying() const
+{
+    return m_clip->running();
 }
 
 void TfmExecute::showIcon(int index)

@@ -6,6 +6,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class TFileCopyClip;
 
 // The progress window of Execute: stays on top while the run goes, shows the record reached and
 // lets the user cancel the run between two records.
@@ -25,6 +26,7 @@ public:
     int record() const { return m_record; }
     QString progressText() const;
     int iconIndex() const { return m_icon; }
+    bool clipPlaying() const;
 
     // The Cancel button: asks, while running, whether to stop the run.
     void bCancelClick();
@@ -45,6 +47,7 @@ private:
     int m_record = 0;
     int m_count = 0;
     int m_icon = 0;
+    TFileCopyClip* m_clip = nullptr;
     QLabel* m_picture = nullptr;
     QLabel* m_pane = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -1137,6 +1138,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             }
         }
         return true;
+    } else if ((watched == m_lvSource->viewport() || watched == m_lvDestination->viewport()) &&
+               event->type() == QEvent::ToolTip) {
+        // Only the selected row has a hint; elsewhere the hint is withdrawn.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const bool source = watched == m_lvSource->viewport();
+        QTreeWidget* list = source ? m_lvSource : m_lvDestination;
+        QTreeWidgetItem* item = list->itemAt(help->pos());
+        const QString hint = item && item->isSelected() ? listHint(list, item) : QString();
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), hint, list->viewport(),
+                               list->visualItemRect(item), 15000);
+        return true;
     } else if (m_reSource && watched == m_reSource->viewport() &&
                event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -1145,6 +1160,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             SetCurrentRecord(line + 1);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QString TForm1::listHint(const QTreeWidget* list, QTreeWidgetItem* item) const
+{
+    QString hint;
+    if (list == m_lvSource) {
+        hint = SourceValueHint(item->text(1));
+    } else {
+        const int row = m_lvDestination->indexOfTopLevelItem(item);
+        if (row >= 0 && row < int(m_destination.size()))
+            hint = DestinationRowHint(m_destination[row]);
+    }
+    hint.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return hint;
 }
 
 void TForm1::resizeListColumns()

@@ -21,6 +21,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TMapperSource;
 
 // The import mapper's main window: the layout chosen, the source and its records, the mapping
@@ -145,6 +146,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The hint of a list's row under the mouse, as the user reads it.
+    QString listHint(const QTreeWidget* list, QTreeWidgetItem* item) const;
 
 private:
     void buildWindow();

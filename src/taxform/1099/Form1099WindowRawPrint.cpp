@@ -17,6 +17,7 @@
 #include "shell/MainWindow.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -215,8 +216,10 @@ void T1099Window::PrintLaserTransmittal()
         job.MoveTo(19.8f, 43);
         job.WriteBoxAmount(Mask1096Federal, totals.federal);
     }
-    job.MoveTo(19.8f, 60);
-    job.WriteBoxAmount(MaskLaser1096Total, totals.amount);
+    if (layout.laser1096Total) {
+        job.MoveTo(19.8f, 60);
+        job.WriteBoxAmount(MaskLaser1096Total, totals.amount);
+    }
     if (client.fieldByName(QStringLiteral("FinalReturn")).asBool())
         at(layout.laser1096FinalRow, 71.5f, QStringLiteral("X"));
     at(layout.laser1096TypeRow, layout.laser1096TypeColumn, QStringLiteral("X"));
@@ -317,6 +320,8 @@ void T1099Window::FillAlignmentSample(Table& row)
     row.fieldByName(QStringLiteral("Void")).setAsBool(true);
     for (const QString& flag : layout.alignmentFlags)
         row.fieldByName(flag).setAsBool(true);
+    for (const QString& date : layout.alignmentDates)
+        row.fieldByName(date).setAsDate(QDate::currentDate());
 }
 
 void T1099Window::PrintDotMatrixReturn()
@@ -399,7 +404,8 @@ void T1099Window::PrintDotMatrixTransmittal(bool alignment)
     job.WriteAt(40, QString::number(totals.formCount));
     if (layout.dot1096Federal)
         job.WriteBoxAmountAt(48, Mask1096Federal, totals.federal);
-    job.WriteBoxAmountAt(63, MaskDot1096Total, totals.amount);
+    if (layout.dot1096Total)
+        job.WriteBoxAmountAt(63, MaskDot1096Total, totals.amount);
     job.NextLine();
     if (client.fieldByName(QStringLiteral("FinalReturn")).asBool())
         job.WriteAt(75, QStringLiteral("X"));

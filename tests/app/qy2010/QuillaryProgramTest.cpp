@@ -277,6 +277,11 @@ TEST_F(QuillaryProgramTest, EveryTypeRollsForwardFromTheLocatedPriorYear)
                      "InsStreet3,InsCity,InsState,InsZip,PerDiem,Reimbursed,Chronic,Terminal,"
                      "Certified",
          "Box1,Box2"},
+        {"1099-A", "muMainForms1099AClick", "T004", false, false, recipient + ",Account",
+         "Acquired,Responsible,Balance,FairMarket,Description1,Description2"},
+        {"1099-C", "muMainForms1099CClick", "T005", false, false, recipient + ",Account",
+         "Canceled,Bankrupt,Amount,Interest,FairMarket,Description1,Description2,Description3,"
+         "Liable"},
         {"W-2", "muMainFormsW2Click", "T0W2", true, false,
          "Control,TINType,TIN,FirstName,MiddleInitial,LastName,Suffix,Street,Street2,City,State,"
          "Zip,ZipExt,DeliveryPoint,Foreign,ForeignState,ForeignPostalCode,CountryCode,"

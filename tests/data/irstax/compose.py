@@ -717,6 +717,86 @@ SCENARIOS["reporting-every-g-box"] = [
 ]
 
 
+# 1099-DIV: type of return "1", twelve amount codes; the second TIN notice at 544, the foreign
+# country at 547 and the payee's combined federal/state code at 747.
+OWN_B_FIELDS["1"] = {
+    544: {1: "second TIN notice"},
+    547: {40: "foreign country or U.S. possession"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+FILE_TYPE["reporting-every-div-box"] = "1"
+DIV_AMOUNTS = {"1": 123456, "2": 100000, "3": 50025, "6": 10000, "7": 5000, "8": 2500,
+               "9": 7575, "A": 28000, "B": 1234, "C": 987, "D": 30000, "E": 40000}
+SCENARIOS["reporting-every-div-box"] = [
+    row_t(1),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True,
+             return_type=[(26, "1 "), (28, "1236789ABCDE  ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("DIV-7", 20)), (41, "OF1 "),
+        *amounts(55, 12, DIV_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (544, "2"), (547, text("CANADA", 40)),
+        (723, cents(0, 12)), (735, cents(0, 12)), (747, "39"),
+    ]),
+    payer_end(4, 1, DIV_AMOUNTS),
+    K([(2, count(1, 8)), *amounts(16, 18, DIV_AMOUNTS), (500, count(5, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "39")]),
+    end_of_transmission(1, 1, 6),
+]
+
+
+# 1099-B: type of return "B", seven amount codes that keep their signs; the gross-proceeds
+# indicator, the date of sale, the CUSIP number, the description, the shares and their classes
+# and box 12 in the type's own positions.
+OWN_B_FIELDS["B"] = {
+    544: {1: "second TIN notice"},
+    547: {1: "gross proceeds indicator"},
+    548: {8: "date of sale"},
+    556: {13: "CUSIP number"},
+    569: {39: "description"},
+    608: {8: "number of shares exchanged"},
+    616: {10: "classes of stock exchanged"},
+    626: {1: "loss not allowed indicator"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+FILE_TYPE["reporting-every-b-box"] = "B"
+B_AMOUNTS = {"2": 250000, "3": 30000, "4": 7500, "6": -123456, "7": 10000, "8": -5025,
+             "9": 99999}
+SCENARIOS["reporting-every-b-box"] = [
+    row_t(1),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "B "), (28, "2346789       ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("BRK-3", 20)), (41, "OF1 "),
+        *amounts(55, 12, B_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (544, "2"), (547, "2"), (548, "20100315"), (556, "912828AB1".rjust(13)),
+        (569, text("100 SH XYZ CORP", 39)), (608, count(100, 8)), (616, text("COMMON", 10)),
+        (626, "1"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(4, 1, B_AMOUNTS),
+    end_of_transmission(1, 1, 5),
+]
+
+
 # 1099-H: box 1 under code 1, the months under codes 2 to D, the count of months at 547-548;
 # no account, no state or local tax and no combined federal/state code.
 H_TYPE = [(26, "J "), (28, "123456789ABCD ")]
@@ -747,6 +827,56 @@ SCENARIOS["window-1099h"] = [
     end_of_transmission(1, 2, 6),
 ]
 
+
+# --- 1099-OID, 1099-S, 1099-Q and 1099-PATR: Form1099PayeeRecordsTest -----------------------
+# Each file: the client of MagReportingTest, a domestic payee with every box and a foreign one.
+
+OWN_B_FIELDS["D"] = {  # 1099-OID
+    544: {1: "second TIN notice"},
+    547: {39: "description"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+
+
+def own_b(sequence, name, name_control, by_code, own, account="", foreign_line=None):
+    """A payee of MagReportingTest's AppendReturn at 12 Oak Ave, Akron OH 44308, or abroad."""
+    address = ([(247, "1"), (448, text(foreign_line, 51))] if foreign_line else
+               [(448, text("AKRON", 40)), (488, "OH"), (490, text("44308", 9))])
+    return B([
+        (2, "2010"), (7, name_control), (11, "2"), (12, "111223333"),
+        *([(21, text(account, 20))] if account else []), (41, "OF1 "),
+        *amounts(55, 12, by_code),
+        *address[:1],
+        (248, text(name, 40)),
+        (368, text("12 OAK AVE", 40)),
+        *address[1:],
+        (500, count(sequence, 8)),
+        *own,
+    ])
+
+
+OID_TYPE = [(26, "D "), (28, "123467        ")]
+OID_SMITH = {"1": 100000, "2": 2550, "3": 500, "4": 2800, "6": 30000, "7": 125}
+OID_ZEROS = [(723, cents(0, 12)), (735, cents(0, 12))]
+
+FILE_TYPE["reporting-oid"] = "D"
+SCENARIOS["reporting-oid"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=OID_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", OID_SMITH,
+          [(544, "2"), (547, text("5% TREASURY NOTE DUE 2015", 39)), *OID_ZEROS, (747, "39")],
+          account="OID-7"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 5000},
+          [(547, text("ZERO COUPON BOND", 39)), *OID_ZEROS, (747, "  ")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {**OID_SMITH, "1": 105000}),
+    K([(2, count(1, 8)), *amounts(16, 18, OID_SMITH), (500, count(6, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "39")]),
+    end_of_transmission(1, 2, 7),
+]
 
 # Form5498ReportingTest: the client of reporting-ltc, a combined federal/state filer. 5498: a
 # domestic participant with every box and a CFSP state, and a foreign one, who files no state.
@@ -843,6 +973,94 @@ SCENARIOS["reporting-5498-sa"] = [
         (547, "1"), (549, "1"),
     ]),
     payer_end(5, 2, {"1": 100, "2": 200, "3": 300, "4": 400, "5": 1000500}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# 1099-A: type of return "4", amount codes 2 and 4; the liability indicator, the date of the
+# lender's acquisition and the joined description in the type's own positions; no state or
+# local tax.
+OWN_B_FIELDS["4"] = {
+    547: {1: "personal liability indicator"},
+    548: {8: "date of lender's acquisition"},
+    556: {39: "description of property"},
+}
+A_TYPE = [(26, "4 "), (28, "24            ")]
+FILE_TYPE["reporting-1099a"] = "4"
+SCENARIOS["reporting-1099a"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=A_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("LOAN-9", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"2": 12500050, "4": 9800000}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (548, "20100615"),
+        (556, "123 MAIN ST AKRON OH SINGLE FAMILY HOME"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 99}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (548, "20101231"),
+        (556, text("ABC", 39)),
+    ]),
+    payer_end(5, 2, {"2": 12500149, "4": 9800000}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# 1099-C: type of return "5", amount codes 2, 3 and 7; the bankruptcy indicator, the date
+# canceled, the joined debt description and the liability indicator in the type's own
+# positions; no state or local tax.
+OWN_B_FIELDS["5"] = {
+    547: {1: "bankruptcy indicator"},
+    548: {8: "date canceled"},
+    556: {39: "debt description"},
+    595: {1: "personal liability indicator"},
+}
+C_TYPE = [(26, "5 "), (28, "237           ")]
+FILE_TYPE["reporting-1099c"] = "5"
+SCENARIOS["reporting-1099c"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=C_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("DEBT-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"2": 500000, "3": 12525}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "1"), (548, "20101130"),
+        (556, text("CREDIT CARD VISA ACCT 1234", 39)),
+        (595, "1"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 60000, "7": 45075}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (548, "20100104"),
+        (556, text("AUTO LOAN", 39)),
+    ]),
+    payer_end(5, 2, {"2": 560000, "3": 12525, "7": 45075}),
     end_of_transmission(1, 2, 6),
 ]
 

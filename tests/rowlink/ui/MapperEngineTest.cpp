@@ -24,6 +24,8 @@ namespace {
 constexpr int misc = 14; // 1099-MISC
 const QString title = QStringLiteral("Quillary - 2010 Import Mapping Utility");
 
+} // namespace
+
 class MapperEngineTest : public QyTest
 {
 protected:
@@ -84,8 +86,6 @@ const QByteArray namedSource = "name line 1,Street address line 1,City,State,Zip
                                "SMITH JOHN,1 ELM ST,AKRON,OH,44301,2,123-45-6789,1500.5,c1\r\n"
                                "\r\n"
                                "\"BROWN, MARY\",2 OAK ST,KENT,OH,44240,2,321-45-6780,100,C1\r\n";
-
-} // namespace
 
 TEST_F(MapperEngineTest, OpeningTheSampleDetectsItsDelimiterAndBrowsesItsRecords)
 {
@@ -274,7 +274,9 @@ TEST_F(MapperEngineTest, CancelLeavesNoOutput)
         engine->mapByName();
     }
     child<QRadioButton>("rgHeaderSkip")->setChecked(true);
-    engine->progressWindow().onRecordShown = [](TfmExecute& progress) {
+    bool clipPlayed = false;
+    engine->progressWindow().onRecordShown = [&clipPlayed](TfmExecute& progress) {
+        clipPlayed = progress.clipPlaying();
         if (progress.record() == 1)
             progress.bCancelClick();
     };
@@ -283,6 +285,8 @@ TEST_F(MapperEngineTest, CancelLeavesNoOutput)
         prompts.expect("", "Cancel this session?", {IDYES, IDNO}, IDYES);
         engine->execute();
     }
+    EXPECT_TRUE(clipPlayed);
+    EXPECT_FALSE(engine->progressWindow().clipPlaying());
     EXPECT_TRUE(window->outputLines().isEmpty());
     EXPECT_FALSE(window->executing());
     EXPECT_EQ(1, window->currentRecord());

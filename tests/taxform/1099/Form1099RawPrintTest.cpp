@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -50,6 +51,13 @@ protected:
             ftINT, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
             ftG, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        SetEntryWindowFactory(
+            ftDIV, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        SetEntryWindowFactory(
+            ftB, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        for (int type : {ftA, ftC})
+            SetEntryWindowFactory(
+                type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
         PrinterEntry file;
         file.name = QStringLiteral("Bytes");
@@ -92,6 +100,10 @@ protected:
         SetEntryWindowFactory(ftMISC, nullptr);
         SetEntryWindowFactory(ftINT, nullptr);
         SetEntryWindowFactory(ftG, nullptr);
+        SetEntryWindowFactory(ftDIV, nullptr);
+        SetEntryWindowFactory(ftB, nullptr);
+        for (int type : {ftA, ftC})
+            SetEntryWindowFactory(type, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
     }
@@ -112,7 +124,9 @@ protected:
         returns.fieldByName("State").setAsString("IL");
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
-        const std::map<QString, const char*> amountOf = {{"T00A", "Rents"}, {"T00F", "Box1"}};
+        const std::map<QString, const char*> amountOf = {{"T00A", "Rents"},    {"T00F", "Box1"},
+                                                         {"T001", "Ordinary"}, {"T00B", "Stocks"},
+                                                         {"T004", "Balance"},  {"T005", "Amount"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -345,10 +359,16 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
         int formType;
         const char* table;
         At typeMark;
+        bool federal = true; // box 4 carries the type's federal tax withheld
+        bool total = true;   // box 5 its total amount
     };
     const Case cases[] = {
         {"1099-MISC", ftMISC, "T00A", {28, 4.5, "X"}},
         {"1099-G", ftG, "T00F", {24, 57, "X"}},
+        {"1099-DIV", ftDIV, "T001", {24, 51.5, "X"}},
+        {"1099-B", ftB, "T00B", {24, 35.5, "X"}},
+        {"1099-A", ftA, "T004", {24, 30.5, "X"}, false, false},
+        {"1099-C", ftC, "T005", {24, 41, "X"}, false},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -366,7 +386,7 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
             EXPECT_EQ(dialog.lbMessage->text(), "Transmittal 1096 is complete and is now printing");
         });
         QByteArray expected = "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C" + move(0, 0) + textFont;
-        const std::vector<At> items = {
+        std::vector<At> items = {
             {8, 7, "ACME WIDGET CORPORATION"},
             {9, 7, ""},
             {11, 7, "100 INDUSTRIAL PKWY"},
@@ -382,6 +402,11 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
             {19.8f, 60, "        4000.25"},
             c.typeMark,
         };
+        // A type without federal tax or total amount leaves its box alone.
+        if (!c.federal)
+            items.erase(items.end() - 3);
+        if (!c.total)
+            items.erase(items.end() - 2);
         for (const At& at : items)
             expected += move(at.row, at.column) + at.text.toLatin1();
         expected += "\033E";
@@ -515,4 +540,169 @@ TEST_F(RawPrintTest, DotMatrixTransmittalAlignmentShowsTheFillers)
                                 QByteArray(5, ' ') + "9999999.99" + QByteArray(7, ' ') +
                                 "9999999.99\r");
     EXPECT_EQ(lines.at(20), "       X\r");
+}
+
+// One return of each form of two a page on continuous stock: every line of the form as its
+// layout fills it from the return's one amount, then the feed to the page's end.
+TEST_F(RawPrintTest, DotMatrixFormsOfTwoAPage)
+{
+    using Lines = std::map<int, std::vector<std::pair<int, QString>>>;
+    const QString city = CityStateZip32("CHAMPAIGN", "IL", "61820", "");
+    const QString filer32[5] = {"ACME WIDGET CORPORATION", "100 INDUSTRIAL PKWY",
+                                CityStateZip32("SPRINGFIELD", "IL", "62701", ""), "", ""};
+    struct Case
+    {
+        const char* name;
+        int formType;
+        const char* table;
+        Lines lines; // besides the filer's, the TINs' and the recipient's own
+    };
+    const Case cases[] = {
+        {"1099-DIV",
+         ftDIV,
+         "T001",
+         {{3, {{7, filer32[0]}, {41, "    1500.00"}}},
+          {9, {{7, ""}}},
+          {12, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+          {15, {{7, "JOHN Q PUBLIC"}}},
+          {16, {{7, ""}}},
+          {19, {{7, "12 ELM STREET"}}},
+          {20, {{7, ""}, {57, ""}}},
+          {22, {{7, city}}},
+          {25, {{7, ""}}}}},
+        {"1099-B",
+         ftB,
+         "T00B",
+         {{3, {{7, filer32[0]}}},
+          {6, {{7, filer32[3]}, {42, ""}}},
+          {9, {{7, ""}, {41, "     1500.00"}}},
+          {13, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+          {15, {{7, "JOHN Q PUBLIC"}}},
+          {16, {{7, ""}, {56, ""}}},
+          {18, {{7, "12 ELM STREET"}, {41, ""}}},
+          {19, {{7, ""}}},
+          {22, {{7, city}}},
+          {24, {{7, ""}}},
+          {25, {{7, ""}}},
+          {28, {{7, ""}}}}},
+    };
+    ctx().prefs.ConfigLGD = "D";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        addReturn(c.table, "123456789", "JOHN Q PUBLIC", 150000);
+        ASSERT_TRUE(open(c.formType));
+        printForms<TDotMatrixDlg>(static_cast<T1099Window*>(TTaxChild::Instance(c.formType)),
+                                  "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+                                      dialog.chForms->click();
+                                      dialog.bPrint->click();
+                                  });
+        Lines lines = c.lines;
+        for (int line = 4; line <= 7; ++line)
+            if (lines.find(line) == lines.end())
+                lines[line] = {{7, filer32[line - 3]}};
+        lines[9].front().second = dm->FilerTelephoneLine(true);
+        QByteArray expected;
+        for (int line = 1; line <= 33; ++line) {
+            QString text;
+            for (const auto& [column, value] : lines[line])
+                text = text.leftJustified(column - 1, ' ') + value;
+            expected += text.toLatin1() + "\r\n";
+        }
+        for (int i = 0; i < 33; ++i)
+            expected += "\r\n";
+        EXPECT_EQ(job(""), expected);
+        closeAll();
+    }
+}
+
+// The dot-matrix form of each type with dates and Yes/No boxes: one return's lines, each text
+// at its column, the date as mm/dd/yyyy, the Yes/No mark in one of its two places; the form
+// then feeds to the end of the page.
+TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
+{
+    using Lines = std::map<int, std::vector<std::pair<int, QString>>>;
+    struct Case
+    {
+        const char* name;
+        int formType;
+        const char* table;
+        std::vector<std::pair<const char*, QVariant>> values;
+        Lines own; // the lines of the type's boxes, beside the recipient's
+    };
+    const QString city = CityStateZip32("CHAMPAIGN", "IL", "61820", "");
+    const Case cases[] = {
+        {"1099-A",
+         ftA,
+         "T004",
+         {{"Acquired", QDate(2010, 6, 15)},
+          {"Responsible", true},
+          {"Description1", "HOUSE"},
+          {"Account", "L-1"}},
+         {{9, {{42, "06/15/2010"}, {55, "    1500.00"}}},
+          {12, {}},
+          {14, {{60, "X"}}},
+          {16, {{41, "HOUSE"}}},
+          {17, {{41, ""}}},
+          {18, {{7, "L-1"}}}}},
+        {"1099-C",
+         ftC,
+         "T005",
+         {{"Canceled", QDate(2010, 12, 31)},
+          {"Bankrupt", true},
+          {"Description3", "CARD"},
+          {"FairMarket", 25.5}},
+         {{3, {{42, "12/31/2010"}}},
+          {5, {{41, "    1500.00"}}},
+          {10, {{41, ""}}},
+          {11, {{41, ""}}},
+          {12, {{41, "CARD"}}},
+          {16, {{63, "X"}}},
+          {18, {{7, ""}, {46, "X"}, {55, "      25.50"}}}}},
+    };
+    ctx().prefs.ConfigLGD = "D";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        addReturn(c.table, "123456789", "JOHN Q PUBLIC", 150000);
+        {
+            Table returns(dm->CurrentYear(), QString::fromLatin1(c.table) + "1001");
+            returns.open();
+            returns.edit();
+            for (const auto& [field, value] : c.values)
+                returns.fieldByName(QLatin1String(field)).setValue(value);
+            returns.post();
+        }
+        ASSERT_TRUE(open(c.formType));
+        printForms<TDotMatrixDlg>(openedWindow<T1099Window>(c.formType), "TDotMatrixDlg",
+                                  [&](TDotMatrixDlg& dialog) {
+                                      dialog.chForms->click();
+                                      dialog.bPrint->click();
+                                  });
+        const QString filer32[4] = {"ACME WIDGET CORPORATION", "100 INDUSTRIAL PKWY",
+                                    CityStateZip32("SPRINGFIELD", "IL", "62701", ""), ""};
+        Lines lines = {{3, {{7, filer32[0]}}},
+                       {4, {{7, filer32[1]}}},
+                       {5, {{7, filer32[2]}}},
+                       {6, {{7, filer32[3]}}},
+                       {7, {{7, dm->FilerTelephoneLine(true)}}},
+                       {9, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+                       {11, {{7, "JOHN Q PUBLIC"}}},
+                       {12, {{7, ""}}},
+                       {14, {{7, "12 ELM STREET"}}},
+                       {16, {{7, city}}}};
+        for (const auto& [line, items] : c.own)
+            lines[line].insert(lines[line].end(), items.begin(), items.end());
+        QByteArray expected;
+        for (int line = 1; line <= 66; ++line) {
+            QString text;
+            for (const auto& [column, value] : lines[line])
+                text = text.leftJustified(column - 1, ' ') + value;
+            expected += text.toLatin1() + "\r\n";
+        }
+        EXPECT_EQ(job(""), expected);
+        closeAll();
+    }
 }

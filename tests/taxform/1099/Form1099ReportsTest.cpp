@@ -369,3 +369,127 @@ TEST_F(OtherWindowsReportsTest, EachWindowPreviewsItsControlReportAndRegister)
 }
 
 } // namespace
+
+namespace {
+
+// The control report and the register of the types built over the shared window, printed to
+// PDF and read as reviewed: three returns a type, the second void, the third abroad.
+struct GoldenReportCase
+{
+    const char* name;
+    int formType;
+    // The type's own values of each of the three returns.
+    std::function<void(Table&, int)> fill;
+    const char* control;
+    const char* registerListing;
+};
+
+void PrintTo(const GoldenReportCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void money(Table& t, const char* field, qint64 cents)
+{
+    t.fieldByName(QLatin1String(field)).setAsMoney(Money::fromCents(cents));
+}
+
+const GoldenReportCase kGoldenReports[] = {
+    {"OriginalIssueDiscount", ftOID,
+     [](Table& t, int i) {
+         money(t, "Original", 100000 * (i + 1));
+         money(t, "Other", 2550);
+         money(t, "Early", 500);
+         money(t, "Federal", 2800 * i);
+         money(t, "OriginalUS", 30000);
+         money(t, "Investment", 125);
+         t.fieldByName("Description1").setAsString("5% TREASURY NOTE");
+         t.fieldByName("Description2").setAsString(i == 0 ? "DUE 2015" : "");
+         t.fieldByName("SecondTINNotice").setAsBool(i == 0);
+         t.fieldByName("CFSP").setAsString(i == 0 ? "OH" : "");
+     },
+     "oid-control.txt", "oid-register.txt"},
+};
+
+class GoldenReportsTest : public TaxFormTest, public ::testing::WithParamInterface<GoldenReportCase>
+{
+protected:
+    GoldenReportsTest()
+    {
+        SetEntryWindowFactory(GetParam().formType, [](const TFormDescriptor& d) -> TTaxChild* {
+            return new T1099Window(d);
+        });
+        usePdfPrinter(false);
+        TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME WIDGET CORPORATION");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+        const QString code = FormDescriptorOf(GetParam().formType)->tableCode;
+        dm->EnsureFormTable(code, QString());
+        dm->EnsureFormTable(code, "1001");
+        Table returns(dm->CurrentYear(), code + "1001");
+        returns.open();
+        const char* names[] = {"ALPHA ONE", "BRAVO TWO", "CHARLIE THREE"};
+        for (int i = 0; i < 3; ++i) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(QString::number(111223333 * (i + 1)));
+            returns.fieldByName("Name1").setAsString(names[i]);
+            returns.fieldByName("NameControl").setAsString(QString(names[i]).left(4));
+            returns.fieldByName("Street").setAsString("12 ELM STREET");
+            returns.fieldByName("Apartment").setAsString(i == 0 ? "4B" : "");
+            returns.fieldByName("City").setAsString("CHAMPAIGN");
+            returns.fieldByName("State").setAsString("IL");
+            returns.fieldByName("Zip").setAsString("61820");
+            returns.fieldByName("Account").setAsString(QString("ACC-%1").arg(i));
+            returns.fieldByName("Void").setAsBool(i == 1);
+            if (i == 2) {
+                returns.fieldByName("Foreign").setAsBool(true);
+                returns.fieldByName("Street3").setAsString("TORONTO ON M5V 2T6 CANADA");
+                returns.fieldByName("CorrectedG").setAsBool(true);
+            }
+            GetParam().fill(returns, i);
+            returns.post();
+        }
+        EXPECT_TRUE(open(GetParam().formType));
+        window = openedWindow<T1099Window>(GetParam().formType);
+        window->txForm().setIndexName("IX_NAME1");
+    }
+    ~GoldenReportsTest() override
+    {
+        TReport::DefaultClock() = nullptr;
+        closeAll();
+        SetEntryWindowFactory(GetParam().formType, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    T1099Window* window = nullptr;
+};
+
+TEST_P(GoldenReportsTest, ControlReportAndRegisterReadAsReviewed)
+{
+    const QString control = env.path("control.pdf");
+    {
+        auto dest = destination(true);
+        auto save = saveAs(control);
+        ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+    }
+    expectGolden(PdfText(control), GetParam().control);
+    const QString listing = env.path("register.pdf");
+    {
+        auto dest = destination(true);
+        auto save = saveAs(listing);
+        ASSERT_TRUE(runCommand([&] { window->muMainFileRegisterListingClick(); }));
+    }
+    expectGolden(PdfText(listing), GetParam().registerListing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GoldenReportsTest, ::testing::ValuesIn(kGoldenReports),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

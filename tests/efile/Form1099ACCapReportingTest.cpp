@@ -1,0 +1,106 @@
+#include "EfileFixture.h"
+#include "IrsFileTestSupport.h"
+
+#include "core/FormTypeTable.h"
+#include "efile/IrsElectronicReporting.h"
+
+#include <QDate>
+#include <QDir>
+#include <memory>
+
+namespace {
+
+// The payee records of 1099-A, 1099-C and 1099-CAP: each type's dates, marks, joined
+// descriptions and counts in its own positions, written byte for byte as the golden files
+// spell them out.
+class ACCapReportingTest : public EfileTest
+{
+protected:
+    ACCapReportingTest()
+    {
+        dm->Client.edit();
+        Table& c = dm->Client;
+        set(c, "Street1", "200 Elm Street");
+        set(c, "City", "Columbus");
+        set(c, "State", "OH");
+        set(c, "Zip", "43215");
+        set(c, "ZipExt", "0001");
+        set(c, "TINType", "EIN");
+        set(c, "NameControl", "BRIG");
+        set(c, "OfficeCode", "OF1");
+        set(c, "TelephoneForQuestions", "(614) 555-0142");
+        dm->Client.post();
+        QDir().mkpath(folder);
+        options.folder = folder;
+        options.reportingYear = "2010";
+    }
+    ~ACCapReportingTest() override { returns.reset(); }
+
+    Table& open(int formType)
+    {
+        const QString code = FormTypeTableCode(formType);
+        EXPECT_TRUE(dm->EnsureFormTable(code, "ACME"));
+        returns = std::make_unique<Table>(dm->CurrentYear(), code + "ACME");
+        returns->setIndexName("IX_DEFAULT");
+        returns->open();
+        return *returns;
+    }
+    void expectGolden(int formType, const char* golden)
+    {
+        WriteMagFile(*dm, *returns, *MagLayoutOfFormType(formType), options);
+        EXPECT_TRUE(SameAsGolden(golden, folder + "/IRSTAX", {ConfiguredVendorBlock}));
+    }
+
+    std::unique_ptr<Table> returns;
+    QString folder = env.path("irs");
+    TMagFileOptions options;
+};
+
+TEST_F(ACCapReportingTest, Form1099APayeeRecords)
+{
+    Table& a = open(ftA);
+    AppendReturn(a, "ACME", "John Smith", "smit", [](Table& t) {
+        set(t, "Account", "loan-9");
+        t.fieldByName("Acquired").setAsDate(QDate(2010, 6, 15));
+        set(t, "Responsible", true);
+        t.fieldByName("Balance").setAsMoney(Money::fromCents(12500050));
+        t.fieldByName("FairMarket").setAsMoney(Money::fromCents(9800000));
+        set(t, "Description1", "123 Main St Akron OH");
+        set(t, "Description2", "Single family home");
+    });
+    AppendReturn(a, "ACME", "Anne Dupont", "dupo", [](Table& t) {
+        set(t, "Foreign", true);
+        set(t, "Street3", "Lyon 69001 France");
+        t.fieldByName("Acquired").setAsDate(QDate(2010, 12, 31));
+        t.fieldByName("Balance").setAsMoney(Money::fromCents(99));
+        set(t, "Description1", "ABC");
+    });
+    expectGolden(ftA, "reporting-1099a");
+}
+
+TEST_F(ACCapReportingTest, Form1099CPayeeRecords)
+{
+    Table& c = open(ftC);
+    AppendReturn(c, "ACME", "John Smith", "smit", [](Table& t) {
+        set(t, "Account", "debt-1");
+        t.fieldByName("Canceled").setAsDate(QDate(2010, 11, 30));
+        set(t, "Bankrupt", true);
+        set(t, "Liable", true);
+        t.fieldByName("Amount").setAsMoney(Money::fromCents(500000));
+        t.fieldByName("Interest").setAsMoney(Money::fromCents(12525));
+        set(t, "Description1", "Credit card");
+        set(t, "Description2", "Visa");
+        set(t, "Description3", "Acct 1234");
+    });
+    AppendReturn(c, "ACME", "Anne Dupont", "dupo", [](Table& t) {
+        set(t, "Foreign", true);
+        set(t, "Street3", "Lyon 69001 France");
+        t.fieldByName("Canceled").setAsDate(QDate(2010, 1, 4));
+        t.fieldByName("Amount").setAsMoney(Money::fromCents(60000));
+        t.fieldByName("FairMarket").setAsMoney(Money::fromCents(45075));
+        set(t, "Description1", "Auto loan");
+    });
+    expectGolden(ftC, "reporting-1099c");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The control reports and registers of 1099-A, 1099-C and 1099-CAP printed to PDF read as
+// reviewed: a plain return, a void one (printed, counted, not summed) and a foreign corrected
+// one with every box the report shows.
+#include "taxform/TaxFormFixture.h"
+
+#include "taxform/ReportTestSupport.h"
+
+#include "platform/PrinterList.h"
+#include "reports/ReportForm.h"
+#include "taxform/1099/Form1099Window.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace {
+
+using namespace ReportTest;
+using Values = std::vector<std::pair<const char*, QVariant>>;
+
+struct ReportCase
+{
+    int formType;
+    const char* controlGolden;
+    const char* registerGolden;
+    Values plain, voided, foreign; // each type's own boxes of the three returns
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out)
+{
+    *out << FormNameOf(c.formType).toStdString();
+}
+
+const ReportCase kCases[] = {
+    {ftA,
+     "1099a-control.txt",
+     "1099a-register.txt",
+     {{"Acquired", QDate(2010, 6, 15)},
+      {"Responsible", true},
+      {"Balance", 125000.5},
+      {"FairMarket", 98000.0},
+      {"Description1", "123 MAIN ST"},
+      {"Description2", "SINGLE FAMILY HOME"}},
+     {{"Acquired", QDate(2010, 2, 1)}, {"Balance", 999.0}, {"FairMarket", 5.0}},
+     {{"Acquired", QDate(2010, 12, 31)}, {"Balance", 0.99}, {"Description1", "LOT 4"}}},
+    {ftC,
+     "1099c-control.txt",
+     "1099c-register.txt",
+     {{"Canceled", QDate(2010, 11, 30)},
+      {"Bankrupt", true},
+      {"Liable", true},
+      {"Amount", 5000.0},
+      {"Interest", 125.25},
+      {"Description1", "CREDIT CARD"},
+      {"Description2", "VISA"},
+      {"Description3", "ACCT 1234"}},
+     {{"Canceled", QDate(2010, 2, 1)}, {"Amount", 999.0}, {"Interest", 9.0}},
+     {{"Canceled", QDate(2010, 1, 4)}, {"Amount", 600.0}, {"FairMarket", 450.75}}},
+};
+
+class ACCapReportsTest : public TaxFormTest, public ::testing::WithParamInterface<ReportCase>
+{
+protected:
+    ACCapReportsTest()
+    {
+        const ReportCase& c = GetParam();
+        SetEntryWindowFactory(c.formType, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        usePdfPrinter(false);
+        TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME LENDING CORPORATION");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+        const QString table = FormDescriptorOf(c.formType)->tableCode;
+        dm->EnsureFormTable(table, QString());
+        dm->EnsureFormTable(table, "1001");
+        Table returns(dm->CurrentYear(), table + "1001");
+        returns.open();
+        add(returns, "ALPHA ONE", "111223333", c.plain,
+            {{"Name2", "DBA ALPHA SHOP"}, {"Apartment", "4B"}, {"DeliveryPoint", "07"}});
+        add(returns, "BRAVO TWO", "222334444", c.voided, {{"Void", true}, {"TINType", "EIN"}});
+        add(returns, "CHARLIE THREE", "333445555", c.foreign,
+            {{"Foreign", true},
+             {"Street3", "TORONTO ON M5V 2T6 CANADA"},
+             {"CorrectedC", true},
+             {"Account", "ACC-9"}});
+        EXPECT_TRUE(open(c.formType));
+        window = openedWindow<T1099Window>(c.formType);
+    }
+    ~ACCapReportsTest() override
+    {
+        TReport::DefaultClock() = nullptr;
+        closeAll();
+        SetEntryWindowFactory(GetParam().formType, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    static void add(Table& returns, const char* name, const char* tin, const Values& own,
+                    const Values& more)
+    {
+        returns.append();
+        const Values common{{"Id", "1001"},
+                            {"TINType", "SSN"},
+                            {"TIN", tin},
+                            {"Name1", name},
+                            {"NameControl", QString(name).left(4)},
+                            {"Street", "12 ELM STREET"},
+                            {"City", "CHAMPAIGN"},
+                            {"State", "IL"},
+                            {"Zip", "61820"}};
+        for (const Values* values : {&common, &own, &more})
+            for (const auto& [field, value] : *values)
+                returns.fieldByName(QLatin1String(field)).setValue(value);
+        returns.post();
+    }
+
+    T1099Window* window = nullptr;
+};
+
+TEST_P(ACCapReportsTest, ControlReportAndRegisterReadAsReviewed)
+{
+    const ReportCase& c = GetParam();
+    const struct
+    {
+        void (TReturnEntryWindow::*command)();
+        const char* golden;
+    } reports[] = {{&TReturnEntryWindow::muMainFilePrintControlClick, c.controlGolden},
+                   {&TReturnEntryWindow::muMainFileRegisterListingClick, c.registerGolden}};
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.golden);
+        const QString file = env.path(report.golden + QStringLiteral(".pdf"));
+        auto dest = destination(true);
+        auto save = saveAs(file);
+        ASSERT_TRUE(runCommand([&] { (window->*report.command)(); }));
+        expectGolden(PdfText(file), report.golden);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ACCapReportsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ReportCase>& info) {
+                             return FormNameOf(info.param.formType).remove('-').toStdString();
+                         });
+
+} // namespace

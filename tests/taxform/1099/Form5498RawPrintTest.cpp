@@ -118,7 +118,7 @@ protected:
     }
 };
 
-void money(Table& t, const char* field, qint64 cents)
+void setCents(Table& t, const char* field, qint64 cents)
 {
     t.fieldByName(field).setAsMoney(Money::fromCents(cents));
 }
@@ -131,9 +131,9 @@ void money(Table& t, const char* field, qint64 cents)
 TEST_F(Form5498RawPrintTest, DotMatrixLinesOfA5498)
 {
     addReturn(ft5498, [](Table& t) {
-        money(t, "IRA", 500025);
-        money(t, "Box12b", 10000);
-        money(t, "Box13a", 25000);
+        setCents(t, "IRA", 500025);
+        setCents(t, "Box12b", 10000);
+        setCents(t, "Box13a", 25000);
         t.fieldByName("IRAInd").setAsBool(true);
         t.fieldByName("RMDInd").setAsBool(true);
         t.fieldByName("Box12a").setAsDate(QDate(2011, 4, 1));
@@ -186,8 +186,8 @@ TEST_F(Form5498RawPrintTest, DotMatrixLinesOfA5498)
 TEST_F(Form5498RawPrintTest, LaserCopyBOfA5498Sa)
 {
     addReturn(ft5498SA, [](Table& t) {
-        money(t, "Box1", 10000);
-        money(t, "Box5", 700000);
+        setCents(t, "Box1", 10000);
+        setCents(t, "Box5", 700000);
         t.fieldByName("Box6HSA").setAsBool(true);
     });
     ctx().prefs.ConfigLGD = "L";

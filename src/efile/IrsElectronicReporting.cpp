@@ -12,10 +12,12 @@
 #include "db/Query.h"
 #include "db/Table.h"
 #include "forms/CodeGrammar.h"
+#include "forms/DateFacts.h"
 #include "forms/FieldKinds.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -134,6 +136,7 @@ public:
         }
 
         payee.TypePart.clear();
+        m_marked.clear();
         for (const TypeField& field : m_typeFields)
             place(payee, field);
     }
@@ -221,15 +224,25 @@ private:
                              BlankPadLeft(width, source.asString().trimmed()));
             break;
         case MagPut::Flag:
-            if (source.asBool())
+            if (source.asBool()) {
+                // Of a box that takes one mark, a second never overwrites the first.
+                if (spec.oneMark && m_marked.contains(spec.position))
+                    refuse(payee, QStringLiteral("box %1 holds more than one mark.")
+                                      .arg(spec.row ? spec.row->box : QString()));
+                m_marked.insert(spec.position);
                 record.putChar(spec.position, spec.mark);
+            }
             break;
         case MagPut::FlagElse:
             record.putChar(spec.position, source.asBool() ? spec.mark : spec.otherMark);
             break;
         case MagPut::Date: {
             const QDate date = source.asDate();
-            if (date.isValid())
+            // A date that the save requires is never filed blank (a return brought in by an
+            // import may lack it).
+            if (IsNoDate(date) && spec.row && !spec.row->requiredFirst.isEmpty())
+                refuse(payee, QStringLiteral("%1 holds no date.").arg(boxOf(spec)));
+            if (date.isValid() && !IsNoDate(date))
                 record.putFitted(spec.position, 8, date.toString(QStringLiteral("yyyyMMdd")));
             break;
         }
@@ -296,6 +309,7 @@ private:
     bool m_correctionClient = false;
     bool m_coded = false;
     QHash<QString, int> m_codes;
+    QSet<int> m_marked; // the positions of the return's marks so far
 };
 
 TMagTransmitter transmitterOf(TQYDM& dm, const TMagFileOptions& options)

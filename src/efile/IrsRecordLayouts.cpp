@@ -169,12 +169,17 @@ std::vector<TMagLayout> buildLayouts()
         .stateLocalTax = true,
         .stateTax = "State1Tax+State2Tax",
         .localTax = "Local1Tax+Local2Tax",
+        .stateTaxReadInto = "State1Tax",
+        .localTaxReadInto = "Local1Tax",
     });
     layouts.push_back({
         .formType = ftS,
         .writerClass = "TMag1099S",
+        // The import reads the description back as its first two lines: 26 positions and the
+        // rest.
         .fields = {flag(547, "Receive"), date(548, "Closing"),
-                   joined(556, "Description1|Description2|Description3|Description4", 39)},
+                   joined(556, "Description1|Description2|Description3|Description4", 39)
+                       .readFirst(26, "Description2")},
         .stateLocalTax = true,
     });
     layouts.push_back({
@@ -353,8 +358,14 @@ const std::vector<TMagLayout>& MagLayouts()
             layout.typeOfReturn = d.returnTypeCode;
             layout.amounts = d.irsAmounts;
             layout.combinedFederalState = d.combinedFederalState;
-            for (MagField& field : layout.fields)
+            for (MagField& field : layout.fields) {
                 field.row = d.field(QString::fromLatin1(field.source));
+                for (const TMarkGroup& group : d.markGroups)
+                    for (const TMark& mark : group.marks)
+                        if (!group.secondMarkRefused.isEmpty() &&
+                            mark.field == QLatin1String(field.source))
+                            field.oneMark = true;
+            }
         }
         return list;
     }();

@@ -64,6 +64,9 @@ struct MagField
     int readWidth = 0;
     const char* readRest = nullptr;
     bool readAsItStands = false;
+    // A mark of a check-box group that refuses a second mark (its descriptor says): a second
+    // mark at the same position stops the file rather than overwrite the first.
+    bool oneMark = false;
 
     MagField& readFirst(int width, const char* rest = nullptr);
     MagField& readUntrimmed();
@@ -89,6 +92,10 @@ struct TMagLayout
     bool stateLocalTax = false;
     const char* stateTax = nullptr; // fields added together, separated by '+'
     const char* localTax = nullptr;
+    // The field the IRSTAX import reads a tax that adds several fields back into (1099-R: the
+    // first state's and locality's); none: such a tax is not read back.
+    const char* stateTaxReadInto = nullptr;
+    const char* localTaxReadInto = nullptr;
     // The account number: the field, or the first of several ('|') that is not blank, trimmed.
     const char* account = "Account";
     // A Boolean of the client that leaves the apartment off the payee's street (1098).

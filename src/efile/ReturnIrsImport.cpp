@@ -217,11 +217,15 @@ std::vector<TIrsImportPosition> IrsImportPositions(const TFormDescriptor& descri
         }
     }
 
-    const std::pair<int, const char*> taxes[] = {{MagStateTaxAt, layout->stateTax},
-                                                 {MagLocalTaxAt, layout->localTax}};
+    // A tax that adds several fields is read back into the one its layout names, or not at all.
+    const auto readInto = [](const char* written, const char* into) {
+        return written && QByteArrayView(written).contains('+') ? into : written;
+    };
+    const std::pair<int, const char*> taxes[] = {
+        {MagStateTaxAt, readInto(layout->stateTax, layout->stateTaxReadInto)},
+        {MagLocalTaxAt, readInto(layout->localTax, layout->localTaxReadInto)}};
     for (const auto& [at, field] : taxes) {
-        // A tax that adds several fields is not read back.
-        if (!layout->stateLocalTax || !field || QByteArrayView(field).contains('+'))
+        if (!layout->stateLocalTax || !field)
             continue;
         const QString name = QString::fromLatin1(field);
         positions.push_back({.rule = Rule::Amount,

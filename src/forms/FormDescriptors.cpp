@@ -248,6 +248,13 @@ TFormField& TFormField::negativeChecked(bool checked)
     return *this;
 }
 
+TFormField& TFormField::summedAs(const char* calcField)
+{
+    roles |= Summed;
+    summedFrom = QString::fromLatin1(calcField);
+    return *this;
+}
+
 TFormField& TFormField::zeroWhenIrsNotNumber()
 {
     irsNotNumberZero = true;
@@ -659,9 +666,10 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
         if (f.roles & TFormField::Summed) {
             if (f.kind == TFormField::Kind::Integer)
                 d.summedCounts.append(f.field);
-            else if (f.kind == TFormField::Kind::Decimal)
+            else if (f.kind == TFormField::Kind::Decimal) {
                 d.summedDecimals.append(f.field);
-            else
+                d.summedDecimalSources.append(f.summedFrom.isEmpty() ? f.field : f.summedFrom);
+            } else
                 d.summedFields.append(f.field);
         }
         if (f.roles & TFormField::Federal)
@@ -1014,6 +1022,8 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     d.limits = std::move(f.limits);
     d.ownDefaults = f.ownDefaults;
     d.recipientShape = f.recipientShape;
+    d.repeatsStreet = f.repeatsStreet;
+    d.batchCommands = std::move(f.batchCommands);
     deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
     deriveKinds(d);
     deriveVerifySteps(d);

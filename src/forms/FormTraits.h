@@ -31,6 +31,26 @@ struct TClientFieldBox
     QString control;            // the label's name ("dbtextClientRTN")
     QString field;              // the client's field ("RTN")
     QString printAndMailColumn; // its filer column of the print-and-mail file; empty for none
+    // The page of the client's editor a click opens ("1098 Setup"); empty: the field's own.
+    QString editorPage;
+};
+
+// A box marked yellow, with a hint, while a flag of the return is set (1098-C box 7: the
+// donor may not claim more than $500, so Copy A is not filed).
+struct TFlagMark
+{
+    QString field; // "Box7"
+    QString box;   // "pnBox7"
+    QString hint;
+};
+
+// Boxes that a number of the client's row enables while it is above 0 (1098: a cooperative's
+// total shares enable the period, shares and percentage boxes); the rules that read them say
+// for themselves when they apply.
+struct TClientEnabledBoxes
+{
+    QString clientField; // "T98TotalShares"
+    QStringList boxes;   // "pnPeriodOccupied"
 };
 
 // A whole number typed in a box: empty is 0, anything outside low..high is refused as typed.
@@ -111,6 +131,12 @@ struct TFormTraits
     std::optional<TSecondAddress> secondAddress;
     // The filer's telephone of the print-and-mail file is the client's telephone for questions.
     bool telephoneForQuestions = false;
+    // The filer's telephone line shows and prints only while the client's PrintTelephone is
+    // set; otherwise it always does.
+    bool telephoneAsClientSays = false;
+    // The recipient's instructions that File > "Print Recipient Instructions..." opens, a PDF
+    // of the forms folder ("RI2010.PDF"); none for a type without the command.
+    const char* recipientInstructions = nullptr;
     // The window's first opening on no returns tells how to roll last year's forward and how to
     // designate tab stops; the corrections and the stock-option statements start bare.
     bool firstUseNotice = true;
@@ -121,7 +147,18 @@ struct TFormTraits
     std::vector<TPlacedText> (*ownPrintedTexts)(Table& row, bool fedCopyA,
                                                 const TTraitPrintOptions& options) = nullptr;
     TPrintDialogTraits printDialog;
+
+    // --- the 1098 family ---
+    std::optional<TClientEnabledBoxes> clientEnabledBoxes;
+    std::vector<TFlagMark> flagMarks;
+    // A flag of the client's row that leaves the apartment number off every printout and the
+    // IRS file (1098: T98SuppressApartment); the apartment box then shows it greyed with a
+    // hint. Empty: the apartment always prints.
+    QString apartmentSuppressedBy;
 };
+
+// Whether the client's row leaves the apartment off the type's printouts.
+bool ApartmentSuppressed(const TFormTraits& traits, Table* client);
 
 // Writes a whole number typed for a count field: empty is 0; a text that is no whole number or
 // lies outside low..high is refused with the engine's message and the field keeps its value.

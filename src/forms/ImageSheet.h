@@ -51,6 +51,8 @@ struct TImageSheet
     // A copy whose last page is not full plays the spots of the slots left with every token
     // empty, so that each page carries all its forms.
     bool blankToPageEnd = false;
+    // The recipient's block of its images leaves the apartment out (its narrow quadrants).
+    bool recipientWithoutApartment = false;
 };
 
 // The printer a sheet is placed on: its resolution, the offsets of its printable area from the

@@ -45,7 +45,8 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
     if (row.monthsColumn)
         header.cells.push_back(CaptionAt(7.02, "Months", 0, 9));
     else
-        header.cells.push_back(CaptionOver(row.accountAt, 7.43, "Account Number", 9));
+        header.cells.push_back(
+            CaptionOver(row.accountAt, 7.43, QString::fromLatin1(row.accountCaption), 9));
     Report.columnHeader =
         Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), header);
 
@@ -57,7 +58,7 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
                       {At(0, Value("NameControl"), 8), name, At(row.tinAt, Tin(), 8), street,
                        At(row.apartmentAt, Value("Apartment"), 8)}};
     first.cells.push_back(row.monthsColumn ? RightAt(7.33, Value("Months"), 8)
-                                           : At(row.accountAt, Value("Account"), 8));
+                                           : At(row.accountAt, Value(row.accountField), 8));
     const TReportValue mark = [](TReturnReport& r) {
         if (r.flag(QStringLiteral("Void")))
             return QStringLiteral("VOID");

@@ -226,6 +226,11 @@ TReportValue CountTotal(const char* field)
     return [name](TReturnReport& r) { return QString::number(r.total(name)); };
 }
 
+TReportValue RangeSubtitle()
+{
+    return [](TReturnReport& r) { return r.rangeSubtitle(); };
+}
+
 TReportValue DecimalTotal(const char* field)
 {
     const QString name = QString::fromLatin1(field);
@@ -391,7 +396,9 @@ QString TReturnReport::SortSubtitle() const
     QString subtitle = QStringLiteral("Sorting Preference");
     for (const TSortSubtitle& entry : sortSubtitles)
         if (index == QLatin1String(entry.index))
-            subtitle = entry.textId ? LoadStr(entry.textId) : QStringLiteral("Sorting Preference");
+            subtitle = entry.text     ? QString::fromLatin1(entry.text)
+                       : entry.textId ? LoadStr(entry.textId)
+                                      : QStringLiteral("Sorting Preference");
     return subtitle;
 }
 

@@ -43,6 +43,7 @@ struct TSortSubtitle
 {
     const char* index;
     int textId;
+    const char* text = nullptr; // a text of its own where no string-table text names the order
 };
 
 // A running total of a report that is not one field's amount (the box 12 total of one code):
@@ -116,6 +117,8 @@ TReportValue CountTotal(const char* field);
 TReportValue DecimalTotal(const char* field);
 TReportValue Count();
 TReportValue Hash(bool plain = false);
+// The ranges of dates of the run ("Complete Listing" for every return).
+TReportValue RangeSubtitle();
 } // namespace RV
 
 // A money total as the reports print it: "$1,234.50", negatives in brackets.
@@ -158,6 +161,10 @@ public:
 
     // The subtitle for the index the table is ordered by now.
     QString SortSubtitle() const;
+    // The ranges of dates the run is narrowed to, as the page header shows them in place of
+    // the client's information (a report of dated returns).
+    void SetRangeSubtitle(const QString& text) { m_rangeSubtitle = text; }
+    QString rangeSubtitle() const { return m_rangeSubtitle; }
     std::vector<TSortSubtitle> sortSubtitles;
 
 protected:
@@ -178,5 +185,6 @@ private:
     std::array<QString, 10> m_address;
     QStringList m_summed;
     QString m_hashField = QStringLiteral("TIN");
+    QString m_rangeSubtitle = QStringLiteral("Complete Listing");
     bool m_suppressDashes = false;
 };

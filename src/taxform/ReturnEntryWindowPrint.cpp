@@ -116,6 +116,8 @@ bool TReturnEntryWindow::PlaceImages(const QStringList& formIds, int& slot)
 {
     const TPrintLayout& layout = Descriptor().print;
     const TImageSheet* sheet = copySheet(layout, formIds);
+    if (sheet && sheet->recipientWithoutApartment)
+        BuildRecipientAddress(true, true);
     if (!sheet || !PlaySheet(*sheet, formIds, slot))
         return false;
     slot = SheetNextSlot(*sheet, slot, layout.imageSlotsPerPage());
@@ -196,7 +198,15 @@ bool TReturnEntryWindow::FormToken(const QString& token, QString& value)
 
 void TReturnEntryWindow::PrepareReturnForPrint()
 {
-    BuildRecipientAddress(false, false);
+    BuildRecipientAddress(NoApartmentInPrint(), false);
+}
+
+bool TReturnEntryWindow::NoApartmentInPrint() const
+{
+    if (Descriptor().traits.apartmentSuppressedBy.isEmpty())
+        return false;
+    Table& client = ClientRow();
+    return ApartmentSuppressed(Descriptor().traits, &client);
 }
 
 TReturnEntryWindow::TLaserPageShape TReturnEntryWindow::LaserPageShape(const TLaserDlg&) const

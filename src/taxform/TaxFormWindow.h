@@ -208,6 +208,9 @@ public:
     void FormatAmountPair(const QString& picture, QString& text, Money amount, Money other) const;
     // Fills RecipientAddress() from the current return.
     void BuildRecipientAddress(bool noApartment, bool apartmentOnStreet);
+    // The filer's telephone line of the header and the printed forms: empty where the type
+    // follows the client's PrintTelephone and the client has it off.
+    QString FilerTelephone() const;
     // The PDF naming of the job's next documents: per recipient (the running document ends and
     // one for the recipient's file begins) or, without separate files, a save dialog per file.
     // Nothing unless the job prints to the PDF printer.

@@ -324,6 +324,16 @@ QString TTaxChild::FormImageText(const EmfTextItem& item,
     return text;
 }
 
+QString TTaxChild::FilerTelephone() const
+{
+    TQYDM* dm = dataModule();
+    if (!dm)
+        return QString();
+    const bool enabled = !Descriptor().traits.telephoneAsClientSays ||
+                         dm->Client.fieldByName(QStringLiteral("PrintTelephone")).asBool();
+    return dm->FilerTelephoneLine(enabled);
+}
+
 bool TTaxChild::CommonFormToken(const QString& token, QString& value)
 {
     Table* table = DataSet();
@@ -349,7 +359,7 @@ bool TTaxChild::CommonFormToken(const QString& token, QString& value)
         if (!dm) {
             value.clear();
         } else if (n == 6) {
-            value = dm->FilerTelephoneLine(true);
+            value = FilerTelephone();
         } else {
             const TClientAddressRecord& filer = dm->FilerAddress;
             const QString lines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4,

@@ -4,6 +4,7 @@
 #include "core/FormTypeTable.h"
 #include "efile/IrsElectronicReporting.h"
 
+#include <QDate>
 #include <QDir>
 #include <memory>
 #include <vector>
@@ -61,6 +62,69 @@ const PayeeCase kCases[] = {
           amount(t, "Original", 5000);
       }},
      "reporting-oid"},
+    {"RealEstateProceeds",
+     ftS,
+     false,
+     {[](Table& t) {
+          set(t, "Account", "esc-9");
+          t.fieldByName("Closing").setAsDate(QDate(2010, 6, 15));
+          set(t, "Receive", true);
+          set(t, "Description1", "12 Oak Ave");
+          set(t, "Description2", "Akron OH 44308");
+          set(t, "Description3", " Lot 7 ");
+          amount(t, "Gross", 25000000);
+          amount(t, "Tax", 123456);
+      },
+      [](Table& t) {
+          abroad(t);
+          t.fieldByName("Closing").setAsDate(QDate(2010, 1, 4));
+          set(t, "Description1", "4 rue du Lac Lyon");
+          amount(t, "Gross", 9900000);
+      }},
+     "reporting-s"},
+    {"EducationProgramPayments",
+     ftQ,
+     false,
+     {[](Table& t) {
+          set(t, "Account", "esa-3");
+          amount(t, "Box1", 500000);
+          amount(t, "Box2", -1234);
+          amount(t, "Box3", 501234);
+          set(t, "Box4", true);
+          set(t, "Box5S", true);
+          set(t, "Box6", true);
+          amount(t, "FMV", 200000);
+          set(t, "DistCode", "3");
+      },
+      [](Table& t) {
+          abroad(t);
+          amount(t, "Box1", 10000);
+          set(t, "Box5C", true);
+      }},
+     "reporting-q"},
+    {"CooperativeDistributions",
+     ftPATR,
+     true,
+     {[](Table& t) {
+          set(t, "Account", "coop-1");
+          set(t, "SecondTINNotice", true);
+          set(t, "CFSP", "IN");
+          set(t, "Box10Type", "Small producer");
+          const char* boxes[] = {"Patronage",           "NonPatronage",
+                                 "PerUnitRetain",       "Federal",
+                                 "Redemption",          "DomesticDeduction",
+                                 "InvestmentCredit",    "WorkOpportunityCredit",
+                                 "PatronAMTAdjustment", "Box10"};
+          const qint64 cents[] = {10000, 20000, 30000, 4000, 50000, 600, 700, 800, 900, 1000};
+          for (int i = 0; i < 10; ++i)
+              amount(t, boxes[i], cents[i]);
+      },
+      [](Table& t) {
+          abroad(t);
+          set(t, "CFSP", "IN");
+          amount(t, "Patronage", 2500);
+      }},
+     "reporting-patr"},
 };
 
 class Form1099PayeeRecordsTest : public EfileTest, public ::testing::WithParamInterface<PayeeCase>

@@ -305,16 +305,16 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"DistributionCodeTwoDigitsSwap", ftR, values({{"DistCode", "81"}}), {{545, "18"}}},
         TypeCase{"DistributionCodeWithAStays", ftR, values({{"DistCode", "7A"}}), {{545, "7A"}}},
         TypeCase{"DistributionCodeOfOneCharacter", ftR, values({{"DistCode", "7"}}), {{545, "7 "}}},
-        TypeCase{"NegativeGrossOfAnIraIsFiledAsZero",
+        TypeCase{"TaxesOfBothStatesAndLocalitiesAreAdded",
                  ftR,
                  both(values({{"IRASEP", true}, {"YourPct", 100}, {"RothDate", "2008"}}),
-                      money({{"Gross", "-50.00"},
+                      money({{"Gross", "50.00"},
                              {"Taxable", "20.00"},
                              {"State1Tax", "1.00"},
                              {"State2Tax", "2.00"},
                              {"Local2Tax", "0.50"}})),
-                 {{55, "000000000000000000002000"},
-                  {163, "000000000000"},
+                 {{55, "000000005000000000002000"},
+                  {163, "000000005000"},
                   {548, "1"},
                   {550, "  2008"},
                   {723, "000000000300000000000050"}}},
@@ -538,15 +538,50 @@ INSTANTIATE_TEST_SUITE_P(
                       EmptyRun{"VoidCorrectionIsNotFiled", true, TypeOfFile::CorrectionC}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MagReportingTest, NegativeAmountNamesTheReturn)
+struct NegativeCase
 {
-    openReturns(ftINT);
-    addReturn("JOHN SMITH", money({{"Early", "-1.00"}}));
+    const char* name;
+    int formType;
+    Setter values;
+    const char* message;
+};
+
+class NegativeAmounts : public MagReportingTest, public ::testing::WithParamInterface<NegativeCase>
+{
+};
+
+// A negative amount stops the file at its return, which the message names with its box; it is
+// never filed as 0 or without its sign, the gross distribution of an IRA included.
+TEST_P(NegativeAmounts, NameTheReturnAndWriteNothing)
+{
+    const NegativeCase& c = GetParam();
+    openReturns(c.formType);
+    addReturn("JOHN SMITH", c.values);
+    prompts.expectContaining("Error", QString::fromUtf8(c.message), IDOK);
+    EXPECT_THROW(write(c.formType), EAbort);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NegativeAmounts,
+    ::testing::Values(NegativeCase{"Interest", ftINT, money({{"Early", "-1.00"}}),
+                                   "The 1099-INT return of JOHN SMITH (TIN 111223333, record 1) "
+                                   "has a negative amount in box 2 (Early): -1.00."},
+                      NegativeCase{"GrossDistributionOfAnIra", ftR,
+                                   both(values({{"IRASEP", true}}), money({{"Gross", "-50.00"}})),
+                                   "The 1099-R return of JOHN SMITH (TIN 111223333, record 1) "
+                                   "has a negative amount in box 1 (Gross): -50.00."}),
+    [](const auto& info) { return std::string(info.param.name); });
+// Box 5 of 1099-Q takes one mark: a return with two stops the file rather than file either.
+TEST_F(MagReportingTest, TwoMarksOfOneBoxNameTheReturn)
+{
+    openReturns(ftQ);
+    addReturn("JOHN SMITH", values({{"Box5P", true}, {"Box5C", true}}));
     prompts.expectContaining("Error",
-                             "The 1099-INT return of JOHN SMITH (TIN 111223333, record 1) has a "
-                             "negative amount in box 2 (Early): -1.00.",
+                             "The 1099-Q return of JOHN SMITH (TIN 111223333, record 1) cannot be "
+                             "filed: box 5 holds more than one mark.",
                              IDOK);
-    EXPECT_THROW(write(ftINT), EAbort);
+    EXPECT_THROW(write(ftQ), EAbort);
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
@@ -594,7 +629,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "box 5 (SharesTransferred) holds 123456789, which the file cannot carry in 8 "
                  "places without a sign."},
         KindCase{"NegativeShares", ft3922, "SharesTransferred", -2.5,
-                 "box 6 (SharesTransferred) holds -2.5"}),
+                 "box 6 (SharesTransferred) holds -2.5"},
+        // A return brought in without its closing date is never filed with blanks there.
+        KindCase{"NoClosingDate", ftS, "Closing", QVariant(), "box 1 (Closing) holds no date."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -214,7 +214,13 @@ for (int i = 0; i < 2; ++i) {
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
-                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC),
+                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC, ftS,
+                                           ftQ, ftPATR),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return FormNameOf(info.param).remove('-').toStdString();
+                         });
+
+INSTANTIATE_TEST_SUITE_P(The1098s, IrsImportRoundTrip, ::testing::Values(ft1098, ft1098C),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

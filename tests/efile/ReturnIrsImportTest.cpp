@@ -415,13 +415,16 @@ TEST(IrsImportPositions, FollowThePayeeLayoutAndTheRows)
           at(R::Text, 637, 687, "InsStreet3", W::Always, '1', A::Foreign),
           at(R::Text, 679, 687, "InsZip", W::Always, '1', A::Domestic),
           at(R::Flag, 688, 688, "Terminal", W::Always, '2'), at(R::Date, 689, 696, "Certified")}},
-        // A type without the import yet: its codes through their grammars, the percentage into
-        // its number field; neither the summed taxes nor amount A, which repeats box 1, are
-        // read.
+        // Its codes through their grammars, with the amounts but the first Roth year, the
+        // percentage into its number field; the summed taxes into the first state's and
+        // locality's fields; amount A, which repeats box 1, is not read.
         {ftR,
-         14,
-         {at(R::Code, 545, 546, "DistCode"), at(R::CodedNumber, 550, 551, "YourPct"),
-          at(R::Code, 552, 555, "RothDate"), at(R::Amount, 55, 66, "Gross", W::WithAmountsInYear)}},
+         16,
+         {at(R::Code, 545, 546, "DistCode", W::WithAmounts),
+          at(R::CodedNumber, 550, 551, "YourPct", W::WithAmounts),
+          at(R::Code, 552, 555, "RothDate"), at(R::Amount, 55, 66, "Gross", W::WithAmountsInYear),
+          at(R::Amount, 723, 734, "State1Tax", W::WithAmounts),
+          at(R::Amount, 735, 746, "Local1Tax", W::WithAmounts)}},
         // The shares as a decimal number; the other company's name does not split again.
         {ft3921,
          5,

@@ -183,6 +183,8 @@ TEST_F(KindsTest, SaveRulesRefuseWhatTheKindsRefuse)
         for (const char* name : {"Name1", "Street", "State", "TIN"})
             t.fieldByName(QLatin1String(name))
                 .setAsString(QLatin1String(name) == QLatin1String("TIN") ? "123456789" : "OH");
+        if (c.formType == ftR) // the return's distribution code, which a save requires
+            t.fieldByName("DistCode").setAsString("7");
         t.fieldByName(QLatin1String(c.field)).setValue(c.value);
         for (const bool correcting : {false, true}) {
             t.fieldByName("CorrectedG").setAsBool(correcting);

@@ -1,4 +1,5 @@
 #include "forms/ReturnRules.h"
+#include "forms/ReturnTotals.h"
 
 #include "core/FormTypeTable.h"
 #include "datastore/tables/TableCatalog.h"
@@ -6,6 +7,7 @@
 #include "db/Table.h"
 #include "support/TestEnvironment.h"
 
+#include <QMap>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -45,6 +47,44 @@ const SaveCase kCases[] = {
      {{"CorrectedG", true}, {"Name1", ""}},
      nullptr,
      nullptr},
+    {"S: the closing date comes before the TIN",
+     ftS,
+     false,
+     {{"Closing", QVariant()}, {"TIN", ""}},
+     "Closing",
+     "Date of closing required"},
+    {"S: a correction still needs its closing date",
+     ftS,
+     true,
+     {{"CorrectedG", true}, {"Closing", QVariant()}},
+     "Closing",
+     "Date of closing required"},
+    {"S: a description is not required", ftS, false, {}, nullptr, nullptr},
+    {"Q: one mark of box 5 and a code of the list",
+     ftQ,
+     false,
+     {{"Box5S", true}, {"DistCode", "6"}},
+     nullptr,
+     nullptr},
+    {"Q: a second mark of box 5",
+     ftQ,
+     false,
+     {{"Box5P", true}, {"Box5C", true}},
+     "Box5C",
+     "Box 5 takes one mark: Private, State or Coverdell ESA"},
+    {"Q: a code off the list",
+     ftQ,
+     false,
+     {{"DistCode", "7"}},
+     "DistCode",
+     "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)"},
+    {"PATR: zero amounts and no type of credit", ftPATR, false, {}, nullptr, nullptr},
+    {"PATR: the street comes before the state",
+     ftPATR,
+     false,
+     {{"Street", ""}, {"State", ""}},
+     "Street",
+     "Field \"Street Address\" requires input"},
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out)
@@ -107,3 +147,76 @@ INSTANTIATE_TEST_SUITE_P(Types, Form1099SaveRulesTest, ::testing::ValuesIn(kCase
                                      ch = '_';
                              return name;
                          });
+
+namespace {
+
+// What each type gives Form 1096: the count of its returns marked for it, box 4 (federal tax
+// withheld) and box 5 (the amounts the form's instructions name). Every currency field of a
+// return holds a power of two of cents, so that each sum tells which fields it took.
+struct FiguresCase
+{
+    const char* name;
+    int formType;
+    std::vector<const char*> box5; // the fields whose amounts box 5 adds
+    const char* box4;              // nullptr: the type withholds no federal tax
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const FiguresCase kFigureCases[] = {
+    {"OriginalIssueDiscount", ftOID, {"Original", "Other", "OriginalUS"}, "Federal"},
+    {"RealEstateProceeds", ftS, {"Gross"}, nullptr},
+    {"EducationProgramPayments", ftQ, {"Box1"}, nullptr},
+    {"CooperativeDistributions",
+     ftPATR,
+     {"Patronage", "NonPatronage", "PerUnitRetain", "Redemption"},
+     "Federal"},
+};
+
+class Form1096FiguresTest : public QyTest, public ::testing::WithParamInterface<FiguresCase>
+{
+};
+
+} // namespace
+
+TEST_P(Form1096FiguresTest, CountBox4AndBox5OfTheReturnsMarkedForIt)
+{
+    const FiguresCase& c = GetParam();
+    const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+    Database db;
+    db.openInMemory();
+    const TableDef def = ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("1001"));
+    db.createTable(def);
+    Table returns(db, d.tableCode + QStringLiteral("1001"));
+    returns.open();
+    QMap<QString, qint64> cents;
+    // Two returns for the 1096, one left out of it and one void.
+    for (int i = 0; i < 4; ++i) {
+        returns.append();
+        returns.fieldByName("Id").setAsString("1001");
+        returns.fieldByName("TIN").setAsString("123456789");
+        returns.fieldByName("Summary").setAsBool(i != 2);
+        returns.fieldByName("Void").setAsBool(i == 3);
+        qint64 amount = 1;
+        for (const FieldDef& field : def.fields)
+            if (field.type == FieldType::Currency) {
+                returns.fieldByName(field.name).setAsMoney(Money::fromCents(amount));
+                cents[field.name] = amount;
+                amount *= 2;
+            }
+        returns.post();
+    }
+    qint64 box5 = 0;
+    for (const char* field : c.box5)
+        box5 += 2 * cents.value(QLatin1String(field));
+    const TTally tally = TallyReturns(returns, d, true);
+    EXPECT_EQ(tally.count, 2);
+    EXPECT_EQ(tally.amountTotal, Money::fromCents(box5));
+    EXPECT_EQ(tally.federal, Money::fromCents(c.box4 ? 2 * cents.value(QLatin1String(c.box4)) : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Form1096FiguresTest, ::testing::ValuesIn(kFigureCases),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -251,9 +251,14 @@ TEST(FormDescriptors, CommonBoxesKeepTheirControlsHintAndHelpOnEveryForm)
         const TFormBox* tin = box("pnRecipientId");
         ASSERT_NE(nullptr, tin);
         EXPECT_EQ(QString("{*9#}"), tin->controls.front().mask);
+        // A form without account numbers (1098-C) has no box for one.
         const TFormBox* account = box("pnAccountNumber");
-        ASSERT_NE(nullptr, account);
-        EXPECT_EQ(194, account->help);
+        if (d.hasAccount) {
+            ASSERT_NE(nullptr, account);
+        }
+        if (account) {
+            EXPECT_EQ(194, account->help);
+        }
         const TFormBox* omb = box("pnOMBInformation");
         ASSERT_NE(nullptr, omb);
         EXPECT_TRUE(omb->caption.startsWith("OMB No. 1545-")) << omb->caption.toStdString();

@@ -213,6 +213,74 @@ TEST(ImageSheet, TheW2PlacesItsImagesByTheirNumber)
                   {150, 150, 2250, 1401}, {150, 1551, 2250, 240}, {150, 1791, 2250, 1359}}));
 }
 
+// 1099-R: two forms a page for a copy of one image, a copy and its instructions across the tear
+// line on a page of their own, the return four times on the 4-UP sheet, and the pressure seal of
+// four forms and the mailer stub on legal paper.
+TEST(ImageSheet, The1099RPlacesItsImagesByTheirNumber)
+{
+    const TPrintLayout& print = FormDescriptorOf(ftR)->print;
+    EXPECT_EQ(print.imageSlotsPerPage(), 2);
+    struct Case
+    {
+        const char* name;
+        int images;
+        int slot;
+        TSheetDevice printer;
+        std::vector<QRect> rects;
+        int next;
+    };
+    TSheetDevice seal = device(Legal);
+    seal.leftShift = 2 / 32.0;
+    seal.rightShift = 1 / 32.0;
+    const Case cases[] = {
+        {"one image, the upper form", 1, 0, device(Letter), {{150, 112, 2190, 1410}}, 1},
+        {"one image, the lower form 5.5 inches down",
+         1,
+         1,
+         device(Letter),
+         {{150, 1762, 2190, 1410}},
+         2},
+        {"a copy and its instructions",
+         2,
+         0,
+         device(Letter),
+         {{150, 112, 2190, 1410}, {150, 1687, 2190, 1500}},
+         2},
+        {"the 4-UP sheet",
+         4,
+         0,
+         device(Letter),
+         {{75, 93, 1170, 1462},
+          {1293, 93, 1170, 1462},
+          {75, 1743, 1170, 1462},
+          {1293, 1743, 1170, 1462}},
+         2},
+        {"the pressure seal, the halves moved apart by the settings' corrections",
+         5,
+         0,
+         seal,
+         {{159, 150, 1068, 1359},
+          {1293, 150, 1068, 1359},
+          {159, 1593, 1068, 1359},
+          {1293, 1593, 1068, 1359},
+          {150, 3225, 2190, 900}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TImageSheet* sheet = SheetFor(print.sheets, c.images, c.images == 4);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(targets(PlaceSheet(*sheet, c.images, c.slot, 2, c.printer)), c.rects);
+        EXPECT_EQ(SheetNextSlot(*sheet, c.slot, 2), c.next);
+        EXPECT_EQ(sheet->legalPaper, c.images == 5);
+    }
+    // The instructions are cut from the copy along the tear line, 5.5 inches down.
+    const std::vector<TPlacedImage> withInstructions =
+        PlaceSheet(*SheetFor(print.sheets, 2, false), 2, 0, 2, device(Letter));
+    ASSERT_EQ(withInstructions.size(), 2u);
+    EXPECT_EQ(withInstructions[1].cutLine, QLine(150, 1650, 2340, 1650));
+}
+
 // A type that states the places of its first and second image and of its pressure seal gets
 // the usual sheets: one image a slot, a copy and its instructions across the tear line, and
 // the pressure-seal copy.

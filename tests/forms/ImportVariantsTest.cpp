@@ -19,6 +19,9 @@
 #include <QMap>
 #include <memory>
 
+// The 1099-R's own facts, as its descriptor file states them.
+TFormFacts Form1099RFacts();
+
 namespace {
 
 using Start = TDateFacts::Start;
@@ -465,6 +468,36 @@ TEST_F(VariantsTest, ADateRolledForwardToJanuaryFirst)
     EXPECT_EQ(carried.fieldByName("Description1").asString(), "OLD LOT");
     EXPECT_EQ(carried.fieldByName("Balance").asMoney(), Money::fromDollars(100));
     EXPECT_FALSE(carried.fieldByName("CorrectedG").asBool()); // never a correction
+}
+
+// 1099-R: a fresh year brings the recipient and the account only, no code, no state or
+// locality rows and no amounts; otherwise the whole return, but never as a correction.
+TEST_F(VariantsTest, A1099RFreshYearBringsTheRecipientOnly)
+{
+    open(Form1099RFacts());
+    priorReturns({{{"DistCode", "7"},
+                   {"Gross", 100},
+                   {"YourPct", 25},
+                   {"RothDate", "2008"},
+                   {"State1", "OH"},
+                   {"State1Tax", 5},
+                   {"Local1", "AKRON"},
+                   {"Account", "A-1"},
+                   {"CorrectedG", true}}});
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "a fresh year" : "last year's boxes");
+        rollForward({.freshYear = fresh});
+        Table& rolled = returnOf("123456789");
+        EXPECT_EQ(rolled.fieldByName("Name1").asString(), "LAST YEAR");
+        EXPECT_EQ(rolled.fieldByName("Account").asString(), "A-1");
+        EXPECT_EQ(rolled.fieldByName("DistCode").asString(), fresh ? "" : "7");
+        EXPECT_EQ(rolled.fieldByName("Gross").asMoney(), fresh ? Money() : Money::fromDollars(100));
+        EXPECT_EQ(rolled.fieldByName("YourPct").asInteger(), fresh ? 0 : 25);
+        EXPECT_EQ(rolled.fieldByName("RothDate").asString(), fresh ? "" : "2008");
+        EXPECT_EQ(rolled.fieldByName("State1").asString(), fresh ? "" : "OH");
+        EXPECT_EQ(rolled.fieldByName("Local1").asString(), fresh ? "" : "AKRON");
+        EXPECT_FALSE(rolled.fieldByName("CorrectedG").asBool());
+    }
 }
 
 TEST_F(VariantsTest, ASourceFilterFixedValuesAndAThirdBoxThatLeavesOut)

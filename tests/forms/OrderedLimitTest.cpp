@@ -173,7 +173,7 @@ TEST_F(OrderedLimitTest, VerifyReportsEveryLimitWithAFindingInItsPlace)
         findings.removeFirst(); // the account number
         EXPECT_EQ(findings, c.findings);
     }
-    start({{"Gross", cents(500)}, {"Taxable", cents(501)}});
+    start({{"DistCode", "7"}, {"Gross", cents(500)}, {"Taxable", cents(501)}});
     expectRefusal(save(), "The taxable amount cannot exceed the gross distribution", "Taxable");
 }
 

@@ -90,11 +90,11 @@ private:
 
 } // namespace
 
-TEST(TextImportLayouts, FieldCountsOfTheFiveTypes)
+TEST(TextImportLayouts, FieldCountsOfTheTypes)
 {
-    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},   {ftH, 28},   {ftINT, 27},
-                                          {ftLTC, 30},  {ftDIV, 30}, {ftOID, 25}, {ftB, 33},
-                                          {ftA, 21},    {ftC, 24}};
+    const std::pair<int, int> counts[] = {
+        {ftMISC, 37}, {ftG, 27}, {ftH, 28}, {ftINT, 27}, {ftLTC, 30}, {ftDIV, 30}, {ftOID, 25},
+        {ftB, 33},    {ftA, 21}, {ftC, 24}, {ftR, 43},   {ftS, 23},   {ftQ, 25},   {ftPATR, 28}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -276,6 +276,11 @@ class HImportTest : public TypeImportTest
 protected:
     HImportTest() : TypeImportTest(ftH) {}
 };
+class RImportTest : public TypeImportTest
+{
+protected:
+    RImportTest() : TypeImportTest(ftR) {}
+};
 class LtcImportTest : public TypeImportTest
 {
 protected:
@@ -413,6 +418,51 @@ TEST_F(CImportTest, TheDateIsRequiredAndARolledUpLineAddsItsAmountsOnly)
     EXPECT_EQ(table->fieldByName("Interest").asMoney(), Money::fromDollars(2));
 }
 
+// The distribution code, the percentages and the first Roth year are checked by the first pass
+// with the grammars of their boxes, so a bad last line leaves the table as it was.
+TEST_F(RImportTest, CodesAreCheckedFirstAndANewReturnTakesTheStateRows)
+{
+    const auto line = [](const QString& code, const QString& roth = "2008",
+                         const QString& pct = "25") {
+        return lineOf(ftR, recipient("A", "123456789"),
+                      {{15, "OH"},
+                       {16, "X"},
+                       {17, code},
+                       {20, "1000.50"},
+                       {21, "400"},
+                       {27, pct},
+                       {28, "100"},
+                       {30, roth},
+                       {31, "CA"},
+                       {32, "12.25"},
+                       {36, "LOS ANGELES"}});
+    };
+    const QString good = line("g4");
+    const std::pair<QString, const char*> refused[] = {
+        {line("7B"), "Distribution code \"7B\""},
+        {line("7", "20X8"), "Year \"20X8\""},
+        {line("7", "2008", "101"), "Percentage \"101\""},
+    };
+    for (const auto& [bad, reason] : refused) {
+        SCOPED_TRACE(reason);
+        EXPECT_TRUE(refusal(reader, file({good, bad})).contains(QString::fromUtf8(reason)));
+        EXPECT_EQ(0, table->recordCount());
+    }
+    run({good});
+    table->first();
+    EXPECT_EQ(table->fieldByName("DistCode").asString(), "G4");
+    EXPECT_TRUE(table->fieldByName("IRASEP").asBool());
+    EXPECT_EQ(table->fieldByName("Gross").asMoney(), Money::fromCents(100050));
+    EXPECT_EQ(table->fieldByName("Taxable").asMoney(), Money::fromDollars(400));
+    EXPECT_EQ(table->fieldByName("OtherPct").asInteger(), 25);
+    EXPECT_EQ(table->fieldByName("YourPct").asInteger(), 100);
+    EXPECT_EQ(table->fieldByName("RothDate").asString(), "2008");
+    EXPECT_EQ(table->fieldByName("State1").asString(), "CA");
+    EXPECT_EQ(table->fieldByName("State1Tax").asMoney(), Money::fromCents(1225));
+    EXPECT_EQ(table->fieldByName("Local1").asString(), "LOS ANGELES");
+    EXPECT_EQ(table->fieldByName("CFSP").asString(), "OH");
+}
+
 // A station that dies while it writes leaves the table as it was: the rows of an import are one
 // transaction of the database file, which the next opening rolls back.
 TEST(TextImportCrash, AKilledImportLeavesAnIntactTableWithoutItsRows)
@@ -511,6 +561,54 @@ const TypeFileCase kTypeFiles[] = {
       {"Original", "100.50"},
       {"Federal", "28.00"},
       {"Other", "0.00"}}},
+    {"RealEstateProceedsPastTheLatestClosingDate",
+     ftS,
+     {{15, "123110"}, {16, "X"}, {17, "12 OAK AVE"}, {21, "250000"}, {22, "100"}},
+     {{15, "01012012"}},
+     "Date 01/01/2012 on record 3 exceeds maximum 12/31/2011",
+     {{"Closing", "12/31/2010"},
+      {"Receive", "True"},
+      {"Description1", "12 OAK AVE"},
+      {"Gross", "250000.00"},
+      {"Tax", "100.00"}}},
+    // A line without a closing date gives a return without one, which the save, Verify and the
+    // file then refuse, rather than a date the user never gave.
+    {"RealEstateProceedsWithoutAClosingDate",
+     ftS,
+     {{15, ""}, {21, "1"}},
+     {{15, "13452010"}},
+     "13/45/2010",
+     {{"Closing", ""}, {"Gross", "1.00"}}},
+    {"EducationProgramPaymentsWithTwoMarksOfBox5",
+     ftQ,
+     {{15, "5000"}, {16, "-12.34"}, {18, "X"}, {20, "X"}, {22, "X"}, {23, "2000"}, {24, "3"}},
+     {{19, "X"}, {21, "X"}},
+     "Box 5 takes one mark",
+     {{"Box1", "5000.00"},
+      {"Box2", "-12.34"},
+      {"Box4", "True"},
+      {"Box5S", "True"},
+      {"Box5P", "False"},
+      {"Box6", "True"},
+      {"FMV", "2000.00"},
+      {"DistCode", "3"}}},
+    {"EducationProgramPaymentsWithAnUnknownCode",
+     ftQ,
+     {{15, "1"}},
+     {{24, "7"}},
+     "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)",
+     {{"DistCode", ""}}},
+    {"CooperativeDistributions",
+     ftPATR,
+     {{15, "OH"}, {16, "X"}, {17, "100"}, {20, "4"}, {26, "5"}, {27, "SMALL PRODUCER"}},
+     {{18, "abc"}},
+     "abc",
+     {{"CFSP", "OH"},
+      {"SecondTINNotice", "True"},
+      {"Patronage", "100.00"},
+      {"Federal", "4.00"},
+      {"Box10", "5.00"},
+      {"Box10Type", "SMALL PRODUCER"}}},
 };
 
 class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>

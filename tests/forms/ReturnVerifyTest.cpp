@@ -10,6 +10,7 @@
 #include "forms/ReturnCorrection.h"
 #include "support/TestEnvironment.h"
 
+#include <QDate>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -194,6 +195,41 @@ TEST_F(VerifyTest, FindingsOfEachMemberInItsOrder)
           "ID # 7: A Combined Federal State Code (CFSP) may be required",
           "ID # 7: Field \"Original\" must not be negative",
           "ID # 7: Field \"Investment\" must not be negative"}},
+        {"S: no CFSP; negatives, the closing date, then a description",
+         ftS,
+         {{"Gross", dollars(-1)}, {"Description3", " "}},
+         false,
+         true,
+         {"ID # 7: Field \"Gross\" must not be negative", "ID # 7: Date is required",
+          "ID # 7: A description should be supplied"}},
+        {"S: a description on its third line alone",
+         ftS,
+         {{"Closing", QDate(2010, 6, 15)}, {"Description3", "LOT 7"}},
+         false,
+         true,
+         {}},
+        {"Q: earnings may be a loss; two marks of box 5 and an unknown code are findings",
+         ftQ,
+         {{"Box1", dollars(-1)},
+          {"Box2", dollars(-2)},
+          {"Box5P", true},
+          {"Box5C", true},
+          {"DistCode", "9"}},
+         false,
+         true,
+         {"ID # 7: Field \"Box1\" must not be negative",
+          "ID # 7: More than one item is checked in box 5",
+          "ID # 7: Distribution code \"9\" is not acceptable for DistCode (acceptable: "
+          "1,2,3,4,5,6)"}},
+        {"PATR: account, CFSP, then negatives by column",
+         ftPATR,
+         {{"Account", ""}, {"Box10", dollars(-1)}, {"Patronage", dollars(-2)}},
+         false,
+         true,
+         {"ID # 7: IRS may require an account number (see the \"Tools\" menu)",
+          "ID # 7: A Combined Federal State Code (CFSP) may be required",
+          "ID # 7: Field \"Patronage\" must not be negative",
+          "ID # 7: Field \"Box10\" must not be negative"}},
         {"LTC: foreign policyholder, no insured city line",
          ftLTC,
          {{"Foreign", true}, {"InsCity", ""}, {"InsState", ""}, {"InsZip", ""}},
@@ -315,7 +351,7 @@ TEST_F(VerifyTest, CountsDecimalsAndCodesOfTheirKinds)
           "from 0 to 100)"}},
         {"R: a year of three digits",
          ftR,
-         {{"RothDate", "210"}},
+         {{"DistCode", "7"}, {"RothDate", "210"}},
          {"ID # 7: Year \"210\" is not acceptable for RothDate (acceptable: a year of four "
           "digits)"}},
         {"H: thirteen months",

@@ -94,6 +94,35 @@ QStringList oidBoxes()
             "~2",   "~3",   "~4",   "~5.1", "~5.2", "~6",   "~7"};
 }
 
+// What every plain-paper copy of 1099-S carries: the filer and transferor blocks, the TINs,
+// the account or escrow number, the closing date, the proceeds, the description's four lines,
+// the mark of box 4 and the buyer's part of the tax.
+QStringList sBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3.1", "~3.2", "~3.3", "~3.4", "~4",   "~5"};
+}
+
+// What every plain-paper copy of 1099-Q carries: the blocks, the TINs, the account, the three
+// amounts, the marks of boxes 4 to 6, the FMV and the distribution code.
+QStringList qBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2",    "~3",
+            "~4",   "~5.1", "~5.2", "~5.3", "~6",   "~FMV", "~DCODE"};
+}
+const QStringList kQChecks{"~4", "~5.1", "~5.2", "~5.3", "~6"};
+
+// What every plain-paper copy of 1099-PATR carries: the blocks, the TINs, the account and
+// every box, box 10 with its type of credit.
+QStringList patrBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",
+            "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",  "~1",    "~2",    "~3",
+            "~4",   "~5",   "~6",   "~7",   "~8",   "~9",   "~10A",  "~10B"};
+}
+
 // What every plain-paper copy of 1099-LTC carries: the payer, policyholder and insured blocks,
 // the TINs, the account, both amounts, the type of payment, the status and the date certified.
 QStringList ltcBoxes()
@@ -167,6 +196,19 @@ QStringList lettered(const QString& prefix, const QString& letters, const QStrin
     return tokens;
 }
 
+// The boxes of 1099-R that every copy carries, on the full form and on a quadrant of the 4-UP
+// sheet (which has no room for the telephone line), and its check boxes.
+QStringList rBoxes(bool fourUp)
+{
+    QStringList tokens =
+        numbered("~F.", 1, fourUp ? 5 : 6) + QStringList{"~FTIN", "~RTIN"} + numbered("~R.", 1, 6) +
+        QStringList{"~OA", "~1ST", "~1",   "~2A",  "~2B.1", "~2B.2", "~3",  "~4",
+                    "~5",  "~6",   "~7.1", "~7.2", "~8.1",  "~8.2",  "~9A", "~9B"} +
+        numbered("~1", 0, 5, "A") + numbered("~1", 0, 5, "B");
+    return tokens;
+}
+const QStringList kRChecks{"~C", "~2B.1", "~2B.2", "~7.2"};
+
 // One state and local line of boxes 15 to 20 of a W-2.
 QStringList w2StateSlot(int slot)
 {
@@ -220,6 +262,25 @@ QStringList w9Letter()
     return {"~F.1", "~F.2", "~F.3", "~F.4",    "~F.5", "~R.1", "~R.2",   "~R.3",
             "~R.4", "~R.5", "~R.6", "~REASON", "~REF", "~TID", "~PHONE", "~FAX"};
 }
+
+// What every plain-paper copy of 1098 carries: the lender and payer blocks, the TINs, the
+// account, boxes 1 to 4 and the four lines of box 5.
+QStringList t98Boxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3",   "~4",   "~5.1", "~5.2", "~5.3", "~5.4"};
+}
+
+// What every plain-paper copy of 1098-C carries: the donee and donor blocks, the TINs and every
+// box; it has no account number.
+QStringList t98cBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",  "~R.2",
+            "~R.3", "~R.4", "~R.5", "~R.6", "~C",   "~1",   "~2",    "~3",    "~4A",   "~4B",
+            "~4C",  "~5A",  "~5B",  "~5C",  "~6AY", "~6AN", "~6B",   "~6C.1", "~6C.2", "~7"};
+}
+const QStringList kT98cChecks{"~C", "~4A", "~5A", "~5B", "~6AY", "~6AN", "~6C.1", "~7"};
 
 struct ImageCase
 {
@@ -279,6 +340,15 @@ std::vector<ImageCase> imageCases()
         {"OIDB", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
         {"OIDC", 7.3, 3.2, oidBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
         {"OIDI", 7.3, 3.32, {}, {}},
+        {"SB", 7.3, 3.2, sBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~4"}},
+        {"SC", 7.3, 3.2, sBoxes() + QStringList{"~C"}, {"~C", "~4"}},
+        {"SI", 7.3, 3.2, {}, {}},
+        {"QB", 7.3, 3.2, qBoxes() + QStringList{"~C", "~ADFT"}, kQChecks + QStringList{"~C"}},
+        {"QC", 7.3, 3.2, qBoxes() + QStringList{"~C"}, kQChecks + QStringList{"~C"}},
+        {"QI", 7.3, 3.2, {}, {}},
+        {"PATB", 7.3, 3.2, patrBoxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"PATC", 7.3, 3.2, patrBoxes() + QStringList{"~C", "~2TIN"}, {"~C", "~2TIN"}},
+        {"PATI", 7.3, 3.2, {}, {}},
 
         {"LTCB", 7.3, 3.4, ltcBoxes() + QStringList{"~ADFT"}, kLtcChecks},
         {"LTCC", 7.3, 3.4, ltcBoxes(), kLtcChecks},
@@ -323,6 +393,24 @@ std::vector<ImageCase> imageCases()
         {"CB", 7.3, 3.2, kCBoxes + QStringList{"~ADFT"}, kCChecks},
         {"CC", 7.3, 3.2, kCBoxes, kCChecks},
         {"CI", 7.3, 3.3, {}, {}},
+        {"RB", 7.3, 4.7, rBoxes(false) + QStringList{"~C", "~ADFT"}, kRChecks},
+        {"RC", 7.3, 4.7, rBoxes(false) + QStringList{"~C", "~ADFT"}, kRChecks},
+        {"RD", 7.3, 4.7, rBoxes(false) + QStringList{"~C"}, kRChecks},
+        {"R1", 7.3, 4.7, rBoxes(false) + QStringList{"~C"}, kRChecks},
+        {"R2", 7.3, 4.7, rBoxes(false) + QStringList{"~C", "~ADFT"}, kRChecks},
+        {"RBI", 7.3, 5.0, {}, {}},
+        {"RCI", 7.3, 5.0, {}, {}},
+        {"R4UPB", 3.9, 4.875, rBoxes(true) + QStringList{"~C"}, kRChecks},
+        {"R4UPC", 3.9, 4.875, rBoxes(true) + QStringList{"~C"}, kRChecks},
+        {"R4UP2", 3.9, 4.875, rBoxes(true) + QStringList{"~C"}, kRChecks},
+        {"RPSEAL", 7.3, 3.0, mailerPanel(), {}},
+        {"T98B", 7.3, 3.2, t98Boxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"T98C", 7.3, 3.2, t98Boxes() + QStringList{"~C"}, {"~C"}},
+        {"T98I", 7.3, 3.36, {}, {}},
+        {"T98CB", 7.3, 4.7, t98cBoxes(), kT98cChecks},
+        {"T98CC", 7.3, 4.7, t98cBoxes(), kT98cChecks},
+        {"T98CD", 7.3, 4.7, t98cBoxes(), kT98cChecks},
+        {"T98CI", 7.3, 4.5, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

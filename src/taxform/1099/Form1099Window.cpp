@@ -8,15 +8,48 @@
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
+#include "core/TextFields.h"
 #include "core/UserError.h"
 #include "shell/MainWindow.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QUrl>
+namespace {
+
+using Command = void (TReturnEntryWindow::*)();
+
+// The family's own commands, run by the menu items its types' descriptors add.
+const TMenuCommand k1099Commands[] = {
+    {.item = "muMainFilePrintInstructions",
+     .command = static_cast<Command>(&T1099Window::muMainFilePrintInstructionsClick)},
+};
+
+} // namespace
+
 T1099Window::T1099Window(const TFormDescriptor& descriptor, QWidget* parent)
-    : TReturnEntryWindow(descriptor, parent)
+    : TReturnEntryWindow(descriptor, k1099Commands, parent)
 {
+}
+
+void T1099Window::muMainFilePrintInstructionsClick()
+{
+    const char* name = Descriptor().traits.recipientInstructions;
+    if (!name)
+        return;
+    const QString file =
+        ctx().folders.AppFolder + QStringLiteral("/FORMS/2010/") + QString::fromLatin1(name);
+    if (!QFileInfo::exists(file))
+        ShowError(formName() + QStringLiteral(" instruction file\r\n\r\n") +
+                  QDir::toNativeSeparators(file) + QStringLiteral("\r\n\r\nnot found"));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ShowError(
+            QStringLiteral("Requires Acrobat Reader!\r\n\r\nSee \"Get Acrobat Reader\" on the "
+                           "\"User Manuals\" selection of the Help menu."));
 }
 
 T1099Window::~T1099Window() = default;
@@ -43,9 +76,14 @@ void T1099Window::muMainFileTotalsClick()
             for (qsizetype i = 0; i < d.summedCounts.size(); ++i)
                 row.fieldByName(d.summedCounts.at(i))
                     .setAsInteger(m_lastTally.counts[std::size_t(i)]);
-            for (qsizetype i = 0; i < d.summedDecimals.size(); ++i)
+            for (qsizetype i = 0; i < d.summedDecimals.size(); ++i) {
+                const double sum = m_lastTally.decimals[std::size_t(i)];
+                // A weighted sum shows to two decimals.
                 row.fieldByName(d.summedDecimals.at(i))
-                    .setAsFloat(m_lastTally.decimals[std::size_t(i)]);
+                    .setAsFloat(d.summedDecimalSources.at(i) == d.summedDecimals.at(i)
+                                    ? sum
+                                    : RoundToDigits(2, sum));
+            }
         };
     run.message = [this] {
         return FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)});

@@ -42,6 +42,9 @@ public:
 
     // --- printing ---------------------------------------------------------------------------
     void muMainFileCustomizeClick() override;
+    // File > "Print Recipient Instructions...": the type's instructions PDF of the forms folder,
+    // opened by the desktop.
+    void muMainFilePrintInstructionsClick();
     // Form 1096 from the 1096 tally; false when its image is missing.
     bool PrintGdiTransmittal() override;
     // The current return as text on the preprinted Copy A, in the sheet's slot, with the

@@ -218,6 +218,36 @@ OWN_B_FIELDS = {
         549: {1: "Archer MSA indicator"},
         663: {60: "special data entries"},
     },
+    "9": {  # 1099-R
+        545: {2: "distribution code"},
+        547: {1: "taxable amount not determined indicator"},
+        548: {1: "IRA/SEP/SIMPLE indicator"},
+        549: {1: "total distribution indicator"},
+        550: {2: "percentage of total distribution"},
+        552: {4: "first year of designated Roth contribution"},
+        663: {60: "special data entries"},
+        723: {12: "state income tax withheld"},
+        735: {12: "local income tax withheld"},
+        747: {2: "combined federal/state code"},
+    },
+    "3": {  # 1098
+        663: {60: "special data entries"},
+    },
+    "X": {  # 1098-C
+        546: {1: "transaction indicator"},
+        547: {1: "transfer after improvements indicator"},
+        548: {1: "transfer below fair market value indicator"},
+        549: {39: "year, make and model of vehicle"},
+        588: {25: "vehicle identification number"},
+        613: {39: "vehicle description"},
+        652: {8: "date of contribution"},
+        660: {1: "donee indicator"},
+        661: {1: "intangible religious benefits indicator"},
+        662: {1: "deduction $500 or less indicator"},
+        663: {60: "special data entries"},
+        723: {8: "date of sale"},
+        731: {16: "goods and services"},
+    },
 }
 
 # The type of return of each file that holds one other than 1099-MISC.
@@ -1061,6 +1091,200 @@ SCENARIOS["reporting-1099c"] = [
         (556, text("AUTO LOAN", 39)),
     ]),
     payer_end(5, 2, {"2": 560000, "3": 12525, "7": 45075}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# 1099-R: a combined federal/state filer's two returns. The codes are filed in the order of the
+# layout ("A7" as "7A", "4G" as "G4"), the percentage only from 1 to 99, amount A repeats box 1 of
+# an IRA, and the taxes of both states and both localities are added; a K record for each state.
+R_TYPE = [(26, "9 "), (28, "12345689A     ")]
+R_SMITH = {"1": 100001, "2": 80000, "3": 5000, "4": 10000, "5": 2500, "6": 3000, "8": 4000,
+           "9": 6000, "A": 100001}
+R_ADAMS = {"1": 50000, "4": 1500}
+
+
+def r_b(sequence, name, by_code, own):
+    return B([
+        (2, "2010"), (7, name[:4]), (11, "2"), (12, "111223333"), (41, "OF1 "),
+        *amounts(55, 12, by_code),
+        (248, text(name, 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)), (488, "OH"), (490, text("44308", 9)),
+        (500, count(sequence, 8)),
+        *own,
+    ])
+
+
+FILE_TYPE["reporting-every-r-box"] = "9"
+SCENARIOS["reporting-every-r-box"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=R_TYPE),
+    r_b(3, "JOHN SMITH", R_SMITH,
+        [(545, "7A"), (548, "1"), (549, "1"), (550, "25"), (552, "2008"),
+         (723, cents(425, 12)), (735, cents(75, 12)), (747, "39")]),
+    r_b(4, "ANN ADAMS", R_ADAMS,
+        [(545, "G4"), (547, "1"), (723, cents(0, 12)), (735, cents(0, 12)), (747, "18")]),
+    payer_end(5, 2, {code: R_SMITH.get(code, 0) + R_ADAMS.get(code, 0)
+                     for code in {**R_SMITH, **R_ADAMS}}),
+    K([(2, count(1, 8)), *amounts(16, 18, R_ADAMS), (500, count(6, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "18")]),
+    K([(2, count(1, 8)), *amounts(16, 18, R_SMITH), (500, count(7, 8)),
+       (707, cents(425, 18)), (725, cents(75, 18)), (747, "39")]),
+    end_of_transmission(1, 2, 8),
+]
+
+
+OWN_B_FIELDS["S"] = {  # 1099-S
+    547: {1: "property or services indicator"},
+    548: {8: "date of closing"},
+    556: {39: "address or legal description"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+}
+
+S_TYPE = [(26, "S "), (28, "25            ")]
+
+FILE_TYPE["reporting-s"] = "S"
+SCENARIOS["reporting-s"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=S_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", {"2": 25000000, "5": 123456},
+          [(547, "1"), (548, "20100615"), (556, text("12 OAK AVE AKRON OH 44308 LOT 7", 39)),
+           *OID_ZEROS],
+          account="ESC-9"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"2": 9900000},
+          [(548, "20100104"), (556, text("4 RUE DU LAC LYON", 39)), *OID_ZEROS],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {"2": 34900000, "5": 123456}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+OWN_B_FIELDS["Q"] = {  # 1099-Q
+    547: {1: "trustee-to-trustee transfer indicator"},
+    548: {1: "type of tuition payment"},
+    549: {1: "designated beneficiary indicator"},
+    663: {60: "special data entries"},
+}
+
+Q_TYPE = [(26, "Q "), (28, "123           ")]
+
+FILE_TYPE["reporting-q"] = "Q"
+SCENARIOS["reporting-q"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=Q_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", {"1": 500000, "2": -1234, "3": 501234},
+          [(547, "1"), (548, "2"), (549, "1")], account="ESA-3"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 10000}, [(548, "3")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {"1": 510000, "2": -1234, "3": 501234}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+OWN_B_FIELDS["7"] = {  # 1099-PATR
+    544: {1: "second TIN notice"},
+    663: {60: "special data entries"},
+    723: {12: "state income tax withheld"},
+    735: {12: "local income tax withheld"},
+    747: {2: "combined federal/state code"},
+}
+
+PATR_TYPE = [(26, "7 "), (28, "123456789A    ")]
+PATR_SMITH = {"1": 10000, "2": 20000, "3": 30000, "4": 4000, "5": 50000, "6": 600, "7": 700,
+              "8": 800, "9": 900, "A": 1000}
+
+FILE_TYPE["reporting-patr"] = "7"
+SCENARIOS["reporting-patr"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", coded=True, return_type=PATR_TYPE),
+    own_b(3, "JOHN SMITH", "SMIT", PATR_SMITH, [(544, "2"), *OID_ZEROS, (747, "18")],
+          account="COOP-1"),
+    own_b(4, "ANNE DUPONT", "DUPO", {"1": 2500}, [*OID_ZEROS, (747, "  ")],
+          foreign_line="LYON 69001 FRANCE"),
+    payer_end(5, 2, {**PATR_SMITH, "1": 12500}),
+    K([(2, count(1, 8)), *amounts(16, 18, PATR_SMITH), (500, count(6, 8)),
+       (707, cents(0, 18)), (725, cents(0, 18)), (747, "18")]),
+    end_of_transmission(1, 2, 7),
+]
+
+
+# 1098: type of return "3", amount codes 1 to 5; boxes 1 to 4 under codes 1 to 4. The
+# cooperative's apportioned taxes, amortization and capital fund are not filed, and a client
+# that leaves the apartment off files the street alone.
+FILE_TYPE["reporting-1098"] = "3"
+T98_AMOUNTS = {"1": 500000, "2": 12345, "3": 2500, "4": 60000}
+SCENARIOS["reporting-1098"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "3 "), (28, "12345         ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("LOAN-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, T98_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"1": 100}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+    ]),
+    payer_end(5, 2, {"1": 500100, "2": 12345, "3": 2500, "4": 60000}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# 1098-C: type of return "X", amount codes 4 and 6: box 4c and box 6b; the vehicle, its dates
+# and the donee's marks in the type's own positions.
+FILE_TYPE["reporting-1098c"] = "X"
+SCENARIOS["reporting-1098c"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "X "), (28, "46            ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"), (41, "OF1 "),
+        *amounts(55, 12, {"4": 150050, "6": 2500}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (546, "1"),
+        (549, text("2004 FORD TAURUS", 39)),
+        (588, text("1FAFP55U54G123456", 25)),
+        (652, "20100315"),
+        (660, "1"), (661, "1"),
+        (723, "20100630"),
+        (731, "RELIGIOUS SERVIC"),
+    ]),
+    B([
+        (2, "2010"), (7, "DOE "), (11, "2"), (12, "111223333"), (41, "OF1 "),
+        *amounts(55, 12, {}),
+        (248, text("JANE DOE", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000004"),
+        (547, "1"),
+        (549, text("1999 HONDA CIVIC", 39)),
+        (588, text("VIN-2", 25)),
+        (613, text("ENGINE REBUILT BY STUDENTS", 39)),
+        (652, "20100401"),
+        (660, "2"), (662, "1"),
+    ]),
+    payer_end(5, 2, {"4": 150050, "6": 2500}),
     end_of_transmission(1, 2, 6),
 ]
 

@@ -58,6 +58,8 @@ protected:
         for (int type : {ftA, ftC})
             SetEntryWindowFactory(
                 type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        SetEntryWindowFactory(
+            ftR, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
         PrinterEntry file;
         file.name = QStringLiteral("Bytes");
@@ -104,6 +106,7 @@ protected:
         SetEntryWindowFactory(ftB, nullptr);
         for (int type : {ftA, ftC})
             SetEntryWindowFactory(type, nullptr);
+        SetEntryWindowFactory(ftR, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
     }
@@ -124,9 +127,9 @@ protected:
         returns.fieldByName("State").setAsString("IL");
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
-        const std::map<QString, const char*> amountOf = {{"T00A", "Rents"},    {"T00F", "Box1"},
-                                                         {"T001", "Ordinary"}, {"T00B", "Stocks"},
-                                                         {"T004", "Balance"},  {"T005", "Amount"}};
+        const std::map<QString, const char*> amountOf = {
+            {"T00A", "Rents"},   {"T00F", "Box1"},   {"T001", "Ordinary"}, {"T00B", "Stocks"},
+            {"T004", "Balance"}, {"T005", "Amount"}, {"T009", "Gross"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -369,6 +372,7 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
         {"1099-B", ftB, "T00B", {24, 35.5, "X"}},
         {"1099-A", ftA, "T004", {24, 30.5, "X"}, false, false},
         {"1099-C", ftC, "T005", {24, 41, "X"}, false},
+        {"1099-R", ftR, "T009", {28, 25.6f, "X"}},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -497,6 +501,67 @@ TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)
     EXPECT_EQ(job(""), form("JOHN Q PUBLIC", "123-45-6789", "    1500.00") +
                            form("MARY SMITH", "987-65-4321", "    2500.25") +
                            form("ANN LEE", "111-22-3333", "        .07") + feed);
+}
+
+// 1099-R on continuous forms of 33 lines, two a page: a zero taxable amount prints for a
+// distribution code that calls for it, the telephone only when the client prints it, and the
+// state row's state with the payer's id.
+TEST_F(RawPrintTest, DotMatrix1099RForcesBox2aAndFollowsTheClientsTelephone)
+{
+    dm->Client.edit();
+    dm->Client.fieldByName("TelephoneForQuestions").setAsString("(217) 555-0100");
+    dm->Client.fieldByName("PrintTelephone").setAsBool(false);
+    dm->Client.post();
+    addReturn("T009", "123456789", "JOHN Q PUBLIC", 0);
+    {
+        Table returns(dm->CurrentYear(), "T0091001");
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("Gross").setAsMoney(Money::fromCents(150000));
+        returns.fieldByName("DistCode").setAsString("G");
+        returns.fieldByName("YourPct").setAsInteger(25);
+        returns.fieldByName("State1").setAsString("IL");
+        returns.fieldByName("State1Tax").setAsMoney(Money::fromCents(2500));
+        returns.fieldByName("RothDate").setAsString("2008");
+        returns.post();
+    }
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftR));
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftR), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.bPrint->click();
+                              });
+    const QString filer32[5] = {"ACME WIDGET CORPORATION", "100 INDUSTRIAL PKWY",
+                                CityStateZip32("SPRINGFIELD", "IL", "62701", ""), "", ""};
+    std::map<int, std::vector<std::pair<int, QString>>> lines = {
+        {4, {{7, filer32[0]}, {41, "     1500.00"}}},
+        {5, {{7, filer32[1]}}},
+        {6, {{7, filer32[2]}}},
+        {7, {{7, filer32[3]}, {41, "        0.00"}}},
+        {8, {{7, filer32[4]}}},
+        {9, {{7, ""}}},
+        {13, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+        {16, {{7, "JOHN Q PUBLIC"}}},
+        {17, {{7, ""}}},
+        {19, {{7, "12 ELM STREET"}}},
+        {20, {{7, ""}, {45, "G"}}},
+        {22, {{7, CityStateZip32("CHAMPAIGN", "IL", "61820", "")}, {49, " 25"}}},
+        {24, {{41, "       25.00"}, {55, "IL/"}}},
+        {25, {{29, "2008"}}},
+        // The localities' names are text lines, which the form fills to their column.
+        {27, {{55, ""}}},
+        {28, {{8, ""}, {55, ""}}},
+    };
+    QByteArray expected;
+    for (int line = 1; line <= 66; ++line) {
+        QString text;
+        for (const auto& [column, value] : lines[line])
+            text = text.leftJustified(column - 1, ' ') + value;
+        expected += text.toLatin1() + "\r\n";
+    }
+    EXPECT_EQ(job(""), expected);
 }
 
 TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)

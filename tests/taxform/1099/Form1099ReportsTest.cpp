@@ -409,6 +409,47 @@ const GoldenReportCase kGoldenReports[] = {
          t.fieldByName("CFSP").setAsString(i == 0 ? "OH" : "");
      },
      "oid-control.txt", "oid-register.txt"},
+    {"RealEstateProceeds", ftS,
+     [](Table& t, int i) {
+         if (i != 1)
+             t.fieldByName("Closing").setAsDate(QDate(2010, 6, 15 + i));
+         money(t, "Gross", 25000000 * (i + 1));
+         money(t, "Tax", 12345 * i);
+         t.fieldByName("Description1").setAsString("12 OAK AVE");
+         t.fieldByName("Description4").setAsString(i == 0 ? "LOT 7" : "");
+         t.fieldByName("Receive").setAsBool(i == 0);
+     },
+     "s-control.txt", "s-register.txt"},
+    {"EducationProgramPayments", ftQ,
+     [](Table& t, int i) {
+         money(t, "Box1", 500000 * (i + 1));
+         money(t, "Box2", -1234 * i);
+         money(t, "Box3", 501234);
+         money(t, "FMV", i == 0 ? 200000 : 0);
+         t.fieldByName("Box4").setAsBool(i == 0);
+         t.fieldByName("Box5S").setAsBool(i == 0);
+         t.fieldByName("Box5C").setAsBool(i == 2);
+         t.fieldByName("Box6").setAsBool(i == 0);
+         t.fieldByName("DistCode").setAsString(i == 0 ? "3" : "");
+     },
+     "q-control.txt", "q-register.txt"},
+    {"CooperativeDistributions", ftPATR,
+     [](Table& t, int i) {
+         money(t, "Patronage", 10000 * (i + 1));
+         money(t, "NonPatronage", 20000);
+         money(t, "PerUnitRetain", 30000);
+         money(t, "Federal", 400 * i);
+         money(t, "Redemption", 50000);
+         money(t, "DomesticDeduction", 600);
+         money(t, "InvestmentCredit", 700);
+         money(t, "WorkOpportunityCredit", 800);
+         money(t, "PatronAMTAdjustment", 900);
+         money(t, "Box10", 1000);
+         t.fieldByName("Box10Type").setAsString(i == 0 ? "SMALL PRODUCER" : "");
+         t.fieldByName("SecondTINNotice").setAsBool(i == 0);
+         t.fieldByName("CFSP").setAsString(i == 0 ? "IN" : "");
+     },
+     "patr-control.txt", "patr-register.txt"},
 };
 
 class GoldenReportsTest : public TaxFormTest, public ::testing::WithParamInterface<GoldenReportCase>
@@ -493,3 +534,97 @@ INSTANTIATE_TEST_SUITE_P(Types, GoldenReportsTest, ::testing::ValuesIn(kGoldenRe
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The 1099-R control report of two returns: one column of boxes, its indicators and state ids,
+// and the state and local rows under each return.
+class Form1099RReportTest : public TaxFormTest
+{
+protected:
+    Form1099RReportTest()
+    {
+        SetEntryWindowFactory(ftR, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        usePdfPrinter(false);
+        TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME PENSION PLAN");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+        dm->EnsureFormTable("T009", QString());
+        dm->EnsureFormTable("T009", "1001");
+        Table returns(dm->CurrentYear(), "T0091001");
+        returns.open();
+        const auto add = [&](const char* name, const char* tin,
+                             std::initializer_list<std::pair<const char*, QVariant>> values) {
+            returns.append();
+            for (const auto& [field, value] :
+                 std::initializer_list<std::pair<const char*, QVariant>>{
+                     {"Id", "1001"},
+                     {"TINType", "SSN"},
+                     {"TIN", tin},
+                     {"Name1", name},
+                     {"NameControl", QString(name).left(4)},
+                     {"Street", "12 ELM STREET"},
+                     {"City", "CHAMPAIGN"},
+                     {"State", "IL"},
+                     {"Zip", "61820"}})
+                returns.fieldByName(field).setValue(value);
+            for (const auto& [field, value] : values)
+                returns.fieldByName(field).setValue(value);
+            returns.post();
+        };
+        add("ALPHA ONE", "111223333",
+            {{"Gross", 1234.5},
+             {"Taxable", 1000.0},
+             {"Federal", 100.0},
+             {"Other", 50.0},
+             {"OtherPct", 10},
+             {"TotalEmployee", 20.0},
+             {"YourPct", 25},
+             {"DistCode", "7"},
+             {"TotalDist", true},
+             {"IRASEP", true},
+             {"RothDate", "2008"},
+             {"CFSP", "IL"},
+             {"State1", "IL"},
+             {"State1Tax", 12.5},
+             {"State1Dist", 1000.0},
+             {"Local1", "CHAMPAIGN"},
+             {"Local1Tax", 3.0},
+             {"Local1Dist", 1000.0},
+             {"Account", "ACC-1"}});
+        add("BRAVO TWO", "222334444",
+            {{"Gross", 500.0},
+             {"DistCode", ""},
+             {"TaxableNotDetermined", true},
+             {"Apartment", "4B"}});
+        EXPECT_TRUE(open(ftR));
+        window = openedWindow<T1099Window>(ftR);
+    }
+    ~Form1099RReportTest() override
+    {
+        TReport::DefaultClock() = nullptr;
+        closeAll();
+        SetEntryWindowFactory(ftR, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    T1099Window* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(Form1099RReportTest, TheControlReportPrintedToPdfReadsAsReviewed)
+{
+    const QString file = env.path("r-control.pdf");
+    auto dest = destination(true);
+    auto save = saveAs(file);
+    ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+    expectGolden(PdfText(file), "r-control.txt");
+}

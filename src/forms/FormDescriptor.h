@@ -617,6 +617,9 @@ struct TCommonPlace
 std::vector<TFormBox> CommonBoxes(std::initializer_list<TCommonPlace> places);
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
+// A box of the paper form that the type leaves unused: filled with a pattern, without caption
+// or input.
+TFormBox UnusedBox(int tabOrder, const char* name, QRect bounds);
 
 // Where the entry window of a type places what is not a box: each form image is drawn apart.
 struct TScreenLayout

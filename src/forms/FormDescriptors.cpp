@@ -567,6 +567,13 @@ TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, 
     return b;
 }
 
+TFormBox UnusedBox(int tabOrder, const char* name, QRect bounds)
+{
+    TFormBox b = Box(tabOrder, name, "", bounds, false, {});
+    b.patternFilled = true;
+    return b;
+}
+
 // --- the descriptors --------------------------------------------------------------------------
 
 namespace {

@@ -5,6 +5,7 @@
 #include "TaxPanel.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
+#include "core/Exceptions.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
 #include "core/UserError.h"
@@ -46,18 +47,23 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
         });
     // A code box takes what its grammar takes (its edit's picture limits the typing); a code
     // that a correcting client may enter as it stands is kept so for one.
-    for (const TFormField& f : m_window.Descriptor().fields)
-        if (f.grammar && !f.screen.name.isEmpty())
-            m_window.DataSource().setSetText(f.field, [this, grammar = f.grammar, box = f.box,
-                                                       unchecked = f.codeUncheckedForCorrections](
-                                                          Field& field, const QString& text) {
-                if (unchecked && m_window.ClientCorrected()) {
-                    field.setAsString(grammar->normalised(text));
+    for (const TFormField& f : m_window.Descriptor().fields) {
+        if (!f.grammar || f.screen.name.isEmpty())
+            continue;
+        // The descriptor's rows live as long as the program.
+        m_window.DataSource().setSetText(
+            f.field, [this, row = &f](Field& field, const QString& text) {
+                if (row->codeUncheckedForCorrections && m_window.ClientCorrected()) {
+                    field.setAsString(row->grammar->normalised(text));
                     return;
                 }
-                SetTypedCode(field, text, *grammar,
-                             box.isEmpty() ? field.name() : QStringLiteral("box ") + box);
+                // The box refuses in the words its save uses.
+                if (!row->codeSaveRefusal.isEmpty() && !row->grammar->accepts(text))
+                    throw EQyError(row->codeSaveRefusal.arg(field.name()));
+                SetTypedCode(field, text, *row->grammar,
+                             row->box.isEmpty() ? field.name() : QStringLiteral("box ") + row->box);
             });
+    }
     arrangeCheckGroups();
     keepOneMark();
     buildClientFields();

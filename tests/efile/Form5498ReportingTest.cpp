@@ -124,4 +124,30 @@ TEST_F(Form5498Reporting, SaPayeeRecordsByteForByte)
     EXPECT_TRUE(writesGolden(ft5498SA, "reporting-5498-sa"));
 }
 
+// The three members appended to one file: a payer record of each type of return under one
+// transmitter, and the end of transmission counting them all.
+TEST_F(Form5498Reporting, TheThreeMembersAppendToOneFile)
+{
+    const std::pair<int, const char*> members[] = {
+        {ft5498, "IRA"}, {ft5498ESA, "Box1"}, {ft5498SA, "Box1"}};
+    for (const auto& [type, amount] : members) {
+        Table& t = open(type);
+        AppendReturn(t, "ACME", "John Smith", "smit",
+                     [field = amount](Table& r) { money(r, field, 100); });
+        WriteMagFile(*dm, t, *MagLayoutOfFormType(type), options);
+    }
+    QString kinds, types;
+    const QStringList records = RecordsOf(folder + "/IRSTAX");
+    for (const QString& record : records) {
+        kinds += record.at(0);
+        if (record.startsWith(QLatin1Char('A')))
+            types += record.mid(25, 1);
+    }
+    EXPECT_EQ(kinds, "TABCABCABCF");
+    EXPECT_EQ(types, "LVK");
+    EXPECT_EQ(records.last().mid(1, 8), "00000003");
+    EXPECT_EQ(records.last().mid(49, 8), "00000003");
+    EXPECT_EQ(records.first().mid(295, 8), "00000003");
+}
+
 } // namespace

@@ -175,6 +175,31 @@ TEST(Form5498Family, Form1096Figures)
     }
 }
 
+// What 5498 carries into next year and into its files, in the orders its lists give: the boxes
+// unless the year starts afresh (the CFSP state while it is one of the program's), the export
+// chooser's fields with the boxes of 12 to 14 after the history, the print-and-mail columns.
+TEST(Form5498Family, RollForwardAndFileListsOf5498)
+{
+    const TFormDescriptor& d = *FormDescriptorOf(ft5498);
+    const QStringList boxes{"IRA",        "Rollover",   "RothIRAConversion",
+                            "Rechar",     "FairMarket", "LifeInsurance",
+                            "IRAInd",     "SEPInd",     "SIMPLEInd",
+                            "RothIRAInd", "SEP",        "SIMPLE",
+                            "RothIRA",    "RMDInd",     "Box12a",
+                            "Box12b",     "Box13a",     "Box13b",
+                            "Box13c",     "Box14a",     "Box14b"};
+    ASSERT_TRUE(d.rollForward && d.files);
+    EXPECT_EQ(d.rollForward->always, QStringList{"Account"});
+    EXPECT_EQ(d.rollForward->yearly, boxes);
+    EXPECT_TRUE(d.rollForward->cfsp);
+    EXPECT_EQ(
+        d.files->exportAvailable,
+        QStringList({"CFSP", "NameControl", "Account"}) + boxes.mid(0, 14) +
+            QStringList({"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"}) +
+            boxes.mid(14));
+    EXPECT_EQ(d.files->printAndMail.mid(14), boxes);
+}
+
 // A text import of each member: the file's lines are checked first, so a bad last line leaves
 // the table as it was; a good file brings every column in.
 class Form5498FamilyImport : public MemberTest, public ::testing::WithParamInterface<int>

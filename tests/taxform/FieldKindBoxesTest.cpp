@@ -119,6 +119,36 @@ TEST_F(FieldKindBoxesTest, ACodeBoxTakesItsGrammarAndRefusesACodeOutsideIt)
     w.txForm().cancel();
 }
 
+// 5498's box 13c refuses a code of one character in the words of its save; a client that files
+// corrections keeps what it types.
+TEST_F(FieldKindBoxesTest, ACodeThatACorrectingClientKeepsAsTyped)
+{
+    for (const bool correcting : {false, true}) {
+        SCOPED_TRACE(correcting);
+        dm->Client.setIndexName("CLIENT");
+        ASSERT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("CorrectedReturns").setAsBool(correcting);
+        dm->Client.post();
+        TReturnEntryWindow& w = editReturnOf(*FormDescriptorOf(ft5498));
+        auto* box13c = w.Control<TDBEdit>("ed13c");
+        ASSERT_NE(box13c, nullptr);
+        box13c->setFocus();
+        box13c->selectAll();
+        QTest::keyClicks(box13c, "p");
+        ScriptedPrompter prompts;
+        if (!correcting)
+            prompts.expectContaining(promptKindCaption(PromptKind::Error),
+                                     "Box13c contains an invalid code.", IDOK);
+        EXPECT_EQ(correcting, runCommand([&] { w.DataSource().updateRecord(); }));
+        EXPECT_EQ(w.txForm().fieldByName("Box13c").asString(),
+                  correcting ? QStringLiteral("P") : QString());
+        w.txForm().cancel();
+        closeAll();
+        SetEntryWindowFactory(ft5498, nullptr);
+    }
+}
+
 TEST_F(FieldKindBoxesTest, ADateBoxTakesADayPickedFromItsCalendar)
 {
     TReturnEntryWindow& w = editReturnOf(certifiedWithinTheYear());

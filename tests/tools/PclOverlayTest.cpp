@@ -269,6 +269,9 @@ const FitCase kFitCases[] = {
     {"PATR", ftPATR, {"PATB.OVR", "PATC.OVR"}, "PATBI.OVR"},
     {"T98", ft1098, {"1098B.OVR", "1098C.OVR"}, "1098BI.OVR"},
     {"T98E", ft1098E, {"1098EB.OVR", "1098EC.OVR"}, "1098EBI.OVR"},
+    {"F5498", ft5498, {"5498B.OVR", "5498C.OVR"}, "5498BI.OVR"},
+    {"F5498ESA", ft5498ESA, {"5498EB.OVR", "5498EC.OVR"}, "5498EBI.OVR"},
+    {"F5498SA", ft5498SA, {"5498SB.OVR", "5498SC.OVR"}, "5498SBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

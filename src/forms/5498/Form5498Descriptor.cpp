@@ -8,7 +8,6 @@ namespace {
 // high as 1099-MISC's, and the recipient is the participant.
 std::vector<TFormBox> commonBoxes()
 {
-    constexpr bool Fixed = false;
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 158, 61, 44}},
         {.box = "pnRecipientId",
@@ -50,7 +49,7 @@ std::vector<TFormBox> commonBoxes()
              CheckControl("chSIMPLE", "SIMPLEInd"), CheckControl("chRothIRA", "RothIRAInd")},
             "7");
     // The paper form leaves the box under the participant's address unused.
-    boxes.insert(boxes.end(), {kindOfIra, Box(41, "pnUnused", "", {1, 385, 377, 37}, Fixed, {})});
+    boxes.insert(boxes.end(), {kindOfIra, UnusedBox(41, "pnUnused", {1, 385, 377, 37})});
     return boxes;
 }
 

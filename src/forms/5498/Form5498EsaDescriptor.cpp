@@ -6,7 +6,6 @@ namespace {
 // account box, and the recipient is the beneficiary.
 std::vector<TFormBox> commonBoxes()
 {
-    constexpr bool Fixed = false;
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
         {.box = "pnRecipientId",
@@ -42,11 +41,11 @@ std::vector<TFormBox> commonBoxes()
     });
     // The paper form leaves the boxes below box 2 unused.
     boxes.insert(boxes.end(), {
-                                  Box(21, "pnUnused1", "", {377, 120, 130, 39}, Fixed, {}),
-                                  Box(22, "pnUnused2", "", {506, 120, 134, 39}, Fixed, {}),
-                                  Box(23, "pnUnused3", "", {377, 158, 130, 56}, Fixed, {}),
-                                  Box(24, "pnUnused4", "", {377, 213, 263, 132}, Fixed, {}),
-                                  Box(28, "pnUnused5", "", {506, 158, 134, 56}, Fixed, {}),
+                                  UnusedBox(21, "pnUnused1", {377, 120, 130, 39}),
+                                  UnusedBox(22, "pnUnused2", {506, 120, 134, 39}),
+                                  UnusedBox(23, "pnUnused3", {377, 158, 130, 56}),
+                                  UnusedBox(24, "pnUnused4", {377, 213, 263, 132}),
+                                  UnusedBox(28, "pnUnused5", {506, 158, 134, 56}),
                               });
     return boxes;
 }

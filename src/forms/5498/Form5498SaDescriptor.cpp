@@ -6,7 +6,6 @@ namespace {
 // the participant and the trustee.
 std::vector<TFormBox> commonBoxes()
 {
-    constexpr bool Fixed = false;
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
         {.box = "pnRecipientId",
@@ -51,8 +50,8 @@ std::vector<TFormBox> commonBoxes()
                  {
                      Box(24, "pnBox6", "6", {377, 213, 132, 56}, true, {hsa, archer, msa}, "6"),
                      // The paper form leaves these boxes unused.
-                     Box(25, "pnUnused1", "", {377, 268, 263, 77}, Fixed, {}),
-                     Box(29, "pnUnused2", "", {508, 213, 132, 56}, Fixed, {}),
+                     UnusedBox(25, "pnUnused1", {377, 268, 263, 77}),
+                     UnusedBox(29, "pnUnused2", {508, 213, 132, 56}),
                  });
     return boxes;
 }

@@ -25,7 +25,7 @@ struct Member
     std::function<void(Table& row, int index)> fill;
 };
 
-void money(Table& t, const char* field, const char* dollars)
+void setDollars(Table& t, const char* field, const char* dollars)
 {
     Money amount;
     ASSERT_TRUE(Money::parse(QLatin1String(dollars), amount));
@@ -36,10 +36,10 @@ const Member kMembers[] = {
     {ft5498, "5498-control.txt", "5498-register.txt",
      [](Table& t, int i) {
          if (i == 0) {
-             money(t, "IRA", "5000.00");
-             money(t, "FairMarket", "25000.75");
-             money(t, "LifeInsurance", "12.34");
-             money(t, "Box13a", "600.00");
+             setDollars(t, "IRA", "5000.00");
+             setDollars(t, "FairMarket", "25000.75");
+             setDollars(t, "LifeInsurance", "12.34");
+             setDollars(t, "Box13a", "600.00");
              t.fieldByName("IRAInd").setAsBool(true);
              t.fieldByName("RothIRAInd").setAsBool(true);
              t.fieldByName("RMDInd").setAsBool(true);
@@ -50,22 +50,22 @@ const Member kMembers[] = {
              t.fieldByName("CFSP").setAsString("IL");
              t.fieldByName("Account").setAsString("IRA-1");
          } else {
-             money(t, "Rollover", "100.00");
-             money(t, "SEP", "200.00");
+             setDollars(t, "Rollover", "100.00");
+             setDollars(t, "SEP", "200.00");
              t.fieldByName("SEPInd").setAsBool(true);
          }
      }},
     {ft5498ESA, "5498esa-control.txt", "5498esa-register.txt",
      [](Table& t, int i) {
-         money(t, "Box1", i == 0 ? "2000.00" : "150.25");
-         money(t, "Box2", i == 0 ? "0" : "99.99");
+         setDollars(t, "Box1", i == 0 ? "2000.00" : "150.25");
+         setDollars(t, "Box2", i == 0 ? "0" : "99.99");
          if (i == 0)
              t.fieldByName("Account").setAsString("ESA-7");
      }},
     {ft5498SA, "5498sa-control.txt", "5498sa-register.txt",
      [](Table& t, int i) {
-         money(t, "Box1", i == 0 ? "1.00" : "10.00");
-         money(t, "Box5", i == 0 ? "5.00" : "50.00");
+         setDollars(t, "Box1", i == 0 ? "1.00" : "10.00");
+         setDollars(t, "Box5", i == 0 ? "5.00" : "50.00");
          t.fieldByName("Box6HSA").setAsBool(i == 0);
          t.fieldByName("Box6Archer").setAsBool(i == 0);
          t.fieldByName("Box6MSA").setAsBool(i != 0);

@@ -117,6 +117,8 @@ protected:
             return "7A";
         if (field == "RothDate")
             return "2008";
+        if (field == "DistributionCode")
+            return "3";
         ADD_FAILURE() << "no code for " << field.toStdString();
         return {};
     }
@@ -203,7 +205,8 @@ for (int i = 0; i < 2; ++i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921),
+                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ftSA, ft3921,
+                                           ft3922),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

@@ -281,6 +281,12 @@ protected:
     LtcImportTest() : TypeImportTest(ftLTC) {}
 };
 
+class SaImportTest : public TypeImportTest
+{
+protected:
+    SaImportTest() : TypeImportTest(ftSA) {}
+};
+
 QString refusal(TReturnTextImport& reader, QBuffer& file)
 {
     try {
@@ -337,6 +343,122 @@ TEST_F(LtcImportTest, InsuredCodesAndTheCertifiedDate)
     for (int i = 0; i < 3; ++i, table->next())
         EXPECT_EQ(table->fieldByName("Certified").asDate(), QDate(2010, 3, 15));
     EXPECT_TRUE(table->fieldByName("Certified").isNull());
+}
+
+// The distribution code is one digit from 1 to 6 and a line needs one; a bad last line stops
+// the file before anything is written.
+TEST_F(SaImportTest, DistributionCodesAreCheckedInTheFirstPass)
+{
+    const auto line = [](const QString& code, const QString& hsa = "X") {
+        return lineOf(ftSA, recipient("A", "123456789"),
+                      {{15, "100.25"}, {17, code}, {18, "7"}, {19, hsa}, {21, "X"}});
+    };
+    struct Case
+    {
+        const char* code;
+        const char* refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {"1", ""},
+        {"6", ""},
+        {"", "Distribution code required"},
+        {"7", "Distribution code \"7\" is not acceptable for DistributionCode (acceptable: "
+              "1,2,3,4,5,6)"},
+        {"12", "Distribution code \"12\" is not acceptable for DistributionCode (acceptable: "
+               "1,2,3,4,5,6)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString refused = refusal(reader, file({line(QLatin1String(c.code))}));
+        if (*c.refusal == 0)
+            EXPECT_EQ(refused, QString());
+        else
+            EXPECT_EQ(refused, QLatin1String(c.refusal));
+    }
+    // A good file, then the same file with a bad last line: the second changes nothing.
+    run({line("3"), line("5", "")});
+    EXPECT_EQ(table->recordCount(), 2);
+    EXPECT_THROW(run({line("2"), line("2"), line("")}), ETextImportRefused);
+    EXPECT_EQ(table->recordCount(), 2);
+    table->first();
+    EXPECT_EQ(table->fieldByName("DistributionCode").asString(), "3");
+    EXPECT_EQ(table->fieldByName("Box1").asMoney(), Money::fromCents(10025));
+    EXPECT_EQ(table->fieldByName("Box4").asMoney(), Money::fromDollars(7));
+    EXPECT_TRUE(table->fieldByName("Box5HSA").asBool());
+    EXPECT_FALSE(table->fieldByName("Box5Archer").asBool());
+    EXPECT_TRUE(table->fieldByName("Box5MSA").asBool());
+}
+
+// 3921 and 3922: dates, prices and shares are checked in the first pass, so a bad last line
+// leaves the table as it was; every good line is a new return with its fractional shares, and
+// the do-not-print column marks it printed.
+TEST(StockTransferImport, DatesPricesAndSharesAreCheckedBeforeAnythingIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        int formType;
+        QMap<int, QString> good; // the columns of a good line
+        int column;              // the column the bad line spoils
+        const char* bad;
+    };
+    const QMap<int, QString> good3921{{15, "03012008"}, {16, "061510"}, {17, "10.50"},
+                                      {18, "42.75"},    {19, "100.25"}, {20, "ACME HOLDINGS"},
+                                      {24, "X"}};
+    const QMap<int, QString> good3922{{15, "01/01/2010"}, {16, "063010"}, {17, "20"},
+                                      {18, "25"},         {19, "17"},     {20, "0.5"},
+                                      {21, "07152010"},   {22, "16"}};
+    const Case cases[] = {
+        {"3921 grant date", ft3921, good3921, 15, "13/45/2010"},
+        {"3921 exercise date", ft3921, good3921, 16, "0230"},
+        {"3921 no shares", ft3921, good3921, 19, ""},
+        {"3921 shares not a number", ft3921, good3921, 19, "1,000"},
+        {"3921 price not a number", ft3921, good3921, 17, "ten"},
+        {"3921 value not a number", ft3921, good3921, 18, "x"},
+        {"3922 transfer date", ft3922, good3922, 21, "02302010"},
+        {"3922 shares", ft3922, good3922, 20, "many"},
+        {"3922 box 8", ft3922, good3922, 22, "$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFormDescriptor& form = *FormDescriptorOf(c.formType);
+        Database db;
+        db.openInMemory();
+        db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
+        Table table(db, form.tableCode + QStringLiteral("C1"));
+        table.open();
+        const TReturnTextImport reader(form);
+        const TReturnRules rules(form);
+        TTextImportOptions options;
+        options.clientId = "C1";
+        options.rollup = true; // no roll-up for these types: every line is a new return
+        options.newReturn = [&](Table& row) { rules.insertDefaults(row, "C1", {}, false); };
+        QMap<int, QString> spoiled = c.good;
+        spoiled[c.column] = QLatin1String(c.bad);
+        const QString goodLine = lineOf(c.formType, recipient("A", "123456789"), c.good);
+        QByteArray bytes = (goodLine + "\r\n" + goodLine + "\r\n").toLatin1();
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        reader.scan(file, "C1");
+        file.seek(0);
+        EXPECT_EQ(reader.import(file, table, options), 2);
+        EXPECT_EQ(table.recordCount(), 2);
+        table.first();
+        EXPECT_DOUBLE_EQ(table.fieldByName("SharesTransferred").asFloat(),
+                         c.formType == ft3921 ? 100.25 : 0.5);
+        EXPECT_EQ(table.fieldByName("OptionGranted").asDate(),
+                  c.formType == ft3921 ? QDate(2008, 3, 1) : QDate(2010, 1, 1));
+        EXPECT_EQ(table.fieldByName("Printed").asBool(), c.formType == ft3921);
+
+        QByteArray spoiledBytes =
+            (goodLine + "\r\n" + lineOf(c.formType, recipient("B", "223456789"), spoiled) + "\r\n")
+                .toLatin1();
+        QBuffer spoiledFile(&spoiledBytes);
+        spoiledFile.open(QIODevice::ReadOnly);
+        EXPECT_THROW(reader.scan(spoiledFile, "C1"), EQyError);
+        EXPECT_EQ(table.recordCount(), 2) << "nothing of the refused file was written";
+        table.close();
+    }
 }
 
 // A station that dies while it writes leaves the table as it was: the rows of an import are one

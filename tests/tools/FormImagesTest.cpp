@@ -55,6 +55,22 @@ QStringList gBoxes()
             "~6",   "~7",   "~8",   "~9",   "~10A", "~10B", "~11",   "~BLANKTITLE", "~BLANK"};
 }
 
+QStringList saBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3",   "~4",   "~5A",  "~5B",  "~5C"};
+}
+
+QStringList stockBoxes(const QStringList& own)
+{
+    return QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+                       "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA"} +
+           own;
+}
+const QStringList k3921Boxes{"~1", "~2", "~3", "~4", "~5", "~6.1", "~6.2", "~6.3", "~6.4"};
+const QStringList k3922Boxes{"~1", "~2", "~3", "~4", "~5", "~6", "~7", "~8"};
+
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
 {
@@ -235,6 +251,16 @@ std::vector<ImageCase> imageCases()
         {"GB", 7.3, 3.2, gBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~8"}},
         {"GC", 7.3, 3.2, gBoxes() + QStringList{"~C"}, {"~C", "~8"}},
         {"GI", 7.3, 3.3, {}, {}},
+        {"SAB", 7.3, 3.2, saBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~5A", "~5B", "~5C"}},
+        {"SAC", 7.3, 3.2, saBoxes() + QStringList{"~C"}, {"~C", "~5A", "~5B", "~5C"}},
+        {"SAI", 7.3, 3.34, {}, {}},
+        {"3921B", 7.3, 3.2, stockBoxes(k3921Boxes) + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"3921C", 7.3, 3.2, stockBoxes(k3921Boxes) + QStringList{"~C"}, {"~C"}},
+        {"3921D", 7.3, 3.2, stockBoxes(k3921Boxes) + QStringList{"~C"}, {"~C"}},
+        {"3921I", 7.3, 3.2, {}, {}},
+        {"3922B", 7.3, 3.2, stockBoxes(k3922Boxes) + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"3922C", 7.3, 3.2, stockBoxes(k3922Boxes) + QStringList{"~C"}, {"~C"}},
+        {"3922I", 7.3, 3.2, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",

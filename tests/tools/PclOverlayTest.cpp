@@ -259,6 +259,9 @@ const FitCase kFitCases[] = {
     {"H", ftH, {"HB.OVR", "HC.OVR"}, "HBI.OVR"},
     {"INT", ftINT, {"INTB.OVR", "INTC.OVR"}, "INTBI.OVR"},
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
+    {"SA", ftSA, {"SAB.OVR", "SAC.OVR"}, "SABI.OVR"},
+    {"3921", ft3921, {"3921B.OVR", "3921C.OVR", "3921D.OVR"}, "3921BI.OVR"},
+    {"3922", ft3922, {"3922B.OVR", "3922C.OVR"}, "3922BI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

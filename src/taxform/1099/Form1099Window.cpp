@@ -14,9 +14,20 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
+namespace {
+
+// The family's commands that a type names in its menu facts.
+const TMenuCommand kOwnCommands[] = {
+    {"muMainFilePrintAggregate",
+     static_cast<void (TReturnEntryWindow::*)()>(&T1099Window::muMainFilePrintAggregateClick)},
+};
+
+} // namespace
+
 T1099Window::T1099Window(const TFormDescriptor& descriptor, QWidget* parent)
-    : TReturnEntryWindow(descriptor, parent)
+    : TReturnEntryWindow(descriptor, kOwnCommands, parent)
 {
+    createAggregateOptions();
 }
 
 T1099Window::~T1099Window() = default;

@@ -19,7 +19,8 @@ TfmAggregateOptions::TfmAggregateOptions(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("fmAggregateOptions"));
     setWindowTitle(QStringLiteral("Aggregate Options"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setMinimumSize(425, 122);
+    // 425 pixels wide at least; as high as its boxes need in the desktop's font.
+    setMinimumWidth(425);
 
     gbRecordType =
         new QGroupBox(QStringLiteral(" Check to Print the Selected Employee Only "), this);

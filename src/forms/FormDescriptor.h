@@ -67,6 +67,7 @@ struct TFormBox
     int help = 0;       // the help topic of the box; 0 for none
     QStringList labels; // further caption lines drawn as labels inside the box
     std::vector<TBoxControl> controls;
+    bool hatched = false; // a box of the paper form without a field: drawn hatched
 };
 
 // A field of the form's own on the plain-paper image: what a "~" token prints.
@@ -592,6 +593,8 @@ struct TCommonPlace
 std::vector<TFormBox> CommonBoxes(std::initializer_list<TCommonPlace> places);
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber = "");
+// A box of the paper form that holds no field of the return, hatched on the screen.
+TFormBox HatchedBox(int tabOrder, const char* name, QRect bounds);
 
 // Where the entry window of a type places what is not a box: each form image is drawn apart.
 struct TScreenLayout

@@ -539,6 +539,13 @@ std::vector<TFormBox> CommonBoxes(std::initializer_list<TCommonPlace> places)
     return boxes;
 }
 
+TFormBox HatchedBox(int tabOrder, const char* name, QRect bounds)
+{
+    TFormBox box = Box(tabOrder, name, "", bounds, false, {});
+    box.hatched = true;
+    return box;
+}
+
 TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, bool releasable,
              std::vector<TBoxControl> controls, const char* boxNumber)
 {

@@ -739,6 +739,10 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
             SetHint(panel, spec->hint);
         if (spec->help)
             panel->setProperty("HelpContext", spec->help);
+        if (spec->hatched) {
+            panel->SetFillMethod(TFillMethod::fmPattern);
+            panel->setEnabled(false);
+        }
         int top = captionHeight;
         for (const QString& line : spec->labels) {
             auto* label = new QLabel(line, panel);

@@ -38,6 +38,10 @@ std::vector<TFormBox> commonBoxes()
     TBoxControl archer = CheckControl("chArcher", "Box5Archer");
     TBoxControl msa = CheckControl("chMSA", "Box5MSA");
     boxes.push_back(Box(24, "pnBox5", "5", {377, 213, 130, 56}, Rel, {hsa, archer, msa}, "5"));
+    // The form's boxes that hold nothing.
+    boxes.push_back(HatchedBox(19, "pnBlank1", {377, 24, 130, 97}));
+    boxes.push_back(HatchedBox(28, "pnBlank2", {377, 268, 263, 77}));
+    boxes.push_back(HatchedBox(29, "pnBlank3", {506, 213, 134, 56}));
     return boxes;
 }
 

@@ -27,6 +27,8 @@ std::vector<TFormBox> commonBoxes()
             "6");
     other.labels = {QStringLiteral("corporation whose stock is being transferred")};
     boxes.push_back(other);
+    // Beside box 5 the form holds nothing.
+    boxes.push_back(HatchedBox(28, "pnBlank1", {506, 175, 134, 39}));
     return boxes;
 }
 

@@ -1,6 +1,7 @@
 #include "ReturnRowFixture.h"
 
 #include "core/FormTypeTable.h"
+#include "forms/ReturnTotals.h"
 #include "forms/ReturnVerify.h"
 
 #include <QDate>
@@ -151,6 +152,46 @@ TEST_F(StockRowTest, ANewReturnStartsOnJanuaryFirstWithoutAnExerciseDate)
         EXPECT_EQ(row.fieldByName("OptionGranted").asDate(), QDate(2010, 1, 1));
         EXPECT_TRUE(IsNoDate(row.fieldByName("OptionExercised")));
         returns->cancel();
+        returns.reset();
+    }
+}
+
+// Form 1096 of each type, over two returns: box 5 takes 1099-SA's box 1 alone, 3921's boxes 3
+// and 4, 3922's boxes 3 to 5 (not box 8); box 4 is empty and the shares are in no figure.
+TEST_F(StockRowTest, Form1096FiguresOfTheThreeTypes)
+{
+    const auto dollars = [](qint64 d) { return QVariant::fromValue(Money::fromDollars(d)); };
+    struct Case
+    {
+        int formType;
+        Values values;
+        qint64 box5Dollars;
+    };
+    const Case cases[] = {
+        {ftSA, {{"Box1", dollars(100)}, {"Box2", dollars(10)}, {"Box4", dollars(1000)}}, 200},
+        {ft3921,
+         {{"SharePrice", dollars(10)}, {"FMV", dollars(40)}, {"SharesTransferred", 2.5}},
+         100},
+        {ft3922,
+         {{"FMVG", dollars(20)},
+          {"FMVE", dollars(25)},
+          {"SharePrice", dollars(17)},
+          {"SharePriceDetermined", dollars(16)},
+          {"SharesTransferred", 2.5}},
+         124},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formType);
+        use(*FormDescriptorOf(c.formType));
+        for (int i = 0; i < 2; ++i) {
+            start(c.values);
+            set(*returns, {{"Counter", 7 + i}});
+            returns->post();
+        }
+        const TTally tally = TallyReturns(*returns, form, true);
+        EXPECT_EQ(tally.count, 2);
+        EXPECT_EQ(tally.amountTotal, Money::fromDollars(c.box5Dollars));
+        EXPECT_TRUE(tally.federal.isZero());
         returns.reset();
     }
 }

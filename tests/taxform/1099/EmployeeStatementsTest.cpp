@@ -199,6 +199,39 @@ TEST_F(EmployeeStatementsTest, MarksOnlyAfterAGoodPrintAndACancelStopsBetweenEmp
     }
 }
 
+// The record's employee alone, when the dialog says so; a record without a TIN cannot be chosen
+// and its pane blinks "N/A".
+TEST_F(EmployeeStatementsTest, TheSelectedEmployeeOnly)
+{
+    ASSERT_TRUE(window->txForm().locate({"TIN"}, {"222334444"}));
+    QStringList printed;
+    T1099Window::StatementPrinter() = [&](TEmployeeStatement& statement) {
+        printed << statement.Header().employee[0];
+        return true;
+    };
+    QString shown;
+    ScopedDialogHook hook("TfmAggregateOptions", [&](QDialog& d) {
+        auto& dialog = static_cast<TfmAggregateOptions&>(d);
+        dialog.truncateBox()->setChecked(true);
+        shown = dialog.ShownTIN();
+        dialog.recipientBox()->setChecked(true);
+        dialog.printButton()->click();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
+    EXPECT_EQ(shown, "XXX-XX-4444");
+    EXPECT_EQ(printed, QStringList{"BOB BROWN"});
+
+    ASSERT_TRUE(window->txForm().locate({"Name1"}, {"Carl Cole"}));
+    ScopedDialogHook blank("TfmAggregateOptions", [&](QDialog& d) {
+        auto& dialog = static_cast<TfmAggregateOptions&>(d);
+        EXPECT_FALSE(dialog.recipientBox()->parentWidget()->isEnabled());
+        EXPECT_EQ(dialog.ShownTIN(), "N/A");
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
+}
+
 TEST(EmployeeStatementShares, PrintedWithoutAZeroBeforeThePoint)
 {
     struct Case

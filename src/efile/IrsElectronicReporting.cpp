@@ -212,9 +212,13 @@ private:
         ScanField& source = *field.fields.front();
         const int width = spec.width > 0 ? spec.width : TMagRecord::LastDataPosition;
         // The one check of the field's kind: a count in its range, a code of its grammar.
-        if (spec.row)
-            if (const std::optional<QString> fault = KindRefusal(*spec.row, KindValueText(source)))
+        if (spec.row) {
+            const QString value = KindValueText(source);
+            if (const std::optional<QString> missing = NeededRefusal(*spec.row, value))
+                refuse(payee, *missing);
+            if (const std::optional<QString> fault = KindRefusal(*spec.row, value))
                 refuse(payee, *fault);
+        }
         switch (spec.put) {
         case MagPut::Text:
             record.putFitted(spec.position, width, source.asString());

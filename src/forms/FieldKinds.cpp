@@ -33,6 +33,13 @@ std::optional<QString> KindRefusal(const TFormField& field, const QString& value
     return std::nullopt;
 }
 
+std::optional<QString> NeededRefusal(const TFormField& field, const QString& value)
+{
+    if (!field.neededText.isEmpty() && value.trimmed().isEmpty())
+        return field.neededText;
+    return std::nullopt;
+}
+
 RuleResult CheckFieldKinds(const TFormDescriptor& descriptor, Table& row,
                            const TRuleContext& context)
 {
@@ -53,7 +60,10 @@ QStringList FieldKindFindings(const TFormDescriptor& descriptor, Table& row)
 {
     QStringList findings;
     for (const TFormField& f : descriptor.fields)
-        if (f.grammar || f.range)
+        if (const std::optional<QString> missing =
+                NeededRefusal(f, KindValueText(row.fieldByName(f.field))))
+            findings << *missing;
+        else if (f.grammar || f.range)
             if (std::optional<QString> refusal =
                     KindRefusal(f, KindValueText(row.fieldByName(f.field))))
                 findings << *refusal;

@@ -38,6 +38,9 @@ template <typename AnyField> QString KindValueText(const AnyField& value)
 // Why a field's value (its text for its kind) does not keep to its kind: a count outside its
 // range, a code outside its grammar. None when it keeps to it, and for a field of no such kind.
 std::optional<QString> KindRefusal(const TFormField& field, const QString& value);
+// Why a field that the file needs is missing: its text when the value is blank; none when the
+// field is not needed or holds a value.
+std::optional<QString> NeededRefusal(const TFormField& field, const QString& value);
 // The first of a return's fields whose value does not keep to its kind, as a save refuses it
 // (the field takes the focus); none when all keep to theirs. A code that its row leaves
 // unchecked for a correcting client is not checked when the context's client corrects.

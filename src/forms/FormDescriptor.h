@@ -356,6 +356,8 @@ struct TImportPosition
     // the field's name).
     const TCodeGrammar* grammar = nullptr;
     QString caption;
+    // Code: the refusal of an empty column; empty when a blank code is taken.
+    QString needed;
 
     // --- the variants of the types' readers ---
     // Date: how the column is read and checked.
@@ -440,6 +442,10 @@ struct TFormField
     std::optional<std::pair<int, int>> range;
     // What the imports' refusals call the field ("Months Eligible"); empty: its name.
     QString caption;
+    // A code the file needs although a save may leave it blank: the text import refuses a line
+    // without it, Verify reports a return without it and the IRS file stops at one, each with
+    // this text ("Distribution code required"); empty when a blank is filed as it stands.
+    QString neededText;
     // Whether Verify reports the field below zero: an amount is checked unless its Part leaves
     // it out, a count or a decimal only where its Part names it; none: by its kind.
     std::optional<bool> negativesChecked;
@@ -498,6 +504,7 @@ struct TFormField
     // Counts, decimals and codes.
     TFormField& coded(const TCodeGrammar& codeGrammar);
     TFormField& inRange(int low, int high, const char* refusalCaption = "");
+    TFormField& neededToFile(const char* text);
     TFormField& negativeChecked(bool checked = true);
     // Its token and Copy A item print the value kind (its field is this field), or one of
     // them; the Copy A item may name a picture of its own.

@@ -235,6 +235,12 @@ TFormField& TFormField::coded(const TCodeGrammar& codeGrammar)
     return *this;
 }
 
+TFormField& TFormField::neededToFile(const char* text)
+{
+    neededText = QString::fromLatin1(text);
+    return *this;
+}
+
 TFormField& TFormField::inRange(int low, int high, const char* refusalCaption)
 {
     range = std::pair(low, high);
@@ -815,6 +821,7 @@ TImportPosition importRuleOf(const TFormDescriptor& d, const QString& name, QCha
     if (f) {
         position.grammar = f->grammar;
         position.caption = f->caption;
+        position.needed = f->neededText;
     }
     // A count is read within its range (any whole number without one).
     if (f && f->kind == TFormField::Kind::Integer) {

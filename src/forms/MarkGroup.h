@@ -30,6 +30,9 @@ struct TMarkGroup
     // Ticking one on the entry window clears the others; false for a box whose check boxes are
     // independent on entry (1099-SA box 5), which Verify may still hold to one.
     bool oneMark = true;
+    // The check boxes stand side by side at their columns; false: one under the other, as the
+    // box's controls stand (1099-SA box 5).
+    bool sideBySide = true;
     // A second mark refused by the save and by the imports, with this text; empty: they keep it.
     QString secondMarkRefused;
     // Verify's finding of a second mark ("More than one item is checked in box 5"); empty: none.

@@ -236,6 +236,8 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
             checkCount(position, value, line);
             break;
         case TImportPosition::Rule::Code:
+            if (!position.needed.isEmpty() && value.trimmed().isEmpty())
+                refuse(position.needed, line);
             if (position.grammar && !position.grammar->accepts(value))
                 refuse(position.grammar->refusal(value, captionOf(position)), line);
             break;

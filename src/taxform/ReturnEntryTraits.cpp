@@ -108,7 +108,8 @@ void TReturnEntryTraits::arrangeCheckGroups()
             check->setText(mark.caption);
             checks.push_back(check);
         }
-        if (checks.empty() || checks.size() != group.size() || !checks.front()->parentWidget())
+        if (checks.empty() || checks.size() != group.size() || !checks.front()->parentWidget() ||
+            !markGroup.sideBySide)
             continue;
         const int right = checks.front()->parentWidget()->width() - 2;
         // The captions are in the paper form's face rather than the data's; where the desktop's

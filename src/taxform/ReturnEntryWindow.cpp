@@ -635,6 +635,10 @@ void TReturnEntryWindow::buildMenus(std::span<const MenuItemSpec> specs)
     if (QAction* irstax = m_items.value(QStringLiteral("muMainFileImportIrstax"));
         irstax && Descriptor().irsImport)
         irstax->setText(QString::fromLatin1(Descriptor().irsImport->menuCaption));
+    // A type without a roll forward keeps the item, disabled for good.
+    if (QAction* roll = m_items.value(QStringLiteral("muMainFileImportRollForward"));
+        roll && !Descriptor().rollForward)
+        roll->setEnabled(false);
     if (QAction* exit = m_items.value(QStringLiteral("muMainFileExit")))
         exit->setFont([] {
             QFont bold;

@@ -735,8 +735,10 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
         panel->setObjectName(spec->name);
         panel->setCaption(spec->caption);
         panel->setGeometry(spec->bounds);
-        if (spec->patternFilled)
+        if (spec->patternFilled) {
             panel->SetFillMethod(TFillMethod::fmPattern);
+            panel->setEnabled(false);
+        }
         if (!spec->hint.isEmpty())
             SetHint(panel, spec->hint);
         if (spec->help)

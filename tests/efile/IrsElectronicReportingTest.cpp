@@ -622,6 +622,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"DistributionCode", ftR, "DistCode", "7B",
                  "Distribution code \"7B\" is not acceptable for box 7"},
+        KindCase{"BlankSaDistributionCode", ftSA, "DistributionCode", "",
+                 "Distribution code required"},
+        KindCase{"SaDistributionCodeOutsideOneToSix", ftSA, "DistributionCode", "7",
+                 "Distribution code \"7\" is not acceptable for box 3"},
         KindCase{"Percentage", ftR, "YourPct", 101, "Percentage \"101\" is not acceptable"},
         KindCase{"FiveFourNineEightCode", ft5498, "Box13c", "P",
                  "Code \"P\" is not acceptable for box 13c"},

@@ -130,6 +130,8 @@ protected:
             return "QR";
         if (field == "Box3Type")
             return "4";
+        if (field == "DistributionCode")
+            return "3";
         ADD_FAILURE() << "no code for " << field.toStdString();
         return {};
     }
@@ -220,7 +222,7 @@ for (int i = 0; i < 2; ++i) {
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
                                            ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC, ftS,
-                                           ftQ, ftPATR),
+                                           ftQ, ftPATR, ftSA, ft3922),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

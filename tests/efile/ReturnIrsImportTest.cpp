@@ -428,7 +428,8 @@ TEST(IrsImportPositions, FollowThePayeeLayoutAndTheRows)
         // The shares as a decimal number; the other company's name does not split again.
         {ft3921,
          5,
-         {at(R::Date, 547, 554, "OptionGranted"), at(R::Decimal, 563, 570, "SharesTransferred"),
+         {at(R::Date, 547, 554, "OptionGranted", W::WithAmountsInYear),
+          at(R::Decimal, 563, 570, "SharesTransferred", W::WithAmountsInYear),
           at(R::Amount, 79, 90, "SharePrice", W::WithAmountsInYear)}},
         {ftW2, 0, {}},
     };

@@ -55,7 +55,14 @@ QStringList gBoxes()
             "~6",   "~7",   "~8",   "~9",   "~10A", "~10B", "~11",   "~BLANKTITLE", "~BLANK"};
 }
 
-// What every plain-paper copy of 1099-A, 1099-C and 1099-CAP carries: the blocks, the TINs, the
+QStringList saBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3",   "~4",   "~5A",  "~5B",  "~5C"};
+}
+
+// What every plain-paper copy of most types carries: the blocks, the TINs, the
 // account, then the type's own boxes.
 QStringList blocksAnd(const QStringList& own)
 {
@@ -68,6 +75,8 @@ const QStringList kAChecks{"~C", "~5T", "~5F"};
 const QStringList kCBoxes =
     blocksAnd({"~1", "~2", "~3", "~4.1", "~4.2", "~4.3", "~5Y", "~5N", "~6", "~7", "~C"});
 const QStringList kCChecks{"~C", "~5Y", "~5N", "~6"};
+const QStringList k3921Boxes{"~1", "~2", "~3", "~4", "~5", "~6.1", "~6.2", "~6.3", "~6.4"};
+const QStringList k3922Boxes{"~1", "~2", "~3", "~4", "~5", "~6", "~7", "~8"};
 
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
@@ -400,6 +409,16 @@ std::vector<ImageCase> imageCases()
         {"BB", 7.3, 4.7, bBoxes() + QStringList{"~C", "~ADFT"}, kBChecks},
         {"BC", 7.3, 4.7, bBoxes() + QStringList{"~C", "~2TIN"}, kBChecks + QStringList{"~2TIN"}},
         {"BI", 7.3, 4.6, {}, {}},
+        {"SAB", 7.3, 3.2, saBoxes() + QStringList{"~C", "~ADFT"}, {"~C", "~5A", "~5B", "~5C"}},
+        {"SAC", 7.3, 3.2, saBoxes() + QStringList{"~C"}, {"~C", "~5A", "~5B", "~5C"}},
+        {"SAI", 7.3, 3.34, {}, {}},
+        {"3921B", 7.3, 3.2, blocksAnd(k3921Boxes) + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"3921C", 7.3, 3.2, blocksAnd(k3921Boxes) + QStringList{"~C"}, {"~C"}},
+        {"3921D", 7.3, 3.2, blocksAnd(k3921Boxes) + QStringList{"~C"}, {"~C"}},
+        {"3921I", 7.3, 3.2, {}, {}},
+        {"3922B", 7.3, 3.2, blocksAnd(k3922Boxes) + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"3922C", 7.3, 3.2, blocksAnd(k3922Boxes) + QStringList{"~C"}, {"~C"}},
+        {"3922I", 7.3, 3.2, {}, {}},
         {"LTRPSEAL", 7.3, 3.2, mailerPanel(), {}},
         {"5498B", 7.3, 4.7, fiveFourNinetyEightBoxes() + QStringList{"~ADFT"}, k5498Checks},
         {"5498C", 7.3, 4.7, fiveFourNinetyEightBoxes(), k5498Checks},

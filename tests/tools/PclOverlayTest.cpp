@@ -272,6 +272,9 @@ const FitCase kFitCases[] = {
     {"F5498", ft5498, {"5498B.OVR", "5498C.OVR"}, "5498BI.OVR"},
     {"F5498ESA", ft5498ESA, {"5498EB.OVR", "5498EC.OVR"}, "5498EBI.OVR"},
     {"F5498SA", ft5498SA, {"5498SB.OVR", "5498SC.OVR"}, "5498SBI.OVR"},
+    {"SA", ftSA, {"SAB.OVR", "SAC.OVR"}, "SABI.OVR"},
+    {"3921", ft3921, {"3921B.OVR", "3921C.OVR", "3921D.OVR"}, "3921BI.OVR"},
+    {"3922", ft3922, {"3922B.OVR", "3922C.OVR"}, "3922BI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -1,6 +1,132 @@
+#include "forms/3921/Form3921Rules.h"
 #include "forms/ReturnTypes.h"
 
-// 3921: its identity, the amounts its IRS payee record carries and its shares.
+namespace {
+
+// The corporation lines of box 6: the non-blank lines closed up, at their rows. A line is
+// named after the field it shows when none above it is blank.
+TPrintValue corporationLine(int line)
+{
+    TPrintValue value = ListLineOf(line, CorporationLineFields());
+    value.field = CorporationLineFields().at(line - 1);
+    return value;
+}
+
+// The boxes of the common return record, box 6's four lines and the employee's captions.
+std::vector<TFormBox> commonBoxes()
+{
+    std::vector<TFormBox> boxes =
+        StockTransferCommonBoxes("TRANSFEROR'S name, street address, city, state, and ZIP code",
+                                 "TRANSFEROR'S ID Number", 25);
+    constexpr bool Rel = true;
+    TFormBox other =
+        Box(24, "pnBox6", "6 If other than TRANSFEROR, name, address, and EIN of",
+            {377, 213, 263, 132}, Rel,
+            {TextControl("edOther1", "Other1", true), TextControl("edOther2", "Other2", true),
+             TextControl("edOther3", "Other3", true), TextControl("edOther4", "Other4", true)},
+            "6");
+    other.labels = {QStringLiteral("corporation whose stock is being transferred")};
+    boxes.push_back(other);
+    // Beside box 5 the form holds nothing.
+    boxes.push_back(UnusedBox(28, "pnBlank1", {506, 175, 134, 39}));
+    return boxes;
+}
+
+// The items of the preprinted Copy A that are not 3921's own fields.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    std::vector<TPrintItem> items =
+        CopyABlockItems({.filerColumn = 6.45f, .recipientColumn = 6.45f});
+    items.push_back(PrintField(P::Text, 7.5f, 19.8f, "Account"));
+    for (int line = 1; line <= 4; ++line)
+        items.push_back(ValueItem(43, 15.8f + float(line), corporationLine(line)));
+    return items;
+}
+
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    TRawPrintLayout r;
+    r.laserPicture = QString::fromLatin1(kStockRawPicture);
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"),
+        f(K::CheckX, 1.75f, 30, "CorrectedG"),
+        l(K::FilerLine, 3.8f, 3, 1),
+        l(K::FilerLine, 4.8f, 3, 2),
+        l(K::FilerLine, 5.8f, 3, 3),
+        l(K::FilerLine, 6.8f, 3, 4),
+        l(K::FilerPhone, 7.8f, 3),
+        l(K::FilerTin, 9.7f, 7),
+        l(K::RecipientTin, 9.7f, 23),
+        l(K::RecipientLine, 11.8f, 3, 1),
+        l(K::RecipientLine, 12.8f, 3, 2),
+        l(K::RecipientLine, 13.8f, 3, 3),
+        l(K::RecipientLine, 14.8f, 3, 4),
+        l(K::RecipientLine, 15.8f, 3, 5),
+        l(K::RecipientLine, 16.8f, 3, 6),
+        f(K::FedText, 11.7f, 3, "Name1"),
+        f(K::FedText, 12.7f, 3, "Name2"),
+        l(K::FedStreet, 14.7f, 3),
+        l(K::FedCity, 16.7f, 3),
+        f(K::Text, 18.7f, 4, "Account"),
+        f(K::Date, 4.25f, 39, "OptionGranted", kStockDatePicture),
+        f(K::Date, 7.25f, 39, "OptionExercised", kStockDatePicture),
+        f(K::Amount, 10.5f, 38, "SharePrice"),
+        f(K::Amount, 10.5f, 52, "FMV"),
+        f(K::Amount, 12.75f, 38, "SharesTransferred"),
+        RawValue(15.5f, 40, corporationLine(1)),
+        RawValue(16.5f, 40, corporationLine(2)),
+        RawValue(17.5f, 40, corporationLine(3)),
+        RawValue(18.5f, 40, corporationLine(4)),
+    };
+    r.laser1096TypeRow = 28;
+    r.laser1096TypeColumn = 41;
+    r.dotPicture = QString::fromLatin1(kStockRawPicture);
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3, 7, 1),
+        l(K::FilerLine, 4, 7, 2),
+        f(K::Date, 4, 42, "OptionGranted", kStockDatePicture),
+        l(K::FilerLine, 5, 7, 3),
+        l(K::FilerLine, 6, 7, 4),
+        l(K::FilerPhone, 7, 7),
+        f(K::Date, 7, 42, "OptionExercised", kStockDatePicture),
+        l(K::FilerTin, 9, 9),
+        // The employee's TIN ends its line; boxes 3 and 4 start the next.
+        l(K::RecipientTin, 9, 27),
+        f(K::Amount, 10, 41, "SharePrice"),
+        f(K::Amount, 10, 55, "FMV"),
+        f(K::Text, 11, 7, "Name1", nullptr, 32),
+        f(K::Text, 12, 7, "Name2", nullptr, 32),
+        f(K::Amount, 12, 41, "SharesTransferred"),
+        l(K::DotStreet, 14, 7),
+        RawValue(15, 42, corporationLine(1)),
+        l(K::DotCity, 16, 7),
+        RawValue(16, 42, corporationLine(2)),
+        RawValue(17, 42, corporationLine(3)),
+        f(K::Text, 18, 7, "Account"),
+        RawValue(18, 42, corporationLine(4)),
+    };
+    r.dot1096TypeLine = 21;
+    r.dot1096TypeColumn = 45;
+    // The alignment form fills the corporation's four lines too.
+    r.alignmentNames << QStringLiteral("Other1") << QStringLiteral("Other2")
+                     << QStringLiteral("Other3") << QStringLiteral("Other4");
+    return r;
+}
+
+} // namespace
+
+// 3921, exercise of an incentive stock option under section 422(b): the two dates, the prices,
+// the shares (a decimal count, summed apart from the money) and the corporation of box 6.
 TFormFacts Form3921Facts()
 {
     TFormFacts f;
@@ -10,11 +136,92 @@ TFormFacts Form3921Facts()
     f.recordNounId = 525; // employee
     f.windowClass = "Tqy3921";
     f.form1096Row = 2;
+    f.form1096Column = 44.9;
+    f.screen.clientSize = {649, 350};
+    f.screen.containerSize = {649, 353};
+    f.screen.modeIcon = {607, 83};
+    f.screen.locator = {218, 131};
+    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
+    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
+    f.screen.payerMemoLongPoints = 8;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
     f.fields = {
-        AmountField("SharePrice").inBox("3").irs('3'),
-        AmountField("FMV").inBox("4").irs('4'),
-        DecimalField("SharesTransferred").inBox("5").summed(),
+        // A new return's grant date is the last one saved (the table's last return's when the
+        // window opens).
+        StockTransferDate("OptionGranted", "1", "~1", 43, 5.5f)
+            .dated({.start = TDateFacts::Start::LastSaved})
+            .onScreen(19, "pnBox1", "1 Date option granted", {377, 24, 130, 49},
+                      "edDateOptionGranted"),
+        StockTransferDate("OptionExercised", "2", "~2", 43, 8.5f)
+            .onScreen(20, "pnBox2", "2 Date option exercised", {377, 72, 130, 49},
+                      "edDateOptionExercised"),
+        AmountField("SharePrice")
+            .inBox("3")
+            .irs('3')
+            .amountTotal()
+            .tokenAs("~3", kStockTokenPicture)
+            .printAt(42, 11.8f)
+            .onScreen(21, "pnBox3", "3 Exercise price per share", {377, 120, 130, 56},
+                      "edSharePrice"),
+        AmountField("FMV")
+            .inBox("4")
+            .irs('4')
+            .amountTotal()
+            .tokenAs("~4", kStockTokenPicture)
+            .printAt(56, 11.8f)
+            .onScreen(22, "pnBox4", "4 Fair market value per share", {506, 120, 134, 56}, "edFMV")
+            .labelled({"on exercise date"}),
+        DecimalField("SharesTransferred")
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
+            .exportedAfterHistory()
+            .inBox("5")
+            .summed()
+            .tokenAs("~5", kStockTokenPicture)
+            .printAt(42, 13.8f)
+            .onScreen(23, "pnBox5", "5 No. of shares transferred", {377, 175, 130, 39}, "edShares"),
+        // The file joins the four lines into one name, which the import does not split again.
+        TextField("Other1"),
+        TextField("Other2"),
+        TextField("Other3"),
+        TextField("Other4"),
     };
+    for (TFormField& field : f.fields)
+        if (field.kind == TFormField::Kind::Date)
+            field.screen.help = 458;
+    f.extraTokens = {ValueToken(QStringLiteral("~6.1"), corporationLine(1)),
+                     ValueToken(QStringLiteral("~6.2"), corporationLine(2)),
+                     ValueToken(QStringLiteral("~6.3"), corporationLine(3)),
+                     ValueToken(QStringLiteral("~6.4"), corporationLine(4))};
+    f.commonBoxes = commonBoxes();
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
+    f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives};
+    // Every line is a new return whose amounts are stored; there is no roll forward.
+    f.textImport = TTextImport{.merge = TTextImport::Merge::Never, .amountsSet = true};
+    f.irsImport = TIrsImport{};
+    f.files = TReturnFiles{};
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
+    f.raw = rawLayout();
+    f.menu = {.items = {{.name = "muMainFilePrintAggregate",
+                         .after = "muMainFilePrintSelectedRecord",
+                         .caption = "Print Aggregate Forms 3921",
+                         .shortcut = "Ctrl+Alt+A"},
+                        {.name = "muMainOrderByRecipientName",
+                         .caption = "Employee",
+                         .newName = "muMainOrderByEmployeeName"}},
+              .removed = {"muMainFileTINErrorReport"}};
     f.traits.firstUseNotice = false;
     return f;
 }

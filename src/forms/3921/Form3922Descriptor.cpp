@@ -1,6 +1,103 @@
+#include "forms/3921/Form3921Rules.h"
 #include "forms/ReturnTypes.h"
 
-// 3922: its identity, the amounts its IRS payee record carries and its shares.
+namespace {
+
+// Box 8 prints only when it is not 0, whatever zero suppression says.
+TPrintValue box8()
+{
+    return AmountWithSuffix("SharePriceDetermined", "");
+}
+
+// The items of the preprinted Copy A that are not 3922's own fields.
+std::vector<TPrintItem> commonPrintItems()
+{
+    using P = TPrintItem::Kind;
+    std::vector<TPrintItem> items =
+        CopyABlockItems({.filerColumn = 6.45f, .recipientColumn = 6.45f});
+    items.push_back(PrintField(P::Text, 7.5f, 19.8f, "Account"));
+    return items;
+}
+
+TRawPrintLayout rawLayout()
+{
+    using K = TRawItem::Kind;
+    const auto f = [](K kind, float row, float column, const char* field,
+                      const char* picture = nullptr,
+                      int index = 0) { return RawField(kind, row, column, field, picture, index); };
+    const auto l = [](K kind, float row, float column, int index = 0) {
+        return RawLine(kind, row, column, index);
+    };
+    TRawPrintLayout r;
+    r.laserPicture = QString::fromLatin1(kStockRawPicture);
+    r.laser = {
+        f(K::CheckX, 1.75f, 21.5f, "Void"),
+        f(K::CheckX, 1.75f, 30, "CorrectedG"),
+        l(K::FilerLine, 3.8f, 3, 1),
+        l(K::FilerLine, 4.8f, 3, 2),
+        l(K::FilerLine, 5.8f, 3, 3),
+        l(K::FilerLine, 6.8f, 3, 4),
+        l(K::FilerPhone, 7.8f, 3),
+        l(K::FilerTin, 9.7f, 7),
+        l(K::RecipientTin, 9.7f, 23),
+        l(K::RecipientLine, 11.8f, 3, 1),
+        l(K::RecipientLine, 12.8f, 3, 2),
+        l(K::RecipientLine, 13.8f, 3, 3),
+        l(K::RecipientLine, 14.8f, 3, 4),
+        l(K::RecipientLine, 15.8f, 3, 5),
+        l(K::RecipientLine, 16.8f, 3, 6),
+        f(K::FedText, 11.7f, 3, "Name1"),
+        f(K::FedText, 12.7f, 3, "Name2"),
+        l(K::FedStreet, 14.7f, 3),
+        l(K::FedCity, 16.7f, 3),
+        f(K::Text, 18.7f, 4, "Account"),
+        f(K::Date, 4.25f, 39, "OptionGranted", kStockDatePicture),
+        f(K::Date, 7.25f, 39, "OptionExercised", kStockDatePicture),
+        f(K::Amount, 10.5f, 38, "FMVG"),
+        f(K::Amount, 10.5f, 52, "FMVE"),
+        f(K::Amount, 12.75f, 38, "SharePrice"),
+        f(K::Amount, 12.75f, 52, "SharesTransferred"),
+        f(K::Date, 15.25f, 46, "TransferDate", kStockDatePicture),
+        RawValue(18.7f, 38, box8()),
+    };
+    r.laser1096TypeRow = 28;
+    r.laser1096TypeColumn = 46;
+    r.dotPicture = QString::fromLatin1(kStockRawPicture);
+    r.dot = {
+        f(K::CheckX, 1, 25, "Void"),
+        f(K::CheckX, 1, 33, "CorrectedG"),
+        l(K::FilerLine, 3, 7, 1),
+        l(K::FilerLine, 4, 7, 2),
+        f(K::Date, 4, 42, "OptionGranted", kStockDatePicture),
+        l(K::FilerLine, 5, 7, 3),
+        l(K::FilerLine, 6, 7, 4),
+        l(K::FilerPhone, 7, 7),
+        f(K::Date, 7, 42, "OptionExercised", kStockDatePicture),
+        l(K::FilerTin, 9, 9),
+        // The employee's TIN ends its line; boxes 3 and 4 start the next.
+        l(K::RecipientTin, 9, 27),
+        f(K::Amount, 10, 41, "FMVG"),
+        f(K::Amount, 10, 55, "FMVE"),
+        f(K::Text, 11, 7, "Name1", nullptr, 32),
+        f(K::Text, 12, 7, "Name2", nullptr, 32),
+        f(K::Amount, 12, 41, "SharePrice"),
+        f(K::Amount, 12, 55, "SharesTransferred"),
+        l(K::DotStreet, 14, 7),
+        f(K::Date, 15, 49, "TransferDate", kStockDatePicture),
+        l(K::DotCity, 16, 7),
+        f(K::Text, 18, 7, "Account"),
+        RawValue(18, 41, box8()),
+    };
+    r.dot1096TypeLine = 21;
+    r.dot1096TypeColumn = 50;
+    return r;
+}
+
+} // namespace
+
+// 3922, transfer of stock acquired through an employee stock purchase plan under section
+// 423(c): three dates, four prices per share and the shares (a decimal count, summed apart from
+// the money).
 TFormFacts Form3922Facts()
 {
     TFormFacts f;
@@ -10,13 +107,107 @@ TFormFacts Form3922Facts()
     f.recordNounId = 525; // employee
     f.windowClass = "Tqy3922";
     f.form1096Row = 2;
+    f.form1096Column = 49.9;
+    f.screen.clientSize = {649, 350};
+    f.screen.containerSize = {649, 353};
+    f.screen.modeIcon = {607, 83};
+    f.screen.locator = {218, 131};
+    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
+    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
+    f.screen.payerMemoLongPoints = 8;
+    f.screen.payerBoxOpensClient = false;
+    f.screen.shortPayerBox = true;
+    // Form 1096 box 5 takes boxes 3, 4 and 5; box 8 is filed and totalled but not among them.
     f.fields = {
-        AmountField("FMVG").inBox("3").irs('3'),
-        AmountField("FMVE").inBox("4").irs('4'),
-        AmountField("SharePrice").inBox("5").irs('5'),
-        AmountField("SharePriceDetermined").inBox("8").irs('8'),
-        DecimalField("SharesTransferred").inBox("6").summed(),
+        StockTransferDate("OptionGranted", "1", "~1", 43, 5.5f)
+            .dated({.start = TDateFacts::Start::LastSaved})
+            .onScreen(19, "pnBox1", "1 Date option granted", {377, 24, 130, 49},
+                      "edDateOptionGranted"),
+        StockTransferDate("OptionExercised", "2", "~2", 43, 8.5f)
+            .onScreen(20, "pnBox2", "2 Date option exercised", {377, 72, 130, 49},
+                      "edDateOptionExercised"),
+        AmountField("FMVG")
+            .inBox("3")
+            .irs('3')
+            .amountTotal()
+            .tokenAs("~3", kStockTokenPicture)
+            .printAt(42, 11.75f)
+            .onScreen(21, "pnBox3", "3 Fair market value per share", {377, 120, 130, 56}, "edFMVG")
+            .labelled({"on grant date"}),
+        AmountField("FMVE")
+            .inBox("4")
+            .irs('4')
+            .amountTotal()
+            .tokenAs("~4", kStockTokenPicture)
+            .printAt(56, 11.75f)
+            .onScreen(22, "pnBox4", "4 Fair market value per share", {506, 120, 134, 56}, "edFMVE")
+            .labelled({"on exercise date"}),
+        // The print-and-mail file puts the price paid before the two values.
+        AmountField("SharePrice")
+            .mailedAt(3)
+            .inBox("5")
+            .irs('5')
+            .amountTotal()
+            .tokenAs("~5", kStockTokenPicture)
+            .printAt(42, 13.8f)
+            .onScreen(23, "pnBox5", "5 Exercise price paid / share", {377, 175, 130, 39},
+                      "edSharePrice", false),
+        DecimalField("SharesTransferred")
+            .readFromIrs(TIrsReadWhen::WithAmountsInYear)
+            .exportedAfterHistory()
+            .inBox("6")
+            .summed()
+            .tokenAs("~6", kStockTokenPicture)
+            .printAt(56, 13.8f)
+            .onScreen(24, "pnBox6", "6 No. of shares transferred", {506, 175, 134, 39}, "edShares"),
+        StockTransferDate("TransferDate", "7", "~7", 50, 16.3f)
+            .onScreen(25, "pnBox7", "7 Date legal title transferred", {377, 213, 263, 56},
+                      "edLegalTitleTransferred"),
+        AmountField("SharePriceDetermined")
+            .inBox("8")
+            .irs('8')
+            .summed()
+            .tokenAs("~8", kStockTokenPicture)
+            .printAt(42, 19.8f)
+            .printedAs(box8())
+            .onScreen(26, "pnBox8", "8 Exercise price per share determined as if the option was",
+                      {377, 268, 263, 77}, "edBox8")
+            .labelled({"exercised on the date shown in box 1"}),
     };
+    for (TFormField& field : f.fields)
+        if (field.kind == TFormField::Kind::Date)
+            field.screen.help = 458;
+    f.commonBoxes =
+        StockTransferCommonBoxes("CORPORATION'S name, street address, city, state, and ZIP code",
+                                 "CORPORATION'S ID Number", 27);
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
+    f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives};
+    // Every line is a new return whose amounts are stored; there is no roll forward.
+    f.textImport = TTextImport{.merge = TTextImport::Merge::Never, .amountsSet = true};
+    f.irsImport = TIrsImport{};
+    f.files = TReturnFiles{};
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.commonItems = commonPrintItems();
+    f.filerFiveLines = false;
+    f.raw = rawLayout();
+    f.menu = {.items = {{.name = "muMainFilePrintAggregate",
+                         .after = "muMainFilePrintSelectedRecord",
+                         .caption = "Print Aggregate Forms 3922",
+                         .shortcut = "Ctrl+Alt+A"},
+                        {.name = "muMainOrderByRecipientName",
+                         .caption = "Employee",
+                         .newName = "muMainOrderByEmployeeName"}},
+              .removed = {"muMainFileTINErrorReport"}};
     f.traits.firstUseNotice = false;
     return f;
 }

@@ -29,6 +29,8 @@ using Command = void (TReturnEntryWindow::*)();
 const TMenuCommand k1099Commands[] = {
     {.item = "muMainFilePrintInstructions",
      .command = static_cast<Command>(&T1099Window::muMainFilePrintInstructionsClick)},
+    {.item = "muMainFilePrintAggregate",
+     .command = static_cast<Command>(&T1099Window::muMainFilePrintAggregateClick)},
 };
 
 } // namespace
@@ -36,6 +38,7 @@ const TMenuCommand k1099Commands[] = {
 T1099Window::T1099Window(const TFormDescriptor& descriptor, QWidget* parent)
     : TReturnEntryWindow(descriptor, k1099Commands, parent)
 {
+    createAggregateOptions();
 }
 
 void T1099Window::muMainFilePrintInstructionsClick()

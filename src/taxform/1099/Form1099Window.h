@@ -7,6 +7,8 @@
 #include <memory>
 
 class TDotMatrixDlg;
+class TEmployeeStatement;
+class TfmAggregateOptions;
 class TGDIDlg;
 class TLaserDlg;
 struct TRawItem;
@@ -45,6 +47,7 @@ public:
     // File > "Print Recipient Instructions...": the type's instructions PDF of the forms folder,
     // opened by the desktop.
     void muMainFilePrintInstructionsClick();
+    void muMainFileClick() override;
     // Form 1096 from the 1096 tally; false when its image is missing.
     bool PrintGdiTransmittal() override;
     // The current return as text on the preprinted Copy A, in the sheet's slot, with the
@@ -61,6 +64,23 @@ public:
     // The current return as one form's lines.
     void PrintDotMatrixReturn() override;
 
+    // --- the aggregate employee statements of the stock-transfer returns ---------------------
+    // File > "Print Aggregate Forms 3921" (Ctrl+Alt+A): the window's own options dialog for the
+    // statements of the record's employee or of every employee; the window's order, filter and
+    // record come back when it closes.
+    void muMainFilePrintAggregateClick();
+    // The dialog's Print: one statement per employee (distinct TINs, ascending) of the returns
+    // that are neither void nor printed, each printed alone. With "Mark as printed" the
+    // returns of an employee are marked, in one transaction, only once that employee's
+    // statement has printed. The window answers between two employees, and the dialog's Cancel
+    // ends the run there.
+    void PrintAggregateForms();
+    TfmAggregateOptions* AggregateOptions() const { return m_aggregate; }
+    // Prints one statement; true when it printed. Tests replace it.
+    static std::function<bool(TEmployeeStatement&)>& StatementPrinter();
+    // The employees of the table: their TINs, not blank, each once, in ascending order.
+    static QStringList EmployeeTins(Table& returns);
+
 protected:
     bool HasRawPrinting() const override { return true; }
     void PrepareRawFiler(bool dot) override;
@@ -68,6 +88,8 @@ protected:
     void FillAlignmentSample(Table& row) override;
 
 private:
+    // The options dialog of the employee statements, for a type that has them.
+    void createAggregateOptions();
     // The type's own token of its traits.
     bool ownToken(const QString& token, QString& value);
     // A line of the type's memo of the client, wrapped once for each text of the memo.
@@ -80,6 +102,7 @@ private:
     void printLaserFourUp();
 
     QString m_filerLines[5];
+    TfmAggregateOptions* m_aggregate = nullptr;
 
     TTally m_lastTally;
     QString m_memoText;

@@ -248,6 +248,26 @@ OWN_B_FIELDS = {
         723: {8: "date of sale"},
         731: {16: "goods and services"},
     },
+    "M": {  # 1099-SA
+        545: {2: "distribution code"},
+        547: {1: "Medicare Advantage MSA indicator"},
+        548: {1: "HSA indicator"},
+        549: {1: "Archer MSA indicator"},
+        723: {12: "state income tax withheld"},
+        735: {12: "local income tax withheld"},
+    },
+    "N": {  # 3921
+        547: {8: "date option granted"},
+        555: {8: "date option exercised"},
+        563: {8: "number of shares transferred"},
+        575: {40: "corporation whose stock is transferred"},
+    },
+    "Z": {  # 3922
+        547: {8: "date option granted"},
+        555: {8: "date option exercised"},
+        563: {8: "number of shares transferred"},
+        571: {8: "date legal title transferred"},
+    },
 }
 
 # The type of return of each file that holds one other than 1099-MISC.
@@ -1427,6 +1447,114 @@ SCENARIOS["reporting-w2g"] = [
     payer_end(5, 2, {"1": 270000, "2": 37500, "7": 2500}),
     end_of_transmission(1, 2, 6),
 ]
+
+# Form1099SaReportingTest: a domestic recipient of a normal HSA distribution, then a foreign
+# beneficiary of an Archer MSA and a Medicare Advantage MSA after a death.
+SA_TYPE = [(26, "M "), (28, "124           ")]
+FILE_TYPE["reporting-1099sa"] = "M"
+SCENARIOS["reporting-1099sa"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=SA_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("HSA-7", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"1": 1250075, "2": 1200}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (545, "1 "), (548, "1"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"4": 500000}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (545, "4 "), (547, "1"), (549, "1"),
+        (723, cents(0, 12)), (735, cents(0, 12)),
+    ]),
+    payer_end(5, 2, {"1": 1250075, "2": 1200, "4": 500000}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# Form3921ReportingTest: a whole number of shares with both dates and two corporation lines,
+# then a fraction of shares without an exercise date.
+N_TYPE = [(26, "N "), (28, "34            ")]
+FILE_TYPE["reporting-3921"] = "N"
+SCENARIOS["reporting-3921"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=N_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("ISO-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"3": 1050, "4": 4275}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "20080301"), (555, "20100615"), (563, "00000100"),
+        (575, text("ACME HOLDINGS INC  1 MAIN ST", 40)),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"3": 99, "4": 0}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (547, "20090101"), (563, "000012.5"),
+    ]),
+    payer_end(5, 2, {"3": 1149, "4": 4275}),
+    end_of_transmission(1, 2, 6),
+]
+
+# Form3922ReportingTest: every box of one return with a fraction of shares, then a return with
+# box 8 at zero and no dates but the grant date.
+Z_TYPE = [(26, "Z "), (28, "3458          ")]
+FILE_TYPE["reporting-3922"] = "Z"
+SCENARIOS["reporting-3922"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=Z_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("ESPP-9", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"3": 2000, "4": 2500, "5": 1700, "8": 1600}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (547, "20100101"), (555, "20100630"), (563, "00150.25"), (571, "20100715"),
+    ]),
+    B([
+        (2, "2010"), (7, "BROW"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"3": 1000, "4": 1100, "5": 850}),
+        (248, text("BOB BROWN", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000004"),
+        (547, "20100101"), (563, "00000010"),
+    ]),
+    payer_end(5, 2, {"3": 3000, "4": 3600, "5": 2550, "8": 1600}),
+    end_of_transmission(1, 2, 6),
+]
+
 
 def main():
     checking = sys.argv[1:] == ["--check"]

@@ -771,3 +771,76 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
         closeAll();
     }
 }
+
+// A 3921 on the dot-matrix printer, byte for byte: its dates and box 6 lines beside the filer's
+// and the employee's, the employee's TIN ending its line, the shares through the amount mask;
+// three forms of 22 lines a page.
+TEST_F(RawPrintTest, Form3921DotMatrixLinesAndColumns)
+{
+    SetEntryWindowFactory(
+        ft3921, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+    dm->EnsureFormTable("T00N", QString());
+    dm->EnsureFormTable("T00N", "1001");
+    {
+        Table returns(dm->CurrentYear(), "T00N1001");
+        returns.open();
+        returns.append();
+        returns.fieldByName("Id").setAsString("1001");
+        returns.fieldByName("TINType").setAsString("SSN");
+        returns.fieldByName("TIN").setAsString("123456789");
+        returns.fieldByName("Name1").setAsString("JOHN Q PUBLIC");
+        returns.fieldByName("Name2").setAsString("C/O ANN");
+        returns.fieldByName("Street").setAsString("12 ELM STREET");
+        returns.fieldByName("City").setAsString("CHAMPAIGN");
+        returns.fieldByName("State").setAsString("IL");
+        returns.fieldByName("Zip").setAsString("61820");
+        returns.fieldByName("Account").setAsString("ISO-1");
+        returns.fieldByName("OptionGranted").setAsDate(QDate(2008, 3, 1));
+        returns.fieldByName("OptionExercised").setAsDate(QDate(2010, 6, 15));
+        returns.fieldByName("SharePrice").setAsMoney(Money::fromCents(1050));
+        returns.fieldByName("FMV").setAsMoney(Money::fromCents(4275));
+        returns.fieldByName("SharesTransferred").setAsFloat(100.25);
+        returns.fieldByName("Other1").setAsString("ACME HOLDINGS");
+        returns.fieldByName("Other2").setAsString("");
+        returns.fieldByName("Other3").setAsString("1 MAIN ST");
+        returns.fieldByName("Other4").setAsString("EIN 12-3456789");
+        returns.post();
+    }
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ft3921));
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ft3921), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.bPrint->click();
+                              });
+    const QString filer32[5] = {"ACME WIDGET CORPORATION", "100 INDUSTRIAL PKWY",
+                                CityStateZip32("SPRINGFIELD", "IL", "62701", ""), "", ""};
+    std::map<int, std::vector<std::pair<int, QString>>> lines = {
+        {3, {{7, filer32[0]}}},
+        {4, {{7, filer32[1]}, {42, "03/01/2008"}}},
+        {5, {{7, filer32[2]}}},
+        {6, {{7, filer32[3]}}},
+        {7, {{7, dm->FilerTelephoneLine(true)}, {42, "06/15/2010"}}},
+        {9, {{9, "36-1234567"}, {27, "123-45-6789"}}},
+        {10, {{41, "      10.50"}, {55, "      42.75"}}},
+        {11, {{7, "JOHN Q PUBLIC"}}},
+        {12, {{7, "C/O ANN"}, {41, "     100.25"}}},
+        {14, {{7, "12 ELM STREET"}}},
+        {15, {{42, "ACME HOLDINGS"}}},
+        {16, {{7, CityStateZip32("CHAMPAIGN", "IL", "61820", "")}, {42, "1 MAIN ST"}}},
+        {17, {{42, "EIN 12-3456789"}}},
+        {18, {{7, "ISO-1"}, {42, ""}}},
+    };
+    QByteArray expected;
+    for (int line = 1; line <= 22; ++line) {
+        QString text;
+        for (const auto& [column, value] : lines[line])
+            text = text.leftJustified(column - 1, ' ') + value;
+        expected += text.toLatin1() + "\r\n";
+    }
+    for (int i = 0; i < 44; ++i)
+        expected += "\r\n";
+    EXPECT_EQ(job(""), expected);
+    closeAll();
+    SetEntryWindowFactory(ft3921, nullptr);
+}

@@ -267,6 +267,189 @@ TEST_F(Form1099ReportsTest, CancelInTheDestinationDialogRunsNothing)
     EXPECT_FALSE(window->txForm().isFiltered());
 }
 
+// The 1099-SA control report: amounts, the distribution code as stored, the account types of
+// box 5 one under the other, and the totals of the three amounts without the void return.
+class SaReportsTest : public TaxFormTest
+{
+protected:
+    SaReportsTest()
+    {
+        SetEntryWindowFactory(ftSA, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        usePdfPrinter(false);
+        TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME HEALTH TRUST");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+        dm->EnsureFormTable("T00M", QString());
+        dm->EnsureFormTable("T00M", "1001");
+        Table returns(dm->CurrentYear(), "T00M1001");
+        returns.open();
+        struct Sa
+        {
+            const char* name;
+            const char* tin;
+            qint64 box1, box2, box4;
+            const char* code;
+            bool hsa, archer, msa, isVoid, foreign;
+        };
+        const Sa fixture[] = {
+            {"ALPHA ONE", "111223333", 125075, 1200, 0, "1", true, false, false, false, false},
+            {"BRAVO TWO", "222334444", 99999, 0, 0, "2", false, true, false, true, false},
+            {"CHARLIE THREE", "333445555", 0, 0, 500000, "4", true, true, false, false, true},
+        };
+        for (const Sa& r : fixture) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(r.tin);
+            returns.fieldByName("Name1").setAsString(r.name);
+            returns.fieldByName("NameControl").setAsString(QString(r.name).left(4));
+            returns.fieldByName("Street").setAsString("12 ELM STREET");
+            returns.fieldByName("City").setAsString("CHAMPAIGN");
+            returns.fieldByName("State").setAsString("IL");
+            returns.fieldByName("Zip").setAsString("61820");
+            returns.fieldByName("Box1").setAsMoney(Money::fromCents(r.box1));
+            returns.fieldByName("Box2").setAsMoney(Money::fromCents(r.box2));
+            returns.fieldByName("Box4").setAsMoney(Money::fromCents(r.box4));
+            returns.fieldByName("DistributionCode").setAsString(r.code);
+            returns.fieldByName("Box5HSA").setAsBool(r.hsa);
+            returns.fieldByName("Box5Archer").setAsBool(r.archer);
+            returns.fieldByName("Box5MSA").setAsBool(r.msa);
+            returns.fieldByName("Void").setAsBool(r.isVoid);
+            if (r.foreign) {
+                returns.fieldByName("Foreign").setAsBool(true);
+                returns.fieldByName("Street3").setAsString("TORONTO ON M5V 2T6 CANADA");
+                returns.fieldByName("Account").setAsString("HSA-9");
+            }
+            returns.post();
+        }
+        EXPECT_TRUE(open(ftSA));
+        window = openedWindow<T1099Window>(ftSA);
+    }
+    ~SaReportsTest() override
+    {
+        TReport::DefaultClock() = nullptr;
+        closeAll();
+        SetEntryWindowFactory(ftSA, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    T1099Window* window = nullptr;
+};
+
+TEST_F(SaReportsTest, TheControlReportPrintedToPdfReadsAsReviewed)
+{
+    const QString file = env.path("1099sa-control.pdf");
+    auto dest = destination(true);
+    auto save = saveAs(file);
+    ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+    expectGolden(PdfText(file), "1099sa-control.txt");
+}
+
+// The control reports of 3921 and 3922: dates as MM/DD/YY, prices with their "$", the shares
+// with two decimals and their total without the void return.
+class StockReportsTest : public TaxFormTest
+{
+protected:
+    StockReportsTest()
+    {
+        usePdfPrinter(false);
+        TReport::DefaultClock() = [] { return QDateTime(QDate(2011, 1, 14), QTime(9, 30)); };
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME STOCK PLANS");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+    }
+    ~StockReportsTest() override
+    {
+        TReport::DefaultClock() = nullptr;
+        closeAll();
+        SetEntryWindowFactory(ft3921, nullptr);
+        SetEntryWindowFactory(ft3922, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+    // Three returns: 1234.5 shares, 100 shares on a void return, 0.25 shares abroad.
+    void printControlReport(int formType, const char* golden)
+    {
+        SetEntryWindowFactory(formType, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        const QString code = FormDescriptorOf(formType)->tableCode;
+        dm->EnsureFormTable(code, QString());
+        dm->EnsureFormTable(code, "1001");
+        {
+            Table returns(dm->CurrentYear(), code + "1001");
+            returns.open();
+            const struct
+            {
+                const char* name;
+                const char* tin;
+                double shares;
+                bool isVoid, foreign;
+            } fixture[] = {{"ALPHA ONE", "111223333", 1234.5, false, false},
+                           {"BRAVO TWO", "222334444", 100, true, false},
+                           {"CHARLIE THREE", "333445555", 0.25, false, true}};
+            for (const auto& r : fixture) {
+                returns.append();
+                returns.fieldByName("Id").setAsString("1001");
+                returns.fieldByName("TINType").setAsString("SSN");
+                returns.fieldByName("TIN").setAsString(r.tin);
+                returns.fieldByName("Name1").setAsString(r.name);
+                returns.fieldByName("NameControl").setAsString(QString(r.name).left(4));
+                returns.fieldByName("Street").setAsString("12 ELM STREET");
+                returns.fieldByName("City").setAsString("CHAMPAIGN");
+                returns.fieldByName("State").setAsString("IL");
+                returns.fieldByName("Zip").setAsString("61820");
+                returns.fieldByName("OptionGranted").setAsDate(QDate(2008, 3, 1));
+                if (!r.foreign)
+                    returns.fieldByName("OptionExercised").setAsDate(QDate(2010, 6, 15));
+                returns.fieldByName("SharePrice").setAsMoney(Money::fromCents(1050));
+                returns.fieldByName("SharesTransferred").setAsFloat(r.shares);
+                returns.fieldByName("Void").setAsBool(r.isVoid);
+                if (formType == ft3921) {
+                    returns.fieldByName("FMV").setAsMoney(Money::fromCents(4275));
+                    returns.fieldByName("Other1").setAsString("ACME HOLDINGS INC");
+                } else {
+                    returns.fieldByName("FMVG").setAsMoney(Money::fromCents(2000));
+                    returns.fieldByName("TransferDate").setAsDate(QDate(2010, 7, 15));
+                }
+                if (r.foreign) {
+                    returns.fieldByName("Foreign").setAsBool(true);
+                    returns.fieldByName("Street3").setAsString("TORONTO ON M5V 2T6 CANADA  ");
+                    returns.fieldByName("SharePrice").setAsMoney(Money());
+                }
+                returns.post();
+            }
+        }
+        ASSERT_TRUE(open(formType));
+        auto* window = openedWindow<T1099Window>(formType);
+        const QString file = env.path(QString(golden) + ".pdf");
+        auto dest = destination(true);
+        auto save = saveAs(file);
+        ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+        expectGolden(PdfText(file), golden);
+    }
+};
+
+TEST_F(StockReportsTest, Form3921ControlReportReadsAsReviewed)
+{
+    printControlReport(ft3921, "3921-control.txt");
+}
+
+TEST_F(StockReportsTest, Form3922ControlReportReadsAsReviewed)
+{
+    printControlReport(ft3922, "3922-control.txt");
+}
+
 // The other four windows: each report runs over the window's own table with its own row.
 class OtherWindowsReportsTest : public TaxFormTest
 {

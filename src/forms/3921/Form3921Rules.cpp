@@ -1,0 +1,55 @@
+#include "Form3921Rules.h"
+
+std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption,
+                                               const char* filerTinCaption, int filerTabOrder)
+{
+    return CommonBoxes({
+        {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
+        {.box = "pnRecipientId",
+         .tabOrder = 7,
+         .bounds = {240, 120, 138, 39},
+         .caption = "EMPLOYEE'S ID Number"},
+        {.box = "pnRecipientName",
+         .tabOrder = 8,
+         .bounds = {1, 158, 338, 56},
+         .caption = "EMPLOYEE'S name"},
+        {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 158, 40, 56}},
+        {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 213, 338, 56}},
+        {.box = "pnApartment", .tabOrder = 11, .bounds = {338, 213, 40, 56}},
+        {.box = "pnCity", .tabOrder = 12, .bounds = {1, 268, 241, 39}},
+        {.box = "pnState", .tabOrder = 13, .bounds = {241, 268, 44, 39}},
+        {.box = "pnZipCode", .tabOrder = 14, .bounds = {284, 268, 55, 39}},
+        {.box = "pnZipExt", .tabOrder = 15, .bounds = {338, 268, 40, 39}},
+        {.box = "pnAccountNumber", .tabOrder = 16, .bounds = {1, 306, 284, 39}},
+        {.box = "pnDP", .tabOrder = 17, .bounds = {284, 306, 55, 39}},
+        {.box = "pnForeign", .tabOrder = 18, .bounds = {338, 306, 40, 39}},
+        {.box = "pnPayerInformation",
+         .tabOrder = filerTabOrder,
+         .bounds = {1, 24, 377, 97},
+         .caption = filerCaption},
+        {.box = "pnPayerFederalId",
+         .tabOrder = filerTabOrder + 1,
+         .bounds = {1, 120, 150, 39},
+         .caption = filerTinCaption},
+        {.box = "pnOMBInformation",
+         .tabOrder = filerTabOrder + 2,
+         .bounds = {506, 24, 95, 97},
+         .caption = "OMB No. 1545-2129"},
+    });
+}
+
+TFormField StockTransferDate(const char* field, const char* box, const char* token, float column,
+                             float line)
+{
+    return DateField(field)
+        .readFromIrs(TIrsReadWhen::WithAmountsInYear)
+        .inBox(box)
+        .tokenAs(token, kStockDatePicture)
+        .printAt(column, line, kStockDatePicture);
+}
+
+QStringList CorporationLineFields()
+{
+    return {QStringLiteral("Other1"), QStringLiteral("Other2"), QStringLiteral("Other3"),
+            QStringLiteral("Other4")};
+}

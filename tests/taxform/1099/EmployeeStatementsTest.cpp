@@ -1,0 +1,248 @@
+#include "taxform/TaxFormFixture.h"
+
+#include "reports/3921/EmployeeStatement.h"
+#include "taxform/1099/Form1099Window.h"
+#include "taxform/AggregateOptionsDialog.h"
+
+#include <QDate>
+
+namespace {
+
+// The texts of a statement's pages, one string a page.
+QStringList statementPages(TEmployeeStatement& statement)
+{
+    statement.Report.run();
+    QStringList pages;
+    for (const TReportPage& page : statement.Report.pages()) {
+        QStringList texts;
+        for (const TPageItem& item : page.items)
+            texts << item.text;
+        pages << texts.join('\n');
+    }
+    return pages;
+}
+
+struct Stock
+{
+    const char* name;
+    const char* tin;
+    double shares;
+    bool isVoid = false;
+    bool printed = false;
+};
+
+// A 3921 client whose employees hold several returns: Ann two unprinted ones and a void one,
+// Bob one unprinted and one printed, Carl none without a TIN.
+class EmployeeStatementsTest : public TaxFormTest
+{
+protected:
+    EmployeeStatementsTest()
+    {
+        SetEntryWindowFactory(ft3921, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.fieldByName("Street1").setAsString("1 Main St");
+        dm->Client.fieldByName("City").setAsString("Akron");
+        dm->Client.fieldByName("State").setAsString("OH");
+        dm->Client.fieldByName("Zip").setAsString("44301");
+        dm->Client.post();
+        dm->EnsureFormTable("T00N", QString());
+        dm->EnsureFormTable("T00N", "1001");
+        Table returns(dm->CurrentYear(), "T00N1001");
+        returns.open();
+        const Stock stock[] = {
+            {"Ann Adams", "111223333", 100},
+            {"Bob Brown", "222334444", 10},
+            {"Ann Adams", "111223333", 50.5},
+            {"Ann Adams", "111223333", 7, true},
+            {"Bob Brown", "222334444", 3, false, true},
+            {"Carl Cole", "", 1},
+        };
+        int day = 1;
+        for (const Stock& s : stock) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(s.tin);
+            returns.fieldByName("Name1").setAsString(s.name);
+            returns.fieldByName("Street").setAsString("9 Pine Rd");
+            returns.fieldByName("City").setAsString("Akron");
+            returns.fieldByName("State").setAsString("OH");
+            returns.fieldByName("Zip").setAsString("44308");
+            returns.fieldByName("OptionGranted").setAsDate(QDate(2009, 1, day++));
+            returns.fieldByName("SharesTransferred").setAsFloat(s.shares);
+            returns.fieldByName("Void").setAsBool(s.isVoid);
+            returns.fieldByName("Printed").setAsBool(s.printed);
+            returns.post();
+        }
+        EXPECT_TRUE(open(ft3921));
+        window = openedWindow<T1099Window>(ft3921);
+    }
+    ~EmployeeStatementsTest() override
+    {
+        T1099Window::StatementPrinter() = [](TEmployeeStatement& s) { return s.Print(); };
+        closeAll();
+        SetEntryWindowFactory(ft3921, nullptr);
+    }
+
+    // Runs the aggregate command with the options given, pressing Print once; the printer
+    // hook sees each statement.
+    void runStatements(bool mark, bool truncate, std::function<bool(TEmployeeStatement&)> print)
+    {
+        T1099Window::StatementPrinter() = std::move(print);
+        ScopedDialogHook hook("TfmAggregateOptions", [&](QDialog& d) {
+            auto& dialog = static_cast<TfmAggregateOptions&>(d);
+            dialog.markBox()->setChecked(mark);
+            dialog.truncateBox()->setChecked(truncate);
+            dialog.printButton()->click();
+            EXPECT_FALSE(dialog.Busy()) << "the dialog is idle again after a run";
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
+        EXPECT_EQ(hook.calls(), 1);
+    }
+
+    // Which returns are marked printed, in the order they were added.
+    QList<bool> printedFlags()
+    {
+        Table returns(dm->CurrentYear(), "T00N1001");
+        returns.setIndexName("IX_DEFAULT");
+        returns.open();
+        QList<bool> flags;
+        for (returns.first(); !returns.eof(); returns.next())
+            flags << returns.fieldByName("Printed").asBool();
+        return flags;
+    }
+
+    T1099Window* window = nullptr;
+};
+
+TEST_F(EmployeeStatementsTest, OneStatementPerEmployeeWithTheSummedSharesThenMarked)
+{
+    QStringList pages;
+    runStatements(true, true, [&](TEmployeeStatement& statement) {
+        pages << statementPages(statement);
+        return true;
+    });
+    ASSERT_EQ(pages.size(), 2) << pages.join("\n----\n").toStdString();
+    // Ann: her two unprinted returns, in the order of their grant dates; the void one left out.
+    EXPECT_TRUE(pages[0].contains("ANN ADAMS"));
+    EXPECT_TRUE(pages[0].contains("150.50"));
+    EXPECT_TRUE(pages[0].contains("XXX-XX-3333"));
+    EXPECT_TRUE(pages[0].contains("01/01/09"));
+    EXPECT_TRUE(pages[0].contains("01/03/09"));
+    EXPECT_FALSE(pages[0].contains("01/04/09")) << "the void return";
+    EXPECT_TRUE(pages[0].contains("TRANSFEROR'S FEDERAL ID NO.  36-1234567"));
+    EXPECT_TRUE(pages[0].contains("2010 Form 3921"));
+    // Bob: his unprinted return only.
+    EXPECT_TRUE(pages[1].contains("BOB BROWN"));
+    EXPECT_TRUE(pages[1].contains("10.00"));
+    EXPECT_FALSE(pages[1].contains("13.00"));
+    EXPECT_EQ(printedFlags(), (QList<bool>{true, true, true, false, true, false}));
+
+    // A second run finds nothing left to print.
+    int second = 0;
+    runStatements(true, false, [&](TEmployeeStatement&) {
+        ++second;
+        return true;
+    });
+    EXPECT_EQ(second, 0);
+}
+
+// Marks follow a good print only: a statement that failed marks nothing, and a run cancelled
+// between two employees prints and marks nothing further.
+TEST_F(EmployeeStatementsTest, MarksOnlyAfterAGoodPrintAndACancelStopsBetweenEmployees)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(int statement, TfmAggregateOptions& dialog)> print;
+        int statements;
+        QList<bool> printed;
+    };
+    const Case cases[] = {
+        {"the first statement fails",
+         [](int n, TfmAggregateOptions&) { return n != 0; },
+         2,
+         {false, true, false, false, true, false}},
+        {"cancelled after the first",
+         [](int, TfmAggregateOptions& dialog) {
+             dialog.SetAborted(true);
+             return true;
+         },
+         1,
+         {true, false, true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Table returns(dm->CurrentYear(), "T00N1001");
+            returns.open();
+            for (returns.first(); !returns.eof(); returns.next()) {
+                returns.edit();
+                returns.fieldByName("Printed").setAsBool(
+                    returns.fieldByName("SharesTransferred").asFloat() == 3);
+                returns.post();
+            }
+        }
+        int count = 0;
+        runStatements(true, false, [&](TEmployeeStatement&) {
+            return c.print(count++, *window->AggregateOptions());
+        });
+        EXPECT_EQ(count, c.statements);
+        EXPECT_EQ(printedFlags(), c.printed);
+    }
+}
+
+// The record's employee alone, when the dialog says so; a record without a TIN cannot be chosen
+// and its pane blinks "N/A".
+TEST_F(EmployeeStatementsTest, TheSelectedEmployeeOnly)
+{
+    ASSERT_TRUE(window->txForm().locate({"TIN"}, {"222334444"}));
+    QStringList printed;
+    T1099Window::StatementPrinter() = [&](TEmployeeStatement& statement) {
+        printed << statement.Header().employee[0];
+        return true;
+    };
+    QString shown;
+    ScopedDialogHook hook("TfmAggregateOptions", [&](QDialog& d) {
+        auto& dialog = static_cast<TfmAggregateOptions&>(d);
+        dialog.truncateBox()->setChecked(true);
+        shown = dialog.ShownTIN();
+        dialog.recipientBox()->setChecked(true);
+        dialog.printButton()->click();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
+    EXPECT_EQ(shown, "XXX-XX-4444");
+    EXPECT_EQ(printed, QStringList{"BOB BROWN"});
+
+    ASSERT_TRUE(window->txForm().locate({"Name1"}, {"Carl Cole"}));
+    ScopedDialogHook blank("TfmAggregateOptions", [&](QDialog& d) {
+        auto& dialog = static_cast<TfmAggregateOptions&>(d);
+        EXPECT_FALSE(dialog.recipientBox()->parentWidget()->isEnabled());
+        EXPECT_EQ(dialog.ShownTIN(), "N/A");
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
+}
+
+TEST(EmployeeStatementShares, PrintedWithoutAZeroBeforeThePoint)
+{
+    struct Case
+    {
+        double shares;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, ".00"}, {0.25, ".25"}, {150.5, "150.50"}, {1234567.5, "1,234,567.50"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TEmployeeStatement::SharesText(c.shares), QLatin1String(c.text));
+}
+
+} // namespace

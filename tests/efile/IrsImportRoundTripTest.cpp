@@ -222,14 +222,8 @@ for (int i = 0; i < 2; ++i) {
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
                                            ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC, ftS,
-                                           ftQ, ftPATR, ftSA, ft3922),
+                                           ftQ, ftPATR, ftSA, ft3922, ft1098, ft1098C, ft1098E,
+                                           ft1098T, ftW2G),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
-                         });
-
-INSTANTIATE_TEST_SUITE_P(The1098s, IrsImportRoundTrip, ::testing::Values(ft1098, ft1098C),
-                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC,
-                                           ft1098E, ft1098T, ftW2G),
-                         [](const ::testing::TestParamInfo<int>& info) {
-    return FormNameOf(info.param).remove('-').toStdString();
                          });

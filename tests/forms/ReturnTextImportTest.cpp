@@ -467,294 +467,295 @@ TEST_F(RImportTest, CodesAreCheckedFirstAndANewReturnTakesTheStateRows)
     EXPECT_EQ(table->fieldByName("State1Tax").asMoney(), Money::fromCents(1225));
     EXPECT_EQ(table->fieldByName("Local1").asString(), "LOS ANGELES");
     EXPECT_EQ(table->fieldByName("CFSP").asString(), "OH");
-    // The distribution code is one digit from 1 to 6 and a line needs one; a bad last line stops
-    // the file before anything is written.
-    TEST_F(SaImportTest, DistributionCodesAreCheckedInTheFirstPass)
+}
+
+// The distribution code is one digit from 1 to 6 and a line needs one; a bad last line stops
+// the file before anything is written.
+TEST_F(SaImportTest, DistributionCodesAreCheckedInTheFirstPass)
+{
+    const auto line = [](const QString& code, const QString& hsa = "X") {
+        return lineOf(ftSA, recipient("A", "123456789"),
+                      {{15, "100.25"}, {17, code}, {18, "7"}, {19, hsa}, {21, "X"}});
+    };
+    struct Case
     {
-        const auto line = [](const QString& code, const QString& hsa = "X") {
-            return lineOf(ftSA, recipient("A", "123456789"),
-                          {{15, "100.25"}, {17, code}, {18, "7"}, {19, hsa}, {21, "X"}});
-        };
-        struct Case
-        {
-            const char* code;
-            const char* refusal; // empty: taken
-        };
-        const Case cases[] = {
-            {"1", ""},
-            {"6", ""},
-            {"", "Distribution code required"},
-            {"7", "Distribution code \"7\" is not acceptable for DistributionCode (acceptable: "
-                  "1,2,3,4,5,6)"},
-            {"12", "Distribution code \"12\" is not acceptable for DistributionCode (acceptable: "
-                   "1,2,3,4,5,6)"},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.code);
-            const QString refused = refusal(reader, file({line(QLatin1String(c.code))}));
-            if (*c.refusal == 0)
-                EXPECT_EQ(refused, QString());
-            else
-                EXPECT_EQ(refused, QLatin1String(c.refusal));
-        }
-        // A good file, then the same file with a bad last line: the second changes nothing.
-        run({line("3"), line("5", "")});
-        EXPECT_EQ(table->recordCount(), 2);
-        EXPECT_THROW(run({line("2"), line("2"), line("")}), ETextImportRefused);
-        EXPECT_EQ(table->recordCount(), 2);
-        table->first();
-        EXPECT_EQ(table->fieldByName("DistributionCode").asString(), "3");
-        EXPECT_EQ(table->fieldByName("Box1").asMoney(), Money::fromCents(10025));
-        EXPECT_EQ(table->fieldByName("Box4").asMoney(), Money::fromDollars(7));
-        EXPECT_TRUE(table->fieldByName("Box5HSA").asBool());
-        EXPECT_FALSE(table->fieldByName("Box5Archer").asBool());
-        EXPECT_TRUE(table->fieldByName("Box5MSA").asBool());
+        const char* code;
+        const char* refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {"1", ""},
+        {"6", ""},
+        {"", "Distribution code required"},
+        {"7", "Distribution code \"7\" is not acceptable for DistributionCode (acceptable: "
+              "1,2,3,4,5,6)"},
+        {"12", "Distribution code \"12\" is not acceptable for DistributionCode (acceptable: "
+               "1,2,3,4,5,6)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString refused = refusal(reader, file({line(QLatin1String(c.code))}));
+        if (*c.refusal == 0)
+            EXPECT_EQ(refused, QString());
+        else
+            EXPECT_EQ(refused, QLatin1String(c.refusal));
     }
+    // A good file, then the same file with a bad last line: the second changes nothing.
+    run({line("3"), line("5", "")});
+    EXPECT_EQ(table->recordCount(), 2);
+    EXPECT_THROW(run({line("2"), line("2"), line("")}), ETextImportRefused);
+    EXPECT_EQ(table->recordCount(), 2);
+    table->first();
+    EXPECT_EQ(table->fieldByName("DistributionCode").asString(), "3");
+    EXPECT_EQ(table->fieldByName("Box1").asMoney(), Money::fromCents(10025));
+    EXPECT_EQ(table->fieldByName("Box4").asMoney(), Money::fromDollars(7));
+    EXPECT_TRUE(table->fieldByName("Box5HSA").asBool());
+    EXPECT_FALSE(table->fieldByName("Box5Archer").asBool());
+    EXPECT_TRUE(table->fieldByName("Box5MSA").asBool());
+}
 
-    // 3921 and 3922: dates, prices and shares are checked in the first pass, so a bad last line
-    // leaves the table as it was; every good line is a new return with its fractional shares, and
-    // the do-not-print column marks it printed.
-    TEST(StockTransferImport, DatesPricesAndSharesAreCheckedBeforeAnythingIsWritten)
-    {
-        struct Case
-        {
-            const char* name;
-            int formType;
-            QMap<int, QString> good; // the columns of a good line
-            int column;              // the column the bad line spoils
-            const char* bad;
-        };
-        const QMap<int, QString> good3921{{15, "03012008"}, {16, "061510"}, {17, "10.50"},
-                                          {18, "42.75"},    {19, "100.25"}, {20, "ACME HOLDINGS"},
-                                          {24, "X"}};
-        const QMap<int, QString> good3922{{15, "01/01/2010"}, {16, "063010"}, {17, "20"},
-                                          {18, "25"},         {19, "17"},     {20, "0.5"},
-                                          {21, "07152010"},   {22, "16"}};
-        const Case cases[] = {
-            {"3921 grant date", ft3921, good3921, 15, "13/45/2010"},
-            {"3921 exercise date", ft3921, good3921, 16, "0230"},
-            {"3921 no shares", ft3921, good3921, 19, ""},
-            {"3921 shares not a number", ft3921, good3921, 19, "1,000"},
-            {"3921 price not a number", ft3921, good3921, 17, "ten"},
-            {"3921 value not a number", ft3921, good3921, 18, "x"},
-            {"3922 transfer date", ft3922, good3922, 21, "02302010"},
-            {"3922 shares", ft3922, good3922, 20, "many"},
-            {"3922 box 8", ft3922, good3922, 22, "$"},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            const TFormDescriptor& form = *FormDescriptorOf(c.formType);
-            Database db;
-            db.openInMemory();
-            db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
-            Table table(db, form.tableCode + QStringLiteral("C1"));
-            table.open();
-            const TReturnTextImport reader(form);
-            const TReturnRules rules(form);
-            TTextImportOptions options;
-            options.clientId = "C1";
-            options.rollup = true; // no roll-up for these types: every line is a new return
-            options.newReturn = [&](Table& row) { rules.insertDefaults(row, "C1", {}, false); };
-            QMap<int, QString> spoiled = c.good;
-            spoiled[c.column] = QLatin1String(c.bad);
-            const QString goodLine = lineOf(c.formType, recipient("A", "123456789"), c.good);
-            QByteArray bytes = (goodLine + "\r\n" + goodLine + "\r\n").toLatin1();
-            QBuffer file(&bytes);
-            file.open(QIODevice::ReadOnly);
-            reader.scan(file, "C1");
-            file.seek(0);
-            EXPECT_EQ(reader.import(file, table, options), 2);
-            EXPECT_EQ(table.recordCount(), 2);
-            table.first();
-            EXPECT_DOUBLE_EQ(table.fieldByName("SharesTransferred").asFloat(),
-                             c.formType == ft3921 ? 100.25 : 0.5);
-            EXPECT_EQ(table.fieldByName("OptionGranted").asDate(),
-                      c.formType == ft3921 ? QDate(2008, 3, 1) : QDate(2010, 1, 1));
-            EXPECT_EQ(table.fieldByName("Printed").asBool(), c.formType == ft3921);
-
-            QByteArray spoiledBytes =
-                (goodLine + "\r\n" + lineOf(c.formType, recipient("B", "223456789"), spoiled) +
-                 "\r\n")
-                    .toLatin1();
-            QBuffer spoiledFile(&spoiledBytes);
-            spoiledFile.open(QIODevice::ReadOnly);
-            EXPECT_THROW(reader.scan(spoiledFile, "C1"), EQyError);
-            EXPECT_EQ(table.recordCount(), 2) << "nothing of the refused file was written";
-            table.close();
-        }
-    }
-
-    // A station that dies while it writes leaves the table as it was: the rows of an import are one
-    // transaction of the database file, which the next opening rolls back.
-    TEST(TextImportCrash, AKilledImportLeavesAnIntactTableWithoutItsRows)
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("crash.db");
-        const TFormDescriptor& misc = *FormDescriptorOf(ftMISC);
-        {
-            Database db;
-            DatabaseOptions options;
-            options.createIfMissing = true;
-            db.open(path, options);
-            db.createTable(ReturnTableDefinitionOf(misc.tableCode)("C1"));
-        }
-        QByteArray bytes;
-        for (int i = 0; i < 5000; ++i)
-            bytes += lineOf(ftMISC, recipient("R", QString::number(100000000 + i)), {{18, "1"}})
-                         .toLatin1() +
-                     "\r\n";
-        int report[2];
-        ASSERT_EQ(0, pipe(report));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(report[0]);
-            Database db;
-            db.open(path);
-            Table table(db, misc.tableCode + "C1");
-            table.open();
-            QBuffer file(&bytes);
-            file.open(QIODevice::ReadOnly);
-            TTextImportOptions options;
-            options.clientId = "C1";
-            options.progress = [&](int line) {
-                if (line == 2000) {
-                    const char done = 1;
-                    (void)!::write(report[1], &done, 1);
-                    for (;;)
-                        ::pause(); // killed here, in the middle of the transaction
-                }
-            };
-            db.startTransaction();
-            TReturnTextImport(misc).import(file, table, options);
-            _exit(1);
-        }
-        ::close(report[1]);
-        char done = 0;
-        ASSERT_EQ(1, ::read(report[0], &done, 1));
-        ::close(report[0]);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-
-        Database db;
-        db.open(path);
-        Query check(db, "PRAGMA integrity_check");
-        check.exec();
-        ASSERT_TRUE(check.next());
-        EXPECT_EQ(check.value(0).toString(), "ok");
-        check.close();
-        Query count(db, "SELECT COUNT(*) FROM " + misc.tableCode + "C1");
-        count.exec();
-        ASSERT_TRUE(count.next());
-        EXPECT_EQ(count.value(0).toInt(), 0);
-    }
-
-    namespace {
-
-    // One file a type: its lines are read as the type's columns say, and a bad last line refuses
-    // the file before anything is written.
-    struct TypeFileCase
+// 3921 and 3922: dates, prices and shares are checked in the first pass, so a bad last line
+// leaves the table as it was; every good line is a new return with its fractional shares, and
+// the do-not-print column marks it printed.
+TEST(StockTransferImport, DatesPricesAndSharesAreCheckedBeforeAnythingIsWritten)
+{
+    struct Case
     {
         const char* name;
         int formType;
-        QMap<int, QString> good; // the positions of the good lines (from 14, as lineOf counts)
-        QMap<int, QString> bad;  // the last line's
-        QString refusal;         // what the refusal says, in part
-        std::vector<std::pair<const char*, QString>> stored; // the first return's fields as text
+        QMap<int, QString> good; // the columns of a good line
+        int column;              // the column the bad line spoils
+        const char* bad;
     };
+    const QMap<int, QString> good3921{{15, "03012008"}, {16, "061510"}, {17, "10.50"},
+                                      {18, "42.75"},    {19, "100.25"}, {20, "ACME HOLDINGS"},
+                                      {24, "X"}};
+    const QMap<int, QString> good3922{{15, "01/01/2010"}, {16, "063010"}, {17, "20"},
+                                      {18, "25"},         {19, "17"},     {20, "0.5"},
+                                      {21, "07152010"},   {22, "16"}};
+    const Case cases[] = {
+        {"3921 grant date", ft3921, good3921, 15, "13/45/2010"},
+        {"3921 exercise date", ft3921, good3921, 16, "0230"},
+        {"3921 no shares", ft3921, good3921, 19, ""},
+        {"3921 shares not a number", ft3921, good3921, 19, "1,000"},
+        {"3921 price not a number", ft3921, good3921, 17, "ten"},
+        {"3921 value not a number", ft3921, good3921, 18, "x"},
+        {"3922 transfer date", ft3922, good3922, 21, "02302010"},
+        {"3922 shares", ft3922, good3922, 20, "many"},
+        {"3922 box 8", ft3922, good3922, 22, "$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFormDescriptor& form = *FormDescriptorOf(c.formType);
+        Database db;
+        db.openInMemory();
+        db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
+        Table table(db, form.tableCode + QStringLiteral("C1"));
+        table.open();
+        const TReturnTextImport reader(form);
+        const TReturnRules rules(form);
+        TTextImportOptions options;
+        options.clientId = "C1";
+        options.rollup = true; // no roll-up for these types: every line is a new return
+        options.newReturn = [&](Table& row) { rules.insertDefaults(row, "C1", {}, false); };
+        QMap<int, QString> spoiled = c.good;
+        spoiled[c.column] = QLatin1String(c.bad);
+        const QString goodLine = lineOf(c.formType, recipient("A", "123456789"), c.good);
+        QByteArray bytes = (goodLine + "\r\n" + goodLine + "\r\n").toLatin1();
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        reader.scan(file, "C1");
+        file.seek(0);
+        EXPECT_EQ(reader.import(file, table, options), 2);
+        EXPECT_EQ(table.recordCount(), 2);
+        table.first();
+        EXPECT_DOUBLE_EQ(table.fieldByName("SharesTransferred").asFloat(),
+                         c.formType == ft3921 ? 100.25 : 0.5);
+        EXPECT_EQ(table.fieldByName("OptionGranted").asDate(),
+                  c.formType == ft3921 ? QDate(2008, 3, 1) : QDate(2010, 1, 1));
+        EXPECT_EQ(table.fieldByName("Printed").asBool(), c.formType == ft3921);
 
-    void PrintTo(const TypeFileCase& c, std::ostream* out)
-    {
-        *out << c.name;
+        QByteArray spoiledBytes =
+            (goodLine + "\r\n" + lineOf(c.formType, recipient("B", "223456789"), spoiled) + "\r\n")
+                .toLatin1();
+        QBuffer spoiledFile(&spoiledBytes);
+        spoiledFile.open(QIODevice::ReadOnly);
+        EXPECT_THROW(reader.scan(spoiledFile, "C1"), EQyError);
+        EXPECT_EQ(table.recordCount(), 2) << "nothing of the refused file was written";
+        table.close();
     }
+}
 
-    const TypeFileCase kTypeFiles[] = {
-        {"OriginalIssueDiscount",
-         ftOID,
-         {{15, "OH"}, {16, "5% NOTE"}, {17, "DUE 2015"}, {18, "X"}, {19, "100.50"}, {22, "28"}},
-         {{19, "12x"}},
-         "12x",
-         {{"CFSP", "OH"},
-          {"Description1", "5% NOTE"},
-          {"Description2", "DUE 2015"},
-          {"SecondTINNotice", "True"},
-          {"Original", "100.50"},
-          {"Federal", "28.00"},
-          {"Other", "0.00"}}},
-        {"RealEstateProceedsPastTheLatestClosingDate",
-         ftS,
-         {{15, "123110"}, {16, "X"}, {17, "12 OAK AVE"}, {21, "250000"}, {22, "100"}},
-         {{15, "01012012"}},
-         "Date 01/01/2012 on record 3 exceeds maximum 12/31/2011",
-         {{"Closing", "12/31/2010"},
-          {"Receive", "True"},
-          {"Description1", "12 OAK AVE"},
-          {"Gross", "250000.00"},
-          {"Tax", "100.00"}}},
-        // A line without a closing date gives a return without one, which the save, Verify and the
-        // file then refuse, rather than a date the user never gave.
-        {"RealEstateProceedsWithoutAClosingDate",
-         ftS,
-         {{15, ""}, {21, "1"}},
-         {{15, "13452010"}},
-         "13/45/2010",
-         {{"Closing", ""}, {"Gross", "1.00"}}},
-        {"EducationProgramPaymentsWithTwoMarksOfBox5",
-         ftQ,
-         {{15, "5000"}, {16, "-12.34"}, {18, "X"}, {20, "X"}, {22, "X"}, {23, "2000"}, {24, "3"}},
-         {{19, "X"}, {21, "X"}},
-         "Box 5 takes one mark",
-         {{"Box1", "5000.00"},
-          {"Box2", "-12.34"},
-          {"Box4", "True"},
-          {"Box5S", "True"},
-          {"Box5P", "False"},
-          {"Box6", "True"},
-          {"FMV", "2000.00"},
-          {"DistCode", "3"}}},
-        {"EducationProgramPaymentsWithAnUnknownCode",
-         ftQ,
-         {{15, "1"}},
-         {{24, "7"}},
-         "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)",
-         {{"DistCode", ""}}},
-        {"CooperativeDistributions",
-         ftPATR,
-         {{15, "OH"}, {16, "X"}, {17, "100"}, {20, "4"}, {26, "5"}, {27, "SMALL PRODUCER"}},
-         {{18, "abc"}},
-         "abc",
-         {{"CFSP", "OH"},
-          {"SecondTINNotice", "True"},
-          {"Patronage", "100.00"},
-          {"Federal", "4.00"},
-          {"Box10", "5.00"},
-          {"Box10Type", "SMALL PRODUCER"}}},
-    };
-
-    class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>
+// A station that dies while it writes leaves the table as it was: the rows of an import are one
+// transaction of the database file, which the next opening rolls back.
+TEST(TextImportCrash, AKilledImportLeavesAnIntactTableWithoutItsRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("crash.db");
+    const TFormDescriptor& misc = *FormDescriptorOf(ftMISC);
     {
-    protected:
-        TypeFileTest() : TextImportTest(GetParam().formType) {}
-    };
-
-    } // namespace
-
-    TEST_P(TypeFileTest, ABadLastLineLeavesTheTableAsItWas)
-    {
-        const TypeFileCase& c = GetParam();
-        const QString good = lineOf(c.formType, recipient("A", "123456789"), c.good);
-        const QString bad = lineOf(c.formType, recipient("B", "987654321"), c.bad);
-        const QString refused = refusal(reader, file({good, good, bad}));
-        EXPECT_TRUE(refused.contains(c.refusal)) << refused.toStdString();
-        EXPECT_ANY_THROW(run({good, good, bad}));
-        EXPECT_EQ(0, table->recordCount());
-
-        EXPECT_EQ(2, run({good, good}));
-        table->first();
-        for (const auto& [field, text] : c.stored)
-            EXPECT_EQ(table->fieldByName(QLatin1String(field)).asString(), text) << field;
+        Database db;
+        DatabaseOptions options;
+        options.createIfMissing = true;
+        db.open(path, options);
+        db.createTable(ReturnTableDefinitionOf(misc.tableCode)("C1"));
     }
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes +=
+            lineOf(ftMISC, recipient("R", QString::number(100000000 + i)), {{18, "1"}}).toLatin1() +
+            "\r\n";
+    int report[2];
+    ASSERT_EQ(0, pipe(report));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        Database db;
+        db.open(path);
+        Table table(db, misc.tableCode + "C1");
+        table.open();
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        TTextImportOptions options;
+        options.clientId = "C1";
+        options.progress = [&](int line) {
+            if (line == 2000) {
+                const char done = 1;
+                (void)!::write(report[1], &done, 1);
+                for (;;)
+                    ::pause(); // killed here, in the middle of the transaction
+            }
+        };
+        db.startTransaction();
+        TReturnTextImport(misc).import(file, table, options);
+        _exit(1);
+    }
+    ::close(report[1]);
+    char done = 0;
+    ASSERT_EQ(1, ::read(report[0], &done, 1));
+    ::close(report[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 
-    INSTANTIATE_TEST_SUITE_P(Types, TypeFileTest, ::testing::ValuesIn(kTypeFiles),
-                             [](const auto& info) { return std::string(info.param.name); });
+    Database db;
+    db.open(path);
+    Query check(db, "PRAGMA integrity_check");
+    check.exec();
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(check.value(0).toString(), "ok");
+    check.close();
+    Query count(db, "SELECT COUNT(*) FROM " + misc.tableCode + "C1");
+    count.exec();
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 0);
+}
+
+namespace {
+
+// One file a type: its lines are read as the type's columns say, and a bad last line refuses
+// the file before anything is written.
+struct TypeFileCase
+{
+    const char* name;
+    int formType;
+    QMap<int, QString> good; // the positions of the good lines (from 14, as lineOf counts)
+    QMap<int, QString> bad;  // the last line's
+    QString refusal;         // what the refusal says, in part
+    std::vector<std::pair<const char*, QString>> stored; // the first return's fields as text
+};
+
+void PrintTo(const TypeFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const TypeFileCase kTypeFiles[] = {
+    {"OriginalIssueDiscount",
+     ftOID,
+     {{15, "OH"}, {16, "5% NOTE"}, {17, "DUE 2015"}, {18, "X"}, {19, "100.50"}, {22, "28"}},
+     {{19, "12x"}},
+     "12x",
+     {{"CFSP", "OH"},
+      {"Description1", "5% NOTE"},
+      {"Description2", "DUE 2015"},
+      {"SecondTINNotice", "True"},
+      {"Original", "100.50"},
+      {"Federal", "28.00"},
+      {"Other", "0.00"}}},
+    {"RealEstateProceedsPastTheLatestClosingDate",
+     ftS,
+     {{15, "123110"}, {16, "X"}, {17, "12 OAK AVE"}, {21, "250000"}, {22, "100"}},
+     {{15, "01012012"}},
+     "Date 01/01/2012 on record 3 exceeds maximum 12/31/2011",
+     {{"Closing", "12/31/2010"},
+      {"Receive", "True"},
+      {"Description1", "12 OAK AVE"},
+      {"Gross", "250000.00"},
+      {"Tax", "100.00"}}},
+    // A line without a closing date gives a return without one, which the save, Verify and the
+    // file then refuse, rather than a date the user never gave.
+    {"RealEstateProceedsWithoutAClosingDate",
+     ftS,
+     {{15, ""}, {21, "1"}},
+     {{15, "13452010"}},
+     "13/45/2010",
+     {{"Closing", ""}, {"Gross", "1.00"}}},
+    {"EducationProgramPaymentsWithTwoMarksOfBox5",
+     ftQ,
+     {{15, "5000"}, {16, "-12.34"}, {18, "X"}, {20, "X"}, {22, "X"}, {23, "2000"}, {24, "3"}},
+     {{19, "X"}, {21, "X"}},
+     "Box 5 takes one mark",
+     {{"Box1", "5000.00"},
+      {"Box2", "-12.34"},
+      {"Box4", "True"},
+      {"Box5S", "True"},
+      {"Box5P", "False"},
+      {"Box6", "True"},
+      {"FMV", "2000.00"},
+      {"DistCode", "3"}}},
+    {"EducationProgramPaymentsWithAnUnknownCode",
+     ftQ,
+     {{15, "1"}},
+     {{24, "7"}},
+     "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)",
+     {{"DistCode", ""}}},
+    {"CooperativeDistributions",
+     ftPATR,
+     {{15, "OH"}, {16, "X"}, {17, "100"}, {20, "4"}, {26, "5"}, {27, "SMALL PRODUCER"}},
+     {{18, "abc"}},
+     "abc",
+     {{"CFSP", "OH"},
+      {"SecondTINNotice", "True"},
+      {"Patronage", "100.00"},
+      {"Federal", "4.00"},
+      {"Box10", "5.00"},
+      {"Box10Type", "SMALL PRODUCER"}}},
+};
+
+class TypeFileTest : public TextImportTest, public ::testing::WithParamInterface<TypeFileCase>
+{
+protected:
+    TypeFileTest() : TextImportTest(GetParam().formType) {}
+};
+
+} // namespace
+
+TEST_P(TypeFileTest, ABadLastLineLeavesTheTableAsItWas)
+{
+    const TypeFileCase& c = GetParam();
+    const QString good = lineOf(c.formType, recipient("A", "123456789"), c.good);
+    const QString bad = lineOf(c.formType, recipient("B", "987654321"), c.bad);
+    const QString refused = refusal(reader, file({good, good, bad}));
+    EXPECT_TRUE(refused.contains(c.refusal)) << refused.toStdString();
+    EXPECT_ANY_THROW(run({good, good, bad}));
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({good, good}));
+    table->first();
+    for (const auto& [field, text] : c.stored)
+        EXPECT_EQ(table->fieldByName(QLatin1String(field)).asString(), text) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TypeFileTest, ::testing::ValuesIn(kTypeFiles),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -621,6 +621,9 @@ struct TScreenLayout
     QString tinControl = QStringLiteral("edTIN");
     QString tinField = QStringLiteral("TIN");
     QString firstControl = QStringLiteral("edTIN");
+    // The box that Locate's Edit button focuses; empty: the first amount's (a form whose first
+    // box is a date names the date's box).
+    QString locateEditControl;
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account

@@ -624,6 +624,8 @@ struct TScreenLayout
     // The box that Locate's Edit button focuses; empty: the first amount's (a form whose first
     // box is a date names the date's box).
     QString locateEditControl;
+    // The control focused when the window opens; empty: firstControl.
+    QString openControl;
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account

@@ -215,6 +215,7 @@ TFormFacts Form1099BFacts()
     f.screen.locator = {218, 149};
     f.screen.locateNameWidth = 20;
     f.screen.locateEditControl = QStringLiteral("edSale");
+    f.screen.openControl = QStringLiteral("coTINType");
     TFormField corporation = TextField("CorporateLine1")
                                  .lasting()
                                  .tokenAs("~C1")

@@ -85,6 +85,7 @@ TEST_F(BWindowTest, OpensOnItsTableWithItsBoxes)
                                 "edUnrealLastYear", "edUnrealThisYear", "edAggregate", "chBox12"})
         EXPECT_NE(w.ControlWidget(QLatin1String(control)), nullptr) << control;
     EXPECT_EQ(w.ControlWidget("chGP")->parentWidget(), w.ControlWidget("chGPLC")->parentWidget());
+    EXPECT_EQ(w.focusWidget(), w.ControlWidget("coTINType"));
 }
 
 // The Locate dialog's Edit button leaves the focus in the date of sale, the form's first box.

@@ -604,8 +604,9 @@ struct TScreenLayout
     // A payer box lower than 1099-MISC's: the memo starts right under the caption without a
     // margin and ends on the telephone line, so that five lines fit.
     bool shortPayerBox = false;
-    // The width in characters of the name column of File > Locate.
+    // The width in characters of the name column of File > Locate, and of its account column.
     int locateNameWidth = 25;
+    int locateAccountWidth = 15;
     // The table reads its rows again after Locate puts the order back.
     bool refreshAfterLocate = false;
     // The check boxes along the top edge (VOID, CORR, Efile, 1096, Printed); a form without them

@@ -67,7 +67,8 @@ std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns(bool editableFlags)
         {QStringLiteral("Counter"), 6, QStringLiteral("ID #")},
     };
     if (Descriptor().hasAccount)
-        columns.push_back({QStringLiteral("Account"), 15, QStringLiteral("Account")});
+        columns.push_back({QStringLiteral("Account"), Descriptor().screen.locateAccountWidth,
+                           QStringLiteral("Account")});
     columns.push_back({QStringLiteral("Zip"), 5, QStringLiteral("Zip")});
     columns.push_back({QStringLiteral("ZipExt"), 4, QStringLiteral("Ext")});
     if (Descriptor().cfsp)

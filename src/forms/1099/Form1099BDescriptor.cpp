@@ -214,6 +214,7 @@ TFormFacts Form1099BFacts()
     f.screen.modeIcon = {612, 91};
     f.screen.locator = {218, 149};
     f.screen.locateNameWidth = 20;
+    f.screen.locateAccountWidth = 20;
     f.screen.locateEditControl = QStringLiteral("edSale");
     f.screen.openControl = QStringLiteral("coTINType");
     TFormField corporation = TextField("CorporateLine1")

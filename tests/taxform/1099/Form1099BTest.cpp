@@ -88,14 +88,20 @@ TEST_F(BWindowTest, OpensOnItsTableWithItsBoxes)
     EXPECT_EQ(w.focusWidget(), w.ControlWidget("coTINType"));
 }
 
-// The Locate dialog's Edit button leaves the focus in the date of sale, the form's first box.
+// The Locate dialog lists the account wider than the other forms do; its Edit button leaves
+// the focus in the date of sale, the form's first box.
 TEST_F(BWindowTest, LocateEditFocusesTheDateOfSale)
 {
     T1099Window& w = openWindow();
     fillNew(w);
     ASSERT_TRUE(runCommand([&] { w.muMainFileSaveChangesClick(); }));
     ScopedDialogHook search("TSearchDialog", [](QDialog& dialog) {
-        static_cast<TSearchDialog&>(dialog).ClickUserButton(1); // "&Edit"
+        auto& d = static_cast<TSearchDialog&>(dialog);
+        // The name column is narrower than the others' and the account's wider.
+        EXPECT_EQ(d.Columns()[0].width, 20);
+        EXPECT_EQ(d.Columns()[3].field, "Account");
+        EXPECT_EQ(d.Columns()[3].width, 20);
+        d.ClickUserButton(1); // "&Edit"
         return dialog.result();
     });
     ASSERT_TRUE(runCommand([&] { w.muMainFileLocateClick(); }));

@@ -646,7 +646,7 @@ struct TScreenLayout
     // A payer box lower than 1099-MISC's: the memo starts right under the caption without a
     // margin and ends on the telephone line, so that five lines fit.
     bool shortPayerBox = false;
-    // The width in characters of the name column of File > Locate.
+    // The width in characters of the name column of File > Locate, and of its account column.
     int locateNameWidth = 25;
     int locateAccountWidth = 15; // and of its account column
     // The table reads its rows again after Locate puts the order back.
@@ -664,6 +664,11 @@ struct TScreenLayout
     QString tinControl = QStringLiteral("edTIN");
     QString tinField = QStringLiteral("TIN");
     QString firstControl = QStringLiteral("edTIN");
+    // The box that Locate's Edit button focuses; empty: the first amount's (a form whose first
+    // box is a date names the date's box).
+    QString locateEditControl;
+    // The control focused when the window opens; empty: firstControl.
+    QString openControl;
 };
 
 // What Verify checks of a return after the checks every return shares, in order: the account

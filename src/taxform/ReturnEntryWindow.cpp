@@ -445,7 +445,8 @@ void TReturnEntryWindow::buildScreen(std::span<const MenuItemSpec> menus)
     if (auto* panel = Control<TTaxPanel>(QStringLiteral("pnCity"))) {
         m_savedCityPanelWidth = panel->width();
     }
-    focusControl(Descriptor().screen.firstControl);
+    const TScreenLayout& screen = Descriptor().screen;
+    focusControl(screen.openControl.isEmpty() ? screen.firstControl : screen.openControl);
 }
 
 void TReturnEntryWindow::buildTopStrip()

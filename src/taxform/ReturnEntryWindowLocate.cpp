@@ -82,12 +82,17 @@ std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns(bool editableFlags)
 
 void TReturnEntryWindow::FocusFirstAmount()
 {
-    QWidget* first = nullptr;
-    for (const TFormField& field : Descriptor().fields)
-        if ((field.kind == TFormField::Kind::Amount || field.kind == TFormField::Kind::Date) &&
-            !field.screen.controls.empty() &&
-            (first = ControlWidget(field.screen.controls.front().name)))
+    // The type names the box its Edit goes to; otherwise its first amount or date box.
+    QWidget* first = Descriptor().screen.locateEditControl.isEmpty()
+                         ? nullptr
+                         : ControlWidget(Descriptor().screen.locateEditControl);
+    for (const TFormField& field : Descriptor().fields) {
+        if (first)
             break;
+        if ((field.kind == TFormField::Kind::Amount || field.kind == TFormField::Kind::Date) &&
+            !field.screen.controls.empty())
+            first = ControlWidget(field.screen.controls.front().name);
+    }
     // A box whose tab stop the user released passes the focus on.
     for (QWidget* control = first; control; control = control->nextInFocusChain()) {
         if (IsTabStop(control) && control->isEnabled() && control->isVisible()) {

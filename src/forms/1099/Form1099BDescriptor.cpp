@@ -214,6 +214,9 @@ TFormFacts Form1099BFacts()
     f.screen.modeIcon = {612, 91};
     f.screen.locator = {218, 149};
     f.screen.locateNameWidth = 20;
+    f.screen.locateAccountWidth = 20;
+    f.screen.locateEditControl = QStringLiteral("edSale");
+    f.screen.openControl = QStringLiteral("coTINType");
     TFormField corporation = TextField("CorporateLine1")
                                  .lasting()
                                  .tokenAs("~C1")
@@ -341,8 +344,16 @@ TFormFacts Form1099BFacts()
             field.screen.hint = QString::fromLatin1(lossHint);
         if (field.field == QLatin1String("Shares"))
             field.screen.controls.front().maxLength = 8;
-        if (field.field == QLatin1String("Gp"))
-            field.screen.controls.push_back(CheckControl("chGPLC", "Gplc"));
+        if (field.field == QLatin1String("Gp")) {
+            field.screen.controls.front().hint = QStringLiteral("Gross proceeds|");
+            TBoxControl lessCommissions = CheckControl("chGPLC", "Gplc");
+            lessCommissions.hint =
+                QStringLiteral("Gross proceeds less commissions~and option premiums|");
+            field.screen.controls.push_back(lessCommissions);
+        }
+        // The date box's help topic, as the other forms' date boxes have it.
+        if (field.field == QLatin1String("Sale"))
+            field.screen.help = 458;
     }
     f.commonBoxes = commonBoxes();
     f.required = {

@@ -12,6 +12,7 @@
 #include "reports/ReportForm.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
+#include "taxform/SearchDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,6 +85,28 @@ TEST_F(BWindowTest, OpensOnItsTableWithItsBoxes)
                                 "edUnrealLastYear", "edUnrealThisYear", "edAggregate", "chBox12"})
         EXPECT_NE(w.ControlWidget(QLatin1String(control)), nullptr) << control;
     EXPECT_EQ(w.ControlWidget("chGP")->parentWidget(), w.ControlWidget("chGPLC")->parentWidget());
+    EXPECT_EQ(w.focusWidget(), w.ControlWidget("coTINType"));
+}
+
+// The Locate dialog lists the account wider than the other forms do; its Edit button leaves
+// the focus in the date of sale, the form's first box.
+TEST_F(BWindowTest, LocateEditFocusesTheDateOfSale)
+{
+    T1099Window& w = openWindow();
+    fillNew(w);
+    ASSERT_TRUE(runCommand([&] { w.muMainFileSaveChangesClick(); }));
+    ScopedDialogHook search("TSearchDialog", [](QDialog& dialog) {
+        auto& d = static_cast<TSearchDialog&>(dialog);
+        // The name column is narrower than the others' and the account's wider.
+        EXPECT_EQ(d.Columns()[0].width, 20);
+        EXPECT_EQ(d.Columns()[3].field, "Account");
+        EXPECT_EQ(d.Columns()[3].width, 20);
+        d.ClickUserButton(1); // "&Edit"
+        return dialog.result();
+    });
+    ASSERT_TRUE(runCommand([&] { w.muMainFileLocateClick(); }));
+    ASSERT_NE(w.focusWidget(), nullptr);
+    EXPECT_EQ(w.focusWidget(), w.ControlWidget("edSale"));
 }
 
 // A tick of one mark clears the other; proceeds without a mark are refused at the first mark,

@@ -450,7 +450,7 @@ TEST_F(StockReportsTest, Form3922ControlReportReadsAsReviewed)
     printControlReport(ft3922, "3922-control.txt");
 }
 
-// The other four windows: each report runs over the window's own table with its own row.
+// The other windows: each report runs over the window's own table with its own row.
 class OtherWindowsReportsTest : public TaxFormTest
 {
 protected:
@@ -459,7 +459,7 @@ protected:
     {
         PrinterList::instance().clearEntries();
         closeAll();
-        for (int type : {int(ftG), int(ftH), int(ftINT), int(ftLTC)})
+        for (int type : {int(ftG), int(ftH), int(ftINT), int(ftLTC), int(ftDIV), int(ftB)})
             SetEntryWindowFactory(type, nullptr);
     }
 };
@@ -498,6 +498,16 @@ TEST_F(OtherWindowsReportsTest, EachWindowPreviewsItsControlReportAndRegister)
           "ACCT: ", "Total policyholders recorded:", "$12.34", "VOID"},
          {"1099-LTC Register Listing (2010)", "Policyholder's Name",
           "Total policyholders recorded:"}},
+        {ftDIV,
+         [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); },
+         "Ordinary",
+         {"1099-DIV Control Report (2010)", "TIN 36-1234567", "Ordinary", "Noncash", "$12.34"},
+         {"1099-DIV Register Listing (2010)", "Recipient's Name"}},
+        {ftB,
+         [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); },
+         "Stocks",
+         {"1099-B Control Report (2010)", "Stocks, bonds", "Shares", "Aggregate", "$12.34"},
+         {"1099-B Register Listing (2010)", "Recipient's Name"}},
     };
     dm->Client.setIndexName("CLIENT");
     ASSERT_TRUE(dm->Client.findKey({"1001"}));

@@ -103,4 +103,23 @@ TEST_F(ACCapReportingTest, Form1099CPayeeRecords)
     expectGolden(ftC, "reporting-1099c");
 }
 
+TEST_F(ACCapReportingTest, Form1099CapPayeeRecords)
+{
+    Table& cap = open(ftCAP);
+    AppendReturn(cap, "ACME", "John Smith", "smit", [](Table& t) {
+        set(t, "Account", "cap-3");
+        t.fieldByName("TransactionDate").setAsDate(QDate(2010, 9, 30));
+        t.fieldByName("Receipts").setAsMoney(Money::fromCents(1234567));
+        t.fieldByName("Shares").setAsInteger(1500);
+        set(t, "Classes", "Common A");
+    });
+    AppendReturn(cap, "ACME", "Anne Dupont", "dupo", [](Table& t) {
+        set(t, "Foreign", true);
+        set(t, "Street3", "Lyon 69001 France");
+        t.fieldByName("TransactionDate").setAsDate(QDate(2010, 10, 1));
+        t.fieldByName("Receipts").setAsMoney(Money::fromCents(1));
+    });
+    expectGolden(ftCAP, "reporting-1099cap");
+}
+
 } // namespace

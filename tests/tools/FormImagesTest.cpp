@@ -68,6 +68,7 @@ const QStringList kAChecks{"~C", "~5T", "~5F"};
 const QStringList kCBoxes =
     blocksAnd({"~1", "~2", "~3", "~4.1", "~4.2", "~4.3", "~5Y", "~5N", "~6", "~7", "~C"});
 const QStringList kCChecks{"~C", "~5Y", "~5N", "~6"};
+const QStringList kCapBoxes = blocksAnd({"~1", "~2", "~3", "~4", "~C"});
 
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
@@ -256,6 +257,9 @@ std::vector<ImageCase> imageCases()
         {"CB", 7.3, 3.2, kCBoxes + QStringList{"~ADFT"}, kCChecks},
         {"CC", 7.3, 3.2, kCBoxes, kCChecks},
         {"CI", 7.3, 3.3, {}, {}},
+        {"CAPB", 7.3, 3.2, kCapBoxes + QStringList{"~ADFT"}, {"~C"}},
+        {"CAPC", 7.3, 3.2, kCapBoxes, {"~C"}},
+        {"CAPI", 7.3, 3.2, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -261,6 +261,7 @@ const FitCase kFitCases[] = {
     {"LTC", ftLTC, {"LTCB.OVR", "LTCC.OVR", "LTCD.OVR"}, "LTCBI.OVR"},
     {"A", ftA, {"AB.OVR", "AC.OVR"}, "ABI.OVR"},
     {"C", ftC, {"CB.OVR", "CC.OVR"}, "CBI.OVR"},
+    {"CAP", ftCAP, {"CAPB.OVR", "CAPC.OVR"}, "CAPBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

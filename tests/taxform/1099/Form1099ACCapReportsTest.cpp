@@ -55,6 +55,15 @@ const ReportCase kCases[] = {
       {"Description3", "ACCT 1234"}},
      {{"Canceled", QDate(2010, 2, 1)}, {"Amount", 999.0}, {"Interest", 9.0}},
      {{"Canceled", QDate(2010, 1, 4)}, {"Amount", 600.0}, {"FairMarket", 450.75}}},
+    {ftCAP,
+     "1099cap-control.txt",
+     "1099cap-register.txt",
+     {{"TransactionDate", QDate(2010, 9, 30)},
+      {"Receipts", 12345.67},
+      {"Shares", 1500},
+      {"Classes", "COMMON A"}},
+     {{"TransactionDate", QDate(2010, 2, 1)}, {"Receipts", 999.0}, {"Shares", 5}},
+     {{"TransactionDate", QDate(2010, 10, 1)}, {"Receipts", 0.01}}},
 };
 
 class ACCapReportsTest : public TaxFormTest, public ::testing::WithParamInterface<ReportCase>

@@ -51,7 +51,7 @@ protected:
             ftINT, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
             ftG, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
-        for (int type : {ftA, ftC})
+        for (int type : {ftA, ftC, ftCAP})
             SetEntryWindowFactory(
                 type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
@@ -96,7 +96,7 @@ protected:
         SetEntryWindowFactory(ftMISC, nullptr);
         SetEntryWindowFactory(ftINT, nullptr);
         SetEntryWindowFactory(ftG, nullptr);
-        for (int type : {ftA, ftC})
+        for (int type : {ftA, ftC, ftCAP})
             SetEntryWindowFactory(type, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
@@ -118,8 +118,11 @@ protected:
         returns.fieldByName("State").setAsString("IL");
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
-        const std::map<QString, const char*> amountOf = {
-            {"T00A", "Rents"}, {"T00F", "Box1"}, {"T004", "Balance"}, {"T005", "Amount"}};
+        const std::map<QString, const char*> amountOf = {{"T00A", "Rents"},
+                                                         {"T00F", "Box1"},
+                                                         {"T004", "Balance"},
+                                                         {"T005", "Amount"},
+                                                         {"T00P", "Receipts"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -360,6 +363,7 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
         {"1099-G", ftG, "T00F", {24, 57, "X"}},
         {"1099-A", ftA, "T004", {24, 30.5, "X"}, false, false},
         {"1099-C", ftC, "T005", {24, 41, "X"}, false},
+        {"1099-CAP", ftCAP, "T00P", {24, 46.5, "X"}, false},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -545,7 +549,7 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
         int formType;
         const char* table;
         std::vector<std::pair<const char*, QVariant>> values;
-        Lines own; // the lines of the type's boxes, beside the recipient's
+        Lines own; // the lines of the type's boxes, beside the recipient's; none: a line not used
     };
     const QString city = CityStateZip32("CHAMPAIGN", "IL", "61820", "");
     const Case cases[] = {
@@ -557,7 +561,6 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
           {"Description1", "HOUSE"},
           {"Account", "L-1"}},
          {{9, {{42, "06/15/2010"}, {55, "    1500.00"}}},
-          {12, {}},
           {14, {{60, "X"}}},
           {16, {{41, "HOUSE"}}},
           {17, {{41, ""}}},
@@ -576,6 +579,18 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
           {12, {{41, "CARD"}}},
           {16, {{63, "X"}}},
           {18, {{7, ""}, {46, "X"}, {55, "      25.50"}}}}},
+        {"1099-CAP",
+         ftCAP,
+         "T00P",
+         {{"TransactionDate", QDate(2010, 3, 1)}, {"Shares", 1250}, {"Classes", "COMMON"}},
+         {{3, {{43, "03/01/2010"}}},
+          {5, {{41, "    1500.00"}}},
+          {7, {{41, "     1250"}, {55, "COMMON"}}},
+          {9, {}},
+          {10, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+          {11, {}},
+          {12, {{7, "JOHN Q PUBLIC"}}},
+          {18, {{7, ""}}}}},
     };
     ctx().prefs.ConfigLGD = "D";
     for (const Case& c : cases) {
@@ -609,8 +624,11 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
                        {12, {{7, ""}}},
                        {14, {{7, "12 ELM STREET"}}},
                        {16, {{7, city}}}};
-        for (const auto& [line, items] : c.own)
+        for (const auto& [line, items] : c.own) {
+            if (items.empty())
+                lines.erase(line);
             lines[line].insert(lines[line].end(), items.begin(), items.end());
+        }
         QByteArray expected;
         for (int line = 1; line <= 66; ++line) {
             QString text;

@@ -640,3 +640,40 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
         closeAll();
     }
 }
+
+// The 1099-A alignment sample carries today's date of acquisition and the Yes mark of box 5;
+// its Form 1096 prints the count and no amount, neither on the sample nor from the returns.
+TEST_F(RawPrintTest, Form1099AAlignmentAndTransmittalOnDotMatrix)
+{
+    addReturn("T004", "123456789", "JOHN Q PUBLIC", 150000);
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftA));
+    auto* window = openedWindow<T1099Window>(ftA);
+    printForms<TDotMatrixDlg>(window, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+        dialog.chForms->click();
+        dialog.chAlignment->click();
+        dialog.bPrint->click();
+    });
+    const QList<QByteArray> sample = job("").split('\n');
+    ASSERT_EQ(sample.size(), 23);
+    EXPECT_EQ(sample.at(8).mid(41, 10), QDate::currentDate().toString("MM/dd/yyyy").toLatin1());
+    EXPECT_EQ(sample.at(13).mid(59), "X\r");
+    EXPECT_EQ(count("T004"), 1);
+
+    for (bool alignment : {true, false}) {
+        SCOPED_TRACE(alignment ? "alignment" : "the returns");
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        printForms<TDotMatrixDlg>(window, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+            dialog.chSummary->click();
+            if (alignment)
+                dialog.chAlignment->click();
+            dialog.bPrint->click();
+        });
+        const QList<QByteArray> lines = job("1096_1001").split('\n');
+        ASSERT_EQ(lines.size(), 67);
+        EXPECT_EQ(lines.at(12), "       36-1234567" + QByteArray(22, ' ') +
+                                    (alignment ? "9999" : "1") + "\r");
+        EXPECT_EQ(lines.at(16), QByteArray(33, ' ') + "X\r");
+    }
+}

@@ -1,6 +1,7 @@
-// The control reports and registers of 1099-A, 1099-C and 1099-CAP printed to PDF read as
-// reviewed: a plain return, a void one (printed, counted, not summed) and a foreign corrected
-// one with every box the report shows.
+// The windows of 1099-A, 1099-C and 1099-CAP over three returns: a plain one, a void one
+// (printed, counted, not summed) and a foreign corrected one. Their control reports and
+// registers printed to PDF read as reviewed; their boxes and Copy A stand where the forms have
+// them.
 #include "taxform/TaxFormFixture.h"
 
 #include "taxform/ReportTestSupport.h"
@@ -11,6 +12,10 @@
 #include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
 #include "taxform/1099/Form1099Window.h"
+#include "taxform/DbControls.h"
+#include "taxform/TaxPanel.h"
+
+#include <QApplication>
 
 #include <QDate>
 #include <QVariant>
@@ -34,6 +39,8 @@ struct ReportCase
     const char* registerGolden;
     Values plain, voided, foreign; // each type's own boxes of the three returns
     std::vector<CopyAText> copyA;  // of the plain return, beside its TINs and filer
+    const char* dateBox;
+    QStringList unusedBoxes; // filled with a pattern
 };
 
 void PrintTo(const ReportCase& c, std::ostream* out)
@@ -59,7 +66,9 @@ const ReportCase kCases[] = {
       {"X", 60, 15.95f},
       {"123 MAIN ST", 43, 18},
       {"ALPHA ONE", 6.5, 13.8f},
-      {"APT 4B", 6.5, 15.8f}}},
+      {"APT 4B", 6.5, 15.8f}},
+     "edAcquired",
+     {"pnBox3", "pnUnused"}},
     {ftC,
      "1099c-control.txt",
      "1099c-register.txt",
@@ -80,7 +89,9 @@ const ReportCase kCases[] = {
       {"ACCT 1234", 43, 13.3f},
       {"X", 56.3f, 17.85f},
       {"X", 46.6f, 19.9f},
-      {"APT 4B", 6.5, 15.8f}}},
+      {"APT 4B", 6.5, 15.8f}},
+     "edCanceled",
+     {"pnUnused"}},
     {ftCAP,
      "1099cap-control.txt",
      "1099cap-register.txt",
@@ -97,7 +108,9 @@ const ReportCase kCases[] = {
       {"COMMON A", 56, 8.9f},
       {"111-22-3333", 26, 11.25f},
       {"ALPHA ONE", 6.5, 14},
-      {"CHAMPAIGN IL 61820", 6.5, 17}}},
+      {"CHAMPAIGN IL 61820", 6.5, 17}},
+     "edBox1",
+     {"pnBox5"}},
 };
 
 class ACCapReportsTest : public TaxFormTest, public ::testing::WithParamInterface<ReportCase>
@@ -181,6 +194,22 @@ TEST_P(ACCapReportsTest, ControlReportAndRegisterReadAsReviewed)
         ASSERT_TRUE(runCommand([&] { (window->*report.command)(); }));
         expectGolden(PdfText(file), report.golden);
     }
+}
+
+// The window of each type: its date box, the boxes the form leaves unused filled with a
+// pattern, the others not; the Locate dialog's Edit goes to the date box first.
+TEST_P(ACCapReportsTest, TheWindowShowsItsDateAndItsUnusedBoxes)
+{
+    const ReportCase& c = GetParam();
+    EXPECT_NE(qobject_cast<TDBDateEdit*>(window->ControlWidget(c.dateBox)), nullptr);
+    for (const TFormBox& box : window->Descriptor().boxes) {
+        auto* panel = qobject_cast<TTaxPanel*>(window->ControlWidget(box.name));
+        ASSERT_NE(panel, nullptr) << box.name.toStdString();
+        EXPECT_EQ(panel->FillMethod() == TFillMethod::fmPattern, c.unusedBoxes.contains(box.name))
+            << box.name.toStdString();
+    }
+    window->FocusFirstAmount();
+    EXPECT_EQ(QApplication::focusWidget(), window->ControlWidget(c.dateBox));
 }
 
 // The plain return on preprinted Copy A, in the first form of the sheet: each box of the type

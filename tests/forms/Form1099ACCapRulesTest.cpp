@@ -212,4 +212,45 @@ TEST_F(Form1099ACCapRulesTest, VerifyFindingsInTheirOrder)
     }
 }
 
+// The export chooser offers each type's own fields in the order of the form, then the record's
+// history; the print-and-mail file carries them after the recipient block, 1099-C's liability
+// before its description.
+TEST(Form1099ACCapFiles, ExportAndPrintAndMailListsInTheFormsOrder)
+{
+    const QStringList history{"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"};
+    const QStringList mailed{"CorrectedG", "TaxpayerID", "Name1",   "Name2",   "Street",
+                             "Street2",    "Apartment",  "Foreign", "Street3", "City",
+                             "State",      "Zip",        "ZipExt",  "Account"};
+    struct Case
+    {
+        int formType;
+        QStringList available;
+        QStringList mail;
+    };
+    const Case cases[] = {
+        {ftA,
+         QStringList{"NameControl", "Account", "Acquired", "Responsible", "Balance", "FairMarket",
+                     "Description1", "Description2"} +
+             history,
+         {"Acquired", "Responsible", "Balance", "FairMarket", "Description1", "Description2"}},
+        {ftC,
+         QStringList{"NameControl", "Account", "Canceled", "Bankrupt", "Amount", "Interest",
+                     "FairMarket", "Description1", "Description2"} +
+             history + QStringList{"Description3", "Liable"},
+         {"Canceled", "Bankrupt", "Amount", "Interest", "FairMarket", "Liable", "Description1",
+          "Description2", "Description3"}},
+        {ftCAP,
+         QStringList{"NameControl", "Account", "TransactionDate", "Receipts", "Shares", "Classes"} +
+             history,
+         {"TransactionDate", "Receipts", "Shares", "Classes"}},
+    };
+    for (const Case& c : cases) {
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        SCOPED_TRACE(d.formName.toStdString());
+        ASSERT_TRUE(d.files.has_value());
+        EXPECT_EQ(d.files->exportAvailable, c.available);
+        EXPECT_EQ(d.files->printAndMail, mailed + c.mail);
+    }
+}
+
 } // namespace

@@ -672,8 +672,8 @@ TEST_F(RawPrintTest, Form1099AAlignmentAndTransmittalOnDotMatrix)
         });
         const QList<QByteArray> lines = job("1096_1001").split('\n');
         ASSERT_EQ(lines.size(), 67);
-        EXPECT_EQ(lines.at(12), "       36-1234567" + QByteArray(22, ' ') +
-                                    (alignment ? "9999" : "1") + "\r");
+        EXPECT_EQ(lines.at(12),
+                  "       36-1234567" + QByteArray(22, ' ') + (alignment ? "9999" : "1") + "\r");
         EXPECT_EQ(lines.at(16), QByteArray(33, ' ') + "X\r");
     }
 }

@@ -159,6 +159,9 @@ struct TPrintLayout
                                    {.left = 0.625, .top = 5.25, .width = 7.3, .height = 4.7},
                                    {.left = 0.5, .top = 11, .width = 7.3, .height = 2.75}};
     bool legalPaperForPressureSeal = false;
+    // The recipient block of a copy on preprinted stock (and of a laser page without an
+    // overlay) leaves the apartment out.
+    bool copyAWithoutApartment = false;
     int pressureSealImages = 3; // the images of the pressure-seal copy
     int transmittalRow = 29;    // the row of the print offsets of the transmittal's copy
     std::vector<TPrintItem> commonItems;

@@ -3,6 +3,11 @@
 
 #include "core/FormTypeTable.h"
 #include "efile/IrsElectronicReporting.h"
+#include "efile/ReturnIrsImport.h"
+#include "forms/ReturnRules.h"
+
+#include <QBuffer>
+#include <QFile>
 
 #include <QDate>
 #include <QDir>
@@ -102,5 +107,76 @@ TEST_F(ACCapReportingTest, Form1099CPayeeRecords)
     });
     expectGolden(ftC, "reporting-1099c");
 }
+
+TEST_F(ACCapReportingTest, Form1099CapPayeeRecords)
+{
+    Table& cap = open(ftCAP);
+    AppendReturn(cap, "ACME", "John Smith", "smit", [](Table& t) {
+        set(t, "Account", "cap-3");
+        t.fieldByName("TransactionDate").setAsDate(QDate(2010, 9, 30));
+        t.fieldByName("Receipts").setAsMoney(Money::fromCents(1234567));
+        t.fieldByName("Shares").setAsInteger(1500);
+        set(t, "Classes", "Common A");
+    });
+    AppendReturn(cap, "ACME", "Anne Dupont", "dupo", [](Table& t) {
+        set(t, "Foreign", true);
+        set(t, "Street3", "Lyon 69001 France");
+        t.fieldByName("TransactionDate").setAsDate(QDate(2010, 10, 1));
+        t.fieldByName("Receipts").setAsMoney(Money::fromCents(1));
+    });
+    expectGolden(ftCAP, "reporting-1099cap");
+}
+
+// A payee date of the type's golden file that does not convert ends the import with nothing
+// kept, the message naming the record; a date read only with the payment amounts is not
+// looked at without them.
+TEST_F(ACCapReportingTest, ADateThatDoesNotConvertEndsTheImportNamingItsRecord)
+{
+    struct Case
+    {
+        const char* name;
+        int formType;
+        const char* golden;
+        const char* field;
+        bool amounts;
+        int written; // 0: refused at record 4
+    };
+    const Case cases[] = {
+        {"1099-A, always read", ftA, "reporting-1099a", "Acquired", false, 0},
+        {"1099-C, always read", ftC, "reporting-1099c", "Canceled", false, 0},
+        {"1099-CAP with the amounts", ftCAP, "reporting-1099cap", "TransactionDate", true, 0},
+        {"1099-CAP without them", ftCAP, "reporting-1099cap", "TransactionDate", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile golden(QStringLiteral(QY_IRSTAX_GOLDEN "/%1.irstax").arg(c.golden));
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+        QByteArray bytes = golden.readAll();
+        bytes.replace(3 * 750 + 547, 8, "20101301"); // record 4, the date at 548-555
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        Table& copy = open(c.formType);
+        const TFormDescriptor& form = *FormDescriptorOf(c.formType);
+        const TReturnRules rules(form);
+        TIrsImportOptions import;
+        import.clientTin = "987654321";
+        import.includeAmounts = c.amounts;
+        import.newReturn = [&](Table & row, const TRuleContext& context) {
+            rules.insertDefaults(row, "ACME", {}, false, context);
+    };
+    const TReturnIrsImport reader(form);
+    try {
+        EXPECT_EQ(reader.import(file, copy, import), c.written);
+        EXPECT_NE(c.written, 0) << "accepted";
+    } catch (const EIrsImportRefused& refused) {
+        EXPECT_EQ(c.written, 0);
+        EXPECT_EQ(refused.record(), 4);
+        EXPECT_EQ(refused.message(),
+                  QStringLiteral("'20101301' is not a valid date for %1").arg(c.field));
+        copy.refresh();
+        EXPECT_EQ(copy.recordCount(), 0);
+    }
+}
+} // namespace
 
 } // namespace

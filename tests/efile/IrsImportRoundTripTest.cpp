@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
                                            ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC, ftS,
                                            ftQ, ftPATR, ftSA, ft3922, ft1098, ft1098C, ft1098E,
-                                           ft1098T, ftW2G),
+                                           ft1098T, ftW2G, ftCAP),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });

@@ -50,6 +50,7 @@ Values dated(int formType, Values values)
 
 const char* const NoDateA = "Date of lender's acquisition or knowledge of abandonment required";
 const char* const NoDateC = "You must supply the date on which the debt was canceled";
+const char* const NoDateCap = "Date of sale or exchange required";
 
 // The date comes first, before the TIN checks, for a correcting client too; the client's choice
 // of correction comes before it.
@@ -88,6 +89,15 @@ TEST_F(Form1099ACCapRulesTest, SaveChecksTheDateFirst)
         {"1099-C: then the name", ftC, dated(ftC, {{"Name1", " "}}), false,
          "Field \"Name Line 1\" requires input", "Name1"},
         {"1099-C dated and whole", ftC, dated(ftC, {}), false, "", ""},
+        {"1099-CAP without its date", ftCAP, {{"Name1", ""}}, false, NoDateCap, "TransactionDate"},
+        {"1099-CAP: a correction needs its date",
+         ftCAP,
+         {{"CorrectedG", true}},
+         true,
+         NoDateCap,
+         "TransactionDate"},
+        {"1099-CAP dated, then the TIN type", ftCAP, dated(ftCAP, {{"TINType", "N/A"}}), false,
+         "A TIN Type of SSN or EIN is required when the taxpayer id is known.", "TINType"},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +114,8 @@ struct Form1096Case
     int formType;
     std::vector<Values> returns; // each with Summary set unless it says otherwise
     int count;
-    qint64 amountCents; // box 5
+    qint64 amountCents;         // box 5
+    std::vector<qint64> shares; // the counts the tally sums beside the amounts
 };
 
 // Form 1096 counts the returns marked for it that are not void and adds the amounts the type
@@ -127,6 +138,14 @@ TEST_F(Form1099ACCapRulesTest, Form1096Figures)
           {{"Amount", 7.0}, {"Void", true}}},
          2,
          100050},
+        {"1099-CAP reports the amount received and sums the shares",
+         ftCAP,
+         {{{"Receipts", 250.0}, {"Shares", 100}},
+          {{"Receipts", 0.25}, {"Shares", 7}},
+          {{"Receipts", 99.0}, {"Shares", 50}, {"Void", true}}},
+         2,
+         25025,
+         {107}},
     };
     for (const Form1096Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +161,7 @@ TEST_F(Form1099ACCapRulesTest, Form1096Figures)
         EXPECT_EQ(c.count, tally.count);
         EXPECT_EQ(Money(), tally.federal);
         EXPECT_EQ(Money::fromCents(c.amountCents), tally.amountTotal);
+        EXPECT_EQ(c.shares, tally.counts);
     }
 }
 
@@ -170,6 +190,17 @@ TEST_F(Form1099ACCapRulesTest, VerifyFindingsInTheirOrder)
          {{"Account", "L-1"}, {"Description3", "CARD"}, {"FairMarket", -5.0}},
          {"ID # 7: Field \"FairMarket\" must not be negative", "ID # 7: Date is required",
           "ID # 7: A description should be supplied"}},
+        {"1099-C: the third line alone is no description",
+         ftC,
+         {{"Account", "L-1"}, {"Description3", "CARD"}, {"FairMarket", -5.0}},
+         {"ID # 7: Field \"FairMarket\" must not be negative", "ID # 7: Date is required",
+          "ID # 7: A description should be supplied"}},
+        {"1099-CAP: amounts and shares below zero, then the date",
+         ftCAP,
+         {{"Receipts", -1.0}, {"Shares", -3}},
+         {"ID # 7: IRS may require an account number (see the \"Tools\" menu)",
+          "ID # 7: Field \"Receipts\" must not be negative",
+          "ID # 7: \"Shares\" must be nonnegative", "ID # 7: Date is required"}},
     };
     for (const VerifyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +209,47 @@ TEST_F(Form1099ACCapRulesTest, VerifyFindingsInTheirOrder)
         if (!c.lines.contains("ID # 7: Date is required"))
             set(row, dated(c.formType, {}));
         EXPECT_EQ(c.lines, VerifyReturn(row, form, false, false));
+    }
+}
+
+// The export chooser offers each type's own fields in the order of the form, then the record's
+// history; the print-and-mail file carries them after the recipient block, 1099-C's liability
+// before its description.
+TEST(Form1099ACCapFiles, ExportAndPrintAndMailListsInTheFormsOrder)
+{
+    const QStringList history{"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"};
+    const QStringList mailed{"CorrectedG", "TaxpayerID", "Name1",   "Name2",   "Street",
+                             "Street2",    "Apartment",  "Foreign", "Street3", "City",
+                             "State",      "Zip",        "ZipExt",  "Account"};
+    struct Case
+    {
+        int formType;
+        QStringList available;
+        QStringList mail;
+    };
+    const Case cases[] = {
+        {ftA,
+         QStringList{"NameControl", "Account", "Acquired", "Responsible", "Balance", "FairMarket",
+                     "Description1", "Description2"} +
+             history,
+         {"Acquired", "Responsible", "Balance", "FairMarket", "Description1", "Description2"}},
+        {ftC,
+         QStringList{"NameControl", "Account", "Canceled", "Bankrupt", "Amount", "Interest",
+                     "FairMarket", "Description1", "Description2"} +
+             history + QStringList{"Description3", "Liable"},
+         {"Canceled", "Bankrupt", "Amount", "Interest", "FairMarket", "Liable", "Description1",
+          "Description2", "Description3"}},
+        {ftCAP,
+         QStringList{"NameControl", "Account", "TransactionDate", "Receipts", "Shares", "Classes"} +
+             history,
+         {"TransactionDate", "Receipts", "Shares", "Classes"}},
+    };
+    for (const Case& c : cases) {
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        SCOPED_TRACE(d.formName.toStdString());
+        ASSERT_TRUE(d.files.has_value());
+        EXPECT_EQ(d.files->exportAvailable, c.available);
+        EXPECT_EQ(d.files->printAndMail, mailed + c.mail);
     }
 }
 

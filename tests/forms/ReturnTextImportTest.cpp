@@ -92,9 +92,10 @@ private:
 
 TEST(TextImportLayouts, FieldCountsOfTheTypes)
 {
-    const std::pair<int, int> counts[] = {
-        {ftMISC, 37}, {ftG, 27}, {ftH, 28}, {ftINT, 27}, {ftLTC, 30}, {ftDIV, 30}, {ftOID, 25},
-        {ftB, 33},    {ftA, 21}, {ftC, 24}, {ftR, 43},   {ftS, 23},   {ftQ, 25},   {ftPATR, 28}};
+    const std::pair<int, int> counts[] = {{ftMISC, 37}, {ftG, 27},    {ftH, 28},   {ftINT, 27},
+                                          {ftLTC, 30},  {ftDIV, 30},  {ftOID, 25}, {ftB, 33},
+                                          {ftA, 21},    {ftC, 24},    {ftR, 43},   {ftS, 23},
+                                          {ftQ, 25},    {ftPATR, 28}, {ftCAP, 19}};
     for (const auto& [type, count] : counts) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.textImport.has_value()) << d.formName.toStdString();
@@ -295,6 +296,11 @@ class CImportTest : public TypeImportTest
 {
 protected:
     CImportTest() : TypeImportTest(ftC) {}
+};
+class CapImportTest : public TypeImportTest
+{
+protected:
+    CapImportTest() : TypeImportTest(ftCAP) {}
 };
 
 class SaImportTest : public TypeImportTest
@@ -583,6 +589,33 @@ TEST(StockTransferImport, DatesPricesAndSharesAreCheckedBeforeAnythingIsWritten)
         EXPECT_EQ(table.recordCount(), 2) << "nothing of the refused file was written";
         table.close();
     }
+}
+
+// 1099-CAP: the date may be empty but no later than the end of the next year; the shares and
+// classes come with the line that makes the return, a rolled-up line adds its amount only; a
+// bad last line leaves the table as it was.
+TEST_F(CapImportTest, AnEmptyDateIsTakenAndTheSharesAreNotAdded)
+{
+    const auto line = [](const QString& name, const QString& date, const QString& receipts,
+                         const QString& shares) {
+        return lineOf(ftCAP, recipient(name, "123456789"),
+                      {{15, date}, {16, receipts}, {17, shares}, {18, "COMMON"}});
+    };
+    try {
+        run({line("A", "", "1", "5"), line("B", "13012011", "2", "5")});
+        ADD_FAILURE() << "accepted";
+    } catch (const ETextImportRefused& refused) {
+        EXPECT_EQ(refused.line(), 2);
+    }
+    EXPECT_EQ(0, table->recordCount());
+
+    EXPECT_EQ(2, run({line("FIRST", "", "100", "40"), line("SECOND", "063010", "5.5", "3")}, true));
+    ASSERT_EQ(1, table->recordCount());
+    table->first();
+    EXPECT_TRUE(table->fieldByName("TransactionDate").isNull());
+    EXPECT_EQ(table->fieldByName("Shares").asInteger(), 40);
+    EXPECT_EQ(table->fieldByName("Classes").asString(), "COMMON");
+    EXPECT_EQ(table->fieldByName("Receipts").asMoney(), Money::fromCents(10550));
 }
 
 // A station that dies while it writes leaves the table as it was: the rows of an import are one

@@ -360,7 +360,7 @@ TEST_F(VerifyTest, CountsDecimalsAndCodesOfTheirKinds)
          {"ID # 7: 13 is not a valid value for field 'Months'. The allowed range is 0 to 12."}},
         {"CAP: negative shares are a finding of their own",
          ftCAP,
-         {{"Shares", -3}, {"Receipts", dollars(-1)}},
+         {{"Shares", -3}, {"Receipts", dollars(-1)}, {"TransactionDate", QDate(2010, 6, 15)}},
          {"ID # 7: Field \"Receipts\" must not be negative",
           "ID # 7: \"Shares\" must be nonnegative"}},
         {"B: only bartering and the tax withheld, then the description",

@@ -77,6 +77,7 @@ const QStringList kCBoxes =
 const QStringList kCChecks{"~C", "~5Y", "~5N", "~6"};
 const QStringList k3921Boxes{"~1", "~2", "~3", "~4", "~5", "~6.1", "~6.2", "~6.3", "~6.4"};
 const QStringList k3922Boxes{"~1", "~2", "~3", "~4", "~5", "~6", "~7", "~8"};
+const QStringList kCapBoxes = blocksAnd({"~1", "~2", "~3", "~4", "~C"});
 
 // The address panel of a pressure-seal mailer: the payer, the postage indicia, the recipient.
 QStringList mailerPanel()
@@ -478,6 +479,9 @@ std::vector<ImageCase> imageCases()
          numbered("~F.", 1, 5) + numbered("~IND.", 1, 5) + numbered("~R.", 1, 6) +
              QStringList{"~ADFT"},
          {}},
+        {"CAPB", 7.3, 3.2, kCapBoxes + QStringList{"~ADFT"}, {"~C"}},
+        {"CAPC", 7.3, 3.2, kCapBoxes, {"~C"}},
+        {"CAPI", 7.3, 3.2, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -275,6 +275,7 @@ const FitCase kFitCases[] = {
     {"SA", ftSA, {"SAB.OVR", "SAC.OVR"}, "SABI.OVR"},
     {"3921", ft3921, {"3921B.OVR", "3921C.OVR", "3921D.OVR"}, "3921BI.OVR"},
     {"3922", ft3922, {"3922B.OVR", "3922C.OVR"}, "3922BI.OVR"},
+    {"CAP", ftCAP, {"CAPB.OVR", "CAPC.OVR"}, "CAPBI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -67,6 +67,8 @@ void T1099Window::PrintGdiReturn(int slot)
         if (dm && !Descriptor().filerFiveLines)
             dm->FilerAddressBlock40(dm->FilerAddress, true);
     });
+    if (layout.copyAWithoutApartment)
+        BuildRecipientAddress(true, false);
     const TRecipientAddressRecord& recipient = RecipientAddress();
     const QString recipientLines[6] = {recipient.Line1, recipient.Line2, recipient.Line3,
                                        recipient.Line4, recipient.Line5, recipient.Line6};

@@ -245,7 +245,8 @@ void T1099Window::PrintLaserReturn(int slot)
     // are not the federal Copy A; block B the return's own fields on Fed Copy A.
     const bool blockA = overlay || !fedCopyA;
     const float base = float(slot * job.LinesPerForm);
-    BuildRecipientAddress(NoApartmentInPrint(), false);
+    BuildRecipientAddress(
+        NoApartmentInPrint() || (Descriptor().print.copyAWithoutApartment && !overlay), false);
     for (const TRawItem& item : layout.laser) {
         bool wanted = item.when == W::Always || (item.when == W::WithOverlay && overlay) ||
                       (item.when == W::WithoutOverlay && !overlay) ||

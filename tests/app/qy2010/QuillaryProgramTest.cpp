@@ -282,6 +282,8 @@ TEST_F(QuillaryProgramTest, EveryTypeRollsForwardFromTheLocatedPriorYear)
         {"1099-C", "muMainForms1099CClick", "T005", false, false, recipient + ",Account",
          "Canceled,Bankrupt,Amount,Interest,FairMarket,Description1,Description2,Description3,"
          "Liable"},
+        {"1099-CAP", "muMainForms1099CAPClick", "T00P", false, false, recipient + ",Account",
+         "TransactionDate,Receipts,Shares,Classes"},
         {"W-2", "muMainFormsW2Click", "T0W2", true, false,
          "Control,TINType,TIN,FirstName,MiddleInitial,LastName,Suffix,Street,Street2,City,State,"
          "Zip,ZipExt,DeliveryPoint,Foreign,ForeignState,ForeignPostalCode,CountryCode,"

@@ -1556,6 +1556,49 @@ SCENARIOS["reporting-3922"] = [
 ]
 
 
+
+# 1099-CAP: type of return "P", amount code 2; the date of sale or exchange, the number of
+# shares and the classes of stock in the type's own positions; no state or local tax.
+OWN_B_FIELDS["P"] = {
+    548: {8: "date of sale or exchange"},
+    608: {8: "number of shares exchanged"},
+    616: {10: "classes of stock exchanged"},
+}
+CAP_TYPE = [(26, "P "), (28, "2             ")]
+FILE_TYPE["reporting-1099cap"] = "P"
+SCENARIOS["reporting-1099cap"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=CAP_TYPE),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("CAP-3", 20)), (41, "OF1 "),
+        *amounts(55, 12, {"2": 1234567}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (548, "20100930"),
+        (608, count(1500, 8)),
+        (616, text("COMMON A", 10)),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"2": 1}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+        (548, "20101001"),
+        (608, count(0, 8)),
+    ]),
+    payer_end(5, 2, {"2": 1234568}),
+    end_of_transmission(1, 2, 6),
+]
+
 def main():
     checking = sys.argv[1:] == ["--check"]
     differing = []

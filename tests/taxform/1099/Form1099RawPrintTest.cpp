@@ -55,7 +55,7 @@ protected:
             ftDIV, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
             ftB, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
-        for (int type : {ftA, ftC})
+        for (int type : {ftA, ftC, ftCAP})
             SetEntryWindowFactory(
                 type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
@@ -104,7 +104,7 @@ protected:
         SetEntryWindowFactory(ftG, nullptr);
         SetEntryWindowFactory(ftDIV, nullptr);
         SetEntryWindowFactory(ftB, nullptr);
-        for (int type : {ftA, ftC})
+        for (int type : {ftA, ftC, ftCAP})
             SetEntryWindowFactory(type, nullptr);
         SetEntryWindowFactory(ftR, nullptr);
         RawSpooler::setFileQuestion(nullptr);
@@ -129,7 +129,7 @@ protected:
         returns.fieldByName("Summary").setAsBool(true);
         const std::map<QString, const char*> amountOf = {
             {"T00A", "Rents"},   {"T00F", "Box1"},   {"T001", "Ordinary"}, {"T00B", "Stocks"},
-            {"T004", "Balance"}, {"T005", "Amount"}, {"T009", "Gross"}};
+            {"T004", "Balance"}, {"T005", "Amount"}, {"T009", "Gross"},    {"T00P", "Receipts"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -373,6 +373,7 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
         {"1099-A", ftA, "T004", {24, 30.5, "X"}, false, false},
         {"1099-C", ftC, "T005", {24, 41, "X"}, false},
         {"1099-R", ftR, "T009", {28, 25.6f, "X"}},
+        {"1099-CAP", ftCAP, "T00P", {24, 46.5, "X"}, false},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -694,7 +695,7 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
         int formType;
         const char* table;
         std::vector<std::pair<const char*, QVariant>> values;
-        Lines own; // the lines of the type's boxes, beside the recipient's
+        Lines own; // the lines of the type's boxes, beside the recipient's; none: a line not used
     };
     const QString city = CityStateZip32("CHAMPAIGN", "IL", "61820", "");
     const Case cases[] = {
@@ -706,7 +707,6 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
           {"Description1", "HOUSE"},
           {"Account", "L-1"}},
          {{9, {{42, "06/15/2010"}, {55, "    1500.00"}}},
-          {12, {}},
           {14, {{60, "X"}}},
           {16, {{41, "HOUSE"}}},
           {17, {{41, ""}}},
@@ -725,6 +725,18 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
           {12, {{41, "CARD"}}},
           {16, {{63, "X"}}},
           {18, {{7, ""}, {46, "X"}, {55, "      25.50"}}}}},
+        {"1099-CAP",
+         ftCAP,
+         "T00P",
+         {{"TransactionDate", QDate(2010, 3, 1)}, {"Shares", 1250}, {"Classes", "COMMON"}},
+         {{3, {{43, "03/01/2010"}}},
+          {5, {{41, "    1500.00"}}},
+          {7, {{41, "     1250"}, {55, "COMMON"}}},
+          {9, {}},
+          {10, {{9, "36-1234567"}, {26, "123-45-6789"}}},
+          {11, {}},
+          {12, {{7, "JOHN Q PUBLIC"}}},
+          {18, {{7, ""}}}}},
     };
     ctx().prefs.ConfigLGD = "D";
     for (const Case& c : cases) {
@@ -758,8 +770,11 @@ TEST_F(RawPrintTest, DotMatrixFormsOfTheDatedTypes)
                        {12, {{7, ""}}},
                        {14, {{7, "12 ELM STREET"}}},
                        {16, {{7, city}}}};
-        for (const auto& [line, items] : c.own)
+        for (const auto& [line, items] : c.own) {
+            if (items.empty())
+                lines.erase(line);
             lines[line].insert(lines[line].end(), items.begin(), items.end());
+        }
         QByteArray expected;
         for (int line = 1; line <= 66; ++line) {
             QString text;
@@ -843,4 +858,41 @@ TEST_F(RawPrintTest, Form3921DotMatrixLinesAndColumns)
     EXPECT_EQ(job(""), expected);
     closeAll();
     SetEntryWindowFactory(ft3921, nullptr);
+}
+
+// The 1099-A alignment sample carries today's date of acquisition and the Yes mark of box 5;
+// its Form 1096 prints the count and no amount, neither on the sample nor from the returns.
+TEST_F(RawPrintTest, Form1099AAlignmentAndTransmittalOnDotMatrix)
+{
+    addReturn("T004", "123456789", "JOHN Q PUBLIC", 150000);
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftA));
+    auto* window = openedWindow<T1099Window>(ftA);
+    printForms<TDotMatrixDlg>(window, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+        dialog.chForms->click();
+        dialog.chAlignment->click();
+        dialog.bPrint->click();
+    });
+    const QList<QByteArray> sample = job("").split('\n');
+    ASSERT_EQ(sample.size(), 23);
+    EXPECT_EQ(sample.at(8).mid(41, 10), QDate::currentDate().toString("MM/dd/yyyy").toLatin1());
+    EXPECT_EQ(sample.at(13).mid(59), "X\r");
+    EXPECT_EQ(count("T004"), 1);
+
+    for (bool alignment : {true, false}) {
+        SCOPED_TRACE(alignment ? "alignment" : "the returns");
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        printForms<TDotMatrixDlg>(window, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+            dialog.chSummary->click();
+            if (alignment)
+                dialog.chAlignment->click();
+            dialog.bPrint->click();
+        });
+        const QList<QByteArray> lines = job("1096_1001").split('\n');
+        ASSERT_EQ(lines.size(), 67);
+        EXPECT_EQ(lines.at(12),
+                  "       36-1234567" + QByteArray(22, ' ') + (alignment ? "9999" : "1") + "\r");
+        EXPECT_EQ(lines.at(16), QByteArray(33, ' ') + "X\r");
+    }
 }

@@ -191,7 +191,8 @@ struct TRawItem
         Amount,            // the field by the picture; nothing for a suppressed zero
         Date,              // a date by the picture ("MMddyyyy" when empty); nothing when empty
         FilerLine,         // line `index` of the filer block
-        FilerPhone,        // the filer's telephone line
+        FilerPhone,        // the filer's telephone line; with an index, only while that filer
+                           // line is blank (it prints in its place)
         FilerTin,          // the client's TIN, formatted
         RecipientTin,      // the return's TIN, masked when the laser dialog truncates
         InsuredTin,        // the field as an SSN, masked when the laser dialog truncates

@@ -200,7 +200,7 @@ TEST_F(ReturnFilesTest, RestoreRefusesABadFileBeforeWritingAnything)
 // The lists of the windows name fields of their tables or of the windows' calculated fields.
 TEST(ReturnFilesLists, EveryListedFieldExists)
 {
-    for (int type : {ftMISC, ftG, ftH, ftINT, ftLTC, ftW2, ftW2C}) {
+    for (int type : {ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ftW2, ftW2C}) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.files.has_value()) << d.formName;
         const TableDef def = ReturnTableDefinitionOf(d.tableCode)("1");
@@ -223,4 +223,36 @@ TEST(ReturnFilesLists, EveryListedFieldExists)
     EXPECT_EQ("W2C", FormDescriptorOf(ftW2C)->paddedTypeCode());
     EXPECT_EQ("006", FormDescriptorOf(ftINT)->paddedTypeCode());
     EXPECT_EQ("00T", FormDescriptorOf(ftLTC)->paddedTypeCode());
+}
+
+// 1099-R's print-and-mail columns after the recipient's: its boxes in the form's order, each state
+// followed by the payer's id for it; its export offers the same boxes after the recipient's.
+TEST(ReturnFilesLists, The1099RListsItsBoxesInTheFormsOrder)
+{
+    const TFormDescriptor& r = *FormDescriptorOf(ftR);
+    ASSERT_TRUE(r.files.has_value());
+    const QStringList boxes{"RothDate",  "Gross",    "Taxable",       "TaxableNotDetermined",
+                            "TotalDist", "Capital",  "Federal",       "Employee",
+                            "NetUnreal", "DistCode", "IRASEP",        "Other",
+                            "OtherPct",  "YourPct",  "TotalEmployee", "State1"};
+    QStringList mail = boxes;
+    mail << "PayerState1Number"
+         << "State1Tax"
+         << "State1Dist"
+         << "Local1"
+         << "Local1Tax"
+         << "Local1Dist"
+         << "State2"
+         << "PayerState2Number"
+         << "State2Tax"
+         << "State2Dist"
+         << "Local2"
+         << "Local2Tax"
+         << "Local2Dist";
+    const QStringList& columns = r.files->printAndMail;
+    EXPECT_EQ(columns.mid(columns.indexOf("RothDate")), mail);
+    QStringList offered = r.files->exportChosen + r.files->exportAvailable;
+    for (const QString& box : boxes)
+        EXPECT_TRUE(offered.contains(box)) << box.toStdString();
+    EXPECT_FALSE(offered.contains("PayerState1Number"));
 }

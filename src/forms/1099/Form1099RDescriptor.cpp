@@ -180,6 +180,7 @@ TRawPrintLayout rawLayout()
         l(K::FilerLine, 13, 5, 3),
         l(K::FilerLine, 14, 5, 4),
         l(K::FilerLine, 15, 5, 5),
+        l(K::FilerPhone, 15, 5, 5), // in the fifth line's place when the block has four
         f(K::Text, 17, 5, "Account"),
         f(K::Text, 17, 27, "RothDate"),
         l(K::RecipientLine, 19, 5, 1),
@@ -319,7 +320,8 @@ std::vector<TImageSheet> sheets()
     };
 }
 
-// The state and local rows of boxes 10 to 15, once for each state.
+// The state and local rows of boxes 10 to 15, once for each state, the locality's name before
+// its tax as the files list them.
 std::vector<TFormField> stateRow(int which, int tabOrder, int top)
 {
     const QByteArray n = QByteArray::number(which);
@@ -355,14 +357,6 @@ std::vector<TFormField> stateRow(int which, int tabOrder, int top)
             .printAt(69, paperLine, P8)
             .onScreen(tabOrder + 2, name("pnState#Dist").constData(), "12 State distribution",
                       {169, top, 110, 39}, name("edState#Dist").constData()),
-        AmountField(localTax.constData())
-            .yearly()
-            .inBox("13")
-            .summed()
-            .tokenAs(token("13").constData())
-            .printAt(42, localLine)
-            .onScreen(tabOrder + 3, name("pnLocal#Tax").constData(), "13 Local tax withheld",
-                      {278, top, 110, 39}, name("edLocal#Tax").constData()),
         TextField(local.constData())
             .yearly()
             .inBox("14")
@@ -371,6 +365,14 @@ std::vector<TFormField> stateRow(int which, int tabOrder, int top)
             .onScreen(tabOrder + 4, name("pnLocal#").constData(),
                       which == 1 ? "14 Name of locality " : "14 Name of locality",
                       {387, top, 120, 39}, name("edLocal#").constData()),
+        AmountField(localTax.constData())
+            .yearly()
+            .inBox("13")
+            .summed()
+            .tokenAs(token("13").constData())
+            .printAt(42, localLine)
+            .onScreen(tabOrder + 3, name("pnLocal#Tax").constData(), "13 Local tax withheld",
+                      {278, top, 110, 39}, name("edLocal#Tax").constData()),
         AmountField(localDist.constData())
             .yearly()
             .inBox("15")

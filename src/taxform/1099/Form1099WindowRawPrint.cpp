@@ -88,6 +88,8 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
     case K::FilerLine:
         return cut(m_filerLines[std::clamp(item.index, 1, 5) - 1], dot ? 32 : 0);
     case K::FilerPhone:
+        if (item.index >= 1 && item.index <= 5 && !m_filerLines[item.index - 1].trimmed().isEmpty())
+            return QString();
         return FilerTelephone();
     case K::FilerTin:
         return FormatTIN(FieldText(&ClientRow(), "TINType"), FieldText(&ClientRow(), "TIN"), raw);

@@ -565,6 +565,42 @@ TEST_F(RawPrintTest, DotMatrix1099RForcesBox2aAndFollowsTheClientsTelephone)
     EXPECT_EQ(job(""), expected);
 }
 
+// The 1099-R 4-UP sheet: the return four times at eight rows an inch, box 2a at zero for its
+// code, and the telephone in the free fifth filer line only when the client prints it.
+TEST_F(RawPrintTest, Laser1099RFourUpFollowsTheClientsTelephone)
+{
+    addReturn("T009", "123456789", "JOHN Q PUBLIC", 150000);
+    {
+        Table returns(dm->CurrentYear(), "T0091001");
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("DistCode").setAsString("N");
+        returns.post();
+    }
+    ctx().prefs.ConfigLGD = "L";
+    for (const bool printed : {true, false}) {
+        SCOPED_TRACE(printed ? "telephone printed" : "telephone not printed");
+        dm->Client.edit();
+        dm->Client.fieldByName("TelephoneForQuestions").setAsString("(217) 555-0100");
+        dm->Client.fieldByName("PrintTelephone").setAsBool(printed);
+        dm->Client.post();
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        ASSERT_TRUE(open(ftR));
+        printForms<TLaserDlg>(openedWindow<T1099Window>(ftR), "TLaserDlg", [&](TLaserDlg& dialog) {
+            dialog.box(TLaserDlg::FourUp)->click();
+            dialog.bPrint->click();
+        });
+        const QByteArray bytes = job("_4UP_");
+        EXPECT_TRUE(bytes.startsWith(PclOverlayFile::pageSetup(true))) << bytes.left(40).data();
+        EXPECT_EQ(bytes.count("JOHN Q PUBLIC"), 4);
+        EXPECT_EQ(bytes.count("        0.00"), 4) << "box 2a at zero on each form";
+        EXPECT_EQ(bytes.count("Telephone: (217) 555-0100"), printed ? 4 : 0);
+        closeAll();
+    }
+}
+
 TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)
 {
     addReturn("T006", "123456789", "JOHN Q PUBLIC", 150000);

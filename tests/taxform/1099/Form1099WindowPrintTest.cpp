@@ -319,3 +319,100 @@ TEST_F(MiscPrintTest, CopyAPrintsTextAtTheFormPositions)
 }
 
 } // namespace
+
+namespace {
+
+// 1099-R printed from its images: two forms a page for a copy of one image, one return a page
+// on the 4-UP sheet and on the pressure-seal mailer, which alone takes legal paper.
+class Form1099RPrintTest : public TaxFormTest
+{
+protected:
+    Form1099RPrintTest()
+    {
+        SetEntryWindowFactory(ftR, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        usePdfPrinter();
+        ctx().prefs.SuppressZero = true;
+        installFormImages();
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString("ACME PENSION PLAN");
+        dm->Client.fieldByName("TINType").setAsString("EIN");
+        dm->Client.fieldByName("TIN").setAsString("361234567");
+        dm->Client.post();
+        dm->EnsureFormTable("T009", QString());
+        dm->EnsureFormTable("T009", "1001");
+        Table returns(dm->CurrentYear(), "T0091001");
+        returns.open();
+        const std::tuple<const char*, const char*, const char*, qint64> rows[] = {
+            {"111223333", "JOHN Q PUBLIC", "G", 150000}, {"222334444", "MARY SMITH", "7", 250025}};
+        for (const auto& [tin, name, code, gross] : rows) {
+            returns.append();
+            returns.fieldByName("Id").setAsString("1001");
+            returns.fieldByName("TINType").setAsString("SSN");
+            returns.fieldByName("TIN").setAsString(tin);
+            returns.fieldByName("Name1").setAsString(name);
+            returns.fieldByName("Street").setAsString("12 ELM STREET");
+            returns.fieldByName("City").setAsString("CHAMPAIGN");
+            returns.fieldByName("State").setAsString("IL");
+            returns.fieldByName("Zip").setAsString("61820");
+            returns.fieldByName("DistCode").setAsString(code);
+            returns.fieldByName("Gross").setAsMoney(Money::fromCents(gross));
+            returns.fieldByName("State1").setAsString("IL");
+            returns.fieldByName("State1Tax").setAsMoney(Money::fromCents(1250));
+            returns.post();
+        }
+        EXPECT_TRUE(open(ftR));
+        window = openedWindow<T1099Window>(ftR);
+        QDir().mkpath(env.path("PDF"));
+    }
+    ~Form1099RPrintTest() override
+    {
+        if (window)
+            window->setPrintJob(nullptr);
+        closeAll();
+        SetEntryWindowFactory(ftR, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    T1099Window* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(Form1099RPrintTest, EveryCopyPrintsItsReturnsOnItsSheets)
+{
+    // The 4-UP copy may go to a file per recipient; here it is one file.
+    ScopedDialogHook pdfOptions("TfmPDFOptions", [](QDialog& d) {
+        static_cast<TfmPDFOptions&>(d).chSingleFile->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    printFormsToPdf(*window, [&](TGDIDlg& dialog) {
+        // The 4-UP and the pressure-seal copies print alone, each by a click of its own.
+        press(dialog, {CopyBox::B, CopyBox::C, CopyBox::D, CopyBox::One, CopyBox::Two});
+        press(dialog, {CopyBox::FourUp});
+        press(dialog, {CopyBox::PressureSeal});
+    });
+    struct Sheet
+    {
+        const char* copy;
+        int pages;
+        int eachName; // how often a return's name shows
+    };
+    for (const Sheet& s : {Sheet{"B", 1, 1}, Sheet{"C", 1, 1}, Sheet{"D", 1, 1}, Sheet{"1", 1, 1},
+                           Sheet{"2", 1, 1}, Sheet{"4UP", 2, 4}, Sheet{"Seal", 2, 5}}) {
+        SCOPED_TRACE(s.copy);
+        const QString file = env.path(QStringLiteral("PDF/%1.pdf").arg(QLatin1String(s.copy)));
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(PdfPageCount(file), s.pages);
+        const QString text = PdfText(file);
+        for (const char* name : {"JOHN Q PUBLIC", "MARY SMITH"})
+            EXPECT_EQ(text.count(QLatin1String(name)), s.eachName) << name << "\n" << text;
+        // Box 2a of code G prints its zero; code 7's stays blank.
+        EXPECT_EQ(text.count(QStringLiteral(" 0.00")), s.eachName == 5 ? 4 : s.eachName) << text;
+        EXPECT_TRUE(text.contains("1500.00") && text.contains("12.50") && text.contains("IL/"));
+    }
+    EXPECT_FALSE(window->LegalPaper) << "the letter paper comes back";
+}

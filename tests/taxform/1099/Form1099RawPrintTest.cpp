@@ -39,6 +39,9 @@ QByteArray move(double row, double column)
 
 const QByteArray textFont = "\033(11U\033(s0p12h12v0s0b3T";
 
+// The types whose forms print like 1099-INT's, three to a page.
+constexpr int kOtherTypes[] = {ftOID, ftPATR, ftQ, ftS};
+
 class RawPrintTest : public TaxFormTest
 {
 protected:
@@ -50,6 +53,9 @@ protected:
             ftINT, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
             ftG, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        for (int type : kOtherTypes)
+            SetEntryWindowFactory(
+                type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
         PrinterEntry file;
         file.name = QStringLiteral("Bytes");
@@ -92,6 +98,8 @@ protected:
         SetEntryWindowFactory(ftMISC, nullptr);
         SetEntryWindowFactory(ftINT, nullptr);
         SetEntryWindowFactory(ftG, nullptr);
+        for (int type : kOtherTypes)
+            SetEntryWindowFactory(type, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
     }
@@ -112,7 +120,9 @@ protected:
         returns.fieldByName("State").setAsString("IL");
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
-        const std::map<QString, const char*> amountOf = {{"T00A", "Rents"}, {"T00F", "Box1"}};
+        const std::map<QString, const char*> amountOf = {
+            {"T00A", "Rents"}, {"T00F", "Box1"}, {"T00D", "Original"},
+            {"T00S", "Gross"}, {"T00Q", "Box1"}, {"T007", "Patronage"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -345,10 +355,15 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
         int formType;
         const char* table;
         At typeMark;
+        bool federal = true; // box 4 is written (empty without federal tax)
     };
     const Case cases[] = {
         {"1099-MISC", ftMISC, "T00A", {28, 4.5, "X"}},
         {"1099-G", ftG, "T00F", {24, 57, "X"}},
+        {"1099-OID", ftOID, "T00D", {28, 9.5, "X"}},
+        {"1099-PATR", ftPATR, "T007", {28, 15, "X"}},
+        {"1099-Q", ftQ, "T00Q", {28, 20.5, "X"}, false},
+        {"1099-S", ftS, "T00S", {28, 31, "X"}, false},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -366,7 +381,7 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
             EXPECT_EQ(dialog.lbMessage->text(), "Transmittal 1096 is complete and is now printing");
         });
         QByteArray expected = "\033E\033&l1x2a0o0e66F\033&a0L\033&l8C" + move(0, 0) + textFont;
-        const std::vector<At> items = {
+        std::vector<At> items = {
             {8, 7, "ACME WIDGET CORPORATION"},
             {9, 7, ""},
             {11, 7, "100 INDUSTRIAL PKWY"},
@@ -382,6 +397,8 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
             {19.8f, 60, "        4000.25"},
             c.typeMark,
         };
+        if (!c.federal)
+            items.erase(items.begin() + 11);
         for (const At& at : items)
             expected += move(at.row, at.column) + at.text.toLatin1();
         expected += "\033E";
@@ -472,6 +489,33 @@ TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)
     EXPECT_EQ(job(""), form("JOHN Q PUBLIC", "123-45-6789", "    1500.00") +
                            form("MARY SMITH", "987-65-4321", "    2500.25") +
                            form("ANN LEE", "111-22-3333", "        .07") + feed);
+}
+
+// Five 1099-OID returns print as five forms of 22 lines, then line feeds to the end of the
+// second page; each form writes the return's own box at its line and column.
+TEST_F(RawPrintTest, DotMatrixFormsOfThreeAPageFeedToThePageEnd)
+{
+    for (int i = 0; i < 5; ++i)
+        addReturn("T00D", QByteArray::number(123456780 + i).constData(), "JOHN Q PUBLIC",
+                  100 * (i + 1));
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftOID));
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftOID), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.bPrint->click();
+                                  EXPECT_EQ(dialog.lbMessage->text(), "Total forms printed: 5");
+                              });
+    const QList<QByteArray> lines = job("").split('\n');
+    ASSERT_EQ(lines.size(), 66 * 2 + 1) << "two pages of 66 lines";
+    for (int form = 0; form < 5; ++form) {
+        SCOPED_TRACE(form);
+        // Box 1, the original issue discount, on the form's fourth line from column 41.
+        const QByteArray line = lines[22 * form + 3];
+        EXPECT_EQ(line.mid(40).trimmed(), QByteArray::number(form + 1) + ".00");
+    }
+    for (int line = 22 * 5; line < 66 * 2; ++line)
+        EXPECT_EQ(lines[line], "\r");
 }
 
 TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)

@@ -7,11 +7,14 @@
 #include "db/Table.h"
 #include "support/TestEnvironment.h"
 
+#include <QDate>
 #include <QMap>
 #include <memory>
 #include <utility>
 #include <vector>
 
+// Tables over the types built over the shared window (1099-OID, -S, -Q, -PATR): their save rules,
+// their Form 1096 figures and their own tokens.
 namespace {
 
 using Values = std::vector<std::pair<const char*, QVariant>>;
@@ -220,3 +223,59 @@ TEST_P(Form1096FiguresTest, CountBox4AndBox5OfTheReturnsMarkedForIt)
 
 INSTANTIATE_TEST_SUITE_P(Types, Form1096FiguresTest, ::testing::ValuesIn(kFigureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The type's own tokens of the plain-paper images, as a return's values make them (zeros
+// suppressed).
+struct TokenCase
+{
+    const char* name;
+    int formType;
+    Values values;
+    const char* token;
+    const char* text;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const TokenCase kTokenCases[] = {
+    {"OID description line 2", ftOID, {{"Description2", "DUE 2015"}}, "~5.2", "DUE 2015"},
+    {"OID box 6", ftOID, {{"OriginalUS", "1234.5"}}, "~6", "    1234.50"},
+    {"S closing date", ftS, {{"Closing", QDate(2010, 6, 15)}}, "~1", "06/15/2010"},
+    {"S without a closing date", ftS, {{"Closing", QVariant()}}, "~1", ""},
+    {"S box 4", ftS, {{"Receive", true}}, "~4", "+"},
+    {"Q FMV with its caption", ftQ, {{"FMV", "2000"}}, "~FMV", "    2000.00 (FMV)"},
+    {"Q no FMV", ftQ, {}, "~FMV", ""},
+    {"Q box 5, State", ftQ, {{"Box5S", true}}, "~5.2", "+"},
+    {"Q box 5, Coverdell ESA unmarked", ftQ, {{"Box5S", true}}, "~5.3", ","},
+    {"Q distribution code", ftQ, {{"DistCode", "3"}}, "~DCODE", "3"},
+    {"PATR box 10 amount", ftPATR, {{"Box10", "15"}}, "~10A", "      15.00"},
+    {"PATR box 10 type", ftPATR, {{"Box10Type", "SMALL PRODUCER"}}, "~10B", "SMALL PRODUCER"},
+};
+
+} // namespace
+
+TEST(Form1099Tokens, TheReturnsValuesMakeTheText)
+{
+    ctx().prefs.SuppressZero = true;
+    for (const TokenCase& c : kTokenCases) {
+        SCOPED_TRACE(c.name);
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        Database db;
+        db.openInMemory();
+        db.createTable(ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("1001")));
+        Table returns(db, d.tableCode + QStringLiteral("1001"));
+        returns.open();
+        returns.append();
+        for (const auto& [name, value] : c.values)
+            returns.fieldByName(QLatin1String(name)).setValue(value);
+        QString text = QStringLiteral("unknown");
+        ASSERT_TRUE(MemberTokenValue(returns, d, QLatin1String(c.token), text));
+        EXPECT_EQ(text, QLatin1String(c.text));
+        returns.cancel();
+    }
+}

@@ -200,7 +200,7 @@ TEST_F(ReturnFilesTest, RestoreRefusesABadFileBeforeWritingAnything)
 // The lists of the windows name fields of their tables or of the windows' calculated fields.
 TEST(ReturnFilesLists, EveryListedFieldExists)
 {
-    for (int type : {ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ftW2, ftW2C}) {
+    for (int type : {ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ftW2, ftW2C, ftOID, ftPATR, ftQ, ftS}) {
         const TFormDescriptor& d = *FormDescriptorOf(type);
         ASSERT_TRUE(d.files.has_value()) << d.formName;
         const TableDef def = ReturnTableDefinitionOf(d.tableCode)("1");
@@ -218,6 +218,25 @@ TEST(ReturnFilesLists, EveryListedFieldExists)
         if (type != ftW2 && type != ftW2C) {
             EXPECT_EQ(11, d.files->exportChosen.size());
         }
+    }
+    // The print-and-mail columns after the recipient block, in their order.
+    const std::pair<int, QStringList> mailed[] = {
+        {ftOID,
+         {"Original", "Other", "Early", "Federal", "Description1", "Description2", "OriginalUS",
+          "Investment"}},
+        {ftPATR,
+         {"Patronage", "NonPatronage", "PerUnitRetain", "Federal", "Redemption",
+          "DomesticDeduction", "InvestmentCredit", "WorkOpportunityCredit", "PatronAMTAdjustment",
+          "Box10", "Box10Type"}},
+        {ftQ,
+         {"Box1", "Box2", "Box3", "Box4", "Box5P", "Box5S", "Box5C", "Box6", "FMV", "DistCode"}},
+        {ftS,
+         {"Closing", "Gross", "Description1", "Description2", "Description3", "Description4",
+          "Receive", "Tax"}},
+    };
+    for (const auto& [type, columns] : mailed) {
+        const QStringList list = FormDescriptorOf(type)->files->printAndMail;
+        EXPECT_EQ(list.mid(list.size() - columns.size()), columns) << FormNameOf(type);
     }
     EXPECT_EQ("00A", FormDescriptorOf(ftMISC)->paddedTypeCode());
     EXPECT_EQ("W2C", FormDescriptorOf(ftW2C)->paddedTypeCode());

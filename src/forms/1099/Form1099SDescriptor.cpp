@@ -277,5 +277,7 @@ TFormFacts Form1099SFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    // The totals' record starts with the carried closing date, which is no total.
+    f.traits = TFormTraits{.hiddenDuringTotals = {QStringLiteral("edClosing")}};
     return f;
 }

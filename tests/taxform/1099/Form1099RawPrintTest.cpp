@@ -40,6 +40,9 @@ QByteArray move(double row, double column)
 
 const QByteArray textFont = "\033(11U\033(s0p12h12v0s0b3T";
 
+// The types whose forms print like 1099-INT's, three to a page.
+constexpr int kOtherTypes[] = {ftOID, ftPATR, ftQ, ftS};
+
 class RawPrintTest : public TaxFormTest
 {
 protected:
@@ -60,6 +63,9 @@ protected:
                 type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         SetEntryWindowFactory(
             ftR, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+        for (int type : kOtherTypes)
+            SetEntryWindowFactory(
+                type, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
         PrinterList::instance().setSystemPrintersEnabled(false);
         PrinterEntry file;
         file.name = QStringLiteral("Bytes");
@@ -107,6 +113,8 @@ protected:
         for (int type : {ftA, ftC, ftCAP})
             SetEntryWindowFactory(type, nullptr);
         SetEntryWindowFactory(ftR, nullptr);
+        for (int type : kOtherTypes)
+            SetEntryWindowFactory(type, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
     }
@@ -128,8 +136,9 @@ protected:
         returns.fieldByName("Zip").setAsString("61820");
         returns.fieldByName("Summary").setAsBool(true);
         const std::map<QString, const char*> amountOf = {
-            {"T00A", "Rents"},   {"T00F", "Box1"},   {"T001", "Ordinary"}, {"T00B", "Stocks"},
-            {"T004", "Balance"}, {"T005", "Amount"}, {"T009", "Gross"},    {"T00P", "Receipts"}};
+            {"T00A", "Rents"},    {"T00F", "Box1"},   {"T001", "Ordinary"}, {"T00B", "Stocks"},
+            {"T004", "Balance"},  {"T005", "Amount"}, {"T009", "Gross"},    {"T00P", "Receipts"},
+            {"T00D", "Original"}, {"T00S", "Gross"},  {"T00Q", "Box1"},     {"T007", "Patronage"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -374,6 +383,10 @@ TEST_F(RawPrintTest, LaserTransmittalPrintsForm1096AtItsRows)
         {"1099-C", ftC, "T005", {24, 41, "X"}, false},
         {"1099-R", ftR, "T009", {28, 25.6f, "X"}},
         {"1099-CAP", ftCAP, "T00P", {24, 46.5, "X"}, false},
+        {"1099-OID", ftOID, "T00D", {28, 9.5, "X"}},
+        {"1099-PATR", ftPATR, "T007", {28, 15, "X"}},
+        {"1099-Q", ftQ, "T00Q", {28, 20.5, "X"}, false},
+        {"1099-S", ftS, "T00S", {28, 31, "X"}, false},
     };
     ctx().prefs.ConfigLGD = "L";
     for (const Case& c : cases) {
@@ -599,6 +612,33 @@ TEST_F(RawPrintTest, Laser1099RFourUpFollowsTheClientsTelephone)
         EXPECT_EQ(bytes.count("Telephone: (217) 555-0100"), printed ? 4 : 0);
         closeAll();
     }
+}
+
+// Five 1099-OID returns print as five forms of 22 lines, then line feeds to the end of the
+// second page; each form writes the return's own box at its line and column.
+TEST_F(RawPrintTest, DotMatrixFormsOfThreeAPageFeedToThePageEnd)
+{
+    for (int i = 0; i < 5; ++i)
+        addReturn("T00D", QByteArray::number(123456780 + i).constData(), "JOHN Q PUBLIC",
+                  100 * (i + 1));
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftOID));
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftOID), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.bPrint->click();
+                                  EXPECT_EQ(dialog.lbMessage->text(), "Total forms printed: 5");
+                              });
+    const QList<QByteArray> lines = job("").split('\n');
+    ASSERT_EQ(lines.size(), 66 * 2 + 1) << "two pages of 66 lines";
+    for (int form = 0; form < 5; ++form) {
+        SCOPED_TRACE(form);
+        // Box 1, the original issue discount, on the form's fourth line from column 41.
+        const QByteArray line = lines[22 * form + 3];
+        EXPECT_EQ(line.mid(40).trimmed(), QByteArray::number(form + 1) + ".00");
+    }
+    for (int line = 22 * 5; line < 66 * 2; ++line)
+        EXPECT_EQ(lines[line], "\r");
 }
 
 TEST_F(RawPrintTest, DotMatrixAlignmentPrintsOneSampleAndAddsNoRecord)

@@ -45,6 +45,15 @@ struct TFlagMark
     QString hint;
 };
 
+// A text box whose whole value shows as its hint while the mouse is over it, when the value is
+// longer than the box shows (1098-C: the description of 6c).
+struct TLongTextHint
+{
+    QString control; // "edBox6cDesc"
+    QString field;
+    int shown = 0; // the characters the box shows; a longer trimmed value is the hint
+};
+
 // Boxes that a number of the client's row enables while it is above 0 (1098: a cooperative's
 // total shares enable the period, shares and percentage boxes); the rules that read them say
 // for themselves when they apply.
@@ -154,6 +163,7 @@ struct TFormTraits
     // --- the 1098 family ---
     std::optional<TClientEnabledBoxes> clientEnabledBoxes;
     std::vector<TFlagMark> flagMarks;
+    std::vector<TLongTextHint> longTextHints;
     // A flag of the client's row that leaves the apartment number off every printout and the
     // IRS file (1098: T98SuppressApartment); the apartment box then shows it greyed with a
     // hint. Empty: the apartment always prints.

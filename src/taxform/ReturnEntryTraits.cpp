@@ -64,6 +64,11 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
                              row->box.isEmpty() ? field.name() : QStringLiteral("box ") + row->box);
             });
     }
+    for (const TLongTextHint& hint : t.longTextHints)
+        if (QWidget* control = m_window.ControlWidget(hint.control)) {
+            control->setMouseTracking(true);
+            control->installEventFilter(this);
+        }
     arrangeCheckGroups();
     keepOneMark();
     buildClientFields();
@@ -370,6 +375,18 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
             runCommand(
                 [this, watched] { m_window.ToggleForeign(qobject_cast<QWidget*>(watched)); });
             return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        for (const TLongTextHint& hint : t.longTextHints) {
+            if (watched->objectName() != hint.control)
+                continue;
+            Table& row = m_window.txForm();
+            const QString value = row.isActive() && !row.isEmpty()
+                                      ? row.fieldByName(hint.field).asString().trimmed()
+                                      : QString();
+            SetHint(qobject_cast<QWidget*>(watched),
+                    value.size() > hint.shown ? value + QLatin1Char('|') : QString());
         }
         break;
     case QEvent::MouseButtonPress:

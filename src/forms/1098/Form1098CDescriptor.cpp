@@ -361,6 +361,10 @@ TFormFacts Form1098CFacts()
               .box = QStringLiteral("pnBox7"),
               .hint = QStringLiteral(
                   "Do not file Copy A with the IRS~Do not furnish Copy B with the Donor|")}},
+        // The description of 6c is longer than its box shows.
+        .longTextHints = {{.control = QStringLiteral("edBox6cDesc"),
+                           .field = QStringLiteral("Box6cDesc"),
+                           .shown = 52}},
     };
     return f;
 }

@@ -12,7 +12,9 @@
 #include "taxform/DateRangeDialog.h"
 #include "taxform/TaxPanel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -100,6 +102,24 @@ protected:
 
     T1099Window* window = nullptr;
 };
+
+// The description of 6c shows whole as its hint from 53 characters on.
+TEST_F(Form1098CWindowTest, ALongDescriptionOfTheGoodsShowsAsTheHint)
+{
+    QWidget* edit = window->ControlWidget("edBox6cDesc");
+    ASSERT_NE(edit, nullptr);
+    for (const int length : {52, 53}) {
+        SCOPED_TRACE(length);
+        Table& t = window->txForm();
+        t.edit();
+        t.fieldByName("Box6cDesc").setAsString(QString(length, QLatin1Char('A')));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &move);
+        EXPECT_EQ(edit->toolTip().isEmpty(), length == 52) << edit->toolTip().toStdString();
+        t.cancel();
+    }
+}
 
 TEST_F(Form1098CWindowTest, BoxSevenIsMarkedWhileItIsSet)
 {

@@ -255,6 +255,9 @@ TRawItem RawLine(TRawItem::Kind kind, float row, float column, int index = 0);
 struct TRawPrintLayout
 {
     int laserLinesPerForm = 22, laserFormsPerPage = 3;
+    // On preprinted stock (no overlay) a form of other lines and forms a page (1098-C: one
+    // form a sheet, its rows counted from the top of the sheet); 0: as on the overlay pages.
+    int laserPreprintedLinesPerForm = 0, laserPreprintedFormsPerPage = 0;
     QString laserPicture = QStringLiteral("000000000.00;(0000000.00)");
     std::vector<TRawItem> laser;
     bool laser1096Federal = true;
@@ -529,6 +532,13 @@ struct TFormField
     // text only when it is not blank).
     bool carried = false;
     TFormField& carriedFromLastSaved();
+
+    // --- the totals ---
+    // A decimal that Totals and the control report sum as a calculated field's values (1098:
+    // the shares weighted by occupancy and maintenance); the totals show the sum in this field,
+    // rounded to two decimals. Empty: the field's own values.
+    QString summedFrom;
+    TFormField& summedAs(const char* calcField);
 };
 
 TFormField AmountField(const char* field);
@@ -808,6 +818,27 @@ struct TMenuFacts
     std::vector<TOrderByFacts> orderBy; // empty: the shared Order By entries
 };
 
+// A command of a type's File menu that changes every return of the window at once, in one
+// transaction of the database, through a function of its rules file (1098: Apportion divides
+// the cooperative's totals among its shareholders). The window asks first, walks every return
+// in its order (void ones too) and commits, or rolls all of it back on a failure.
+struct TBatchCommand
+{
+    const char* item = "";     // the menu item ("muMainFileApportion")
+    const char* after = "";    // the File menu item it follows ("muMainFileTotals")
+    const char* caption = "";  // "Apportion..."
+    const char* shortcut = ""; // "F7"
+    QString question;          // asked with "Okay to proceed?"; No ends the command
+    QString progressTitle;     // the notice of a long run ("Apportioning...")
+    QString done;              // told at the end ("Apportionment complete.")
+    // Offered, beyond a window that may add returns and holds some, for the client: none,
+    // always.
+    bool (*offered)(const TRuleContext& context) = nullptr;
+    // What the command writes into one return; it may refuse the return, which stops the run
+    // and leaves every return as it was.
+    void (*apply)(Table& row, const TRuleContext& context) = nullptr;
+};
+
 // A type's own save rule, a function of its rules file: over the row, or over the row and the
 // rule context where it reads the client, the tax year or the window's run.
 class TOwnRule
@@ -886,6 +917,13 @@ struct TFormFacts
     // A new return takes the TIN type of the last return saved; otherwise it always starts as
     // an SSN.
     bool repeatsTinType = true;
+
+    // --- the 1098 family ---
+    // With the repeated city line, whether a new return repeats the last street too, for the
+    // client (1098: a cooperative's shareholders live at one street); none: never.
+    bool (*repeatsStreet)(const TRuleContext& context) = nullptr;
+    // The type's commands over all its returns at once, each in one transaction.
+    std::vector<TBatchCommand> batchCommands;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -928,6 +966,8 @@ struct TFormDescriptor
     void (*ownDefaults)(Table& row, const TRuleContext& context) = nullptr;
     TRecipientShape recipientShape = TRecipientShape::Standard;
     bool repeatsTinType = true;
+    bool (*repeatsStreet)(const TRuleContext& context) = nullptr;
+    std::vector<TBatchCommand> batchCommands;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 
@@ -951,6 +991,8 @@ struct TFormDescriptor
     // The tally's sums of whole-number counts and of decimals, each beside summedFields.
     QStringList summedCounts;
     QStringList summedDecimals;
+    // What each of summedDecimals sums: the field itself or the calculated field it is summed as.
+    QStringList summedDecimalSources;
 
     QString typeName() const { return QString::fromLatin1(row->formName); }
     QString recordNoun() const;

@@ -248,6 +248,13 @@ TFormField& TFormField::negativeChecked(bool checked)
     return *this;
 }
 
+TFormField& TFormField::summedAs(const char* calcField)
+{
+    roles |= Summed;
+    summedFrom = QString::fromLatin1(calcField);
+    return *this;
+}
+
 TFormField& TFormField::zeroWhenIrsNotNumber()
 {
     irsNotNumberZero = true;
@@ -658,9 +665,10 @@ void deriveLists(TFormDescriptor& d, std::vector<TFormBox> commonBoxes,
         if (f.roles & TFormField::Summed) {
             if (f.kind == TFormField::Kind::Integer)
                 d.summedCounts.append(f.field);
-            else if (f.kind == TFormField::Kind::Decimal)
+            else if (f.kind == TFormField::Kind::Decimal) {
                 d.summedDecimals.append(f.field);
-            else
+                d.summedDecimalSources.append(f.summedFrom.isEmpty() ? f.field : f.summedFrom);
+            } else
                 d.summedFields.append(f.field);
         }
         if (f.roles & TFormField::Federal)
@@ -1019,6 +1027,8 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     d.ownDefaults = f.ownDefaults;
     d.recipientShape = f.recipientShape;
     d.repeatsTinType = f.repeatsTinType;
+    d.repeatsStreet = f.repeatsStreet;
+    d.batchCommands = std::move(f.batchCommands);
     deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
     deriveKinds(d);
     deriveVerifySteps(d);

@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "db/Field.h"
+#include "db/Table.h"
 #include "forms/FieldKinds.h"
 
 void SetTypedCount(Field& field, const QString& text, int low, int high)
@@ -18,4 +19,13 @@ void SetTypedCount(Field& field, const QString& text, int low, int high)
     if (count < low || count > high)
         throw EQyError(CountRangeRefusal(count, field.name(), low, high));
     field.setAsInteger(count);
+}
+
+bool ApartmentSuppressed(const TFormTraits& traits, Table* client)
+{
+    if (traits.apartmentSuppressedBy.isEmpty() || !client || !client->isActive() ||
+        client->isEmpty())
+        return false;
+    const Field* flag = client->findField(traits.apartmentSuppressedBy);
+    return flag && flag->asBool();
 }

@@ -32,6 +32,35 @@ struct TClientFieldBox
     QString control;            // the label's name ("dbtextClientRTN")
     QString field;              // the client's field ("RTN")
     QString printAndMailColumn; // its filer column of the print-and-mail file; empty for none
+    // The page of the client's editor a click opens ("1098 Setup"); empty: the field's own.
+    QString editorPage;
+};
+
+// A box marked yellow, with a hint, while a flag of the return is set (1098-C box 7: the
+// donor may not claim more than $500, so Copy A is not filed).
+struct TFlagMark
+{
+    QString field; // "Box7"
+    QString box;   // "pnBox7"
+    QString hint;
+};
+
+// A text box whose whole value shows as its hint while the mouse is over it, when the value is
+// longer than the box shows (1098-C: the description of 6c).
+struct TLongTextHint
+{
+    QString control; // "edBox6cDesc"
+    QString field;
+    int shown = 0; // the characters the box shows; a longer trimmed value is the hint
+};
+
+// Boxes that a number of the client's row enables while it is above 0 (1098: a cooperative's
+// total shares enable the period, shares and percentage boxes); the rules that read them say
+// for themselves when they apply.
+struct TClientEnabledBoxes
+{
+    QString clientField; // "T98TotalShares"
+    QStringList boxes;   // "pnPeriodOccupied"
 };
 
 // A whole number typed in a box: empty is 0, anything outside low..high is refused as typed.
@@ -127,12 +156,23 @@ struct TFormTraits
 
     // A memo of the client's row that the plain-paper copies print as numbered lines, wrapped
     // when they print (1098-T: the student instructions).
-    std::optional<TWrappedClientText>
-        wrappedClientText; // The type's own tokens come before the ones every return shares, whose
-                           // names it gives
+    std::optional<TWrappedClientText> wrappedClientText;
+    // The type's own tokens come before the ones every return shares, whose names it gives
     // other values (W-2G: "~F.6" is the filer's TIN, "~R.1" the winner's name as stored).
     bool ownTokensFirst = false;
+
+    // --- the 1098 family ---
+    std::optional<TClientEnabledBoxes> clientEnabledBoxes;
+    std::vector<TFlagMark> flagMarks;
+    std::vector<TLongTextHint> longTextHints;
+    // A flag of the client's row that leaves the apartment number off every printout and the
+    // IRS file (1098: T98SuppressApartment); the apartment box then shows it greyed with a
+    // hint. Empty: the apartment always prints.
+    QString apartmentSuppressedBy;
 };
+
+// Whether the client's row leaves the apartment off the type's printouts.
+bool ApartmentSuppressed(const TFormTraits& traits, Table* client);
 
 // Writes a whole number typed for a count field: empty is 0; a text that is no whole number or
 // lies outside low..high is refused with the engine's message and the field keeps its value.

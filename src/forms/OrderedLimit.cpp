@@ -110,6 +110,8 @@ TLimitValue TaxYearEnd()
 
 bool KeepsLimit(Table& row, const TOrderedLimit& limit, const TRuleContext& context)
 {
+    if (limit.clientCondition && !limit.clientCondition(context))
+        return true;
     if (limit.applies && !limit.applies(row, context))
         return true;
     return atMost(valueOf(row, limit.value, context), valueOf(row, limit.atMost, context));
@@ -120,4 +122,66 @@ RuleResult CheckLimit(Table& row, const TOrderedLimit& limit, const TRuleContext
     if (KeepsLimit(row, limit, context))
         return std::nullopt;
     return TRefusal{limit.message, limit.focus.isEmpty() ? limit.value.field : limit.focus};
+}
+
+namespace {
+
+// A side of a limit on a line, as it compares, with its text.
+std::pair<Comparable, QString> lineSide(const TLimitValue& side,
+                                        const std::function<TLimitOperand(const QString&)>& valueOf,
+                                        const TRuleContext& context)
+{
+    switch (side.of) {
+    case TLimitValue::Of::Field: {
+        const TLimitOperand operand = valueOf(side.field);
+        switch (operand.kind) {
+        case TLimitOperand::Kind::Amount:
+            return {{.kind = Comparable::Kind::Amount, .amount = Money::fromDouble(operand.number)},
+                    operand.text};
+        case TLimitOperand::Kind::Number:
+            return {ofNumber(operand.number), operand.text};
+        case TLimitOperand::Kind::Date:
+            return {ofDate(operand.date), operand.text};
+        case TLimitOperand::Kind::Nothing:
+            break;
+        }
+        return {{}, operand.text};
+    }
+    case TLimitValue::Of::ClientField:
+        return {ofNumber(context.clientNumber(side.field)),
+                QString::number(context.clientNumber(side.field), 'g', 15)};
+    case TLimitValue::Of::Number:
+        return {ofNumber(side.number), QString::number(side.number, 'g', 15)};
+    case TLimitValue::Of::YearStart:
+        return {ofDate(context.yearStart()),
+                context.yearStart().toString(QStringLiteral("MM/dd/yyyy"))};
+    case TLimitValue::Of::YearEnd:
+        return {ofDate(context.yearEnd()),
+                context.yearEnd().toString(QStringLiteral("MM/dd/yyyy"))};
+    }
+    return {};
+}
+
+} // namespace
+
+bool LineKeepsLimit(const TOrderedLimit& limit,
+                    const std::function<TLimitOperand(const QString& field)>& valueOf,
+                    const TRuleContext& context)
+{
+    if (limit.clientCondition && !limit.clientCondition(context))
+        return true;
+    return atMost(lineSide(limit.value, valueOf, context).first,
+                  lineSide(limit.atMost, valueOf, context).first);
+}
+
+QString LineLimitRefusal(const TOrderedLimit& limit,
+                         const std::function<TLimitOperand(const QString& field)>& valueOf,
+                         const TRuleContext& context)
+{
+    if (limit.importText.isEmpty() || LineKeepsLimit(limit, valueOf, context))
+        return QString();
+    // Each side in its own place, whichever of them the text names.
+    QString text = limit.importText;
+    text.replace(QStringLiteral("%1"), lineSide(limit.value, valueOf, context).second);
+    return text.replace(QStringLiteral("%2"), lineSide(limit.atMost, valueOf, context).second);
 }

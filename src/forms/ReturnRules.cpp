@@ -50,6 +50,8 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
 {
     commonDefaults(row, clientId);
     if (repeat) {
+        if (m_descriptor.repeatsStreet && m_descriptor.repeatsStreet(context))
+            setText(row, "Street", last.street);
         setText(row, "City", last.city);
         setText(row, "State", last.state);
         setText(row, "Zip", last.zip);
@@ -134,6 +136,7 @@ TLastAddress TReturnRules::lastAddressAfter(Table& row, TLastAddress last)
     if (!row.findField(QStringLiteral("TINType")) || !row.findField(QStringLiteral("Street3")))
         return last;
     last.tinType = text(row, "TINType");
+    last.street = text(row, "Street");
     if (flag(row, "Foreign")) {
         last.street3 = text(row, "Street3");
         return last;

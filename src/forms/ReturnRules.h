@@ -14,6 +14,7 @@ class QRandomGenerator;
 struct TLastAddress
 {
     QString city, state, zip, zipExt, street3, tinType;
+    QString street; // repeated only where the type says so for the client
     bool foreign = false;
     QString foreignState, foreignPostalCode, countryCode;
 

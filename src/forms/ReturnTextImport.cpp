@@ -153,8 +153,9 @@ void AddImportAmount(Field& target, Money amount, int line)
     target.setAsMoney(*sum);
 }
 
-TReturnTextImport::TReturnTextImport(const TFormDescriptor& descriptor)
-    : m_descriptor(descriptor), m_front(frontColumnsOf(descriptor.recipientShape)),
+TReturnTextImport::TReturnTextImport(const TFormDescriptor& descriptor, const TRuleContext& context)
+    : m_descriptor(descriptor), m_context(context),
+      m_front(frontColumnsOf(descriptor.recipientShape)),
       m_tinTypeColumn(columnOf(m_front, "TINType")), m_tinColumn(columnOf(m_front, "TIN"))
 {
 }
@@ -289,6 +290,66 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
     for (const TMarkGroup& group : m_descriptor.markGroups)
         if (!group.secondMarkRefused.isEmpty() && MarkCount(group, marked) > 1)
             refuse(group.secondMarkRefused, line);
+    checkLimits(fields, line);
+}
+
+void TReturnTextImport::checkLimits(const QStringList& fields, int line) const
+{
+    using Rule = TImportPosition::Rule;
+    const std::vector<TImportPosition>& positions = m_descriptor.textImport->positions;
+    const int front = int(m_front.size());
+    // A side's value as the line would write it: a blank date is the day a new return starts
+    // with where the column keeps it.
+    const auto valueOf = [&](const QString& field) {
+        TLimitOperand operand;
+        for (int i = 0; i < int(positions.size()); ++i) {
+            const TImportPosition& position = positions[std::size_t(i)];
+            if (position.field != field)
+                continue;
+            const QString value = fields.at(front + i);
+            operand.text = value;
+            switch (position.rule) {
+            case Rule::Date: {
+                QDate date;
+                if (!value.isEmpty()) {
+                    operand.text = NormaliseImportDate(value);
+                    date = ReadImportDate(operand.text);
+                } else if (position.date.import.blankKeepsStart) {
+                    date = StartDate(position.date, std::nullopt, m_context.taxYear);
+                    operand.text = DateText(date, QStringLiteral("MM/dd/yyyy"));
+                }
+                if (!IsNoDate(date)) {
+                    operand.kind = TLimitOperand::Kind::Date;
+                    operand.date = date;
+                }
+                break;
+            }
+            case Rule::Decimal:
+            case Rule::Count:
+            case Rule::CountAdded:
+                if (ReadDecimal(value, operand.number))
+                    operand.kind = TLimitOperand::Kind::Number;
+                break;
+            case Rule::Amount:
+            case Rule::AmountSet: {
+                Money amount;
+                if (Money::parse(value, amount)) {
+                    operand.kind = TLimitOperand::Kind::Amount;
+                    operand.number = amount.toDouble();
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return operand;
+    };
+    for (const TOrderedLimit& limit : m_descriptor.limits) {
+        const QString refusal = LineLimitRefusal(limit, valueOf, m_context);
+        if (!refusal.isEmpty())
+            refuse(refusal, line);
+    }
 }
 
 TTextImportScan TReturnTextImport::scan(QIODevice& file, const QString& clientId) const

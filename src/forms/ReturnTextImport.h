@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/TextFields.h"
+#include "forms/RuleContext.h"
 
 #include <QIODevice>
 #include <QString>
@@ -118,7 +119,9 @@ public:
 class TReturnTextImport : public TTextImportReader
 {
 public:
-    explicit TReturnTextImport(const TFormDescriptor& descriptor);
+    // The context gives what the type's limits read of the client and the tax year, which
+    // every line keeps where the type's limits say the import checks them.
+    explicit TReturnTextImport(const TFormDescriptor& descriptor, const TRuleContext& context = {});
 
     TTextImportScan scan(QIODevice& file, const QString& clientId) const override;
     int import(QIODevice& file, Table& table, const TTextImportOptions& options) const override;
@@ -146,7 +149,11 @@ private:
     void writeColumns(const QStringList& fields, Table& row, const Targets& targets,
                       const TTextImportOptions& options, int line, bool newReturn) const;
 
+    // The limits the import checks, over the line's columns.
+    void checkLimits(const QStringList& fields, int line) const;
+
     const TFormDescriptor& m_descriptor;
+    TRuleContext m_context;
     std::vector<FrontColumn> m_front;
     int m_tinTypeColumn = 0;
     int m_tinColumn = 0;

@@ -16,7 +16,7 @@ TTally TallyReturns(Table& returns, const TFormDescriptor& member, bool for1096,
     std::vector<Field*> counts, decimals;
     for (const QString& name : member.summedCounts)
         counts.push_back(&returns.fieldByName(name));
-    for (const QString& name : member.summedDecimals)
+    for (const QString& name : member.summedDecimalSources)
         decimals.push_back(&returns.fieldByName(name));
     tally.counts.assign(counts.size(), 0);
     tally.decimals.assign(decimals.size(), 0.0);

@@ -16,7 +16,7 @@ TControlReport::TControlReport(const TControlReportLayout& layout, Table& return
     SetSummedFields(layout.summedFields.isEmpty() && descriptor ? descriptor->summedFields
                                                                 : layout.summedFields,
                     layout.ownSums, descriptor ? descriptor->summedCounts : QStringList(),
-                    descriptor ? descriptor->summedDecimals : QStringList());
+                    descriptor ? descriptor->summedDecimalSources : QStringList());
     SetHashField(QString::fromLatin1(layout.hashField));
     BuildPageHeader(10, layout.clientInfo);
     Report.columnHeader = Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"),
@@ -80,4 +80,43 @@ std::vector<TSortSubtitle> ControlReportSorts(std::vector<TSortSubtitle> changes
         {"IX_NAME1", 542},   {"IX_ACCOUNT", 543},     {"IX_ZIP", 576}};
     sorts.insert(sorts.end(), changes.begin(), changes.end());
     return sorts;
+}
+
+std::vector<FilterCondition> DateRangeConditions(const TDateRanges& ranges,
+                                                 const std::vector<TDateBounds>& bounds)
+{
+    std::vector<FilterCondition> conditions;
+    for (std::size_t i = 0; i < ranges.groups.size() && i < bounds.size(); ++i) {
+        const QString field = QString::fromLatin1(ranges.groups[i].field);
+        if (bounds[i].from)
+            conditions.push_back({field, FilterOp::GreaterOrEqual, *bounds[i].from});
+        if (bounds[i].to)
+            conditions.push_back({field, FilterOp::LessOrEqual, *bounds[i].to});
+    }
+    return conditions;
+}
+
+QString DateRangeText(const TDateRangeGroup& group, const TDateBounds& bounds)
+{
+    const auto text = [](const QDate& date) { return date.toString(QStringLiteral("MM/dd/yyyy")); };
+    if (bounds.from && bounds.to)
+        return *bounds.from == *bounds.to
+                   ? text(*bounds.from)
+                   : text(*bounds.from) + QStringLiteral(" - ") + text(*bounds.to);
+    if (bounds.from)
+        return QString::fromLatin1(group.fromWord) + text(*bounds.from);
+    if (bounds.to)
+        return QString::fromLatin1(group.toWord) + text(*bounds.to);
+    return QString();
+}
+
+QString DateRangeSubtitle(const TDateRanges& ranges, const std::vector<TDateBounds>& bounds)
+{
+    QStringList parts;
+    for (std::size_t i = std::min(ranges.groups.size(), bounds.size()); i-- > 0;) {
+        const QString range = DateRangeText(ranges.groups[i], bounds[i]);
+        if (!range.isEmpty())
+            parts << QString::fromLatin1(ranges.groups[i].subtitle) + range;
+    }
+    return parts.isEmpty() ? QStringLiteral("Complete Listing") : parts.join(QStringLiteral(", "));
 }

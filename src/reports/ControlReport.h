@@ -2,7 +2,52 @@
 
 #include "ReturnReport.h"
 
+#include "db/Table.h"
+
+#include <QDate>
 #include <optional>
+
+// A range of dates on one field that a control report may be narrowed to, as its window's
+// dialog asks for it first (1098-C: the dates of contribution and of sale).
+struct TDateRangeGroup
+{
+    const char* caption = "";  // the dialog's group (" Date of &Contribution ")
+    const char* field = "";    // the date field ("Box1")
+    const char* subtitle = ""; // the report's words before the group's range ("Contributions ")
+    const char* invalid = "";  // the refusal of a To before its From
+    const char* fromWord = "From ";
+    const char* toWord = "To ";
+};
+struct TDateRanges
+{
+    const char* caption = ""; // the dialog's caption
+    std::vector<TDateRangeGroup> groups;
+    const char* noneFound = ""; // the refusal when no return lies within the ranges
+    int help = 0;
+    // The refusal names the first group's range after its text (W-2G: "No activity found "
+    // and the dates).
+    bool noneFoundNamesRange = false;
+    // A choice of the dialog that narrows the report to the recipient of the window's current
+    // return, by its TIN as a bound condition (W-2G: " Check for the Selected Winner Only "),
+    // and the report's line for it; none when the caption is null.
+    const char* oneRecipientCaption = nullptr;
+    const char* oneRecipientLine = "";
+};
+// One group's bounds as chosen: none, one or both.
+struct TDateBounds
+{
+    std::optional<QDate> from, to;
+};
+// The filter conditions of the chosen bounds, each date a bound value of its field, in the
+// groups' order.
+std::vector<FilterCondition> DateRangeConditions(const TDateRanges& ranges,
+                                                 const std::vector<TDateBounds>& bounds);
+// A group's range as the report shows it: "d1 - d2" (d1 alone for one day), the from or to
+// word and its date, or empty; dates as "MM/dd/yyyy".
+QString DateRangeText(const TDateRangeGroup& group, const TDateBounds& bounds);
+// The report's subtitle: "Complete Listing" without a range, else each group's words and range,
+// the last group first ("Sales 03/01/2010, Contributions From 01/01/2010").
+QString DateRangeSubtitle(const TDateRanges& ranges, const std::vector<TDateBounds>& bounds);
 
 // The row of one control report: what a member of the family prints and sums. The family
 // rules are the class's; a member is its row.
@@ -26,6 +71,8 @@ struct TControlReportLayout
     QStringList summedFields;       // the running totals, in order; empty: the descriptor's sums
     std::vector<TNamedSum> ownSums; // totals that are not one field's
     TReportLine summary;
+    // The dates its window asks for before it runs; none: every return.
+    std::optional<TDateRanges> dateRanges;
 };
 
 // A control report: every return of the window's table in its current order, with the

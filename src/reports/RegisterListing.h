@@ -39,9 +39,9 @@ struct TRegisterRow
     double accountAt = 6.16;
     double deliveryPointAt = 6.16;
     bool monthsColumn = false; // the 1099-H: the account column shows the months
+    // The account column's heading and field (1098-C: the vehicle's number).
     const char* accountCaption = "Account Number";
     const char* accountField = "Account";
-    // A date printed below the account as "mm/dd/yyyy" (W-2G: the date won); none when null.
     const char* dateBelowAccount = nullptr;
 };
 

@@ -226,6 +226,11 @@ TReportValue CountTotal(const char* field)
     return [name](TReturnReport& r) { return QString::number(r.total(name)); };
 }
 
+TReportValue RangeSubtitle()
+{
+    return [](TReturnReport& r) { return r.rangeSubtitle(); };
+}
+
 TReportValue DecimalTotal(const char* field)
 {
     const QString name = QString::fromLatin1(field);

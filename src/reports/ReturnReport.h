@@ -43,7 +43,7 @@ struct TSortSubtitle
 {
     const char* index;
     int textId;
-    const char* text = nullptr; // a subtitle of no string-table text ("Sorted by Date Won")
+    const char* text = nullptr; // a text of its own where no string-table text names the order
 };
 
 // A running total of a report that is not one field's amount (the box 12 total of one code):
@@ -117,6 +117,8 @@ TReportValue CountTotal(const char* field);
 TReportValue DecimalTotal(const char* field);
 TReportValue Count();
 TReportValue Hash(bool plain = false);
+// The ranges of dates of the run ("Complete Listing" for every return).
+TReportValue RangeSubtitle();
 } // namespace RV
 
 // A money total as the reports print it: "$1,234.50", negatives in brackets.
@@ -159,10 +161,11 @@ public:
 
     // The subtitle for the index the table is ordered by now.
     QString SortSubtitle() const;
-    // What the window narrowed the report to, as its page header names it (a range of dates,
-    // empty for all returns), and the summary's line for a report of one recipient.
-    void SetRangeText(const QString& text) { m_rangeText = text; }
-    QString rangeText() const { return m_rangeText; }
+    // The ranges of dates the run is narrowed to, as the page header shows them in place of
+    // the client's information (a report of dated returns).
+    void SetRangeSubtitle(const QString& text) { m_rangeSubtitle = text; }
+    QString rangeSubtitle() const { return m_rangeSubtitle; }
+    // The summary's line of a report over one recipient's returns; empty for all.
     void SetSpecificWinner(const QString& text) { m_specificWinner = text; }
     QString specificWinner() const { return m_specificWinner; }
     std::vector<TSortSubtitle> sortSubtitles;
@@ -185,7 +188,7 @@ private:
     std::array<QString, 10> m_address;
     QStringList m_summed;
     QString m_hashField = QStringLiteral("TIN");
+    QString m_rangeSubtitle = QStringLiteral("Complete Listing");
     bool m_suppressDashes = false;
-    QString m_rangeText;
     QString m_specificWinner;
 };

@@ -58,6 +58,11 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
                 SetTypedCode(field, text, *grammar,
                              box.isEmpty() ? field.name() : QStringLiteral("box ") + box);
             });
+    for (const TLongTextHint& hint : t.longTextHints)
+        if (QWidget* control = m_window.ControlWidget(hint.control)) {
+            control->setMouseTracking(true);
+            control->installEventFilter(this);
+        }
     arrangeCheckGroups();
     keepOneMark();
     buildClientFields();
@@ -230,10 +235,37 @@ void TReturnEntryTraits::payerBlockRefreshed(Table& client)
         if (m_clientLabels[i])
             m_clientLabels[i]->setText(
                 client.isEmpty() ? QString() : client.fieldByName(fields[i].field).asString());
+    if (const std::optional<TClientEnabledBoxes>& enabled = traits().clientEnabledBoxes) {
+        const Field* number = client.isEmpty() ? nullptr : client.findField(enabled->clientField);
+        const bool on = number && number->asFloat() > 0;
+        for (const QString& name : enabled->boxes)
+            if (QWidget* box = m_window.ControlWidget(name))
+                box->setEnabled(on);
+    }
+    if (!traits().apartmentSuppressedBy.isEmpty()) {
+        const bool suppressed = ApartmentSuppressed(traits(), &client);
+        const QColor colour = suppressed ? QColor(Qt::lightGray) : QColor(Qt::white);
+        if (auto* box = m_window.Control<TTaxPanel>(QStringLiteral("pnApartment")))
+            box->setColor(colour);
+        if (QWidget* edit = m_window.ControlWidget(QStringLiteral("edApartment"))) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, colour);
+            edit->setPalette(palette);
+            SetHint(edit, suppressed ? QStringLiteral("Apartment will not be printed or reported|")
+                                     : QString());
+        }
+    }
 }
 
 void TReturnEntryTraits::calculatedFieldsChanged(Table& row)
 {
+    for (const TFlagMark& mark : traits().flagMarks)
+        if (auto* box = m_window.Control<TTaxPanel>(mark.box)) {
+            const Field* flag = row.isActive() ? row.findField(mark.field) : nullptr;
+            const bool set = flag && flag->asBool();
+            box->setColor(set ? QColor(Qt::yellow) : QColor(Qt::white));
+            SetHint(box, set ? mark.hint : QString());
+        }
     const std::optional<TBalanceDisplay>& display = traits().balanceDisplay;
     if (!m_balance || !display || !display->value)
         return;
@@ -289,13 +321,22 @@ void TReturnEntryTraits::showTotals(bool shown)
 
 void TReturnEntryTraits::editClientAt(const QString& field)
 {
-    // The client's editor opens on the routing number when asked; a request the editor did not
-    // take (client management opened instead) goes with it.
-    if (TqyMain* main = m_window.mainWindow())
+    // The client's editor opens on the routing number, or on the page the box names, when
+    // asked; a request the editor did not take (client management opened instead) goes with it.
+    QString page;
+    for (const TClientFieldBox& box : traits().clientFields)
+        if (box.field == field)
+            page = box.editorPage;
+    const bool setup1098 = page == QLatin1String("1098 Setup");
+    if (TqyMain* main = m_window.mainWindow()) {
         main->SetShowClientRTN(field == QLatin1String("RTN"));
+        main->SetShowClient1098Setup(setup1098);
+    }
     const auto forget = qScopeGuard([this] {
-        if (TqyMain* main = m_window.mainWindow())
+        if (TqyMain* main = m_window.mainWindow()) {
             main->SetShowClientRTN(false);
+            main->SetShowClient1098Setup(false);
+        }
     });
     m_window.muMainFileClientClick();
 }
@@ -327,6 +368,18 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
             runCommand(
                 [this, watched] { m_window.ToggleForeign(qobject_cast<QWidget*>(watched)); });
             return true;
+        }
+        break;
+    case QEvent::MouseMove:
+        for (const TLongTextHint& hint : t.longTextHints) {
+            if (watched->objectName() != hint.control)
+                continue;
+            Table& row = m_window.txForm();
+            const QString value = row.isActive() && !row.isEmpty()
+                                      ? row.fieldByName(hint.field).asString().trimmed()
+                                      : QString();
+            SetHint(qobject_cast<QWidget*>(watched),
+                    value.size() > hint.shown ? value + QLatin1Char('|') : QString());
         }
         break;
     case QEvent::MouseButtonPress:

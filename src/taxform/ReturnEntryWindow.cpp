@@ -657,6 +657,39 @@ void TReturnEntryWindow::buildMenus(std::span<const MenuItemSpec> specs)
     if (QMenu* import = menus.value(QStringLiteral("muMainFileImport")))
         connect(import, &QMenu::aboutToShow, this,
                 [this] { runCommand([this] { muMainFileImportClick(); }); });
+    addBatchCommands();
+}
+
+void TReturnEntryWindow::addBatchCommands()
+{
+    const std::vector<TBatchCommand>& commands = Descriptor().batchCommands;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const TBatchCommand& command = commands[i];
+        QAction* after = m_items.value(QString::fromLatin1(command.after));
+        QMenu* menu = after ? qobject_cast<QMenu*>(after->parent()) : nullptr;
+        if (!menu && !m_menus.isEmpty())
+            menu = m_menus.at(0);
+        if (!menu)
+            continue;
+        auto* action = new QAction(QString::fromLatin1(command.caption), menu);
+        action->setObjectName(QString::fromLatin1(command.item));
+        if (*command.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+        const QList<QAction*> actions = menu->actions();
+        const qsizetype at = after ? actions.indexOf(after) : -1;
+        if (at >= 0 && at + 1 < actions.size())
+            menu->insertAction(actions.at(at + 1), action);
+        else
+            menu->addAction(action);
+        m_items.insert(action->objectName(), action);
+        connect(action, &QAction::triggered, this, [this, action, i] {
+            runCommand([this, action, i] {
+                updateMenuStates();
+                if (action->isEnabled())
+                    TReturnToolsCommand(*this).batchCommand(Descriptor().batchCommands[i]);
+            });
+        });
+    }
 }
 
 void TReturnEntryWindow::muMainFileImportClick()
@@ -996,6 +1029,12 @@ void TReturnEntryWindow::muMainFileClick()
     set("muMainFilePrintandMail", browsing && hasReturns);
     set("muMainFileBackup", browsing && hasReturns);
     set("muMainFileRestore", browsing);
+    if (!Descriptor().batchCommands.empty()) {
+        const TRuleContext context = RuleContext();
+        for (const TBatchCommand& command : Descriptor().batchCommands)
+            set(command.item,
+                canNew && hasReturns && (!command.offered || command.offered(context)));
+    }
 }
 
 void TReturnEntryWindow::muMainToolsClick()
@@ -1182,7 +1221,7 @@ std::unique_ptr<TTextImportReader> TReturnEntryWindow::TextImportReader()
 {
     if (!Descriptor().textImport)
         return nullptr;
-    return std::make_unique<TReturnTextImport>(Descriptor());
+    return std::make_unique<TReturnTextImport>(Descriptor(), RuleContext());
 }
 
 QString TReturnEntryWindow::AgencyFileFilter() const

@@ -112,6 +112,8 @@ public:
     int ModeIcon() const;
     // What applies the type's traits to the window.
     TReturnEntryTraits& Traits() const { return *m_traits; }
+    // The client leaves the apartment number off the type's printouts (the type's trait).
+    bool NoApartmentInPrint() const;
 
     void BindToolbar() override;
     void FormShow() override;
@@ -356,6 +358,8 @@ private:
     void buildScreen(std::span<const MenuItemSpec> menus);
     void buildTopStrip();
     void buildPayerBlock();
+    // The type's commands over all its returns, each after the File menu item it names.
+    void addBatchCommands();
     void buildMenus(std::span<const MenuItemSpec> menus);
     void hookControls();
     void txFormAfterInsert(Table& table);

@@ -196,7 +196,15 @@ bool TReturnEntryWindow::FormToken(const QString& token, QString& value)
 
 void TReturnEntryWindow::PrepareReturnForPrint()
 {
-    BuildRecipientAddress(false, false);
+    BuildRecipientAddress(NoApartmentInPrint(), false);
+}
+
+bool TReturnEntryWindow::NoApartmentInPrint() const
+{
+    if (Descriptor().traits.apartmentSuppressedBy.isEmpty())
+        return false;
+    Table& client = ClientRow();
+    return ApartmentSuppressed(Descriptor().traits, &client);
 }
 
 TReturnEntryWindow::TLaserPageShape TReturnEntryWindow::LaserPageShape(const TLaserDlg&) const

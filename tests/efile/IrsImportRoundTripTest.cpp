@@ -224,3 +224,8 @@ INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return FormNameOf(info.param).remove('-').toStdString();
                          });
+
+INSTANTIATE_TEST_SUITE_P(The1098s, IrsImportRoundTrip, ::testing::Values(ft1098, ft1098C),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return FormNameOf(info.param).remove('-').toStdString();
+                         });

@@ -246,6 +246,25 @@ QStringList w9Letter()
             "~R.4", "~R.5", "~R.6", "~REASON", "~REF", "~TID", "~PHONE", "~FAX"};
 }
 
+// What every plain-paper copy of 1098 carries: the lender and payer blocks, the TINs, the
+// account, boxes 1 to 4 and the four lines of box 5.
+QStringList t98Boxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN",
+            "~R.1", "~R.2", "~R.3", "~R.4", "~R.5", "~R.6", "~OA",   "~1",
+            "~2",   "~3",   "~4",   "~5.1", "~5.2", "~5.3", "~5.4"};
+}
+
+// What every plain-paper copy of 1098-C carries: the donee and donor blocks, the TINs and every
+// box; it has no account number.
+QStringList t98cBoxes()
+{
+    return {"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~F.6", "~FTIN", "~RTIN", "~R.1",  "~R.2",
+            "~R.3", "~R.4", "~R.5", "~R.6", "~C",   "~1",   "~2",    "~3",    "~4A",   "~4B",
+            "~4C",  "~5A",  "~5B",  "~5C",  "~6AY", "~6AN", "~6B",   "~6C.1", "~6C.2", "~7"};
+}
+const QStringList kT98cChecks{"~C", "~4A", "~5A", "~5B", "~6AY", "~6AN", "~6C.1", "~7"};
+
 struct ImageCase
 {
     const char* formId;
@@ -372,6 +391,13 @@ std::vector<ImageCase> imageCases()
          numbered("~F.", 1, 5) + numbered("~IND.", 1, 5) + numbered("~R.", 1, 6) +
              QStringList{"~ADFT"},
          {}},
+        {"T98B", 7.3, 3.2, t98Boxes() + QStringList{"~C", "~ADFT"}, {"~C"}},
+        {"T98C", 7.3, 3.2, t98Boxes() + QStringList{"~C"}, {"~C"}},
+        {"T98I", 7.3, 3.36, {}, {}},
+        {"T98CB", 7.3, 4.7, t98cBoxes(), kT98cChecks},
+        {"T98CC", 7.3, 4.7, t98cBoxes(), kT98cChecks},
+        {"T98CD", 7.3, 4.7, t98cBoxes(), kT98cChecks},
+        {"T98CI", 7.3, 4.5, {}, {}},
         {"1096", 7.3437, 10.2429,
          QStringList{"~F.1", "~F.2", "~F.3", "~F.4", "~F.5", "~CONTACT", "~PHONE", "~EMAIL", "~FAX",
                      "~EIN", "~SSN", "~FORMS", "~FEDERAL", "~TOTAL", "~7F"} +

@@ -265,6 +265,7 @@ const FitCase kFitCases[] = {
     {"A", ftA, {"AB.OVR", "AC.OVR"}, "ABI.OVR"},
     {"C", ftC, {"CB.OVR", "CC.OVR"}, "CBI.OVR"},
     {"T98E", ft1098E, {"1098EB.OVR", "1098EC.OVR"}, "1098EBI.OVR"},
+    {"T98", ft1098, {"1098B.OVR", "1098C.OVR"}, "1098BI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()

@@ -8,6 +8,7 @@
 #include "core/MessageFormat.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
+#include "core/TextFields.h"
 #include "core/UserError.h"
 #include "platform/emf/EmfFonts.h"
 #include "shell/MainWindow.h"
@@ -45,9 +46,14 @@ void T1099Window::muMainFileTotalsClick()
             for (qsizetype i = 0; i < d.summedCounts.size(); ++i)
                 row.fieldByName(d.summedCounts.at(i))
                     .setAsInteger(m_lastTally.counts[std::size_t(i)]);
-            for (qsizetype i = 0; i < d.summedDecimals.size(); ++i)
+            for (qsizetype i = 0; i < d.summedDecimals.size(); ++i) {
+                const double sum = m_lastTally.decimals[std::size_t(i)];
+                // A weighted sum shows to two decimals.
                 row.fieldByName(d.summedDecimals.at(i))
-                    .setAsFloat(m_lastTally.decimals[std::size_t(i)]);
+                    .setAsFloat(d.summedDecimalSources.at(i) == d.summedDecimals.at(i)
+                                    ? sum
+                                    : RoundToDigits(2, sum));
+            }
         };
     run.message = [this] {
         return FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)});

@@ -130,7 +130,8 @@ void T1099Window::PrintGdiReturn(int slot)
             break;
         case K::FedStreet:
             if (fedCopyA) {
-                const QString apartment = FieldText(&txForm(), "Apartment").trimmed();
+                const QString apartment =
+                    NoApartmentInPrint() ? QString() : FieldText(&txForm(), "Apartment").trimmed();
                 const QString street = FieldText(&txForm(), "Street");
                 PrintText(apartment.isEmpty()
                               ? street

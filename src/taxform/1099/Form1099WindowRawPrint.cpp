@@ -113,7 +113,7 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
     }
     case K::FedStreet:
     case K::DotStreet: {
-        const QString apartment = text("Apartment").trimmed();
+        const QString apartment = NoApartmentInPrint() ? QString() : text("Apartment").trimmed();
         const QString street = apartment.isEmpty()
                                    ? text("Street")
                                    : text("Street").trimmed() + QStringLiteral(" #") + apartment;
@@ -177,7 +177,10 @@ TReturnEntryWindow::TLaserPageShape T1099Window::LaserPageShape(const TLaserDlg&
         return {};
     if (dialog.FourUpActive && !Descriptor().raw.laserFourUp.empty())
         return {66, 1, true};
-    return {Descriptor().raw.laserLinesPerForm, Descriptor().raw.laserFormsPerPage, false};
+    const TRawPrintLayout& layout = Descriptor().raw;
+    if (layout.laserPreprintedLinesPerForm > 0 && m_laserPrinter && !m_laserPrinter->HasOverlay())
+        return {layout.laserPreprintedLinesPerForm, layout.laserPreprintedFormsPerPage, false};
+    return {layout.laserLinesPerForm, layout.laserFormsPerPage, false};
 }
 
 void T1099Window::PrintLaserTransmittal()
@@ -244,7 +247,7 @@ void T1099Window::PrintLaserReturn(int slot)
     // are not the federal Copy A; block B the return's own fields on Fed Copy A.
     const bool blockA = overlay || !fedCopyA;
     const float base = float(slot * job.LinesPerForm);
-    BuildRecipientAddress(false, false);
+    BuildRecipientAddress(NoApartmentInPrint(), false);
     for (const TRawItem& item : layout.laser) {
         bool wanted = item.when == W::Always || (item.when == W::WithOverlay && overlay) ||
                       (item.when == W::WithoutOverlay && !overlay) ||
@@ -299,7 +302,7 @@ void T1099Window::printLaserFourUp()
     const TRawPrintLayout& layout = Descriptor().raw;
     TLaserDlg* dialog = TLaserDlg::instance();
     const bool truncate = dialog && dialog->TruncateTIN();
-    BuildRecipientAddress(false, layout.laserFourUpApartmentOnStreet);
+    BuildRecipientAddress(NoApartmentInPrint(), layout.laserFourUpApartmentOnStreet);
     for (const TFourUpOrigin& form : FourUpOrigins(layout.laserFourUpGrid))
         for (const TRawItem& item : layout.laserFourUp)
             writeLaserItem(item, form.row + item.row, form.column, truncate);

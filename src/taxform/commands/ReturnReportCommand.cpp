@@ -3,7 +3,11 @@
 // printed at once.
 #include "ReturnReportCommand.h"
 
+#include "taxform/DateRangeDialog.h"
 #include "taxform/ReturnEntryWindow.h"
+
+#include "common/DialogRunner.h"
+#include "forms/RuleContext.h"
 
 #include "common/PrinterInfo.h"
 #include "core/AppContext.h"
@@ -17,6 +21,7 @@
 #include "reports/RegisterListing.h"
 #include "shell/MainWindow.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 
 void TReturnReportCommand::controlReport()
@@ -29,9 +34,60 @@ void TReturnReportCommand::controlReport()
     }
     if (TReportForm::IsRunning(QString::fromLatin1(layout->formName)))
         return; // its preview is still open
+    // A report of dated returns runs over the dates its dialog takes, as bound conditions of
+    // the table's filter, which goes again however the command ends.
+    QString subtitle = QStringLiteral("Complete Listing");
+    Table& table = w.txForm();
+    std::optional<QString> bookmark;
+    const auto unfiltered = qScopeGuard([&table, &bookmark] {
+        if (!bookmark)
+            return;
+        try {
+            table.clearFilter();
+            if (bookmark->isEmpty() || !table.gotoBookmark(*bookmark))
+                table.refresh();
+        } catch (const std::exception&) {
+            // The window shows the table as its next refresh finds it.
+        }
+    });
+    QString oneRecipient;
+    if (layout->dateRanges) {
+        const TDateRanges& ranges = *layout->dateRanges;
+        QApplication::beep();
+        auto* dialog = w.findChild<TDateRangeDialog*>(QStringLiteral("TDateRangeDialog"));
+        if (!dialog)
+            dialog = new TDateRangeDialog(ranges, TRuleContext::programTaxYear(), &w);
+        if (!table.isEmpty() && table.state() == TableState::Browse)
+            dialog->SetRecipient(table.fieldByName(QStringLiteral("Name1")).asString(),
+                                 table.fieldByName(QStringLiteral("TIN")).asString());
+        else
+            dialog->SetRecipient(QString(), QString());
+        if (runDialog(*dialog) != QDialog::Accepted)
+            return;
+        const std::vector<TDateBounds> bounds = dialog->Bounds();
+        std::vector<FilterCondition> conditions = DateRangeConditions(ranges, bounds);
+        // The one recipient goes to the table as a bound condition on its TIN.
+        const QString tin = dialog->OneRecipientTin();
+        if (!tin.isEmpty()) {
+            conditions.push_back({QStringLiteral("TIN"), FilterOp::Equal, tin});
+            oneRecipient = QString::fromLatin1(ranges.oneRecipientLine);
+        }
+        bookmark = table.bookmark();
+        table.setFilter(conditions);
+        table.first();
+        if (table.isEmpty())
+            ShowError(QString::fromLatin1(ranges.noneFound) +
+                      (ranges.noneFoundNamesRange && !ranges.groups.empty() && !bounds.empty()
+                           ? DateRangeText(ranges.groups.front(), bounds.front())
+                           : QString()));
+        subtitle = DateRangeSubtitle(ranges, bounds);
+    }
     const bool printNow = w.AskDestinationControlReport();
-    run(printNow, w.Descriptor().screen.firstControl, [&w, layout] {
-        return std::make_unique<TControlReport>(*layout, w.txForm(), w.ClientRow());
+    run(printNow, w.Descriptor().screen.firstControl, [&w, layout, subtitle, oneRecipient] {
+        auto report = std::make_unique<TControlReport>(*layout, w.txForm(), w.ClientRow());
+        report->SetRangeSubtitle(subtitle);
+        report->SetSpecificWinner(oneRecipient);
+        return report;
     });
 }
 

@@ -19,6 +19,7 @@
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "db/Query.h"
+#include "forms/FormDescriptor.h"
 #include "forms/ReturnVerify.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgressWindow.h"
@@ -221,6 +222,40 @@ void TReturnToolsCommand::assignNumbers(const QString& field, const QString& nam
             QString done = noun;
             done[0] = done[0].toUpper();
             ShowInfoAt(done + QStringLiteral(" assignment complete."));
+        },
+        true);
+}
+
+void TReturnToolsCommand::batchCommand(const TBatchCommand& command)
+{
+    m_window.focusControl(m_window.Descriptor().screen.firstControl);
+    if (!command.apply || !ConfirmProceed(command.question))
+        return;
+    const TRuleContext context = m_window.RuleContext();
+    const int count = m_window.RecordCount();
+    runBatch(
+        [&] {
+            m_window.shell().showProgressBalloon(command.progressTitle, m_window.windowTitle(), 200,
+                                                 count);
+            const auto noBalloon =
+                qScopeGuard([this] { m_window.shell().showBalloon(QString(), QString()); });
+            Database& db = table().database();
+            db.startTransaction();
+            try {
+                for (table().first(); !table().eof(); table().next()) {
+                    m_window.shell().stepMeter();
+                    table().edit();
+                    command.apply(table(), context);
+                    table().post();
+                }
+                db.commit();
+            } catch (...) {
+                if (table().state() == TableState::Edit)
+                    table().cancel();
+                db.rollback();
+                throw;
+            }
+            ShowInfoAt(command.done);
         },
         true);
 }

@@ -9,6 +9,7 @@
 
 class Table;
 class TReturnEntryWindow;
+struct TBatchCommand;
 
 // The commands of an entry window that work on many returns at once: the indicator tools, the
 // filter to VOID, Kill This File, Assign Account Numbers, Update Taxpayer Database and Verify,
@@ -31,6 +32,10 @@ public:
     // Numbers the returns without one that are not void: the first letter of the name field and
     // nine random digits, unique in the table, after the user agrees.
     void assignNumbers(const QString& field, const QString& nameField, const QString& noun);
+    // A type's command over all its returns (Apportion): asked first, then every return in
+    // the table's order written by the type's function and posted, in one transaction that a
+    // failure rolls back whole.
+    void batchCommand(const TBatchCommand& command);
     // Runs work that changes many returns: hourglass, RunningBatch, the table's controls off
     // and the main window's meter (with withMeter); on every path the window comes back with its
     // order, its current return (or a refresh when it went) and the focus in the TIN box.

@@ -196,6 +196,24 @@ OWN_B_FIELDS = {
         547: {2: "number of months eligible"},
         663: {60: "special data entries"},
     },
+    "3": {  # 1098
+        663: {60: "special data entries"},
+    },
+    "X": {  # 1098-C
+        546: {1: "transaction indicator"},
+        547: {1: "transfer after improvements indicator"},
+        548: {1: "transfer below fair market value indicator"},
+        549: {39: "year, make and model of vehicle"},
+        588: {25: "vehicle identification number"},
+        613: {39: "vehicle description"},
+        652: {8: "date of contribution"},
+        660: {1: "donee indicator"},
+        661: {1: "intangible religious benefits indicator"},
+        662: {1: "deduction $500 or less indicator"},
+        663: {60: "special data entries"},
+        723: {8: "date of sale"},
+        731: {16: "goods and services"},
+    },
     "L": {  # 5498
         547: {1: "IRA indicator"},
         548: {1: "SEP indicator"},
@@ -1203,6 +1221,84 @@ SCENARIOS["reporting-w2g"] = [
     payer_end(5, 2, {"1": 270000, "2": 37500, "7": 2500}),
     end_of_transmission(1, 2, 6),
 ]
+
+# 1098: type of return "3", amount codes 1 to 5; boxes 1 to 4 under codes 1 to 4. The
+# cooperative's apportioned taxes, amortization and capital fund are not filed, and a client
+# that leaves the apartment off files the street alone.
+FILE_TYPE["reporting-1098"] = "3"
+T98_AMOUNTS = {"1": 500000, "2": 12345, "3": 2500, "4": 60000}
+SCENARIOS["reporting-1098"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "3 "), (28, "12345         ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"),
+        (21, text("LOAN-1", 20)), (41, "OF1 "),
+        *amounts(55, 12, T98_AMOUNTS),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+    ]),
+    B([
+        (2, "2010"), (7, "DUPO"), (11, "2"), (12, "111223333"),
+        (41, "OF1 "),
+        *amounts(55, 12, {"1": 100}),
+        (247, "1"),
+        (248, text("ANNE DUPONT", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("LYON 69001 FRANCE", 51)),
+        (500, "00000004"),
+    ]),
+    payer_end(5, 2, {"1": 500100, "2": 12345, "3": 2500, "4": 60000}),
+    end_of_transmission(1, 2, 6),
+]
+
+
+# 1098-C: type of return "X", amount codes 4 and 6: box 4c and box 6b; the vehicle, its dates
+# and the donee's marks in the type's own positions.
+FILE_TYPE["reporting-1098c"] = "X"
+SCENARIOS["reporting-1098c"] = [
+    row_t(2),
+    client_a(2, "BRIGHT WIDGETS INC", "BRIG", return_type=[(26, "X "), (28, "46            ")]),
+    B([
+        (2, "2010"), (7, "SMIT"), (11, "2"), (12, "111223333"), (41, "OF1 "),
+        *amounts(55, 12, {"4": 150050, "6": 2500}),
+        (248, text("JOHN SMITH", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000003"),
+        (546, "1"),
+        (549, text("2004 FORD TAURUS", 39)),
+        (588, text("1FAFP55U54G123456", 25)),
+        (652, "20100315"),
+        (660, "1"), (661, "1"),
+        (723, "20100630"),
+        (731, "RELIGIOUS SERVIC"),
+    ]),
+    B([
+        (2, "2010"), (7, "DOE "), (11, "2"), (12, "111223333"), (41, "OF1 "),
+        *amounts(55, 12, {}),
+        (248, text("JANE DOE", 40)),
+        (368, text("12 OAK AVE", 40)),
+        (448, text("AKRON", 40)),
+        (488, "OH"),
+        (490, text("44308", 9)),
+        (500, "00000004"),
+        (547, "1"),
+        (549, text("1999 HONDA CIVIC", 39)),
+        (588, text("VIN-2", 25)),
+        (613, text("ENGINE REBUILT BY STUDENTS", 39)),
+        (652, "20100401"),
+        (660, "2"), (662, "1"),
+    ]),
+    payer_end(5, 2, {"4": 150050, "6": 2500}),
+    end_of_transmission(1, 2, 6),
+]
+
 
 def main():
     checking = sys.argv[1:] == ["--check"]

@@ -24,6 +24,14 @@ struct TDateRanges
     std::vector<TDateRangeGroup> groups;
     const char* noneFound = ""; // the refusal when no return lies within the ranges
     int help = 0;
+    // The refusal names the first group's range after its text (W-2G: "No activity found "
+    // and the dates).
+    bool noneFoundNamesRange = false;
+    // A choice of the dialog that narrows the report to the recipient of the window's current
+    // return, by its TIN as a bound condition (W-2G: " Check for the Selected Winner Only "),
+    // and the report's line for it; none when the caption is null.
+    const char* oneRecipientCaption = nullptr;
+    const char* oneRecipientLine = "";
 };
 // One group's bounds as chosen: none, one or both.
 struct TDateBounds

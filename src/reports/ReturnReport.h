@@ -165,10 +165,7 @@ public:
     // the client's information (a report of dated returns).
     void SetRangeSubtitle(const QString& text) { m_rangeSubtitle = text; }
     QString rangeSubtitle() const { return m_rangeSubtitle; }
-    // What the window narrowed the report to, as its page header names it (a range of dates,
-    // empty for all returns), and the summary's line for a report of one recipient.
-    void SetRangeText(const QString& text) { m_rangeText = text; }
-    QString rangeText() const { return m_rangeText; }
+    // The summary's line of a report over one recipient's returns; empty for all.
     void SetSpecificWinner(const QString& text) { m_specificWinner = text; }
     QString specificWinner() const { return m_specificWinner; }
     std::vector<TSortSubtitle> sortSubtitles;
@@ -193,6 +190,5 @@ private:
     QString m_hashField = QStringLiteral("TIN");
     QString m_rangeSubtitle = QStringLiteral("Complete Listing");
     bool m_suppressDashes = false;
-    QString m_rangeText;
     QString m_specificWinner;
 };

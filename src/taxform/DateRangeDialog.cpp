@@ -19,6 +19,15 @@ TDateRangeDialog::TDateRangeDialog(const TDateRanges& ranges, int taxYear, QWidg
     if (ranges.help)
         setProperty("HelpContext", ranges.help);
     auto* layout = new QVBoxLayout(this);
+    if (ranges.oneRecipientCaption) {
+        auto* box = new QGroupBox(QString::fromLatin1(ranges.oneRecipientCaption), this);
+        auto* inside = new QVBoxLayout(box);
+        m_oneRecipient = new QCheckBox(box);
+        m_oneRecipient->setObjectName(QStringLiteral("cbWinnerName"));
+        m_oneRecipient->setEnabled(false);
+        inside->addWidget(m_oneRecipient);
+        layout->addWidget(box);
+    }
     const auto picker = [this](const QDate& date) {
         auto* edit = new QDateEdit(date, this);
         edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
@@ -83,6 +92,23 @@ void TDateRangeDialog::SetBounds(const std::vector<TDateBounds>& bounds)
         if (b.to)
             m_pickers[i].to->setDate(*b.to);
     }
+}
+
+void TDateRangeDialog::SetRecipient(const QString& name, const QString& tin)
+{
+    if (!m_oneRecipient)
+        return;
+    m_recipientTin = tin.trimmed();
+    m_oneRecipient->setText(name);
+    m_oneRecipient->setChecked(false);
+    m_oneRecipient->setEnabled(!m_recipientTin.isEmpty());
+    m_oneRecipient->setToolTip(m_recipientTin.isEmpty() ? QString()
+                                                        : QStringLiteral("TIN: ") + m_recipientTin);
+}
+
+QString TDateRangeDialog::OneRecipientTin() const
+{
+    return m_oneRecipient && m_oneRecipient->isChecked() ? m_recipientTin : QString();
 }
 
 void TDateRangeDialog::btOKClick()

@@ -23,6 +23,11 @@ public:
     std::vector<TDateBounds> Bounds() const;
     // Takes these bounds (an absent one unchecks its date).
     void SetBounds(const std::vector<TDateBounds>& bounds);
+    // The recipient of the window's current return for the one-recipient choice: the check
+    // box names it, unchecked, and is enabled (with the TIN as its hint) only for a TIN.
+    void SetRecipient(const QString& name, const QString& tin);
+    // The TIN of the one recipient chosen; empty when the choice is off.
+    QString OneRecipientTin() const;
 
     // OK: the ranges in order; a To before its From is refused with the range's words, both of
     // its dates yellow and the focus on its From; otherwise the dialog closes with OK.
@@ -41,4 +46,6 @@ private:
     };
     const TDateRanges& m_ranges;
     std::vector<Pickers> m_pickers;
+    QCheckBox* m_oneRecipient = nullptr;
+    QString m_recipientTin;
 };

@@ -177,8 +177,8 @@ TFormFacts Form1098TFacts()
     f.windowClass = "TqyT98T";
     f.form1096Row = 1;
     f.form1096Column = 29.1;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
+    f.screen.clientSize = {649, 392};
+    f.screen.containerSize = {649, 395};
     f.screen.modeIcon = {607, 83};
     f.screen.locator = {218, 131};
     const int topStrip[6] = {185, 247, 337, 428, 485, 546};
@@ -187,9 +187,9 @@ TFormFacts Form1098TFacts()
     f.screen.payerBoxOpensClient = false;
     f.screen.shortPayerBox = true;
     f.fields = {
-        amount("Box1", "1", '1', 42, 5.9f, 19, "1 Payments received for", {377, 24, 130, 49},
+        amount("Box1", "1", '1', 42, 5.9f, 19, "1 Payments received for", {377, 24, 130, 66},
                {"qualified tuition and", "related expenses"}),
-        amount("Box2", "2", '2', 42, 8.9f, 20, "2 Amounts billed for qualified", {377, 72, 130, 49},
+        amount("Box2", "2", '2', 42, 8.9f, 20, "2 Amounts billed for qualified", {377, 89, 130, 56},
                {"tuition and related expenses"}),
         // Box 3 is not carried by the roll forward: its third box sets it.
         CheckField("Box3")
@@ -197,20 +197,20 @@ TFormFacts Form1098TFacts()
             .inBox("3")
             .tokenAs("~3")
             .printAt(66, 10.95f)
-            .onScreen(21, "pnBox3", "3 Check if you have changed your", {377, 120, 263, 56},
+            .onScreen(21, "pnBox3", "3 Check if you have changed your", {377, 144, 263, 50},
                       "chBox3")
             .labelled({"reporting method for 2010 . . . . . . . . . . . . . . . . . ."}),
-        amount("Box4", "4", '3', 42, 13.9f, 22, "4 Adjustments made for a", {377, 175, 130, 56},
+        amount("Box4", "4", '3', 42, 13.9f, 22, "4 Adjustments made for a", {377, 193, 130, 52},
                {"prior year"}),
-        amount("Box5", "5", '4', 56, 13.9f, 23, "5 Scholarships or grants", {506, 175, 134, 56}),
-        amount("Box6", "6", '5', 42, 17.9f, 24, "6 Adjustments to", {377, 230, 130, 76},
+        amount("Box5", "5", '4', 56, 13.9f, 23, "5 Scholarships or grants", {506, 193, 134, 52}),
+        amount("Box6", "6", '5', 42, 17.9f, 24, "6 Adjustments to", {377, 244, 130, 66},
                {"scholarships or grants", "for a prior year"}),
         CheckField("Box7")
             .yearly()
             .inBox("7")
             .tokenAs("~7")
             .printAt(66, 17.9f)
-            .onScreen(25, "pnBox7", "7 Check this box if the ", {506, 230, 134, 76}, "chBox7")
+            .onScreen(25, "pnBox7", "7 Check this box if the ", {506, 244, 134, 100}, "chBox7")
             .labelled({"amount in box 1 or 2 ", "includes amounts for", "an academic period",
                        "beginning January-", "March 2011 . . . . . ."}),
         CheckField("Halftime")
@@ -218,14 +218,16 @@ TFormFacts Form1098TFacts()
             .inBox("8")
             .tokenAs("~8")
             .printAt(38, 19.8f)
-            .onScreen(26, "pnBox8", "8 Half-time student", {377, 305, 65, 40}, "chHalftime"),
+            .onScreen(26, "pnBox8", "8 Half-time", {377, 309, 65, 60}, "chHalftime")
+            .labelled({"student"}),
         CheckField("Graduate")
             .yearly()
             .inBox("9")
             .tokenAs("~9")
             .printAt(52, 19.8f)
-            .onScreen(27, "pnBox9", "9 Graduate student", {441, 305, 66, 40}, "chGraduate"),
-        amount("Box10", "10", '7', 56, 20, 28, "10 Reimbursements/Refunds", {506, 305, 134, 40}),
+            .onScreen(27, "pnBox9", "9 Graduate", {441, 309, 66, 60}, "chGraduate")
+            .labelled({"student"}),
+        amount("Box10", "10", '7', 56, 20, 28, "10 Reimbursements/Refunds", {506, 343, 134, 40}),
     };
     for (TFormField& field : f.fields)
         if (field.field == QLatin1String("Box10"))

@@ -242,7 +242,7 @@ TFormFacts FormW2gFacts()
     f.hasAccount = false;
     f.screen.clientSize = {649, 350};
     f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
+    f.screen.modeIcon = {600, 300};
     f.screen.locator = {218, 131};
     const int topStrip[6] = {185, 247, 337, 428, 485, 546};
     std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
@@ -305,10 +305,10 @@ TFormFacts FormW2gFacts()
             control.items = QStringList{QString()} + WagerTypeTexts();
             control.itemCodes = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
         } else if (field.field == QLatin1String("Box13")) {
-            control.bounds = {2, 16, 36, 20};
+            control.bounds = {2, 16, 50, 20};
             TBoxControl stateId = TextControl("dbtPayerStateID", "PayerStateID");
             stateId.readOnly = true;
-            stateId.bounds = {40, 16, 92, 20};
+            stateId.bounds = {54, 16, 78, 20};
             field.screen.controls.push_back(stateId);
         }
     }

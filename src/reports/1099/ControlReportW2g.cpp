@@ -68,11 +68,19 @@ TControlReportLayout FormW2gControlReport()
     l.className = "TrptW2G";
     l.formName = "rptW2G";
     l.title = "W-2G Control Report";
-    l.clientInfo = [](TReturnReport& r) {
-        const QString range = r.rangeText();
-        return range.isEmpty() ? QStringLiteral("Complete Listing")
-                               : QStringLiteral("Date of Winnings ") + range;
-    };
+    l.clientInfo = RangeSubtitle();
+    l.dateRanges = TDateRanges{.caption = "W-2G Date of Winnings Filter",
+                               .groups = {{.caption = " Date of Winnings ",
+                                           .field = "Box4",
+                                           .subtitle = "Date of Winnings ",
+                                           .invalid = "Invalid date range",
+                                           .fromWord = "On or After ",
+                                           .toWord = "On or Before "}},
+                               .noneFound = "No activity found ",
+                               .help = 3110,
+                               .noneFoundNamesRange = true,
+                               .oneRecipientCaption = " Check for the Selected Winner Only ",
+                               .oneRecipientLine = "*** SINGLE WINNER DETAIL ***"};
     l.sortSubtitles = ControlReportSorts(
         {{"IX_NAME1", 574}, {"IX_TRX", 575}, {"IX_DATEWON", 0, "Sorted by Date Won"}});
     const auto at = [](double x, const char* caption, double top) {

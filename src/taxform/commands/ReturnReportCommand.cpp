@@ -50,25 +50,43 @@ void TReturnReportCommand::controlReport()
             // The window shows the table as its next refresh finds it.
         }
     });
+    QString oneRecipient;
     if (layout->dateRanges) {
+        const TDateRanges& ranges = *layout->dateRanges;
         QApplication::beep();
         auto* dialog = w.findChild<TDateRangeDialog*>(QStringLiteral("TDateRangeDialog"));
         if (!dialog)
-            dialog = new TDateRangeDialog(*layout->dateRanges, TRuleContext::programTaxYear(), &w);
+            dialog = new TDateRangeDialog(ranges, TRuleContext::programTaxYear(), &w);
+        if (!table.isEmpty() && table.state() == TableState::Browse)
+            dialog->SetRecipient(table.fieldByName(QStringLiteral("Name1")).asString(),
+                                 table.fieldByName(QStringLiteral("TIN")).asString());
+        else
+            dialog->SetRecipient(QString(), QString());
         if (runDialog(*dialog) != QDialog::Accepted)
             return;
         const std::vector<TDateBounds> bounds = dialog->Bounds();
+        std::vector<FilterCondition> conditions = DateRangeConditions(ranges, bounds);
+        // The one recipient goes to the table as a bound condition on its TIN.
+        const QString tin = dialog->OneRecipientTin();
+        if (!tin.isEmpty()) {
+            conditions.push_back({QStringLiteral("TIN"), FilterOp::Equal, tin});
+            oneRecipient = QString::fromLatin1(ranges.oneRecipientLine);
+        }
         bookmark = table.bookmark();
-        table.setFilter(DateRangeConditions(*layout->dateRanges, bounds));
+        table.setFilter(conditions);
         table.first();
         if (table.isEmpty())
-            ShowError(QString::fromLatin1(layout->dateRanges->noneFound));
-        subtitle = DateRangeSubtitle(*layout->dateRanges, bounds);
+            ShowError(QString::fromLatin1(ranges.noneFound) +
+                      (ranges.noneFoundNamesRange && !ranges.groups.empty() && !bounds.empty()
+                           ? DateRangeText(ranges.groups.front(), bounds.front())
+                           : QString()));
+        subtitle = DateRangeSubtitle(ranges, bounds);
     }
     const bool printNow = w.AskDestinationControlReport();
-    run(printNow, w.Descriptor().screen.firstControl, [&w, layout, subtitle] {
+    run(printNow, w.Descriptor().screen.firstControl, [&w, layout, subtitle, oneRecipient] {
         auto report = std::make_unique<TControlReport>(*layout, w.txForm(), w.ClientRow());
         report->SetRangeSubtitle(subtitle);
+        report->SetSpecificWinner(oneRecipient);
         return report;
     });
 }

@@ -6,6 +6,7 @@
 
 #include "print/PdfText.h"
 #include "reports/ReportForm.h"
+#include "taxform/DateRangeDialog.h"
 
 #include <QDate>
 
@@ -142,6 +143,14 @@ const ReportCase kReports[] = {
        {"Box7", true}}},
      false,
      "1098t-control.txt"},
+    {"W2gRegister",
+     ftW2G,
+     {{{"Name1", "ALPHA WINNER"},
+       {"TIN", "111223333"},
+       {"Box5", "TRX-1"},
+       {"Box4", QDate(2010, 3, 1)}}},
+     true,
+     "w2g-register.txt"},
     {"T98TRegister",
      ft1098T,
      {{{"Name1", "ALPHA STUDENT"}, {"TIN", "111223333"}, {"Account", "S-1"}}},
@@ -151,5 +160,100 @@ const ReportCase kReports[] = {
 
 INSTANTIATE_TEST_SUITE_P(Types, StudentAndWinnerReports, ::testing::ValuesIn(kReports),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The W-2G control report asks for the dates won first and, when asked, narrows the run to the
+// winner of the current return; both reach the table as bound conditions and go again.
+class W2gControlReport : public StudentAndWinnerReports
+{
+protected:
+    W2gControlReport()
+    {
+        addReturns(ftW2G, {{{"Name1", "ALPHA WINNER"},
+                            {"Name2", "C/O CASINO"},
+                            {"NameControl", "ALPH"},
+                            {"TIN", "111223333"},
+                            {"Apartment", "12B"},
+                            {"Box1", 1500},
+                            {"Box2", 375},
+                            {"Box3Type", "4"},
+                            {"Box3Amount", 5},
+                            {"Box4", QDate(2010, 3, 1)},
+                            {"Box5", "TRX-1"},
+                            {"Box6", "R7"},
+                            {"Box7", 25},
+                            {"Box8", "C9"},
+                            {"Box10", "W2"},
+                            {"Box11", "DL 1234"},
+                            {"Box12", "PASSPORT"},
+                            {"Box13", "NY"},
+                            {"Box14", 42.75},
+                            {"CorrectedG", true}},
+                           {{"Name1", "BRAVO WINNER"},
+                            {"NameControl", "BRAV"},
+                            {"TIN", ""},
+                            {"TINType", "N/A"},
+                            {"Box1", 1200},
+                            {"Box3Type", "7"},
+                            {"Box4", QDate(2010, 9, 30)},
+                            {"Void", true}},
+                           {{"Name1", "CHARLIE EARLY"},
+                            {"TIN", "333445555"},
+                            {"Box1", 600},
+                            {"Box3Type", "1"},
+                            {"Box4", QDate(2009, 12, 31)}}});
+        EXPECT_TRUE(open(ftW2G));
+        window = static_cast<TReturnEntryWindow*>(TTaxChild::Instance(ftW2G));
+    }
+    // The control report over those dates, for the current winner alone when asked.
+    void report(const TDateBounds& bounds, bool oneWinner, const QString& file)
+    {
+        ScopedDialogHook dates("TDateRangeDialog", [bounds, oneWinner](QDialog& d) {
+            auto& dialog = static_cast<TDateRangeDialog&>(d);
+            dialog.SetBounds({bounds});
+            if (auto* winner = dialog.findChild<QCheckBox*>("cbWinnerName"))
+                winner->setChecked(oneWinner);
+            return int(QDialog::Accepted);
+        });
+        auto dest = destination(true);
+        auto save = saveAs(file);
+        ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+    }
+
+    TReturnEntryWindow* window = nullptr;
+};
+
+TEST_F(W2gControlReport, DatesWonOnOrAfterADayReadAsReviewed)
+{
+    const QString file = env.path("w2g-control.pdf");
+    report({.from = QDate(2010, 1, 1)}, false, file);
+    expectGolden(PdfText(file), "w2g-control.txt");
+    EXPECT_FALSE(window->txForm().isFiltered());
+    EXPECT_EQ(window->txForm().recordCount(), 3);
+}
+
+TEST_F(W2gControlReport, TheCurrentWinnerAloneIsNamedInTheSummary)
+{
+    window->txForm().first(); // ALPHA WINNER
+    const QString file = env.path("w2g-one.pdf");
+    report({}, true, file);
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains("*** SINGLE WINNER DETAIL ***"));
+    EXPECT_TRUE(text.contains("Complete Listing"));
+    EXPECT_FALSE(text.contains("CHARLIE"));
+    EXPECT_FALSE(window->txForm().isFiltered());
+}
+
+TEST_F(W2gControlReport, NoWinningsInTheRangeEndsWithItsMessage)
+{
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Error", "No activity found On or Before 01/01/2009", IDOK);
+    ScopedDialogHook dates("TDateRangeDialog", [](QDialog& d) {
+        static_cast<TDateRangeDialog&>(d).SetBounds({{.to = QDate(2009, 1, 1)}});
+        return int(QDialog::Accepted);
+    });
+    runCommand([&] { window->muMainFilePrintControlClick(); });
+    EXPECT_FALSE(window->txForm().isFiltered());
+    EXPECT_EQ(window->txForm().recordCount(), 3);
+}
 
 } // namespace

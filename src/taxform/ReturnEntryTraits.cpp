@@ -47,13 +47,14 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
         });
     // A code box takes what its grammar takes (its edit's picture limits the typing); a code
     // that a correcting client may enter as it stands is kept so for one.
-    for (const TFormField& f : m_window.Descriptor().fields)
-        if (f.grammar && !f.screen.name.isEmpty())
-            m_window.DataSource().setSetText(f.field, [this, grammar = f.grammar, box = f.box,
-                                                       unchecked = f.codeUncheckedForCorrections](
-                                                          Field& field, const QString& text) {
-                if (unchecked && m_window.ClientCorrected()) {
-                    field.setAsString(grammar->normalised(text));
+    for (const TFormField& f : m_window.Descriptor().fields) {
+        if (!f.grammar || f.screen.name.isEmpty())
+            continue;
+        // The descriptor's rows live as long as the program.
+        m_window.DataSource().setSetText(
+            f.field, [this, row = &f](Field& field, const QString& text) {
+                if (row->codeUncheckedForCorrections && m_window.ClientCorrected()) {
+                    field.setAsString(row->grammar->normalised(text));
                     return;
                 }
                 // The box refuses in the words its save uses.
@@ -62,6 +63,7 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
                 SetTypedCode(field, text, *row->grammar,
                              row->box.isEmpty() ? field.name() : QStringLiteral("box ") + row->box);
             });
+    }
     for (const TLongTextHint& hint : t.longTextHints)
         if (QWidget* control = m_window.ControlWidget(hint.control)) {
             control->setMouseTracking(true);

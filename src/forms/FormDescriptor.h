@@ -942,6 +942,9 @@ struct TFormFacts
     // A new return takes the TIN type of the last return saved; otherwise it always starts as
     // an SSN.
     bool repeatsTinType = true;
+    // Texts the totals record shows in a field beside the sums: (field, text) (1099-PATR:
+    // box 10's type reads "= TOTAL CREDITS").
+    std::vector<std::pair<const char*, const char*>> totalsTexts;
 };
 
 // One return type, as data: its identity, its table, its own fields and the boxes of its entry
@@ -986,6 +989,7 @@ struct TFormDescriptor
     bool (*repeatsStreet)(const TRuleContext& context) = nullptr;
     std::vector<TBatchCommand> batchCommands;
     bool repeatsTinType = true;
+    std::vector<std::pair<const char*, const char*>> totalsTexts;
     // The type-of-return code padded to three ("00A"): print-and-mail prefix, backup extension.
     QString paddedTypeCode() const;
 

@@ -1043,6 +1043,7 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     d.repeatsStreet = f.repeatsStreet;
     d.batchCommands = std::move(f.batchCommands);
     d.repeatsTinType = f.repeatsTinType;
+    d.totalsTexts = std::move(f.totalsTexts);
     deriveLists(d, std::move(f.commonBoxes), f.extraIrsAmounts, f.extraTokens);
     deriveKinds(d);
     deriveVerifySteps(d);

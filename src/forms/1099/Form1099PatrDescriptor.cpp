@@ -296,5 +296,6 @@ TFormFacts Form1099PatrFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    f.totalsTexts = {{"Box10Type", "= TOTAL CREDITS"}};
     return f;
 }

@@ -89,6 +89,8 @@ void T1099Window::muMainFileTotalsClick()
                                     ? sum
                                     : RoundToDigits(2, sum));
             }
+            for (const auto& [field, text] : d.totalsTexts)
+                row.fieldByName(QLatin1String(field)).setAsString(QLatin1String(text));
         };
     run.message = [this] {
         return FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)});

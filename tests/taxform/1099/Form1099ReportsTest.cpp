@@ -723,6 +723,29 @@ TEST_P(GoldenReportsTest, ControlReportAndRegisterReadAsReviewed)
     expectGolden(PdfText(listing), GetParam().registerListing);
 }
 
+// Totals shows the sums in a scratch record, with the texts the type gives that record
+// (1099-PATR: box 10's type).
+TEST_P(GoldenReportsTest, TotalsShowTheTypesOwnTexts)
+{
+    const TFormDescriptor& d = window->Descriptor();
+    std::map<QString, QString> shown;
+    {
+        ActingPrompter prompts;
+        prompts.onShow = [&](const Prompt& prompt) {
+            if (prompt.text.contains("Total forms tallied"))
+                for (const auto& [field, text] : d.totalsTexts)
+                    shown[QLatin1String(field)] = window->txForm().fieldByName(field).asString();
+        };
+        prompts.expectContaining("Information", "Total forms tallied", IDOK);
+        prompts.expectContaining("Confirm", "screen print of these totals", IDNO);
+        ASSERT_TRUE(runCommand([&] { window->muMainFileTotalsClick(); }));
+    }
+    for (const auto& [field, text] : d.totalsTexts)
+        EXPECT_EQ(shown[QLatin1String(field)], QLatin1String(text)) << field;
+    if (GetParam().formType == ftPATR)
+        EXPECT_EQ(shown["Box10Type"], "= TOTAL CREDITS");
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, GoldenReportsTest, ::testing::ValuesIn(kGoldenReports),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -268,12 +268,15 @@ struct TRawPrintLayout
     bool laser1096Total = true; // Form 1096 box 5 is printed
     float laser1096FinalRow = 21;
     float laser1096TypeRow = 24, laser1096TypeColumn = 0;
+    // The filer's lines are cut to this many characters (0: as the address block gives them).
+    int laserFilerWidth = 0;
 
     int dotLinesPerForm = 22, dotFormsPerPage = 3;
     QString dotPicture = QStringLiteral("00000000.00;(000000.00)");
     std::vector<TRawItem> dot;
     bool dot1096Federal = true;
     bool dot1096Total = true;
+    int dotFilerWidth = 32;
     int dot1096TypeLine = 17, dot1096TypeColumn = 0;
     QString dot1096TypeMark = QStringLiteral("X");
 

@@ -151,6 +151,8 @@ TRawPrintLayout rawLayout()
     };
     r.laser1096Federal = true;
     r.laser1096TypeColumn = 4.5f;
+    r.laserFilerWidth = 35;
+    r.dotFilerWidth = 28;
     r.dot = {
         f(K::CheckX, 1, 31, "CorrectedG"),
         l(K::FilerLine, 3, 5, 1),

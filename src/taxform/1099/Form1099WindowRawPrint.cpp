@@ -86,7 +86,8 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
         return DateText(row.fieldByName(item.field).asDate(),
                         item.picture.isEmpty() ? QStringLiteral("MMddyyyy") : item.picture);
     case K::FilerLine:
-        return cut(m_filerLines[std::clamp(item.index, 1, 5) - 1], dot ? 32 : 0);
+        return cut(m_filerLines[std::clamp(item.index, 1, 5) - 1],
+                   dot ? Descriptor().raw.dotFilerWidth : Descriptor().raw.laserFilerWidth);
     case K::FilerPhone:
         if (item.index >= 1 && item.index <= 5 && !m_filerLines[item.index - 1].trimmed().isEmpty())
             return QString();

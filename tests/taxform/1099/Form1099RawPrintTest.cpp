@@ -138,7 +138,8 @@ protected:
         const std::map<QString, const char*> amountOf = {
             {"T00A", "Rents"},    {"T00F", "Box1"},   {"T001", "Ordinary"}, {"T00B", "Stocks"},
             {"T004", "Balance"},  {"T005", "Amount"}, {"T009", "Gross"},    {"T00P", "Receipts"},
-            {"T00D", "Original"}, {"T00S", "Gross"},  {"T00Q", "Box1"},     {"T007", "Patronage"}};
+            {"T00D", "Original"}, {"T00S", "Gross"},  {"T00Q", "Box1"},     {"T007", "Patronage"},
+            {"T00W", "Box1"}};
         returns.fieldByName(amountOf.count(table) ? amountOf.at(table) : "InterestIncome")
             .setAsMoney(Money::fromCents(cents));
         returns.post();
@@ -971,4 +972,51 @@ TEST_F(RawPrintTest, Form1099AAlignmentAndTransmittalOnDotMatrix)
                   "       36-1234567" + QByteArray(22, ' ') + (alignment ? "9999" : "1") + "\r");
         EXPECT_EQ(lines.at(16), QByteArray(33, ' ') + "X\r");
     }
+}
+
+// A W-2G's filer lines stop before the amounts beside them: cut to 28 characters on continuous
+// stock and to 35 on the laser form.
+TEST_F(RawPrintTest, W2gFilerLinesStopBeforeTheAmounts)
+{
+    SetEntryWindowFactory(
+        ftW2G, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+    const QString name = QStringLiteral("ACME WIDGET CORPORATION OF THE GREAT PLAINS");
+    dm->Client.edit();
+    dm->Client.fieldByName("Name1").setAsString(name);
+    dm->Client.post();
+    addReturn("T00W", "123456789", "JOHN Q PUBLIC", 0);
+    {
+        Table returns(dm->CurrentYear(), "T00W1001");
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("Box1").setAsMoney(Money::fromCents(150000));
+        returns.fieldByName("Box4").setAsDate(QDate(2010, 5, 1));
+        returns.post();
+    }
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftW2G));
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftW2G), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.bPrint->click();
+                              });
+    const QList<QByteArray> lines = job("").split('\n');
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines.at(2).left(35), QByteArray(4, ' ') + name.left(28).toLatin1() + "   ");
+    closeAll();
+
+    QDir(env.path("jobs")).removeRecursively();
+    QDir().mkpath(env.path("jobs"));
+    ctx().prefs.ConfigLGD = "L";
+    ASSERT_TRUE(open(ftW2G));
+    printForms<TLaserDlg>(openedWindow<T1099Window>(ftW2G), "TLaserDlg", [&](TLaserDlg& dialog) {
+        dialog.box(TLaserDlg::B)->click();
+        dialog.bPrint->click();
+    });
+    const QByteArray laser = job("");
+    EXPECT_TRUE(laser.contains(name.left(35).toLatin1()));
+    EXPECT_FALSE(laser.contains(name.left(36).toLatin1()));
+    closeAll();
+    SetEntryWindowFactory(ftW2G, nullptr);
 }

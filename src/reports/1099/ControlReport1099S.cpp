@@ -68,8 +68,9 @@ TRegisterRow Form1099SRegisterRow()
             .className = "TrptSRegister",
             .formName = "rptSRegister",
             .title = "1099-S Register Listing",
-            .nameCaption = "Transferor's Name",
+            .nameCaption = "                Transferor's Name                ",
             .countCaption = "Total transferors recorded:",
             .countAt = 1.89,
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 548}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 548}},
+            .accountCaption = "  Account/Escrow No.  "};
 }

@@ -79,34 +79,21 @@ TRawPrintLayout rawLayout()
     constexpr const char* Wide = "0000000000.00;(00000000.00)";
     constexpr const char* Date = "MM/dd/yyyy";
     TRawPrintLayout r;
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 29.5f, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        f(K::Date, 9.7f, 39.5f, "Acquired", Date),
-        f(K::Amount, 9.7f, 52, "Balance", Wide),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),
-        f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),
-        l(K::FedCity, 16.7f, 3),
-        f(K::Amount, 12.7f, 52, "FairMarket", Wide),
-        RawValue(14.95f, 56.5f, MarkEitherOf("Responsible", 60.5f)),
-        f(K::Text, 16.9f, 40, "Description1"),
-        f(K::Text, 17.9f, 40, "Description2"),
-        f(K::Text, 18.7f, 4, "Account"),
-    };
+    r.laser = LaserBlockItems({
+        .correctedColumn = 29.5f,
+        .afterTins =
+            {
+                f(K::Date, 9.7f, 39.5f, "Acquired", Date),
+                f(K::Amount, 9.7f, 52, "Balance", Wide),
+            },
+        .afterFed =
+            {
+                f(K::Amount, 12.7f, 52, "FairMarket", Wide),
+                RawValue(14.95f, 56.5f, MarkEitherOf("Responsible", 60.5f)),
+                f(K::Text, 16.9f, 40, "Description1"),
+                f(K::Text, 17.9f, 40, "Description2"),
+            },
+    });
     // Form 1096 carries no amount of 1099-A, neither the tax withheld nor the total.
     r.laser1096Federal = false;
     r.laser1096Total = false;

@@ -67,39 +67,33 @@ TRawPrintLayout rawLayout()
     };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.8f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Amount, 4.75f, 38, "Box1"),
-        f(K::Amount, 7.75f, 38, "Box2"),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.75f, 7),
-        l(K::RecipientTin, 9.75f, 23),
-        f(K::Amount, 9.75f, 38, "Box3"),
-        f(K::CheckX, 9.75f, 62.7f, "Box4"),
-        l(K::RecipientLine, 11.75f, 3, 1),
-        l(K::RecipientLine, 12.75f, 3, 2),
-        l(K::RecipientLine, 13.75f, 3, 3),
-        l(K::RecipientLine, 14.75f, 3, 4),
-        l(K::RecipientLine, 15.75f, 3, 5),
-        l(K::RecipientLine, 16.75f, 3, 6),
-        f(K::FedText, 11.75f, 3, "Name1"),
-        f(K::FedText, 12.75f, 3, "Name2"),
-        l(K::FedStreet, 14.75f, 3),
-        l(K::FedCity, 16.75f, 3),
-        f(K::CheckX, 11.95f, 62.7f, "Box6"),
-        f(K::CheckX, 12.65f, 41.7f, "Box5P"),
-        f(K::CheckX, 12.65f, 48.7f, "Box5S"),
-        f(K::CheckX, 13.75f, 48.7f, "Box5C"),
-        // "(FMV)" four characters after the amount's thirteen: at column 52.
-        RawValue(16.75f, 38, AmountWithSuffix("FMV", "    (FMV)")),
-        RawValue(17.75f, 42, TextWithPrefix("DistCode", DistributionCodeCaption)),
-        f(K::Text, 18.75f, 4, "Account"),
-    };
+    r.laser = LaserBlockItems({
+        .correctedRow = 1.8f,
+        .tinRow = 9.75f,
+        .recipientRow = 11.75f,
+        .fedRow = 11.75f,
+        .accountRow = 18.75f,
+        .afterFiler =
+            {
+                f(K::Amount, 4.75f, 38, "Box1"),
+                f(K::Amount, 7.75f, 38, "Box2"),
+            },
+        .afterTins =
+            {
+                f(K::Amount, 9.75f, 38, "Box3"),
+                f(K::CheckX, 9.75f, 62.7f, "Box4"),
+            },
+        .afterFed =
+            {
+                f(K::CheckX, 11.95f, 62.7f, "Box6"),
+                f(K::CheckX, 12.65f, 41.7f, "Box5P"),
+                f(K::CheckX, 12.65f, 48.7f, "Box5S"),
+                f(K::CheckX, 13.75f, 48.7f, "Box5C"),
+                // "(FMV)" four characters after the amount's thirteen: at column 52.
+                RawValue(16.75f, 38, AmountWithSuffix("FMV", "    (FMV)")),
+                RawValue(17.75f, 42, TextWithPrefix("DistCode", DistributionCodeCaption)),
+            },
+    });
     r.laser1096Federal = false;
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 20.5f;

@@ -90,36 +90,31 @@ TRawPrintLayout rawLayout()
     };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Date, 4.5f, 40, "Closing", ClosingPicture),
-        f(K::Amount, 7.8f, 38, "Gross"),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.8f, 7),
-        l(K::RecipientTin, 9.8f, 23),
-        f(K::Text, 11, 39, "Description1"),
-        f(K::Text, 12, 39, "Description2"),
-        f(K::Text, 13, 39, "Description3"),
-        f(K::Text, 14, 39, "Description4"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.8f, 3, "Name1"),
-        f(K::FedText, 12.8f, 3, "Name2"),
-        l(K::FedStreet, 14.8f, 3),
-        l(K::FedCity, 16.8f, 3),
-        f(K::CheckX, 16.8f, 62.75f, "Receive"),
-        f(K::Text, 18.8f, 4, "Account"),
-        f(K::Amount, 18.8f, 38, "Tax"),
-    };
+    r.laser = LaserBlockItems({
+        .tinRow = 9.8f,
+        .fedRow = 11.8f,
+        .accountRow = 18.8f,
+        .afterFiler =
+            {
+                f(K::Date, 4.5f, 40, "Closing", ClosingPicture),
+                f(K::Amount, 7.8f, 38, "Gross"),
+            },
+        .afterTins =
+            {
+                f(K::Text, 11, 39, "Description1"),
+                f(K::Text, 12, 39, "Description2"),
+                f(K::Text, 13, 39, "Description3"),
+                f(K::Text, 14, 39, "Description4"),
+            },
+        .afterFed =
+            {
+                f(K::CheckX, 16.8f, 62.75f, "Receive"),
+            },
+        .afterAccount =
+            {
+                f(K::Amount, 18.8f, 38, "Tax"),
+            },
+    });
     r.laser1096Federal = false;
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 31;

@@ -30,36 +30,19 @@ TRawPrintLayout rawLayout()
     };
     TRawPrintLayout r;
     r.laserPicture = QString::fromLatin1(kStockRawPicture);
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),
-        f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),
-        l(K::FedCity, 16.7f, 3),
-        f(K::Text, 18.7f, 4, "Account"),
-        f(K::Date, 4.25f, 39, "OptionGranted", kStockDatePicture),
-        f(K::Date, 7.25f, 39, "OptionExercised", kStockDatePicture),
-        f(K::Amount, 10.5f, 38, "FMVG"),
-        f(K::Amount, 10.5f, 52, "FMVE"),
-        f(K::Amount, 12.75f, 38, "SharePrice"),
-        f(K::Amount, 12.75f, 52, "SharesTransferred"),
-        f(K::Date, 15.25f, 46, "TransferDate", kStockDatePicture),
-        RawValue(18.7f, 38, box8()),
-    };
+    r.laser = LaserBlockItems({
+        .afterAccount =
+            {
+                f(K::Date, 4.25f, 39, "OptionGranted", kStockDatePicture),
+                f(K::Date, 7.25f, 39, "OptionExercised", kStockDatePicture),
+                f(K::Amount, 10.5f, 38, "FMVG"),
+                f(K::Amount, 10.5f, 52, "FMVE"),
+                f(K::Amount, 12.75f, 38, "SharePrice"),
+                f(K::Amount, 12.75f, 52, "SharesTransferred"),
+                f(K::Date, 15.25f, 46, "TransferDate", kStockDatePicture),
+                RawValue(18.7f, 38, box8()),
+            },
+    });
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 46;
     r.dotPicture = QString::fromLatin1(kStockRawPicture);

@@ -270,6 +270,16 @@ struct TLaserBlock
 };
 std::vector<TRawItem> LaserBlockItems(const TLaserBlock& at);
 
+// The dot-matrix items every three-to-a-sheet form repeats (Void, Corrected, four payer lines,
+// the payer's phone, both TINs, the recipient's name and address, the account number), then
+// the form's own items: the printer sorts a form's items by line and column.
+struct TDotBlock
+{
+    float recipientTinColumn = 26;
+    std::vector<TRawItem> own;
+};
+std::vector<TRawItem> DotBlockItems(const TDotBlock& at);
+
 // How a return type prints on the raw printers: the pages of its forms, the items of a return
 // and what it prints on Form 1096.
 struct TRawPrintLayout

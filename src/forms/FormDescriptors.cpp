@@ -460,6 +460,27 @@ std::vector<TRawItem> LaserBlockItems(const TLaserBlock& at)
     return items;
 }
 
+std::vector<TRawItem> DotBlockItems(const TDotBlock& at)
+{
+    using K = TRawItem::Kind;
+    std::vector<TRawItem> items = {RawField(K::CheckX, 1, 25, "Void"),
+                                   RawField(K::CheckX, 1, 33, "CorrectedG")};
+    for (int line = 1; line <= 4; ++line)
+        items.push_back(RawLine(K::FilerLine, float(line + 2), 7, line));
+    items.insert(items.end(), {
+                                  RawLine(K::FilerPhone, 7, 7),
+                                  RawLine(K::FilerTin, 9, 9),
+                                  RawLine(K::RecipientTin, 9, at.recipientTinColumn),
+                                  RawField(K::Text, 11, 7, "Name1", nullptr, 32),
+                                  RawField(K::Text, 12, 7, "Name2", nullptr, 32),
+                                  RawLine(K::DotStreet, 14, 7),
+                                  RawLine(K::DotCity, 16, 7),
+                                  RawField(K::Text, 18, 7, "Account"),
+                              });
+    items.insert(items.end(), at.own.begin(), at.own.end());
+    return items;
+}
+
 namespace {
 
 // The controls of the common return record whose settings every form shares.

@@ -65,9 +65,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
     r.laser = LaserBlockItems({
@@ -84,24 +81,14 @@ TRawPrintLayout rawLayout()
     r.laser1096Federal = false;
     r.laser1096TypeColumn = 20;
     r.dotPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 25),
-        f(K::Amount, 9, 41, "Box1"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 65, "Box2"),
-    };
+    r.dot = DotBlockItems({
+        .recipientTinColumn = 25,
+        .own =
+            {
+                f(K::Amount, 9, 41, "Box1"),
+                f(K::CheckX, 18, 65, "Box2"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeColumn = 24;
     r.alignmentFlags = {QStringLiteral("Box2")};

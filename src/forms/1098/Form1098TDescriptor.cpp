@@ -70,9 +70,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QString::fromLatin1(kCopyAPicture);
     r.laser = LaserBlockItems({
@@ -101,32 +98,21 @@ TRawPrintLayout rawLayout()
     });
     r.laser1096Federal = false;
     r.laser1096TypeColumn = 25.4f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        f(K::Amount, 4, 41, "Box1"),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Box2"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::CheckX, 9, 66, "Box3"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "Box4"),
-        f(K::Amount, 12, 55, "Box5"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "Box6"),
-        f(K::CheckX, 16, 66, "Box7"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 38, "Halftime"),
-        f(K::CheckX, 18, 52, "Graduate"),
-        f(K::Amount, 18, 55, "Box10"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Box1"),
+                f(K::Amount, 7, 41, "Box2"),
+                f(K::CheckX, 9, 66, "Box3"),
+                f(K::Amount, 12, 41, "Box4"),
+                f(K::Amount, 12, 55, "Box5"),
+                f(K::Amount, 16, 41, "Box6"),
+                f(K::CheckX, 16, 66, "Box7"),
+                f(K::CheckX, 18, 38, "Halftime"),
+                f(K::CheckX, 18, 52, "Graduate"),
+                f(K::Amount, 18, 55, "Box10"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeColumn = 29;
     r.alignmentNames = {QStringLiteral("Name1"), QStringLiteral("Name2"), QStringLiteral("Street"),

@@ -73,9 +73,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     constexpr const char* Wide = "0000000000.00;(00000000.00)";
     constexpr const char* Date = "MM/dd/yyyy";
     TRawPrintLayout r;
@@ -98,28 +95,17 @@ TRawPrintLayout rawLayout()
     r.laser1096Federal = false;
     r.laser1096Total = false;
     r.laser1096TypeColumn = 30.5f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Date, 9, 42, "Acquired", Date),
-        f(K::Amount, 9, 55, "Balance"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 55, "FairMarket"),
-        l(K::DotStreet, 14, 7),
-        RawValue(14, 60, MarkEitherOf("Responsible", 64)),
-        l(K::DotCity, 16, 7),
-        f(K::Text, 16, 41, "Description1"),
-        f(K::Text, 17, 41, "Description2"),
-        f(K::Text, 18, 7, "Account"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Date, 9, 42, "Acquired", Date),
+                f(K::Amount, 9, 55, "Balance"),
+                f(K::Amount, 12, 55, "FairMarket"),
+                RawValue(14, 60, MarkEitherOf("Responsible", 64)),
+                f(K::Text, 16, 41, "Description1"),
+                f(K::Text, 17, 41, "Description2"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096Total = false;
     r.dot1096TypeColumn = 34;

@@ -71,9 +71,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     constexpr const char* Date = "MM/dd/yyyy";
     TRawPrintLayout r;
     r.laser = LaserBlockItems({
@@ -106,31 +103,20 @@ TRawPrintLayout rawLayout()
     });
     r.laser1096Federal = false;
     r.laser1096TypeColumn = 41;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        f(K::Date, 3, 42, "Canceled", Date),
-        l(K::FilerLine, 4, 7, 2),
-        l(K::FilerLine, 5, 7, 3),
-        f(K::Amount, 5, 41, "Amount"),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Interest"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Text, 10, 41, "Description1"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 11, 41, "Description2"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Text, 12, 41, "Description3"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        RawValue(16, 56, MarkEitherOf("Liable", 63)),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 46, "Bankrupt"),
-        f(K::Amount, 18, 55, "FairMarket"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Date, 3, 42, "Canceled", Date),
+                f(K::Amount, 5, 41, "Amount"),
+                f(K::Amount, 7, 41, "Interest"),
+                f(K::Text, 10, 41, "Description1"),
+                f(K::Text, 11, 41, "Description2"),
+                f(K::Text, 12, 41, "Description3"),
+                RawValue(16, 56, MarkEitherOf("Liable", 63)),
+                f(K::CheckX, 18, 46, "Bankrupt"),
+                f(K::Amount, 18, 55, "FairMarket"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeColumn = 45;
     r.alignmentFlags = {QStringLiteral("Bankrupt"), QStringLiteral("Liable")};

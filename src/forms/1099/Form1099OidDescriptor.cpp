@@ -70,9 +70,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laser = LaserBlockItems({
         .tinRow = 9.8f,
@@ -102,31 +99,20 @@ TRawPrintLayout rawLayout()
     });
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 9.5f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        l(K::FilerLine, 6.0f, 7, 4),
-        f(K::Amount, 4, 41, "Original"),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Other"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "Early"),
-        f(K::Amount, 9, 55, "Federal"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 11, 41, "Description1"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Text, 12, 41, "Description2"),
-        l(K::DotStreet, 14, 7),
-        f(K::Amount, 14, 41, "OriginalUS"),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "Investment"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 37, "SecondTINNotice"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Original"),
+                f(K::Amount, 7, 41, "Other"),
+                f(K::Amount, 9, 41, "Early"),
+                f(K::Amount, 9, 55, "Federal"),
+                f(K::Text, 11, 41, "Description1"),
+                f(K::Text, 12, 41, "Description2"),
+                f(K::Amount, 14, 41, "OriginalUS"),
+                f(K::Amount, 16, 41, "Investment"),
+                f(K::CheckX, 18, 37, "SecondTINNotice"),
+            },
+    });
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 13;
     r.alignmentFlags = {QStringLiteral("SecondTINNotice")};

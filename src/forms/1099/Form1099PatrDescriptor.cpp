@@ -75,9 +75,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laser = LaserBlockItems({
         .fedRow = 11.8f,
@@ -109,34 +106,23 @@ TRawPrintLayout rawLayout()
     });
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 15;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        f(K::Amount, 3, 41, "Patronage"),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        f(K::Amount, 5, 41, "NonPatronage"),
-        l(K::FilerLine, 6.0f, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "PerUnitRetain"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "Federal"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "Redemption"),
-        f(K::Amount, 12, 55, "DomesticDeduction"),
-        l(K::DotStreet, 14, 7),
-        f(K::Amount, 14, 55, "InvestmentCredit"),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "WorkOpportunityCredit"),
-        f(K::Amount, 16, 55, "PatronAMTAdjustment"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 36, "SecondTINNotice"),
-        f(K::Amount, 18, 41, "Box10"),
-        f(K::Text, 18, 53, "Box10Type"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 3, 41, "Patronage"),
+                f(K::Amount, 5, 41, "NonPatronage"),
+                f(K::Amount, 7, 41, "PerUnitRetain"),
+                f(K::Amount, 9, 41, "Federal"),
+                f(K::Amount, 12, 41, "Redemption"),
+                f(K::Amount, 12, 55, "DomesticDeduction"),
+                f(K::Amount, 14, 55, "InvestmentCredit"),
+                f(K::Amount, 16, 41, "WorkOpportunityCredit"),
+                f(K::Amount, 16, 55, "PatronAMTAdjustment"),
+                f(K::CheckX, 18, 36, "SecondTINNotice"),
+                f(K::Amount, 18, 41, "Box10"),
+                f(K::Text, 18, 53, "Box10Type"),
+            },
+    });
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 19;
     r.alignmentFlags = {QStringLiteral("SecondTINNotice")};

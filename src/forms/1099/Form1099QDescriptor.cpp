@@ -62,9 +62,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
     r.laser = LaserBlockItems({
@@ -97,33 +94,22 @@ TRawPrintLayout rawLayout()
     r.laser1096Federal = false;
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 20.5f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        f(K::Amount, 4, 41, "Box1"),
-        l(K::FilerLine, 5.0f, 7, 3),
-        l(K::FilerLine, 6.0f, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Box2"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "Box3"),
-        f(K::CheckX, 9, 66, "Box4"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::CheckX, 11, 66, "Box6"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::CheckX, 12, 45, "Box5P"),
-        f(K::CheckX, 12, 52, "Box5S"),
-        f(K::CheckX, 13, 52, "Box5C"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        // "(FMV)" three characters after the amount's eleven: at column 55.
-        RawValue(16, 41, AmountWithSuffix("FMV", "   (FMV)")),
-        RawValue(17, 41, TextWithPrefix("DistCode", DistributionCodeCaption)),
-        f(K::Text, 18, 7, "Account"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Box1"),
+                f(K::Amount, 7, 41, "Box2"),
+                f(K::Amount, 9, 41, "Box3"),
+                f(K::CheckX, 9, 66, "Box4"),
+                f(K::CheckX, 11, 66, "Box6"),
+                f(K::CheckX, 12, 45, "Box5P"),
+                f(K::CheckX, 12, 52, "Box5S"),
+                f(K::CheckX, 13, 52, "Box5C"),
+                // "(FMV)" three characters after the amount's eleven: at column 55.
+                RawValue(16, 41, AmountWithSuffix("FMV", "   (FMV)")),
+                RawValue(17, 41, TextWithPrefix("DistCode", DistributionCodeCaption)),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 24;

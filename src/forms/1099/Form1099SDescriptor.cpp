@@ -85,9 +85,6 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
     r.laser = LaserBlockItems({
@@ -119,30 +116,19 @@ TRawPrintLayout rawLayout()
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 31;
     r.dotPicture = QStringLiteral("000000000.00;(0000000.00)");
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        f(K::Date, 4, 42, "Closing", ClosingPicture),
-        l(K::FilerLine, 6.0f, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Gross"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Text, 10, 41, "Description1"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 11, 41, "Description2"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Text, 12, 41, "Description3"),
-        f(K::Text, 13, 41, "Description4"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        f(K::CheckX, 16, 66, "Receive"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::Amount, 18, 41, "Tax"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Date, 4, 42, "Closing", ClosingPicture),
+                f(K::Amount, 7, 41, "Gross"),
+                f(K::Text, 10, 41, "Description1"),
+                f(K::Text, 11, 41, "Description2"),
+                f(K::Text, 12, 41, "Description3"),
+                f(K::Text, 13, 41, "Description4"),
+                f(K::CheckX, 16, 66, "Receive"),
+                f(K::Amount, 18, 41, "Tax"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 34;

@@ -254,6 +254,32 @@ TRawItem RawField(TRawItem::Kind kind, float row, float column, const char* fiel
                   const char* picture = nullptr, int index = 0);
 TRawItem RawLine(TRawItem::Kind kind, float row, float column, int index = 0);
 
+// The raw laser items every three-to-a-sheet form repeats (Void, Corrected, four payer lines,
+// the payer's phone, both TINs, the recipient's six lines or their Fed Copy A name and address,
+// the account number), with the form's own items spliced in where they print among them: the
+// laser printer writes the items in this order.
+struct TLaserBlock
+{
+    float correctedRow = 1.75f, correctedColumn = 30;
+    float tinRow = 9.7f, recipientTinColumn = 23;
+    float recipientRow = 11.8f; // the first of the recipient's six lines
+    float fedRow = 11.7f;       // Fed Copy A's Name1; Name2, street and city below it
+    float accountRow = 18.7f;
+    bool account = true; // false: the form places the account number among its own items
+    std::vector<TRawItem> afterFiler, afterPhone, afterTins, afterFed, afterAccount;
+};
+std::vector<TRawItem> LaserBlockItems(const TLaserBlock& at);
+
+// The dot-matrix items every three-to-a-sheet form repeats (Void, Corrected, four payer lines,
+// the payer's phone, both TINs, the recipient's name and address, the account number), then
+// the form's own items: the printer sorts a form's items by line and column.
+struct TDotBlock
+{
+    float recipientTinColumn = 26;
+    std::vector<TRawItem> own;
+};
+std::vector<TRawItem> DotBlockItems(const TDotBlock& at);
+
 // How a return type prints on the raw printers: the pages of its forms, the items of a return
 // and what it prints on Form 1096.
 struct TRawPrintLayout

@@ -430,6 +430,57 @@ TRawItem RawLine(TRawItem::Kind kind, float row, float column, int index)
     return item;
 }
 
+std::vector<TRawItem> LaserBlockItems(const TLaserBlock& at)
+{
+    using K = TRawItem::Kind;
+    std::vector<TRawItem> items = {
+        RawField(K::CheckX, 1.75f, 21.5f, "Void"),
+        RawField(K::CheckX, at.correctedRow, at.correctedColumn, "CorrectedG")};
+    const auto append = [&items](const std::vector<TRawItem>& own) {
+        items.insert(items.end(), own.begin(), own.end());
+    };
+    for (int line = 1; line <= 4; ++line)
+        items.push_back(RawLine(K::FilerLine, 2.8f + float(line), 3, line));
+    append(at.afterFiler);
+    items.push_back(RawLine(K::FilerPhone, 7.8f, 3));
+    append(at.afterPhone);
+    items.push_back(RawLine(K::FilerTin, at.tinRow, 7));
+    items.push_back(RawLine(K::RecipientTin, at.tinRow, at.recipientTinColumn));
+    append(at.afterTins);
+    for (int line = 1; line <= 6; ++line)
+        items.push_back(RawLine(K::RecipientLine, at.recipientRow + float(line - 1), 3, line));
+    items.push_back(RawField(K::FedText, at.fedRow, 3, "Name1"));
+    items.push_back(RawField(K::FedText, at.fedRow + 1, 3, "Name2"));
+    items.push_back(RawLine(K::FedStreet, at.fedRow + 3, 3));
+    items.push_back(RawLine(K::FedCity, at.fedRow + 5, 3));
+    append(at.afterFed);
+    if (at.account)
+        items.push_back(RawField(K::Text, at.accountRow, 4, "Account"));
+    append(at.afterAccount);
+    return items;
+}
+
+std::vector<TRawItem> DotBlockItems(const TDotBlock& at)
+{
+    using K = TRawItem::Kind;
+    std::vector<TRawItem> items = {RawField(K::CheckX, 1, 25, "Void"),
+                                   RawField(K::CheckX, 1, 33, "CorrectedG")};
+    for (int line = 1; line <= 4; ++line)
+        items.push_back(RawLine(K::FilerLine, float(line + 2), 7, line));
+    items.insert(items.end(), {
+                                  RawLine(K::FilerPhone, 7, 7),
+                                  RawLine(K::FilerTin, 9, 9),
+                                  RawLine(K::RecipientTin, 9, at.recipientTinColumn),
+                                  RawField(K::Text, 11, 7, "Name1", nullptr, 32),
+                                  RawField(K::Text, 12, 7, "Name2", nullptr, 32),
+                                  RawLine(K::DotStreet, 14, 7),
+                                  RawLine(K::DotCity, 16, 7),
+                                  RawField(K::Text, 18, 7, "Account"),
+                              });
+    items.insert(items.end(), at.own.begin(), at.own.end());
+    return items;
+}
+
 namespace {
 
 // The controls of the common return record whose settings every form shares.

@@ -160,40 +160,24 @@ TRawPrintLayout rawLayout()
     };
     TRawPrintLayout r;
     r.laserPicture = QString::fromLatin1(kAmounts);
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 22),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),
-        f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),
-        l(K::FedCity, 16.7f, 3),
-        f(K::Text, 18.7f, 4, "Account"),
-        f(K::Amount, 9.7f, 38, "Interest"),
-        f(K::Amount, 12.7f, 38, "PointsPaid").withoutOverlay(),
-        f(K::Amount, 14.7f, 38, "Refund").withoutOverlay(),
-        f(K::Amount, 16.7f, 38, "Insurance").withoutOverlay(),
-        f(K::Text, 18.7f, 38, "Description1").withoutOverlay(),
-        f(K::Amount, 11.7f, 38, "PointsPaid").withOverlay(),
-        f(K::Amount, 13.7f, 38, "Refund").withOverlay(),
-        f(K::Amount, 13.7f, 52, "Insurance").withOverlay(),
-        f(K::Text, 15.95f, 38, "Description1").withOverlay(),
-        f(K::Text, 16.95f, 38, "Description2").withOverlay(),
-        f(K::Text, 17.95f, 38, "Description3").withOverlay(),
-        f(K::Text, 18.95f, 38, "Description4").withOverlay(),
-    };
+    r.laser = LaserBlockItems({
+        .recipientTinColumn = 22,
+        .afterAccount =
+            {
+                f(K::Amount, 9.7f, 38, "Interest"),
+                f(K::Amount, 12.7f, 38, "PointsPaid").withoutOverlay(),
+                f(K::Amount, 14.7f, 38, "Refund").withoutOverlay(),
+                f(K::Amount, 16.7f, 38, "Insurance").withoutOverlay(),
+                f(K::Text, 18.7f, 38, "Description1").withoutOverlay(),
+                f(K::Amount, 11.7f, 38, "PointsPaid").withOverlay(),
+                f(K::Amount, 13.7f, 38, "Refund").withOverlay(),
+                f(K::Amount, 13.7f, 52, "Insurance").withOverlay(),
+                f(K::Text, 15.95f, 38, "Description1").withOverlay(),
+                f(K::Text, 16.95f, 38, "Description2").withOverlay(),
+                f(K::Text, 17.95f, 38, "Description3").withOverlay(),
+                f(K::Text, 18.95f, 38, "Description4").withOverlay(),
+            },
+    });
     r.laser1096TypeColumn = 9.5f;
     r.dotPicture = QString::fromLatin1(kAmounts);
     r.dot = {

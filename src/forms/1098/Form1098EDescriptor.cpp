@@ -65,45 +65,30 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"), f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),          l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 22),       f(K::Amount, 9.8f, 38, "Box1"),
-        l(K::RecipientLine, 11.8f, 3, 1),   l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),   l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),   l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),   f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),          l(K::FedCity, 16.7f, 3),
-        f(K::Text, 18.7f, 4, "Account"),    f(K::CheckX, 19, 62, "Box2"),
-    };
+    r.laser = LaserBlockItems({
+        .recipientTinColumn = 22,
+        .afterTins =
+            {
+                f(K::Amount, 9.8f, 38, "Box1"),
+            },
+        .afterAccount =
+            {
+                f(K::CheckX, 19, 62, "Box2"),
+            },
+    });
     r.laser1096Federal = false;
     r.laser1096TypeColumn = 20;
     r.dotPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 25),
-        f(K::Amount, 9, 41, "Box1"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 65, "Box2"),
-    };
+    r.dot = DotBlockItems({
+        .recipientTinColumn = 25,
+        .own =
+            {
+                f(K::Amount, 9, 41, "Box1"),
+                f(K::CheckX, 18, 65, "Box2"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeColumn = 24;
     r.alignmentFlags = {QStringLiteral("Box2")};

@@ -70,72 +70,49 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QString::fromLatin1(kCopyAPicture);
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),
-        f(K::Amount, 4.75f, 38, "Box1"),
-        f(K::Amount, 7.75f, 38, "Box2"),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        f(K::CheckX, 9.75f, 62.6f, "Box3"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),
-        f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),
-        l(K::FedCity, 16.7f, 3),
-        f(K::Amount, 12.75f, 38, "Box4"),
-        f(K::Amount, 12.75f, 52, "Box5"),
-        f(K::Amount, 16.75f, 38, "Box6"),
-        f(K::CheckX, 16.75f, 62.5f, "Box7"),
-        f(K::Text, 18.8f, 3, "Account").blockA(),
-        f(K::FedText, 18.7f, 3, "Account"),
-        f(K::CheckX, 18.7f, 34.8f, "Halftime"),
-        f(K::CheckX, 18.7f, 48.5f, "Graduate"),
-        f(K::Amount, 18.75f, 52, "Box10"),
-    };
+    r.laser = LaserBlockItems({
+        .account = false,
+        .afterPhone =
+            {
+                f(K::Amount, 4.75f, 38, "Box1"),
+                f(K::Amount, 7.75f, 38, "Box2"),
+            },
+        .afterTins =
+            {
+                f(K::CheckX, 9.75f, 62.6f, "Box3"),
+            },
+        .afterFed =
+            {
+                f(K::Amount, 12.75f, 38, "Box4"),
+                f(K::Amount, 12.75f, 52, "Box5"),
+                f(K::Amount, 16.75f, 38, "Box6"),
+                f(K::CheckX, 16.75f, 62.5f, "Box7"),
+                f(K::Text, 18.8f, 3, "Account").blockA(),
+                f(K::FedText, 18.7f, 3, "Account"),
+                f(K::CheckX, 18.7f, 34.8f, "Halftime"),
+                f(K::CheckX, 18.7f, 48.5f, "Graduate"),
+                f(K::Amount, 18.75f, 52, "Box10"),
+            },
+    });
     r.laser1096Federal = false;
     r.laser1096TypeColumn = 25.4f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        f(K::Amount, 4, 41, "Box1"),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Box2"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::CheckX, 9, 66, "Box3"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "Box4"),
-        f(K::Amount, 12, 55, "Box5"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "Box6"),
-        f(K::CheckX, 16, 66, "Box7"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 38, "Halftime"),
-        f(K::CheckX, 18, 52, "Graduate"),
-        f(K::Amount, 18, 55, "Box10"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Box1"),
+                f(K::Amount, 7, 41, "Box2"),
+                f(K::CheckX, 9, 66, "Box3"),
+                f(K::Amount, 12, 41, "Box4"),
+                f(K::Amount, 12, 55, "Box5"),
+                f(K::Amount, 16, 41, "Box6"),
+                f(K::CheckX, 16, 66, "Box7"),
+                f(K::CheckX, 18, 38, "Halftime"),
+                f(K::CheckX, 18, 52, "Graduate"),
+                f(K::Amount, 18, 55, "Box10"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeColumn = 29;
     r.alignmentNames = {QStringLiteral("Name1"), QStringLiteral("Name2"), QStringLiteral("Street"),

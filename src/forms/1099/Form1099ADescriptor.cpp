@@ -73,66 +73,39 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     constexpr const char* Wide = "0000000000.00;(00000000.00)";
     constexpr const char* Date = "MM/dd/yyyy";
     TRawPrintLayout r;
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 29.5f, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        f(K::Date, 9.7f, 39.5f, "Acquired", Date),
-        f(K::Amount, 9.7f, 52, "Balance", Wide),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),
-        f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),
-        l(K::FedCity, 16.7f, 3),
-        f(K::Amount, 12.7f, 52, "FairMarket", Wide),
-        RawValue(14.95f, 56.5f, MarkEitherOf("Responsible", 60.5f)),
-        f(K::Text, 16.9f, 40, "Description1"),
-        f(K::Text, 17.9f, 40, "Description2"),
-        f(K::Text, 18.7f, 4, "Account"),
-    };
+    r.laser = LaserBlockItems({
+        .correctedColumn = 29.5f,
+        .afterTins =
+            {
+                f(K::Date, 9.7f, 39.5f, "Acquired", Date),
+                f(K::Amount, 9.7f, 52, "Balance", Wide),
+            },
+        .afterFed =
+            {
+                f(K::Amount, 12.7f, 52, "FairMarket", Wide),
+                RawValue(14.95f, 56.5f, MarkEitherOf("Responsible", 60.5f)),
+                f(K::Text, 16.9f, 40, "Description1"),
+                f(K::Text, 17.9f, 40, "Description2"),
+            },
+    });
     // Form 1096 carries no amount of 1099-A, neither the tax withheld nor the total.
     r.laser1096Federal = false;
     r.laser1096Total = false;
     r.laser1096TypeColumn = 30.5f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Date, 9, 42, "Acquired", Date),
-        f(K::Amount, 9, 55, "Balance"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 55, "FairMarket"),
-        l(K::DotStreet, 14, 7),
-        RawValue(14, 60, MarkEitherOf("Responsible", 64)),
-        l(K::DotCity, 16, 7),
-        f(K::Text, 16, 41, "Description1"),
-        f(K::Text, 17, 41, "Description2"),
-        f(K::Text, 18, 7, "Account"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Date, 9, 42, "Acquired", Date),
+                f(K::Amount, 9, 55, "Balance"),
+                f(K::Amount, 12, 55, "FairMarket"),
+                RawValue(14, 60, MarkEitherOf("Responsible", 64)),
+                f(K::Text, 16, 41, "Description1"),
+                f(K::Text, 17, 41, "Description2"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096Total = false;
     r.dot1096TypeColumn = 34;

@@ -71,69 +71,52 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     constexpr const char* Date = "MM/dd/yyyy";
     TRawPrintLayout r;
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Date, 3.8f, 39, "Canceled", Date),
-        f(K::Amount, 5.6f, 38, "Amount"),
-        l(K::FilerPhone, 7.8f, 3),
-        f(K::Amount, 7.8f, 38, "Interest"),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        f(K::Text, 10.8f, 40, "Description1"),
-        f(K::Text, 11.8f, 40, "Description2"),
-        f(K::Text, 12.8f, 40, "Description3"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.8f, 3, "Name1"),
-        f(K::FedText, 12.8f, 3, "Name2"),
-        l(K::FedStreet, 14.8f, 3),
-        l(K::FedCity, 16.8f, 3),
-        RawValue(16.8f, 52.5f, MarkEitherOf("Liable", 59)),
-        f(K::Text, 18.8f, 4, "Account"),
-        f(K::CheckX, 18.9f, 43, "Bankrupt"),
-        f(K::Amount, 18.9f, 52, "FairMarket"),
-    };
+    r.laser = LaserBlockItems({
+        .fedRow = 11.8f,
+        .accountRow = 18.8f,
+        .afterFiler =
+            {
+                f(K::Date, 3.8f, 39, "Canceled", Date),
+                f(K::Amount, 5.6f, 38, "Amount"),
+            },
+        .afterPhone =
+            {
+                f(K::Amount, 7.8f, 38, "Interest"),
+            },
+        .afterTins =
+            {
+                f(K::Text, 10.8f, 40, "Description1"),
+                f(K::Text, 11.8f, 40, "Description2"),
+                f(K::Text, 12.8f, 40, "Description3"),
+            },
+        .afterFed =
+            {
+                RawValue(16.8f, 52.5f, MarkEitherOf("Liable", 59)),
+            },
+        .afterAccount =
+            {
+                f(K::CheckX, 18.9f, 43, "Bankrupt"),
+                f(K::Amount, 18.9f, 52, "FairMarket"),
+            },
+    });
     r.laser1096Federal = false;
     r.laser1096TypeColumn = 41;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        f(K::Date, 3, 42, "Canceled", Date),
-        l(K::FilerLine, 4, 7, 2),
-        l(K::FilerLine, 5, 7, 3),
-        f(K::Amount, 5, 41, "Amount"),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Interest"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Text, 10, 41, "Description1"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 11, 41, "Description2"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Text, 12, 41, "Description3"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        RawValue(16, 56, MarkEitherOf("Liable", 63)),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 46, "Bankrupt"),
-        f(K::Amount, 18, 55, "FairMarket"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Date, 3, 42, "Canceled", Date),
+                f(K::Amount, 5, 41, "Amount"),
+                f(K::Amount, 7, 41, "Interest"),
+                f(K::Text, 10, 41, "Description1"),
+                f(K::Text, 11, 41, "Description2"),
+                f(K::Text, 12, 41, "Description3"),
+                RawValue(16, 56, MarkEitherOf("Liable", 63)),
+                f(K::CheckX, 18, 46, "Bankrupt"),
+                f(K::Amount, 18, 55, "FairMarket"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeColumn = 45;
     r.alignmentFlags = {QStringLiteral("Bankrupt"), QStringLiteral("Liable")};

@@ -86,74 +86,52 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Amount, 4.7f, 38, "Box1"),
-        f(K::Amount, 7.7f, 38, "Box2"),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        f(K::Text, 9.7f, 42, "Box3"),
-        f(K::Amount, 9.7f, 52, "Box4"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),
-        f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),
-        l(K::FedCity, 16.7f, 3),
-        f(K::Amount, 12.7f, 38, "Box5"),
-        f(K::Amount, 12.7f, 52, "Box6"),
-        f(K::Amount, 14.7f, 38, "Box7"),
-        f(K::CheckX, 14.85f, 61.85f, "Box8"),
-        f(K::Amount, 16.7f, 38, "Box9"),
-        f(K::Text, 16.7f, 51.5f, "PMailBlankBox").blockA(),
-        f(K::Text, 18.7f, 4, "Account"),
-        f(K::Text, 18.7f, 39, "State1"),
-        f(K::TextSmallWhenLong, 18.7f, 43.5f, "PayerState1Number"),
-        f(K::Amount, 18.7f, 55, "State1IncomeTax", "0000000.00;(00000.00)"),
-    };
+    r.laser = LaserBlockItems({
+        .afterFiler =
+            {
+                f(K::Amount, 4.7f, 38, "Box1"),
+                f(K::Amount, 7.7f, 38, "Box2"),
+            },
+        .afterTins =
+            {
+                f(K::Text, 9.7f, 42, "Box3"),
+                f(K::Amount, 9.7f, 52, "Box4"),
+            },
+        .afterFed =
+            {
+                f(K::Amount, 12.7f, 38, "Box5"),
+                f(K::Amount, 12.7f, 52, "Box6"),
+                f(K::Amount, 14.7f, 38, "Box7"),
+                f(K::CheckX, 14.85f, 61.85f, "Box8"),
+                f(K::Amount, 16.7f, 38, "Box9"),
+                f(K::Text, 16.7f, 51.5f, "PMailBlankBox").blockA(),
+            },
+        .afterAccount =
+            {
+                f(K::Text, 18.7f, 39, "State1"),
+                f(K::TextSmallWhenLong, 18.7f, 43.5f, "PayerState1Number"),
+                f(K::Amount, 18.7f, 55, "State1IncomeTax", "0000000.00;(00000.00)"),
+            },
+    });
     r.laser1096TypeColumn = 57;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        l(K::FilerLine, 6.0f, 7, 4),
-        f(K::Amount, 4, 41, "Box1"),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Box2"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Text, 9, 45, "Box3"),
-        f(K::Amount, 9, 55, "Box4"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "Box5"),
-        f(K::Amount, 12, 55, "Box6"),
-        l(K::DotStreet, 14, 7),
-        f(K::Amount, 14, 41, "Box7"),
-        f(K::CheckX, 14, 65, "Box8"),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "Box9"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::Text, 18, 42, "State1"),
-        f(K::Text, 18, 47, "PayerState1Number", nullptr, 10),
-        f(K::Amount, 18, 57, "State1IncomeTax", "0000000.00;(00000.00)"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Box1"),
+                f(K::Amount, 7, 41, "Box2"),
+                f(K::Text, 9, 45, "Box3"),
+                f(K::Amount, 9, 55, "Box4"),
+                f(K::Amount, 12, 41, "Box5"),
+                f(K::Amount, 12, 55, "Box6"),
+                f(K::Amount, 14, 41, "Box7"),
+                f(K::CheckX, 14, 65, "Box8"),
+                f(K::Amount, 16, 41, "Box9"),
+                f(K::Text, 18, 42, "State1"),
+                f(K::Text, 18, 47, "PayerState1Number", nullptr, 10),
+                f(K::Amount, 18, 57, "State1IncomeTax", "0000000.00;(00000.00)"),
+            },
+    });
     r.dot1096TypeColumn = 60;
     return r;
 }

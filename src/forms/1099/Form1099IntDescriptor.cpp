@@ -70,74 +70,57 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::ClientText, 3.8f, 38, "RTN"),
-        f(K::Amount, 5.8f, 38, "InterestIncome"),
-        l(K::FilerPhone, 7.8f, 3),
-        f(K::Amount, 7.8f, 38, "Early"),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        f(K::Amount, 9.8f, 38, "InterestOnBonds"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.8f, 3, "Name1"),
-        f(K::FedText, 12.8f, 3, "Name2"),
-        l(K::FedStreet, 14.8f, 3),
-        l(K::FedCity, 16.8f, 3),
-        f(K::Amount, 12.8f, 38, "Federal"),
-        f(K::Amount, 12.8f, 52, "Investment"),
-        f(K::Amount, 14.8f, 38, "ForeignTax"),
-        f(K::TextRight, 14.9f, 53, "ForeignCountry", nullptr, 12).withoutOverlay(),
-        f(K::Text, 14.8f, 53, "ForeignCountry").withOverlay(),
-        f(K::Amount, 16.8f, 38, "TaxExempt"),
-        f(K::Amount, 16.8f, 52, "PrivateActivity"),
-        f(K::Text, 18.8f, 4, "Account"),
-        f(K::CheckX, 18.8f, 32.5f, "SecondTINNotice"),
-        f(K::Text, 18.8f, 38, "CUSIP"),
-    };
+    r.laser = LaserBlockItems({
+        .fedRow = 11.8f,
+        .accountRow = 18.8f,
+        .afterFiler =
+            {
+                f(K::ClientText, 3.8f, 38, "RTN"),
+                f(K::Amount, 5.8f, 38, "InterestIncome"),
+            },
+        .afterPhone =
+            {
+                f(K::Amount, 7.8f, 38, "Early"),
+            },
+        .afterTins =
+            {
+                f(K::Amount, 9.8f, 38, "InterestOnBonds"),
+            },
+        .afterFed =
+            {
+                f(K::Amount, 12.8f, 38, "Federal"),
+                f(K::Amount, 12.8f, 52, "Investment"),
+                f(K::Amount, 14.8f, 38, "ForeignTax"),
+                f(K::TextRight, 14.9f, 53, "ForeignCountry", nullptr, 12).withoutOverlay(),
+                f(K::Text, 14.8f, 53, "ForeignCountry").withOverlay(),
+                f(K::Amount, 16.8f, 38, "TaxExempt"),
+                f(K::Amount, 16.8f, 52, "PrivateActivity"),
+            },
+        .afterAccount =
+            {
+                f(K::CheckX, 18.8f, 32.5f, "SecondTINNotice"),
+                f(K::Text, 18.8f, 38, "CUSIP"),
+            },
+    });
     r.laser1096TypeColumn = 67;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        l(K::FilerLine, 6.0f, 7, 4),
-        f(K::ClientText, 3, 41, "RTN"),
-        f(K::Amount, 5, 41, "InterestIncome"),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Early"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "InterestOnBonds"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "Federal"),
-        f(K::Amount, 12, 55, "Investment"),
-        l(K::DotStreet, 14, 7),
-        f(K::Amount, 14, 41, "ForeignTax"),
-        f(K::TextRight, 14, 55, "ForeignCountry", nullptr, 12),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "TaxExempt"),
-        f(K::Amount, 16, 55, "PrivateActivity"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 37, "SecondTINNotice"),
-        f(K::Text, 18, 41, "CUSIP"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::ClientText, 3, 41, "RTN"),
+                f(K::Amount, 5, 41, "InterestIncome"),
+                f(K::Amount, 7, 41, "Early"),
+                f(K::Amount, 9, 41, "InterestOnBonds"),
+                f(K::Amount, 12, 41, "Federal"),
+                f(K::Amount, 12, 55, "Investment"),
+                f(K::Amount, 14, 41, "ForeignTax"),
+                f(K::TextRight, 14, 55, "ForeignCountry", nullptr, 12),
+                f(K::Amount, 16, 41, "TaxExempt"),
+                f(K::Amount, 16, 55, "PrivateActivity"),
+                f(K::CheckX, 18, 37, "SecondTINNotice"),
+                f(K::Text, 18, 41, "CUSIP"),
+            },
+    });
     r.dot1096TypeColumn = 71;
     r.alignmentFlags = {QStringLiteral("SecondTINNotice")};
     return r;

@@ -139,35 +139,24 @@ TRawPrintLayout rawLayout()
     r.laser1096FinalRow = 20.9f;
     r.laser1096TypeRow = 23.9f;
     r.laser1096TypeColumn = 72;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        l(K::FilerLine, 6.0f, 7, 4),
-        f(K::Amount, 4, 41, "Box1"),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Box2"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::CheckX, 9, 41, "PerDiem"),
-        f(K::CheckX, 9, 46, "Reimbursed"),
-        f(K::InsuredTin, 9, 56, "InsTIN"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 11, 41, "InsName1"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Text, 12, 41, "InsName2"),
-        l(K::DotStreet, 14, 7),
-        f(K::Text, 14, 41, "InsStreet"),
-        l(K::DotCity, 16, 7),
-        l(K::InsuredCity, 16, 41),
-        f(K::CheckX, 17, 51, "Chronic"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 30, "Qualified"),
-        f(K::CheckX, 18, 51, "Terminal"),
-        f(K::Date, 18, 59, "Certified"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Box1"),
+                f(K::Amount, 7, 41, "Box2"),
+                f(K::CheckX, 9, 41, "PerDiem"),
+                f(K::CheckX, 9, 46, "Reimbursed"),
+                f(K::InsuredTin, 9, 56, "InsTIN"),
+                f(K::Text, 11, 41, "InsName1"),
+                f(K::Text, 12, 41, "InsName2"),
+                f(K::Text, 14, 41, "InsStreet"),
+                l(K::InsuredCity, 16, 41),
+                f(K::CheckX, 17, 51, "Chronic"),
+                f(K::CheckX, 18, 30, "Qualified"),
+                f(K::CheckX, 18, 51, "Terminal"),
+                f(K::Date, 18, 59, "Certified"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeColumn = 76;
     r.secondBlock = &InsuredAddressLines;

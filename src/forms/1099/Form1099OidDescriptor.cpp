@@ -70,68 +70,49 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Amount, 4.5f, 38, "Original"),
-        f(K::Amount, 7.5f, 38, "Other"),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.8f, 7),
-        l(K::RecipientTin, 9.8f, 23),
-        f(K::Amount, 9.8f, 38, "Early"),
-        f(K::Amount, 9.8f, 52, "Federal"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.8f, 3, "Name1"),
-        f(K::FedText, 12.8f, 3, "Name2"),
-        l(K::FedStreet, 14.8f, 3),
-        l(K::FedCity, 16.8f, 3),
-        f(K::Text, 11.8f, 40, "Description1"),
-        f(K::Text, 12.8f, 40, "Description2"),
-        f(K::Amount, 14.8f, 38, "OriginalUS"),
-        f(K::Amount, 16.8f, 38, "Investment"),
-        f(K::Text, 18.8f, 4, "Account"),
-        f(K::CheckX, 18.8f, 33, "SecondTINNotice"),
-    };
+    r.laser = LaserBlockItems({
+        .tinRow = 9.8f,
+        .fedRow = 11.8f,
+        .accountRow = 18.8f,
+        .afterFiler =
+            {
+                f(K::Amount, 4.5f, 38, "Original"),
+                f(K::Amount, 7.5f, 38, "Other"),
+            },
+        .afterTins =
+            {
+                f(K::Amount, 9.8f, 38, "Early"),
+                f(K::Amount, 9.8f, 52, "Federal"),
+            },
+        .afterFed =
+            {
+                f(K::Text, 11.8f, 40, "Description1"),
+                f(K::Text, 12.8f, 40, "Description2"),
+                f(K::Amount, 14.8f, 38, "OriginalUS"),
+                f(K::Amount, 16.8f, 38, "Investment"),
+            },
+        .afterAccount =
+            {
+                f(K::CheckX, 18.8f, 33, "SecondTINNotice"),
+            },
+    });
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 9.5f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        l(K::FilerLine, 6.0f, 7, 4),
-        f(K::Amount, 4, 41, "Original"),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Other"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "Early"),
-        f(K::Amount, 9, 55, "Federal"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 11, 41, "Description1"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Text, 12, 41, "Description2"),
-        l(K::DotStreet, 14, 7),
-        f(K::Amount, 14, 41, "OriginalUS"),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "Investment"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 37, "SecondTINNotice"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Original"),
+                f(K::Amount, 7, 41, "Other"),
+                f(K::Amount, 9, 41, "Early"),
+                f(K::Amount, 9, 55, "Federal"),
+                f(K::Text, 11, 41, "Description1"),
+                f(K::Text, 12, 41, "Description2"),
+                f(K::Amount, 14, 41, "OriginalUS"),
+                f(K::Amount, 16, 41, "Investment"),
+                f(K::CheckX, 18, 37, "SecondTINNotice"),
+            },
+    });
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 13;
     r.alignmentFlags = {QStringLiteral("SecondTINNotice")};

@@ -75,74 +75,54 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Amount, 3.8f, 38, "Patronage"),
-        f(K::Amount, 5.8f, 38, "NonPatronage"),
-        f(K::Amount, 7.8f, 38, "PerUnitRetain"),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        f(K::Amount, 9.8f, 38, "Federal"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.8f, 3, "Name1"),
-        f(K::FedText, 12.8f, 3, "Name2"),
-        l(K::FedStreet, 14.8f, 3),
-        l(K::FedCity, 16.8f, 3),
-        f(K::Amount, 12.8f, 38, "Redemption"),
-        f(K::Amount, 12.8f, 52, "DomesticDeduction"),
-        f(K::Amount, 14.8f, 52, "InvestmentCredit"),
-        f(K::Amount, 16.8f, 38, "WorkOpportunityCredit"),
-        f(K::Amount, 16.8f, 52, "PatronAMTAdjustment"),
-        f(K::Text, 18.8f, 4, "Account"),
-        f(K::CheckX, 18.75f, 33, "SecondTINNotice"),
-        f(K::Amount, 18.8f, 38, "Box10"),
-        f(K::Text, 18.8f, 51, "Box10Type"),
-    };
+    r.laser = LaserBlockItems({
+        .fedRow = 11.8f,
+        .accountRow = 18.8f,
+        .afterFiler =
+            {
+                f(K::Amount, 3.8f, 38, "Patronage"),
+                f(K::Amount, 5.8f, 38, "NonPatronage"),
+                f(K::Amount, 7.8f, 38, "PerUnitRetain"),
+            },
+        .afterTins =
+            {
+                f(K::Amount, 9.8f, 38, "Federal"),
+            },
+        .afterFed =
+            {
+                f(K::Amount, 12.8f, 38, "Redemption"),
+                f(K::Amount, 12.8f, 52, "DomesticDeduction"),
+                f(K::Amount, 14.8f, 52, "InvestmentCredit"),
+                f(K::Amount, 16.8f, 38, "WorkOpportunityCredit"),
+                f(K::Amount, 16.8f, 52, "PatronAMTAdjustment"),
+            },
+        .afterAccount =
+            {
+                f(K::CheckX, 18.75f, 33, "SecondTINNotice"),
+                f(K::Amount, 18.8f, 38, "Box10"),
+                f(K::Text, 18.8f, 51, "Box10Type"),
+            },
+    });
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 15;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        f(K::Amount, 3, 41, "Patronage"),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        f(K::Amount, 5, 41, "NonPatronage"),
-        l(K::FilerLine, 6.0f, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "PerUnitRetain"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "Federal"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "Redemption"),
-        f(K::Amount, 12, 55, "DomesticDeduction"),
-        l(K::DotStreet, 14, 7),
-        f(K::Amount, 14, 55, "InvestmentCredit"),
-        l(K::DotCity, 16, 7),
-        f(K::Amount, 16, 41, "WorkOpportunityCredit"),
-        f(K::Amount, 16, 55, "PatronAMTAdjustment"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::CheckX, 18, 36, "SecondTINNotice"),
-        f(K::Amount, 18, 41, "Box10"),
-        f(K::Text, 18, 53, "Box10Type"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 3, 41, "Patronage"),
+                f(K::Amount, 5, 41, "NonPatronage"),
+                f(K::Amount, 7, 41, "PerUnitRetain"),
+                f(K::Amount, 9, 41, "Federal"),
+                f(K::Amount, 12, 41, "Redemption"),
+                f(K::Amount, 12, 55, "DomesticDeduction"),
+                f(K::Amount, 14, 55, "InvestmentCredit"),
+                f(K::Amount, 16, 41, "WorkOpportunityCredit"),
+                f(K::Amount, 16, 55, "PatronAMTAdjustment"),
+                f(K::CheckX, 18, 36, "SecondTINNotice"),
+                f(K::Amount, 18, 41, "Box10"),
+                f(K::Text, 18, 53, "Box10Type"),
+            },
+    });
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 19;
     r.alignmentFlags = {QStringLiteral("SecondTINNotice")};

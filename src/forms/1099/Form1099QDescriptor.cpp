@@ -62,74 +62,54 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.8f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Amount, 4.75f, 38, "Box1"),
-        f(K::Amount, 7.75f, 38, "Box2"),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.75f, 7),
-        l(K::RecipientTin, 9.75f, 23),
-        f(K::Amount, 9.75f, 38, "Box3"),
-        f(K::CheckX, 9.75f, 62.7f, "Box4"),
-        l(K::RecipientLine, 11.75f, 3, 1),
-        l(K::RecipientLine, 12.75f, 3, 2),
-        l(K::RecipientLine, 13.75f, 3, 3),
-        l(K::RecipientLine, 14.75f, 3, 4),
-        l(K::RecipientLine, 15.75f, 3, 5),
-        l(K::RecipientLine, 16.75f, 3, 6),
-        f(K::FedText, 11.75f, 3, "Name1"),
-        f(K::FedText, 12.75f, 3, "Name2"),
-        l(K::FedStreet, 14.75f, 3),
-        l(K::FedCity, 16.75f, 3),
-        f(K::CheckX, 11.95f, 62.7f, "Box6"),
-        f(K::CheckX, 12.65f, 41.7f, "Box5P"),
-        f(K::CheckX, 12.65f, 48.7f, "Box5S"),
-        f(K::CheckX, 13.75f, 48.7f, "Box5C"),
-        // "(FMV)" four characters after the amount's thirteen: at column 52.
-        RawValue(16.75f, 38, AmountWithSuffix("FMV", "    (FMV)")),
-        RawValue(17.75f, 42, TextWithPrefix("DistCode", DistributionCodeCaption)),
-        f(K::Text, 18.75f, 4, "Account"),
-    };
+    r.laser = LaserBlockItems({
+        .correctedRow = 1.8f,
+        .tinRow = 9.75f,
+        .recipientRow = 11.75f,
+        .fedRow = 11.75f,
+        .accountRow = 18.75f,
+        .afterFiler =
+            {
+                f(K::Amount, 4.75f, 38, "Box1"),
+                f(K::Amount, 7.75f, 38, "Box2"),
+            },
+        .afterTins =
+            {
+                f(K::Amount, 9.75f, 38, "Box3"),
+                f(K::CheckX, 9.75f, 62.7f, "Box4"),
+            },
+        .afterFed =
+            {
+                f(K::CheckX, 11.95f, 62.7f, "Box6"),
+                f(K::CheckX, 12.65f, 41.7f, "Box5P"),
+                f(K::CheckX, 12.65f, 48.7f, "Box5S"),
+                f(K::CheckX, 13.75f, 48.7f, "Box5C"),
+                // "(FMV)" four characters after the amount's thirteen: at column 52.
+                RawValue(16.75f, 38, AmountWithSuffix("FMV", "    (FMV)")),
+                RawValue(17.75f, 42, TextWithPrefix("DistCode", DistributionCodeCaption)),
+            },
+    });
     r.laser1096Federal = false;
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 20.5f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        f(K::Amount, 4, 41, "Box1"),
-        l(K::FilerLine, 5.0f, 7, 3),
-        l(K::FilerLine, 6.0f, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Box2"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "Box3"),
-        f(K::CheckX, 9, 66, "Box4"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::CheckX, 11, 66, "Box6"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::CheckX, 12, 45, "Box5P"),
-        f(K::CheckX, 12, 52, "Box5S"),
-        f(K::CheckX, 13, 52, "Box5C"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        // "(FMV)" three characters after the amount's eleven: at column 55.
-        RawValue(16, 41, AmountWithSuffix("FMV", "   (FMV)")),
-        RawValue(17, 41, TextWithPrefix("DistCode", DistributionCodeCaption)),
-        f(K::Text, 18, 7, "Account"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Box1"),
+                f(K::Amount, 7, 41, "Box2"),
+                f(K::Amount, 9, 41, "Box3"),
+                f(K::CheckX, 9, 66, "Box4"),
+                f(K::CheckX, 11, 66, "Box6"),
+                f(K::CheckX, 12, 45, "Box5P"),
+                f(K::CheckX, 12, 52, "Box5S"),
+                f(K::CheckX, 13, 52, "Box5C"),
+                // "(FMV)" three characters after the amount's eleven: at column 55.
+                RawValue(16, 41, AmountWithSuffix("FMV", "   (FMV)")),
+                RawValue(17, 41, TextWithPrefix("DistCode", DistributionCodeCaption)),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 24;

@@ -85,69 +85,50 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        f(K::Date, 4.5f, 40, "Closing", ClosingPicture),
-        f(K::Amount, 7.8f, 38, "Gross"),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.8f, 7),
-        l(K::RecipientTin, 9.8f, 23),
-        f(K::Text, 11, 39, "Description1"),
-        f(K::Text, 12, 39, "Description2"),
-        f(K::Text, 13, 39, "Description3"),
-        f(K::Text, 14, 39, "Description4"),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.8f, 3, "Name1"),
-        f(K::FedText, 12.8f, 3, "Name2"),
-        l(K::FedStreet, 14.8f, 3),
-        l(K::FedCity, 16.8f, 3),
-        f(K::CheckX, 16.8f, 62.75f, "Receive"),
-        f(K::Text, 18.8f, 4, "Account"),
-        f(K::Amount, 18.8f, 38, "Tax"),
-    };
+    r.laser = LaserBlockItems({
+        .tinRow = 9.8f,
+        .fedRow = 11.8f,
+        .accountRow = 18.8f,
+        .afterFiler =
+            {
+                f(K::Date, 4.5f, 40, "Closing", ClosingPicture),
+                f(K::Amount, 7.8f, 38, "Gross"),
+            },
+        .afterTins =
+            {
+                f(K::Text, 11, 39, "Description1"),
+                f(K::Text, 12, 39, "Description2"),
+                f(K::Text, 13, 39, "Description3"),
+                f(K::Text, 14, 39, "Description4"),
+            },
+        .afterFed =
+            {
+                f(K::CheckX, 16.8f, 62.75f, "Receive"),
+            },
+        .afterAccount =
+            {
+                f(K::Amount, 18.8f, 38, "Tax"),
+            },
+    });
     r.laser1096Federal = false;
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 31;
     r.dotPicture = QStringLiteral("000000000.00;(0000000.00)");
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3.0f, 7, 1),
-        l(K::FilerLine, 4.0f, 7, 2),
-        l(K::FilerLine, 5.0f, 7, 3),
-        f(K::Date, 4, 42, "Closing", ClosingPicture),
-        l(K::FilerLine, 6.0f, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Gross"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Text, 10, 41, "Description1"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 11, 41, "Description2"),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Text, 12, 41, "Description3"),
-        f(K::Text, 13, 41, "Description4"),
-        l(K::DotStreet, 14, 7),
-        l(K::DotCity, 16, 7),
-        f(K::CheckX, 16, 66, "Receive"),
-        f(K::Text, 18, 7, "Account"),
-        f(K::Amount, 18, 41, "Tax"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Date, 4, 42, "Closing", ClosingPicture),
+                f(K::Amount, 7, 41, "Gross"),
+                f(K::Text, 10, 41, "Description1"),
+                f(K::Text, 11, 41, "Description2"),
+                f(K::Text, 12, 41, "Description3"),
+                f(K::Text, 13, 41, "Description4"),
+                f(K::CheckX, 16, 66, "Receive"),
+                f(K::Amount, 18, 41, "Tax"),
+            },
+    });
     r.dot1096Federal = false;
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 34;

@@ -68,35 +68,22 @@ TRawPrintLayout rawLayout()
     };
     TRawPrintLayout r;
     r.laserPicture = QStringLiteral("0000000000.00;(00000000.00)");
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.8f, 7),
-        l(K::RecipientTin, 9.8f, 23),
-        l(K::RecipientLine, 11.75f, 3, 1),
-        l(K::RecipientLine, 12.75f, 3, 2),
-        l(K::RecipientLine, 13.75f, 3, 3),
-        l(K::RecipientLine, 14.75f, 3, 4),
-        l(K::RecipientLine, 15.75f, 3, 5),
-        l(K::RecipientLine, 16.75f, 3, 6),
-        f(K::FedText, 11.75f, 3, "Name1"),
-        f(K::FedText, 12.75f, 3, "Name2"),
-        l(K::FedStreet, 14.75f, 3),
-        l(K::FedCity, 16.75f, 3),
-        f(K::Text, 18.75f, 4, "Account"),
-        f(K::Amount, 9.75f, 38, "Box1"),
-        f(K::Amount, 9.75f, 52, "Box2"),
-        f(K::Text, 12.3f, 43, "DistributionCode"),
-        f(K::Amount, 12.75f, 52, "Box4"),
-        f(K::CheckX, 14, 43.5f, "Box5HSA"),
-        f(K::CheckX, 15.2f, 43.5f, "Box5Archer"),
-        f(K::CheckX, 16.6f, 43.5f, "Box5MSA"),
-    };
+    r.laser = LaserBlockItems({
+        .tinRow = 9.8f,
+        .recipientRow = 11.75f,
+        .fedRow = 11.75f,
+        .accountRow = 18.75f,
+        .afterAccount =
+            {
+                f(K::Amount, 9.75f, 38, "Box1"),
+                f(K::Amount, 9.75f, 52, "Box2"),
+                f(K::Text, 12.3f, 43, "DistributionCode"),
+                f(K::Amount, 12.75f, 52, "Box4"),
+                f(K::CheckX, 14, 43.5f, "Box5HSA"),
+                f(K::CheckX, 15.2f, 43.5f, "Box5Archer"),
+                f(K::CheckX, 16.6f, 43.5f, "Box5MSA"),
+            },
+    });
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 36;
     r.dotPicture = QStringLiteral("000000000.00;(0000000.00)");

@@ -50,71 +50,41 @@ TRawPrintLayout rawLayout()
     const auto f = [](K kind, float row, float column, const char* field,
                       const char* picture = nullptr,
                       int index = 0) { return RawField(kind, row, column, field, picture, index); };
-    const auto l = [](K kind, float row, float column, int index = 0) {
-        return RawLine(kind, row, column, index);
-    };
     TRawPrintLayout r;
     r.laserPicture = QString::fromLatin1(kStockRawPicture);
-    r.laser = {
-        f(K::CheckX, 1.75f, 21.5f, "Void"),
-        f(K::CheckX, 1.75f, 30, "CorrectedG"),
-        l(K::FilerLine, 3.8f, 3, 1),
-        l(K::FilerLine, 4.8f, 3, 2),
-        l(K::FilerLine, 5.8f, 3, 3),
-        l(K::FilerLine, 6.8f, 3, 4),
-        l(K::FilerPhone, 7.8f, 3),
-        l(K::FilerTin, 9.7f, 7),
-        l(K::RecipientTin, 9.7f, 23),
-        l(K::RecipientLine, 11.8f, 3, 1),
-        l(K::RecipientLine, 12.8f, 3, 2),
-        l(K::RecipientLine, 13.8f, 3, 3),
-        l(K::RecipientLine, 14.8f, 3, 4),
-        l(K::RecipientLine, 15.8f, 3, 5),
-        l(K::RecipientLine, 16.8f, 3, 6),
-        f(K::FedText, 11.7f, 3, "Name1"),
-        f(K::FedText, 12.7f, 3, "Name2"),
-        l(K::FedStreet, 14.7f, 3),
-        l(K::FedCity, 16.7f, 3),
-        f(K::Text, 18.7f, 4, "Account"),
-        f(K::Date, 4.25f, 39, "OptionGranted", kStockDatePicture),
-        f(K::Date, 7.25f, 39, "OptionExercised", kStockDatePicture),
-        f(K::Amount, 10.5f, 38, "SharePrice"),
-        f(K::Amount, 10.5f, 52, "FMV"),
-        f(K::Amount, 12.75f, 38, "SharesTransferred"),
-        RawValue(15.5f, 40, corporationLine(1)),
-        RawValue(16.5f, 40, corporationLine(2)),
-        RawValue(17.5f, 40, corporationLine(3)),
-        RawValue(18.5f, 40, corporationLine(4)),
-    };
+    r.laser = LaserBlockItems({
+        .afterAccount =
+            {
+                f(K::Date, 4.25f, 39, "OptionGranted", kStockDatePicture),
+                f(K::Date, 7.25f, 39, "OptionExercised", kStockDatePicture),
+                f(K::Amount, 10.5f, 38, "SharePrice"),
+                f(K::Amount, 10.5f, 52, "FMV"),
+                f(K::Amount, 12.75f, 38, "SharesTransferred"),
+                RawValue(15.5f, 40, corporationLine(1)),
+                RawValue(16.5f, 40, corporationLine(2)),
+                RawValue(17.5f, 40, corporationLine(3)),
+                RawValue(18.5f, 40, corporationLine(4)),
+            },
+    });
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 41;
     r.dotPicture = QString::fromLatin1(kStockRawPicture);
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        f(K::Date, 4, 42, "OptionGranted", kStockDatePicture),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Date, 7, 42, "OptionExercised", kStockDatePicture),
-        l(K::FilerTin, 9, 9),
+    r.dot = DotBlockItems({
         // The employee's TIN ends its line; boxes 3 and 4 start the next.
-        l(K::RecipientTin, 9, 27),
-        f(K::Amount, 10, 41, "SharePrice"),
-        f(K::Amount, 10, 55, "FMV"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "SharesTransferred"),
-        l(K::DotStreet, 14, 7),
-        RawValue(15, 42, corporationLine(1)),
-        l(K::DotCity, 16, 7),
-        RawValue(16, 42, corporationLine(2)),
-        RawValue(17, 42, corporationLine(3)),
-        f(K::Text, 18, 7, "Account"),
-        RawValue(18, 42, corporationLine(4)),
-    };
+        .recipientTinColumn = 27,
+        .own =
+            {
+                f(K::Date, 4, 42, "OptionGranted", kStockDatePicture),
+                f(K::Date, 7, 42, "OptionExercised", kStockDatePicture),
+                f(K::Amount, 10, 41, "SharePrice"),
+                f(K::Amount, 10, 55, "FMV"),
+                f(K::Amount, 12, 41, "SharesTransferred"),
+                RawValue(15, 42, corporationLine(1)),
+                RawValue(16, 42, corporationLine(2)),
+                RawValue(17, 42, corporationLine(3)),
+                RawValue(18, 42, corporationLine(4)),
+            },
+    });
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 45;
     // The alignment form fills the corporation's four lines too.

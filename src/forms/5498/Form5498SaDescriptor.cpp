@@ -122,30 +122,19 @@ TRawPrintLayout rawLayout()
     };
     r.laser1096TypeRow = 28;
     r.laser1096TypeColumn = 61.5f;
-    r.dot = {
-        f(K::CheckX, 1, 25, "Void"),
-        f(K::CheckX, 1, 33, "CorrectedG"),
-        l(K::FilerLine, 3, 7, 1),
-        l(K::FilerLine, 4, 7, 2),
-        f(K::Amount, 4, 41, "Box1"),
-        l(K::FilerLine, 5, 7, 3),
-        l(K::FilerLine, 6, 7, 4),
-        l(K::FilerPhone, 7, 7),
-        f(K::Amount, 7, 41, "Box2"),
-        l(K::FilerTin, 9, 9),
-        l(K::RecipientTin, 9, 26),
-        f(K::Amount, 9, 41, "Box3"),
-        f(K::Text, 11, 7, "Name1", nullptr, 32),
-        f(K::Text, 12, 7, "Name2", nullptr, 32),
-        f(K::Amount, 12, 41, "Box4"),
-        f(K::Amount, 12, 55, "Box5"),
-        f(K::CheckX, 13, 46, "Box6HSA"),
-        l(K::DotStreet, 14, 7),
-        f(K::CheckX, 15, 46, "Box6Archer"),
-        l(K::DotCity, 16, 7),
-        f(K::CheckX, 16, 46, "Box6MSA"),
-        f(K::Text, 18, 7, "Account"),
-    };
+    r.dot = DotBlockItems({
+        .own =
+            {
+                f(K::Amount, 4, 41, "Box1"),
+                f(K::Amount, 7, 41, "Box2"),
+                f(K::Amount, 9, 41, "Box3"),
+                f(K::Amount, 12, 41, "Box4"),
+                f(K::Amount, 12, 55, "Box5"),
+                f(K::CheckX, 13, 46, "Box6HSA"),
+                f(K::CheckX, 15, 46, "Box6Archer"),
+                f(K::CheckX, 16, 46, "Box6MSA"),
+            },
+    });
     r.dot1096TypeLine = 21;
     r.dot1096TypeColumn = 65;
     return r;

@@ -1,6 +1,6 @@
 // The 1099-B window: its screen, the gross-proceeds marks of box 2 on screen, the tokens of its
 // images and its control report with the count of shares.
-#include "taxform/TaxFormFixture.h"
+#include "taxform/1099/FamilyWindowFixture.h"
 
 #include "taxform/ReportTestSupport.h"
 
@@ -25,52 +25,10 @@ namespace Form1099BWindowTests {
 
 using namespace ReportTest;
 
-class BWindowTest : public TaxFormTest
+class BWindowTest : public TypeWindowTest
 {
 protected:
-    BWindowTest()
-    {
-        SetEntryWindowFactory(ftB, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new T1099Window(descriptor);
-        });
-        ctx().prefs.AutoInsert = false;
-        ctx().prefs.DupTINAlert = false;
-        ctx().prefs.RepeatCSZ = false;
-    }
-    ~BWindowTest() override
-    {
-        TReport::DefaultClock() = nullptr;
-        closeAll();
-        SetEntryWindowFactory(ftB, nullptr);
-        PrinterList::instance().clearEntries();
-    }
-
-    // The first opening on no returns tells how to begin.
-    T1099Window& openWindow(bool noReturns = true)
-    {
-        ScriptedPrompter prompts;
-        if (noReturns)
-            prompts.expectContaining("IMPORTANT - PLEASE READ", notice("1099-B", "1001"), IDOK);
-        EXPECT_TRUE(open(ftB));
-        EXPECT_NE(openedWindow<T1099Window>(ftB), nullptr);
-        openedWindow<T1099Window>(ftB)->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        return *openedWindow<T1099Window>(ftB);
-    }
-
-    // A new return with a complete domestic recipient, ready to save.
-    void fillNew(T1099Window& w)
-    {
-        ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
-        Table& t = w.txForm();
-        t.fieldByName("TINType").setAsString("SSN");
-        t.fieldByName("TIN").setAsString("123456789");
-        t.fieldByName("Name1").setAsString("JOHN Q PUBLIC");
-        t.fieldByName("Street").setAsString("12 ELM STREET");
-        t.fieldByName("City").setAsString("CHAMPAIGN");
-        t.fieldByName("State").setAsString("IL");
-        t.fieldByName("Zip").setAsString("61820");
-    }
+    BWindowTest() : TypeWindowTest(ftB) {}
 };
 
 TEST_F(BWindowTest, OpensOnItsTableWithItsBoxes)

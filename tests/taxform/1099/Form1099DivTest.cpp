@@ -1,6 +1,6 @@
 // The 1099-DIV window: its screen, the limits its save refuses at their boxes, the CFSP box that
 // follows the state of a new return, the tokens of its images and its control report.
-#include "taxform/TaxFormFixture.h"
+#include "taxform/1099/FamilyWindowFixture.h"
 
 #include "taxform/ReportTestSupport.h"
 
@@ -23,52 +23,10 @@ namespace {
 
 using namespace ReportTest;
 
-class DivWindowTest : public TaxFormTest
+class DivWindowTest : public TypeWindowTest
 {
 protected:
-    DivWindowTest()
-    {
-        SetEntryWindowFactory(ftDIV, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new T1099Window(descriptor);
-        });
-        ctx().prefs.AutoInsert = false;
-        ctx().prefs.DupTINAlert = false;
-        ctx().prefs.RepeatCSZ = false;
-    }
-    ~DivWindowTest() override
-    {
-        TReport::DefaultClock() = nullptr;
-        closeAll();
-        SetEntryWindowFactory(ftDIV, nullptr);
-        PrinterList::instance().clearEntries();
-    }
-
-    // The first opening on no returns tells how to begin.
-    T1099Window& openWindow(bool noReturns = true)
-    {
-        ScriptedPrompter prompts;
-        if (noReturns)
-            prompts.expectContaining("IMPORTANT - PLEASE READ", notice("1099-DIV", "1001"), IDOK);
-        EXPECT_TRUE(open(ftDIV));
-        EXPECT_NE(openedWindow<T1099Window>(ftDIV), nullptr);
-        openedWindow<T1099Window>(ftDIV)->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        return *openedWindow<T1099Window>(ftDIV);
-    }
-
-    // A new return with a complete domestic recipient, ready to save.
-    void fillNew(T1099Window& w)
-    {
-        ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
-        Table& t = w.txForm();
-        t.fieldByName("TINType").setAsString("SSN");
-        t.fieldByName("TIN").setAsString("123456789");
-        t.fieldByName("Name1").setAsString("JOHN Q PUBLIC");
-        t.fieldByName("Street").setAsString("12 ELM STREET");
-        t.fieldByName("City").setAsString("CHAMPAIGN");
-        t.fieldByName("State").setAsString("IL");
-        t.fieldByName("Zip").setAsString("61820");
-    }
+    DivWindowTest() : TypeWindowTest(ftDIV) {}
 };
 
 TEST_F(DivWindowTest, OpensOnItsTableWithItsBoxes)

@@ -53,3 +53,34 @@ QStringList CorporationLineFields()
     return {QStringLiteral("Other1"), QStringLiteral("Other2"), QStringLiteral("Other3"),
             QStringLiteral("Other4")};
 }
+
+void StockTransferFacts(TFormFacts& f, const char* aggregateCaption)
+{
+    f.required = {
+        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
+        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
+        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
+    f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives};
+    // Every line is a new return whose amounts are stored; there is no roll forward.
+    f.textImport = TTextImport{.merge = TTextImport::Merge::Never, .amountsSet = true};
+    f.irsImport = TIrsImport{};
+    f.files = TReturnFiles{};
+    f.print.formsPerPage = 3;
+    f.print.textPitch = 11.0 / 3;
+    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+    f.print.tearLine = 11.0 / 3;
+    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
+    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.filerFiveLines = false;
+    f.menu = {.items = {{.name = "muMainFilePrintAggregate",
+                         .after = "muMainFilePrintSelectedRecord",
+                         .caption = aggregateCaption,
+                         .shortcut = "Ctrl+Alt+A"},
+                        {.name = "muMainOrderByRecipientName",
+                         .caption = "Employee",
+                         .newName = "muMainOrderByEmployeeName"}},
+              .removed = {"muMainFileTINErrorReport"}};
+    f.traits.firstUseNotice = false;
+}

@@ -18,6 +18,11 @@ inline constexpr const char* kStockDatePicture = "MM/dd/yyyy";
 std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption,
                                                const char* filerTinCaption, int filerTabOrder);
 
+// What the two returns state alike: the required recipient fields, Verify's steps, every
+// imported line a new return, the files, three forms a page with their pressure seal, four
+// filer lines, the aggregate statements' menu item (with its caption) and the employee order.
+void StockTransferFacts(TFormFacts& f, const char* aggregateCaption);
+
 // A date of the form: its box, its token and its places on Copy A; the year list of its box
 // starts at the tax year.
 TFormField StockTransferDate(const char* field, const char* box, const char* token, float column,

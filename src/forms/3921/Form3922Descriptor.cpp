@@ -150,34 +150,8 @@ TFormFacts Form3922Facts()
     f.commonBoxes =
         StockTransferCommonBoxes("CORPORATION'S name, street address, city, state, and ZIP code",
                                  "CORPORATION'S ID Number", 27);
-    f.required = {
-        {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
-        {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")},
-        {.field = QStringLiteral("State"), .label = QStringLiteral("State"), .domesticOnly = true}};
-    f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives};
-    // Every line is a new return whose amounts are stored; there is no roll forward.
-    f.textImport = TTextImport{.merge = TTextImport::Merge::Never, .amountsSet = true};
-    f.irsImport = TIrsImport{};
-    f.files = TReturnFiles{};
-    f.print.formsPerPage = 3;
-    f.print.textPitch = 11.0 / 3;
-    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
-    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
-    f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    StockTransferFacts(f, "Print Aggregate Forms 3922");
     f.print.commonItems = commonPrintItems();
-    f.filerFiveLines = false;
     f.raw = rawLayout();
-    f.menu = {.items = {{.name = "muMainFilePrintAggregate",
-                         .after = "muMainFilePrintSelectedRecord",
-                         .caption = "Print Aggregate Forms 3922",
-                         .shortcut = "Ctrl+Alt+A"},
-                        {.name = "muMainOrderByRecipientName",
-                         .caption = "Employee",
-                         .newName = "muMainOrderByEmployeeName"}},
-              .removed = {"muMainFileTINErrorReport"}};
-    f.traits.firstUseNotice = false;
     return f;
 }

@@ -127,3 +127,13 @@ void WriteFixedValue(Field& field, TFixedValue value, int taxYear)
         break;
     }
 }
+
+TDateFacts RequiredDateThroughNextYear()
+{
+    TDateFacts date;
+    date.latest = LastDayOfNextYear;
+    date.import.required = true;
+    date.import.latestChecked = true;
+    date.verifyText = QStringLiteral("Date is required");
+    return date;
+}

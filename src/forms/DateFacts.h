@@ -100,6 +100,11 @@ QDate ReadFileDate(const QString& yyyymmdd);
 QDate StartDate(const TDateFacts& facts, const std::optional<QDate>& lastSaved,
                 int taxYear = TaxYearNumber());
 
+// A date every return needs: its box takes days up to the end of the year after the tax year;
+// a new return starts without one, which a save, the text import and the IRS file import
+// require, and Verify reports its absence.
+TDateFacts RequiredDateThroughNextYear();
+
 // A value that a text import or a roll forward writes into a field, whatever its source holds.
 enum class TFixedValue {
     Empty,    // no date, an empty text

@@ -114,18 +114,6 @@ TRawPrintLayout rawLayout()
     return r;
 }
 
-// The acquisition date: the box takes days up to the end of the year after the tax year; a new
-// return starts without one, which a save, the text import and the IRS file import require.
-TDateFacts acquiredDate()
-{
-    TDateFacts date;
-    date.latest = LastDayOfNextYear;
-    date.import.required = true;
-    date.import.latestChecked = true;
-    date.verifyText = QStringLiteral("Date is required");
-    return date;
-}
-
 } // namespace
 
 // 1099-A, acquisition or abandonment of secured property: every own field with its box, its IRS
@@ -155,7 +143,7 @@ TFormFacts Form1099AFacts()
         DateField("Acquired")
             .yearly()
             .rolledForwardAs(TFixedValue::FirstDay)
-            .dated(acquiredDate())
+            .dated(RequiredDateThroughNextYear())
             .requiredBeforeTin(LoadStr(1040))
             .importedOnEveryLine()
             .inBox("1")

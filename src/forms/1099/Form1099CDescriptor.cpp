@@ -124,19 +124,6 @@ TRawPrintLayout rawLayout()
     return r;
 }
 
-// The date of the cancellation: the box takes days up to the end of the year after the tax
-// year; a new return starts without one, which a save, the text import and the IRS file import
-// require.
-TDateFacts canceledDate()
-{
-    TDateFacts date;
-    date.latest = LastDayOfNextYear;
-    date.import.required = true;
-    date.import.latestChecked = true;
-    date.verifyText = QStringLiteral("Date is required");
-    return date;
-}
-
 } // namespace
 
 // 1099-C, cancellation of debt: every own field with its box, its IRS amount code, its role on
@@ -164,7 +151,7 @@ TFormFacts Form1099CFacts()
         DateField("Canceled")
             .yearly()
             .rolledForwardAs(TFixedValue::FirstDay)
-            .dated(canceledDate())
+            .dated(RequiredDateThroughNextYear())
             .requiredBeforeTin(LoadStr(1051))
             .inBox("1")
             .tokenAs("~1")

@@ -703,6 +703,10 @@ struct TScreenLayout
     // The control focused when the window opens; empty: firstControl.
     QString openControl;
 };
+// The window of a quarter-page form: its boxes' panel three pixels taller than the client area,
+// the top strip and the icons where that form image puts them, and a short payer box that opens
+// the client's editor only from its memo and telephone line, the memo at 8 points when long.
+TScreenLayout SmallFormScreen(QSize clientSize = {649, 350});
 
 // What Verify checks of a return after the checks every return shares, in order: the account
 // number, the CFSP code, negative amounts, the type's own checks, and what its rows and rules

@@ -631,6 +631,21 @@ TFormBox UnusedBox(int tabOrder, const char* name, QRect bounds)
     return b;
 }
 
+TScreenLayout SmallFormScreen(QSize clientSize)
+{
+    TScreenLayout s;
+    s.clientSize = clientSize;
+    s.containerSize = {clientSize.width(), clientSize.height() + 3};
+    s.modeIcon = {607, 83};
+    s.locator = {218, 131};
+    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
+    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(s.topStrip));
+    s.payerMemoLongPoints = 8;
+    s.payerBoxOpensClient = false;
+    s.shortPayerBox = true;
+    return s;
+}
+
 // --- the descriptors --------------------------------------------------------------------------
 
 namespace {

@@ -110,15 +110,7 @@ TFormFacts Form1098EFacts()
     f.windowClass = "TqyT98E";
     f.form1096Row = 1;
     f.form1096Column = 23.6;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     f.fields = {
         AmountField("Box1")
             .yearly()

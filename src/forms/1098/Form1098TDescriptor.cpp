@@ -154,15 +154,7 @@ TFormFacts Form1098TFacts()
     f.windowClass = "TqyT98T";
     f.form1096Row = 1;
     f.form1096Column = 29.1;
-    f.screen.clientSize = {649, 392};
-    f.screen.containerSize = {649, 395};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen({649, 392});
     f.fields = {
         amount("Box1", "1", '1', 42, 5.9f, 19, "1 Payments received for", {377, 24, 130, 66},
                {"qualified tuition and", "related expenses"}),

@@ -128,15 +128,7 @@ TFormFacts Form1099AFacts()
     f.windowClass = "TqyA";
     f.form1096Row = 1;
     f.form1096Column = 34.1;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     f.screen.locateAccountWidth = 20;
     constexpr const char* Wide = "0000000000.00;(00000000.00)";
     f.fields = {

@@ -138,15 +138,8 @@ TFormFacts Form1099CFacts()
     f.windowClass = "TqyC";
     f.form1096Row = 1;
     f.form1096Column = 44.9;
-    f.screen.clientSize = {660, 359};
-    f.screen.containerSize = {660, 362};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
+    f.screen = SmallFormScreen({660, 359});
     f.screen.payerMemoLongPoints = 9;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
     f.fields = {
         DateField("Canceled")
             .yearly()

@@ -153,19 +153,7 @@ TFormFacts Form1099GFacts()
     f.combinedFederalState = true;
     f.form1096Row = 1;
     f.form1096Column = 60.1;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    f.screen.topStrip[0] = 185;
-    f.screen.topStrip[1] = 247;
-    f.screen.topStrip[2] = 337;
-    f.screen.topStrip[3] = 428;
-    f.screen.topStrip[4] = 485;
-    f.screen.topStrip[5] = 546;
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     // Form 1096 box 5 takes what the instructions of Form 1096 name for 1099-G: boxes 1, 2,
     // 5, 6, 7 and 9; box 4 is the federal tax withheld.
     f.fields = {

@@ -134,15 +134,7 @@ TFormFacts Form1099OidFacts()
     f.combinedFederalState = true;
     f.form1096Row = 2;
     f.form1096Column = 13.2;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     // Form 1096 box 5 takes the discount, the other periodic interest and the discount on
     // Treasury obligations; box 4 is the federal tax withheld.
     f.fields = {

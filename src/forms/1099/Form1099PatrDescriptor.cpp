@@ -145,15 +145,7 @@ TFormFacts Form1099PatrFacts()
     f.combinedFederalState = true;
     f.form1096Row = 2;
     f.form1096Column = 18.75;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     // Form 1096 box 5 takes boxes 1, 2, 3 and 5; box 4 is the federal tax withheld.
     f.fields = {
         CheckField("SecondTINNotice")

@@ -133,15 +133,7 @@ TFormFacts Form1099QFacts()
     f.windowClass = "TqyQ";
     f.form1096Row = 2;
     f.form1096Column = 24;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     // Form 1096 box 5 takes the gross distribution; 1099-Q has no federal tax withheld.
     f.fields = {
         AmountField("Box1")

@@ -151,15 +151,7 @@ TFormFacts Form1099SFacts()
     f.windowClass = "TqyS";
     f.form1096Row = 2;
     f.form1096Column = 34;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     // The closing date is required, also of a correcting client and of a return that a file
     // brought in; a new return starts with the date of the last one saved. Imported lines and
     // records without a date stay without one, for the save, Verify and the file to refuse.

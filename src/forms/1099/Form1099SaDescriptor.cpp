@@ -131,15 +131,7 @@ TFormFacts Form1099SaFacts()
     f.windowClass = "TqyMSA";
     f.form1096Row = 2;
     f.form1096Column = 39.2;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     // Form 1096 box 5 takes the gross distribution alone; boxes 2 and 4 are totalled only.
     f.fields = {
         AmountField("Box1")

@@ -107,15 +107,7 @@ TFormFacts Form3921Facts()
     f.windowClass = "Tqy3921";
     f.form1096Row = 2;
     f.form1096Column = 44.9;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     f.fields = {
         // A new return's grant date is the last one saved (the table's last return's when the
         // window opens).

@@ -78,15 +78,7 @@ TFormFacts Form3922Facts()
     f.windowClass = "Tqy3922";
     f.form1096Row = 2;
     f.form1096Column = 49.9;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     // Form 1096 box 5 takes boxes 3, 4 and 5; box 8 is filed and totalled but not among them.
     f.fields = {
         StockTransferDate("OptionGranted", "1", "~1", 43, 5.5f)

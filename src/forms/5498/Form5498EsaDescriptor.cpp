@@ -148,19 +148,7 @@ TFormFacts Form5498EsaFacts()
     f.windowClass = "Tqy5498ESA";
     f.form1096Row = 2;
     f.form1096Column = 60;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
-    f.screen.modeIcon = {607, 83};
-    f.screen.locator = {218, 131};
-    f.screen.topStrip[0] = 185;
-    f.screen.topStrip[1] = 247;
-    f.screen.topStrip[2] = 337;
-    f.screen.topStrip[3] = 428;
-    f.screen.topStrip[4] = 485;
-    f.screen.topStrip[5] = 546;
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
+    f.screen = SmallFormScreen();
     f.fields = {
         AmountField("Box1")
             .yearly()

@@ -156,19 +156,8 @@ TFormFacts Form5498SaFacts()
     f.windowClass = "Tqy5498MSA";
     f.form1096Row = 2;
     f.form1096Column = 65.5;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
+    f.screen = SmallFormScreen();
     f.screen.modeIcon = {607, 84};
-    f.screen.locator = {218, 131};
-    f.screen.topStrip[0] = 185;
-    f.screen.topStrip[1] = 247;
-    f.screen.topStrip[2] = 337;
-    f.screen.topStrip[3] = 428;
-    f.screen.topStrip[4] = 485;
-    f.screen.topStrip[5] = 546;
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
     // Form 1096 box 5 takes box 1 alone; the others are totalled and shown.
     f.fields = {
         AmountField("Box1")

@@ -242,15 +242,8 @@ TFormFacts FormW2gFacts()
     f.form1096Column = 8;
     f.recipientShape = TRecipientShape::Narrow;
     f.hasAccount = false;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
+    f.screen = SmallFormScreen();
     f.screen.modeIcon = {600, 300};
-    f.screen.locator = {218, 131};
-    const int topStrip[6] = {185, 247, 337, 428, 485, 546};
-    std::copy(std::begin(topStrip), std::end(topStrip), f.screen.topStrip);
-    f.screen.payerMemoLongPoints = 8;
-    f.screen.payerBoxOpensClient = false;
-    f.screen.shortPayerBox = true;
 
     TDateFacts dateWon;
     dateWon.latest = LastDayOfNextYear;

@@ -174,6 +174,21 @@ struct TPrintLayout
     int slotsPerPage = 0;         // the image copies' slots a page; 0 for formsPerPage
     TImageSheet transmittalSheet; // the transmittal drawn from its images; no spots for none
     int imageSlotsPerPage() const { return slotsPerPage > 0 ? slotsPerPage : formsPerPage; }
+
+    // Three forms a page: each image a third of the sheet high, the back (the copy with its
+    // instructions, and the pressure seal's first image) as high as given, the pressure seal's
+    // upper two images at the given left edge.
+    void placeThreeAPage(double backHeight = 3.2, double sealLeft = 0.625)
+    {
+        formsPerPage = 3;
+        textPitch = 11.0 / 3;
+        tearLine = 11.0 / 3;
+        firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
+        secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = backHeight};
+        pressureSeal[0] = {.left = sealLeft, .top = 0.25, .width = 7.3, .height = backHeight};
+        pressureSeal[1] = {.left = sealLeft, .top = 3.8, .width = 7.3, .height = 3.2};
+        pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    }
 };
 // The usual sheets of the places of a print layout: the pressure-seal copy's images at their
 // places, one image at the first place of its slot, and a copy with its instructions (or more

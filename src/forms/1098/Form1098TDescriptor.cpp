@@ -220,14 +220,8 @@ TFormFacts Form1098TFacts()
                          .fields = {QStringLiteral("Box3")}}};
     f.irsImport = TIrsImport{};
     f.textImport = TTextImport{.lineRefusal = &Form1098TImportedLineRefusal};
-    f.print.formsPerPage = 3;
-    f.print.textPitch = 11.0 / 3;
-    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
-    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 6.4};
-    f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.375};
-    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.placeThreeAPage(6.4);
+    f.print.pressureSeal[0].height = 3.375;
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     f.files = TReturnFiles{};

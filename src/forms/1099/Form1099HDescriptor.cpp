@@ -266,15 +266,8 @@ TFormFacts Form1099HFacts()
                            .type = FieldType::Currency,
                            .sumOf = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
                                      "Oct", "Nov", "Dec"}}};
-    f.print.formsPerPage = 3;
-    f.print.textPitch = 11.0 / 3;
+    f.print.placeThreeAPage();
     f.print.amountPicture = QStringLiteral("00000000.00;(000000.00)");
-    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
-    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
-    f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     f.filerThreeLines = true;

@@ -221,15 +221,8 @@ TFormFacts Form1099OidFacts()
     f.rollForward = TRollForward{};
     f.irsImport = TIrsImport{};
     f.textImport = TTextImport{};
-    f.print.formsPerPage = 3;
-    f.print.textPitch = 11.0 / 3;
-    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
     // The instructions of Copy B run a little longer than the form.
-    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.32};
-    f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.32};
-    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.placeThreeAPage(3.32);
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     f.files = TReturnFiles{};

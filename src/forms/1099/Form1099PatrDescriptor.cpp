@@ -256,14 +256,7 @@ TFormFacts Form1099PatrFacts()
     f.rollForward = TRollForward{};
     f.irsImport = TIrsImport{.menuCaption = "IRSTAX file..."};
     f.textImport = TTextImport{};
-    f.print.formsPerPage = 3;
-    f.print.textPitch = 11.0 / 3;
-    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
-    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
-    f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {.left = 0.625, .top = 0.25, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.placeThreeAPage();
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     f.files = TReturnFiles{};

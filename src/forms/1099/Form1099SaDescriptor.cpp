@@ -195,15 +195,8 @@ TFormFacts Form1099SaFacts()
     f.irsImport = TIrsImport{};
     f.textImport = TTextImport{};
     f.files = TReturnFiles{};
-    f.print.formsPerPage = 3;
-    f.print.textPitch = 11.0 / 3;
-    f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};
     // The instructions beside Copy B are taller than the copy.
-    f.print.secondImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.34};
-    f.print.tearLine = 11.0 / 3;
-    f.print.pressureSeal[0] = {.left = 0.6, .top = 0.25, .width = 7.3, .height = 3.34};
-    f.print.pressureSeal[1] = {.left = 0.6, .top = 3.8, .width = 7.3, .height = 3.2};
-    f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
+    f.print.placeThreeAPage(3.34, 0.6);
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     f.raw = rawLayout();

@@ -445,8 +445,9 @@ struct TFormField
     // only when the year is not started afresh.
     enum class Carry { No, Lasting, Yearly };
     Carry carry = Carry::No;
-    // The export chooser offers it, among the own fields or after the record's history.
-    enum class Offer { No, WithOwnFields, AfterHistory };
+    // The export chooser offers it, before the account, among the own fields or after the
+    // record's history.
+    enum class Offer { No, BeforeAccount, WithOwnFields, AfterHistory };
     Offer offer = Offer::WithOwnFields;
     QString exportField; // the field itself or a calculated stand-in
     // Placed before the own field of that 1-based row in the export chooser's list; 0 keeps its
@@ -516,6 +517,7 @@ struct TFormField
     TFormField& lasting();
     TFormField& yearly();
     TFormField& notExported();
+    TFormField& exportedBeforeAccount();
     TFormField& exportedAfterHistory();
     TFormField& notMailed();
     TFormField& mailedAs(const char* calcField);

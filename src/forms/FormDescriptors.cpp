@@ -93,6 +93,12 @@ TFormField& TFormField::notExported()
     return *this;
 }
 
+TFormField& TFormField::exportedBeforeAccount()
+{
+    offer = Offer::BeforeAccount;
+    return *this;
+}
+
 TFormField& TFormField::exportedAfterHistory()
 {
     offer = Offer::AfterHistory;
@@ -996,13 +1002,14 @@ void deriveFiles(TFormDescriptor& d)
     if (d.combinedFederalState)
         files.exportAvailable.append(QStringLiteral("CFSP"));
     files.exportAvailable.append(QStringLiteral("NameControl"));
-    if (d.hasAccount)
-        files.exportAvailable.append(QStringLiteral("Account"));
     const auto offered = [&](TFormField::Offer offer) {
         for (const TFormField* f : inListOrder(d, &TFormField::exportColumn))
             if (f->offer == offer)
                 files.exportAvailable.append(f->exportField);
     };
+    offered(TFormField::Offer::BeforeAccount);
+    if (d.hasAccount)
+        files.exportAvailable.append(QStringLiteral("Account"));
     offered(TFormField::Offer::WithOwnFields);
     files.exportAvailable.append(
         {"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"});

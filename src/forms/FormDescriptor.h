@@ -398,6 +398,8 @@ struct TImportPosition
     // Written on a rolled-up return too, and then only when the column is not blank.
     bool everyLine = false;
     bool whenNotBlank = false;
+    // Count: a line that makes a new return refuses the column empty.
+    bool neededWhenNew = false;
 };
 
 // When the IRSTAX import reads a position of a payee record: always, with the payment amounts,
@@ -501,6 +503,8 @@ struct TFormField
     // column is not blank).
     bool importEveryLine = false;
     bool importWhenNotBlank = false;
+    // A line that makes a new return must give its text-import column (a count: a number).
+    bool importNeededWhenNew = false;
     // What every rolled-forward return gets before the yearly fields are copied.
     std::optional<TFixedValue> rollValue;
 
@@ -552,6 +556,7 @@ struct TFormField
     TFormField& dated(const TDateFacts& facts);
     TFormField& requiredBeforeTin(const QString& text);
     TFormField& importedOnEveryLine(bool onlyWhenNotBlank = false);
+    TFormField& importedNeededWhenNew();
     TFormField& rolledForwardAs(TFixedValue value);
 
     // --- the IRSTAX import ---

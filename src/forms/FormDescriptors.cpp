@@ -175,6 +175,12 @@ TFormField& TFormField::importedOnEveryLine(bool onlyWhenNotBlank)
     return *this;
 }
 
+TFormField& TFormField::importedNeededWhenNew()
+{
+    importNeededWhenNew = true;
+    return *this;
+}
+
 TFormField& TFormField::rolledForwardAs(TFixedValue value)
 {
     rollValue = value;
@@ -933,6 +939,7 @@ TImportPosition importPositionOf(const TFormDescriptor& d, const QString& name, 
         position.date = f->date;
         position.everyLine = f->importEveryLine;
         position.whenNotBlank = f->importWhenNotBlank;
+        position.neededWhenNew = f->importNeededWhenNew;
     }
     if (position.rule == TImportPosition::Rule::Amount && d.textImport->amountsSet)
         position.rule = TImportPosition::Rule::AmountSet;

@@ -951,6 +951,36 @@ TEST(FormLayoutTest, BoldRunsKeepTheCaptionsAlignment)
     EXPECT_GT(texts[1].at.x(), texts[0].at.x() + layoutTextWidth(texts[0].font, "Form"));
 }
 
+// A doubled mark is an asterisk of the caption, bold or not as the run it stands in.
+TEST(FormLayoutTest, ADoubledMarkIsAnAsterisk)
+{
+    struct Case
+    {
+        const char* caption;
+        QStringList texts;
+        std::vector<bool> bold;
+    };
+    const Case cases[] = {
+        {"*2* Aggregate amount received**", {"2", "Aggregate amount received*"}, {true, false}},
+        {"** The shareholder cannot claim a loss",
+         {"* The shareholder cannot claim a loss"},
+         {false}},
+        {"*Note**:* see", {"Note*:", "see"}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const FormLayout layout =
+            parseFormLayout(QStringLiteral("form X\npage 4 1\ntext 0.5 0.5 %1\n").arg(c.caption),
+                            QStringLiteral("x.form"), QString());
+        const std::vector<LayoutItem> texts = textsOf(layout);
+        ASSERT_EQ(std::size_t(c.texts.size()), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text.trimmed(), c.texts.at(qsizetype(i)));
+            EXPECT_EQ(texts[i].font.bold, c.bold[i]);
+        }
+    }
+}
+
 TEST(FormLayoutTest, CheckBoxTakesTheTaxFontAtTheSizeInForce)
 {
     const FormLayout layout = parseFormLayout(

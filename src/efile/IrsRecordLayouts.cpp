@@ -111,10 +111,11 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ftA,
         .writerClass = "TMag1099A",
-        // The import reads the description's first 26 positions into its first line, as they
-        // stand, and the rest into the second.
+        // The import reads the description's first 26 positions into its first line and the
+        // rest into the second, each trimmed: where the first line filled its 26 positions, the
+        // blank that joined the lines would otherwise lead the second.
         .fields = {flag(547, "Responsible"), date(548, "Acquired"),
-                   joined(556, Descriptions2, 39).readFirst(26, "Description2").readUntrimmed()},
+                   joined(556, Descriptions2, 39).readFirst(26, "Description2")},
     });
     layouts.push_back({
         .formType = ftB,

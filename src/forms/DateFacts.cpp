@@ -18,7 +18,11 @@ TBoxDateRead ReadBoxDate(const QString& text, const TDateFacts& facts, int taxYe
         return {};
     static const QRegularExpression shape(
         QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
-    const QRegularExpressionMatch match = shape.match(typed);
+    // Digits alone (MMDDYY or MMDDYYYY) are a date typed without its separators.
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    QRegularExpressionMatch match = shape.match(typed);
+    if (!match.hasMatch())
+        match = digits.match(typed);
     const QString notADate = QStringLiteral("'%1' is not a valid date").arg(typed);
     if (!match.hasMatch())
         return {.refusal = notADate};

@@ -73,8 +73,9 @@ struct TBoxDateRead
     bool ok() const { return refusal.isEmpty(); }
 };
 // Reads what was typed in a date box: month/day/year with one or two digits for the month and
-// the day and two (by the epoch) or four for the year; an empty box is no date. A text that is
-// no date, or a day outside the box's days, is refused.
+// the day and two (by the epoch) or four for the year, or the same as digits alone (MMDDYY,
+// MMDDYYYY); an empty box is no date. A text that is no date, or a day outside the box's days,
+// is refused.
 TBoxDateRead ReadBoxDate(const QString& text, const TDateFacts& facts,
                          int taxYear = TaxYearNumber());
 // What the box shows of a date: the date by the picture; empty for no date.

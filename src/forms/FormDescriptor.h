@@ -413,6 +413,8 @@ struct TImportPosition
     // Written on a rolled-up return too, and then only when the column is not blank.
     bool everyLine = false;
     bool whenNotBlank = false;
+    // Count: a line that makes a new return refuses the column empty.
+    bool neededWhenNew = false;
 };
 
 // When the IRSTAX import reads a position of a payee record: always, with the payment amounts,
@@ -460,8 +462,9 @@ struct TFormField
     // only when the year is not started afresh.
     enum class Carry { No, Lasting, Yearly };
     Carry carry = Carry::No;
-    // The export chooser offers it, among the own fields or after the record's history.
-    enum class Offer { No, WithOwnFields, AfterHistory };
+    // The export chooser offers it, before the account, among the own fields or after the
+    // record's history.
+    enum class Offer { No, BeforeAccount, WithOwnFields, AfterHistory };
     Offer offer = Offer::WithOwnFields;
     QString exportField; // the field itself or a calculated stand-in
     // Placed before the own field of that 1-based row in the export chooser's list; 0 keeps its
@@ -515,6 +518,8 @@ struct TFormField
     // column is not blank).
     bool importEveryLine = false;
     bool importWhenNotBlank = false;
+    // A line that makes a new return must give its text-import column (a count: a number).
+    bool importNeededWhenNew = false;
     // What every rolled-forward return gets before the yearly fields are copied.
     std::optional<TFixedValue> rollValue;
 
@@ -531,6 +536,7 @@ struct TFormField
     TFormField& lasting();
     TFormField& yearly();
     TFormField& notExported();
+    TFormField& exportedBeforeAccount();
     TFormField& exportedAfterHistory();
     TFormField& notMailed();
     TFormField& mailedAs(const char* calcField);
@@ -565,6 +571,7 @@ struct TFormField
     TFormField& dated(const TDateFacts& facts);
     TFormField& requiredBeforeTin(const QString& text);
     TFormField& importedOnEveryLine(bool onlyWhenNotBlank = false);
+    TFormField& importedNeededWhenNew();
     TFormField& rolledForwardAs(TFixedValue value);
 
     // --- the IRSTAX import ---

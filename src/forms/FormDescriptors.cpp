@@ -93,6 +93,12 @@ TFormField& TFormField::notExported()
     return *this;
 }
 
+TFormField& TFormField::exportedBeforeAccount()
+{
+    offer = Offer::BeforeAccount;
+    return *this;
+}
+
 TFormField& TFormField::exportedAfterHistory()
 {
     offer = Offer::AfterHistory;
@@ -166,6 +172,12 @@ TFormField& TFormField::importedOnEveryLine(bool onlyWhenNotBlank)
 {
     importEveryLine = true;
     importWhenNotBlank = onlyWhenNotBlank;
+    return *this;
+}
+
+TFormField& TFormField::importedNeededWhenNew()
+{
+    importNeededWhenNew = true;
     return *this;
 }
 
@@ -942,6 +954,7 @@ TImportPosition importPositionOf(const TFormDescriptor& d, const QString& name, 
         position.date = f->date;
         position.everyLine = f->importEveryLine;
         position.whenNotBlank = f->importWhenNotBlank;
+        position.neededWhenNew = f->importNeededWhenNew;
     }
     if (position.rule == TImportPosition::Rule::Amount && d.textImport->amountsSet)
         position.rule = TImportPosition::Rule::AmountSet;
@@ -1011,13 +1024,14 @@ void deriveFiles(TFormDescriptor& d)
     if (d.combinedFederalState)
         files.exportAvailable.append(QStringLiteral("CFSP"));
     files.exportAvailable.append(QStringLiteral("NameControl"));
-    if (d.hasAccount)
-        files.exportAvailable.append(QStringLiteral("Account"));
     const auto offered = [&](TFormField::Offer offer) {
         for (const TFormField* f : inListOrder(d, &TFormField::exportColumn))
             if (f->offer == offer)
                 files.exportAvailable.append(f->exportField);
     };
+    offered(TFormField::Offer::BeforeAccount);
+    if (d.hasAccount)
+        files.exportAvailable.append(QStringLiteral("Account"));
     offered(TFormField::Offer::WithOwnFields);
     files.exportAvailable.append(
         {"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"});

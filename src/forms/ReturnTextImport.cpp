@@ -453,6 +453,11 @@ void TReturnTextImport::writeColumns(const QStringList& fields, Table& row, cons
                 target.setAsString(value);
             break;
         case Rule::Count: {
+            // Whether the line makes a new return shows only now, so an empty count that such
+            // a return needs is refused here; the caller's transaction keeps nothing of the file.
+            if (position.neededWhenNew && newReturn && value.isEmpty())
+                refuse(QStringLiteral("A number is required for %1").arg(captionOf(position)),
+                       line);
             qint64 count = 0;
             ReadCount(value, count); // checked when the file was scanned; empty is none
             target.setAsInteger(count);

@@ -83,6 +83,55 @@ TEST_F(ACCapReportingTest, Form1099APayeeRecords)
     expectGolden(ftA, "reporting-1099a");
 }
 
+// 1099-A's description reads back as its first 26 positions and the rest, each trimmed: no
+// blank of the padding, nor the one that joined the lines, stays at either end of a line.
+TEST_F(ACCapReportingTest, Form1099ADescriptionReadsBackTrimmed)
+{
+    struct Case
+    {
+        const char* first;
+        const char* second;
+        const char* readFirst;
+        const char* readSecond;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Lot 4", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "LOT 4"},
+        {"Lot 4", "", "LOT 4", ""},
+        {"123 Main St Akron OH", "Single family home", "123 MAIN ST AKRON OH SINGL",
+         "E FAMILY HOME"},
+    };
+    Table& a = open(ftA);
+    for (const Case& c : cases)
+        AppendReturn(a, "ACME", "John Smith", "smit", [&](Table& t) {
+            t.fieldByName("Acquired").setAsDate(QDate(2010, 6, 15));
+            set(t, "Description1", c.first);
+            set(t, "Description2", c.second);
+        });
+    WriteMagFile(*dm, a, *MagLayoutOfFormType(ftA), options);
+
+    const TFormDescriptor& form = *FormDescriptorOf(ftA);
+    ASSERT_TRUE(dm->EnsureFormTable(form.tableCode, "COPY"));
+    Table copy(dm->CurrentYear(), form.tableCode + "COPY");
+    copy.setIndexName("IX_DEFAULT");
+    copy.open();
+    QFile file(folder + "/IRSTAX");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TReturnRules rules(form);
+    TIrsImportOptions import;
+    import.clientTin = "987654321";
+    import.newReturn = [&](Table & row, const TRuleContext& context) {
+        rules.insertDefaults(row, "COPY", {}, false, context);
+};
+ASSERT_EQ(TReturnIrsImport(form).import(file, copy, import), 3);
+copy.first();
+for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(copy.fieldByName("Description1").asString(), c.readFirst);
+    EXPECT_EQ(copy.fieldByName("Description2").asString(), c.readSecond);
+    copy.next();
+}
+} // namespace
+
 TEST_F(ACCapReportingTest, Form1099CPayeeRecords)
 {
     Table& c = open(ftC);

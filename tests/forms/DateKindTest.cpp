@@ -55,6 +55,11 @@ TEST(DateBox, ReadsMonthDayYearWithinItsDays)
         {"no such day", kTwoDigitYears, "02/30/10", {}, "'02/30/10' is not a valid date"},
         {"not a date", kTwoDigitYears, "tomorrow", {}, "is not a valid date"},
         {"three digits of a year", kTwoDigitYears, "1/2/201", {}, "is not a valid date"},
+        {"digits alone, four of a year", kToNextYear, "06152010", QDate(2010, 6, 15), nullptr},
+        {"digits alone, two of a year", kToNextYear, "061510", QDate(2010, 6, 15), nullptr},
+        {"digits alone past the latest", kToNextYear, "01012012", {}, "after 12/31/2011"},
+        {"digits alone, no such day", kToNextYear, "02302010", {}, "'02302010' is not a valid"},
+        {"seven digits", kToNextYear, "0615201", {}, "is not a valid date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

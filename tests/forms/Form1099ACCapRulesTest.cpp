@@ -213,8 +213,9 @@ TEST_F(Form1099ACCapRulesTest, VerifyFindingsInTheirOrder)
 }
 
 // The export chooser offers each type's own fields in the order of the form, then the record's
-// history; the print-and-mail file carries them after the recipient block, 1099-C's liability
-// before its description.
+// history; 1099-B's corporation comes before the account, 1099-DIV's CFSP code first. The
+// print-and-mail file carries them after the recipient block, 1099-C's liability before its
+// description.
 TEST(Form1099ACCapFiles, ExportAndPrintAndMailListsInTheFormsOrder)
 {
     const QStringList history{"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"};
@@ -243,6 +244,23 @@ TEST(Form1099ACCapFiles, ExportAndPrintAndMailListsInTheFormsOrder)
          QStringList{"NameControl", "Account", "TransactionDate", "Receipts", "Shares", "Classes"} +
              history,
          {"TransactionDate", "Receipts", "Shares", "Classes"}},
+        {ftB,
+         QStringList{"NameControl", "CorporateLine1", "CorporateLine2", "Account", "Sale", "Cusip",
+                     "Stocks", "Gp", "Gplc", "Bartering", "Federal", "Shares", "Classes",
+                     "Description", "Profit", "UnrealLastYear", "UnrealThisYear", "Aggregate",
+                     "Box12"} +
+             history,
+         {"CorporateLine1", "CorporateLine2", "SecondTINNotice", "Sale", "Cusip", "Stocks", "Gp",
+          "Gplc", "Bartering", "Federal", "Shares", "Classes", "Description", "Profit",
+          "UnrealLastYear", "UnrealThisYear", "Aggregate", "Box12"}},
+        {ftDIV,
+         QStringList{"CFSP", "NameControl", "Account", "Ordinary", "QualifiedDividends", "Capital",
+                     "S1250", "S1202", "Collectibles", "Nondividend", "Federal", "Investment",
+                     "ForeignTax", "ForeignCountry", "Cash", "NonCash"} +
+             history,
+         {"SecondTINNotice", "Ordinary", "QualifiedDividends", "Capital", "S1250", "S1202",
+          "Collectibles", "Nondividend", "Federal", "Investment", "ForeignTax", "ForeignCountry",
+          "Cash", "NonCash"}},
     };
     for (const Case& c : cases) {
         const TFormDescriptor& d = *FormDescriptorOf(c.formType);

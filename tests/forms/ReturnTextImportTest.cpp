@@ -618,6 +618,47 @@ TEST_F(CapImportTest, AnEmptyDateIsTakenAndTheSharesAreNotAdded)
     EXPECT_EQ(table->fieldByName("Receipts").asMoney(), Money::fromCents(10550));
 }
 
+// 1099-CAP: a line that makes a new return must give its shares, a rolled-up line need not (it
+// writes none); a refused line leaves nothing of the file in the caller's transaction.
+TEST_F(CapImportTest, ANewReturnNeedsItsShares)
+{
+    const auto line = [](const QString& tin, const QString& shares) {
+        return lineOf(ftCAP, recipient("A", tin), {{16, "1"}, {17, shares}});
+    };
+    struct Case
+    {
+        const char* name;
+        QStringList lines;
+        bool rollup;
+        int refusedAt; // 0: taken
+        qint64 shares; // of the first return, when taken
+    };
+    const Case cases[] = {
+        {"appended", {line("123456789", "5"), line("123456788", "")}, false, 2, 0},
+        {"a return of its own", {line("123456789", "5"), line("123456788", "")}, true, 2, 0},
+        {"the first line", {line("123456789", ""), line("123456788", "7")}, false, 1, 0},
+        {"rolled up", {line("123456789", "5"), line("123456789", "")}, true, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.startTransaction();
+        try {
+            run(c.lines, c.rollup);
+            db.commit();
+            EXPECT_EQ(c.refusedAt, 0) << "accepted";
+            table->first();
+            EXPECT_EQ(table->fieldByName("Shares").asInteger(), c.shares);
+            EXPECT_EQ(table->fieldByName("Receipts").asMoney(), Money::fromCents(200));
+        } catch (const ETextImportRefused& refused) {
+            db.rollback();
+            EXPECT_EQ(refused.line(), c.refusedAt);
+            EXPECT_EQ(refused.message(), "A number is required for Shares");
+        }
+        table->refresh();
+        EXPECT_EQ(table->recordCount(), c.refusedAt ? 0 : 1);
+    }
+}
+
 // A station that dies while it writes leaves the table as it was: the rows of an import are one
 // transaction of the database file, which the next opening rolls back.
 TEST(TextImportCrash, AKilledImportLeavesAnIntactTableWithoutItsRows)

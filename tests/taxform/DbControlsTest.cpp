@@ -64,8 +64,9 @@ TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
     table.cancel();
 }
 
-// A date box reads month/day/year within its days: a day after its latest is refused once and
-// the record keeps its date; its calendar offers no such day, and a day picked there is taken.
+// A date box reads month/day/year, or the same digits alone, within its days: a day after its
+// latest is refused once and the record keeps its date; its calendar offers no such day, and a day
+// picked there is taken.
 TEST(DbControls, ADateBoxRefusesADayAfterItsLatest)
 {
     TestEnvironment env;
@@ -97,6 +98,13 @@ TEST(DbControls, ADateBoxRefusesADayAfterItsLatest)
     source.updateRecord();
     EXPECT_EQ(table.fieldByName("Closing").asDate(), QDate(2011, 12, 31));
     EXPECT_EQ(edit.text(), "12/31/2011");
+
+    // Digits typed without the separators are the same date, shown with them.
+    edit.clear();
+    QTest::keyClicks(&edit, "06152010");
+    source.updateRecord();
+    EXPECT_EQ(table.fieldByName("Closing").asDate(), QDate(2010, 6, 15));
+    EXPECT_EQ(edit.text(), "06/15/2010");
 
     EXPECT_EQ(edit.calendar()->maximumDate(), QDate(2011, 12, 31));
     edit.pick(QDate(2010, 7, 4));

@@ -951,6 +951,68 @@ TEST(FormLayoutTest, BoldRunsKeepTheCaptionsAlignment)
     EXPECT_GT(texts[1].at.x(), texts[0].at.x() + layoutTextWidth(texts[0].font, "Form"));
 }
 
+// No caption of a form runs across one of its vertical lines: a title that does not fit its
+// column is set smaller or on more lines.
+TEST(FormLayoutTest, NoCaptionCrossesAVerticalLine)
+{
+    for (const char* form : {"AB", "AC", "AI", "BB", "BC", "BI", "CB", "CC", "CI", "CAPB", "CAPC",
+                             "CAPI", "DIVB", "DIVC", "DIVI"}) {
+        SCOPED_TRACE(form);
+        const FormLayout layout = readFormLayout(kLayouts + QStringLiteral("/%1.form").arg(form));
+        for (const LayoutItem& text : layout.items) {
+            if (text.kind != LayoutItem::Kind::Text || text.text.startsWith(QLatin1Char('~')))
+                continue;
+            const double width = layoutTextWidth(text.font, text.text);
+            double left = text.at.x();
+            if (text.align == LayoutAlign::Right)
+                left -= width;
+            else if (text.align == LayoutAlign::Center)
+                left -= width / 2;
+            const double top = text.at.y() - text.font.points * 0.7 / 72;
+            for (const LayoutItem& line : layout.items) {
+                if (line.kind != LayoutItem::Kind::Line || line.line.dx() != 0)
+                    continue;
+                const double x = line.line.x1();
+                const double y1 = std::min(line.line.y1(), line.line.y2());
+                const double y2 = std::max(line.line.y1(), line.line.y2());
+                EXPECT_FALSE(x > left + 0.01 && x < left + width - 0.01 && y1 < text.at.y() &&
+                             y2 > top)
+                    << text.text.toStdString() << " crosses the line at " << x;
+            }
+        }
+    }
+}
+
+// A doubled mark is an asterisk of the caption, bold or not as the run it stands in.
+TEST(FormLayoutTest, ADoubledMarkIsAnAsterisk)
+{
+    struct Case
+    {
+        const char* caption;
+        QStringList texts;
+        std::vector<bool> bold;
+    };
+    const Case cases[] = {
+        {"*2* Aggregate amount received**", {"2", "Aggregate amount received*"}, {true, false}},
+        {"** The shareholder cannot claim a loss",
+         {"* The shareholder cannot claim a loss"},
+         {false}},
+        {"*Note**:* see", {"Note*:", "see"}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const FormLayout layout =
+            parseFormLayout(QStringLiteral("form X\npage 4 1\ntext 0.5 0.5 %1\n").arg(c.caption),
+                            QStringLiteral("x.form"), QString());
+        const std::vector<LayoutItem> texts = textsOf(layout);
+        ASSERT_EQ(std::size_t(c.texts.size()), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text.trimmed(), c.texts.at(qsizetype(i)));
+            EXPECT_EQ(texts[i].font.bold, c.bold[i]);
+        }
+    }
+}
+
 TEST(FormLayoutTest, CheckBoxTakesTheTaxFontAtTheSizeInForce)
 {
     const FormLayout layout = parseFormLayout(

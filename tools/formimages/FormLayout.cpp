@@ -250,16 +250,22 @@ private:
         place(item);
     }
 
-    // A caption whose "*" marks switch bold on and off: each run becomes a text of its own,
-    // placed so that the whole caption keeps the alignment asked for.
+    // A caption whose "*" marks switch bold on and off ("**" is an asterisk): each run becomes
+    // a text of its own, placed so that the whole caption keeps the alignment asked for.
     void addCaption(const QPointF& at, const QString& text)
     {
         std::vector<Word> runs;
         bool bold = false;
         QString current;
-        for (QChar ch : text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text.at(i);
             if (ch != QLatin1Char('*')) {
                 current += ch;
+                continue;
+            }
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('*')) {
+                current += ch;
+                ++i;
                 continue;
             }
             if (!current.isEmpty())

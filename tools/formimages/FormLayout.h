@@ -19,7 +19,7 @@
 //   pen WIDTH [solid|dotted|dashed]
 //   line X1 Y1 X2 Y2 / hline Y X1 X2 / vline X Y1 Y2 / box X Y W H
 //   shade X Y W H GREY      a filled rectangle without outline, GREY percent of black
-//   text X Y CAPTION        "*" marks switch bold on and off: "*1* Rents"
+//   text X Y CAPTION        "*" marks switch bold on and off: "*1* Rents"; "**" is an asterisk
 //   token X Y ~NAME         where a value prints, in the font and alignment in force
 //   check X Y ~NAME         a check box: the token in the tax font at the size in force
 //   column X Y W [LEADING]  starts a flow of paragraphs at baseline Y, W wide

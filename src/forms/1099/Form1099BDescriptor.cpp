@@ -217,8 +217,11 @@ TFormFacts Form1099BFacts()
     f.screen.locateAccountWidth = 20;
     f.screen.locateEditControl = QStringLiteral("edSale");
     f.screen.openControl = QStringLiteral("coTINType");
+    // The export chooser offers the corporation's lines before the account, as the window
+    // shows them.
     TFormField corporation = TextField("CorporateLine1")
                                  .lasting()
+                                 .exportedBeforeAccount()
                                  .tokenAs("~C1")
                                  .printAt(6.5f, 25.8f)
                                  .onScreen(10, "pnCorporation", "CORPORATION'S name",
@@ -227,7 +230,11 @@ TFormFacts Form1099BFacts()
     // Only bartering and the tax withheld are asked not to be negative: a loss is.
     f.fields = {
         std::move(corporation),
-        TextField("CorporateLine2").lasting().tokenAs("~C2").printAt(6.5f, 26.8f),
+        TextField("CorporateLine2")
+            .lasting()
+            .exportedBeforeAccount()
+            .tokenAs("~C2")
+            .printAt(6.5f, 26.8f),
         CheckField("SecondTINNotice")
             .lasting()
             .notExported()

@@ -180,6 +180,7 @@ TFormFacts Form1099CapFacts()
             .onScreen(21, "pnBox2", "2 Aggregate amount rec'd*", {377, 72, 130, 49}, "edBox2"),
         IntegerField("Shares")
             .yearly()
+            .importedNeededWhenNew()
             .readFromIrs(TIrsReadWhen::WithAmountsInYear)
             .inBox("3")
             .summed()

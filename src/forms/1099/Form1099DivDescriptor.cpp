@@ -8,10 +8,10 @@ namespace {
 
 // The boxes of the common return record as the 1099-DIV form places them: the recipient's
 // block comes first in the tab order, and its last row holds the account, the CFSP code, the
-// Foreign box, the delivery point and the second TIN notice.
+// Foreign box, the delivery point and the second TIN notice; left of box 5 the form is unused.
 std::vector<TFormBox> commonBoxes()
 {
-    return CommonBoxes({
+    std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 0, .bounds = {150, 138, 61, 39}},
         {.box = "pnRecipientId", .tabOrder = 1, .bounds = {240, 138, 138, 39}},
         {.box = "pnRecipientName", .tabOrder = 2, .bounds = {1, 176, 338, 56}},
@@ -33,6 +33,9 @@ std::vector<TFormBox> commonBoxes()
          .bounds = {506, 24, 103, 115},
          .caption = "OMB No. 1545-0110"},
     });
+    // Box 5 has nothing beside it on the left.
+    boxes.push_back(UnusedBox(31, "pnUnused", {377, 252, 130, 39}));
+    return boxes;
 }
 
 // The items of the preprinted Copy A that are not 1099-DIV's own fields: two forms a sheet,

@@ -12,6 +12,7 @@
 #include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
 #include "taxform/1099/Form1099Window.h"
+#include "taxform/TaxPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,17 @@ TEST_F(DivWindowTest, OpensOnItsTableWithItsBoxes)
           "edS1250", "edS1202", "edCollectibles", "edNondividend", "edFederal", "edInvestment",
           "edForeignTax", "edForeignCountry", "edCash", "edNonCash"})
         EXPECT_NE(w.ControlWidget(QLatin1String(control)), nullptr) << control;
+    // Left of box 5 the form is unused, and only there.
+    for (const TFormBox& box : w.Descriptor().boxes) {
+        auto* panel = qobject_cast<TTaxPanel*>(w.ControlWidget(box.name));
+        ASSERT_NE(panel, nullptr) << box.name.toStdString();
+        EXPECT_EQ(panel->FillMethod() == TFillMethod::fmPattern, box.name == "pnUnused")
+            << box.name.toStdString();
+    }
+    const QRect unused = w.ControlWidget("pnUnused")->geometry();
+    const QRect box5 = w.ControlWidget("pnInvestment")->geometry();
+    EXPECT_EQ(unused.right(), box5.left());
+    EXPECT_EQ(unused.top(), box5.top());
 }
 
 // A part above its whole is refused at the part's box with its message; the record stays new.

@@ -4,6 +4,7 @@
 #include "forms/WrappedText.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -52,6 +53,33 @@ struct TLongTextHint
     QString control; // "edBox6cDesc"
     QString field;
     int shown = 0; // the characters the box shows; a longer trimmed value is the hint
+};
+
+// A word inside a box whose click puts the focus into one of the box's controls while that
+// control takes input (1098: "From" and "To" of the period occupied).
+struct TFocusLabel
+{
+    QString box;     // "pnPeriodOccupied"
+    QString name;    // the label's name ("Label3")
+    QString text;    // "From"
+    QRect bounds;    // within the box
+    QString control; // "edFrom"
+};
+
+// A box or a control whose click gives the focus to another control (W-2G: box 9 shows the
+// winner's TIN, which the recipient's ID box edits).
+struct TFocusRedirect
+{
+    QStringList sources; // "pnBox9", "dbtTaxpayerID"
+    QString control;     // "edTIN"
+};
+
+// Controls that carry the "What's this?" popup only while they have the focus, and the help
+// topic it shows (1098: the two dates of the period occupied).
+struct TFocusedHelp
+{
+    QStringList controls;
+    int topic = 0;
 };
 
 // Boxes that a number of the client's row enables while it is above 0 (1098: a cooperative's
@@ -164,6 +192,11 @@ struct TFormTraits
     std::optional<TClientEnabledBoxes> clientEnabledBoxes;
     std::vector<TFlagMark> flagMarks;
     std::vector<TLongTextHint> longTextHints;
+    std::vector<TFocusLabel> focusLabels;
+    std::vector<TFocusRedirect> focusRedirects;
+    std::optional<TFocusedHelp> focusedHelp;
+    // Date boxes whose double-click opens their calendar (1098: the period occupied).
+    QStringList calendarOnDoubleClick;
     // A flag of the client's row that leaves the apartment number off every printout and the
     // IRS file (1098: T98SuppressApartment); the apartment box then shows it greyed with a
     // hint. Empty: the apartment always prints.

@@ -26,6 +26,18 @@ void helpContext(const QString& caption)
                       caption, 1, 0, 2);
 }
 
+} // namespace
+
+void ShowHelpTopic(int topic)
+{
+    MessageBoxTopmost(
+        QStringLiteral("The help file ") + QLatin1String(kHelpFile) +
+            QStringLiteral(" (topic %1) is not available on this workstation.").arg(topic),
+        QStringLiteral("What's this?"), 1, 0, 2);
+}
+
+namespace {
+
 void openPage(const QUrl& url)
 {
     QCoreApplication::processEvents();

@@ -13,15 +13,19 @@
 #include "forms/CodeGrammar.h"
 #include "forms/FieldKinds.h"
 #include "platform/emf/EmfFonts.h"
+#include "shell/HelpMenu.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -73,6 +77,15 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
     keepOneMark();
     buildClientFields();
     buildBalanceDisplay();
+    buildFocusLabels();
+    buildHelpPopup();
+    for (const TFocusRedirect& redirect : t.focusRedirects)
+        for (const QString& name : redirect.sources)
+            if (QWidget* source = m_window.ControlWidget(name))
+                source->installEventFilter(this);
+    for (const QString& name : t.calendarOnDoubleClick)
+        if (QWidget* date = m_window.ControlWidget(name))
+            date->installEventFilter(this);
     if (t.secondAddress) {
         if (QWidget* city = m_window.ControlWidget(t.secondAddress->cityControl)) {
             m_secondCityEditWidth = city->width();
@@ -235,6 +248,56 @@ void TReturnEntryTraits::buildBalanceDisplay()
     m_balance->hide();
 }
 
+void TReturnEntryTraits::buildFocusLabels()
+{
+    for (const TFocusLabel& spec : traits().focusLabels) {
+        QLabel* label = nullptr;
+        if (auto* box = m_window.Control<TTaxPanel>(spec.box)) {
+            label = new QLabel(spec.text, box);
+            label->setObjectName(spec.name);
+            label->setFont(box->font());
+            label->setGeometry(spec.bounds);
+            label->installEventFilter(this);
+        }
+        m_focusLabels.emplace_back(label);
+    }
+}
+
+void TReturnEntryTraits::buildHelpPopup()
+{
+    const std::optional<TFocusedHelp>& help = traits().focusedHelp;
+    if (!help)
+        return;
+    m_helpPopup = new QMenu(&m_window);
+    m_helpPopup->setObjectName(QStringLiteral("popupHelp"));
+    QAction* whatsThis = m_helpPopup->addAction(QStringLiteral("What's this?"));
+    whatsThis->setObjectName(QStringLiteral("popupHelpWhatsThis"));
+    const int topic = help->topic;
+    connect(whatsThis, &QAction::triggered, this,
+            [topic] { runCommand([topic] { ShowHelpTopic(topic); }); });
+    for (const QString& name : help->controls)
+        if (QWidget* control = m_window.ControlWidget(name))
+            control->installEventFilter(this);
+}
+
+bool TReturnEntryTraits::focusClicked(QObject* source)
+{
+    QString target;
+    const std::vector<TFocusLabel>& labels = traits().focusLabels;
+    for (std::size_t i = 0; i < m_focusLabels.size() && i < labels.size(); ++i)
+        if (source == m_focusLabels[i].data())
+            target = labels[i].control;
+    for (const TFocusRedirect& redirect : traits().focusRedirects)
+        if (redirect.sources.contains(source->objectName()))
+            target = redirect.control;
+    if (target.isEmpty())
+        return false;
+    QWidget* control = m_window.ControlWidget(target);
+    if (control && control->isEnabled() && control->isVisible())
+        control->setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
 void TReturnEntryTraits::payerBlockRefreshed(Table& client)
 {
     const std::vector<TClientFieldBox>& fields = traits().clientFields;
@@ -366,6 +429,27 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
                     own = spec.caption;
             box->setCaption(event->type() == QEvent::FocusIn ? caption.focusedCaption : own);
         }
+        // The help popup is attached to its control while it has the focus.
+        if (t.focusedHelp && t.focusedHelp->controls.contains(watched->objectName())) {
+            if (event->type() == QEvent::FocusIn)
+                m_helpAttached = qobject_cast<QWidget*>(watched);
+            else if (m_helpAttached == watched &&
+                     static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                m_helpAttached = nullptr;
+        }
+        break;
+    case QEvent::ContextMenu:
+        if (m_helpPopup && watched == m_helpAttached.data()) {
+            m_helpPopup->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (t.calendarOnDoubleClick.contains(watched->objectName()))
+            if (auto* date = qobject_cast<TDBDateEdit*>(watched); date && date->isEnabled()) {
+                date->showCalendar();
+                return true;
+            }
         break;
     case QEvent::KeyPress:
         // F6 in the second block's city box switches the foreign layout as in the city box.
@@ -390,6 +474,8 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && focusClicked(watched))
+            return true;
         for (std::size_t i = 0; i < m_clientLabels.size(); ++i)
             if (watched == m_clientLabels[i].data()) {
                 const QString field = t.clientFields[i].field;

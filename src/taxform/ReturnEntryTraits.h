@@ -7,6 +7,7 @@
 
 class QLCDNumber;
 class QLabel;
+class QMenu;
 class Table;
 class TReturnEntryWindow;
 struct TFormTraits;
@@ -38,6 +39,9 @@ public:
     QLCDNumber* balanceDisplay() const { return m_balance; }
     // What the balance display shows now.
     QString balanceText() const { return m_balanceText; }
+    // The "What's this?" popup of the controls that carry it while they have the focus;
+    // nullptr for a type without one.
+    QMenu* helpPopup() const { return m_helpPopup; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,10 +57,18 @@ private:
     void amountLeft(const TMarkGroup& group);
     void buildClientFields();
     void buildBalanceDisplay();
+    void buildFocusLabels();
+    void buildHelpPopup();
     void editClientAt(const QString& field);
+    // A click on a focus label or a redirected source: its control takes the focus while it
+    // takes input.
+    bool focusClicked(QObject* source);
 
     TReturnEntryWindow& m_window;
     std::vector<QPointer<QLabel>> m_clientLabels; // in the order of the traits' client fields
+    std::vector<QPointer<QLabel>> m_focusLabels;  // in the order of the traits' focus labels
+    QMenu* m_helpPopup = nullptr;
+    QPointer<QWidget> m_helpAttached; // the control that has the focus and the popup
     QLCDNumber* m_balance = nullptr;
     QString m_balanceText;
     // The design geometry of the second address's city box, for the domestic layout.

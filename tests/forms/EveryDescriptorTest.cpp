@@ -106,8 +106,11 @@ TEST_P(EveryDescriptor, FieldsAreThoseOfItsTable)
     }
     for (const TFormBox& box : d.boxes)
         for (const TBoxControl& c : box.controls) {
-            if (c.readOnly) { // shows a payer's state id, which the table computes
+            // Shows a payer's state id, which the table computes, or the recipient's TIN as
+            // every entry window formats it.
+            if (c.readOnly) {
                 EXPECT_TRUE(
+                    c.field == QLatin1String("TaxpayerID") ||
                     std::any_of(d.payerStates.begin(), d.payerStates.end(),
                                 [&c](const TPayerStateHint& s) { return s.calcField == c.field; }))
                     << c.field.toStdString();

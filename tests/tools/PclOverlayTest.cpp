@@ -183,6 +183,16 @@ int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& ta
     // A count of a value kind writes its picture's places, or a number of up to three digits.
     if (item.value && item.value->kind == TPrintValue::Kind::Count)
         return std::max(3, int(item.value->picture.size())) * kCharDots;
+    // A line of a list is one of its fields; one that the rules file makes runs to the width
+    // of the laser's address lines.
+    if (item.value && item.value->kind == TPrintValue::Kind::ListLine) {
+        int chars = item.value->fields.isEmpty()
+                        ? (d.raw.laserFilerWidth > 0 ? d.raw.laserFilerWidth : 40)
+                        : 0;
+        for (const QString& field : item.value->fields)
+            chars = std::max(chars, fieldSize(field));
+        return chars * kCharDots;
+    }
     switch (item.kind) {
     case K::Amount: {
         const QStringList sections =
@@ -196,9 +206,10 @@ int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& ta
         return (item.index > 0 ? item.index : fieldSize(item.field)) * kCharDots;
     case K::TextSmallWhenLong:
         return std::max(11 * kCharDots, fieldSize(item.field) * kSmallCharDots);
-    case K::Date:
-        return 8 * kCharDots;
+    case K::Date: // as its picture, "MMddyyyy" without one
+        return int(item.picture.isEmpty() ? 8 : item.picture.size()) * kCharDots;
     case K::FilerLine:
+        return (d.raw.laserFilerWidth > 0 ? d.raw.laserFilerWidth : 40) * kCharDots;
     case K::FilerPhone:
     case K::RecipientLine:
         return 40 * kCharDots; // the laser blocks' lines and the telephone line run to 40
@@ -276,6 +287,12 @@ const FitCase kFitCases[] = {
     {"3921", ft3921, {"3921B.OVR", "3921C.OVR", "3921D.OVR"}, "3921BI.OVR"},
     {"3922", ft3922, {"3922B.OVR", "3922C.OVR"}, "3922BI.OVR"},
     {"CAP", ftCAP, {"CAPB.OVR", "CAPC.OVR"}, "CAPBI.OVR"},
+    {"T98C", ft1098C, {"1098CB.OVR", "1098CC.OVR", "1098CD.OVR"}, "1098CCI.OVR"},
+    {"T98T", ft1098T, {"1098TB.OVR", "1098TC.OVR"}, "1098TBI.OVR"},
+    {"W2G",
+     ftW2G,
+     {"W2GA.OVR", "W2GB.OVR", "W2GC.OVR", "W2GD.OVR", "W2G1.OVR", "W2G2.OVR"},
+     "W2GCI.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()
@@ -383,11 +400,21 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                     continue;
                 const double row = slot * linesPerForm + item.row + item.overlayRow;
                 SCOPED_TRACE(describe(item, row).toStdString());
-                if (item.kind == TRawItem::Kind::CheckX) {
+                // A mark of a value kind (the No box of a Yes/No pair) stands in its own box.
+                const bool inverse =
+                    item.value && item.value->kind == TPrintValue::Kind::InverseMark;
+                const bool mark = item.kind == TRawItem::Kind::CheckX ||
+                                  (item.value && item.value->kind == TPrintValue::Kind::Mark) ||
+                                  inverse;
+                if (mark) {
                     QString token = QStringLiteral("~C");
-                    for (const TFormToken& t : d->tokens)
-                        if (t.field == item.field && t.kind == TFormToken::Kind::Check)
+                    for (const TFormToken& t : d->tokens) {
+                        const bool inverseToken =
+                            t.value && t.value->kind == TPrintValue::Kind::InverseMark;
+                        if (t.field == item.field && inverseToken == inverse &&
+                            (inverse || t.kind == TFormToken::Kind::Check))
                             token = t.token;
+                    }
                     if (layoutHasCheck(layout, token)) {
                         const QRect mark =
                             markAt(row, item.column).translated(page.registration, 0);
@@ -397,12 +424,24 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                                                                 -kBoxWall - 1, -kBoxWall - 1);
                                 return inside.contains(mark);
                             });
-                        EXPECT_TRUE(held) << "the X misses the box " << token.toStdString();
+                        if (!held) {
+                            // The nearest box tells how far the grid stands off.
+                            QRect nearest;
+                            for (const QRect& b : page.checkBoxes)
+                                if (nearest.isNull() ||
+                                    (b.center() - mark.center()).manhattanLength() <
+                                        (nearest.center() - mark.center()).manhattanLength())
+                                    nearest = b;
+                            ADD_FAILURE()
+                                << "the X at " << mark.x() << "," << mark.y() << " misses the box "
+                                << token.toStdString() << "; the nearest box is at " << nearest.x()
+                                << "," << nearest.y() << " " << nearest.width() << "x"
+                                << nearest.height();
+                        }
                         continue;
                     }
                 }
-                const int width =
-                    item.kind == TRawItem::Kind::CheckX ? kCharDots : itemWidth(item, *d, table);
+                const int width = mark ? kCharDots : itemWidth(item, *d, table);
                 const QRect text = textAt(row, item.column, width);
                 expectTextInBox(page, text.translated(page.registration, 0), slotTop, slotBottom);
                 expectInsideMargins(page, text);

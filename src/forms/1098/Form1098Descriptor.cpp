@@ -90,15 +90,15 @@ std::vector<TFormBox> commonBoxes()
          .bounds = {506, 24, 100, 56},
          .caption = "OMB No. 1545-0901"},
     });
-    TFormBox period =
-        Box(19, "pnPeriodOccupied", "Period Occupied (From, To)", {1, 373, 230, 39}, Rel,
-            {dateControl("edFrom", "OwnedFrom", {3, 15, 110, 21}),
-             dateControl("edTo", "OwnedTo", {116, 15, 110, 21})});
+    // "From" and "To" stand before their dates; a click on either focuses its date.
+    TFormBox period = Box(19, "pnPeriodOccupied", "Period Occupied", {1, 373, 272, 39}, Rel,
+                          {dateControl("edFrom", "OwnedFrom", {31, 15, 106, 21}),
+                           dateControl("edTo", "OwnedTo", {161, 15, 106, 21})});
     period.help = 260;
-    TFormBox shares = Box(20, "pnSharesOwned", "Shares", {230, 373, 74, 39}, Rel,
+    TFormBox shares = Box(20, "pnSharesOwned", "Shares", {272, 373, 60, 39}, Rel,
                           {numberControl("edShares", "TotalShares")});
     shares.help = 261;
-    TFormBox percentage = Box(21, "pnMaintenancePercent", "%Mnt", {303, 373, 75, 39}, Rel,
+    TFormBox percentage = Box(21, "pnMaintenancePercent", "%Mnt", {331, 373, 47, 39}, Rel,
                               {numberControl("edMnt", "MntPaidPct", "#[#][#]")});
     percentage.help = 262;
     TFormBox description =
@@ -410,6 +410,20 @@ TFormFacts Form1098Facts()
                                 .boxes = {QStringLiteral("pnPeriodOccupied"),
                                           QStringLiteral("pnSharesOwned"),
                                           QStringLiteral("pnMaintenancePercent")}},
+        .focusLabels = {{.box = QStringLiteral("pnPeriodOccupied"),
+                         .name = QStringLiteral("Label3"),
+                         .text = QStringLiteral("From"),
+                         .bounds = {4, 18, 26, 16},
+                         .control = QStringLiteral("edFrom")},
+                        {.box = QStringLiteral("pnPeriodOccupied"),
+                         .name = QStringLiteral("Label2"),
+                         .text = QStringLiteral("To"),
+                         .bounds = {142, 18, 18, 16},
+                         .control = QStringLiteral("edTo")}},
+        // Topic 260 tells how the period of occupancy divides the cooperative's amounts.
+        .focusedHelp = TFocusedHelp{.controls = {QStringLiteral("edFrom"), QStringLiteral("edTo")},
+                                    .topic = 260},
+        .calendarOnDoubleClick = {QStringLiteral("edFrom"), QStringLiteral("edTo")},
         .apartmentSuppressedBy = QStringLiteral("T98SuppressApartment"),
     };
     return f;

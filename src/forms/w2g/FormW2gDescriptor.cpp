@@ -53,9 +53,11 @@ std::vector<TFormBox> commonBoxes()
             {1, 289, 338, 56}, Fixed, {});
     notice.labels = {QStringLiteral("winnings and any Federal income tax withheld on those "
                                     "winnings.")};
-    // Box 9 is the winner's TIN, which the recipient block holds.
+    // Box 9 shows the winner's TIN, which the recipient block edits.
+    TBoxControl tin = TextControl("dbtTaxpayerID", "TaxpayerID");
+    tin.readOnly = true;
     TFormBox box9 =
-        Box(27, "pnBox9", "9 Winner's taxpayer ID No.", {506, 176, 134, 39}, Fixed, {}, "9");
+        Box(27, "pnBox9", "9 Winner's taxpayer ID No.", {506, 176, 134, 39}, Fixed, {tin}, "9");
     box9.hint = QStringLiteral("The winner's taxpayer ID (see WINNER'S ID No.)|");
     boxes.push_back(notice);
     boxes.push_back(box9);
@@ -344,6 +346,8 @@ TFormFacts FormW2gFacts()
         .telephoneForQuestions = true,
         .ownToken = &FormW2gToken,
         .printDialog = {.fedCopyA = false},
+        .focusRedirects = {{.sources = {QStringLiteral("pnBox9"), QStringLiteral("dbtTaxpayerID")},
+                            .control = QStringLiteral("edTIN")}},
         .ownTokensFirst = true,
     };
     return f;

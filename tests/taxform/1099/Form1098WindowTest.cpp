@@ -13,12 +13,17 @@
 #include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
 #include "taxform/1099/Form1099Window.h"
+#include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 namespace {
@@ -126,6 +131,55 @@ TEST_F(Form1098WindowTest, TheCooperativesBoxesTakeInputOnlyForACooperative)
         // The apartment of a client that leaves it off is greyed.
         EXPECT_EQ(w.Control<TTaxPanel>("pnApartment")->color() == QColor(Qt::white), shares == 0);
         EXPECT_EQ(w.NoApartmentInPrint(), shares > 0);
+        closeAll();
+    }
+}
+
+// A click on "From" or "To" focuses its date while the cooperative's boxes take input; the two
+// dates carry the "What's this?" popup only while they have the focus, and a double-click
+// opens their calendar.
+TEST_F(Form1098WindowTest, ThePeriodsLabelsFocusItsDatesWhichCarryTheHelpPopup)
+{
+    for (const double shares : {0.0, 1000.0}) {
+        SCOPED_TRACE(shares);
+        setClient(shares);
+        T1099Window& w = openWindow(true);
+        for (const auto& [label, date] : {std::pair{"Label3", "edFrom"}, {"Label2", "edTo"}}) {
+            auto* caption = w.findChild<QLabel*>(label);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->text(), QString::fromLatin1(label) == "Label3" ? "From" : "To");
+            w.ControlWidget("edInterest")->setFocus();
+            QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2),
+                              caption->mapToGlobal(QPoint(2, 2)), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(caption, &click);
+            EXPECT_EQ(w.focusWidget() == w.ControlWidget(date), shares > 0) << date;
+        }
+        auto* popup = w.findChild<QMenu*>("popupHelp");
+        ASSERT_NE(popup, nullptr);
+        QWidget* from = w.ControlWidget("edFrom");
+        from->setContextMenuPolicy(Qt::NoContextMenu); // the edit's own menu would wait
+        for (const QEvent::Type focus : {QEvent::FocusIn, QEvent::FocusOut}) {
+            QFocusEvent moved(focus, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(from, &moved);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                   from->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(from, &menu);
+            EXPECT_EQ(popup->isVisible(), focus == QEvent::FocusIn);
+            if (!popup->isVisible())
+                continue;
+            ScriptedPrompter prompts;
+            prompts.expectContaining("What's this?", "(topic 260)", IDOK);
+            popup->actions().front()->trigger();
+            popup->hide();
+        }
+        auto* to = w.Control<TDBDateEdit>("edTo");
+        ASSERT_NE(to, nullptr);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), to->mapToGlobal(QPoint(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &twice);
+        EXPECT_EQ(to->calendar()->isVisible(), shares > 0);
+        to->calendar()->hide();
         closeAll();
     }
 }

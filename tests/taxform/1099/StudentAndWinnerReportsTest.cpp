@@ -9,6 +9,8 @@
 #include "taxform/DateRangeDialog.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 
@@ -254,6 +256,27 @@ TEST_F(W2gControlReport, NoWinningsInTheRangeEndsWithItsMessage)
     runCommand([&] { window->muMainFilePrintControlClick(); });
     EXPECT_FALSE(window->txForm().isFiltered());
     EXPECT_EQ(window->txForm().recordCount(), 3);
+}
+
+// Box 9 shows the winner's TIN as the window formats it; a click on the box or on its display
+// puts the caret into the winner's ID box, which edits it.
+TEST_F(W2gControlReport, BoxNineShowsTheWinnersTinAndAClickEditsIt)
+{
+    window->txForm().first(); // ALPHA WINNER
+    auto* shown = qobject_cast<QLineEdit*>(window->ControlWidget("dbtTaxpayerID"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), "111-22-3333");
+    EXPECT_TRUE(shown->isReadOnly());
+    for (const char* clicked : {"pnBox9", "dbtTaxpayerID"}) {
+        SCOPED_TRACE(clicked);
+        window->ControlWidget("edBox1")->setFocus();
+        QWidget* source = window->ControlWidget(QLatin1String(clicked));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2),
+                          source->mapToGlobal(QPoint(2, 2)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(source, &click);
+        EXPECT_EQ(window->focusWidget(), window->ControlWidget("edTIN"));
+    }
 }
 
 } // namespace

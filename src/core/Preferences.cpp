@@ -261,8 +261,12 @@ void LoadPreferences(AppContext& context)
             QStringLiteral("Internet Explorer"), QStringLiteral("Download Directory"), QString());
     }
     const Registry reg(kRoot);
-    context.PriorYearDatabaseFile = TrimText(
-        reg.readString(QStringLiteral("Database"), AppContext::priorYearName(), QString()));
+    // The prior year's file comes from the registry only while the run knows none: the one that
+    // DBLOC.INI or "Locate Prior Year Data" gave the run stands when the settings are reread
+    // (every text import rereads them).
+    if (TrimText(context.PriorYearDatabaseFile).isEmpty())
+        context.PriorYearDatabaseFile = TrimText(
+            reg.readString(QStringLiteral("Database"), AppContext::priorYearName(), QString()));
     for (const Setting& s : kSettings)
         readSetting(reg, s, p, defaults);
     p.TextDirectory = reg.readString(QStringLiteral("Import\\QY2010"),

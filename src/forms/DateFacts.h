@@ -35,6 +35,10 @@ struct TDateFacts
     int epoch = 1950;
     // The box refuses a day before the earliest or after the latest; none: no bound.
     std::optional<TYearDay> earliest, latest;
+    // The calendar's list of years begins this many years after the tax year (before it when
+    // negative) and ends with the latest day's year, or ten years on; none: the calendar's own
+    // year box.
+    std::optional<int> yearListFrom;
     // What a new return starts with: no date, the first or the last day of the tax year, or the
     // date of the last return saved in the window (January 1 of the tax year while the window
     // knows none).

@@ -55,6 +55,9 @@ struct TBoxControl
     QString hint;
     QRect bounds;    // within the box; empty: the box's controls stand one under the other
     QString caption; // Check: the text beside the box
+    // Check: the text stands left of the box, in the box captions' face, so that a text with
+    // its dot leaders fits the box whole.
+    bool captionLeft = false;
 };
 
 // One captioned box of the paper form.
@@ -406,6 +409,9 @@ struct TImportPosition
     QString caption;
     // Code: the refusal of an empty column; empty when a blank code is taken.
     QString needed;
+    // Code: the refusal of a code outside the grammar in the type's own words, its "%1" the
+    // column's text; empty for the grammar's.
+    QString codeRefusal;
 
     // --- the variants of the types' readers ---
     // Date: how the column is read and checked.
@@ -588,6 +594,10 @@ struct TFormField
     // the IRS file still hold it to its grammar.
     bool codeUncheckedForCorrections = false;
     TFormField& savedCodeRefusedAs(const char* text, bool uncheckedForCorrections = false);
+    // The text import refuses a code outside its grammar with this text (its "%1" the column's
+    // text) rather than the grammar's words; empty: the grammar's.
+    QString importCodeRefusal;
+    TFormField& importedCodeRefusedAs(const char* text);
     // --- the totals ---
     // A decimal that Totals and the control report sum as a calculated field's values (1098:
     // the shares weighted by occupancy and maintenance); the totals show the sum in this field,

@@ -33,6 +33,9 @@ struct TMarkGroup
     // The check boxes stand side by side at their columns; false: one under the other, as the
     // box's controls stand (1099-SA box 5).
     bool sideBySide = true;
+    // Its captions stand in the box's caption colour and turn black and underlined while their
+    // check box has the focus; false: as every check box's text.
+    bool captionsLitOnFocus = false;
     // A second mark refused by the save and by the imports, with this text; empty: they keep it.
     QString secondMarkRefused;
     // Verify's finding of a second mark ("More than one item is checked in box 5"); empty: none.

@@ -38,12 +38,13 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
                          row.ownSortSubtitles.end());
     BuildPageHeader(9, ClientTaxpayerId());
 
-    TReportLine header{0.18,
-                       {CaptionAt(0.01, "Name", 0, 9),
-                        CaptionOver(0.46, 2.27, QString::fromLatin1(row.nameCaption), 9),
-                        CaptionAt(row.tinAt, "Taxpayer ID", 0, 9),
-                        CaptionOver(row.streetAt, row.streetAt + 2.05, "Street Address", 9),
-                        CaptionOver(row.apartmentAt, row.apartmentAt + 0.22, "Apt.", 9)}};
+    TReportLine header{
+        0.18,
+        {CaptionAt(0.01, "Name", 0, 9),
+         CaptionOver(0.46, 2.27, QString::fromLatin1(row.nameCaption), 9),
+         CaptionAt(row.tinAt, "Taxpayer ID", 0, 9),
+         CaptionOver(row.streetAt, row.streetAt + 2.05, QString::fromLatin1(row.streetCaption), 9),
+         CaptionOver(row.apartmentAt, row.apartmentAt + 0.22, "Apt.", 9)}};
     if (row.monthsColumn)
         header.cells.push_back(CaptionAt(7.02, "Months", 0, 9));
     else

@@ -41,6 +41,8 @@ struct TRegisterRow
     bool monthsColumn = false; // the 1099-H: the account column shows the months
     // The account column's heading and field (1098-C: the vehicle's number).
     const char* accountCaption = "Account Number";
+    // The street column's heading, blanks included where a type pads it to span the column.
+    const char* streetCaption = "Street Address";
     const char* accountField = "Account";
     // A date printed below the account as "mm/dd/yyyy" (W-2G: the date won); none when null.
     const char* dateBelowAccount = nullptr;

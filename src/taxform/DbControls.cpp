@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 
 #include "common/EntryKeyFilter.h"
+#include "controls/CalendarYearList.h"
 #include "core/CommandGuard.h"
 #include "core/PictureMask.h"
 #include "core/ScopedValue.h"
@@ -226,6 +227,10 @@ TDBDateEdit::TDBDateEdit(TDataSource* source, const QString& fieldName, const TD
         m_calendar->setMinimumDate(facts.earliest->in(year));
     if (facts.latest)
         m_calendar->setMaximumDate(facts.latest->in(year));
+    if (facts.yearListFrom)
+        InstallYearList(m_calendar, year + *facts.yearListFrom,
+                        facts.latest ? facts.latest->in(year).year()
+                                     : year + *facts.yearListFrom + 10);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) {
         m_calendar->hide();
         pick(date);

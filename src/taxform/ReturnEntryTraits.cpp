@@ -61,9 +61,9 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
                     field.setAsString(row->grammar->normalised(text));
                     return;
                 }
-                // The box refuses in the words its save uses.
+                // The box refuses in the words its save uses, as its save shows them.
                 if (!row->codeSaveRefusal.isEmpty() && !row->grammar->accepts(text))
-                    throw EQyError(row->codeSaveRefusal.arg(field.name()));
+                    throw EQyError(ErrorBoxText(row->codeSaveRefusal.arg(field.name())));
                 SetTypedCode(field, text, *row->grammar,
                              row->box.isEmpty() ? field.name() : QStringLiteral("box ") + row->box);
             });
@@ -74,6 +74,7 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
             control->installEventFilter(this);
         }
     arrangeCheckGroups();
+    lightCaptionsOnFocus();
     keepOneMark();
     buildClientFields();
     buildBalanceDisplay();
@@ -156,6 +157,37 @@ void TReturnEntryTraits::arrangeCheckGroups()
         for (std::size_t i = 0; i < checks.size(); ++i)
             checks[i]->setGeometry(places[i].translated(-std::max(0, overflow), 0));
     }
+}
+
+namespace {
+const char* const LitCaption = "captionLitOnFocus";
+}
+
+void TReturnEntryTraits::lightCaptionsOnFocus()
+{
+    for (const TMarkGroup& group : m_window.Descriptor().markGroups) {
+        if (!group.captionsLitOnFocus)
+            continue;
+        for (const TMark& mark : group.marks)
+            if (auto* check = qobject_cast<TDBCheckBox*>(m_window.ControlOfField(mark.field))) {
+                check->setProperty(LitCaption, true);
+                check->installEventFilter(this);
+                showCaptionLit(check, false);
+            }
+    }
+}
+
+void TReturnEntryTraits::showCaptionLit(QWidget* check, bool lit)
+{
+    const auto* box = qobject_cast<TTaxPanel*>(check->parentWidget());
+    QPalette colours = check->palette();
+    colours.setColor(QPalette::WindowText, lit   ? QColor(Qt::black)
+                                           : box ? box->captionColor()
+                                                 : QColor(Qt::red));
+    check->setPalette(colours);
+    QFont face = check->font();
+    face.setUnderline(lit);
+    check->setFont(face);
 }
 
 void TReturnEntryTraits::keepOneMark()
@@ -417,6 +449,8 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
+        if (watched->property(LitCaption).toBool())
+            showCaptionLit(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
         for (const TFocusCaption& caption : t.focusCaptions) {
             if (watched->objectName() != caption.control)
                 continue;

@@ -49,6 +49,9 @@ protected:
 private:
     const TFormTraits& traits() const;
     void arrangeCheckGroups();
+    // The captions of the groups that light them while their check box has the focus.
+    void lightCaptionsOnFocus();
+    static void showCaptionLit(QWidget* check, bool lit);
     // One mark of a group on entry, and the marks cleared with their amount at 0.
     void keepOneMark();
     bool editing() const;

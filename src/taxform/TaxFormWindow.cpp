@@ -824,6 +824,12 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
             }
             control->setObjectName(c.name);
             control->setFont(dataFont);
+            if (c.kind == TBoxKind::Check && c.captionLeft) {
+                control->setLayoutDirection(Qt::RightToLeft);
+                QFont face(QStringLiteral("Arial"));
+                face.setPixelSize(10);
+                control->setFont(face);
+            }
             control->setAutoFillBackground(true);
             if (!c.hint.isEmpty())
                 SetHint(control, c.hint);

@@ -190,4 +190,20 @@ TEST_F(PreferencesTest, DownloadFolderIsReadOncePerRun)
     EXPECT_EQ(QStringLiteral("/home/u/Downloads"), ctx().prefs.IEDownloadDirectory);
 }
 
+// The prior year's file that the run was given (DBLOC.INI, "Locate Prior Year Data") stands
+// when the settings are reread; the registry gives one only to a run that knows none.
+TEST_F(PreferencesTest, PriorYearFileOfTheRunSurvivesARereading)
+{
+    reg.writeString("Database", "QY2009", " /registry/QY2009.abs ");
+    ctx().PriorYearDatabaseFile.clear();
+    LoadPreferences(ctx());
+    EXPECT_EQ(QStringLiteral("/registry/QY2009.abs"), ctx().PriorYearDatabaseFile);
+    ctx().PriorYearDatabaseFile = QStringLiteral("/located/QY2009.abs");
+    LoadPreferences(ctx());
+    EXPECT_EQ(QStringLiteral("/located/QY2009.abs"), ctx().PriorYearDatabaseFile);
+    reg.writeString("Database", "QY2009", "");
+    LoadPreferences(ctx());
+    EXPECT_EQ(QStringLiteral("/located/QY2009.abs"), ctx().PriorYearDatabaseFile);
+}
+
 } // namespace

@@ -279,7 +279,8 @@ class Form5498Import : public Form5498FamilyImport
 };
 
 // 5498's own columns: the CFSP state, the indicators, the RMD date in its forms, the year and
-// the codes of boxes 13 and 14, each refused in the first pass when it is none.
+// the codes of boxes 13 and 14, each refused in the first pass when it is none, the date and
+// the year in the form's own words.
 TEST_P(Form5498Import, OwnColumns)
 {
     const auto with = [this](const QString& date, const QString& year, const QString& code) {
@@ -294,7 +295,10 @@ TEST_P(Form5498Import, OwnColumns)
                      {36, "ZZ"}});
     };
     EXPECT_EQ(refusal({with("13452011", "", "")}), "Bad RMD Date: 13/45/2011");
-    EXPECT_FALSE(refusal({with("", "20X8", "")}).isEmpty());
+    // A year that is no number, or none the box takes, in the form's own words.
+    for (const char* year : {"20X8", "1989", "2010"})
+        EXPECT_EQ(refusal({with("", year, "")}),
+                  QStringLiteral("Bad postponed contribution year: ") + year);
     EXPECT_FALSE(refusal({with("", "", "P")}).isEmpty());
     EXPECT_EQ(3, run({with("040111", "2008", "po"), with("04012011", "", ""), with("", "", "")}));
     returns->first();

@@ -80,4 +80,44 @@ TEST(ControlReportSums, CountsAndDecimalsOfTheDescriptor)
     }
 }
 
+// A register heads its columns with underlined captions padded with blanks, so that the
+// underline spans the column; a type pads them as its form does, the base leaves them bare.
+TEST(RegisterHeadings, PaddedAsTheType)
+{
+    Database db;
+    db.openInMemory();
+    db.createTable(Client_f::DefineTable());
+    Table client(db, QStringLiteral("Client"));
+    const auto blanks = [](int count) { return std::string(std::size_t(count), ' '); };
+    struct Case
+    {
+        int formType;
+        std::string name, street, account;
+    };
+    const Case cases[] = {
+        {ftMISC, "Recipient's Name", "Street Address", "Account Number"},
+        {ft5498, blanks(16) + "Participant's Name" + blanks(16),
+         blanks(19) + "Street Address" + blanks(19), blanks(5) + "Account Number" + blanks(5)},
+        {ft5498ESA, blanks(14) + "Beneficiary's Name" + blanks(13), "Street Address",
+         blanks(5) + "Account Number" + blanks(5)},
+        {ft5498SA, blanks(12) + "Participant's Name" + blanks(11), "Street Address",
+         blanks(5) + "Account Number" + blanks(5)},
+    };
+    for (const Case& c : cases) {
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        SCOPED_TRACE(d.typeName().toStdString());
+        db.createTable(ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("C1")));
+        Table returns(db, d.tableCode + QStringLiteral("C1"));
+        const std::unique_ptr<TrptRegister> listing = MakeRegister(c.formType, returns, client);
+        ASSERT_TRUE(listing);
+        std::vector<std::string> headings;
+        for (const TReportItem& item : listing->Report.columnHeader.items) {
+            EXPECT_TRUE(item.font.underline);
+            headings.push_back(item.text().toStdString());
+        }
+        EXPECT_EQ(headings, (std::vector<std::string>{"Name", c.name, "Taxpayer ID", c.street,
+                                                      "Apt.", c.account}));
+    }
+}
+
 } // namespace

@@ -119,8 +119,8 @@ TEST_F(FieldKindBoxesTest, ACodeBoxTakesItsGrammarAndRefusesACodeOutsideIt)
     w.txForm().cancel();
 }
 
-// 5498's box 13c refuses a code of one character in the words of its save; a client that files
-// corrections keeps what it types.
+// 5498's box 13c refuses a code of one character in the words of its save, closed with the
+// period its save shows; a client that files corrections keeps what it types.
 TEST_F(FieldKindBoxesTest, ACodeThatACorrectingClientKeepsAsTyped)
 {
     for (const bool correcting : {false, true}) {
@@ -139,7 +139,9 @@ TEST_F(FieldKindBoxesTest, ACodeThatACorrectingClientKeepsAsTyped)
         ScriptedPrompter prompts;
         if (!correcting)
             prompts.expectContaining(promptKindCaption(PromptKind::Error),
-                                     "Box13c contains an invalid code.", IDOK);
+                                     "Box13c contains an invalid code.\r\nClick OK, then "
+                                     "depress F1 for more information.",
+                                     IDOK);
         EXPECT_EQ(correcting, runCommand([&] { w.DataSource().updateRecord(); }));
         EXPECT_EQ(w.txForm().fieldByName("Box13c").asString(),
                   correcting ? QStringLiteral("P") : QString());

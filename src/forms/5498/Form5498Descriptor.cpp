@@ -206,11 +206,13 @@ TRawPrintLayout rawLayout()
 }
 
 // Box 12a: the date of a required minimum distribution, no later than the end of the second
-// year after the tax year; new returns have none.
+// year after the tax year, its calendar listing the years from the prior one; new returns have
+// none.
 TDateFacts rmdDate()
 {
     TDateFacts facts;
     facts.latest = TYearDay{.years = 2, .month = 12, .day = 31};
+    facts.yearListFrom = -1;
     facts.import.badText = QStringLiteral("Bad RMD Date: %s");
     facts.fileBlankKept = true;
     return facts;
@@ -378,6 +380,7 @@ TFormFacts Form5498Facts()
             .printAt(42, 23.785f)
             .onScreen(36, "pnBox13a", "13a Postponed contribution", {377, 349, 132, 37}, "ed13a"),
         CodeField("Box13b", PostponedYearGrammar())
+            .importedCodeRefusedAs("Bad postponed contribution year: %1")
             .yearly()
             .exportedAfterHistory()
             .readFromIrs(InYear)
@@ -417,13 +420,15 @@ TFormFacts Form5498Facts()
                2900),
     };
     f.markGroups = {
-        // Box 7's kinds of IRA: the form asks for none or more, so no tick clears another.
+        // Box 7's kinds of IRA: the form asks for none or more, so no tick clears another; the
+        // kind whose box has the focus stands out.
         {.box = "7",
          .marks = {{.field = "IRAInd", .caption = "(IRA)", .left = 4},
                    {.field = "SEPInd", .caption = "(SEP)", .left = 70},
                    {.field = "SIMPLEInd", .caption = "(SIMPLE)", .left = 132},
                    {.field = "RothIRAInd", .caption = "(Roth IRA)", .left = 196}},
-         .oneMark = false},
+         .oneMark = false,
+         .captionsLitOnFocus = true},
     };
     f.commonBoxes = commonBoxes();
     f.required = {

@@ -41,10 +41,13 @@ std::vector<TFormBox> commonBoxes()
     });
     // Box 6's kinds of account stand one under the other, each text left of its check box.
     TBoxControl hsa = CheckControl("chHSA", "Box6HSA");
+    hsa.captionLeft = true;
     hsa.caption = QStringLiteral("HSA . . . . . . . . ");
     TBoxControl archer = CheckControl("chArcher", "Box6Archer");
+    archer.captionLeft = true;
     archer.caption = QStringLiteral("Archer MSA . . .");
     TBoxControl msa = CheckControl("chMSA", "Box6MSA");
+    msa.captionLeft = true;
     msa.caption = QStringLiteral("MA MSA  . . . . .");
     boxes.insert(boxes.end(),
                  {

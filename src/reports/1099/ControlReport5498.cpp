@@ -187,9 +187,11 @@ TRegisterRow Form5498RegisterRow()
             .className = "Trpt5498Register",
             .formName = "rpt5498Register",
             .title = "5498 Register Listing",
-            .nameCaption = "Participant's Name",
+            .nameCaption = "                Participant's Name                ",
             .countCaption = "Total participants recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }
 
 TRegisterRow Form5498EsaRegisterRow()
@@ -198,9 +200,10 @@ TRegisterRow Form5498EsaRegisterRow()
             .className = "Trpt5498eRegister",
             .formName = "rpt5498eRegister",
             .title = "5498-ESA Register Listing",
-            .nameCaption = "Beneficiary's Name",
+            .nameCaption = "              Beneficiary's Name             ",
             .countCaption = "Total beneficiaries recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 580}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 580}},
+            .accountCaption = "     Account Number     "};
 }
 
 TRegisterRow Form5498SaRegisterRow()
@@ -209,7 +212,8 @@ TRegisterRow Form5498SaRegisterRow()
             .className = "Trpt5498mRegister",
             .formName = "rpt5498mRegister",
             .title = "5498-SA Register Listing",
-            .nameCaption = "Participant's Name",
+            .nameCaption = "            Participant's Name           ",
             .countCaption = "Total participants recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}},
+            .accountCaption = "     Account Number     "};
 }

@@ -385,6 +385,27 @@ TEST_F(EmployeeStatementsTest, BandsFramesAndBarcode)
     }
 }
 
+// The totals record sums the shares and shows no option dates: they are of no one return.
+TEST_F(EmployeeStatementsTest, TotalsSumTheSharesWithoutDates)
+{
+    QStringList shown;
+    {
+        ActingPrompter prompts;
+        prompts.onShow = [&](const Prompt& prompt) {
+            if (prompt.text.contains("Total forms tallied"))
+                for (const char* field : {"OptionGranted", "OptionExercised", "SharesTransferred"})
+                    shown << window->txForm().fieldByName(field).asString();
+        };
+        prompts.expectContaining("Information", "Total forms tallied = 5", IDOK);
+        prompts.expectContaining("Confirm", "screen print of these totals", IDNO);
+        ASSERT_TRUE(runCommand([&] { window->muMainFileTotalsClick(); }));
+    }
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], "");
+    EXPECT_EQ(shown[1], "");
+    EXPECT_EQ(shown[2].toDouble(), 164.5);
+}
+
 TEST(EmployeeStatementShares, PrintedWithoutAZeroBeforeThePoint)
 {
     struct Case

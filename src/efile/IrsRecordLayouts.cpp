@@ -248,10 +248,12 @@ std::vector<TMagLayout> buildLayouts()
     layouts.push_back({
         .formType = ft3921,
         .writerClass = "TMag3921",
-        .fields = {date(547, "OptionGranted"),
-                   date(555, "OptionExercised"),
+        .fields = {date(547, "OptionGranted"), date(555, "OptionExercised"),
                    decimal(563, "SharesTransferred", 8),
-                   {575, MagPut::JoinedRaw, "Other1|Other2|Other3|Other4", 40}},
+                   // The corporation's lines joined; they read back as its first line and
+                   // the rest of the name.
+                   MagField{575, MagPut::JoinedRaw, "Other1|Other2|Other3|Other4", 40}.readFirst(
+                       25, "Other2")},
     });
     layouts.push_back({
         .formType = ft3922,

@@ -1008,7 +1008,8 @@ struct TFormFacts
     // an SSN.
     bool repeatsTinType = true;
     // Texts the totals record shows in a field beside the sums: (field, text) (1099-PATR:
-    // box 10's type reads "= TOTAL CREDITS").
+    // box 10's type reads "= TOTAL CREDITS"); an empty text leaves the field without a value
+    // (3921's option dates).
     std::vector<std::pair<const char*, const char*>> totalsTexts;
 };
 

@@ -23,6 +23,8 @@ struct TFocusCaption
     QString control;        // "edBlankBox"
     QString box;            // "pnForFilerUse"; its own caption comes back when the focus leaves
     QString focusedCaption; // "For filer's use (F1 for Help)"
+    // The caption once the focus has left, when it is not the box's own.
+    QString leftCaption;
 };
 
 // A field of the client's record shown in a box of the form (not a field of the return); a

@@ -61,6 +61,7 @@ struct GdiPrintJob::PdfFile
 {
     QString target; // empty until known (a save-dialog document asks when it ends)
     bool combined = false;
+    bool replace = false; // a file the user chose: one of that name is replaced
     bool spoiled = false;
     QByteArray bytes;
     QBuffer buffer{&bytes};
@@ -237,7 +238,20 @@ bool GdiPrintJob::beginPrinterDocument()
 
 bool GdiPrintJob::beginPdfDocument()
 {
-    if (m_recipientNaming) {
+    if (!m_singleFile.isEmpty()) {
+        // A key no recipient's file has: theirs begin with their folder.
+        const QString key = QLatin1Char('\n') + m_singleFile.toLower();
+        auto found = m_combined.find(key);
+        if (found == m_combined.end()) {
+            auto file = std::make_unique<PdfFile>();
+            file->combined = true;
+            file->replace = true;
+            file->target = m_singleFile;
+            m_taken.append(m_singleFile.toLower());
+            found = m_combined.emplace(key, std::move(file)).first;
+        }
+        m_document->file = found->second.get();
+    } else if (m_recipientNaming) {
         m_document->file = recipientFile();
     } else {
         m_document->ownFile = std::make_unique<PdfFile>();
@@ -431,14 +445,22 @@ void GdiPrintJob::setFont(const QFont& font)
 
 void GdiPrintJob::setSaveDialogNaming()
 {
+    m_singleFile.clear();
     m_recipientNaming = false;
     m_combine = false;
     m_folder.clear();
     m_value.clear();
 }
 
+void GdiPrintJob::setSingleFileNaming(const QString& file)
+{
+    setSaveDialogNaming();
+    m_singleFile = file;
+}
+
 void GdiPrintJob::setRecipientNaming(const QString& folder, const QString& value, bool combine)
 {
+    m_singleFile.clear();
     m_recipientNaming = true;
     m_folder = folder.trimmed();
     m_value = value;
@@ -476,7 +498,7 @@ bool GdiPrintJob::finish()
         if (file->spoiled || file->pages == 0)
             continue;
         file->painter->end();
-        writePdfFile(*file, file->target, false);
+        writePdfFile(*file, file->target, file->replace);
     }
     m_combined.clear();
     m_finished = true;

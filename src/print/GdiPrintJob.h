@@ -24,7 +24,8 @@ class QPrinter;
 //   folder, never replacing a file that was there before the job or that another document of
 //   the job wrote (the next free name "<name>_2.pdf" ... is taken instead);
 // - all documents of one recipient combined in one file: such a file is filled out of order, so
-//   it keeps its pages until the job ends and is written then.
+//   it keeps its pages until the job ends and is written then;
+// - every document of the job in one file chosen beforehand, written when the job ends.
 // Files are written to a temporary file in the target folder with access for owner and group
 // only and renamed into place when complete.
 //
@@ -87,6 +88,9 @@ public:
     // "UNKNOWN" file of values that make no file name always collects its documents.
     void setRecipientNaming(const QString& folder, const QString& value, bool combine);
     bool recipientNaming() const { return m_recipientNaming; }
+    // Every document begun after it goes into that one file, which the job writes when it ends
+    // (replacing a file of that name: the user chose it so).
+    void setSingleFileNaming(const QString& file);
     // Start folder of the save dialog; every job starts in the PDF output folder of the settings.
     void setSaveFolder(const QString& folder) { m_saveFolder = folder; }
     QString saveFolder() const { return m_saveFolder; }
@@ -135,6 +139,7 @@ private:
     QString m_folder;
     QString m_value;
     QString m_saveFolder;
+    QString m_singleFile;
     // The combined files of the job, by lower-cased file name, kept until finish().
     std::map<QString, std::unique_ptr<PdfFile>> m_combined;
     // Every file name the job has taken (lower case), written or pending.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class GdiPrintJob;
+
 // The form that hosts one report for one run: created by the command that launches it, run
 // once (a print from its preview runs it again), freed by that command. While it exists its
 // name marks the report as running, so a second command for the same report does nothing.
@@ -32,10 +34,19 @@ public:
     // for its file). False when nothing was printed: no pages, cancelled or failed; a failure
     // is shown.
     bool Print();
+    // Runs the report again and prints its pages as one document of the job, which the caller
+    // ends. False when nothing was printed (no pages, cancelled) or the document failed (the
+    // job keeps the failure).
+    bool PrintInto(GdiPrintJob& job);
     // Progress of a print-now run (records done of the count); the launcher shows it.
     std::function<void(int done, int total)> onPrintProgress;
 
 private:
+    // Lays the pages out afresh; false when there are none or the run was cancelled.
+    bool run();
+    // The laid-out pages as one document of the job.
+    bool printPages(GdiPrintJob& job);
+
     QString m_formName;
     int m_printerIndex = -1;
 };

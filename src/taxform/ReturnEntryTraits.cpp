@@ -457,9 +457,9 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
             auto* box = m_window.Control<TTaxPanel>(caption.box);
             if (!box)
                 continue;
-            QString own;
+            QString own = caption.leftCaption;
             for (const TFormBox& spec : m_window.Descriptor().boxes)
-                if (spec.name == caption.box)
+                if (spec.name == caption.box && own.isEmpty())
                     own = spec.caption;
             box->setCaption(event->type() == QEvent::FocusIn ? caption.focusedCaption : own);
         }

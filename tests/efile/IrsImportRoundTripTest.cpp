@@ -113,6 +113,8 @@ protected:
         // first line ends when that line is full.
         if (field == "Description1")
             return TakeLeft(QStringLiteral("Des Zoë, the whole first line"), width);
+        if (field == "Other1")
+            return TakeLeft(QStringLiteral("Zoë Holdings Incorporated of Ohio"), width);
         return TakeLeft(QStringLiteral("%1 %2").arg(field.left(3), "Zoë"), width);
     }
     // A code of the field's grammar, in the order the file carries it.

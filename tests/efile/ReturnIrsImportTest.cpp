@@ -425,12 +425,15 @@ TEST(IrsImportPositions, FollowThePayeeLayoutAndTheRows)
           at(R::Code, 552, 555, "RothDate"), at(R::Amount, 55, 66, "Gross", W::WithAmountsInYear),
           at(R::Amount, 723, 734, "State1Tax", W::WithAmounts),
           at(R::Amount, 735, 746, "Local1Tax", W::WithAmounts)}},
-        // The shares as a decimal number; the other company's name does not split again.
+        // The shares as a decimal number; the other company's name splits again after its
+        // first line's 25 characters.
         {ft3921,
-         5,
+         7,
          {at(R::Date, 547, 554, "OptionGranted", W::WithAmountsInYear),
           at(R::Decimal, 563, 570, "SharesTransferred", W::WithAmountsInYear),
-          at(R::Amount, 79, 90, "SharePrice", W::WithAmountsInYear)}},
+          at(R::Amount, 79, 90, "SharePrice", W::WithAmountsInYear),
+          at(R::Text, 575, 599, "Other1", W::WithAmountsInYear),
+          at(R::Text, 600, 614, "Other2", W::WithAmountsInYear)}},
         {ftW2, 0, {}},
     };
     for (const Case& c : cases) {

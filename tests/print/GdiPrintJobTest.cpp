@@ -160,6 +160,43 @@ TEST_F(GdiPrintJobTest, AnAbortedDocumentDropsItsCombinedFileAndTheJobFails)
     EXPECT_EQ(QStringList{"222222222.pdf"}, files());
 }
 
+// The single file chosen beforehand takes every document of the job, replaces a file of its
+// name when the job ends, and is not written when one of its documents was aborted.
+TEST_F(GdiPrintJobTest, OneChosenFileTakesEveryDocumentOfTheJob)
+{
+    for (const bool aborted : {false, true}) {
+        SCOPED_TRACE(aborted ? "a document aborted" : "every document ended");
+        const QString target = file("statements.pdf");
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an earlier run");
+        }
+        auto job = pdfJob();
+        job->setSingleFileNaming(target);
+        for (const char* text : {"ANN ADAMS", "BOB BROWN"}) {
+            ASSERT_TRUE(job->beginDocument(QStringLiteral("3921 ") + text));
+            job->painter()->drawText(QPointF(600, 600), text);
+            ASSERT_TRUE(job->endDocument());
+        }
+        if (aborted) {
+            ASSERT_TRUE(job->beginDocument(QStringLiteral("3921 CARL COLE")));
+            job->painter()->drawText(QPointF(600, 600), "CARL COLE");
+            job->abortDocument();
+        }
+        EXPECT_EQ(job->finish(), !aborted);
+        if (aborted) {
+            EXPECT_TRUE(job->filesWritten().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(job->filesWritten(), QStringList{target});
+        EXPECT_EQ(files(), QStringList{"statements.pdf"});
+        const QString text = PdfText(target);
+        EXPECT_EQ(PdfPageCount(target), 2);
+        EXPECT_LT(text.indexOf("ANN ADAMS"), text.indexOf("BOB BROWN"));
+    }
+}
+
 TEST_F(GdiPrintJobTest, SaveDialogIsAskedOnlyForADocumentWithPages)
 {
     auto job = pdfJob();

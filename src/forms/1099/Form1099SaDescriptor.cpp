@@ -203,7 +203,8 @@ TFormFacts Form1099SaFacts()
     f.traits = TFormTraits{
         .focusCaptions = {{.control = "edDistributionCode",
                            .box = "pnBox3",
-                           .focusedCaption = "3 F1 for Distribution Codes"}},
+                           .focusedCaption = "3 F1 for Distribution Codes",
+                           .leftCaption = "3 Distribution Code"}},
     };
     return f;
 }

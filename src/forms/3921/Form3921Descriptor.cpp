@@ -142,9 +142,10 @@ TFormFacts Form3921Facts()
             .tokenAs("~5", kStockTokenPicture)
             .printAt(42, 13.8f)
             .onScreen(23, "pnBox5", "5 No. of shares transferred", {377, 175, 130, 39}, "edShares"),
-        // The file joins the four lines into one name, which the import does not split again.
-        TextField("Other1"),
-        TextField("Other2"),
+        // The file joins the four lines into one name of 40 characters; the import splits it
+        // again after the first line's 25, the rest going to the second line.
+        TextField("Other1").readFromIrs(TIrsReadWhen::WithAmountsInYear),
+        TextField("Other2").readFromIrs(TIrsReadWhen::WithAmountsInYear),
         TextField("Other3"),
         TextField("Other4"),
     };

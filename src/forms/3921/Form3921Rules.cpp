@@ -83,4 +83,6 @@ void StockTransferFacts(TFormFacts& f, const char* aggregateCaption)
                          .newName = "muMainOrderByEmployeeName"}},
               .removed = {"muMainFileTINErrorReport"}};
     f.traits.firstUseNotice = false;
+    // The totals are of no one return: its option dates stay empty.
+    f.totalsTexts = {{"OptionGranted", ""}, {"OptionExercised", ""}};
 }

@@ -45,6 +45,7 @@ struct StatementLayout
     double leftAt, leftWidth;
     const char* rightBox[8];
     double rightAt, rightWidth;
+    double summaryHeight;
 };
 
 const char* const kLongNotice =
@@ -110,6 +111,7 @@ const StatementLayout& layoutOf(int formType)
                      "corporation shown in TRANSFEROR above)."},
         .rightAt = 3.61,
         .rightWidth = 3.86,
+        .summaryHeight = 1.98,
     };
     static const StatementLayout form3922{
         .titleLines = {"Transfer of Stock", "Acquired Through", "an Employee",
@@ -177,6 +179,7 @@ const StatementLayout& layoutOf(int formType)
                      "box 1, then box 8 will be blank."},
         .rightAt = 3.47,
         .rightWidth = 3.99,
+        .summaryHeight = 2.55,
     };
     return formType == ft3922 ? form3922 : form3921;
 }
@@ -262,6 +265,13 @@ void TEmployeeStatement::build()
     const QString form = FormTypeName(m_formType);
     TReport& r = Report;
     r.title = form + QStringLiteral(" Employee Statement");
+    r.page.top = 0.75;
+    r.page.bottom = 0.5;
+    r.page.left = 0.5;
+    r.page.right = 0.5;
+    r.printIfEmpty = true;
+    constexpr TReportFrame allSides{.left = true, .top = true, .right = true, .bottom = true};
+    constexpr TReportFrame sides{.left = true, .right = true};
     r.data.first = [this] { m_returns.first(); };
     r.data.eof = [this] { return m_returns.eof(); };
     r.data.next = [this] { m_returns.next(); };
@@ -271,6 +281,7 @@ void TEmployeeStatement::build()
     TReportBand& header = r.pageHeader;
     header.enabled = true;
     header.height = 3.50;
+    header.frame = allSides;
     const double corpTops[5] = {0.08, 0.27, 0.46, 0.65, 0.83};
     const double employeeTops[5] = {2.24, 2.43, 2.64, 2.83, 3.03};
     for (int i = 0; i < 5; ++i) {
@@ -288,8 +299,10 @@ void TEmployeeStatement::build()
     for (int i = 0; i < notice.size(); ++i)
         header.items.push_back(
             fixedText(0.10, layout.noticeTop + 0.14 * i, notice.at(i), 8, false));
-    header.items.push_back(textItem(
-        0.10, 2.03, [this] { return m_header.barcode; }, 14, false));
+    TReportItem barcode = textItem(
+        0.10, 2.03, [this] { return m_header.barcode; }, 14, false);
+    barcode.font.family = QStringLiteral("USPS4CB");
+    header.items.push_back(barcode);
     const double right = 7.41;
     header.items.push_back(
         fixedText(right, 0.08, QStringLiteral("OMB No. 1545-2129"), 10, true, TextAlign::Right));
@@ -323,7 +336,9 @@ void TEmployeeStatement::build()
     // The captions of the boxes over the lines.
     TReportBand& columns = r.columnHeader;
     columns.enabled = true;
-    columns.height = 0.62;
+    columns.height = 0.61;
+    columns.fill = QColor(0xC0, 0xC0, 0xC0);
+    columns.frame = {.left = true, .right = true, .bottom = true};
     for (const Caption& caption : layout.captions)
         for (int row = 0; row < 3; ++row)
             if (*caption.rows[row])
@@ -332,7 +347,8 @@ void TEmployeeStatement::build()
 
     // One line per return; a zero stays empty unless the return corrects one.
     TReportBand& detail = r.detail;
-    detail.height = 0.20;
+    detail.height = 0.21;
+    detail.frame = sides;
     detail.items.push_back(textItem(
         0.05, 0.01,
         [this] {
@@ -369,7 +385,8 @@ void TEmployeeStatement::build()
                                         column.right ? TextAlign::Right : TextAlign::Left));
     }
     // The account under the return's line, when it has one.
-    TReportBand account{TReportBand::Kind::Child, QStringLiteral("ChildBand1"), 0.18};
+    TReportBand account{TReportBand::Kind::Child, QStringLiteral("ChildBand1"), 0.20};
+    account.frame = sides;
     account.beforePrint = [this] {
         return !m_returns.fieldByName(QStringLiteral("Account")).asString().trimmed().isEmpty();
     };
@@ -382,30 +399,48 @@ void TEmployeeStatement::build()
         9, false));
     detail.children.push_back(std::move(account));
 
-    // The instructions for the employee, in two boxes side by side.
+    // The instructions for the employee, in two framed boxes side by side. The band keeps its
+    // height unless the wrapped text of a box needs more.
     TReportBand& summary = r.summary;
     summary.enabled = true;
-    const auto box = [&](const char* const* paragraphs, int count, double at, double width) {
-        double top = 0.15;
+    summary.frame = allSides;
+    constexpr double margin = 0.04, inset = 0.05, lineHeight = 0.128, rule = 0.01;
+    const auto linesOf = [&](const char* const* paragraphs, int count, double width) {
+        std::vector<std::pair<QString, bool>> lines; // the text, bold
         for (int i = 0; i < count && paragraphs[i]; ++i)
-            for (const QString& line :
-                 wrapped(QString::fromLatin1(paragraphs[i]), width - 0.1, 8, r.page.fontFamily)) {
-                summary.items.push_back(
-                    fixedText(at + 0.05, top, line, 8, i == 0 && at < 3, TextAlign::Left));
-                top += 0.135;
-            }
-        TReportItem frame;
-        frame.x = at;
-        frame.top = 0.1;
-        frame.width = width;
-        frame.fill = QColor(Qt::black);
-        frame.fillHeight = 0.01;
-        summary.items.push_back(frame);
-        frame.top = top + 0.05;
-        summary.items.push_back(frame);
-        return top + 0.1;
+            for (const QString& line : wrapped(QString::fromLatin1(paragraphs[i]),
+                                               width - 2 * inset, 8, r.page.fontFamily))
+                lines.emplace_back(line, false);
+        return lines;
     };
-    const double left = box(layout.leftBox, 5, layout.leftAt, layout.leftWidth);
-    const double right2 = box(layout.rightBox, 8, layout.rightAt, layout.rightWidth);
-    summary.height = std::max(left, right2);
+    auto leftLines = linesOf(layout.leftBox, 5, layout.leftWidth);
+    leftLines.front().second = true; // the heading
+    const auto rightLines = linesOf(layout.rightBox, 8, layout.rightWidth);
+    const std::size_t most = std::max(leftLines.size(), rightLines.size());
+    summary.height =
+        std::max(layout.summaryHeight, 2 * margin + 2 * inset + lineHeight * double(most));
+    const double boxHeight = summary.height - 2 * margin;
+    const auto box = [&](const std::vector<std::pair<QString, bool>>& lines, double at,
+                         double width) {
+        double top = margin + inset;
+        for (const auto& [line, bold] : lines) {
+            summary.items.push_back(fixedText(at + inset, top, line, 8, bold, TextAlign::Left));
+            top += lineHeight;
+        }
+        const auto ruled = [&](double x, double y, double w, double h) {
+            TReportItem line;
+            line.x = x;
+            line.top = y;
+            line.width = w;
+            line.fill = QColor(Qt::black);
+            line.fillHeight = h;
+            summary.items.push_back(line);
+        };
+        ruled(at, margin, width, rule);
+        ruled(at, margin + boxHeight - rule, width, rule);
+        ruled(at, margin, rule, boxHeight);
+        ruled(at + width - rule, margin, rule, boxHeight);
+    };
+    box(leftLines, layout.leftAt, layout.leftWidth);
+    box(rightLines, layout.rightAt, layout.rightWidth);
 }

@@ -55,6 +55,18 @@ void TReport::place(const TReportBand& band)
              {},
              TextAlign::Left,
              band.fill});
+    // The frame's rules, along the band's edges across the printable width.
+    const double across = page.paperWidth() - page.left - page.right;
+    const double rule = band.frame.width;
+    const auto ruled = [&](bool side, double x, double y, double width, double height) {
+        if (side)
+            current.items.push_back(
+                {QRectF(x, y, width, height), QString(), {}, TextAlign::Left, QColor(Qt::black)});
+    };
+    ruled(band.frame.top, page.left, m_y, across, rule);
+    ruled(band.frame.bottom, page.left, m_y + band.height - rule, across, rule);
+    ruled(band.frame.left, page.left, m_y, rule, band.height);
+    ruled(band.frame.right, page.left + across - rule, m_y, rule, band.height);
     for (const TReportItem& item : band.items) {
         TPageItem out;
         out.rect = QRectF(page.left + item.x, m_y + item.top, item.width, item.height);

@@ -27,6 +27,16 @@ struct TReportItem
     double height = 0.18;
 };
 
+// The sides of a band that are ruled, as a frame drawn along its edges.
+struct TReportFrame
+{
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+    double width = 0.01; // inches
+};
+
 // A band of the report: its height, what it prints, and its before-print event, which may
 // keep it from printing (false). A band's children print right after it, in order, and only
 // when it printed.
@@ -48,6 +58,7 @@ struct TReportBand
     double height = 0.18;
     bool enabled = true;
     QColor fill; // the whole band filled (a separator), when valid
+    TReportFrame frame;
     // The band begins a new page when it prints and something other than the headers is on
     // the page; its before-print event may set it.
     bool forceNewPage = false;

@@ -1,5 +1,6 @@
 #include "ReportPage.h"
 
+#include "platform/emf/EmfFacePainter.h"
 #include "platform/emf/EmfFonts.h"
 
 #include <QFont>
@@ -40,7 +41,18 @@ void RenderReportPage(QPainter& painter, const TReportPage& page, const TPageSet
         }
         if (item.text.isEmpty())
             continue;
-        QFont font(family);
+        if (item.font.family == QLatin1String(BarcodeFacePainter::faceName)) {
+            // The bars stand on the base line: the tallest reach the box's top.
+            const BarcodeFacePainter bars;
+            const qreal em = item.font.points * dotsPerInchY / 72.0;
+            painter.save();
+            painter.setPen(Qt::black);
+            painter.translate(r.x(), r.y() + bars.measure({}, item.text, em).ascent);
+            bars.draw(painter, {}, item.text, em);
+            painter.restore();
+            continue;
+        }
+        QFont font(item.font.family.isEmpty() ? family : substituteFontFamily(item.font.family));
         font.setPixelSize(qMax(1, qRound(item.font.points * dotsPerInchY / 72.0)));
         font.setBold(item.font.bold);
         font.setUnderline(item.font.underline);

@@ -17,6 +17,9 @@ struct TReportFont
     double points = 9;
     bool bold = false;
     bool underline = false;
+    // A face of its own instead of the page's; the Intelligent Mail barcode face draws its bar
+    // letters as bars.
+    QString family;
 };
 
 // The paper of a report: its size, orientation, margins and the face its texts print in.

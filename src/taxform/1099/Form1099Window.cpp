@@ -89,8 +89,12 @@ void T1099Window::muMainFileTotalsClick()
                                     ? sum
                                     : RoundToDigits(2, sum));
             }
+            // An empty text leaves the field without a value (a date of no return).
             for (const auto& [field, text] : d.totalsTexts)
-                row.fieldByName(QLatin1String(field)).setAsString(QLatin1String(text));
+                if (*text)
+                    row.fieldByName(QLatin1String(field)).setAsString(QLatin1String(text));
+                else
+                    row.fieldByName(QLatin1String(field)).clear();
         };
     run.message = [this] {
         return FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)});

@@ -8,6 +8,7 @@
 
 class TDotMatrixDlg;
 class TEmployeeStatement;
+class GdiPrintJob;
 class TfmAggregateOptions;
 class TGDIDlg;
 class TLaserDlg;
@@ -69,15 +70,18 @@ public:
     // statements of the record's employee or of every employee; the window's order, filter and
     // record come back when it closes.
     void muMainFilePrintAggregateClick();
-    // The dialog's Print: one statement per employee (distinct TINs, ascending) of the returns
-    // that are neither void nor printed, each printed alone. With "Mark as printed" the
-    // returns of an employee are marked, in one transaction, only once that employee's
-    // statement has printed. The window answers between two employees, and the dialog's Cancel
+    // The dialog's Print: after the printer set-up, one statement per employee (distinct TINs,
+    // ascending) of the returns that are neither void nor printed, each a document of its own
+    // with its pages numbered from 1. On the PDF entry the run asks for one file and writes
+    // every statement into it. With "Mark as printed" the returns of an employee are marked, in
+    // one transaction, only once that employee's statement has printed (on the PDF entry: once
+    // the file is written). The window answers between two employees, and the dialog's Cancel
     // ends the run there.
     void PrintAggregateForms();
     TfmAggregateOptions* AggregateOptions() const { return m_aggregate; }
-    // Prints one statement; true when it printed. Tests replace it.
-    static std::function<bool(TEmployeeStatement&)>& StatementPrinter();
+    // Prints one statement as a document of the run's job; true when it printed. Tests
+    // replace it.
+    static std::function<bool(TEmployeeStatement&, GdiPrintJob&)>& StatementPrinter();
     // The employees of the table: their TINs, not blank, each once, in ascending order.
     static QStringList EmployeeTins(Table& returns);
 

@@ -2,6 +2,7 @@
 #include "Form1099Window.h"
 
 #include "common/DialogRunner.h"
+#include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/IntelligentMailBarcode.h"
@@ -10,6 +11,7 @@
 #include "datastore/DataModule.h"
 #include "db/Table.h"
 #include "platform/PrinterList.h"
+#include "print/GdiPrintJob.h"
 #include "print/RecipientAddress.h"
 #include "reports/3921/EmployeeStatement.h"
 #include "taxform/AggregateOptionsDialog.h"
@@ -17,11 +19,10 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
-std::function<bool(TEmployeeStatement&)>& T1099Window::StatementPrinter()
+std::function<bool(TEmployeeStatement&, GdiPrintJob&)>& T1099Window::StatementPrinter()
 {
-    static std::function<bool(TEmployeeStatement&)> print = [](TEmployeeStatement& statement) {
-        return statement.Print();
-    };
+    static std::function<bool(TEmployeeStatement&, GdiPrintJob&)> print =
+        [](TEmployeeStatement& statement, GdiPrintJob& job) { return statement.PrintInto(job); };
     return print;
 }
 
@@ -139,13 +140,41 @@ void T1099Window::PrintAggregateForms()
                                                        : prefs.GDIForm;
     statement.SetPrinterIndex(printer.isEmpty() ? -1 : PrinterList::instance().indexOf(printer));
 
+    // The set-up of the run, starting on that printer, in front of everything.
+    lower();
+    raise();
+    PrinterList::instance().setPrinterIndex(statement.PrinterIndex());
+    TTopMostPrinterSetupDialog setup(&dialog);
+    if (!setup.execute()) {
+        shell().showBalloon(dialog.windowTitle(), QStringLiteral("Printing canceled"));
+        return;
+    }
+    statement.SetPrinterIndex(setup.printerIndex());
+    // The statements of a run are documents of one job; on the PDF entry they make one file,
+    // asked for once, written when the run ends.
+    GdiPrintJob job(setup.printerIndex());
+    if (job.isPdf()) {
+        const QString file = job.askFileName(
+            job.saveFolder(), Descriptor().formName + QStringLiteral(" Employee Statements"));
+        if (file.isEmpty()) {
+            shell().showBalloon(dialog.windowTitle(), QStringLiteral("Printing canceled"));
+            return;
+        }
+        job.setSingleFileNaming(file);
+    }
+    // Returns of statements that went into that file: marked once it is written.
+    QList<QList<qint64>> inFile;
+
     shell().startMeter(int(tins.size()));
     const TIndiciaIMBIds& ids = ctx().IndiciaIMBIds;
+    bool aborted = false;
     for (const QString& tin : tins) {
         // The window answers between two employees, and a Cancel ends the run here.
         QCoreApplication::processEvents();
-        if (dialog.Aborted())
-            return;
+        if (dialog.Aborted()) {
+            aborted = true;
+            break;
+        }
         shell().stepMeter();
         returns.setFilter({{QStringLiteral("TIN"), FilterOp::Equal, tin},
                            {QStringLiteral("Void"), FilterOp::Equal, false},
@@ -190,9 +219,21 @@ void T1099Window::PrintAggregateForms()
         statement.Report.title = Descriptor().formName + QLatin1Char(' ') + header.employee[0];
         returns.first();
         // Only a statement that printed marks its returns, all of them in one transaction.
-        if (StatementPrinter()(statement) && dialog.MarkPrinted())
-            MarkPrinted(counters);
+        if (StatementPrinter()(statement, job) && dialog.MarkPrinted()) {
+            if (job.isPdf())
+                inFile << counters;
+            else
+                MarkPrinted(counters);
+        }
     }
     returns.clearFilter();
-    shell().showBalloon(windowTitle(), QStringLiteral("Aggregate forms have been printed"));
+    const bool written = job.finish();
+    if (written)
+        for (const QList<qint64>& counters : std::as_const(inFile))
+            MarkPrinted(counters);
+    if (!written)
+        ShowError(QStringLiteral("The statements could not be printed: ") +
+                  job.errors().join(QStringLiteral("; ")));
+    if (!aborted)
+        shell().showBalloon(windowTitle(), QStringLiteral("Aggregate forms have been printed"));
 }

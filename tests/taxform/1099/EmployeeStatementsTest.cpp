@@ -1,10 +1,16 @@
 #include "taxform/TaxFormFixture.h"
 
+#include "print/GdiPrintJob.h"
+#include "print/PdfText.h"
 #include "reports/3921/EmployeeStatement.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/AggregateOptionsDialog.h"
+#include "taxform/ReportTestSupport.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -36,8 +42,12 @@ struct Stock
 class EmployeeStatementsTest : public TaxFormTest
 {
 protected:
-    EmployeeStatementsTest()
+    EmployeeStatementsTest() : log(*main)
     {
+        ctx().setShell(&log);
+        // The statements go to the PDF entry, into one file of the run.
+        usePdfPrinter();
+        QDir().mkpath(env.path("PDF"));
         SetEntryWindowFactory(ft3921, [](const TFormDescriptor& descriptor) -> TTaxChild* {
             return new T1099Window(descriptor);
         });
@@ -85,16 +95,27 @@ protected:
     }
     ~EmployeeStatementsTest() override
     {
-        T1099Window::StatementPrinter() = [](TEmployeeStatement& s) { return s.Print(); };
+        T1099Window::StatementPrinter() = [](TEmployeeStatement& s, GdiPrintJob& job) {
+            return s.PrintInto(job);
+        };
         closeAll();
+        ctx().setShell(nullptr);
+        PrinterList::instance().clearEntries();
         SetEntryWindowFactory(ft3921, nullptr);
     }
 
-    // Runs the aggregate command with the options given, pressing Print once; the printer
-    // hook sees each statement.
-    void runStatements(bool mark, bool truncate, std::function<bool(TEmployeeStatement&)> print)
+    // Runs the aggregate command with the options given, pressing Print once and taking the
+    // printer set-up as it comes; the printer hook sees each statement.
+    void runStatements(bool mark, bool truncate,
+                       std::function<bool(TEmployeeStatement&)> print = nullptr)
     {
-        T1099Window::StatementPrinter() = std::move(print);
+        if (print)
+            T1099Window::StatementPrinter() = [print](TEmployeeStatement& s, GdiPrintJob&) {
+                return print(s);
+            };
+        ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                               [](QDialog&) { return int(QDialog::Accepted); });
+        auto save = ReportTest::saveAs(pdfFile);
         ScopedDialogHook hook("TfmAggregateOptions", [&](QDialog& d) {
             auto& dialog = static_cast<TfmAggregateOptions&>(d);
             dialog.markBox()->setChecked(mark);
@@ -105,6 +126,7 @@ protected:
         });
         ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
         EXPECT_EQ(hook.calls(), 1);
+        fileDialogs = save.calls();
     }
 
     // Which returns are marked printed, in the order they were added.
@@ -119,7 +141,11 @@ protected:
         return flags;
     }
 
+    BalloonLog log;
     T1099Window* window = nullptr;
+    // The file of a run on the PDF entry, and how often the run asked for it.
+    QString pdfFile = env.path("PDF/run.pdf");
+    int fileDialogs = 0;
 };
 
 TEST_F(EmployeeStatementsTest, OneStatementPerEmployeeWithTheSummedSharesThenMarked)
@@ -205,10 +231,13 @@ TEST_F(EmployeeStatementsTest, TheSelectedEmployeeOnly)
 {
     ASSERT_TRUE(window->txForm().locate({"TIN"}, {"222334444"}));
     QStringList printed;
-    T1099Window::StatementPrinter() = [&](TEmployeeStatement& statement) {
+    T1099Window::StatementPrinter() = [&](TEmployeeStatement& statement, GdiPrintJob&) {
         printed << statement.Header().employee[0];
         return true;
     };
+    ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                           [](QDialog&) { return int(QDialog::Accepted); });
+    auto save = ReportTest::saveAs(env.path("PDF/one.pdf"));
     QString shown;
     ScopedDialogHook hook("TfmAggregateOptions", [&](QDialog& d) {
         auto& dialog = static_cast<TfmAggregateOptions&>(d);
@@ -230,6 +259,151 @@ TEST_F(EmployeeStatementsTest, TheSelectedEmployeeOnly)
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
+}
+
+// On the PDF entry the run asks for one file and writes every statement into it, each with its
+// pages numbered from 1; the returns are marked once the file is written.
+TEST_F(EmployeeStatementsTest, APdfRunWritesOneFileAskedForOnce)
+{
+    const QString file = pdfFile = env.path("PDF/statements.pdf");
+    runStatements(true, false);
+    EXPECT_EQ(fileDialogs, 1) << "one file for the run";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(PdfPageCount(file), 2);
+    const QString text = PdfText(file);
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2) << text.toStdString();
+    EXPECT_TRUE(pages[0].contains("ANN ADAMS"));
+    EXPECT_TRUE(pages[0].contains("150.50"));
+    EXPECT_TRUE(pages[0].contains("Page 1"));
+    EXPECT_TRUE(pages[1].contains("BOB BROWN"));
+    EXPECT_TRUE(pages[1].contains("Page 1"));
+    EXPECT_EQ(printedFlags(), (QList<bool>{true, true, true, false, true, false}));
+}
+
+// The printer set-up or the PDF file refused: nothing printed, nothing marked, and the balloon
+// says so.
+TEST_F(EmployeeStatementsTest, ARefusedSetUpOrFilePrintsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int setup;
+        int save;
+    };
+    const Case cases[] = {{"set-up cancelled", QDialog::Rejected, QDialog::Accepted},
+                          {"no file chosen", QDialog::Accepted, QDialog::Rejected}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int statements = 0;
+        T1099Window::StatementPrinter() = [&](TEmployeeStatement&, GdiPrintJob&) {
+            ++statements;
+            return true;
+        };
+        ScopedDialogHook setup("TTopMostPrinterSetupDialog", [&](QDialog&) { return c.setup; });
+        ScopedDialogHook save("QFileDialog", [&](QDialog&) { return c.save; });
+        ScopedDialogHook hook("TfmAggregateOptions", [&](QDialog& d) {
+            auto& dialog = static_cast<TfmAggregateOptions&>(d);
+            dialog.markBox()->setChecked(true);
+            dialog.printButton()->click();
+            return int(QDialog::Accepted);
+        });
+        log.balloons.clear();
+        ASSERT_TRUE(runCommand([&] { window->muMainFilePrintAggregateClick(); }));
+        EXPECT_EQ(statements, 0);
+        EXPECT_TRUE(log.balloons.contains("3921 Aggregate Options|Printing canceled"))
+            << log.balloons.join(", ").toStdString();
+        EXPECT_EQ(printedFlags(), (QList<bool>{false, false, false, false, true, false}));
+    }
+}
+
+// The statement's bands as the form has them: the framed page header, the silver column header,
+// the lines framed at their sides, the framed instructions whose text stays inside them, and
+// the barcode drawn as its 65 bars.
+TEST_F(EmployeeStatementsTest, BandsFramesAndBarcode)
+{
+    dm->EnsureFormTable("T00Z", "1001");
+    struct Case
+    {
+        int formType;
+        const char* table;
+        double summary;
+    };
+    const Case cases[] = {{ft3921, "T00N1001", 1.98}, {ft3922, "T00Z1001", 2.55}};
+    const QString bars = QString("FADT").repeated(16) + "F";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Table returns(dm->CurrentYear(), c.table);
+        returns.open();
+        TEmployeeStatement statement(c.formType, returns);
+        TEmployeeStatementHeader header;
+        header.barcode = bars;
+        header.employee[0] = "Ann Adams";
+        statement.SetHeader(header);
+        const TReport& r = statement.Report;
+        EXPECT_DOUBLE_EQ(r.pageHeader.height, 3.50);
+        EXPECT_TRUE(r.pageHeader.frame.left && r.pageHeader.frame.top && r.pageHeader.frame.right &&
+                    r.pageHeader.frame.bottom);
+        EXPECT_DOUBLE_EQ(r.columnHeader.height, 0.61);
+        EXPECT_EQ(r.columnHeader.fill, QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_TRUE(r.columnHeader.frame.bottom && !r.columnHeader.frame.top);
+        EXPECT_DOUBLE_EQ(r.detail.height, 0.21);
+        EXPECT_TRUE(r.detail.frame.left && r.detail.frame.right && !r.detail.frame.top);
+        EXPECT_DOUBLE_EQ(r.summary.height, c.summary) << "the instructions fit the band";
+        EXPECT_TRUE(r.summary.frame.top && r.summary.frame.bottom);
+        for (const TReportItem& item : r.summary.items)
+            EXPECT_LE(item.top + (item.fill.isValid() ? item.fillHeight : 8 / 72.0),
+                      r.summary.height);
+
+        ASSERT_TRUE(statement.Report.run());
+        const TReportPage& page = statement.Report.pages().front();
+        const auto barcode =
+            std::find_if(page.items.begin(), page.items.end(),
+                         [](const TPageItem& item) { return item.font.family == "USPS4CB"; });
+        ASSERT_NE(barcode, page.items.end());
+        EXPECT_EQ(barcode->text, bars);
+        EXPECT_DOUBLE_EQ(barcode->rect.x(), 0.5 + 0.10);
+        EXPECT_DOUBLE_EQ(barcode->rect.y(), 0.75 + 2.03);
+        // A row through the middle of the bars, where even the trackers reach, at 300 dots an
+        // inch: one dark run per bar.
+        constexpr int dpi = 300;
+        QImage image(int(3.5 * dpi), 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            const double middle = 0.75 + 2.03 + 0.66 * 14 / 72.0 / 2;
+            RenderReportPage(painter, page, r.page, dpi, dpi, QPointF(0, -middle * dpi));
+        }
+        int runs = 0;
+        bool dark = false;
+        for (int x = int(0.55 * dpi); x < image.width(); ++x) {
+            const bool now = qGray(image.pixel(x, 0)) < 128;
+            runs += now && !dark;
+            dark = now;
+        }
+        EXPECT_EQ(runs, 65);
+    }
+}
+
+// The totals record sums the shares and shows no option dates: they are of no one return.
+TEST_F(EmployeeStatementsTest, TotalsSumTheSharesWithoutDates)
+{
+    QStringList shown;
+    {
+        ActingPrompter prompts;
+        prompts.onShow = [&](const Prompt& prompt) {
+            if (prompt.text.contains("Total forms tallied"))
+                for (const char* field : {"OptionGranted", "OptionExercised", "SharesTransferred"})
+                    shown << window->txForm().fieldByName(field).asString();
+        };
+        prompts.expectContaining("Information", "Total forms tallied = 5", IDOK);
+        prompts.expectContaining("Confirm", "screen print of these totals", IDNO);
+        ASSERT_TRUE(runCommand([&] { window->muMainFileTotalsClick(); }));
+    }
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], "");
+    EXPECT_EQ(shown[1], "");
+    EXPECT_EQ(shown[2].toDouble(), 164.5);
 }
 
 TEST(EmployeeStatementShares, PrintedWithoutAZeroBeforeThePoint)

@@ -36,7 +36,8 @@ std::vector<TFormBox> commonBoxes()
         {.box = "pnPayerFederalId",
          .tabOrder = 31,
          .bounds = {1, 120, 150, 39},
-         .caption = "CORPORATION'S Federal ID Number"},
+         // The longer payer word leaves room for "No." only.
+         .caption = "CORPORATION'S Federal ID No."},
         {.box = "pnOMBInformation",
          .tabOrder = 32,
          .bounds = {506, 24, 97, 97},

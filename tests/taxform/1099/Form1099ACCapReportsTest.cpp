@@ -197,7 +197,8 @@ TEST_P(ACCapReportsTest, ControlReportAndRegisterReadAsReviewed)
 }
 
 // The window of each type: its date box, the boxes the form leaves unused filled with a
-// pattern, the others not; the Locate dialog's Edit goes to the date box first.
+// pattern, the others not, every caption whole; the Locate dialog's Edit goes to the date box
+// first.
 TEST_P(ACCapReportsTest, TheWindowShowsItsDateAndItsUnusedBoxes)
 {
     const ReportCase& c = GetParam();
@@ -208,6 +209,12 @@ TEST_P(ACCapReportsTest, TheWindowShowsItsDateAndItsUnusedBoxes)
         EXPECT_EQ(panel->FillMethod() == TFillMethod::fmPattern, c.unusedBoxes.contains(box.name))
             << box.name.toStdString();
     }
+    // Every caption of a box in use reads whole, none cut short with dots.
+    window->grab();
+    for (const TTaxPanel* panel : window->findChildren<TTaxPanel*>())
+        if (panel->isVisibleTo(window) && !panel->caption().isEmpty() &&
+            panel->FillMethod() != TFillMethod::fmPattern)
+            EXPECT_EQ(panel->drawnCaption(), panel->caption()) << panel->objectName().toStdString();
     window->FocusFirstAmount();
     EXPECT_EQ(QApplication::focusWidget(), window->ControlWidget(c.dateBox));
 }

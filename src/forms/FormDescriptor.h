@@ -391,6 +391,8 @@ struct TImportPosition
     QString caption;
     // Code: the refusal of an empty column; empty when a blank code is taken.
     QString needed;
+    // Code: the refusal of a code outside the grammar ("%1" the column); empty: the grammar's.
+    QString refused;
 
     // --- the variants of the types' readers ---
     // Date: how the column is read and checked.
@@ -566,6 +568,10 @@ struct TFormField
     // the IRS file still hold it to its grammar.
     bool codeUncheckedForCorrections = false;
     TFormField& savedCodeRefusedAs(const char* text, bool uncheckedForCorrections = false);
+    // The text import refuses a line whose code lies outside the grammar with this text (its
+    // "%1" the column as it stands) rather than the grammar's words; empty: the grammar's.
+    QString codeImportRefusal;
+    TFormField& importedCodeRefusedAs(const char* text);
     // --- the totals ---
     // A decimal that Totals and the control report sum as a calculated field's values (1098:
     // the shares weighted by occupancy and maintenance); the totals show the sum in this field,

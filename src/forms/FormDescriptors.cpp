@@ -274,6 +274,12 @@ TFormField& TFormField::savedCodeRefusedAs(const char* text, bool uncheckedForCo
     return *this;
 }
 
+TFormField& TFormField::importedCodeRefusedAs(const char* text)
+{
+    codeImportRefusal = QString::fromLatin1(text);
+    return *this;
+}
+
 TFormField& TFormField::carriedFromLastSaved()
 {
     carried = true;
@@ -873,6 +879,7 @@ TImportPosition importRuleOf(const TFormDescriptor& d, const QString& name, QCha
         position.grammar = f->grammar;
         position.caption = f->caption;
         position.needed = f->neededText;
+        position.refused = f->codeImportRefusal;
     }
     // A count is read within its range (any whole number without one).
     if (f && f->kind == TFormField::Kind::Integer) {

@@ -239,7 +239,10 @@ void TReturnTextImport::checkLine(const QStringList& fields, int line) const
             if (!position.needed.isEmpty() && value.trimmed().isEmpty())
                 refuse(position.needed, line);
             if (position.grammar && !position.grammar->accepts(value))
-                refuse(position.grammar->refusal(value, captionOf(position)), line);
+                refuse(position.refused.isEmpty()
+                           ? position.grammar->refusal(value, captionOf(position))
+                           : position.refused.arg(value),
+                       line);
             break;
         case TImportPosition::Rule::Decimal: {
             double decimal = 0;

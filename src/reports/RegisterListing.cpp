@@ -41,7 +41,7 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
     TReportLine header{
         0.18,
         {CaptionAt(0.01, "Name", 0, 9),
-         CaptionOver(0.46, 2.27, QString::fromLatin1(row.nameCaption), 9),
+         CaptionOver(row.nameAt, row.nameAt + 1.81, QString::fromLatin1(row.nameCaption), 9),
          CaptionAt(row.tinAt, "Taxpayer ID", 0, 9),
          CaptionOver(row.streetAt, row.streetAt + 2.05, QString::fromLatin1(row.streetCaption), 9),
          CaptionOver(row.apartmentAt, row.apartmentAt + 0.22, "Apt.", 9)}};
@@ -53,7 +53,7 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
     Report.columnHeader =
         Band(TReportBand::Kind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), header);
 
-    TReportCell name = At(0.46, Trimmed("Name1"), 8);
+    TReportCell name = At(row.nameAt, Trimmed("Name1"), 8);
     name.width = 2.21;
     TReportCell street = At(row.streetAt, Trimmed("Street"), 8);
     street.width = 2.27;
@@ -69,7 +69,7 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
             return QStringLiteral("(C)");
         return r.flag(QStringLiteral("CorrectedG")) ? QStringLiteral("(G)") : QString();
     };
-    TReportCell name2 = At(0.46, Trimmed("Name2"), 8);
+    TReportCell name2 = At(row.nameAt, Trimmed("Name2"), 8);
     name2.width = 2.21;
     TReportLine second{0.21,
                        {At(0, mark, 8), name2, At(row.streetAt, CityLine(), 8),

@@ -33,6 +33,7 @@ struct TRegisterRow
     double countAt = 1.95;
     bool secondTinNotice = false;
     std::vector<TSortSubtitle> ownSortSubtitles; // after the base rule
+    double nameAt = 0.46;                        // the name column, 2.21 in wide, and its heading
     double tinAt = 2.73;
     double streetAt = 3.50;
     double apartmentAt = 5.81;

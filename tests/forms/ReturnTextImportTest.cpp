@@ -792,7 +792,8 @@ const TypeFileCase kTypeFiles[] = {
      ftQ,
      {{15, "1"}},
      {{24, "7"}},
-     "Distribution code \"7\" is not acceptable for DistCode (acceptable: 1,2,3,4,5,6)",
+     "Distribution Code, 7, is not acceptable!\r\nThe following distribution codes are "
+     "acceptable: 1,2,3,4,5,6",
      {{"DistCode", ""}}},
     {"CooperativeDistributions",
      ftPATR,

@@ -142,7 +142,8 @@ std::map<QString, FormLayout> layoutsByOverlay()
 {
     std::map<QString, FormLayout> byId, byOverlay;
     const QDir dir(kLayouts);
-    for (const QString& name : dir.entryList({QStringLiteral("*.form")}, QDir::Files)) {
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.form"), QStringLiteral("*.overlay")}, QDir::Files)) {
         FormLayout layout = readFormLayout(dir.filePath(name));
         byId[layout.formId] = layout;
         if (!layout.overlay.fileName.isEmpty())
@@ -163,8 +164,9 @@ bool layoutHasCheck(const FormLayout& layout, const QString& token)
     });
 }
 
-// The widest text an item can write, in dots.
-int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& table)
+// The widest text an item can write, in dots of characters this wide.
+int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& table,
+              int charDots = kCharDots)
 {
     using K = TRawItem::Kind;
     const auto fieldSize = [&](const QString& name) {
@@ -182,7 +184,7 @@ int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& ta
     };
     // A count of a value kind writes its picture's places, or a number of up to three digits.
     if (item.value && item.value->kind == TPrintValue::Kind::Count)
-        return std::max(3, int(item.value->picture.size())) * kCharDots;
+        return std::max(3, int(item.value->picture.size())) * charDots;
     // A line of a list is one of its fields; one that the rules file makes runs to the width
     // of the laser's address lines.
     if (item.value && item.value->kind == TPrintValue::Kind::ListLine) {
@@ -191,44 +193,53 @@ int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& ta
                         : 0;
         for (const QString& field : item.value->fields)
             chars = std::max(chars, fieldSize(field));
-        return chars * kCharDots;
+        return chars * charDots;
     }
-    switch (item.kind) {
-    case K::Amount: {
+    const auto pictureChars = [&] {
         const QStringList sections =
             (item.picture.isEmpty() ? d.raw.laserPicture : item.picture).split(QLatin1Char(';'));
         int chars = 0;
         for (const QString& s : sections)
             chars = std::max(chars, int(s.size()));
-        return chars * kCharDots;
-    }
+        return chars;
+    };
+    // An amount of a value kind writes its picture, with its suffix; a text its prefix first.
+    if (item.value && item.value->kind == TPrintValue::Kind::ForcedAmount)
+        return pictureChars() * charDots;
+    if (item.value && item.value->kind == TPrintValue::Kind::AmountSuffix)
+        return (pictureChars() + int(item.value->affix.size())) * charDots;
+    if (item.value && item.value->kind == TPrintValue::Kind::TextPrefix)
+        return (int(item.value->affix.size()) + fieldSize(item.value->field)) * charDots;
+    switch (item.kind) {
+    case K::Amount:
+        return pictureChars() * charDots;
     case K::Text:
-        return (item.index > 0 ? item.index : fieldSize(item.field)) * kCharDots;
+        return (item.index > 0 ? item.index : fieldSize(item.field)) * charDots;
     case K::TextSmallWhenLong:
-        return std::max(11 * kCharDots, fieldSize(item.field) * kSmallCharDots);
+        return std::max(11 * charDots, fieldSize(item.field) * kSmallCharDots);
     case K::Date: // as its picture, "MMddyyyy" without one
-        return int(item.picture.isEmpty() ? 8 : item.picture.size()) * kCharDots;
+        return int(item.picture.isEmpty() ? 8 : item.picture.size()) * charDots;
     case K::FilerLine:
-        return (d.raw.laserFilerWidth > 0 ? d.raw.laserFilerWidth : 40) * kCharDots;
+        return (d.raw.laserFilerWidth > 0 ? d.raw.laserFilerWidth : 40) * charDots;
     case K::FilerPhone:
     case K::RecipientLine:
-        return 40 * kCharDots; // the laser blocks' lines and the telephone line run to 40
+        return 40 * charDots; // the laser blocks' lines and the telephone line run to 40
     case K::FilerTin:
     case K::RecipientTin:
     case K::InsuredTin:
-        return 11 * kCharDots;
+        return 11 * charDots;
     case K::InsuredLine: {
         int chars = fieldSize(QStringLiteral("InsCity")) + 2 +
                     fieldSize(QStringLiteral("InsState")) + 1 + fieldSize(QStringLiteral("InsZip"));
         for (const char* name : {"InsName1", "InsName2", "InsStreet", "InsStreet3"})
             chars = std::max(chars, fieldSize(QString::fromLatin1(name)));
-        return chars * kCharDots;
+        return chars * charDots;
     }
     case K::ClientText:
-        return Client_f::DefineTable().field(item.field)->size * kCharDots;
+        return Client_f::DefineTable().field(item.field)->size * charDots;
     case K::StateSlash:
     case K::TextRight:
-        return item.index * kCharDots;
+        return item.index * charDots;
     default:
         ADD_FAILURE() << "an item the overlay pages do not print";
         return 0;
@@ -261,7 +272,8 @@ struct FitCase
     const char* name;
     int formType;
     std::vector<const char*> copies; // overlays of the copies, a form in each slot
-    const char* instructions;        // the overlay of one form a page
+    const char* instructions;        // the overlay of one form a page; nullptr for none
+    const char* fourUp = nullptr;    // the overlay of the 4-UP sheet; nullptr for none
 };
 
 const FitCase kFitCases[] = {
@@ -293,6 +305,7 @@ const FitCase kFitCases[] = {
      ftW2G,
      {"W2GA.OVR", "W2GB.OVR", "W2GC.OVR", "W2GD.OVR", "W2G1.OVR", "W2G2.OVR"},
      "W2GCI.OVR"},
+    {"R", ftR, {"RB.OVR", "RC.OVR", "RD.OVR", "R1.OVR", "R2.OVR"}, nullptr, "R4UP.OVR"},
 };
 
 const std::map<QString, QByteArray>& storedOverlays()
@@ -383,7 +396,8 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
     std::vector<std::pair<const char*, bool>> overlays;
     for (const char* copy : c.copies)
         overlays.emplace_back(copy, false);
-    overlays.emplace_back(c.instructions, true);
+    if (c.instructions)
+        overlays.emplace_back(c.instructions, true);
     for (const auto& [file, instructions] : overlays) {
         SCOPED_TRACE(file);
         const auto stored = storedOverlays().find(QString::fromLatin1(file));
@@ -444,6 +458,58 @@ TEST_P(OverlayFitTest, EveryLaserItemStandsInsideItsBox)
                 const int width = mark ? kCharDots : itemWidth(item, *d, table);
                 const QRect text = textAt(row, item.column, width);
                 expectTextInBox(page, text.translated(page.registration, 0), slotTop, slotBottom);
+                expectInsideMargins(page, text);
+            }
+        }
+    }
+}
+
+// The plain-paper 4-UP sheet: every value of each of its four forms, at eight rows an inch in
+// the small font, stands inside its box of the sheet's overlay and each X inside its check box.
+TEST(FourUpOverlayFitTest, EveryLaserItemStandsInsideItsBox)
+{
+    for (const FitCase& c : kFitCases) {
+        if (!c.fourUp)
+            continue;
+        SCOPED_TRACE(c.fourUp);
+        const TFormDescriptor* d = FormDescriptorOf(c.formType);
+        ASSERT_NE(nullptr, d);
+        ASSERT_FALSE(d->raw.laserFourUp.empty());
+        const TableDef table = ReturnTableDefinitionOf(d->tableCode)(QStringLiteral("1001"));
+        const auto stored = storedOverlays().find(QString::fromLatin1(c.fourUp));
+        ASSERT_NE(stored, storedOverlays().end());
+        const OverlayPage page = readOverlay(PclOverlayFile::decode(stored->second));
+        const FormLayout& layout = overlayLayouts().at(QString::fromLatin1(c.fourUp));
+        const int slotDots = int(std::lround(d->raw.laserFourUpGrid.rowPitch * kSmallFont.rowDots));
+        for (const TFourUpOrigin& form : FourUpOrigins(d->raw.laserFourUpGrid)) {
+            const int slotTop = int(std::lround(form.row * kSmallFont.rowDots));
+            for (const TRawItem& item : d->raw.laserFourUp) {
+                const double row = form.row + item.row;
+                const double column = form.column + item.column;
+                SCOPED_TRACE(describe(item, row).toStdString() + " across " +
+                             std::to_string(form.column));
+                if (item.kind == TRawItem::Kind::CheckX) {
+                    QString token = QStringLiteral("~C");
+                    for (const TFormToken& t : d->tokens)
+                        if (t.field == item.field && t.kind == TFormToken::Kind::Check)
+                            token = t.token;
+                    ASSERT_TRUE(layoutHasCheck(layout, token)) << token.toStdString();
+                    const QRect mark =
+                        markAt(row, column, kSmallFont).translated(page.registration, 0);
+                    const bool held = std::any_of(
+                        page.checkBoxes.begin(), page.checkBoxes.end(), [&](const QRect& b) {
+                            const QRect inside = b.adjusted(kBoxWall + 1, kBoxWall + 1,
+                                                            -kBoxWall - 1, -kBoxWall - 1);
+                            return inside.contains(mark);
+                        });
+                    EXPECT_TRUE(held) << "the X misses the box " << token.toStdString();
+                    expectInsideMargins(page, markAt(row, column, kSmallFont));
+                    continue;
+                }
+                const QRect text = textAt(
+                    row, column, itemWidth(item, *d, table, kSmallFont.charDots), kSmallFont);
+                expectTextInBox(page, text.translated(page.registration, 0), slotTop,
+                                slotTop + slotDots);
                 expectInsideMargins(page, text);
             }
         }

@@ -191,6 +191,8 @@ TFormFacts Form1099QFacts()
             .onScreen(25, "pnFMV", "FMV of Coverdell ESA", {377, 268, 130, 39}, "edFMV"),
         CodeField("DistCode", OneToSixCodeGrammar())
             .yearly()
+            .importedCodeRefusedAs("Distribution Code, %1, is not acceptable!\r\nThe following "
+                                   "distribution codes are acceptable: 1,2,3,4,5,6")
             .tokenAs("~DCODE")
             .paperPrints(TextWithPrefix("DistCode", DistributionCodeCaption))
             .printAt(45, 19)

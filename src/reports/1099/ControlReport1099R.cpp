@@ -72,7 +72,9 @@ TControlReportLayout Form1099RControlReport()
     l.formType = ftR;
     l.className = "TrptR";
     l.formName = "rptR";
-    l.title = "1099-R Control Report";
+    // The page header's title and the preview's caption keep the two blanks they have always
+    // had on this report.
+    l.title = "1099-R  Control Report";
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts();
     l.columnHeader = {0.18,

@@ -72,5 +72,6 @@ TRegisterRow Form1099SRegisterRow()
             .countCaption = "Total transferors recorded:",
             .countAt = 1.89,
             .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 548}},
+            .nameAt = 0.47,
             .accountCaption = "  Account/Escrow No.  "};
 }

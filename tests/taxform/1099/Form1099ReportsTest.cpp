@@ -723,6 +723,24 @@ TEST_P(GoldenReportsTest, ControlReportAndRegisterReadAsReviewed)
     expectGolden(PdfText(listing), GetParam().registerListing);
 }
 
+// The register's name column stands where the type's listing has it: 1099-S a hundredth of an
+// inch to the right of the others.
+TEST_P(GoldenReportsTest, TheRegistersNameColumnStandsInItsPlace)
+{
+    auto dest = destination(false);
+    std::vector<double> lefts;
+    ScopedDialogHook preview("TrptPreview", [&](QDialog& d) {
+        for (const TPageItem& item : static_cast<TrptPreview&>(d).report().pages()[0].items)
+            if (item.text == "ALPHA ONE")
+                lefts.push_back(item.rect.left());
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(runCommand([&] { window->muMainFileRegisterListingClick(); }));
+    ASSERT_EQ(lefts.size(), 1u);
+    // From the paper's edge: past the half-inch margin.
+    EXPECT_NEAR(lefts.front(), 0.5 + (GetParam().formType == ftS ? 0.47 : 0.46), 1e-9);
+}
+
 // Totals shows the sums in a scratch record, with the texts the type gives that record
 // (1099-PATR: box 10's type).
 TEST_P(GoldenReportsTest, TotalsShowTheTypesOwnTexts)
@@ -843,4 +861,21 @@ TEST_F(Form1099RReportTest, TheControlReportPrintedToPdfReadsAsReviewed)
     auto save = saveAs(file);
     ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
     expectGolden(PdfText(file), "r-control.txt");
+}
+
+// The title line keeps the two blanks before "Control" that this report has always printed,
+// and the preview's caption follows it; the golden text above reads blanks as one.
+TEST_F(Form1099RReportTest, TheTitleLineKeepsItsTwoBlanks)
+{
+    auto dest = destination(false);
+    QString caption, page;
+    ScopedDialogHook preview("TrptPreview", [&](QDialog& d) {
+        auto& p = static_cast<TrptPreview&>(d);
+        caption = p.windowTitle();
+        page = pageText(p.report(), 0);
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+    EXPECT_EQ(caption, "Preview - 1099-R  Control Report");
+    EXPECT_TRUE(page.split('\n').contains("1099-R  Control Report (2010)")) << page.toStdString();
 }

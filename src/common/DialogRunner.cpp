@@ -1,5 +1,6 @@
 #include "DialogRunner.h"
 
+#include "FileDialogFit.h"
 #include "TopMostOwnership.h"
 
 #include <QDialog>
@@ -24,6 +25,7 @@ DialogHook& fallbackHook()
 int runDialog(QDialog& dialog)
 {
     const TopMostOwnership ownership(dialog);
+    FitFileDialog(dialog);
     const auto found = hooks().constFind(QString::fromLatin1(dialog.metaObject()->className()));
     const bool hooked = found != hooks().constEnd() && *found;
     if (!hooked && !fallbackHook())

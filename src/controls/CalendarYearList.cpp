@@ -1,25 +1,41 @@
 #include "CalendarYearList.h"
 
-#include <QAction>
 #include <QCalendarWidget>
-#include <QMenu>
+#include <QListWidget>
 #include <QToolButton>
+#include <algorithm>
 
-QMenu* InstallYearList(QCalendarWidget* calendar, int first, int last)
+QListWidget* InstallYearList(QCalendarWidget* calendar, int first, int last)
 {
     // The year button of Qt's navigation bar, which otherwise turns into a spin box.
     auto* button = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
-    if (!button)
+    if (!button || last < first)
         return nullptr;
     QObject::disconnect(button, &QToolButton::clicked, nullptr, nullptr);
-    auto* list = new QMenu(calendar);
+    auto* list = new QListWidget(calendar);
     list->setObjectName(QStringLiteral("yearList"));
     for (int year = first; year <= last; ++year)
-        QObject::connect(
-            list->addAction(QString::number(year)), &QAction::triggered, calendar,
-            [calendar, year] { calendar->setCurrentPage(year, calendar->monthShown()); });
-    QObject::connect(button, &QToolButton::clicked, list, [button, list] {
-        list->popup(button->mapToGlobal(QPoint(0, button->height())));
+        list->addItem(QString::number(year));
+    list->hide();
+    const auto pick = [calendar, list](QListWidgetItem* item) {
+        list->hide();
+        calendar->setCurrentPage(item->text().toInt(), calendar->monthShown());
+        calendar->setFocus();
+    };
+    QObject::connect(list, &QListWidget::itemClicked, calendar, pick);
+    QObject::connect(list, &QListWidget::itemActivated, calendar, pick);
+    QObject::connect(button, &QToolButton::clicked, list, [calendar, button, list] {
+        const QPoint at = button->mapTo(calendar, QPoint(0, button->height()));
+        const int rows = list->count();
+        const int height = std::min(rows * list->sizeHintForRow(0) + 2 * list->frameWidth(),
+                                    calendar->height() - at.y());
+        list->setGeometry(at.x(), at.y(), button->width() + 24, std::max(height, 0));
+        const QList<QListWidgetItem*> shown =
+            list->findItems(QString::number(calendar->yearShown()), Qt::MatchExactly);
+        list->setCurrentItem(shown.isEmpty() ? list->item(0) : shown.first());
+        list->show();
+        list->raise();
+        list->setFocus();
     });
     return list;
 }

@@ -23,6 +23,7 @@
 #include "shell/MainWindow.h"
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -372,6 +373,20 @@ bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched != QApplication::focusWidget())
             break;
         auto* key = static_cast<QKeyEvent*>(event);
+        // While a date box's calendar is open, its keys are the calendar's, also those that reach
+        // the box or a part of the calendar: Escape closes the calendar, not the window.
+        QWidget* popup = nullptr;
+        if (auto* date = qobject_cast<TDBDateEdit*>(watched); date && date->calendar()->isVisible())
+            popup = date->calendar();
+        else if (auto* part = qobject_cast<QWidget*>(watched);
+                 part && part->window()->windowType() == Qt::Popup)
+            popup = part->window();
+        if (popup) {
+            if (key->key() != Qt::Key_Escape)
+                break;
+            popup->hide();
+            return true;
+        }
         if (key->key() == Qt::Key_F6 && watched->objectName() == QLatin1String("edCity")) {
             runCommand([this, watched] { ToggleForeign(qobject_cast<QWidget*>(watched)); });
             return true;

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -107,6 +110,31 @@ TEST(DialogRunner, ADialogNeverComesUpUnderATopMostWindow)
         EXPECT_EQ(c.dialogHasParent ? &owner : nullptr, dialog.parentWidget())
             << "the dialog's own parent is back";
     }
+}
+
+// A file dialog opens wide enough for its detail columns: the name takes what the size, type
+// and date, each as wide as its texts, leave.
+TEST(DialogRunner, FileDialogMakesRoomForItsColumns)
+{
+    QFileDialog dialog(nullptr, QStringLiteral("Locate"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(500, 400);
+    int width = 0;
+    std::vector<QHeaderView::ResizeMode> modes;
+    ScopedDialogHook hook(QStringLiteral("QFileDialog"), [&](QDialog& shown) {
+        width = shown.width();
+        if (auto* details = shown.findChild<QTreeView*>(QStringLiteral("treeView")))
+            for (int column = 0; column < details->header()->count(); ++column)
+                modes.push_back(details->header()->sectionResizeMode(column));
+        return int(QDialog::Rejected);
+    });
+    runDialog(dialog);
+    EXPECT_GE(width, 800);
+    ASSERT_EQ(4u, modes.size());
+    EXPECT_EQ(QHeaderView::Stretch, modes[0]);
+    for (std::size_t column = 1; column < modes.size(); ++column)
+        EXPECT_EQ(QHeaderView::ResizeToContents, modes[column]) << column;
 }
 
 } // namespace

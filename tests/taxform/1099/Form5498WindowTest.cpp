@@ -5,10 +5,10 @@
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
 
-#include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
-#include <QMenu>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QToolButton>
 
 namespace {
@@ -58,25 +58,59 @@ TEST_F(Form5498WindowTest, Box12aCalendarListsItsYears)
     auto* date = w.Control<TDBDateEdit>("ed12a");
     ASSERT_NE(date, nullptr);
     QCalendarWidget* calendar = date->calendar();
-    auto* list = calendar->findChild<QMenu*>("yearList");
+    auto* list = calendar->findChild<QListWidget*>("yearList");
     ASSERT_NE(list, nullptr);
     QStringList years;
-    for (QAction* year : list->actions())
-        years << year->text();
+    for (int row = 0; row < list->count(); ++row)
+        years << list->item(row)->text();
     EXPECT_EQ(years, QStringList({"2009", "2010", "2011", "2012"}));
-    calendar->setCurrentPage(2010, 6);
-    list->actions().at(2)->trigger();
-    EXPECT_EQ(calendar->yearShown(), 2011);
-    EXPECT_EQ(calendar->monthShown(), 6);
 
-    // The year button opens the list rather than the calendar's own year box.
+    // The year button opens the list inside the calendar rather than the calendar's own year
+    // box; the year picked shows its page of the month shown while the calendar stays open.
     auto* button = calendar->findChild<QToolButton*>("qt_calendar_yearbutton");
     ASSERT_NE(button, nullptr);
     date->showCalendar();
+    calendar->setCurrentPage(2010, 6);
     button->click();
     EXPECT_TRUE(list->isVisible());
-    list->hide();
+    EXPECT_EQ(list->currentItem()->text(), "2010");
+    Q_EMIT list->itemClicked(list->item(2));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(calendar->yearShown(), 2011);
+    EXPECT_EQ(calendar->monthShown(), 6);
+    EXPECT_TRUE(calendar->isVisible());
     calendar->hide();
+}
+
+// Escape while box 12a's calendar is open closes the calendar and leaves the window open, be the
+// key at the box or at the calendar's days; Escape with the calendar closed leaves the form.
+TEST_F(Form5498WindowTest, EscapeInAnOpenCalendarClosesOnlyTheCalendar)
+{
+    T1099Window& w = openWindow();
+    auto* date = w.Control<TDBDateEdit>("ed12a");
+    ASSERT_NE(date, nullptr);
+    w.activateWindow();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    auto* days = date->calendar()->findChild<QWidget*>("qt_calendar_calendarview");
+    ASSERT_NE(days, nullptr);
+    for (QWidget* target : {static_cast<QWidget*>(date), days}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        date->setFocus();
+        date->showCalendar();
+        target->setFocus();
+        QApplication::processEvents();
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                                &escape);
+        EXPECT_FALSE(date->calendar()->isVisible());
+        EXPECT_EQ(openedWindow<T1099Window>(ft5498), &w) << "the window stays open";
+    }
+    date->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QApplication::sendEvent(date, &escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openedWindow<T1099Window>(ft5498), nullptr) << "Escape in browse leaves the form";
 }
 
 } // namespace

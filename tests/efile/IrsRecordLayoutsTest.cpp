@@ -3,6 +3,7 @@
 #include "core/FormTypeTable.h"
 #include "datastore/tables/ClientTable.h"
 #include "datastore/tables/TableCatalog.h"
+#include "forms/FormDescriptor.h"
 #include "support/TestEnvironment.h"
 
 #include <QRegularExpression>
@@ -112,6 +113,31 @@ TEST(MagLayouts, SourcesAreFieldsOfTheirTables)
         }
         EXPECT_EQ(layout.combinedFederalState, table.field("CFSP") != nullptr)
             << "the types of the combined program keep the payee's CFSP state";
+    }
+}
+
+// A text box of the window takes no more characters than the payee record carries for it, so
+// nothing typed is cut off in the file without a word.
+TEST(MagLayouts, NoTextBoxTakesMoreThanItsPositionsCarry)
+{
+    for (const int formType : {ftA, ftB, ftC, ftCAP, ftDIV}) {
+        const TMagLayout& layout = *MagLayoutOfFormType(formType);
+        const TFormDescriptor* form = FormDescriptorOf(formType);
+        ASSERT_NE(form, nullptr);
+        SCOPED_TRACE(form->formName.toStdString());
+        const TableDef table = ReturnTableDefinitionOf(layout.tableCode())("ACME");
+        for (const TFormBox& box : form->boxes)
+            for (const TBoxControl& control : box.controls)
+                for (const MagField& field : layout.fields) {
+                    if ((field.put != MagPut::Text && field.put != MagPut::TextRight) ||
+                        field.width <= 0 || control.field != QLatin1String(field.source))
+                        continue;
+                    const FieldDef* def = table.field(control.field);
+                    const int typed = control.maxLength > 0                 ? control.maxLength
+                                      : def && def->type == FieldType::Text ? def->size
+                                                                            : 0;
+                    EXPECT_LE(typed, field.width) << control.field.toStdString();
+                }
     }
 }
 

@@ -162,9 +162,9 @@ TFormFacts Form1099AFacts()
             .summed()
             .tokenAs("~2", Wide)
             .printAt(56, 10.8f, Wide)
-            .onScreen(21, "pnBox2", "2 Balance of principal out...", {377, 72, 130, 49},
-                      "edBalance")
-            .labelled({"standing"}),
+            // The box's two lines carry the form's caption whole.
+            .onScreen(21, "pnBox2", "2 Balance of principal", {377, 72, 130, 49}, "edBalance")
+            .labelled({"outstanding"}),
         AmountField("FairMarket")
             .yearly()
             .inBox("4")

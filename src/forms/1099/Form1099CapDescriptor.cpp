@@ -201,8 +201,11 @@ TFormFacts Form1099CapFacts()
     for (TFormField& field : f.fields) {
         if (field.field == QLatin1String("Shares"))
             field.screen.controls.front().maxLength = 8;
-        if (field.field == QLatin1String("Classes"))
+        // The payee record carries ten characters of the classes, fewer than the table holds.
+        if (field.field == QLatin1String("Classes")) {
             field.screen.controls.front().upperCase = true;
+            field.screen.controls.front().maxLength = 10;
+        }
     }
     f.commonBoxes = commonBoxes();
     f.required = {

@@ -27,6 +27,8 @@ TTopMostOpenDialog::TTopMostOpenDialog(QWidget* parent) : TTopMost<QFileDialog>(
 {
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
+    // The size, type and date of a file show whole, as the name takes the rest.
+    WidenFileDialogColumns(*this);
 }
 
 bool TTopMostOpenDialog::execute()
@@ -38,6 +40,8 @@ TTopMostSaveDialog::TTopMostSaveDialog(QWidget* parent) : TTopMost<QFileDialog>(
 {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    // The size, type and date of a file show whole, as the name takes the rest.
+    WidenFileDialogColumns(*this);
 }
 
 bool TTopMostSaveDialog::execute()

@@ -871,6 +871,9 @@ struct TReturnFiles
     QStringList exportChosen;
     QStringList exportAvailable;
     QStringList printAndMail;
+    // Fields the backup writes after every other column (3921, 3922: the shares, which their
+    // tables list last).
+    QStringList backupLast;
 };
 
 // An item of a type's menus that differs from the entry windows' shared menus: an item of its

@@ -161,15 +161,17 @@ TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFil
     return counts;
 }
 
-QStringList BackupColumns(Table& table)
+QStringList BackupColumns(Table& table, const QStringList& last)
 {
     QStringList columns;
+    QStringList after;
     for (int i = 0; i < table.fieldCount(); ++i) {
         Field& field = table.field(i);
-        if (!field.isCalculated() && field.type() != FieldType::AutoInc)
-            columns << field.name();
+        if (field.isCalculated() || field.type() == FieldType::AutoInc)
+            continue;
+        (last.contains(field.name()) ? after : columns) << field.name();
     }
-    return columns;
+    return columns + after;
 }
 
 // --- restore -------------------------------------------------------------------------------

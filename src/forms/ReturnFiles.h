@@ -56,8 +56,8 @@ struct TReturnFileCounts
 TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFileOptions& options);
 
 // The columns of a per-form backup: every field of the table but the auto-increment counter and
-// the calculated fields, in field order.
-QStringList BackupColumns(Table& table);
+// the calculated fields, in field order, those named in last after all the others.
+QStringList BackupColumns(Table& table, const QStringList& last = {});
 
 // Why a per-form backup was refused before anything was written, with its line.
 class EBackupRestoreRefused : public EQyError

@@ -90,11 +90,15 @@ GdiPrintJob::GdiPrintJob(int printerIndex) : m_printerIndex(printerIndex)
         m_printer->setPrinterName(entry.name);
         break;
     case PrinterEntry::Kind::File:
-        // A FILE: printer keeps the job's output: for the graphics path, its PDF.
-        m_output = Output::Printer;
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(entry.filePath);
-        break;
+        // A FILE: printer keeps the job's output: for the graphics path, its PDF. One without a
+        // file of its own asks for the file, as the PDF entry does.
+        if (!entry.filePath.isEmpty()) {
+            m_output = Output::Printer;
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+            m_printer->setOutputFileName(entry.filePath);
+            break;
+        }
+        [[fallthrough]];
     case PrinterEntry::Kind::Pdf:
         m_output = Output::Pdf;
         m_printer->setOutputFormat(QPrinter::PdfFormat);

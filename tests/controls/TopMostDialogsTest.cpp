@@ -3,7 +3,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -62,6 +64,22 @@ TEST(TopMostDialogs, SwitchingBackRaisesTheOpenDialog)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&save));
     save.close();
     EXPECT_FALSE(RaiseOpenCommonDialog());
+}
+
+// The open and save dialogs show a file's size, type and date whole; the name takes the rest.
+TEST(TopMostDialogs, FileColumnsShowWhole)
+{
+    TTopMostOpenDialog open;
+    TTopMostSaveDialog save;
+    for (QFileDialog* dialog :
+         {static_cast<QFileDialog*>(&open), static_cast<QFileDialog*>(&save)}) {
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        QHeaderView* header = list->header();
+        EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ReturnRowFixture.h"
 
 #include "core/FormTypeTable.h"
+#include "forms/ReturnFiles.h"
 #include "forms/ReturnTotals.h"
 #include "forms/ReturnVerify.h"
 
@@ -197,3 +198,35 @@ TEST_F(StockRowTest, Form1096FiguresOfTheThreeTypes)
 }
 
 } // namespace
+
+// The backup of 3921 and 3922 writes the shares last, after the history.
+TEST_F(StockRowTest, BackupColumnsEndWithTheShares)
+{
+    const QStringList common = {"Id",      "CorrectedG",    "CorrectedC",  "Void",    "Printed",
+                                "Summary", "Mag",           "Foreign",     "TINType", "TIN",
+                                "Name1",   "Name2",         "NameControl", "Street",  "Street2",
+                                "Street3", "Apartment",     "City",        "State",   "Zip",
+                                "ZipExt",  "DeliveryPoint", "Account"};
+    const QStringList history = {"CreateDate", "CreateUser",    "UpdateDate",
+                                 "UpdateUser", "BulkTinResult", "BulkTinId"};
+    struct Case
+    {
+        int formType;
+        QStringList own;
+    };
+    const Case cases[] = {
+        {ft3921,
+         {"OptionGranted", "OptionExercised", "SharePrice", "FMV", "Other1", "Other2", "Other3",
+          "Other4"}},
+        {ft3922,
+         {"OptionGranted", "OptionExercised", "FMVG", "FMVE", "SharePrice", "TransferDate",
+          "SharePriceDetermined"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formType);
+        use(*FormDescriptorOf(c.formType));
+        EXPECT_EQ(BackupColumns(*returns, form.files->backupLast),
+                  common + c.own + history + QStringList{"SharesTransferred"});
+        returns.reset();
+    }
+}

@@ -197,6 +197,33 @@ TEST_F(GdiPrintJobTest, OneChosenFileTakesEveryDocumentOfTheJob)
     }
 }
 
+// A FILE: printer without a file of its own asks for the file of a graphics job, as the PDF
+// entry does; one with its file writes there.
+TEST_F(GdiPrintJobTest, AFilePrinterWithoutItsFileAsksForIt)
+{
+    PrinterEntry port;
+    port.name = QStringLiteral("FILE:");
+    port.kind = PrinterEntry::Kind::File;
+    PrinterList::instance().addEntry(port);
+    GdiPrintJob job(PrinterList::instance().indexOf("FILE:"));
+    EXPECT_TRUE(job.isPdf());
+    int asked = 0;
+    job.askFileName = [&](const QString&, const QString&) {
+        ++asked;
+        return QDir(folder).filePath(QStringLiteral("file.pdf"));
+    };
+    ASSERT_TRUE(job.beginDocument(QStringLiteral("3921 ANN ADAMS")));
+    job.painter()->drawText(QPointF(600, 600), "ANN ADAMS");
+    EXPECT_TRUE(job.finish()) << job.errors().join("\n").toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(PdfText(file("file.pdf")).contains("ANN ADAMS"));
+
+    PrinterList::instance().entry(PrinterList::instance().indexOf("FILE:")).filePath =
+        QDir(folder).filePath(QStringLiteral("port.out"));
+    EXPECT_EQ(GdiPrintJob(PrinterList::instance().indexOf("FILE:")).output(),
+              GdiPrintJob::Output::Printer);
+}
+
 TEST_F(GdiPrintJobTest, SaveDialogIsAskedOnlyForADocumentWithPages)
 {
     auto job = pdfJob();

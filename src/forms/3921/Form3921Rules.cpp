@@ -64,7 +64,7 @@ void StockTransferFacts(TFormFacts& f, const char* aggregateCaption)
     // Every line is a new return whose amounts are stored; there is no roll forward.
     f.textImport = TTextImport{.merge = TTextImport::Merge::Never, .amountsSet = true};
     f.irsImport = TIrsImport{};
-    f.files = TReturnFiles{};
+    f.files = TReturnFiles{.backupLast = {QStringLiteral("SharesTransferred")}};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.firstImage = {.left = 0.5, .top = 0.35, .width = 7.3, .height = 3.2};

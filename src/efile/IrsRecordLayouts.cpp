@@ -112,10 +112,10 @@ std::vector<TMagLayout> buildLayouts()
         .formType = ftA,
         .writerClass = "TMag1099A",
         // The import reads the description's first 26 positions into its first line and the
-        // rest into the second, each trimmed: where the first line filled its 26 positions, the
-        // blank that joined the lines would otherwise lead the second.
+        // rest into the second, each as it stands: unlike 1099-C's, 1099-A's lines keep their
+        // blanks, the one that joined them too.
         .fields = {flag(547, "Responsible"), date(548, "Acquired"),
-                   joined(556, Descriptions2, 39).readFirst(26, "Description2")},
+                   joined(556, Descriptions2, 39).readFirst(26, "Description2").readUntrimmed()},
     });
     layouts.push_back({
         .formType = ftB,

@@ -83,9 +83,9 @@ TEST_F(ACCapReportingTest, Form1099APayeeRecords)
     expectGolden(ftA, "reporting-1099a");
 }
 
-// 1099-A's description reads back as its first 26 positions and the rest, each trimmed: no
-// blank of the padding, nor the one that joined the lines, stays at either end of a line.
-TEST_F(ACCapReportingTest, Form1099ADescriptionReadsBackTrimmed)
+// 1099-A's description reads back as its first 26 positions and the rest, each as it stands:
+// the blank that joined a full first line to the second leads the second, and the padding stays.
+TEST_F(ACCapReportingTest, Form1099ADescriptionReadsBackAsItStands)
 {
     struct Case
     {
@@ -95,8 +95,8 @@ TEST_F(ACCapReportingTest, Form1099ADescriptionReadsBackTrimmed)
         const char* readSecond;
     };
     const Case cases[] = {
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Lot 4", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "LOT 4"},
-        {"Lot 4", "", "LOT 4", ""},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Lot 4", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", " LOT 4       "},
+        {"Lot 4", "", "LOT 4                     ", "             "},
         {"123 Main St Akron OH", "Single family home", "123 MAIN ST AKRON OH SINGL",
          "E FAMILY HOME"},
     };

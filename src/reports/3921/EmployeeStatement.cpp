@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "db/Table.h"
 #include "forms/DateFacts.h"
+#include "platform/emf/EmfFacePainter.h"
 #include "reports/3921/StockReportCells.h"
 #include "reports/ReturnReport.h"
 
@@ -301,7 +302,7 @@ void TEmployeeStatement::build()
             fixedText(0.10, layout.noticeTop + 0.14 * i, notice.at(i), 8, false));
     TReportItem barcode = textItem(
         0.10, 2.03, [this] { return m_header.barcode; }, 14, false);
-    barcode.font.family = QStringLiteral("USPS4CB");
+    barcode.font.family = QLatin1String(BarcodeFacePainter::faceName);
     header.items.push_back(barcode);
     const double right = 7.41;
     header.items.push_back(

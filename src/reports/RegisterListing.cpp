@@ -44,7 +44,8 @@ Trpt1099Register::Trpt1099Register(const TRegisterRow& row, Table& returns, Tabl
          CaptionOver(row.nameAt, row.nameAt + 1.81, QString::fromLatin1(row.nameCaption), 9),
          CaptionAt(row.tinAt, "Taxpayer ID", 0, 9),
          CaptionOver(row.streetAt, row.streetAt + 2.05, QString::fromLatin1(row.streetCaption), 9),
-         CaptionOver(row.apartmentAt, row.apartmentAt + 0.22, "Apt.", 9)}};
+         CaptionOver(row.apartmentAt, row.apartmentAt + 0.22,
+                     QString::fromLatin1(row.apartmentCaption), 9)}};
     if (row.monthsColumn)
         header.cells.push_back(CaptionAt(7.02, "Months", 0, 9));
     else

@@ -44,6 +44,7 @@ struct TRegisterRow
     const char* accountCaption = "Account Number";
     // The street column's heading, blanks included where a type pads it to span the column.
     const char* streetCaption = "Street Address";
+    const char* apartmentCaption = "Apt.";
     const char* accountField = "Account";
     // A date printed below the account as "mm/dd/yyyy" (W-2G: the date won); none when null.
     const char* dateBelowAccount = nullptr;

@@ -93,7 +93,9 @@ TEST(RegisterHeadings, PaddedAsTheType)
     {
         int formType;
         std::string name, street, account;
+        std::string apartment = "Apt.";
     };
+    const std::string street = blanks(19) + "Street Address" + blanks(19);
     const Case cases[] = {
         {ftMISC, "Recipient's Name", "Street Address", "Account Number"},
         {ft5498, blanks(16) + "Participant's Name" + blanks(16),
@@ -102,6 +104,15 @@ TEST(RegisterHeadings, PaddedAsTheType)
          blanks(5) + "Account Number" + blanks(5)},
         {ft5498SA, blanks(12) + "Participant's Name" + blanks(11), "Street Address",
          blanks(5) + "Account Number" + blanks(5)},
+        {ft1098, blanks(20) + "Payer's Name" + blanks(20), street,
+         blanks(5) + "Account Number" + blanks(5)},
+        {ft1098C, blanks(19) + "Donor's Name" + blanks(20), street,
+         blanks(11) + "Vehicle ID" + blanks(11), " Apt. "},
+        {ft1098E, blanks(15) + "Borrower's Name" + blanks(16), street,
+         blanks(5) + "Account Number" + blanks(5)},
+        {ft1098T, blanks(17) + "Student's Name" + blanks(19), street, "Service Provider/Acct No"},
+        {ftW2G, blanks(15) + "Winner's Name" + blanks(16), street,
+         blanks(7) + "Transaction" + blanks(7)},
     };
     for (const Case& c : cases) {
         const TFormDescriptor& d = *FormDescriptorOf(c.formType);
@@ -116,7 +127,7 @@ TEST(RegisterHeadings, PaddedAsTheType)
             headings.push_back(item.text().toStdString());
         }
         EXPECT_EQ(headings, (std::vector<std::string>{"Name", c.name, "Taxpayer ID", c.street,
-                                                      "Apt.", c.account}));
+                                                      c.apartment, c.account}));
     }
 }
 

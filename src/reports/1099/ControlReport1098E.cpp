@@ -43,7 +43,9 @@ TRegisterRow Form1098ERegisterRow()
             .className = "TrptT98ERegister",
             .formName = "rptT98ERegister",
             .title = "1098-E Register Listing",
-            .nameCaption = "Borrower's Name",
+            .nameCaption = "               Borrower's Name                ",
             .countCaption = "Total borrowers recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 545}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 545}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

@@ -56,12 +56,13 @@ TRegisterRow Form1098TRegisterRow()
             .className = "TrptT98TRegister",
             .formName = "rptT98TRegister",
             .title = "1098-T Register Listing",
-            .nameCaption = "Student's Name",
+            .nameCaption = "                 Student's Name                   ",
             .countCaption = "Total students recorded:",
             .countAt = 1.86,
             .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 550}},
             .apartmentAt = 5.79,
             .accountAt = 6.09,
             .deliveryPointAt = 6.09,
-            .accountCaption = "Service Provider/Acct No"};
+            .accountCaption = "Service Provider/Acct No",
+            .streetCaption = "                   Street Address                   "};
 }

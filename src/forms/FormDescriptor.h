@@ -871,8 +871,8 @@ struct TReturnFiles
     QStringList exportChosen;
     QStringList exportAvailable;
     QStringList printAndMail;
-    // Fields the backup writes after every other column (3921, 3922: the shares, which their
-    // tables list last).
+    // Fields the backup writes after every other column, in table order (3921, 3922: the shares,
+    // which their tables list last).
     QStringList backupLast;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
+#include "forms/ReturnFiles.h"
 #include "forms/ReturnTotals.h"
 #include "forms/ReturnVerify.h"
 
@@ -268,6 +269,44 @@ TEST(Form1099ACCapFiles, ExportAndPrintAndMailListsInTheFormsOrder)
         ASSERT_TRUE(d.files.has_value());
         EXPECT_EQ(d.files->exportAvailable, c.available);
         EXPECT_EQ(d.files->printAndMail, mailed + c.mail);
+    }
+}
+
+// A per-form backup heads its columns as the form's earlier backups did: 1099-C writes its third
+// description line and its liability mark after the history, before the TIN matching columns.
+TEST_F(Form1099ACCapRulesTest, BackupColumnsInTheFormsOrder)
+{
+    const QString front = "ID,CORRECTEDG,CORRECTEDC,VOID,PRINTED,SUMMARY,MAG,FOREIGN,";
+    const QString recipient = "NAME1,NAME2,NAMECONTROL,STREET,STREET2,STREET3,APARTMENT,CITY,"
+                              "STATE,ZIP,ZIPEXT,DELIVERYPOINT,";
+    const QString history = "CREATEDATE,CREATEUSER,UPDATEDATE,UPDATEUSER,";
+    const QString matching = "BULKTINRESULT,BULKTINID";
+    const std::pair<int, QString> cases[] = {
+        {ftA, front + "TINTYPE,TIN," + recipient +
+                  "ACCOUNT,ACQUIRED,RESPONSIBLE,BALANCE,FAIRMARKET,DESCRIPTION1,DESCRIPTION2," +
+                  history + matching},
+        {ftB, front + "TINTYPE,TIN," + recipient +
+                  "CORPORATELINE1,CORPORATELINE2,ACCOUNT,SECONDTINNOTICE,SALE,CUSIP,STOCKS,GP,"
+                  "GPLC,BARTERING,FEDERAL,SHARES,CLASSES,DESCRIPTION,PROFIT,UNREALLASTYEAR,"
+                  "UNREALTHISYEAR,AGGREGATE,BOX12," +
+                  history + matching},
+        {ftC, front + "TINTYPE,TIN," + recipient +
+                  "ACCOUNT,CANCELED,BANKRUPT,AMOUNT,INTEREST,FAIRMARKET,DESCRIPTION1,"
+                  "DESCRIPTION2," +
+                  history + "DESCRIPTION3,LIABLE," + matching},
+        {ftCAP, front + "TINTYPE,TIN," + recipient +
+                    "ACCOUNT,TRANSACTIONDATE,RECEIPTS,SHARES,CLASSES," + history + matching},
+        {ftDIV, front + "CFSP,TINTYPE,TIN," + recipient +
+                    "ACCOUNT,SECONDTINNOTICE,ORDINARY,QUALIFIEDDIVIDENDS,CAPITAL,S1250,S1202,"
+                    "COLLECTIBLES,NONDIVIDEND,FEDERAL,INVESTMENT,FOREIGNTAX,FOREIGNCOUNTRY,CASH,"
+                    "NONCASH," +
+                    history + matching},
+    };
+    for (const auto& [formType, header] : cases) {
+        useType(formType);
+        SCOPED_TRACE(form.formName.toStdString());
+        ASSERT_TRUE(form.files.has_value());
+        EXPECT_EQ(BackupColumns(*returns, form.files->backupLast).join(',').toUpper(), header);
     }
 }
 

@@ -228,7 +228,11 @@ TFormFacts Form1099CFacts()
     f.print.placeThreeAPage(3.3);
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{};
+    // Its backup keeps the columns where the form's earlier backups had them: the third
+    // description line and the liability mark after the history, before the TIN matching.
+    f.files =
+        TReturnFiles{.backupLast = {QStringLiteral("Description3"), QStringLiteral("Liable"),
+                                    QStringLiteral("BulkTinResult"), QStringLiteral("BulkTinId")}};
     f.raw = rawLayout();
     return f;
 }

@@ -133,8 +133,8 @@ TFormFacts Form1099QFacts()
     f.windowClass = "TqyQ";
     f.form1096Row = 2;
     f.form1096Column = 24;
-    f.screen.clientSize = {649, 350};
-    f.screen.containerSize = {649, 353};
+    f.screen.clientSize = {649, 426};
+    f.screen.containerSize = {649, 429};
     f.screen.modeIcon = {607, 83};
     f.screen.locator = {218, 131};
     const int topStrip[6] = {185, 247, 337, 428, 485, 546};
@@ -217,6 +217,17 @@ TFormFacts Form1099QFacts()
          .secondMarkFinding = QStringLiteral("More than one item is checked in box 5")},
     };
     f.commonBoxes = commonBoxes();
+    // What to enter for a Coverdell ESA whose earnings and basis are not reported: a note
+    // under the boxes, as wide as the form so that its five lines read whole, that never
+    // takes the focus.
+    TFormBox fmvNote = Box(27, "pnPanelNotUsed", "", {1, 344, 639, 80}, false, {});
+    fmvNote.note = {QStringLiteral("If earnings and basis are not reported for Coverdell ESA"),
+                    QStringLiteral("distributions, make no entry in boxes 2 and 3. Instead, you"),
+                    QStringLiteral("must report the fair market value (FMV) of the Coverdell"),
+                    QStringLiteral("ESA as of 12/31/2010 below.  A distribution code, although"),
+                    QStringLiteral("not required, may also be entered to identify the "
+                                   "distribution.")};
+    f.commonBoxes.push_back(fmvNote);
     f.commonBoxes.push_back(Box(23, "pnBox5", "5 Check one: Qualified tuition program---",
                                 {377, 158, 263, 56}, true,
                                 {CheckControl("chBox5p", "Box5P"), CheckControl("chBox5s", "Box5S"),

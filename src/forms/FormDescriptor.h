@@ -74,6 +74,9 @@ struct TFormBox
     QStringList labels; // further caption lines drawn as labels inside the box
     std::vector<TBoxControl> controls;
     bool patternFilled = false; // a box the form leaves unused: filled with a pattern
+    // A fixed text the box shows in place of controls, a line an entry; it never takes the
+    // focus (1099-Q: what to enter for a Coverdell ESA).
+    QStringList note;
 };
 
 // A field of the form's own on the plain-paper image: what a "~" token prints.

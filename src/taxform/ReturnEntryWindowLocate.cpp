@@ -140,7 +140,8 @@ void TReturnEntryWindow::muMainFileLocateClick()
             ShowRecordNumber();
         });
         TSearchDialog dialog(m_table, this);
-        dialog.setWindowTitle(QStringLiteral("Search"));
+        // The dialog names the window it searches.
+        dialog.setWindowTitle(QStringLiteral("LOCATE ") + windowTitle());
         dialog.SetColumns(SearchColumns(true));
         dialog.SetHelpContext(LocateHelp);
         dialog.SetUserButton(1, QStringLiteral("&Edit"), QString());

@@ -751,6 +751,16 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
             label->move(2, top);
             top += label->sizeHint().height() - 2;
         }
+        if (!spec->note.isEmpty()) {
+            auto* note = new QLabel(spec->note.join(QLatin1Char('\n')), panel);
+            note->setObjectName(spec->name + QStringLiteral("Note"));
+            QFont small = panel->font();
+            small.setPixelSize(11);
+            note->setFont(small);
+            note->setFocusPolicy(Qt::NoFocus);
+            note->setGeometry(3, top, spec->bounds.width() - 6, spec->bounds.height() - top - 2);
+            note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
         const int count = int(spec->controls.size());
         const int rowHeight =
             count > 0 ? std::max(14, (spec->bounds.height() - top - 2) / count) : 0;

@@ -240,9 +240,10 @@ TEST_F(EntryToolsTest, LocateMovesToTheFoundReturnAndKeepsTheWindowsOrder)
 {
     TReturnEntryWindow& w = openWindow(5);
     w.SetOrder(QStringLiteral("IX_ZIP"));
-    ScopedDialogHook search("TSearchDialog", [this](QDialog& dialog) {
+    ScopedDialogHook search("TSearchDialog", [this, &w](QDialog& dialog) {
         auto& d = static_cast<TSearchDialog&>(dialog);
-        EXPECT_EQ(d.windowTitle(), "Search");
+        EXPECT_EQ(d.windowTitle(), "LOCATE " + w.windowTitle());
+        EXPECT_TRUE(w.windowTitle().endsWith(" - 1001")) << w.windowTitle().toStdString();
         EXPECT_FALSE(main->hintDisplay()->enabled());
         EXPECT_EQ(d.Columns().front().title, "Recipient's Name");
         d.SetSearchIndex(QStringLiteral("IX_NAME1"));

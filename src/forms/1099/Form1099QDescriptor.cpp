@@ -133,7 +133,7 @@ TFormFacts Form1099QFacts()
     f.windowClass = "TqyQ";
     f.form1096Row = 2;
     f.form1096Column = 24;
-    f.screen = SmallFormScreen();
+    f.screen = SmallFormScreen({649, 426});
     // Form 1096 box 5 takes the gross distribution; 1099-Q has no federal tax withheld.
     f.fields = {
         AmountField("Box1")
@@ -209,6 +209,17 @@ TFormFacts Form1099QFacts()
          .secondMarkFinding = QStringLiteral("More than one item is checked in box 5")},
     };
     f.commonBoxes = commonBoxes();
+    // What to enter for a Coverdell ESA whose earnings and basis are not reported: a note
+    // under the boxes, as wide as the form so that its five lines read whole, that never
+    // takes the focus.
+    TFormBox fmvNote = Box(27, "pnPanelNotUsed", "", {1, 344, 639, 80}, false, {});
+    fmvNote.note = {QStringLiteral("If earnings and basis are not reported for Coverdell ESA"),
+                    QStringLiteral("distributions, make no entry in boxes 2 and 3. Instead, you"),
+                    QStringLiteral("must report the fair market value (FMV) of the Coverdell"),
+                    QStringLiteral("ESA as of 12/31/2010 below.  A distribution code, although"),
+                    QStringLiteral("not required, may also be entered to identify the "
+                                   "distribution.")};
+    f.commonBoxes.push_back(fmvNote);
     f.commonBoxes.push_back(Box(23, "pnBox5", "5 Check one: Qualified tuition program---",
                                 {377, 158, 263, 56}, true,
                                 {CheckControl("chBox5p", "Box5P"), CheckControl("chBox5s", "Box5S"),

@@ -622,8 +622,11 @@ void TTaxChild::ApplyEditStyle()
     for (TDBEdit* edit : findChildren<TDBEdit*>()) {
         if (!edit->isUCEdit())
             continue;
+        // A box that a type marks in a colour of its own (the 1098's suppressed apartment)
+        // keeps it.
+        const QVariant own = edit->property("baseColour");
         QPalette white = edit->palette();
-        white.setColor(QPalette::Base, Qt::white);
+        white.setColor(QPalette::Base, own.isValid() ? own.value<QColor>() : QColor(Qt::white));
         edit->setPalette(white);
         if (!edit->upperCase())
             edit->setCapitalizeFirst(capitalize);

@@ -92,7 +92,7 @@ std::vector<TFormBox> commonBoxes()
     });
     // "From" and "To" stand before their dates; a click on either focuses its date.
     TFormBox period = Box(19, "pnPeriodOccupied", "Period Occupied", {1, 373, 272, 39}, Rel,
-                          {dateControl("edFrom", "OwnedFrom", {31, 15, 106, 21}),
+                          {dateControl("edFrom", "OwnedFrom", {33, 15, 104, 21}),
                            dateControl("edTo", "OwnedTo", {161, 15, 106, 21})});
     period.help = 260;
     TFormBox shares = Box(20, "pnSharesOwned", "Shares", {272, 373, 60, 39}, Rel,
@@ -420,7 +420,7 @@ TFormFacts Form1098Facts()
         .focusLabels = {{.box = QStringLiteral("pnPeriodOccupied"),
                          .name = QStringLiteral("Label3"),
                          .text = QStringLiteral("From"),
-                         .bounds = {4, 18, 26, 16},
+                         .bounds = {3, 18, 28, 16},
                          .control = QStringLiteral("edFrom")},
                         {.box = QStringLiteral("pnPeriodOccupied"),
                          .name = QStringLiteral("Label2"),

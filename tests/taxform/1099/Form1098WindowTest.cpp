@@ -12,6 +12,7 @@
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
+#include "shell/MainWindow.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
@@ -128,8 +129,14 @@ TEST_F(Form1098WindowTest, TheCooperativesBoxesTakeInputOnlyForACooperative)
         // Apportion wants returns besides a cooperative.
         EXPECT_FALSE(w.MenuItem("muMainFileApportion")->isEnabled());
         EXPECT_EQ(w.MenuItem("muMainFileApportion")->shortcut(), QKeySequence("F7"));
-        // The apartment of a client that leaves it off is greyed.
+        // The apartment of a client that leaves it off is greyed, also after the settings
+        // change.
         EXPECT_EQ(w.Control<TTaxPanel>("pnApartment")->color() == QColor(Qt::white), shares == 0);
+        QEvent settings(SettingsChangedEvent);
+        QCoreApplication::sendEvent(&w, &settings);
+        EXPECT_EQ(w.ControlWidget("edApartment")->palette().color(QPalette::Base) ==
+                      QColor(Qt::white),
+                  shares == 0);
         EXPECT_EQ(w.NoApartmentInPrint(), shares > 0);
         closeAll();
     }
@@ -168,6 +175,12 @@ TEST_F(Form1098WindowTest, ThePeriodsLabelsFocusItsDatesWhichCarryTheHelpPopup)
             EXPECT_EQ(popup->isVisible(), focus == QEvent::FocusIn);
             if (!popup->isVisible())
                 continue;
+            // The right button is the popup's: the box's tab-stop dialog, which no hook answers
+            // here, does not open.
+            QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2),
+                              from->mapToGlobal(QPoint(2, 2)), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            EXPECT_TRUE(QCoreApplication::sendEvent(from, &right));
             ScriptedPrompter prompts;
             prompts.expectContaining("What's this?", "(topic 260)", IDOK);
             popup->actions().front()->trigger();

@@ -601,7 +601,10 @@ bool TTaxChild::eventFilter(QObject* watched, QEvent* event)
         if (!box)
             box = qobject_cast<TTaxPanel*>(widget->parentWidget());
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-        if (box && button == Qt::RightButton && box->property("releasable").toBool()) {
+        // The caption designates the box's tab stop; the box's controls keep their own right
+        // button.
+        if (box && button == Qt::RightButton && box->property("releasable").toBool() &&
+            (widget == box || !isWindowedControl(widget))) {
             runCommand([&] { SetReleaseTabStop(widget, button); });
             return true;
         }

@@ -336,7 +336,9 @@ TFormFacts FormW2gFacts()
     f.print.legalPaperForPressureSeal = true;
     f.print.sheets = imageSheets();
     f.filerFiveLines = true;
-    f.files = TReturnFiles{};
+    // The export offers the wager as the forms print it and the payer's state number too.
+    f.files = TReturnFiles{
+        .exportAvailable = {QStringLiteral("WagerDescription"), QStringLiteral("PayerStateID")}};
     f.raw = rawLayout();
     f.menu.orderBy = {
         {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},

@@ -355,6 +355,9 @@ TFormFacts Form1098CFacts()
     f.print.commonItems = commonPrintItems();
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    // The Import menu offers the prior year's returns right after the text file.
+    f.menu.items.push_back(
+        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     f.traits = TFormTraits{
         .flagMarks =
             {{.field = QStringLiteral("Box7"),

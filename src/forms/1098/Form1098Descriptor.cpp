@@ -406,6 +406,9 @@ TFormFacts Form1098Facts()
                                .printAndMailColumn = QString(),
                                .editorPage = QStringLiteral("1098 Setup")};
     };
+    // The Import menu offers the prior year's returns right after the text file.
+    f.menu.items.push_back(
+        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     f.traits = TFormTraits{
         .clientFields = {coop("pnCoopShares", "dbtCoopShares", "T98TotalShares"),
                          coop("pnCoopAmortization", "dbtCoopAmortization", "T98Amortization"),

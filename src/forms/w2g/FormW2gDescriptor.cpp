@@ -351,6 +351,9 @@ TFormFacts FormW2gFacts()
     };
     f.menu.removed = {"muMainToolsAssign"};
     f.repeatsTinType = false;
+    // The Import menu offers the prior year's returns right after the text file.
+    f.menu.items.push_back(
+        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     f.traits = TFormTraits{
         .telephoneForQuestions = true,
         .ownToken = &FormW2gToken,

@@ -197,6 +197,39 @@ TEST_F(Form1098WindowTest, ThePeriodsLabelsFocusItsDatesWhichCarryTheHelpPopup)
     }
 }
 
+// The Import menus of the 1098 family and W-2G offer the prior year right after the text file.
+TEST_F(Form1098WindowTest, TheImportMenuOffersThePriorYearAfterTheTextFile)
+{
+    for (const int type : {ft1098, ft1098C, ft1098E, ft1098T, ftW2G}) {
+        const QString form = FormDescriptorOf(type)->formName;
+        SCOPED_TRACE(form.toStdString());
+        SetEntryWindowFactory(type, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        {
+            ScriptedPrompter prompts;
+            prompts.expectContaining("IMPORTANT - PLEASE READ", notice(form, "1001"), IDOK);
+            ASSERT_TRUE(open(type));
+        }
+        auto* w = openedWindow<T1099Window>(type);
+        ASSERT_NE(w, nullptr);
+        QAction* importItem = w->MenuItem("muMainFileImport");
+        ASSERT_NE(importItem, nullptr);
+        QMenu* import = importItem->menu();
+        ASSERT_NE(import, nullptr);
+        QStringList items;
+        for (QAction* action : import->actions())
+            if (!action->isSeparator())
+                items << action->objectName();
+        ASSERT_GE(items.size(), 2);
+        EXPECT_EQ(items.mid(0, 2),
+                  QStringList({"muMainFileImportText", "muMainFileImportRollForward"}));
+        closeAll();
+        if (type != ft1098)
+            SetEntryWindowFactory(type, nullptr);
+    }
+}
+
 TEST_F(Form1098WindowTest, ApportionDividesTheTotalsAmongAllReturnsInOneTransaction)
 {
     setClient(1000);

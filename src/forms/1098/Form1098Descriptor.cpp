@@ -406,9 +406,16 @@ TFormFacts Form1098Facts()
                                .printAndMailColumn = QString(),
                                .editorPage = QStringLiteral("1098 Setup")};
     };
-    // The Import menu offers the prior year's returns right after the text file.
-    f.menu.items.push_back(
-        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
+    // The Import menu offers the prior year's returns right after the text file; the 1098's
+    // items carry their accelerators.
+    f.menu.items = {
+        {.name = "muMainFileImportText", .caption = "&ASCII Text File..."},
+        {.name = "muMainFileImportRollForward",
+         .after = "muMainFileImportText",
+         .caption = "&Roll Forward Prior Year..."},
+        {.name = "muMainFileImportClient", .caption = "Another &Client's Returns..."},
+        {.name = "muMainFileExit", .caption = "E&xit this Form"},
+    };
     f.traits = TFormTraits{
         .clientFields = {coop("pnCoopShares", "dbtCoopShares", "T98TotalShares"),
                          coop("pnCoopAmortization", "dbtCoopAmortization", "T98Amortization"),

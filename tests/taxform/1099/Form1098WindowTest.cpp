@@ -197,7 +197,8 @@ TEST_F(Form1098WindowTest, ThePeriodsLabelsFocusItsDatesWhichCarryTheHelpPopup)
     }
 }
 
-// The Import menus of the 1098 family and W-2G offer the prior year right after the text file.
+// The Import menus of the 1098 family and W-2G offer the prior year right after the text file,
+// with the captions each window gives its items.
 TEST_F(Form1098WindowTest, TheImportMenuOffersThePriorYearAfterTheTextFile)
 {
     for (const int type : {ft1098, ft1098C, ft1098E, ft1098T, ftW2G}) {
@@ -224,6 +225,13 @@ TEST_F(Form1098WindowTest, TheImportMenuOffersThePriorYearAfterTheTextFile)
         ASSERT_GE(items.size(), 2);
         EXPECT_EQ(items.mid(0, 2),
                   QStringList({"muMainFileImportText", "muMainFileImportRollForward"}));
+        // The 1098's items carry their accelerators; the 1098-C names two of its own way.
+        const QString client = w->MenuItem("muMainFileImportClient")->text();
+        EXPECT_EQ(client, type == ft1098    ? "Another &Client's Returns..."
+                          : type == ft1098C ? "Another Client's Returns"
+                                            : "Another Client's Returns...");
+        EXPECT_EQ(w->MenuItem("muMainFileBackup")->text(),
+                  type == ft1098C ? "Backup.." : "Backup...");
         closeAll();
         if (type != ft1098)
             SetEntryWindowFactory(type, nullptr);

@@ -1026,6 +1026,10 @@ void deriveFiles(TFormDescriptor& d)
     if (!d.files || !d.files->exportChosen.isEmpty())
         return;
     TReturnFiles& files = *d.files;
+    // What a type lists itself (calculated fields, W-2G's wager and payer's state number) is
+    // offered last.
+    const QStringList ownLast = files.exportAvailable;
+    files.exportAvailable.clear();
     files.exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3",      "Apartment",
                           "City",  "State", "Zip",    "ZipExt",  "DeliveryPoint"};
     if (d.combinedFederalState)
@@ -1043,6 +1047,7 @@ void deriveFiles(TFormDescriptor& d)
     files.exportAvailable.append(
         {"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"});
     offered(TFormField::Offer::AfterHistory);
+    files.exportAvailable.append(ownLast);
 
     files.printAndMail = {"CorrectedG", "TaxpayerID", "Name1",   "Name2",   "Street",
                           "Street2",    "Apartment",  "Foreign", "Street3", "City",

@@ -80,6 +80,7 @@ OverlayCatalogueRow OverlayCatalogue(int formType)
         row.noPreprinted4Up = formType == ftR;
         if (formType == ft1098C)
             row.cCaption = QStringLiteral("Copy &C for Donor");
+        row.instructionsOnC = formType == ft1098C || formType == ftW2G;
     }
     return row;
 }
@@ -215,6 +216,8 @@ void TLaserDlg::SetFormType(int formType)
         box(C)->setText(overlays.cCaption);
     m_paths[Instructions] = path(overlays.instructions);
     InstructionsAvailable = !overlays.instructions.isEmpty();
+    box(Instructions)->setChecked(false);
+    SetInstructionsOnC(overlays.instructionsOnC);
     NoPreprinted4Up = overlays.noPreprinted4Up;
     chFedCopyA->setVisible(m_traits.fedCopyA);
     if (!m_traits.fedCopyA)

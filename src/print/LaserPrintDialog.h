@@ -18,6 +18,8 @@ struct OverlayCatalogueRow
     // The caption of Copy C where this printer kind names it otherwise; empty for the copy
     // catalogue's.
     QString cCaption;
+    // The instructions print beside Copy C (1098-C, W-2G), not beside Copy B.
+    bool instructionsOnC = false;
 };
 // Keyed by form type.
 OverlayCatalogueRow OverlayCatalogue(int formType);

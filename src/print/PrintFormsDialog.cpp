@@ -306,7 +306,8 @@ void TGDIDlg::refreshInstructions()
         QCheckBox* check = box(instructions);
         const bool enabled =
             box(copy)->isChecked() && available && !FormIdsOf(instructions).isEmpty();
-        if (!enabled || !check->isEnabled())
+        // The copy group is disabled while a job runs: the box's own state counts.
+        if (!enabled || !check->isEnabledTo(gbDesignatedForms))
             check->setChecked(false);
         check->setEnabled(enabled);
     };

@@ -1,7 +1,9 @@
 #include "DateRangeDialog.h"
 
+#include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/UserError.h"
+#include "shell/HelpMenu.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -64,7 +66,13 @@ TDateRangeDialog::TDateRangeDialog(const TDateRanges& ranges, int taxYear, QWidg
         }
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("bHelp"));
+    connect(help, &QPushButton::clicked, this,
+            [topic = ranges.help] { runCommand([topic] { ShowHelpTopic(topic); }); });
     layout->addWidget(buttons);
+    // Wide enough for its caption to be read in the title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
 }
 
 std::vector<TDateBounds> TDateRangeDialog::Bounds() const

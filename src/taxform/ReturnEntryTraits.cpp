@@ -353,6 +353,8 @@ void TReturnEntryTraits::payerBlockRefreshed(Table& client)
             QPalette palette = edit->palette();
             palette.setColor(QPalette::Base, colour);
             edit->setPalette(palette);
+            // The edit style that the settings renew keeps the mark.
+            edit->setProperty("baseColour", colour);
             SetHint(edit, suppressed ? QStringLiteral("Apartment will not be printed or reported|")
                                      : QString());
         }
@@ -509,6 +511,11 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && focusClicked(watched))
+            return true;
+        // The right button of a control that carries the help popup is the popup's, which the
+        // context menu event that follows opens; the box's tab stop is designated elsewhere.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && m_helpPopup &&
+            watched == m_helpAttached.data())
             return true;
         for (std::size_t i = 0; i < m_clientLabels.size(); ++i)
             if (watched == m_clientLabels[i].data()) {

@@ -601,7 +601,10 @@ bool TTaxChild::eventFilter(QObject* watched, QEvent* event)
         if (!box)
             box = qobject_cast<TTaxPanel*>(widget->parentWidget());
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-        if (box && button == Qt::RightButton && box->property("releasable").toBool()) {
+        // The caption designates the box's tab stop; the box's controls keep their own right
+        // button.
+        if (box && button == Qt::RightButton && box->property("releasable").toBool() &&
+            (widget == box || !isWindowedControl(widget))) {
             runCommand([&] { SetReleaseTabStop(widget, button); });
             return true;
         }
@@ -622,8 +625,11 @@ void TTaxChild::ApplyEditStyle()
     for (TDBEdit* edit : findChildren<TDBEdit*>()) {
         if (!edit->isUCEdit())
             continue;
+        // A box that a type marks in a colour of its own (the 1098's suppressed apartment)
+        // keeps it.
+        const QVariant own = edit->property("baseColour");
         QPalette white = edit->palette();
-        white.setColor(QPalette::Base, Qt::white);
+        white.setColor(QPalette::Base, own.isValid() ? own.value<QColor>() : QColor(Qt::white));
         edit->setPalette(white);
         if (!edit->upperCase())
             edit->setCapitalizeFirst(capitalize);

@@ -192,3 +192,15 @@ TEST_F(W2gTest, TheTallyOfForm1096)
     EXPECT_EQ(form.summedFields, (QStringList{"Box1", "Box2", "Box7", "Box14"}));
     EXPECT_DOUBLE_EQ(form.form1096Column, 8);
 }
+
+// The export offers the boxes after the recipient's block, then the history, the wager as the
+// forms print it and the payer's state number; the narrow block has no second street line.
+TEST_F(W2gTest, TheExportOffersTheWagerAndThePayersStateNumberLast)
+{
+    const TReturnFiles& files = *form.files;
+    EXPECT_FALSE(files.exportChosen.contains("Street2"));
+    ASSERT_GE(files.exportAvailable.size(), 7);
+    EXPECT_EQ(files.exportAvailable.mid(files.exportAvailable.size() - 7),
+              QStringList({"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID",
+                           "WagerDescription", "PayerStateID"}));
+}

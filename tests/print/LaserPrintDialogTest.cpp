@@ -18,7 +18,8 @@ class LaserDialogTest : public QyTest
 };
 
 // What the PCL dialog takes from the type's descriptor and overlay catalogue: Fed Copy A and
-// the truncation only where the type offers them, and the caption of Copy C.
+// the truncation only where the type offers them, the caption of Copy C, and the copy whose
+// instructions the INSTRUCTIONS box prints (none for the W-2).
 TEST_F(LaserDialogTest, TheTypesOwnChoicesAndCaptions)
 {
     struct Case
@@ -28,12 +29,14 @@ TEST_F(LaserDialogTest, TheTypesOwnChoicesAndCaptions)
         bool fedCopyA;
         bool truncated;
         const char* copyC;
+        int instructionsWith; // the copy box whose check enables the instructions; -1 none
     };
     const Case cases[] = {
-        {"1099-MISC", ftMISC, true, true, "Copy &C for Payer"},
-        {"1098-C names the donor", ft1098C, true, true, "Copy &C for Donor"},
-        {"W-2 prints whole TINs", ftW2, false, false, "Copy &C for Employee's records"},
-        {"W-2G has no federal Copy A", ftW2G, false, true, "Copy &C for Winner's records"},
+        {"1099-MISC", ftMISC, true, true, "Copy &C for Payer", TLaserDlg::B},
+        {"1098-C names the donor", ft1098C, true, true, "Copy &C for Donor", TLaserDlg::C},
+        {"W-2 prints whole TINs", ftW2, false, false, "Copy &C for Employee's records", -1},
+        {"W-2G has no federal Copy A", ftW2G, false, true, "Copy &C for Winner's records",
+         TLaserDlg::C},
     };
     ctx().prefs.TruncateSSN = true;
     for (const Case& c : cases) {
@@ -43,6 +46,14 @@ TEST_F(LaserDialogTest, TheTypesOwnChoicesAndCaptions)
         EXPECT_EQ(c.fedCopyA, !dialog.chFedCopyA->isHidden());
         EXPECT_EQ(c.truncated, dialog.chTruncate->isChecked());
         EXPECT_EQ(QString(c.copyC), dialog.box(TLaserDlg::C)->text());
+        for (const TLaserDlg::Box copy : {TLaserDlg::B, TLaserDlg::C}) {
+            dialog.box(TLaserDlg::B)->setChecked(copy == TLaserDlg::B);
+            dialog.box(TLaserDlg::C)->setChecked(copy == TLaserDlg::C);
+            Q_EMIT dialog.box(copy)->clicked(true);
+            EXPECT_EQ(dialog.box(TLaserDlg::Instructions)->isEnabled(),
+                      int(copy) == c.instructionsWith)
+                << int(copy);
+        }
     }
 }
 

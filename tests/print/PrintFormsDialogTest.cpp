@@ -205,6 +205,27 @@ TEST_F(GDIDlgTest, ABusyJobTakesTheInstructionsWithTheirCopy)
     }
 }
 
+// Copy B printed first leaves the instructions of Copy C with Copy C, though the copy group is
+// disabled while the job runs.
+TEST_F(GDIDlgTest, ABusyJobKeepsTheInstructionsOfCopyCPastCopyB)
+{
+    for (const auto& [form, instructions] : {std::pair{"1098-C", "T98CI"}, {"W2G", "W2GI"}}) {
+        SCOPED_TRACE(form);
+        auto d = dialog(form);
+        check(*d, CopyBox::B);
+        check(*d, CopyBox::C);
+        check(*d, CopyBox::CInstructions);
+        d->SetBusy(true);
+        d->NextCopy();
+        EXPECT_EQ(QString("B"), d->CopyLabel);
+        d->CopyDone();
+        d->NextCopy();
+        EXPECT_EQ(QString("C"), d->CopyLabel);
+        EXPECT_EQ(QString(instructions), d->FormIds.last()) << d->FormIds.join(',').toStdString();
+        d->SetBusy(false);
+    }
+}
+
 TEST_F(GDIDlgTest, CopyLabelsAndCounts)
 {
     auto w2c = dialog("W2C");

@@ -437,6 +437,20 @@ TEST_F(EntryWindowTest, ReleasingATabStopIsKeptInTheRegistry)
     EXPECT_TRUE(registry.valueExists(kTabStops, "chDirectSalesIndicator"));
 }
 
+// The right button on a box's caption designates its tab stop; on the box's edit it is the
+// edit's own.
+TEST_F(EntryWindowTest, TheRightButtonDesignatesOnTheCaptionNotOnTheEdit)
+{
+    TReturnEntryWindow& window = openMisc(1);
+    auto* rents = control<TTaxPanel>(window, "pnRents");
+    auto* edit = control<QLineEdit>(window, "edRents");
+    ScopedDialogHook hook("TfmCustomizeTabStops", [](QDialog&) { return int(QDialog::Rejected); });
+    QTest::mousePress(edit, Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_EQ(0, hook.calls());
+    QTest::mousePress(rents, Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_EQ(1, hook.calls());
+}
+
 TEST_F(EntryWindowTest, TabStopDialogDetails)
 {
     TReturnEntryWindow& window = openMisc(1);

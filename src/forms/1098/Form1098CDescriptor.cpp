@@ -355,6 +355,13 @@ TFormFacts Form1098CFacts()
     f.print.commonItems = commonPrintItems();
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    // The Import menu offers the prior year's returns right after the text file; two items read
+    // as the 1098-C's menu has them.
+    f.menu.items = {
+        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"},
+        {.name = "muMainFileImportClient", .caption = "Another Client's Returns"},
+        {.name = "muMainFileBackup", .caption = "Backup.."},
+    };
     f.traits = TFormTraits{
         .flagMarks =
             {{.field = QStringLiteral("Box7"),

@@ -92,7 +92,7 @@ std::vector<TFormBox> commonBoxes()
     });
     // "From" and "To" stand before their dates; a click on either focuses its date.
     TFormBox period = Box(19, "pnPeriodOccupied", "Period Occupied", {1, 373, 272, 39}, Rel,
-                          {dateControl("edFrom", "OwnedFrom", {31, 15, 106, 21}),
+                          {dateControl("edFrom", "OwnedFrom", {33, 15, 104, 21}),
                            dateControl("edTo", "OwnedTo", {161, 15, 106, 21})});
     period.help = 260;
     TFormBox shares = Box(20, "pnSharesOwned", "Shares", {272, 373, 60, 39}, Rel,
@@ -399,6 +399,16 @@ TFormFacts Form1098Facts()
                                .printAndMailColumn = QString(),
                                .editorPage = QStringLiteral("1098 Setup")};
     };
+    // The Import menu offers the prior year's returns right after the text file; the 1098's
+    // items carry their accelerators.
+    f.menu.items = {
+        {.name = "muMainFileImportText", .caption = "&ASCII Text File..."},
+        {.name = "muMainFileImportRollForward",
+         .after = "muMainFileImportText",
+         .caption = "&Roll Forward Prior Year..."},
+        {.name = "muMainFileImportClient", .caption = "Another &Client's Returns..."},
+        {.name = "muMainFileExit", .caption = "E&xit this Form"},
+    };
     f.traits = TFormTraits{
         .clientFields = {coop("pnCoopShares", "dbtCoopShares", "T98TotalShares"),
                          coop("pnCoopAmortization", "dbtCoopAmortization", "T98Amortization"),
@@ -413,7 +423,7 @@ TFormFacts Form1098Facts()
         .focusLabels = {{.box = QStringLiteral("pnPeriodOccupied"),
                          .name = QStringLiteral("Label3"),
                          .text = QStringLiteral("From"),
-                         .bounds = {4, 18, 26, 16},
+                         .bounds = {3, 18, 28, 16},
                          .control = QStringLiteral("edFrom")},
                         {.box = QStringLiteral("pnPeriodOccupied"),
                          .name = QStringLiteral("Label2"),

@@ -157,5 +157,8 @@ TFormFacts Form1098EFacts()
         {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"},
     };
     f.repeatsTinType = false;
+    // The Import menu offers the prior year's returns right after the text file.
+    f.menu.items.push_back(
+        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     return f;
 }

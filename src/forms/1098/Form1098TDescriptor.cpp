@@ -244,6 +244,9 @@ TFormFacts Form1098TFacts()
          .separatorAfter = true},
     };
     f.repeatsTinType = false;
+    // The Import menu offers the prior year's returns right after the text file.
+    f.menu.items.push_back(
+        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     f.traits = TFormTraits{
         .wrappedClientText = TWrappedClientText{.clientField = "1098TInstructions",
                                                 .tokenPrefix = "~INS",

@@ -329,7 +329,9 @@ TFormFacts FormW2gFacts()
     f.print.legalPaperForPressureSeal = true;
     f.print.sheets = imageSheets();
     f.filerFiveLines = true;
-    f.files = TReturnFiles{};
+    // The export offers the wager as the forms print it and the payer's state number too.
+    f.files = TReturnFiles{
+        .exportAvailable = {QStringLiteral("WagerDescription"), QStringLiteral("PayerStateID")}};
     f.raw = rawLayout();
     f.menu.orderBy = {
         {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},
@@ -342,6 +344,9 @@ TFormFacts FormW2gFacts()
     };
     f.menu.removed = {"muMainToolsAssign"};
     f.repeatsTinType = false;
+    // The Import menu offers the prior year's returns right after the text file.
+    f.menu.items.push_back(
+        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     f.traits = TFormTraits{
         .telephoneForQuestions = true,
         .ownToken = &FormW2gToken,

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -150,6 +151,25 @@ TEST_F(Form1098CWindowTest, NoReturnWithinTheDatesEndsTheCommandWithItsMessage)
     report({{}, {QDate(2011, 1, 1), std::nullopt}}, env.path("none.pdf"));
     EXPECT_FALSE(window->txForm().isFiltered());
     EXPECT_EQ(window->txForm().fieldByName("Name1").asString(), "BOB BAKER");
+}
+
+// The dates dialog is wide enough for its caption and its Help button tells of its topic;
+// Cancel ends the command and leaves every return shown.
+TEST_F(Form1098CWindowTest, TheDatesDialogShowsItsCaptionAndHelp)
+{
+    ScriptedPrompter prompts;
+    prompts.expectContaining("What's this?", "(topic 3060)", IDOK);
+    ScopedDialogHook dates("TDateRangeDialog", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "1098-C Date Range Options");
+        EXPECT_GT(d.minimumWidth(), d.fontMetrics().horizontalAdvance(d.windowTitle()));
+        auto* help = d.findChild<QPushButton*>("bHelp");
+        EXPECT_NE(help, nullptr);
+        if (help)
+            help->click();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+    EXPECT_FALSE(window->txForm().isFiltered());
 }
 
 // Copy C printed to PDF from its image, two donations a sheet, reads back with the vehicle, its

@@ -12,6 +12,7 @@
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
 #include "reports/ReportForm.h"
+#include "shell/MainWindow.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 #include "taxform/TaxPanel.h"
@@ -128,8 +129,14 @@ TEST_F(Form1098WindowTest, TheCooperativesBoxesTakeInputOnlyForACooperative)
         // Apportion wants returns besides a cooperative.
         EXPECT_FALSE(w.MenuItem("muMainFileApportion")->isEnabled());
         EXPECT_EQ(w.MenuItem("muMainFileApportion")->shortcut(), QKeySequence("F7"));
-        // The apartment of a client that leaves it off is greyed.
+        // The apartment of a client that leaves it off is greyed, also after the settings
+        // change.
         EXPECT_EQ(w.Control<TTaxPanel>("pnApartment")->color() == QColor(Qt::white), shares == 0);
+        QEvent settings(SettingsChangedEvent);
+        QCoreApplication::sendEvent(&w, &settings);
+        EXPECT_EQ(w.ControlWidget("edApartment")->palette().color(QPalette::Base) ==
+                      QColor(Qt::white),
+                  shares == 0);
         EXPECT_EQ(w.NoApartmentInPrint(), shares > 0);
         closeAll();
     }
@@ -168,6 +175,12 @@ TEST_F(Form1098WindowTest, ThePeriodsLabelsFocusItsDatesWhichCarryTheHelpPopup)
             EXPECT_EQ(popup->isVisible(), focus == QEvent::FocusIn);
             if (!popup->isVisible())
                 continue;
+            // The right button is the popup's: the box's tab-stop dialog, which no hook answers
+            // here, does not open.
+            QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2),
+                              from->mapToGlobal(QPoint(2, 2)), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            EXPECT_TRUE(QCoreApplication::sendEvent(from, &right));
             ScriptedPrompter prompts;
             prompts.expectContaining("What's this?", "(topic 260)", IDOK);
             popup->actions().front()->trigger();
@@ -181,6 +194,47 @@ TEST_F(Form1098WindowTest, ThePeriodsLabelsFocusItsDatesWhichCarryTheHelpPopup)
         EXPECT_EQ(to->calendar()->isVisible(), shares > 0);
         to->calendar()->hide();
         closeAll();
+    }
+}
+
+// The Import menus of the 1098 family and W-2G offer the prior year right after the text file,
+// with the captions each window gives its items.
+TEST_F(Form1098WindowTest, TheImportMenuOffersThePriorYearAfterTheTextFile)
+{
+    for (const int type : {ft1098, ft1098C, ft1098E, ft1098T, ftW2G}) {
+        const QString form = FormDescriptorOf(type)->formName;
+        SCOPED_TRACE(form.toStdString());
+        SetEntryWindowFactory(type, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        {
+            ScriptedPrompter prompts;
+            prompts.expectContaining("IMPORTANT - PLEASE READ", notice(form, "1001"), IDOK);
+            ASSERT_TRUE(open(type));
+        }
+        auto* w = openedWindow<T1099Window>(type);
+        ASSERT_NE(w, nullptr);
+        QAction* importItem = w->MenuItem("muMainFileImport");
+        ASSERT_NE(importItem, nullptr);
+        QMenu* import = importItem->menu();
+        ASSERT_NE(import, nullptr);
+        QStringList items;
+        for (QAction* action : import->actions())
+            if (!action->isSeparator())
+                items << action->objectName();
+        ASSERT_GE(items.size(), 2);
+        EXPECT_EQ(items.mid(0, 2),
+                  QStringList({"muMainFileImportText", "muMainFileImportRollForward"}));
+        // The 1098's items carry their accelerators; the 1098-C names two of its own way.
+        const QString client = w->MenuItem("muMainFileImportClient")->text();
+        EXPECT_EQ(client, type == ft1098    ? "Another &Client's Returns..."
+                          : type == ft1098C ? "Another Client's Returns"
+                                            : "Another Client's Returns...");
+        EXPECT_EQ(w->MenuItem("muMainFileBackup")->text(),
+                  type == ft1098C ? "Backup.." : "Backup...");
+        closeAll();
+        if (type != ft1098)
+            SetEntryWindowFactory(type, nullptr);
     }
 }
 

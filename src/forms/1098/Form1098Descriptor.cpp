@@ -90,10 +90,11 @@ std::vector<TFormBox> commonBoxes()
          .bounds = {506, 24, 100, 56},
          .caption = "OMB No. 1545-0901"},
     });
-    // "From" and "To" stand before their dates; a click on either focuses its date.
+    // "From" and "To" stand before their dates; a click on either focuses its date. Each date is
+    // wide enough for a whole day beside its calendar button.
     TFormBox period = Box(19, "pnPeriodOccupied", "Period Occupied", {1, 373, 272, 39}, Rel,
-                          {dateControl("edFrom", "OwnedFrom", {33, 15, 104, 21}),
-                           dateControl("edTo", "OwnedTo", {161, 15, 106, 21})});
+                          {dateControl("edFrom", "OwnedFrom", {29, 15, 110, 21}),
+                           dateControl("edTo", "OwnedTo", {156, 15, 110, 21})});
     period.help = 260;
     TFormBox shares = Box(20, "pnSharesOwned", "Shares", {272, 373, 60, 39}, Rel,
                           {numberControl("edShares", "TotalShares")});
@@ -423,12 +424,12 @@ TFormFacts Form1098Facts()
         .focusLabels = {{.box = QStringLiteral("pnPeriodOccupied"),
                          .name = QStringLiteral("Label3"),
                          .text = QStringLiteral("From"),
-                         .bounds = {3, 18, 28, 16},
+                         .bounds = {2, 18, 26, 16},
                          .control = QStringLiteral("edFrom")},
                         {.box = QStringLiteral("pnPeriodOccupied"),
                          .name = QStringLiteral("Label2"),
                          .text = QStringLiteral("To"),
-                         .bounds = {142, 18, 18, 16},
+                         .bounds = {141, 18, 14, 16},
                          .control = QStringLiteral("edTo")}},
         // Topic 260 tells how the period of occupancy divides the cooperative's amounts.
         .focusedHelp = TFocusedHelp{.controls = {QStringLiteral("edFrom"), QStringLiteral("edTo")},

@@ -197,6 +197,30 @@ TEST_F(Form1098WindowTest, ThePeriodsLabelsFocusItsDatesWhichCarryTheHelpPopup)
     }
 }
 
+// Both dates of the period show the whole day they hold: the box does not scroll its first digit
+// out of sight to show the last one.
+TEST_F(Form1098WindowTest, ThePeriodsDatesShowTheirWholeDay)
+{
+    setClient(1000);
+    addReturns({{1000, QDate(2010, 1, 1), 100}});
+    T1099Window& w = openWindow();
+    for (const char* name : {"edFrom", "edTo"}) {
+        auto* date = w.Control<TDBDateEdit>(name);
+        ASSERT_NE(date, nullptr);
+        ASSERT_EQ(date->text().size(), 10) << name;
+        // Where the cursor stands is painted with the box's scroll of its text.
+        const auto cursorAt = [date](int position) {
+            date->setCursorPosition(position);
+            date->grab();
+            return date->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        };
+        const int first = cursorAt(0);
+        EXPECT_EQ(cursorAt(int(date->text().size())) - first,
+                  date->fontMetrics().horizontalAdvance(date->text()))
+            << name;
+    }
+}
+
 // The Import menus of the 1098 family and W-2G offer the prior year right after the text file,
 // with the captions each window gives its items.
 TEST_F(Form1098WindowTest, TheImportMenuOffersThePriorYearAfterTheTextFile)

@@ -7,6 +7,10 @@
 #include "taxform/1099/Form1099Window.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include <utility>
+#include <vector>
 
 // One type's window of the information returns' family, opened on client 1001 with the
 // settings that keep a test's new returns plain.
@@ -57,6 +61,53 @@ protected:
         t.fieldByName("State").setAsString("IL");
         t.fieldByName("Zip").setAsString("61820");
     }
+
+private:
+    int m_formType;
+};
+
+// One type's window printing through the PDF printer from its form images, zero amounts left
+// blank, for client 1001 with the filer's given values; the test writes its returns and then
+// opens the window on them.
+class TypePrintTest : public TaxFormTest
+{
+protected:
+    using ClientValues = std::vector<std::pair<const char*, const char*>>;
+    TypePrintTest(int formType, const ClientValues& client) : m_formType(formType)
+    {
+        SetEntryWindowFactory(formType, [](const TFormDescriptor& descriptor) -> TTaxChild* {
+            return new T1099Window(descriptor);
+        });
+        usePdfPrinter();
+        ctx().prefs.SuppressZero = true;
+        installFormImages();
+        dm->Client.setIndexName("CLIENT");
+        EXPECT_TRUE(dm->Client.findKey({"1001"}));
+        dm->Client.edit();
+        for (const auto& [field, value] : client)
+            dm->Client.fieldByName(field).setAsString(value);
+        dm->Client.post();
+        const QString tableCode = FormDescriptorOf(formType)->tableCode;
+        dm->EnsureFormTable(tableCode, QString());
+        dm->EnsureFormTable(tableCode, "1001");
+    }
+    ~TypePrintTest() override
+    {
+        if (window)
+            window->setPrintJob(nullptr);
+        closeAll();
+        SetEntryWindowFactory(m_formType, nullptr);
+        PrinterList::instance().clearEntries();
+    }
+
+    void openOnReturns()
+    {
+        EXPECT_TRUE(open(m_formType));
+        window = openedWindow<T1099Window>(m_formType);
+        QDir().mkpath(env.path("PDF"));
+    }
+
+    T1099Window* window = nullptr;
 
 private:
     int m_formType;

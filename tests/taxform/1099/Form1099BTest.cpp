@@ -208,32 +208,18 @@ TEST_F(BWindowTest, TheControlReportPrintedToPdfReadsAsReviewed)
 }
 
 // Two forms a sheet from the images of copies B and C; Copy A as text at the form's places.
-class BPrintTest : public TaxFormTest
+class BPrintTest : public TypePrintTest
 {
 protected:
     BPrintTest()
+        : TypePrintTest(ftB, {{"Name1", "ACME BROKERAGE"},
+                              {"Street1", "1 BANK PLAZA"},
+                              {"City", "CHICAGO"},
+                              {"State", "IL"},
+                              {"Zip", "60603"},
+                              {"TINType", "EIN"},
+                              {"TIN", "361234567"}})
     {
-        SetEntryWindowFactory(ftB, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new T1099Window(descriptor);
-        });
-        usePdfPrinter();
-        ctx().prefs.SuppressZero = true;
-        installFormImages();
-        dm->Client.setIndexName("CLIENT");
-        EXPECT_TRUE(dm->Client.findKey({"1001"}));
-        dm->Client.edit();
-        const std::pair<const char*, const char*> client[] = {{"Name1", "ACME BROKERAGE"},
-                                                              {"Street1", "1 BANK PLAZA"},
-                                                              {"City", "CHICAGO"},
-                                                              {"State", "IL"},
-                                                              {"Zip", "60603"},
-                                                              {"TINType", "EIN"},
-                                                              {"TIN", "361234567"}};
-        for (const auto& [field, value] : client)
-            dm->Client.fieldByName(field).setAsString(value);
-        dm->Client.post();
-        dm->EnsureFormTable("T00B", QString());
-        dm->EnsureFormTable("T00B", "1001");
         Table returns(dm->CurrentYear(), "T00B1001");
         returns.open();
         for (int i = 0; i < 3; ++i) {
@@ -256,20 +242,8 @@ protected:
             returns.fieldByName("Box12").setAsBool(true);
             returns.post();
         }
-        EXPECT_TRUE(open(ftB));
-        window = openedWindow<T1099Window>(ftB);
-        QDir().mkpath(env.path("PDF"));
+        openOnReturns();
     }
-    ~BPrintTest() override
-    {
-        if (window)
-            window->setPrintJob(nullptr);
-        closeAll();
-        SetEntryWindowFactory(ftB, nullptr);
-        PrinterList::instance().clearEntries();
-    }
-
-    T1099Window* window = nullptr;
 };
 
 // Each copy of three returns takes two sheets and shows the return's boxes.

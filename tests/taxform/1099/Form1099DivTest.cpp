@@ -175,34 +175,20 @@ TEST_F(DivWindowTest, TheControlReportPrintedToPdfReadsAsReviewed)
 }
 
 // Two forms a sheet from the images of copies B and C; Copy A as text at the form's places.
-class DivPrintTest : public TaxFormTest
+class DivPrintTest : public TypePrintTest
 {
 protected:
     DivPrintTest()
+        : TypePrintTest(ftDIV, {{"Name1", "ACME FUND TRUST"},
+                                {"Name2", "C/O BANK"},
+                                {"Street1", "1 BANK PLAZA"},
+                                {"Street2", "SUITE 9"},
+                                {"City", "CHICAGO"},
+                                {"State", "IL"},
+                                {"Zip", "60603"},
+                                {"TINType", "EIN"},
+                                {"TIN", "361234567"}})
     {
-        SetEntryWindowFactory(ftDIV, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new T1099Window(descriptor);
-        });
-        usePdfPrinter();
-        ctx().prefs.SuppressZero = true;
-        installFormImages();
-        dm->Client.setIndexName("CLIENT");
-        EXPECT_TRUE(dm->Client.findKey({"1001"}));
-        dm->Client.edit();
-        const std::pair<const char*, const char*> client[] = {{"Name1", "ACME FUND TRUST"},
-                                                              {"Name2", "C/O BANK"},
-                                                              {"Street1", "1 BANK PLAZA"},
-                                                              {"Street2", "SUITE 9"},
-                                                              {"City", "CHICAGO"},
-                                                              {"State", "IL"},
-                                                              {"Zip", "60603"},
-                                                              {"TINType", "EIN"},
-                                                              {"TIN", "361234567"}};
-        for (const auto& [field, value] : client)
-            dm->Client.fieldByName(field).setAsString(value);
-        dm->Client.post();
-        dm->EnsureFormTable("T001", QString());
-        dm->EnsureFormTable("T001", "1001");
         Table returns(dm->CurrentYear(), "T0011001");
         returns.open();
         for (int i = 0; i < 3; ++i) {
@@ -222,20 +208,8 @@ protected:
             returns.fieldByName("SecondTINNotice").setAsBool(true);
             returns.post();
         }
-        EXPECT_TRUE(open(ftDIV));
-        window = openedWindow<T1099Window>(ftDIV);
-        QDir().mkpath(env.path("PDF"));
+        openOnReturns();
     }
-    ~DivPrintTest() override
-    {
-        if (window)
-            window->setPrintJob(nullptr);
-        closeAll();
-        SetEntryWindowFactory(ftDIV, nullptr);
-        PrinterList::instance().clearEntries();
-    }
-
-    T1099Window* window = nullptr;
 };
 
 // Each copy of three returns takes two sheets; the payer's fifth line, the boxes and the second

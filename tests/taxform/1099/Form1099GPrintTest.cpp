@@ -1,5 +1,5 @@
 // Printing 1099-G: three forms a sheet from its images, Copy A as text with four filer lines.
-#include "taxform/TaxFormFixture.h"
+#include "taxform/1099/FamilyWindowFixture.h"
 
 #include "common/DialogRunner.h"
 #include "platform/PrinterList.h"
@@ -21,49 +21,25 @@
 
 namespace {
 
-class GPrintTest : public TaxFormTest
+class GPrintTest : public TypePrintTest
 {
 protected:
+    // A payer of five lines: Copy A has room for four.
     GPrintTest()
+        : TypePrintTest(ftG, {{"Name1", "STATE OF ILLINOIS"},
+                              {"Name2", "DEPT OF EMPLOYMENT"},
+                              {"Street1", "33 S STATE ST"},
+                              {"Street2", "ROOM 900"},
+                              {"City", "CHICAGO"},
+                              {"State", "IL"},
+                              {"Zip", "60603"},
+                              {"TINType", "EIN"},
+                              {"TIN", "361234567"}})
     {
-        SetEntryWindowFactory(ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new T1099Window(descriptor);
-        });
-        usePdfPrinter();
-        ctx().prefs.SuppressZero = true;
-        installFormImages();
-        // A payer of five lines: Copy A has room for four.
-        dm->Client.setIndexName("CLIENT");
-        EXPECT_TRUE(dm->Client.findKey({"1001"}));
-        dm->Client.edit();
-        const std::pair<const char*, const char*> client[] = {{"Name1", "STATE OF ILLINOIS"},
-                                                              {"Name2", "DEPT OF EMPLOYMENT"},
-                                                              {"Street1", "33 S STATE ST"},
-                                                              {"Street2", "ROOM 900"},
-                                                              {"City", "CHICAGO"},
-                                                              {"State", "IL"},
-                                                              {"Zip", "60603"},
-                                                              {"TINType", "EIN"},
-                                                              {"TIN", "361234567"}};
-        for (const auto& [field, value] : client)
-            dm->Client.fieldByName(field).setAsString(value);
-        dm->Client.post();
-        dm->EnsureFormTable("T00F", QString());
-        dm->EnsureFormTable("T00F", "1001");
         for (int i = 0; i < 4; ++i)
             addReturn(QString::number(123456780 + i), "RECIPIENT " + QString::number(i + 1),
                       100000 + i);
-        EXPECT_TRUE(open(ftG));
-        window = openedWindow<T1099Window>(ftG);
-        QDir().mkpath(env.path("PDF"));
-    }
-    ~GPrintTest() override
-    {
-        if (window)
-            window->setPrintJob(nullptr);
-        closeAll();
-        SetEntryWindowFactory(ftG, nullptr);
-        PrinterList::instance().clearEntries();
+        openOnReturns();
     }
 
     void addReturn(const QString& tin, const QString& name, qint64 box1Cents)
@@ -88,8 +64,6 @@ protected:
     }
 
     void printForms(const std::function<void(TGDIDlg&)>& drive) { printFormsToPdf(*window, drive); }
-
-    T1099Window* window = nullptr;
 };
 
 TEST_F(GPrintTest, CopyCForFourReturnsTakesTwoSheets)

@@ -1,6 +1,6 @@
 // The 1099-G window: its screen, its own refusal, its boxes that change with the focus, the
 // payer block's font and the tokens of its images.
-#include "taxform/TaxFormFixture.h"
+#include "taxform/1099/FamilyWindowFixture.h"
 
 #include "common/DialogRunner.h"
 #include "shell/Hints.h"
@@ -17,48 +17,10 @@
 
 namespace {
 
-class GWindowTest : public TaxFormTest
+class GWindowTest : public TypeWindowTest
 {
 protected:
-    GWindowTest()
-    {
-        SetEntryWindowFactory(ftG, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new T1099Window(descriptor);
-        });
-        ctx().prefs.AutoInsert = false;
-        ctx().prefs.DupTINAlert = false;
-        ctx().prefs.RepeatCSZ = false;
-    }
-    ~GWindowTest() override
-    {
-        closeAll();
-        SetEntryWindowFactory(ftG, nullptr);
-    }
-
-    T1099Window& openWindow()
-    {
-        ScriptedPrompter prompts;
-        prompts.expectContaining("IMPORTANT - PLEASE READ", notice("1099-G", "1001"), IDOK);
-        EXPECT_TRUE(open(ftG));
-        EXPECT_NE(openedWindow<T1099Window>(ftG), nullptr);
-        openedWindow<T1099Window>(ftG)->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        return *openedWindow<T1099Window>(ftG);
-    }
-
-    // A new return with a complete domestic recipient, ready to save.
-    void fillNew(T1099Window& w)
-    {
-        ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
-        Table& t = w.txForm();
-        t.fieldByName("TINType").setAsString("SSN");
-        t.fieldByName("TIN").setAsString("123456789");
-        t.fieldByName("Name1").setAsString("JOHN Q PUBLIC");
-        t.fieldByName("Street").setAsString("12 ELM STREET");
-        t.fieldByName("City").setAsString("CHAMPAIGN");
-        t.fieldByName("State").setAsString("IL");
-        t.fieldByName("Zip").setAsString("61820");
-    }
+    GWindowTest() : TypeWindowTest(ftG) {}
 
     bool save(T1099Window& w)
     {

@@ -1,4 +1,4 @@
-#include "taxform/TaxFormFixture.h"
+#include "taxform/1099/FamilyWindowFixture.h"
 
 #include "common/DialogRunner.h"
 #include "core/Prompter.h"
@@ -39,24 +39,13 @@ void setMoney(Table& table, const char* field, const char* amount)
     table.fieldByName(QLatin1String(field)).setAsMoney(dollars(amount));
 }
 
-class HWindowTest : public TaxFormTest
+class HWindowTest : public TypeWindowTest
 {
 protected:
-    HWindowTest()
+    HWindowTest() : TypeWindowTest(ftH)
     {
-        SetEntryWindowFactory(ftH, [](const TFormDescriptor& descriptor) -> TTaxChild* {
-            return new T1099Window(descriptor);
-        });
-        ctx().prefs.AutoInsert = false;
-        ctx().prefs.DupTINAlert = false;
-        ctx().prefs.RepeatCSZ = false;
         dm->EnsureFormTable("T00J", QString());
         dm->EnsureFormTable("T00J", "1001");
-    }
-    ~HWindowTest() override
-    {
-        closeAll();
-        SetEntryWindowFactory(ftH, nullptr);
     }
 
     // A return of the client's 1099-H table, made before the window opens.

@@ -658,6 +658,7 @@ struct TCopyABlocks
 {
     float marksLine = 2.9f;
     float voidColumn = 25.3f, correctedColumn = 33.3f;
+    bool voidMark = true; // false: the paper form has no VOID box, only CORRECTED
     float filerColumn = 6.5f, filerLine = 4.8f;
     int filerLines = 4;
     float phoneLine = 8.8f;

@@ -409,10 +409,10 @@ TPrintItem PrintField(TPrintItem::Kind kind, float column, float row, const char
 std::vector<TPrintItem> CopyABlockItems(const TCopyABlocks& at)
 {
     using P = TPrintItem::Kind;
-    std::vector<TPrintItem> items = {
-        PrintField(P::CheckX, at.voidColumn, at.marksLine, "Void"),
-        PrintField(P::CheckX, at.correctedColumn, at.marksLine, "CorrectedG"),
-    };
+    std::vector<TPrintItem> items;
+    if (at.voidMark)
+        items.push_back(PrintField(P::CheckX, at.voidColumn, at.marksLine, "Void"));
+    items.push_back(PrintField(P::CheckX, at.correctedColumn, at.marksLine, "CorrectedG"));
     for (int line = 1; line <= at.filerLines; ++line)
         items.push_back(
             PrintLine(P::FilerLine, at.filerColumn, at.filerLine + float(line - 1), line));

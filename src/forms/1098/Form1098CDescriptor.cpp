@@ -63,6 +63,7 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     std::vector<TPrintItem> items = CopyABlockItems({.marksLine = 2.75f,
+                                                     .voidMark = false,
                                                      .filerColumn = 6.5f,
                                                      .filerLine = 5,
                                                      .filerLines = 5,
@@ -75,9 +76,8 @@ std::vector<TPrintItem> commonPrintItems()
                                                      .fedStreetLine = 18.8f,
                                                      .fedCityLine = 21.8f,
                                                      .fedStreet2Line = 19.8f});
-    std::erase_if(items, [](const TPrintItem& item) {
-        return item.field == QLatin1String("Void") || item.field == QLatin1String("Name2");
-    });
+    std::erase_if(items,
+                  [](const TPrintItem& item) { return item.field == QLatin1String("Name2"); });
     return items;
 }
 

@@ -126,10 +126,10 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    std::vector<TPrintItem> items =
-        CopyABlockItems({.filerColumn = 6.45f, .recipientTinColumn = 26, .recipientColumn = 6.45f});
-    std::erase_if(items,
-                  [](const TPrintItem& item) { return item.field == QLatin1String("Void"); });
+    std::vector<TPrintItem> items = CopyABlockItems({.voidMark = false,
+                                                     .filerColumn = 6.45f,
+                                                     .recipientTinColumn = 26,
+                                                     .recipientColumn = 6.45f});
     items.insert(items.end(), {
                                   PrintField(P::Text, 7.5f, 19.8f, "Account"),
                                   PrintField(P::Text, 43, 19.8f, "Description1"),

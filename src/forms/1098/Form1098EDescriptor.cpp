@@ -50,9 +50,7 @@ std::vector<TFormBox> commonBoxes()
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    std::vector<TPrintItem> items = CopyABlockItems({.recipientTinColumn = 26});
-    std::erase_if(items,
-                  [](const TPrintItem& item) { return item.field == QLatin1String("Void"); });
+    std::vector<TPrintItem> items = CopyABlockItems({.voidMark = false, .recipientTinColumn = 26});
     items.push_back(PrintField(P::Text, 7.5f, 19.8f, "Account"));
     return items;
 }

@@ -55,9 +55,7 @@ constexpr const char* kCopyAPicture = "0000000000.00;(00000000.00)";
 std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
-    std::vector<TPrintItem> items = CopyABlockItems({.correctedColumn = 33});
-    std::erase_if(items,
-                  [](const TPrintItem& item) { return item.field == QLatin1String("Void"); });
+    std::vector<TPrintItem> items = CopyABlockItems({.correctedColumn = 33, .voidMark = false});
     items.push_back(PrintField(P::Text, 6.5f, 19.8f, "Account"));
     return items;
 }

@@ -66,6 +66,7 @@ std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
     std::vector<TPrintItem> items = CopyABlockItems({.marksLine = 2.9f,
+                                                     .voidMark = false,
                                                      .filerLine = 4.9f,
                                                      .filerLines = 5,
                                                      .phoneLine = 10.9f,
@@ -75,8 +76,6 @@ std::vector<TPrintItem> commonPrintItems()
                                                      .fedStreetLine = 20,
                                                      .fedCityLine = 23.8f,
                                                      .fedStreet2Line = 21});
-    std::erase_if(items,
-                  [](const TPrintItem& item) { return item.field == QLatin1String("Void"); });
     items.push_back(PrintField(P::Text, 7, 29.5f, "Account"));
     return items;
 }

@@ -56,6 +56,7 @@ std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
     std::vector<TPrintItem> items = CopyABlockItems({.marksLine = 2.8f,
+                                                     .voidMark = false,
                                                      .filerLine = 4.8f,
                                                      .filerLines = 4,
                                                      .tinLine = 10,
@@ -64,9 +65,7 @@ std::vector<TPrintItem> commonPrintItems()
                                                      .fedNameLine = 12,
                                                      .fedStreetLine = 15,
                                                      .fedCityLine = 17});
-    std::erase_if(items, [](const TPrintItem& item) {
-        return item.field == QLatin1String("Void") || item.kind == P::FilerPhone;
-    });
+    std::erase_if(items, [](const TPrintItem& item) { return item.kind == P::FilerPhone; });
     items.push_back(PrintField(P::Text, 7, 19, "Account"));
     return items;
 }

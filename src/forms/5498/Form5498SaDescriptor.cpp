@@ -65,6 +65,7 @@ std::vector<TPrintItem> commonPrintItems()
 {
     using P = TPrintItem::Kind;
     std::vector<TPrintItem> items = CopyABlockItems({.marksLine = 2.75f,
+                                                     .voidMark = false,
                                                      .filerLine = 4.7f,
                                                      .filerLines = 4,
                                                      .phoneLine = 8.7f,
@@ -74,8 +75,6 @@ std::vector<TPrintItem> commonPrintItems()
                                                      .fedNameLine = 12.7f,
                                                      .fedStreetLine = 15.7f,
                                                      .fedCityLine = 17.7f});
-    std::erase_if(items,
-                  [](const TPrintItem& item) { return item.field == QLatin1String("Void"); });
     items.push_back(PrintField(P::Text, 7, 19.7f, "Account"));
     return items;
 }

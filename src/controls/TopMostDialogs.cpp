@@ -6,9 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QPageSize>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 QPointer<QWidget> OpenCommonDialogHandle;
@@ -27,8 +25,6 @@ TTopMostOpenDialog::TTopMostOpenDialog(QWidget* parent) : TTopMost<QFileDialog>(
 {
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
-    // The size, type and date of a file show whole, as the name takes the rest.
-    WidenFileDialogColumns(*this);
 }
 
 bool TTopMostOpenDialog::execute()
@@ -40,8 +36,6 @@ TTopMostSaveDialog::TTopMostSaveDialog(QWidget* parent) : TTopMost<QFileDialog>(
 {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    // The size, type and date of a file show whole, as the name takes the rest.
-    WidenFileDialogColumns(*this);
 }
 
 bool TTopMostSaveDialog::execute()
@@ -128,13 +122,3 @@ bool TTopMostPrinterSetupDialog::execute()
     return true;
 }
 
-void WidenFileDialogColumns(QFileDialog& dialog)
-{
-    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!list)
-        return;
-    QHeaderView* header = list->header();
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < header->count(); ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-}

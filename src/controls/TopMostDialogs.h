@@ -90,5 +90,3 @@ private:
     void showPaperOf(int printer);
 };
 
-// Sizes the file list's size, type and date columns to their contents, so they show whole.
-void WidenFileDialogColumns(QFileDialog& dialog);

@@ -57,7 +57,6 @@ QString chooseFile(TqyMain& main, const QString& title, const QString& filter, c
         dialog.selectFile(startInfo.fileName());
     }
     dialog.resize(820, 480);
-    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return QString();
     const QString file = dialog.selectedFiles().constFirst();

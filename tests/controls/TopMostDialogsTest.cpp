@@ -71,14 +71,26 @@ TEST(TopMostDialogs, FileColumnsShowWhole)
 {
     TTopMostOpenDialog open;
     TTopMostSaveDialog save;
-    for (QFileDialog* dialog :
-         {static_cast<QFileDialog*>(&open), static_cast<QFileDialog*>(&save)}) {
-        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(list, nullptr);
-        QHeaderView* header = list->header();
-        EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
-        for (int column = 1; column < header->count(); ++column)
-            EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::ResizeToContents) << column;
+    std::vector<QHeaderView::ResizeMode> modes;
+    bool listShown = false;
+    const auto look = [&](QDialog& shown) {
+        modes.clear();
+        auto* list = shown.findChild<QTreeView*>(QStringLiteral("treeView"));
+        listShown = list != nullptr;
+        if (list)
+            for (int column = 0; column < list->header()->count(); ++column)
+                modes.push_back(list->header()->sectionResizeMode(column));
+        return int(QDialog::Rejected);
+    };
+    ScopedDialogHook openHook(QStringLiteral("TTopMostOpenDialog"), look);
+    ScopedDialogHook saveHook(QStringLiteral("TTopMostSaveDialog"), look);
+    for (int which = 0; which < 2; ++which) {
+        EXPECT_FALSE(which == 0 ? open.execute() : save.execute());
+        ASSERT_TRUE(listShown);
+        ASSERT_FALSE(modes.empty());
+        EXPECT_EQ(modes[0], QHeaderView::Stretch);
+        for (std::size_t column = 1; column < modes.size(); ++column)
+            EXPECT_EQ(modes[column], QHeaderView::ResizeToContents) << column;
     }
 }
 

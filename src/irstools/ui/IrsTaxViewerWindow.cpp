@@ -240,7 +240,6 @@ bool TMagViewer::Open()
     const QString folder = ReadTransmittalFolder(TransmittalKind::IrsTax);
     dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QDir::rootPath());
     dialog.resize(820, 480);
-    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return false;
     m_opened = true;

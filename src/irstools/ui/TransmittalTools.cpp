@@ -101,7 +101,6 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
     dialog.setDirectory(startFolder);
     dialog.setOption(QFileDialog::ReadOnly);
     dialog.resize(820, 480);
-    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return QString();
     const QString file = dialog.selectedFiles().constFirst();
@@ -116,7 +115,6 @@ QString chooseFolder(QWidget* parent, const QString& title, const QString& start
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setDirectory(startFolder);
     dialog.resize(820, 480);
-    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return QString();
     const QString folder = dialog.selectedFiles().constFirst();

@@ -63,7 +63,6 @@ QString askSaveFile(QWidget* parent, const QString& title, const QStringList& fi
     dialog.setDefaultSuffix(suffix);
     dialog.setDirectory(folder);
     dialog.selectFile(proposed);
-    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -330,7 +329,6 @@ void TMapperEngine::openMappingCommand()
     dialog.setDirectory(m_form.mapsStartFolder());
     if (!m_form.mappingName().isEmpty())
         dialog.selectFile(m_form.mappingName());
-    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return;
     OpenMapping(dialog.selectedFiles().constFirst(), false);

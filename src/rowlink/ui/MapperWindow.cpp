@@ -958,7 +958,6 @@ void TForm1::LocateSource()
                            QStringLiteral("All Files (*)")});
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(m_sourceStartFolder);
-    WidenFileDialogColumns(dialog);
     if (!dialog.execute() || dialog.selectedFiles().isEmpty())
         return;
     m_edSourceFile->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));

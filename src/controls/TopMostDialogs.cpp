@@ -121,4 +121,3 @@ bool TTopMostPrinterSetupDialog::execute()
     printers.entry(printerIndex()).paperSizeId = cbPaper->currentData().toInt();
     return true;
 }
-

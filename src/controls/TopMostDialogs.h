@@ -89,4 +89,3 @@ public:
 private:
     void showPaperOf(int printer);
 };
-

@@ -388,11 +388,16 @@ void TMapperEngine::execute()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const int remembered = m_form.currentRecord();
     const bool shown = m_form.isVisible();
-    m_form.hide();
     TfmExecute& progress = *m_progress;
     progress.SetRunning(true);
     progress.SetRecordCount(m_source.recordCount());
+    // The progress window takes the focus from the window before that one hides, and gives it
+    // back before it closes: the window system gives the focus to a program's window only from
+    // another of its windows so soon after the user's click, never from another program's.
     progress.show();
+    if (shown)
+        WaitUntilActive(progress);
+    m_form.hide();
     m_form.setOutput(TLineStore());
 
     TRunCallbacks callbacks;
@@ -411,7 +416,6 @@ void TMapperEngine::execute()
     TRunResult result = RunMapping(mapping, m_source, callbacks, currentYear);
 
     progress.SetRunning(false);
-    progress.close();
     m_form.SetExecuting(false);
     QApplication::restoreOverrideCursor();
     // The window comes back in front of every other program's before any message opens, so
@@ -420,6 +424,7 @@ void TMapperEngine::execute()
         m_form.show();
         m_form.BringToFront();
     }
+    progress.close();
 
     switch (result.outcome) {
     case RunOutcome::NothingMapped:

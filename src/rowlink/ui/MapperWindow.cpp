@@ -1048,11 +1048,16 @@ void TForm1::BringToFront()
         showNormal();
     raise();
     activateWindow();
-    // The window system activates it a moment later; what opens next must find it active, so
-    // that it opens over this window (a message without an active window has no owner).
+    // What opens next must find the window active, so that it opens over this window (a message
+    // without an active window has no owner).
+    WaitUntilActive(*this);
+}
+
+void WaitUntilActive(QWidget& window)
+{
     QElapsedTimer waited;
     waited.start();
-    while (isVisible() && !isActiveWindow() && waited.elapsed() < ActivationWait) {
+    while (window.isVisible() && !window.isActiveWindow() && waited.elapsed() < ActivationWait) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(5);
     }

@@ -234,3 +234,7 @@ private:
     TLineListModel* m_outputModel = nullptr;
     TLineStore m_output;
 };
+
+// The window system activates a window a moment after it is asked to: waits for that (a second
+// at most, as long as the window is shown).
+void WaitUntilActive(QWidget& window);

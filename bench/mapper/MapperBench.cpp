@@ -25,14 +25,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 // A 1099-MISC source of BENCH_LINES lines (100,000 when unset) through the mapper's window as a
 // user drives it: the mapping opened with its source, Execute, the output saved. Against it, the
 // main program's text import of that output into a fresh table. The last line printed is the
-// ratio of the medians, "mapper / import = R". BM_CancelQuestion presses Execute's Cancel while
-// the run goes and measures how long the question takes to appear.
+// ratio of the medians, "mapper / import = R" (run it with --benchmark_repetitions=N; with
+// --benchmark_filter=BM_Mapper alone the peak memory is the mapper's). BM_CancelQuestion presses
+// Execute's Cancel while the run goes and measures how long the question takes to appear.
 namespace {
 
 const int Lines = qEnvironmentVariableIntValue("BENCH_LINES") > 0
@@ -48,6 +50,8 @@ struct Context
     QString output = dir.filePath(QStringLiteral("PAYEES1099MISC.TXT"));
     std::vector<double> mapper; // seconds of each run
     std::vector<double> import;
+    std::vector<double> mapperCpu; // processor seconds of each run
+    std::vector<double> importCpu;
     std::vector<double> cancel;
     int importRuns = 0;
 };
@@ -103,6 +107,31 @@ struct Mapper
                           }};
 };
 
+// Processor seconds of this program so far: on a busy machine the clock says more about the
+// other programs than about this one.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The most memory this program has held so far (kB), and what it holds now.
+std::pair<long, long> residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    long peak = 0;
+    long now = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').front().toLong();
+            if (line.startsWith("VmRSS:"))
+                now = line.mid(6).trimmed().split(' ').front().toLong();
+        }
+    return {peak, now};
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -118,12 +147,18 @@ void BM_Mapper(benchmark::State& state)
         QFile::remove(c.output);
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuSeconds();
         Mapper mapper;
         mapper.engine.OpenMapping(c.map, true);
+        const auto opened = residentKb();
         mapper.engine.execute();
+        const auto executed = residentKb();
+        std::fprintf(stderr, "memory (MB): opened %.0f, executed %.0f, peak %.0f\n",
+                     opened.second / 1e3, executed.second / 1e3, executed.first / 1e3);
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         c.mapper.push_back(seconds);
+        c.mapperCpu.push_back(cpuSeconds() - cpu);
         if (mapper.window.output().size() != Lines || !QFile::exists(c.output))
             state.SkipWithError("the mapper wrote no output");
     }
@@ -157,6 +192,7 @@ void BM_Import(benchmark::State& state)
         importOptions.newReturn = [&](Table& row) { rules.insertDefaults(row, client, {}, false); };
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuSeconds();
         QFile file(c.output);
         file.open(QIODevice::ReadOnly);
         reader.scan(file, client);
@@ -167,6 +203,7 @@ void BM_Import(benchmark::State& state)
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         c.import.push_back(seconds);
+        c.importCpu.push_back(cpuSeconds() - cpu);
         if (taken != Lines)
             state.SkipWithError("the import did not take every line");
     }
@@ -212,13 +249,12 @@ void BM_CancelQuestion(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Mapper)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Import)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Mapper)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Import)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_CancelQuestion)
     ->Arg(200)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -234,10 +270,16 @@ int main(int argc, char** argv)
     writeMapping(c);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("source: %d lines, %.1f MB\n", Lines, QFile(c.source).size() / 1e6);
+    const double sourceMb = QFile(c.source).size() / 1e6;
+    std::printf("source: %d lines, %.1f MB; peak memory %.0f MB (%.2f x the source)\n", Lines,
+                sourceMb, residentKb().first / 1e3, residentKb().first / 1e3 / sourceMb);
     if (!c.cancel.empty())
         std::printf("Cancel question after: median %.3f s, longest %.3f s\n", median(c.cancel),
                     *std::max_element(c.cancel.begin(), c.cancel.end()));
+    if (!c.mapperCpu.empty() && !c.importCpu.empty())
+        std::printf("processor time: mapper %.2f s, import %.2f s (medians), ratio %.2f\n",
+                    median(c.mapperCpu), median(c.importCpu),
+                    median(c.mapperCpu) / median(c.importCpu));
     if (!c.mapper.empty() && !c.import.empty())
         std::printf("mapper %.2f s, import %.2f s (medians)\nmapper / import = %.2f\n",
                     median(c.mapper), median(c.import), median(c.mapper) / median(c.import));

@@ -19,8 +19,7 @@ TLineStore TLineStore::fromFileBytes(QByteArray bytes, Encoding encoding)
     store.m_bytes = std::move(bytes);
     const char* data = store.m_bytes.constData();
     const qsizetype size = store.m_bytes.size();
-    // A line of about 100 bytes is a fair first guess; the vector grows past it as needed.
-    store.m_spans.reserve(size_t(size / 100 + 1));
+    store.m_spans.reserve(size_t(std::count(data, data + size, '\n') + 1));
     qsizetype i = 0;
     qsizetype nextLf = -2; // -2 unknown, -1 none left
     while (i < size) {
@@ -35,13 +34,13 @@ TLineStore TLineStore::fromFileBytes(QByteArray bytes, Encoding encoding)
             at = static_cast<const char*>(cr) - data;
         else if (nextLf < 0)
             break;
-        store.m_spans.push_back({i, int(at - i)});
+        store.m_spans.emplace_back(i, at - i);
         i = at + 1;
         if (cr && i < size && data[i] == '\n')
             ++i;
     }
     if (i < size)
-        store.m_spans.push_back({i, int(size - i)});
+        store.m_spans.emplace_back(i, size - i);
     return store;
 }
 
@@ -50,7 +49,7 @@ QByteArrayView TLineStore::bytesAt(int i) const
     if (i < 0 || i >= size())
         return {};
     const Span& span = m_spans[size_t(i)];
-    return QByteArrayView(m_bytes.constData() + span.start, span.length);
+    return QByteArrayView(m_bytes.constData() + span.start(), span.length());
 }
 
 QString TLineStore::at(int i) const
@@ -65,7 +64,7 @@ int TLineStore::longestLine() const
 {
     int longest = 0;
     for (const Span& span : m_spans)
-        longest = std::max(longest, span.length);
+        longest = std::max(longest, span.length());
     return longest;
 }
 
@@ -93,7 +92,7 @@ void TLineStore::reserve(qsizetype bytes, int lines)
 TLineStore::Span TLineStore::appendBytes(const QString& line)
 {
     const QByteArray bytes = m_encoding == Encoding::Utf8 ? line.toUtf8() : toAnsi(line);
-    const Span span{m_bytes.size(), int(bytes.size())};
+    const Span span(m_bytes.size(), bytes.size());
     // Held with its line end, so that an output written in one go is the file.
     m_bytes += bytes;
     m_bytes += "\r\n";
@@ -119,31 +118,39 @@ void TLineStore::remove(int i)
 
 bool TLineStore::writeTo(QIODevice& device) const
 {
-    // Lines that follow each other in the block with their CR LF go out as one write.
+    // Lines that follow each other in the block with their CR LF go out together, in pieces
+    // small enough that the device's buffer never holds a second copy of the file.
+    static constexpr qsizetype Piece = 1 << 16;
+    const auto write = [&device](const char* data, qsizetype size) {
+        for (qsizetype done = 0; done < size;) {
+            const qsizetype piece = std::min(Piece, size - done);
+            if (device.write(data + done, piece) != piece)
+                return false;
+            done += piece;
+        }
+        return true;
+    };
+    const char* data = m_bytes.constData();
     qsizetype runStart = -1;
     qsizetype runEnd = -1;
-    const auto flush = [&] {
-        return runStart < 0 ||
-               device.write(m_bytes.constData() + runStart, runEnd - runStart) == runEnd - runStart;
-    };
     for (const Span& span : m_spans) {
-        const qsizetype end = span.start + span.length;
+        const qsizetype start = span.start();
+        const qsizetype end = start + span.length();
         const bool endsWithCrLf =
-            end + 1 < m_bytes.size() && m_bytes.at(end) == '\r' && m_bytes.at(end + 1) == '\n';
-        if (runStart >= 0 && span.start == runEnd && endsWithCrLf) {
+            end + 1 < m_bytes.size() && data[end] == '\r' && data[end + 1] == '\n';
+        if (runStart >= 0 && start == runEnd && endsWithCrLf) {
             runEnd = end + 2;
             continue;
         }
-        if (!flush())
+        if (runStart >= 0 && !write(data + runStart, runEnd - runStart))
             return false;
         runStart = -1;
         if (endsWithCrLf) {
-            runStart = span.start;
+            runStart = start;
             runEnd = end + 2;
-        } else if (device.write(m_bytes.constData() + span.start, span.length) != span.length ||
-                   device.write("\r\n", 2) != 2) {
+        } else if (!write(data + start, span.length()) || !write("\r\n", 2)) {
             return false;
         }
     }
-    return flush();
+    return runStart < 0 || write(data + runStart, runEnd - runStart);
 }

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -46,10 +47,21 @@ public:
     bool writeTo(QIODevice& device) const;
 
 private:
-    struct Span
+    // Where a line starts in the block (40 bits) and how many bytes it holds (24 bits): eight
+    // bytes a line. A longer line is cut at MaxLineBytes, far above any line a source may hold.
+    class Span
     {
-        qsizetype start;
-        int length;
+    public:
+        static constexpr qsizetype MaxLineBytes = (qsizetype(1) << 24) - 1;
+        Span(qsizetype start, qsizetype length)
+            : m_packed(quint64(start) << 24 | quint64(std::min(length, MaxLineBytes)))
+        {
+        }
+        qsizetype start() const { return qsizetype(m_packed >> 24); }
+        int length() const { return int(m_packed & MaxLineBytes); }
+
+    private:
+        quint64 m_packed;
     };
     Span appendBytes(const QString& line);
 

@@ -79,11 +79,11 @@ TRunResult RunMapping(const TMapping& mapping, const TSourceFile& source,
     const int count = source.recordCount();
     const int step = ProgressStep(count);
     TLineStore lines;
-    // An output line is about as long as its source line with the layout's commas added.
-    lines.reserve(source.store().bytesAt(0).size() > 0
-                      ? qsizetype(count) * (source.store().bytesAt(0).size() + mapping.fieldCount())
-                      : 0,
-                  count);
+    // An output line is about as long as its source line with the layout's commas added; twice
+    // that is reserved, which costs only address space, so that the block never has to move
+    // (a move would hold the output twice for a moment).
+    const qsizetype lineGuess = source.store().bytesAt(0).size() + mapping.fieldCount() + 2;
+    lines.reserve(qsizetype(count) * lineGuess * 2, count);
     for (int n = 1; n <= count; ++n) {
         result.record = n;
         if (callbacks.progress && (n == 1 || n == count || n % step == 0))

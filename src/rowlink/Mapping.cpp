@@ -156,13 +156,25 @@ QString TMapping::NotAllocatedText(int sourceField)
 
 std::vector<TDestinationRow> TMapping::rowsForRecord(const QStringList& values) const
 {
+    return rows(&values);
+}
+
+std::vector<TDestinationRow> TMapping::rowsWithoutRecord() const
+{
+    return rows(nullptr);
+}
+
+std::vector<TDestinationRow> TMapping::rows(const QStringList* values) const
+{
     std::vector<TDestinationRow> rows;
     rows.reserve(m_fields.size());
     for (const TMappedField& field : m_fields) {
         QString value = field.constant;
-        if (field.sourceField != 0)
-            value = field.sourceField <= values.size() ? values.at(field.sourceField - 1)
-                                                       : NotAllocatedText(field.sourceField);
+        if (field.sourceField != 0 && !values)
+            value.clear();
+        else if (field.sourceField != 0)
+            value = field.sourceField <= values->size() ? values->at(field.sourceField - 1)
+                                                        : NotAllocatedText(field.sourceField);
         rows.push_back({.caption = field.caption,
                         .value = value,
                         .sourceField = field.sourceField,

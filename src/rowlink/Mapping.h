@@ -75,6 +75,8 @@ public:
     // field's value, or NotAllocatedText when the record is shorter; an unmapped one its
     // constant; then stage 1 of the normalisation. Constants are never changed by it.
     std::vector<TDestinationRow> rowsForRecord(const QStringList& values) const;
+    // The destination rows while no record is shown: mapped fields blank, constants as set.
+    std::vector<TDestinationRow> rowsWithoutRecord() const;
     static QString NotAllocatedText(int sourceField);
 
     // --- Tools
@@ -93,6 +95,7 @@ public:
     QString applyFileData(const TMappingFileData& data);
 
 private:
+    std::vector<TDestinationRow> rows(const QStringList* values) const;
     bool validField(int field) const { return field >= 0 && field < fieldCount(); }
 
     int m_layout = -1;

@@ -78,7 +78,12 @@ TRunResult RunMapping(const TMapping& mapping, const TSourceFile& source,
 
     const int count = source.recordCount();
     const int step = ProgressStep(count);
-    QStringList lines;
+    TLineStore lines;
+    // An output line is about as long as its source line with the layout's commas added; twice
+    // that is reserved, which costs only address space, so that the block never has to move
+    // (a move would hold the output twice for a moment).
+    const qsizetype lineGuess = source.store().bytesAt(0).size() + mapping.fieldCount() + 2;
+    lines.reserve(qsizetype(count) * lineGuess * 2, count);
     for (int n = 1; n <= count; ++n) {
         result.record = n;
         if (callbacks.progress && (n == 1 || n == count || n % step == 0))
@@ -152,9 +157,9 @@ TRunResult RunMapping(const TMapping& mapping, const TSourceFile& source,
                                               headerHint(n, mapping),
                                           n, caption));
         }
-        lines << WriteImportRecord(record);
+        lines.append(WriteImportRecord(record));
     }
-    result.lines = lines;
+    result.lines = std::move(lines);
     return result;
 }
 
@@ -165,14 +170,11 @@ QString NullRecordsMessage(int count)
            QStringLiteral("\r\nNULL records are skipped during execution.");
 }
 
-bool WriteOutputFile(const QString& path, const QStringList& lines, QString* error)
+bool WriteOutputFile(const QString& path, const TLineStore& lines, QString* error)
 {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += toAnsi(line) + ImportLineEnd;
     // QSaveFile writes a private temporary beside the target and renames it into place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !lines.writeTo(file) || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
         return false;

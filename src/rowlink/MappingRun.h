@@ -1,7 +1,8 @@
 #pragma once
 
+#include "LineStore.h"
+
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class TMapping;
@@ -28,7 +29,7 @@ enum class RunOutcome {
 struct TRunResult
 {
     RunOutcome outcome = RunOutcome::Written;
-    QStringList lines;   // the import file's lines, without line ends; empty unless Written
+    TLineStore lines;    // the import file's lines; empty unless Written
     int nullRecords = 0; // records without fields (empty lines), which give no line
     int record = 0;      // the failing record, or the last one reached
     int field = -1;      // the failing destination field (0-based), -1 when none
@@ -50,7 +51,7 @@ QString NullRecordsMessage(int count);
 // Writes the output lines, each ended by CR LF, in the file's 8-bit code page, through a
 // temporary file in the target's folder renamed into place; false with error when that failed,
 // and the target is left as it was.
-bool WriteOutputFile(const QString& path, const QStringList& lines, QString* error = nullptr);
+bool WriteOutputFile(const QString& path, const TLineStore& lines, QString* error = nullptr);
 
 // The instructions shown after the output was saved to path, for the layout (the client ones
 // for layout 0 or none).

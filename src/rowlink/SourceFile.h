@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineStore.h"
 #include "SourceText.h"
 
 #include <QString>
@@ -19,8 +20,10 @@ public:
     void setLines(const QStringList& lines);
     void clear();
 
-    int recordCount() const { return int(m_lines.size()); }
-    const QStringList& lines() const { return m_lines; }
+    int recordCount() const { return m_lines.size(); }
+    // Every record as a string (for small sources: a large one is read record by record).
+    QStringList lines() const { return m_lines.toStringList(); }
+    const TLineStore& store() const { return m_lines; }
     // Record n (1-based); empty outside 1..recordCount().
     QString line(int n) const;
     // The line of record n split with the delimiter (no merges applied).
@@ -42,7 +45,6 @@ public:
     bool isModified() const { return m_modified; }
 
 private:
-    QStringList m_lines;
-    bool m_utf8 = false;
+    TLineStore m_lines;
     bool m_modified = false;
 };

@@ -16,28 +16,6 @@
 
 namespace {
 
-// The help file of the help contexts is a Windows help file that is not installed here.
-const char* const kHelpFile = "QYTFP10.CHM";
-
-void helpContext(const QString& caption)
-{
-    MessageBoxTopmost(QStringLiteral("The help file ") + QLatin1String(kHelpFile) +
-                          QStringLiteral(" is not available on this workstation."),
-                      caption, 1, 0, 2);
-}
-
-} // namespace
-
-void ShowHelpTopic(int topic)
-{
-    MessageBoxTopmost(
-        QStringLiteral("The help file ") + QLatin1String(kHelpFile) +
-            QStringLiteral(" (topic %1) is not available on this workstation.").arg(topic),
-        QStringLiteral("What's this?"), 1, 0, 2);
-}
-
-namespace {
-
 void openPage(const QUrl& url)
 {
     QCoreApplication::processEvents();
@@ -162,11 +140,11 @@ void InstallHelpMenu(TqyMain& main)
     for (const SearchPage& page : kSearchPages)
         main.setCommand(QLatin1String(page.handler), [&main, &page] { search(main, page); });
     main.setCommand(QStringLiteral("muMainHelpTopicsClick"),
-                    [] { helpContext(QStringLiteral("Help Topics")); });
+                    [] { ShowHelpContents(QStringLiteral("Help Topics")); });
     main.setCommand(QStringLiteral("muMainHelpFIRESystemClick"),
-                    [] { helpContext(QStringLiteral("IRS FIRE System")); });
+                    [] { ShowHelpContents(QStringLiteral("IRS FIRE System")); });
     main.setCommand(QStringLiteral("muMainHelpSSABSOClick"),
-                    [] { helpContext(QStringLiteral("SSA Business Services Online")); });
+                    [] { ShowHelpContents(QStringLiteral("SSA Business Services Online")); });
     main.setCommand(QStringLiteral("muMainHelpUserManualsGetAcrobatReaderClick"), [] {
         openPage(
             pageOn(ctx().prefs.AdobeWebSite, QStringLiteral("products/acrobat/readstep2.html")));

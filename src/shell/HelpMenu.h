@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/WebLink.h"
+#include "core/HelpFile.h"
 
 #include <QString>
 #include <QUrl>
@@ -26,10 +27,6 @@ QUrl SearchPageUrl(const QString& site, const QString& page, const QString& answ
 
 // Opens the folder in the desktop's file manager; a missing folder or a refusal is an error.
 void ExploreFolder(const QString& folder);
-
-// Shows a topic of the help file as a context popup ("What's this?"); the help file is not
-// installed here, which the message says, naming the topic.
-void ShowHelpTopic(int topic);
 
 // The Help menu's documents, web pages and help contexts, Sample ASCII Import Files and
 // Module > Explore.

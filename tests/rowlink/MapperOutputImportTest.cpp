@@ -27,7 +27,7 @@ namespace {
 constexpr int miscLayout = 14;
 
 // The output as the readers get it: the file the mapper saves.
-QByteArray savedOutput(const TestEnvironment& env, const QStringList& lines)
+QByteArray savedOutput(const TestEnvironment& env, const TLineStore& lines)
 {
     const QString path = env.path("output.TXT");
     EXPECT_TRUE(WriteOutputFile(path, lines));

@@ -97,3 +97,46 @@ TEST_F(SourceFileTest, AUtf8FileIsSavedAsUtf8)
     ASSERT_TRUE(source.save(path));
     EXPECT_EQ(read(path), "\xEF\xBB\xBFJOS\xC3\x89,2\r\n");
 }
+
+TEST_F(SourceFileTest, EveryKindOfLineEndEndsARecordAndIsSavedAsCrLf)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList records;
+    };
+    const Case cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CR", "a\rb\r", {"a", "b"}},
+        {"CR before a later LF", "a\rb\nc\r\n", {"a", "b", "c"}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"no last line end", "a\r\nb", {"a", "b"}},
+        {"empty lines", "\r\n\n\r", {"", "", ""}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        const QString path = write(c.bytes);
+        TSourceFile source;
+        ASSERT_TRUE(source.load(path, HeaderMode::Read)) << c.name;
+        EXPECT_EQ(source.lines(), c.records) << c.name;
+        ASSERT_TRUE(source.save(path)) << c.name;
+        const QByteArray saved =
+            c.records.isEmpty() ? QByteArray() : c.records.join("\r\n").toLatin1() + "\r\n";
+        EXPECT_EQ(read(path), saved) << c.name;
+    }
+}
+
+TEST_F(SourceFileTest, EditedAndDeletedRecordsAreSavedInTheirPlaces)
+{
+    const QString path = write("A,1\r\nB,2\nC,3\r\nD,4");
+    TSourceFile source;
+    ASSERT_TRUE(source.load(path, HeaderMode::Read));
+    ASSERT_TRUE(source.setFieldValue(2, 2, "20", SourceDelimiter::Comma));
+    ASSERT_TRUE(source.deleteRecord(1));
+    ASSERT_TRUE(source.setFieldValue(3, 1, "E", SourceDelimiter::Comma));
+    EXPECT_EQ(source.lines(), QStringList({"B,20", "C,3", "E,4"}));
+    ASSERT_TRUE(source.save(path));
+    EXPECT_EQ(read(path), "B,20\r\nC,3\r\nE,4\r\n");
+}

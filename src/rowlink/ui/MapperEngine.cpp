@@ -12,12 +12,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QToolButton>
 
 namespace {
+
+// How long a run goes between two rounds of the window messages (milliseconds).
+constexpr int EventsInterval = 25;
 
 int message(PromptKind kind, const QString& caption, const QString& text, QList<int> buttons,
             PromptIcon icon, int defaultButton = 0)
@@ -105,40 +109,17 @@ QStringList TMapperEngine::recordFields(int n) const
 {
     QStringList fields =
         SplitDelimitedLine(m_source.line(n), DelimiterOfValue(m_form.delimiterIndex()));
-    return m_merges.applyMerges(fields);
+    return m_form.mapping().applyMerges(fields);
 }
 
 TMapping TMapperEngine::currentMapping() const
 {
-    TMapping mapping;
+    TMapping mapping = m_form.mapping();
     mapping.sourcePath = m_form.sourceFileText();
     mapping.decimal = m_form.decimalMode();
     mapping.delimiter = DelimiterOfValue(m_form.delimiterIndex());
     mapping.header = m_form.headerSkipped() ? HeaderMode::Skip : HeaderMode::Read;
-    mapping.loadSchema(m_form.layoutIndex());
-    const std::vector<TDestinationRow>& rows = m_form.destinationRows();
-    for (int i = 0; i < mapping.fieldCount() && i < int(rows.size()); ++i) {
-        if (rows[i].sourceField != 0)
-            mapping.mapField(i, rows[i].sourceField);
-        else if (!rows[i].value.trimmed().isEmpty())
-            mapping.setConstant(i, rows[i].value.trimmed());
-    }
-    for (int n = 1; n <= MaxSourceField; ++n)
-        if (const int merged = m_merges.mergeInto(n))
-            mapping.toggleMerge(merged, n);
     return mapping;
-}
-
-void TMapperEngine::showMapping(const TMapping& mapping)
-{
-    std::vector<TDestinationRow> rows;
-    for (const TMappedField& field : mapping.fields())
-        rows.push_back({.caption = field.caption,
-                        .value = field.sourceField ? QString() : field.constant,
-                        .sourceField = field.sourceField,
-                        .code = field.code});
-    NormalizeDestinationValues(rows, m_form.decimalMode());
-    m_form.setDestinationRows(std::move(rows));
 }
 
 bool TMapperEngine::openSource(bool fromOpenButton, bool quiet)
@@ -171,8 +152,7 @@ bool TMapperEngine::openSource(bool fromOpenButton, bool quiet)
             int(DetectDelimiter(m_source.firstLine(), DelimiterOfValue(m_form.delimiterIndex()))));
     m_form.setSource(this);
     m_form.SetModified(true);
-    m_output.clear();
-    m_form.setOutputLines({});
+    m_form.setOutput(TLineStore());
     m_form.setSourceSaveVisible(false);
     return true;
 }
@@ -249,10 +229,12 @@ void TMapperEngine::mergeFields(int dragged, int target)
 {
     if (dragged == target)
         return;
-    if (const QString refused = m_merges.toggleMerge(dragged, target); !refused.isEmpty()) {
+    TMapping mapping = m_form.mapping();
+    if (const QString refused = mapping.toggleMerge(dragged, target); !refused.isEmpty()) {
         showError(refused);
         return;
     }
+    m_form.setMapping(mapping);
     m_form.ShowSourceRecord(m_form.currentRecord());
     m_form.SetModified(true);
 }
@@ -267,11 +249,12 @@ void TMapperEngine::mapByName()
                                    "of your source file.\r\n\r\nOkay to proceed?"),
                 {IDYES, IDNO}, PromptIcon::Question, IDYES) != IDYES)
         return;
-    m_merges.clearMerges();
     TMapping mapping = currentMapping();
+    mapping.clearMerges();
+    m_form.setMapping(mapping);
     QString skipped;
     mapping.mapByName(recordFields(1), &skipped);
-    showMapping(mapping);
+    m_form.setMapping(mapping);
     m_form.SetModified(true);
     m_form.SetCurrentRecord(1);
     if (!skipped.isEmpty())
@@ -285,8 +268,9 @@ void TMapperEngine::resetMapping()
     Sound::play(Sound::Kind::Default);
     if (!confirm(QStringLiteral("Okay to reset this mapping?")))
         return;
-    m_form.LoadSchema();
-    m_merges.clearMerges();
+    TMapping mapping = m_form.mapping();
+    mapping.reset();
+    m_form.setMapping(mapping);
     m_form.SetCurrentRecord(1);
     m_form.SetModified(true);
 }
@@ -348,8 +332,7 @@ void TMapperEngine::OpenMapping(const QString& path, bool quiet)
         m_form.setDecimalMode(mapping.decimal);
         m_form.setDelimiterIndex(int(mapping.delimiter));
         m_form.setHeaderSkipped(mapping.header == HeaderMode::Skip);
-        m_merges = mapping;
-        showMapping(mapping);
+        m_form.setMapping(mapping);
         if (!data.fileSpec.trimmed().isEmpty()) {
             // A source that cannot be read says so itself (unless quiet).
             openSource(false, quiet);
@@ -358,8 +341,7 @@ void TMapperEngine::OpenMapping(const QString& path, bool quiet)
     if (!error.isEmpty() && !quiet)
         showError(error);
     m_form.SetModified(false);
-    m_output.clear();
-    m_form.setOutputLines({});
+    m_form.setOutput(TLineStore());
     m_form.SetMappingCaption(name);
     m_form.setMappingPath(path);
     if (m_form.layoutIndex() < 0 || !m_sourceOpened) {
@@ -406,30 +388,43 @@ void TMapperEngine::execute()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const int remembered = m_form.currentRecord();
     const bool shown = m_form.isVisible();
-    m_form.hide();
     TfmExecute& progress = *m_progress;
     progress.SetRunning(true);
     progress.SetRecordCount(m_source.recordCount());
+    // The progress window takes the focus from the window before that one hides, and gives it
+    // back before it closes: the window system gives the focus to a program's window only from
+    // another of its windows so soon after the user's click, never from another program's.
     progress.show();
-    m_output.clear();
-    m_form.setOutputLines({});
+    if (shown)
+        WaitUntilActive(progress);
+    m_form.hide();
+    m_form.setOutput(TLineStore());
 
     TRunCallbacks callbacks;
     callbacks.progress = [&progress](int record, int) { progress.SetRecord(record); };
-    callbacks.cancelled = [&progress] {
-        // Lets the Cancel button through between records.
-        QCoreApplication::processEvents();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    callbacks.cancelled = [&progress, &sinceEvents] {
+        // Lets the Cancel button through between records, often enough for the user and not so
+        // often that handling the messages outweighs the records.
+        if (sinceEvents.elapsed() >= EventsInterval) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         return progress.cancelled();
     };
-    const TRunResult result = RunMapping(mapping, m_source, callbacks, currentYear);
+    TRunResult result = RunMapping(mapping, m_source, callbacks, currentYear);
 
     progress.SetRunning(false);
-    progress.close();
-    if (shown)
-        m_form.show();
     m_form.SetExecuting(false);
     QApplication::restoreOverrideCursor();
-    m_form.BringToFront();
+    // The window comes back in front of every other program's before any message opens, so
+    // that the messages open over it and not behind another program's window.
+    if (shown) {
+        m_form.show();
+        m_form.BringToFront();
+    }
+    progress.close();
 
     switch (result.outcome) {
     case RunOutcome::NothingMapped:
@@ -448,14 +443,13 @@ void TMapperEngine::execute()
         break;
     }
     m_form.SetCurrentRecord(remembered);
-    m_output = result.lines;
-    m_form.setOutputLines(m_output);
+    m_form.setOutput(std::move(result.lines));
     if (result.nullRecords > 0) {
         Sound::play(Sound::Kind::Default);
         showInformation(promptKindCaption(PromptKind::Information),
                         NullRecordsMessage(result.nullRecords));
     }
-    if (m_output.isEmpty())
+    if (m_form.output().isEmpty())
         return;
     bool writeFailed = false;
     if (!saveOutputFile(&writeFailed) && !writeFailed) {
@@ -476,7 +470,7 @@ bool TMapperEngine::saveOutput()
 
 bool TMapperEngine::saveOutputFile(bool* writeFailed)
 {
-    if (m_output.isEmpty())
+    if (m_form.output().isEmpty())
         return false;
     const int layout = m_form.layoutIndex();
     const QString path =
@@ -487,7 +481,7 @@ bool TMapperEngine::saveOutputFile(bool* writeFailed)
     if (path.isEmpty())
         return false;
     QString error;
-    if (!WriteOutputFile(path, m_output, &error)) {
+    if (!WriteOutputFile(path, m_form.output(), &error)) {
         *writeFailed = true;
         showError(error);
         return false;

@@ -10,9 +10,9 @@
 class TForm1;
 class TfmExecute;
 
-// Connects the mapper's engine to its main window: holds the source file and the merges, fills
-// the window's engine commands and answers its record browser. The window keeps the destination
-// rows; the mapping is built from them whenever a command needs it.
+// Connects the mapper's engine to its main window: holds the source file, fills the window's
+// engine commands and answers its record browser. The window keeps the mapping (fields,
+// constants and merges); the engine adds the source settings whenever a command needs it.
 class TMapperEngine : public TMapperSource
 {
 public:
@@ -22,6 +22,7 @@ public:
     int recordCount() const override { return m_source.recordCount(); }
     QString recordLine(int n) const override { return m_source.line(n); }
     QStringList recordFields(int n) const override;
+    int longestRecord() const override { return m_source.store().longestLine(); }
 
     // --- the window's commands
     // Loads the file the source edit names; detects the delimiter when asked from the open
@@ -57,13 +58,10 @@ public:
 
 private:
     bool saveOutputFile(bool* writeFailed);
-    void showMapping(const TMapping& mapping);
 
     TForm1& m_form;
     TSourceFile m_source;
-    TMapping m_merges; // only its merges are used
     HeaderMode m_loadedHeader = HeaderMode::Read;
     bool m_sourceOpened = false;
-    QStringList m_output;
     std::unique_ptr<TfmExecute> m_progress;
 };

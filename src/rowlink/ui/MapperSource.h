@@ -16,4 +16,7 @@ public:
     virtual QString recordLine(int n) const = 0;
     // The fields of record n, merges applied; empty for an empty line.
     virtual QStringList recordFields(int n) const = 0;
+    // The most characters a record may hold, for the width of the source view; 0 when unknown
+    // (the view then fits its first record).
+    virtual int longestRecord() const { return 0; }
 };

@@ -1,8 +1,10 @@
 #include "MapperWindow.h"
 
+#include "LineListModel.h"
 #include "MapperSettings.h"
 #include "MapperSource.h"
 #include "controls/TopMostDialogs.h"
+#include "core/HelpFile.h"
 #include "core/Prompter.h"
 #include "importfile/ImportSchemaTable.h"
 #include "rowlink/Mapping.h"
@@ -15,15 +17,16 @@
 #include <QCursor>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -31,12 +34,16 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextBlock>
+#include <QThread>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWhatsThis>
 
 namespace {
+
+// How long bringing the window to the front waits for the window system to activate it (ms).
+constexpr int ActivationWait = 1000;
 
 const QString BlankSourceHint =
     QStringLiteral("To locate a source, click the locate button to the right");
@@ -46,6 +53,15 @@ const char* const DelimiterNames[] = {"Tab", "Comma", "Pipe"};
 void setHelpContext(QWidget* widget, int context)
 {
     widget->setProperty("helpContext", context);
+}
+
+// The help context of a control, or of the nearest container around it that has one.
+int helpContextOf(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (const int context = widget->property("helpContext").toInt())
+            return context;
+    return 90;
 }
 
 QToolButton* toolButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint,
@@ -75,16 +91,26 @@ QTreeWidget* reportList(const QString& name, const QStringList& columns)
     return list;
 }
 
-QPlainTextEdit* lineView(const QString& name)
+// A read-only view of a whole file's lines: fixed pitch, no wrapping, both scroll bars.
+QListView* lineView(const QString& name, TLineListModel* model)
 {
-    auto* view = new QPlainTextEdit;
+    auto* view = new QListView;
     view->setObjectName(name);
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setModel(model);
+    view->setUniformItemSizes(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return view;
+}
+
+// The size of one character of a line view's font.
+QSize characterSize(const QWidget* view)
+{
+    const QFontMetrics metrics(view->font());
+    return {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()};
 }
 
 QLabel* pane(const QString& name)
@@ -124,8 +150,8 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     m_folders = MapperFolders::make(programFolder);
     m_sourceStartFolder = m_folders.startFolder(programFolder);
     SetMappingCaption(QString());
-    setSourceLines({});
-    setOutputLines({});
+    setSource(nullptr);
+    setOutput(TLineStore());
     for (int layout = 0; layout < ImportLayoutCount; ++layout)
         m_coForm->addItem(ImportLayoutName(layout));
     m_coForm->setCurrentIndex(-1);
@@ -155,6 +181,9 @@ void TForm1::buildWindow()
     m_pages->addTab(m_tabOutput, QStringLiteral("Output"));
     setCentralWidget(m_pages);
 
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this,
+            [this] { ShowHelpTopic(helpContextOf(QApplication::focusWidget())); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     // Page keys browse the records from anywhere but the source file edit, which keeps them.
@@ -404,6 +433,7 @@ QWidget* TForm1::buildBottomBar()
     auto* sbWhatsThis =
         toolButton(QStringLiteral("sbWhatsThis"), QStyle::SP_TitleBarContextHelpButton,
                    QStringLiteral("Context-sensitive help"), 320);
+    connect(sbWhatsThis, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
     layout->addWidget(sbWhatsThis);
     layout->addStretch(1);
 
@@ -454,6 +484,7 @@ QWidget* TForm1::buildBottomBar()
         if (engine.saveOutput)
             engine.saveOutput();
     });
+    connect(m_bHelp, &QPushButton::clicked, this, [] { ShowHelpContents(QStringLiteral("Help")); });
     connect(m_bClose, &QPushButton::clicked, this, &QWidget::close);
     return bar;
 }
@@ -494,9 +525,13 @@ QWidget* TForm1::buildSourceTab()
         row->addWidget(m_sourceRecordButtons[i]);
     }
     layout->addLayout(row);
-    m_reSource = lineView(QStringLiteral("reSource"));
+    m_sourceModel = new TLineListModel(this);
+    m_reSource = lineView(QStringLiteral("reSource"), m_sourceModel);
     setHelpContext(m_reSource, 480);
-    m_reSource->viewport()->installEventFilter(this);
+    connect(m_reSource, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (m_source && index.row() + 1 <= m_source->recordCount())
+            SetCurrentRecord(index.row() + 1);
+    });
     layout->addWidget(m_reSource, 1);
     return tab;
 }
@@ -505,7 +540,8 @@ QWidget* TForm1::buildOutputTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tabOutput"));
-    m_reOutput = lineView(QStringLiteral("reOutput"));
+    m_outputModel = new TLineListModel(this);
+    m_reOutput = lineView(QStringLiteral("reOutput"), m_outputModel);
     setHelpContext(m_reOutput, 500);
     (new QVBoxLayout(tab))->addWidget(m_reOutput);
     return tab;
@@ -514,32 +550,37 @@ QWidget* TForm1::buildOutputTab()
 void TForm1::setSource(TMapperSource* source)
 {
     m_source = source;
-    QStringList lines;
-    for (int n = 1; source && n <= source->recordCount(); ++n)
-        lines << source->recordLine(n);
-    setSourceLines(lines);
+    showSourceLines();
     m_lvSource->clear();
     m_currentRecord = 0;
-    if (!lines.isEmpty())
+    if (source && source->recordCount() > 0)
         SetCurrentRecord(1);
     else
         ShowSourceRecord(0);
     UpdateCommands();
 }
 
-void TForm1::setSourceLines(const QStringList& lines)
+void TForm1::showSourceLines()
 {
-    m_reSource->setPlainText(lines.join(QLatin1Char('\n')));
-    m_pages->setTabVisible(m_pages->indexOf(m_tabSource), !lines.isEmpty());
-    m_pnRecords->setText(lines.isEmpty() ? QString() : QString::number(lines.size()));
-    m_pnRecords->setToolTip(lines.isEmpty() ? QString() : QStringLiteral("Total source records"));
+    // The view asks the source for its lines while the source is this one.
+    TMapperSource* source = m_source;
+    const int count = source ? source->recordCount() : 0;
+    m_sourceModel->setLines([source] { return source ? source->recordCount() : 0; },
+                            [source](int row) { return source->recordLine(row + 1); },
+                            source ? source->longestRecord() : 0, characterSize(m_reSource));
+    m_pages->setTabVisible(m_pages->indexOf(m_tabSource), count > 0);
+    m_pnRecords->setText(count == 0 ? QString() : QString::number(count));
+    m_pnRecords->setToolTip(count == 0 ? QString() : QStringLiteral("Total source records"));
 }
 
-void TForm1::setOutputLines(const QStringList& lines)
+void TForm1::setOutput(TLineStore lines)
 {
-    m_reOutput->setPlainText(lines.join(QLatin1Char('\n')));
-    m_pages->setTabVisible(m_pages->indexOf(m_tabOutput), !lines.isEmpty());
-    m_bSaveOutput->setEnabled(!lines.isEmpty() && engine.saveOutput);
+    m_output = std::move(lines);
+    m_outputModel->setLines([this] { return m_output.size(); },
+                            [this](int row) { return m_output.at(row); }, m_output.longestLine(),
+                            characterSize(m_reOutput));
+    m_pages->setTabVisible(m_pages->indexOf(m_tabOutput), !m_output.isEmpty());
+    m_bSaveOutput->setEnabled(!m_output.isEmpty() && engine.saveOutput);
 }
 
 void TForm1::SetModified(bool modified)
@@ -647,8 +688,7 @@ bool TForm1::sourceSaveVisible() const
 
 QStringList TForm1::outputLines() const
 {
-    const QString text = m_reOutput->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    return m_output.toStringList();
 }
 
 int TForm1::selectedSourceField() const
@@ -670,49 +710,36 @@ void TForm1::selectDestinationRow(int row)
 
 void TForm1::lvDestinationDblClick(int row)
 {
-    if (row < 0 || row >= int(m_destination.size()))
+    if (row < 0 || row >= m_mapping.fieldCount())
         return;
-    TDestinationRow& target = m_destination[row];
-    if (target.sourceField != 0) {
-        target.sourceField = 0;
-        target.value.clear();
+    if (m_mapping.fields()[row].sourceField != 0) {
+        m_mapping.unmapField(row);
     } else {
         const QTreeWidgetItem* source = m_lvSource->currentItem();
         if (!source || !source->isSelected()) {
             showError(QStringLiteral("A source field has not been selected for assignment"));
             return;
         }
-        if (source->text(0).toInt() > MaxSourceField) {
-            showError(SourceFieldTooHighText(source->text(0).toInt()));
+        if (const QString refused = m_mapping.mapField(row, source->text(0).toInt());
+            !refused.isEmpty()) {
+            showError(refused);
             return;
         }
-        target.sourceField = source->text(0).toInt();
-        target.value = source->text(1);
     }
     SetModified(true);
-    NormalizeDestinationValues(m_destination, decimalMode());
-    showDestinationRows();
+    showDestinationValues();
 }
 
 void TForm1::dropOnDestination(int row, int sourceField)
 {
-    if (row < 0 || row >= int(m_destination.size()) || sourceField < 1)
+    if (row < 0 || row >= m_mapping.fieldCount() || sourceField < 1)
         return;
-    TDestinationRow& target = m_destination[row];
-    if (target.sourceField == sourceField) {
-        target.sourceField = 0;
-        target.value.clear();
-    } else if (sourceField > MaxSourceField) {
-        showError(SourceFieldTooHighText(sourceField));
+    if (const QString refused = m_mapping.dropOnField(row, sourceField); !refused.isEmpty()) {
+        showError(refused);
         return;
-    } else {
-        const QTreeWidgetItem* source = m_lvSource->topLevelItem(sourceField - 1);
-        target.sourceField = sourceField;
-        target.value = source ? source->text(1) : QString();
     }
     SetModified(true);
-    NormalizeDestinationValues(m_destination, decimalMode());
-    showDestinationRows();
+    showDestinationValues();
 }
 
 void TForm1::dropOnSource(int dragged, int target)
@@ -771,12 +798,11 @@ void TForm1::lvSourceDblClick(int field)
 
 void TForm1::lvDestinationConstant(int row)
 {
-    if (row < 0 || row >= int(m_destination.size()))
+    if (row < 0 || row >= int(m_destination.size()) || row >= m_mapping.fieldCount())
         return;
-    TDestinationRow& target = m_destination[row];
+    const TDestinationRow& target = m_destination[row];
     if (target.sourceField != 0) {
-        showError(QStringLiteral("Cannot override!\r\n\r\nDestination field \"") + target.caption +
-                  QStringLiteral("\" maps to source field ") + QString::number(target.sourceField));
+        showError(m_mapping.setConstant(row, QString()));
         return;
     }
     QString value = target.value;
@@ -784,11 +810,10 @@ void TForm1::lvDestinationConstant(int row)
                           .label = QStringLiteral("Specify the value to use for this field...")},
                          value) &&
         value.trimmed() != target.value.trimmed()) {
-        target.value = value.toUpper();
+        m_mapping.setConstant(row, value);
         SetModified(true);
     }
-    NormalizeDestinationValues(m_destination, decimalMode());
-    showDestinationRows();
+    showDestinationValues();
 }
 
 DecimalMode TForm1::decimalMode() const
@@ -798,20 +823,25 @@ DecimalMode TForm1::decimalMode() const
 
 void TForm1::LoadSchema()
 {
-    m_destination.clear();
-    for (const QString& entry : BuildSchemaFields(m_coForm->currentIndex()))
-        m_destination.push_back({.caption = entry.mid(1), .code = entry.at(0)});
-    NormalizeDestinationValues(m_destination, decimalMode());
-    showDestinationRows();
+    m_mapping.loadSchema(m_coForm->currentIndex());
+    showDestinationValues();
     SetModified(true);
 }
 
-void TForm1::setDestinationRows(std::vector<TDestinationRow> rows)
+void TForm1::setMapping(const TMapping& mapping)
 {
-    m_destination = std::move(rows);
+    m_mapping = mapping;
     m_lvDestination->clear();
-    showDestinationRows();
+    showDestinationValues();
     UpdateCommands();
+}
+
+void TForm1::showDestinationValues()
+{
+    m_mapping.decimal = decimalMode();
+    m_destination =
+        m_recordShown ? m_mapping.rowsForRecord(m_recordFields) : m_mapping.rowsWithoutRecord();
+    showDestinationRows();
 }
 
 void TForm1::showDestinationRows()
@@ -869,23 +899,15 @@ void TForm1::ShowSourceRecord(int n)
     m_pnRecord->setCursor(Qt::PointingHandCursor);
     m_recordLabel->setCursor(Qt::PointingHandCursor);
     UpdateNavigationButtons();
-    for (TDestinationRow& row : m_destination) {
-        if (row.sourceField == 0)
-            continue;
-        row.value = row.sourceField <= fields.size()
-                        ? fields[row.sourceField - 1]
-                        : QStringLiteral("(") + QString::number(row.sourceField) +
-                              QStringLiteral(") NOT ALLOCATED?");
-    }
-    NormalizeDestinationValues(m_destination, decimalMode());
-    showDestinationRows();
+    m_recordFields = fields;
+    m_recordShown = true;
+    showDestinationValues();
     m_edSourceRecord->setText(m_source->recordLine(n));
     m_sourceRecordNumber->setText(QString::number(n));
-    const QTextBlock block = m_reSource->document()->findBlockByNumber(n - 1);
-    if (block.isValid()) {
-        QTextCursor caret(block);
-        m_reSource->setTextCursor(caret);
-        m_reSource->ensureCursorVisible();
+    const QModelIndex line = m_sourceModel->index(n - 1);
+    if (line.isValid()) {
+        m_reSource->setCurrentIndex(line);
+        m_reSource->scrollTo(line);
     }
     UpdateCommands();
 }
@@ -995,9 +1017,7 @@ void TForm1::UpdateCommands()
         m_lvSource->topLevelItemCount() > 0 && m_lvDestination->topLevelItemCount() > 0;
     m_sbOpenMap->setEnabled(bool(engine.openMapping));
     m_bExecute->setEnabled(bothLists && engine.execute);
-    m_bSaveOutput->setEnabled(!m_reOutput->document()->isEmpty() && engine.saveOutput);
-    // Help topics are not shipped yet; the controls carry their context numbers for them.
-    m_bHelp->setEnabled(false);
+    m_bSaveOutput->setEnabled(!m_output.isEmpty() && engine.saveOutput);
     updateSourceFileControls();
     UpdateNavigationButtons();
     UpdateToolsMenu();
@@ -1028,6 +1048,19 @@ void TForm1::BringToFront()
         showNormal();
     raise();
     activateWindow();
+    // What opens next must find the window active, so that it opens over this window (a message
+    // without an active window has no owner).
+    WaitUntilActive(*this);
+}
+
+void WaitUntilActive(QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.isVisible() && !window.isActiveWindow() && waited.elapsed() < ActivationWait) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -1103,6 +1136,17 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool TForm1::event(QEvent* event)
+{
+    // "What's this?" on a control without a text of its own reaches the window.
+    if (event->type() == QEvent::WhatsThis) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowHelpTopic(helpContextOf(childAt(help->pos())));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     auto* list = qobject_cast<QTreeWidget*>(watched);
@@ -1151,12 +1195,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             QToolTip::showText(help->globalPos(), hint, list->viewport(),
                                list->visualItemRect(item), 15000);
         return true;
-    } else if (m_reSource && watched == m_reSource->viewport() &&
-               event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const int line = m_reSource->cursorForPosition(mouse->position().toPoint()).blockNumber();
-        if (m_source && line + 1 <= m_source->recordCount())
-            SetCurrentRecord(line + 1);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -2,6 +2,8 @@
 
 #include "MapperFolders.h"
 #include "importfile/ValueNormalization.h"
+#include "rowlink/LineStore.h"
+#include "rowlink/Mapping.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -15,13 +17,14 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
+class QListView;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TLineListModel;
 class TMapperSource;
 
 // The import mapper's main window: the layout chosen, the source and its records, the mapping
@@ -48,11 +51,15 @@ public:
     void SetExecuting(bool executing);
     bool executing() const { return m_executing; }
 
-    // The destination list rebuilt for the chosen layout, all rows unmapped.
+    // The destination list rebuilt for the chosen layout, all rows unmapped; the merges stay.
     void LoadSchema();
+    // The rows as shown for the current record: its values and the constants, normalised.
     const std::vector<TDestinationRow>& destinationRows() const { return m_destination; }
-    // The rows of a mapping the engine built or opened, shown as they are.
-    void setDestinationRows(std::vector<TDestinationRow> rows);
+    // What feeds each destination field, and the merges. The constants are kept apart from the
+    // shown values, which a record's taxpayer id may rewrite (its TIN type) for that record only.
+    const TMapping& mapping() const { return m_mapping; }
+    // A mapping the engine built or opened, shown for the current record.
+    void setMapping(const TMapping& mapping);
     DecimalMode decimalMode() const;
 
     void SetCurrentRecord(int n);
@@ -74,8 +81,10 @@ public:
     // The save button of the source file edit: visible while the held source has unsaved edits.
     void setSourceSaveVisible(bool visible);
     bool sourceSaveVisible() const;
-    // The Output tab's lines; the tab and Save Output follow them.
-    void setOutputLines(const QStringList& lines);
+    // The output of a run, which the Output tab holds and shows; the tab and Save Output follow
+    // it. An empty store clears it.
+    void setOutput(TLineStore lines);
+    const TLineStore& output() const { return m_output; }
     QStringList outputLines() const;
     // The number of the selected source row, 0 when none.
     int selectedSourceField() const;
@@ -143,6 +152,7 @@ public:
     void sbLastClick();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -159,7 +169,9 @@ private:
     void FirstShow();
     void updateSourceFileControls();
     void showDestinationRows();
-    void setSourceLines(const QStringList& lines);
+    // The shown values again from the mapping and the current record's fields.
+    void showDestinationValues();
+    void showSourceLines();
     void resizeListColumns();
     bool closeQuery();
 
@@ -167,7 +179,10 @@ private:
     QString m_programFolder;
     QString m_sourceStartFolder;
     TMapperSource* m_source = nullptr;
+    TMapping m_mapping;
     std::vector<TDestinationRow> m_destination;
+    QStringList m_recordFields; // of the record shown, merges applied
+    bool m_recordShown = false;
 
     int m_currentRecord = 0;
     QString m_mappingName;
@@ -213,6 +228,13 @@ private:
     QToolButton* m_sbDeleteSourceLine = nullptr;
     QLabel* m_sourceRecordNumber = nullptr;
     QLineEdit* m_edSourceRecord = nullptr;
-    QPlainTextEdit* m_reSource = nullptr;
-    QPlainTextEdit* m_reOutput = nullptr;
+    QListView* m_reSource = nullptr;
+    QListView* m_reOutput = nullptr;
+    TLineListModel* m_sourceModel = nullptr;
+    TLineListModel* m_outputModel = nullptr;
+    TLineStore m_output;
 };
+
+// The window system activates a window a moment after it is asked to: waits for that (a second
+// at most, as long as the window is shown).
+void WaitUntilActive(QWidget& window);

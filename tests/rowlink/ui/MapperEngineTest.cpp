@@ -11,12 +11,14 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -446,4 +448,163 @@ TEST_F(MapperEngineTest, ASourceFieldAboveWhatAMappingHoldsIsRefused)
                    {IDOK}, IDOK);
     window->dropOnDestination(0, 1000);
     EXPECT_EQ(0, window->destinationRows()[0].sourceField);
+}
+
+// Every constant, merge and mapping comes back as saved when the mapping is opened again through
+// the window, also a constant that a record's taxpayer id rewrites while it is shown.
+TEST_F(MapperEngineTest, ASavedMappingOpensAgainAsItWasSaved)
+{
+    // The first record has no taxpayer id, which shows the TIN type as N/A for that record.
+    const QString source =
+        writeSource("TINS.CSV", "SMITH,JOHN,AKRON,,15\r\nBROWN,MARY,KENT,123456789,20\r\n");
+    openSource(source);
+    chooseLayout(misc);
+    constexpr int tinType = 10;
+    constexpr int taxpayerId = 11;
+    constexpr int royalties = 18;
+    constexpr int clientId = 36;
+    window->dropOnDestination(0, 1);
+    window->dropOnDestination(4, 3);
+    window->dropOnDestination(taxpayerId, 4);
+    window->dropOnDestination(royalties, 5);
+    window->dropOnSource(2, 1);
+    for (const auto& [row, typed] :
+         {std::pair{tinType, "ssn"}, std::pair{clientId, "c1"}, std::pair{2, "1 elm st"}}) {
+        ScriptedPrompter prompts;
+        prompts.expectInput(window->destinationRows()[row].caption, true, typed);
+        window->lvDestinationConstant(row);
+    }
+    EXPECT_EQ("N/A", window->destinationRows()[tinType].value);
+    const QString map = window->mapsStartFolder() + "/TINS1099MISC.MAP";
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save mapping...", map));
+        child<QToolButton>("sbSaveMap")->click();
+        EXPECT_EQ(1, save.calls());
+    }
+    const QByteArray saved = readFile(map);
+    EXPECT_TRUE(saved.contains("\r\n010=SSN\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\n002=1 ELM ST\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\n036=C1\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[Merge]\r\n001=2\r\n")) << saved.toStdString();
+
+    // A fresh start of the mapper opens it with its Open mapping button.
+    engine.reset();
+    window = std::make_unique<TForm1>(env.programFolder());
+    engine = std::make_unique<TMapperEngine>(*window);
+    engine->currentYear = 2010;
+    {
+        ScopedDialogHook open("TTopMostOpenDialog", [&](QDialog& dialog) {
+            EXPECT_EQ("Open mapping...", dialog.windowTitle());
+            static_cast<QFileDialog&>(dialog).selectFile(map);
+            return int(QDialog::Accepted);
+        });
+        child<QToolButton>("sbOpenMap")->click();
+        EXPECT_EQ(1, open.calls());
+    }
+    EXPECT_EQ(saved, MappingFileBytes(engine->currentMapping().toFileData()));
+    const std::vector<TMappedField>& fields = window->mapping().fields();
+    EXPECT_EQ("SSN", fields[tinType].constant);
+    EXPECT_EQ("C1", fields[clientId].constant);
+    EXPECT_EQ("1 ELM ST", fields[2].constant);
+    EXPECT_EQ(4, fields[taxpayerId].sourceField);
+    EXPECT_EQ(2, window->mapping().mergeInto(1));
+    EXPECT_EQ("SMITH JOHN", window->destinationRows()[0].value);
+    window->sbNextClick();
+    EXPECT_EQ("SSN", window->destinationRows()[tinType].value);
+
+    const QString output = env.path("TINS1099MISC.TXT");
+    ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save output...", output));
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Importing Instructions", "1099-MISC", IDOK);
+    engine->execute();
+    EXPECT_EQ(
+        "\"SMITH JOHN\",,\"1 ELM ST\",,AKRON,,,,,,N/A,,,,,,,0,15,0,0,0,0,0,0,0,0,0,0,0,,0,0,,0,"
+        "0,C1\r\n"
+        "\"BROWN MARY\",,\"1 ELM ST\",,KENT,,,,,,SSN,123456789,,,,,,0,20,0,0,0,0,0,0,0,0,0,0,"
+        "0,,0,0,,0,0,C1\r\n",
+        readFile(output));
+}
+
+// When Execute ends, the window is in front and active before any message opens, so that each
+// message opens over it; the Cancel question opens over the progress window.
+TEST_F(MapperEngineTest, WhenExecuteEndsTheWindowIsInFrontOfItsMessages)
+{
+    struct Case
+    {
+        const char* name;
+        bool skipHeader;
+        bool cancel;
+        const char* message; // the first message after the run
+    };
+    const Case cases[] = {
+        {"done", true, false, "Your source file contains 1 NULL record."},
+        {"failed", false, false, "Source record: 1"},
+        {"cancelled", true, true, nullptr},
+    };
+    openSource(writeSource("PAYEES.CSV", namedSource));
+    chooseLayout(misc);
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
+        engine->mapByName();
+    }
+    window->SetModified(false);
+    window->show();
+    engine->currentYear = 2010;
+    for (const Case& c : cases) {
+        window->setHeaderSkipped(c.skipHeader);
+        ASSERT_TRUE(engine->openSource(false)) << c.name;
+        // Another window has the focus, as another program's would.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        engine->progressWindow().onRecordShown = [&c](TfmExecute& progress) {
+            if (c.cancel && progress.record() == 1)
+                progress.bCancelClick();
+        };
+        ScriptedPrompter answers;
+        if (c.cancel)
+            answers.expect("", "Cancel this session?", {IDYES, IDNO}, IDYES);
+        if (c.message)
+            answers.expectContaining("", c.message, IDOK);
+        // Each message notes where the window stood when it opened.
+        struct InFront : Prompter
+        {
+            InFront(Prompter& answers, QWidget& window) : answers(answers), window(window) {}
+            int show(const Prompt& prompt) override
+            {
+                const bool running = prompt.text == QLatin1String("Cancel this session?");
+                if (!running && !(window.isVisible() && QApplication::activeWindow() == &window))
+                    behind << prompt.text;
+                return answers.show(prompt);
+            }
+            bool input(const InputPrompt& prompt, QString& value) override
+            {
+                return answers.input(prompt, value);
+            }
+            Prompter& answers;
+            QWidget& window;
+            QStringList behind;
+        } inFront(answers, *window);
+        Prompter* previous = setPrompter(&inFront);
+        int saveDialogs = 0;
+        ScopedDialogHook save("TTopMostSaveDialog", [&](QDialog& dialog) {
+            ++saveDialogs;
+            EXPECT_EQ(window.get(), dialog.parentWidget()) << c.name;
+            EXPECT_EQ(window.get(), QApplication::activeWindow()) << c.name;
+            return int(QDialog::Rejected);
+        });
+        if (c.skipHeader && !c.cancel)
+            answers.expectContaining("", "NOTE: Your output has not been saved!", IDOK);
+        engine->execute();
+        setPrompter(previous);
+        EXPECT_TRUE(inFront.behind.isEmpty())
+            << c.name << ": " << inFront.behind.join(" | ").toStdString();
+        EXPECT_TRUE(window->isVisible()) << c.name;
+        EXPECT_EQ(window.get(), QApplication::activeWindow()) << c.name;
+        EXPECT_EQ(c.skipHeader && !c.cancel ? 1 : 0, saveDialogs) << c.name;
+        EXPECT_TRUE(answers.allAnswered()) << c.name;
+    }
+    window->SetModified(false);
 }

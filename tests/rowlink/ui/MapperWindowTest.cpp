@@ -12,11 +12,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -155,10 +156,10 @@ TEST_F(MapperWindowTest, TheCreateHeaderItemNamesWhatItLacks)
 TEST_F(MapperWindowTest, TheRecordBrowserShowsTheHeldSource)
 {
     chooseLayout(ImportLayoutOfName("1099-MISC"));
-    std::vector<TDestinationRow> rows = window->destinationRows();
-    rows[2].sourceField = 2;  // a text field fed by the second column
-    rows[3].sourceField = 12; // a column no record has
-    window->setDestinationRows(rows);
+    TMapping mapping = window->mapping();
+    mapping.mapField(2, 2);  // a text field fed by the second column
+    mapping.mapField(3, 12); // a column no record has
+    window->setMapping(mapping);
     ListSource source({"a,b,c", "", "d,e,f", "g,h"});
     window->setSource(&source);
 
@@ -196,8 +197,7 @@ TEST_F(MapperWindowTest, TheRecordBrowserShowsTheHeldSource)
             EXPECT_EQ(s.buttons[i], child<QToolButton>(names[i])->isEnabled()) << s.name << i;
             EXPECT_EQ(s.buttons[i], child<QToolButton>(twins[i])->isEnabled()) << s.name << i;
         }
-        EXPECT_EQ(s.record - 1, child<QPlainTextEdit>("reSource")->textCursor().blockNumber())
-            << s.name;
+        EXPECT_EQ(s.record - 1, child<QListView>("reSource")->currentIndex().row()) << s.name;
     }
     // Record 1: the mapped row shows its column, the row past the record's end says so.
     auto* destination = child<QTreeWidget>("lvDestination");
@@ -343,3 +343,57 @@ TEST_F(MapperWindowTest, TheMappingNameFollowsTheTitle)
 }
 
 } // namespace
+
+// The Help button, F1 and "What's this?" say that the help file is not installed, as the main
+// program's help does, naming the topic of the control.
+TEST_F(MapperWindowTest, HelpSaysThatTheHelpFileIsNotAvailable)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TForm1&)> ask;
+        const char* caption;
+        const char* text;
+    };
+    const QString notAvailable =
+        "The help file QYTFP10.CHM%1 is not available on this workstation.";
+    const Case cases[] = {
+        {"Help button",
+         [](TForm1& form) {
+             auto* help = form.findChild<QPushButton*>("bHelp");
+             EXPECT_TRUE(help->isEnabled());
+             help->click();
+         },
+         "Help", ""},
+        {"F1 on the Tax Form list",
+         [](TForm1& form) {
+             auto* list = form.findChild<QComboBox*>("coForm");
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_F1);
+         },
+         "What's this?", " (topic 160)"},
+        {"What's this? on the Close button",
+         [](TForm1& form) {
+             form.findChild<QToolButton*>("sbWhatsThis")->click();
+             QTest::mouseClick(form.findChild<QPushButton*>("bClose"), Qt::LeftButton);
+         },
+         "What's this?", " (topic 370)"},
+        {"What's this? on the Decimal group",
+         [](TForm1& form) {
+             form.findChild<QToolButton*>("sbWhatsThis")->click();
+             auto* decimal = form.findChild<QWidget*>("rgDecimal");
+             QTest::mouseClick(decimal, Qt::LeftButton, {}, QPoint(2, decimal->height() - 2));
+         },
+         "What's this?", " (topic 600)"},
+    };
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const Case& c : cases) {
+        ScriptedPrompter prompts;
+        prompts.expect(c.caption, notAvailable.arg(c.text), {IDOK}, IDOK);
+        c.ask(*window);
+        EXPECT_TRUE(prompts.allAnswered()) << c.name;
+        EXPECT_TRUE(window->isVisible()) << c.name;
+    }
+}

@@ -109,12 +109,13 @@ std::optional<Rule> ruleOf(const MagField& own, const TFormDescriptor& descripto
     return std::nullopt;
 }
 
-// What the field's row says of a position read into it.
+// What the field's row says of a position read into it. The writer files a date blank unless
+// the save requires it, so only a date the save requires refuses the file without one.
 void takeRowFacts(TIrsImportPosition& position, const TFormDescriptor& descriptor)
 {
     const TFormField* row = descriptor.field(position.field);
     position.caption = row && !row->caption.isEmpty() ? row->caption : position.field;
-    position.blankKept = row && row->date.fileBlankKept;
+    position.blankKept = !row || row->requiredFirst.isEmpty();
     position.notNumberZero = row && row->irsNotNumberZero;
 }
 

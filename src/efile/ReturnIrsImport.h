@@ -101,8 +101,8 @@ struct TIrsImportPosition
     char mark = '1';
     When when = When::Always;
     Address address = Address::Any;
-    // From the field's row: what the import's refusals call it, a date's blank kept, a count
-    // that is not a number read as 0.
+    // From the field's row: what the import's refusals call it, a date's blank kept (unless a
+    // save requires the date), a count that is not a number read as 0.
     QString caption;
     bool blankKept = false;
     bool notNumberZero = false;

@@ -62,9 +62,6 @@ struct TDateFacts
         QString badText;
     };
     Import import;
-    // An agency file's blank date (IRSTAX) leaves what the new return started with; otherwise a
-    // blank is no date and refuses the record.
-    bool fileBlankKept = false;
     // Verify's finding for a return without the date ("Date is required"); empty for none.
     QString verifyText;
 };

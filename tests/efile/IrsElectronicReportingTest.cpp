@@ -640,7 +640,11 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"NegativeShares", ft3922, "SharesTransferred", -2.5,
                  "box 6 (SharesTransferred) holds -2.5"},
         // A return brought in without its closing date is never filed with blanks there.
-        KindCase{"NoClosingDate", ftS, "Closing", QVariant(), "box 1 (Closing) holds no date."}),
+        KindCase{"NoClosingDate", ftS, "Closing", QVariant(), "box 1 (Closing) holds no date."},
+        KindCase{"NoDateWon", ftW2G, "Box4", QVariant(), "box 4 (Box4) holds no date."},
+        KindCase{"NoDateOfAcquisition", ftA, "Acquired", QVariant(),
+                 "box 1 (Acquired) holds no date."},
+        KindCase{"NoDateCanceled", ftC, "Canceled", QVariant(), "box 1 (Canceled) holds no date."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

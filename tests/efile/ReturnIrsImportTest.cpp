@@ -493,7 +493,7 @@ TFormFacts form1099B()
 {
     return typeFacts(
         ftB, "B",
-        {DateField("Sale").dated({.fileBlankKept = true}).readFromIrs(When::WithAmounts),
+        {DateField("Sale").readFromIrs(When::WithAmounts),
          IntegerField("Shares").zeroWhenIrsNotNumber().readFromIrs(When::WithAmounts)});
 }
 
@@ -508,13 +508,12 @@ TFormFacts form1099Cap()
 // 3922: its dates only when they are there, the shares as a decimal number.
 TFormFacts form3922()
 {
-    const TDateFacts blankKept{.fileBlankKept = true};
     return typeFacts(
         ft3922, "Z",
-        {DateField("OptionGranted").dated(blankKept).readFromIrs(When::WithAmountsInYear),
-         DateField("OptionExercised").dated(blankKept).readFromIrs(When::WithAmountsInYear),
+        {DateField("OptionGranted").readFromIrs(When::WithAmountsInYear),
+         DateField("OptionExercised").readFromIrs(When::WithAmountsInYear),
          DecimalField("SharesTransferred").inBox("6").readFromIrs(When::WithAmountsInYear),
-         DateField("TransferDate").dated(blankKept).readFromIrs(When::WithAmountsInYear)});
+         DateField("TransferDate").readFromIrs(When::WithAmountsInYear)});
 }
 
 // 1099-SA box 5, the kind of account: here a second mark is refused by the imports too.
@@ -542,12 +541,15 @@ struct Outcome
     int record = 0;
 };
 
-// The descriptor made from a type's facts, client C1's table of the type and its import.
+// A type's descriptor (its own, or one made from facts), client C1's table of the type and its
+// import.
 class TypeImport
 {
 public:
-    explicit TypeImport(TFormFacts facts)
-        : form(MakeFormDescriptor(std::move(facts))), reader(form), rules(form)
+    explicit TypeImport(TFormFacts facts) : TypeImport(MakeFormDescriptor(std::move(facts))) {}
+    explicit TypeImport(int formType) : TypeImport(*FormDescriptorOf(formType)) {}
+    explicit TypeImport(TFormDescriptor descriptor)
+        : form(std::move(descriptor)), reader(form), rules(form)
     {
         db.openInMemory();
         db.createTable(ReturnTableDefinitionOf(form.tableCode)(QStringLiteral("C1")));
@@ -737,76 +739,86 @@ TEST_F(IrsImportKindsTest, CountsAndDecimalsAreReadAsNumbers)
     }
 }
 
-// Each type's dates as its Part reads them: converted in every case, so that a blank refuses
-// the file, or only when they are there; the zero date of older files is a blank.
+// Each type's dates as its own descriptor reads them: a date that a save requires (so that the
+// writer never files it blank) refuses the file without one, where the type reads it; every
+// other date the writer may leave blank is read back blank. The zero date of older files is a
+// blank.
 TEST_F(IrsImportKindsTest, ABlankDateIsKeptOrRefusedAsTheTypeSays)
 {
-    const auto form1099A = [] { return typeFacts(ftA, "4", {DateField("Acquired")}); };
-    const auto form1099S = [] {
-        return typeFacts(ftS, "S", {DateField("Closing").readFromIrs(When::WithAmounts)});
-    };
-    const auto formW2g = [] {
-        TFormFacts f = typeFacts(ftW2G, "W",
-                                 {CodeField("Box3Type", WagerTypeGrammar())
-                                      .inBox("3")
-                                      .readFromIrs(When::WithAmountsInYear),
-                                  DateField("Box4").readFromIrs(When::WithAmountsInYear)});
-        f.recipientShape = TRecipientShape::Narrow;
-        f.hasAccount = false;
-        return f;
-    };
-    const auto form1098C = [] {
-        TFormFacts f = typeFacts(ft1098C, "X",
-                                 {DateField("Box1").dated({.fileBlankKept = true}),
-                                  DateField("Box4b").dated({.fileBlankKept = true})});
-        f.hasAccount = false;
-        return f;
-    };
-    const auto form5498 = [] {
-        return typeFacts(ft5498, "L",
-                         {DateField("Box12a")
-                              .dated({.fileBlankKept = true})
-                              .readFromIrs(When::WithAmountsInYear)});
-    };
     enum class Want { Day, NoDate, Refused };
     struct Case
     {
         const char* name;
-        std::function<TFormFacts()> facts;
+        int formType;
         const char* field;
         int at;
         const char* value;
         bool amounts;
         Want want;
         QDate day = {};
+        QMap<int, QString> also = {}; // what else the record holds
     };
     const char* const blank = "        ";
+    // 1099-CAP shares are a number in every record this program writes.
+    const QMap<int, QString> capShares{{608, "00000000"}};
     const Case cases[] = {
-        {"1099-A date acquired", form1099A, "Acquired", 548, "20100315", false, Want::Day,
+        {"1099-A date acquired", ftA, "Acquired", 548, "20100315", false, Want::Day,
          QDate(2010, 3, 15)},
-        {"1099-A blank, always read", form1099A, "Acquired", 548, blank, false, Want::Refused},
-        {"1099-A zero date", form1099A, "Acquired", 548, "18991230", false, Want::Refused},
-        {"1099-S zeros", form1099S, "Closing", 548, "00000000", true, Want::Refused},
-        {"1099-S blank without the amounts", form1099S, "Closing", 548, blank, false, Want::NoDate},
-        {"W-2G blank date won", formW2g, "Box4", 548, blank, true, Want::Refused},
-        {"W-2G date won", formW2g, "Box4", 548, "20100704", true, Want::Day, QDate(2010, 7, 4)},
-        {"W-2G blank without the amounts", formW2g, "Box4", 548, blank, false, Want::NoDate},
-        {"1098-C blank date of contribution", form1098C, "Box1", 652, blank, true, Want::NoDate},
-        {"1098-C date of sale that is none", form1098C, "Box4b", 723, "20101301", true,
+        {"1099-A blank, always read", ftA, "Acquired", 548, blank, false, Want::Refused},
+        {"1099-A zero date", ftA, "Acquired", 548, "18991230", false, Want::Refused},
+        {"1099-C blank date canceled", ftC, "Canceled", 548, blank, false, Want::Refused},
+        {"1099-CAP blank date of sale",
+         ftCAP,
+         "TransactionDate",
+         548,
+         blank,
+         true,
+         Want::Refused,
+         {},
+         capShares},
+        {"1099-CAP blank without the amounts", ftCAP, "TransactionDate", 548, blank, false,
+         Want::NoDate},
+        {"1099-S zeros", ftS, "Closing", 548, "00000000", true, Want::Refused},
+        // Not read: the date a new return starts with stays.
+        {"1099-S blank without the amounts", ftS, "Closing", 548, blank, false, Want::Day,
+         QDate(2010, 1, 1)},
+        {"1099-B blank date of sale", ftB, "Sale", 548, blank, true, Want::NoDate},
+        {"1099-LTC blank date certified", ftLTC, "Certified", 689, blank, true, Want::NoDate},
+        {"W-2G blank date won", ftW2G, "Box4", 548, blank, true, Want::Refused, {}, {{547, "1"}}},
+        {"W-2G date won", ftW2G, "Box4", 548, "20100704", true, Want::Day, QDate(2010, 7, 4)},
+        {"W-2G blank without the amounts", ftW2G, "Box4", 548, blank, false, Want::NoDate},
+        {"W-2G blank of another payment year",
+         ftW2G,
+         "Box4",
+         548,
+         blank,
+         true,
+         Want::NoDate,
+         {},
+         {{2, "2011"}}},
+        {"1098-C blank date of contribution", ft1098C, "Box1", 652, blank, true, Want::NoDate},
+        {"1098-C blank date of sale", ft1098C, "Box4b", 723, blank, false, Want::NoDate},
+        {"1098-C date of sale that is none", ft1098C, "Box4b", 723, "20101301", true,
          Want::Refused},
-        {"5498 blank box 12a", form5498, "Box12a", 562, blank, true, Want::NoDate},
-        {"5498 zero date", form5498, "Box12a", 562, "18991230", true, Want::NoDate},
-        {"5498 month 13", form5498, "Box12a", 562, "20101315", true, Want::Refused},
-        {"3922 transfer date", &form3922, "TransferDate", 571, "20101231", true, Want::Day,
+        {"5498 blank box 12a", ft5498, "Box12a", 562, blank, true, Want::NoDate},
+        {"5498 zero date", ft5498, "Box12a", 562, "18991230", true, Want::NoDate},
+        {"5498 month 13", ft5498, "Box12a", 562, "20101315", true, Want::Refused},
+        {"3921 blank date of exercise", ft3921, "OptionExercised", 555, blank, true, Want::NoDate},
+        {"3921 blank date of grant keeps the new return's", ft3921, "OptionGranted", 547, blank,
+         true, Want::Day, QDate(2010, 1, 1)},
+        {"3922 blank date of exercise", ft3922, "OptionExercised", 555, blank, true, Want::NoDate},
+        {"3922 transfer date", ft3922, "TransferDate", 571, "20101231", true, Want::Day,
          QDate(2010, 12, 31)},
-        {"3922 transfer date that is none", &form3922, "TransferDate", 571, "20100230", true,
+        {"3922 transfer date that is none", ft3922, "TransferDate", 571, "20100230", true,
          Want::Refused},
-        {"3922 blank transfer date", &form3922, "TransferDate", 571, blank, true, Want::NoDate},
+        {"3922 blank transfer date", ft3922, "TransferDate", 571, blank, true, Want::NoDate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TypeImport r(c.facts());
-        const Outcome outcome = r.run({payee({{c.at, QLatin1String(c.value)}})}, c.amounts);
+        TypeImport r(c.formType);
+        QMap<int, QString> at = c.also;
+        at.insert(c.at, QLatin1String(c.value));
+        const Outcome outcome = r.run({payee(at)}, c.amounts);
         if (c.want == Want::Refused) {
             EXPECT_EQ(outcome.record, 2);
             EXPECT_EQ(outcome.refusal,
@@ -820,6 +832,67 @@ TEST_F(IrsImportKindsTest, ABlankDateIsKeptOrRefusedAsTheTypeSays)
             EXPECT_EQ(r.first(c.field).asDate(), c.day);
         else
             EXPECT_TRUE(IsNoDate(r.first(c.field)));
+    }
+}
+
+// Without the payment information, or for a payment year other than this or the prior one, a
+// W-2G or 1098-E return gets none of its boxes (W-2G its state alone), whatever the payee
+// record holds; with them it gets every one.
+TEST_F(IrsImportKindsTest, BoxValuesComeOnlyWithThePaymentInformation)
+{
+    const QMap<int, QString> w2g{{55, "000000123456"}, {67, "000000002000"}, {127, "000000050000"},
+                                 {547, "1"},           {548, "20100704"},    {556, "TX12345"},
+                                 {571, "R7"},          {576, "C12"},         {581, "W3"},
+                                 {586, "DL 1234"},     {601, "PP 987"},      {663, "OH"},
+                                 {723, "000000001500"}};
+    const QMap<int, QString> form1098E{{55, "000000045000"}, {547, "1"}};
+    struct Case
+    {
+        const char* name;
+        int formType;
+        QMap<int, QString> at;
+        const char* year;
+        bool amounts;
+        QStringList taken; // the boxes that get their values
+    };
+    const QStringList w2gBoxes{"Box1", "Box2",  "Box3Type", "Box4",  "Box5",  "Box6", "Box7",
+                               "Box8", "Box10", "Box11",    "Box12", "Box13", "Box14"};
+    const Case cases[] = {
+        {"W-2G with the amounts", ftW2G, w2g, "2010", true, w2gBoxes},
+        {"W-2G of the prior year", ftW2G, w2g, "2009", true, w2gBoxes},
+        {"W-2G without the amounts", ftW2G, w2g, "2010", false, {"Box13"}},
+        {"W-2G of another payment year", ftW2G, w2g, "2011", true, {"Box13"}},
+        {"1098-E with the amounts", ft1098E, form1098E, "2010", true, {"Box1", "Box2"}},
+        {"1098-E without the amounts", ft1098E, form1098E, "2010", false, {}},
+        {"1098-E of another payment year", ft1098E, form1098E, "2008", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeImport r(c.formType);
+        QMap<int, QString> at = c.at;
+        at.insert(2, QLatin1String(c.year));
+        const Outcome outcome = r.run({payee(at)}, c.amounts);
+        ASSERT_EQ(outcome.written, 1) << outcome.refusal;
+        // What the same record gives where every box is taken, and what a new return holds.
+        TypeImport full(c.formType);
+        QMap<int, QString> fullAt = c.at;
+        fullAt.insert(2, QStringLiteral("2010"));
+        ASSERT_EQ(full.run({payee(fullAt)}).written, 1);
+        TypeImport none(c.formType);
+        ASSERT_EQ(none.run({payee({})}, false).written, 1);
+        for (const TFormField& f : r.form.fields) {
+            const QByteArray field = f.field.toLatin1();
+            const QString got = r.first(field.constData()).asString();
+            const QString want =
+                (c.taken.contains(f.field) ? full : none).first(field.constData()).asString();
+            EXPECT_EQ(got, want) << f.field.toStdString();
+        }
+        for (const QString& box : c.taken) {
+            const QByteArray field = box.toLatin1();
+            EXPECT_NE(full.first(field.constData()).asString(),
+                      none.first(field.constData()).asString())
+                << box.toStdString() << " holds no value of the record";
+        }
     }
 }
 

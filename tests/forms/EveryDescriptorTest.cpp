@@ -246,6 +246,64 @@ TEST_P(EveryDescriptor, IrsPayeeLayoutAgrees)
     }
 }
 
+// --- what the IRSTAX import takes without the payment amounts -------------------------------
+
+// The own fields each type's import reads from a payee record whether or not the user asks for
+// the payment amounts (beside the payee block every type shares); every other position, the
+// state and local tax included, comes only with the amounts. W-2G keeps reading its state.
+const std::map<int, QStringList>& irsAlwaysRead()
+{
+    static const std::map<int, QStringList> fields = {
+        {ftMISC, {"SecondTINNotice"}},
+        {ftDIV, {"SecondTINNotice"}},
+        {ftINT, {"SecondTINNotice", "ForeignCountry"}},
+        {ftOID, {"SecondTINNotice"}},
+        {ftPATR, {"SecondTINNotice"}},
+        {ftA, {"Responsible", "Acquired", "Description1", "Description2"}},
+        {ftB, {"SecondTINNotice"}},
+        {ftC, {"Bankrupt", "Canceled", "Description1", "Description2", "Liable"}},
+        {ftCAP, {}},
+        {ftG, {}},
+        {ftH, {}},
+        {ftQ, {}},
+        {ftR, {"RothDate"}},
+        {ftS, {}},
+        {ftLTC,
+         {"PerDiem", "Reimbursed", "InsTIN", "InsName1", "InsName2", "InsStreet", "InsCity",
+          "InsState", "InsZip", "InsStreet3", "Chronic", "Terminal", "Certified", "Qualified"}},
+        {ftSA, {"DistributionCode"}},
+        {ft1098, {}},
+        {ft1098C,
+         {"Box1", "Box2", "Box3", "Box4a", "Box4b", "Box5a", "Box5b", "Box5c", "Box6a", "Box6c",
+          "Box6cDesc", "Box7"}},
+        {ft1098E, {}},
+        {ft1098T, {"Halftime", "Graduate", "Box7", "Box3"}},
+        {ft3921, {}},
+        {ft3922, {}},
+        {ft5498, {}},
+        {ft5498ESA, {}},
+        {ft5498SA, {}},
+        {ftW2G, {"Box13"}},
+    };
+    return fields;
+}
+
+TEST_P(EveryDescriptor, IrsImportWithoutAmountsReadsOnlyWhatItsTypeAlwaysTakes)
+{
+    const std::vector<TIrsImportPosition> read = IrsImportPositions(d);
+    if (read.empty())
+        return; // the wage forms have no IRS payee record
+    ASSERT_TRUE(irsAlwaysRead().contains(d.formType));
+    QStringList always;
+    for (const TIrsImportPosition& p : read)
+        if (p.when == TIrsReadWhen::Always && !always.contains(p.field))
+            always << p.field;
+    QStringList expected = irsAlwaysRead().at(d.formType);
+    always.sort();
+    expected.sort();
+    EXPECT_EQ(always.join(", ").toStdString(), expected.join(", ").toStdString());
+}
+
 // A field with a token on the plain-paper image prints on the preprinted Copy A and on both raw
 // printers, and every printed field is one of the table's or a calculated one.
 TEST_P(EveryDescriptor, EveryFieldIsPrintedWhereTheFormHasIt)

@@ -198,7 +198,7 @@ TMarkGroup grossProceeds()
 TFormFacts Form1099BFacts()
 {
     const char* const lossHint = "Enter losses as a negative number|";
-    TDateFacts sale{.latest = LastDayOfNextYear, .fileBlankKept = true};
+    TDateFacts sale{.latest = LastDayOfNextYear};
     sale.import.latestChecked = true;
 
     TFormFacts f;

@@ -125,6 +125,8 @@ TRawPrintLayout rawLayout()
 // screen box.
 TFormFacts Form1099QFacts()
 {
+    // Its marks come from an IRS file with the amounts of this or the prior year only.
+    constexpr auto InYear = TIrsReadWhen::WithAmountsInYear;
     TFormFacts f;
     f.formType = ftQ;
     f.formName = "1099-Q";
@@ -165,16 +167,21 @@ TFormFacts Form1099QFacts()
             .onScreen(21, "pnBox3", "3 Basis", {377, 120, 130, 39}, "edBox3"),
         CheckField("Box4")
             .yearly()
+            .readFromIrs(InYear)
             .inBox("4")
             .tokenAs("~4")
             .printAt(66.1f, 10.9f)
             .onScreen(22, "pnBox4", "4 Trustee-to-trustee transfer", {506, 120, 134, 39}, "chBox4"),
         // Box 5's three marks are a group (below); their boxes are the group's.
-        CheckField("Box5P").yearly().inBox("5").tokenAs("~5.1").printAt(45.1f, 13.7f),
-        CheckField("Box5S").yearly().inBox("5").tokenAs("~5.2").printAt(52.1f, 13.7f),
-        CheckField("Box5C").yearly().inBox("5").tokenAs("~5.3").printAt(52.1f, 14.8f),
+        CheckField("Box5P").yearly().readFromIrs(InYear).inBox("5").tokenAs("~5.1").printAt(45.1f,
+                                                                                            13.7f),
+        CheckField("Box5S").yearly().readFromIrs(InYear).inBox("5").tokenAs("~5.2").printAt(52.1f,
+                                                                                            13.7f),
+        CheckField("Box5C").yearly().readFromIrs(InYear).inBox("5").tokenAs("~5.3").printAt(52.1f,
+                                                                                            14.8f),
         CheckField("Box6")
             .yearly()
+            .readFromIrs(InYear)
             .inBox("6")
             .tokenAs("~6")
             .printAt(66.1f, 13)

@@ -213,7 +213,6 @@ TDateFacts rmdDate()
     facts.latest = TYearDay{.years = 2, .month = 12, .day = 31};
     facts.yearListFrom = -1;
     facts.import.badText = QStringLiteral("Bad RMD Date: %s");
-    facts.fileBlankKept = true;
     return facts;
 }
 

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr bool Fixed = false;
+// Every box but the state (box 13) comes from an IRS file only with the payment amounts of
+// this or the prior year.
+constexpr auto InYear = TIrsReadWhen::WithAmountsInYear;
 
 // The boxes of the narrow recipient block as Form W-2G places them: one street line, no account
 // and no delivery point; a notice stands where they would.
@@ -217,10 +220,11 @@ std::vector<TImageSheet> imageSheets()
             TImageSheet{.images = 2, .spots = {first, second}, .next = TImageSheet::Next::Page}};
 }
 
+// A text box of the payment part, which the IRSTAX import reads with the amounts.
 TFormField textBox(const char* field, const char* box, int tabOrder, const char* caption,
                    QRect bounds, const char* control)
 {
-    TFormField f = TextField(field).yearly().inBox(box).onScreen(
+    TFormField f = TextField(field).yearly().readFromIrs(InYear).inBox(box).onScreen(
         tabOrder, qPrintable(QStringLiteral("pnBox") + QLatin1String(box)), caption, bounds,
         control);
     f.screen.controls.front().upperCase = true;
@@ -260,6 +264,7 @@ TFormFacts FormW2gFacts()
         CodeField("Box3Type", WagerTypeGrammar())
             .yearly()
             .carriedFromLastSaved()
+            .readFromIrs(InYear)
             .inBox("3")
             .mailedAs("WagerDescription")
             .requiredBeforeTin(QStringLiteral("Type of wager required"))
@@ -272,6 +277,7 @@ TFormFacts FormW2gFacts()
         DateField("Box4")
             .yearly()
             .rolledForwardAs(TFixedValue::FirstDay)
+            .readFromIrs(InYear)
             .dated(dateWon)
             .exportedAt(1)
             .requiredBeforeTin(LoadStr(1057))

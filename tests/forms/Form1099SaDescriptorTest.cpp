@@ -157,8 +157,9 @@ TEST_F(SaRowTest, SaveRules)
         }
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->field, QLatin1String(c.field));
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(refusal->message, QLatin1String(c.message));
+        }
     }
 }
 

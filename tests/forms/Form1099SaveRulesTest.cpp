@@ -237,11 +237,6 @@ struct TokenCase
     const char* text;
 };
 
-void PrintTo(const TokenCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 const TokenCase kTokenCases[] = {
     {"OID description line 2", ftOID, {{"Description2", "DUE 2015"}}, "~5.2", "DUE 2015"},
     {"OID box 6", ftOID, {{"OriginalUS", "1234.5"}}, "~6", "    1234.50"},

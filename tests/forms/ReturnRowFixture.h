@@ -89,8 +89,9 @@ protected:
         }
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->message, message);
-        if (!field.isEmpty())
+        if (!field.isEmpty()) {
             EXPECT_EQ(refusal->field, field);
+        }
     }
 
     TFormDescriptor form;

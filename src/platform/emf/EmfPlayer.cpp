@@ -55,11 +55,6 @@ EmfBrushParams brushOf(quint32 style, const QColor& color)
     return brush;
 }
 
-QRectF boxRect(const EmfRectL& box)
-{
-    return QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)).normalized();
-}
-
 QPolygonF toF(const QPolygon& polygon)
 {
     return QPolygonF(polygon);
@@ -448,7 +443,7 @@ void EmfPlayback::poly(const EmfRecord& r, const EmfPolyParams& p)
 
 void EmfPlayback::box(const EmfRecord& r, const EmfBoxParams& p)
 {
-    const QRectF rect = boxRect(p.box);
+    const QRectF rect = p.box.toRectF();
     QPainterPath shape;
     bool fill = true;
     switch (r.type) {
@@ -686,7 +681,7 @@ void EmfPlayback::drawText(const QString& text, const QPointF& reference,
     if (options && (options->options & (EmfTextOption::Opaque | EmfTextOption::Clipped)) &&
         !options->rectangle.isEmpty()) {
         useLogical();
-        const QRectF rect = boxRect(options->rectangle);
+        const QRectF rect = options->rectangle.toRectF();
         if (options->options & EmfTextOption::Opaque)
             m_painter.fillRect(rect, m_state.bkColor);
         if (options->options & EmfTextOption::Clipped)
@@ -897,7 +892,7 @@ void EmfPlayback::play(const EmfRecord& r, int index)
     case EmfType::IntersectClipRect:
     case EmfType::ExcludeClipRect: {
         QPainterPath rect;
-        rect.addRect(boxRect(r.as<EmfRectParams>()->rect));
+        rect.addRect(r.as<EmfRectParams>()->rect.toRectF());
         combineClip(mapping.toDevice().map(rect), r.type == EmfType::IntersectClipRect
                                                       ? quint32(EmfRegionMode::And)
                                                       : quint32(EmfRegionMode::Diff));
@@ -914,7 +909,7 @@ void EmfPlayback::play(const EmfRecord& r, int index)
         }
         QPainterPath device;
         for (const EmfRectL& rect : region.rects)
-            device.addRect(boxRect(rect));
+            device.addRect(rect.toRectF());
         combineClip(device.simplified(), region.mode);
         return;
     }

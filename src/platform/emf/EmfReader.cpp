@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr quint32 kSignature = 0x464D4520; // " EMF"
 constexpr quint32 kHeaderMinSize = 88;
 constexpr quint32 kLogFontSize = 92;
 constexpr quint32 kDibPalColors = 1;
@@ -571,7 +570,7 @@ bool readHeader(const uchar* data, quint32 available, EmfHeader* header, quint32
     h.palEntries = c.u32();
     h.device = c.sizeL();
     h.millimeters = c.sizeL();
-    if (signature != kSignature) {
+    if (signature != EmfSignature) {
         *error = QStringLiteral("not an enhanced metafile (signature)");
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPolygon>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTransform>
@@ -200,7 +201,15 @@ struct EmfRectL
 
     bool isEmpty() const { return right < left || bottom < top; }
     bool operator==(const EmfRectL&) const = default;
+    // The rectangle the edges span, whichever way round they were stored.
+    QRectF toRectF() const
+    {
+        return QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+    }
 };
+
+// The header's dSignature: " EMF".
+inline constexpr quint32 EmfSignature = 0x464D4520;
 
 // The LOGFONTW part of a font record.
 struct EmfLogFont

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr quint32 kSignature = 0x464D4520;
 constexpr quint32 kHeaderSize = 108; // with both header extensions
 constexpr quint32 kSrcCopy = 0x00CC0020;
 
@@ -89,11 +88,6 @@ QRectF pointsBox(const QPolygon& points)
 {
     const QRect r = points.boundingRect();
     return QRectF(r.left(), r.top(), r.right() - r.left(), r.bottom() - r.top());
-}
-
-QRectF boxRect(const EmfRectL& box)
-{
-    return QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)).normalized();
 }
 
 } // namespace
@@ -452,9 +446,9 @@ void EmfWriter::rectangle(const EmfRectL& box)
     rectL(box);
     end();
     if (m_inPath)
-        m_pathBounds |= boxRect(box);
+        m_pathBounds |= box.toRectF();
     else
-        addBounds(deviceBounds(boxRect(box), true));
+        addBounds(deviceBounds(box.toRectF(), true));
 }
 
 void EmfWriter::roundRect(const EmfRectL& box, const QSize& corner)
@@ -464,9 +458,9 @@ void EmfWriter::roundRect(const EmfRectL& box, const QSize& corner)
     pointL(QPoint(corner.width(), corner.height()));
     end();
     if (m_inPath)
-        m_pathBounds |= boxRect(box);
+        m_pathBounds |= box.toRectF();
     else
-        addBounds(deviceBounds(boxRect(box), true));
+        addBounds(deviceBounds(box.toRectF(), true));
 }
 
 void EmfWriter::ellipse(const EmfRectL& box)
@@ -475,9 +469,9 @@ void EmfWriter::ellipse(const EmfRectL& box)
     rectL(box);
     end();
     if (m_inPath)
-        m_pathBounds |= boxRect(box);
+        m_pathBounds |= box.toRectF();
     else
-        addBounds(deviceBounds(boxRect(box), true));
+        addBounds(deviceBounds(box.toRectF(), true));
 }
 
 void EmfWriter::boxRecord(EmfType type, const EmfRectL& box, const QPoint& startRadial,
@@ -490,9 +484,9 @@ void EmfWriter::boxRecord(EmfType type, const EmfRectL& box, const QPoint& start
     end();
     // The whole ellipse bounds any part of it.
     if (m_inPath)
-        m_pathBounds |= boxRect(box);
+        m_pathBounds |= box.toRectF();
     else
-        addBounds(deviceBounds(boxRect(box), true));
+        addBounds(deviceBounds(box.toRectF(), true));
 }
 
 void EmfWriter::arc(const EmfRectL& box, const QPoint& start, const QPoint& end)
@@ -756,7 +750,7 @@ QByteArray EmfWriter::finish()
     begin(EmfType::Header);
     rectL(m_haveBounds ? m_bounds : EmfRectL{});
     rectL(m_frame);
-    u32(kSignature);
+    u32(EmfSignature);
     u32(0x10000);
     u32(kHeaderSize + quint32(records.size()));
     u32(quint32(m_records) + 1); // the header counts itself

@@ -211,10 +211,12 @@ TEST_P(ACCapReportsTest, TheWindowShowsItsDateAndItsUnusedBoxes)
     }
     // Every caption of a box in use reads whole, none cut short with dots.
     window->grab();
-    for (const TTaxPanel* panel : window->findChildren<TTaxPanel*>())
+    for (const TTaxPanel* panel : window->findChildren<TTaxPanel*>()) {
         if (panel->isVisibleTo(window) && !panel->caption().isEmpty() &&
-            panel->FillMethod() != TFillMethod::fmPattern)
+            panel->FillMethod() != TFillMethod::fmPattern) {
             EXPECT_EQ(panel->drawnCaption(), panel->caption()) << panel->objectName().toStdString();
+        }
+    }
     window->FocusFirstAmount();
     EXPECT_EQ(QApplication::focusWidget(), window->ControlWidget(c.dateBox));
 }

@@ -760,8 +760,9 @@ TEST_P(GoldenReportsTest, TotalsShowTheTypesOwnTexts)
     }
     for (const auto& [field, text] : d.totalsTexts)
         EXPECT_EQ(shown[QLatin1String(field)], QLatin1String(text)) << field;
-    if (GetParam().formType == ftPATR)
+    if (GetParam().formType == ftPATR) {
         EXPECT_EQ(shown["Box10Type"], "= TOTAL CREDITS");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, GoldenReportsTest, ::testing::ValuesIn(kGoldenReports),

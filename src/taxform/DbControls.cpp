@@ -9,6 +9,7 @@
 #include "core/ScopedValue.h"
 #include "core/TextFields.h"
 #include "db/Table.h"
+#include "platform/Sound.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -78,6 +79,27 @@ bool TFieldLink::editing() const
     return table && (table->state() == TableState::Edit || table->state() == TableState::Insert);
 }
 
+namespace {
+
+// A key that puts a character into a box or takes one out of it.
+bool isTypingKey(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    return !event->text().isEmpty() && event->text().at(0).isPrint();
+}
+
+// A box that takes no input yet answers a key as a picture answers a character it refuses.
+void refuseKey(QKeyEvent* event)
+{
+    Sound::play(Sound::Kind::Default);
+    event->accept();
+}
+
+} // namespace
+
 // --- TDBEdit -------------------------------------------------------------------------------
 
 TDBEdit::TDBEdit(TDataSource* source, const QString& fieldName, QWidget* parent)
@@ -122,6 +144,7 @@ void TDBEdit::setShowOnly(bool on)
 void TDBEdit::reload()
 {
     m_dirty = false;
+    m_refused = false;
     showField();
     setModified(false);
     setReadOnly(m_showOnly || !takesInput());
@@ -129,6 +152,7 @@ void TDBEdit::reload()
 
 void TDBEdit::typed(const QString& text)
 {
+    m_refused = false;
     int cursor = cursorPosition();
     QString shown = text;
     if (m_upperCase)
@@ -160,21 +184,29 @@ void TDBEdit::commit()
         reload();
         return;
     }
-    m_dirty = false;
     try {
         writeField(*f);
     } catch (const EAbort&) {
         reload();
         throw;
     } catch (const std::exception&) {
-        // The bad text goes and the field shows its value again; the error is reported here, once,
-        // and the command that wanted the value (leaving the edit, posting) ends.
-        reload();
-        ScopedValue reporting(m_reporting, true);
-        runCommand([] { throw; });
-        throw EAbort();
+        refuseText();
     }
     reload();
+}
+
+void TDBEdit::refuseText()
+{
+    // The error shows here, once, and the command that wanted the value (leaving the edit,
+    // posting) ends. What was typed stays to be corrected, where the typing goes on.
+    m_refused = true;
+    {
+        ScopedValue reporting(m_reporting, true);
+        runCommand([] { throw; });
+    }
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    throw EAbort();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* event)
@@ -182,7 +214,21 @@ void TDBEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (m_reporting)
         return;
-    writeGuarded([this] { commit(); });
+    // A question or a menu coming up does not leave the edit: a refused text is refused again
+    // only when the user leaves it.
+    const Qt::FocusReason reason = event->reason();
+    if (m_refused && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
+        return;
+    runCommand([this] { commit(); });
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_showOnly && !takesInput() && isTypingKey(event)) {
+        refuseKey(event);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 // --- TDBDateEdit ---------------------------------------------------------------------------
@@ -296,6 +342,15 @@ void TDBCheckBox::nextCheckState()
         QCheckBox::nextCheckState();
 }
 
+void TDBCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (!takesInput() && event->key() == Qt::Key_Space) {
+        refuseKey(event);
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
+}
+
 void TDBCheckBox::toggledByUser()
 {
     if (!m_source || !m_source->autoEdit()) {
@@ -372,13 +427,20 @@ void TDBComboBox::typed(const QString& text)
     edit->setCursorPosition(cursor);
 }
 
-void TDBComboBox::chosen(int)
+void TDBComboBox::chosen(int index)
 {
     if (!m_dirty && (!m_source || !m_source->autoEdit())) {
         reload();
         return;
     }
     m_dirty = true;
+    // Before the choice arrives here, the record may have been shown afresh: starting its edit
+    // does so, and so does a box that follows this one (the CFSP box follows the state). The
+    // box shows the choice again before writing it.
+    if (index >= 0 && index < count()) {
+        const QSignalBlocker block(this);
+        setCurrentIndex(index);
+    }
     writeGuarded([this] { commit(); });
 }
 
@@ -441,10 +503,11 @@ void TDBComboBox::keyPressEvent(QKeyEvent* event)
     // The keys that would change the choice change nothing; every other key goes on as ever.
     constexpr int choosing[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
                                 Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (!takesInput() &&
-        (typed || std::ranges::find(choosing, event->key()) != std::end(choosing))) {
+    if (!takesInput() && isTypingKey(event)) {
+        refuseKey(event);
+        return;
+    }
+    if (!takesInput() && std::ranges::find(choosing, event->key()) != std::end(choosing)) {
         event->accept();
         return;
     }

@@ -48,8 +48,10 @@ protected:
 };
 
 // A data-aware edit. Typing into a browsed record starts editing it; the text is written into
-// the record when the edit is left, and before a post. While its source takes no input (an empty
-// table before New) the edit is read-only, so nothing typed is dropped.
+// the record when the edit is left, and before a post. A text the field refuses stays in the
+// edit, selected and focused, until it is corrected or the record's changes are cancelled; the
+// record keeps its value meanwhile. While its source takes no input (an empty table before New)
+// the edit is read-only and a typed key beeps, so nothing typed is dropped unheard.
 class TDBEdit : public QLineEdit, public TFieldLink
 {
     Q_OBJECT
@@ -75,10 +77,12 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void fieldRebound() override { reload(); }
 
 private:
     void typed(const QString& text);
+    [[noreturn]] void refuseText();
 
     bool m_ucEdit = false;
     bool m_upperCase = false;
@@ -88,6 +92,8 @@ private:
     // Set while the error of a typed value shows: a command that runs from the error box's event
     // loop (a click on OK, say) ends instead of posting the record without the value.
     bool m_reporting = false;
+    // The text shown was refused and has not changed since.
+    bool m_refused = false;
     QString m_mask;
     bool m_refusalsHeard = false;
 };
@@ -126,6 +132,7 @@ public:
 
 protected:
     void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void toggledByUser();

@@ -14,7 +14,7 @@
 namespace {
 
 // The error of a typed amount shows once, and a post asked for while it shows ends instead of
-// storing the record without the amount.
+// storing the record without the amount; the amount stays in the edit, selected, to be corrected.
 TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
 {
     TestEnvironment env;
@@ -60,13 +60,15 @@ TEST(DbControls, BadAmountIsReportedOnceAndBlocksThePost)
     EXPECT_TRUE(postEnded);
     EXPECT_EQ(TableState::Insert, table.state());
     EXPECT_EQ(1, prompts.shown.size());
-    EXPECT_FALSE(edit.text().contains(QLatin1Char('x'))) << "the bad text is dropped";
+    EXPECT_EQ(edit.text(), "12x") << "the bad text stays to be corrected";
+    EXPECT_EQ(edit.selectedText(), "12x");
+    EXPECT_TRUE(table.fieldByName("Rents").isNull());
     table.cancel();
 }
 
 // A date box reads month/day/year, or the same digits alone, within its days: a day after its
-// latest is refused once and the record keeps its date; its calendar offers no such day, and a day
-// picked there is taken.
+// latest is refused once and the record keeps its date while the box keeps the day typed; its
+// calendar offers no such day, and a day picked there is taken.
 TEST(DbControls, ADateBoxRefusesADayAfterItsLatest)
 {
     TestEnvironment env;
@@ -92,7 +94,7 @@ TEST(DbControls, ADateBoxRefusesADayAfterItsLatest)
     QApplication::sendEvent(&edit, &out);
     EXPECT_EQ(1, prompts.shown.size());
     EXPECT_TRUE(table.fieldByName("Closing").isNull());
-    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(edit.text(), "01/01/2012");
 
     QTest::keyClicks(&edit, "12/31/11");
     source.updateRecord();

@@ -697,6 +697,18 @@ TFormBox Box(int tabOrder, const char* name, const char* caption, QRect bounds, 
 // or input.
 TFormBox UnusedBox(int tabOrder, const char* name, QRect bounds);
 
+// A column of File > Locate's grid: a field of the return table, its width in characters and
+// its title. A flag column shows its mark as a check box, which the user may tick in the grid.
+struct TLocateColumn
+{
+    QString field;
+    int width = 0;
+    QString title;
+    bool flag = false;
+};
+// The four flag columns that end most types' Locate grids: VOID, Efile, 1096 and Printed.
+std::vector<TLocateColumn> LocateFlagColumns();
+
 // Where the entry window of a type places what is not a box: each form image is drawn apart.
 struct TScreenLayout
 {
@@ -715,9 +727,12 @@ struct TScreenLayout
     // A payer box lower than 1099-MISC's: the memo starts right under the caption without a
     // margin and ends on the telephone line, so that five lines fit.
     bool shortPayerBox = false;
-    // The width in characters of the name column of File > Locate, and of its account column.
+    // The columns of File > Locate's grid. Empty: the recipient's name (called after the record
+    // noun), TIN, ID #, the account where the table has one, ZIP, extension, CFSP where the form
+    // has the box, and the four flags; the name and account columns are as wide as these say.
+    std::vector<TLocateColumn> locateColumns;
     int locateNameWidth = 25;
-    int locateAccountWidth = 15; // and of its account column
+    int locateAccountWidth = 15;
     // The table reads its rows again after Locate puts the order back.
     bool refreshAfterLocate = false;
     // The check boxes along the top edge (VOID, CORR, Efile, 1096, Printed); a form without them
@@ -903,9 +918,15 @@ struct TOrderByFacts
 // How a type's menus differ from the shared menus of the entry windows.
 struct TMenuFacts
 {
-    std::vector<TMenuItemFacts> items;  // applied in order
-    std::vector<const char*> removed;   // shared items it does not offer
-    std::vector<TOrderByFacts> orderBy; // empty: the shared Order By entries
+    std::vector<TMenuItemFacts> items; // applied in order
+    std::vector<const char*> removed;  // shared items it does not offer
+    // The Order By entries; a type that leaves them empty offers the shared ones (account,
+    // apartment, name control, natural order, its name entry, TIN and ZIP code). Either way
+    // the menu lists them in the alphabetical order of their captions.
+    std::vector<TOrderByFacts> orderBy;
+    // The shared entry that orders by name, called after whom the return is about.
+    TOrderByFacts nameOrder{
+        .name = "muMainOrderByRecipientName", .caption = "Recipient Name", .index = "IX_NAME1"};
 };
 
 // A command of a type's File menu that changes every return of the window at once, in one

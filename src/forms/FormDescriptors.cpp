@@ -10,6 +10,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -1068,6 +1070,58 @@ void deriveFiles(TFormDescriptor& d)
                 list->removeAll(QLatin1String(absent));
 }
 
+// File > Locate's grid where the type gives none of its own: whom the return is about, the
+// TIN, the return's number, the account, the address's ZIP code, the CFSP code and the flags.
+void deriveLocateColumns(TFormDescriptor& d)
+{
+    std::vector<TLocateColumn>& columns = d.screen.locateColumns;
+    if (!columns.empty())
+        return;
+    QString noun = d.recordNoun();
+    if (!noun.isEmpty())
+        noun[0] = noun[0].toUpper();
+    columns = {
+        {.field = QStringLiteral("Name1"),
+         .width = d.screen.locateNameWidth,
+         .title = noun + QStringLiteral("'s Name")},
+        {.field = QStringLiteral("TIN"), .width = 9, .title = QStringLiteral("Taxpayer ID")},
+        {.field = QStringLiteral("Counter"), .width = 6, .title = QStringLiteral("ID #")},
+    };
+    if (d.hasAccount)
+        columns.push_back({.field = QStringLiteral("Account"),
+                           .width = d.screen.locateAccountWidth,
+                           .title = QStringLiteral("Account")});
+    columns.push_back({.field = QStringLiteral("Zip"), .width = 5, .title = QStringLiteral("Zip")});
+    columns.push_back(
+        {.field = QStringLiteral("ZipExt"), .width = 4, .title = QStringLiteral("Ext")});
+    if (d.cfsp)
+        columns.push_back(
+            {.field = QStringLiteral("CFSP"), .width = 4, .title = QStringLiteral("CFSP")});
+    std::ranges::copy(LocateFlagColumns(), std::back_inserter(columns));
+}
+
+// The Order By entries: the type's own or the shared ones with its name entry, listed in the
+// alphabetical order of their captions.
+void deriveOrderBy(TFormDescriptor& d)
+{
+    std::vector<TOrderByFacts>& entries = d.menu.orderBy;
+    if (entries.empty())
+        entries = {
+            {.name = "muMainOrderByAccount", .caption = "Account", .index = "IX_ACCOUNT"},
+            {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},
+            {.name = "muMainOrderByNameControl",
+             .caption = "Name Control",
+             .index = "IX_NAMECONTROL"},
+            {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
+            d.menu.nameOrder,
+            {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID", .index = "IX_TIN"},
+            {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"},
+        };
+    std::ranges::stable_sort(entries, [](const TOrderByFacts& a, const TOrderByFacts& b) {
+        return std::strcmp(a.caption, b.caption) < 0;
+    });
+}
+
 std::vector<TFormDescriptor> buildDescriptors()
 {
     std::vector<TFormDescriptor> list;
@@ -1142,7 +1196,31 @@ TFormDescriptor MakeFormDescriptor(TFormFacts f)
     deriveTextImport(d);
     deriveRollForward(d);
     deriveFiles(d);
+    deriveLocateColumns(d);
+    deriveOrderBy(d);
     return d;
+}
+
+std::vector<TLocateColumn> LocateFlagColumns()
+{
+    return {
+        {.field = QStringLiteral("Void"),
+         .width = 4,
+         .title = QStringLiteral("Void"),
+         .flag = true},
+        {.field = QStringLiteral("Mag"),
+         .width = 3,
+         .title = QStringLiteral("Efile"),
+         .flag = true},
+        {.field = QStringLiteral("Summary"),
+         .width = 4,
+         .title = QStringLiteral("1096"),
+         .flag = true},
+        {.field = QStringLiteral("Printed"),
+         .width = 5,
+         .title = QStringLiteral("Printed"),
+         .flag = true},
+    };
 }
 
 QString TFormDescriptor::paddedTypeCode() const

@@ -47,6 +47,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
@@ -320,13 +321,7 @@ void TqyMain::buildMenus()
         connect(m_helpMenu, &QMenu::aboutToShow, this, [this] { muMainHelpClick(); });
     if (m_windowMenu) {
         m_windowMenu->addSeparator();
-        connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
-            const bool any = !taxFormWindows().isEmpty();
-            if (QAction* cascade = menuAction(QStringLiteral("muMainWindowCascadeClick")))
-                cascade->setEnabled(any);
-            if (QAction* stack = menuAction(QStringLiteral("muMainWindowStackClick")))
-                stack->setEnabled(any);
-        });
+        connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { muMainWindowClick(); });
     }
     setCommand(QStringLiteral("muMainWindowCascadeClick"), [this] { muMainWindowCascadeClick(); });
     setCommand(QStringLiteral("muMainWindowStackClick"), [this] { muMainWindowStackClick(); });
@@ -1143,6 +1138,41 @@ void TqyMain::muMainHelpClick()
     if (QAction* prior = menuAction(QStringLiteral("muMainHelpLocatePriorYearClick")))
         prior->setText(QStringLiteral("Locate Prior Year Database (") +
                        AppContext::priorYearName().mid(2, 4) + QLatin1Char(')'));
+}
+
+void TqyMain::muMainWindowClick()
+{
+    HideBalloonAndAbout();
+    const QList<QMdiSubWindow*> windows = taxFormWindows();
+    if (QAction* cascade = menuAction(QStringLiteral("muMainWindowCascadeClick")))
+        cascade->setEnabled(!windows.isEmpty());
+    if (QAction* stack = menuAction(QStringLiteral("muMainWindowStackClick")))
+        stack->setEnabled(!windows.isEmpty());
+    for (QAction* item : m_windowMenu->actions())
+        if (item->property("openWindow").toBool())
+            delete item;
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* window : windows) {
+        ++number;
+        // The first nine take their number as access key, as window lists have them.
+        const QString prefix =
+            number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
+        QString title = window->widget()->windowTitle();
+        QAction* item =
+            m_windowMenu->addAction(prefix + title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setProperty("openWindow", true);
+        item->setCheckable(true);
+        item->setChecked(window == active);
+        const QPointer<QMdiSubWindow> chosen(window);
+        connect(item, &QAction::triggered, this, [this, chosen] {
+            if (!chosen)
+                return;
+            if (chosen->isMinimized())
+                chosen->showNormal();
+            m_mdi->setActiveSubWindow(chosen);
+        });
+    }
 }
 
 void TqyMain::muMainWindowCascadeClick()

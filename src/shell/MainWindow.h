@@ -168,7 +168,9 @@ public:
     // comes back in its normal state.
     void BringToFront();
 
-    // Window menu.
+    // Window menu. Opening it lists the open tax-form windows below Cascade and Stack, the
+    // active one checked; choosing one brings it to the front.
+    void muMainWindowClick();
     void muMainWindowCascadeClick();
     void muMainWindowStackClick();
     void sbExitClick();

@@ -91,12 +91,12 @@ const MenuItemSpec kMenuItems[] = {
     {"muMainFile", "muMainFileImport", "Import", "", nullptr},
     {"muMainFileImport", "muMainFileImportText", "ASCII Text File...", "Ctrl+A",
      &TReturnEntryWindow::muMainFileImportTextClick},
+    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "",
+     &TReturnEntryWindow::muMainFileImportRollForwardClick},
     {"muMainFileImport", "muMainFileImportClient", "Another Client's Returns...", "",
      &TReturnEntryWindow::muMainFileImportClientClick},
     {"muMainFileImport", "muMainFileImportIrstax", "IRSTAX File...", "Ctrl+I",
      &TReturnEntryWindow::muMainFileImportIrstaxClick},
-    {"muMainFileImport", "muMainFileImportRollForward", "Roll Forward Prior Year...", "",
-     &TReturnEntryWindow::muMainFileImportRollForwardClick},
     {"muMainFile", "muMainFileExport", "Export...", "Ctrl+X",
      &TReturnEntryWindow::muMainFileExportClick, true},
     {"muMainFile", "muMainFileBackup", "Backup...", "", &TReturnEntryWindow::muMainFileBackupClick},
@@ -122,16 +122,8 @@ const MenuItemSpec kMenuItems[] = {
      &TReturnEntryWindow::muMainFileTINErrorReportClick, true},
     {"muMainFile", "muMainFileExit", "Exit this Form", "F10",
      &TReturnEntryWindow::muMainFileExitClick},
+    // Its entries are each type's (its descriptor's Order By).
     {"", "muMainOrderBy", "&Order By", "", nullptr},
-    {"muMainOrderBy", "muMainOrderByAccount", "Account", "", nullptr, false, "IX_ACCOUNT"},
-    {"muMainOrderBy", "muMainOrderByApartment", "Apartment", "", nullptr, false, "IX_APARTMENT"},
-    {"muMainOrderBy", "muMainOrderByNameControl", "Name Control", "", nullptr, false,
-     "IX_NAMECONTROL"},
-    {"muMainOrderBy", "muMainOrderBySequence", "Natural Order", "", nullptr, false, "IX_DEFAULT"},
-    {"muMainOrderBy", "muMainOrderByRecipientName", "Recipient Name", "", nullptr, false,
-     "IX_NAME1"},
-    {"muMainOrderBy", "muMainOrderByTaxpayerID", "Taxpayer ID", "", nullptr, false, "IX_TIN"},
-    {"muMainOrderBy", "muMainOrderByZip", "Zip Code", "", nullptr, false, "IX_ZIP"},
     {"", "muMainSecurity", "&Security", "", nullptr},
     {"muMainSecurity", "muMainSecuritySetPassword", "Set Password...", "",
      &TReturnEntryWindow::muMainSecuritySetPasswordClick},
@@ -268,10 +260,8 @@ std::vector<MenuItemSpec> TReturnEntryWindow::ComposeMenus(const TMenuFacts& fac
         return std::find_if(list.begin(), list.end(),
                             [&](const MenuItemSpec& spec) { return same(spec.name, name); });
     };
-    if (!facts.orderBy.empty()) {
-        std::erase_if(list,
-                      [&](const MenuItemSpec& spec) { return same(spec.menu, "muMainOrderBy"); });
-        auto at = find("muMainOrderBy") + 1;
+    if (auto at = find("muMainOrderBy"); at != list.end()) {
+        ++at;
         for (const TOrderByFacts& entry : facts.orderBy)
             at = list.insert(at, MenuItemSpec{.menu = "muMainOrderBy",
                                               .name = entry.name,
@@ -318,6 +308,22 @@ std::vector<MenuItemSpec> TReturnEntryWindow::ComposeMenus(const TMenuFacts& fac
     return list;
 }
 
+std::vector<MenuItemSpec> TReturnEntryWindow::ComposeMenus(const TFormDescriptor& descriptor,
+                                                           std::span<const TMenuCommand> own)
+{
+    std::vector<MenuItemSpec> list = ComposeMenus(descriptor.menu, own);
+    for (MenuItemSpec& spec : list) {
+        const QLatin1String name(spec.name);
+        // A table without account numbers has no order by them and nothing to number.
+        if (!descriptor.hasAccount && (name == QLatin1String("muMainOrderByAccount") ||
+                                       name == QLatin1String("muMainToolsAssign")))
+            spec.hidden = true;
+        if (descriptor.irsImport && name == QLatin1String("muMainFileImportIrstax"))
+            spec.caption = descriptor.irsImport->menuCaption;
+    }
+    return list;
+}
+
 TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor, QWidget* parent)
     : TReturnEntryWindow(descriptor, std::span<const TMenuCommand>(), parent)
 {
@@ -343,7 +349,7 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
     m_table.afterPost = [this](Table& table) { txFormAfterPost(table); };
 
     OpenFormTable(m_table, m_source);
-    buildScreen(ComposeMenus(Descriptor().menu, ownCommands));
+    buildScreen(ComposeMenus(Descriptor(), ownCommands));
     m_traits = std::make_unique<TReturnEntryTraits>(*this);
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
@@ -588,6 +594,7 @@ void TReturnEntryWindow::buildMenus(std::span<const MenuItemSpec> specs)
         action->setObjectName(name);
         if (*spec.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        action->setVisible(!spec.hidden);
         m_items.insert(name, action);
         if (spec.orderIndex) {
             action->setCheckable(true);
@@ -620,22 +627,6 @@ void TReturnEntryWindow::buildMenus(std::span<const MenuItemSpec> specs)
         if (spec.separatorAfter)
             current->addSeparator();
     }
-    // The name order is called after whom the return is about ("Policyholder Name").
-    if (QAction* byName = m_items.value(QStringLiteral("muMainOrderByRecipientName"))) {
-        QString noun = recordNoun();
-        if (!noun.isEmpty() && noun != QLatin1String("recipient")) {
-            noun[0] = noun[0].toUpper();
-            byName->setText(noun + QStringLiteral(" Name"));
-            byName->setObjectName(QStringLiteral("muMainOrderBy") + noun + QStringLiteral("Name"));
-        }
-    }
-    // A table without account numbers has no order by them and nothing to number.
-    for (const char* name : {"muMainOrderByAccount", "muMainToolsAssign"})
-        if (QAction* item = m_items.value(QString::fromLatin1(name)))
-            item->setVisible(Descriptor().hasAccount);
-    if (QAction* irstax = m_items.value(QStringLiteral("muMainFileImportIrstax"));
-        irstax && Descriptor().irsImport)
-        irstax->setText(QString::fromLatin1(Descriptor().irsImport->menuCaption));
     // A type without a roll forward keeps the item, disabled for good.
     if (QAction* roll = m_items.value(QStringLiteral("muMainFileImportRollForward"));
         roll && !Descriptor().rollForward)

@@ -51,6 +51,7 @@ struct MenuItemSpec
     bool separatorAfter = false;
     const char* orderIndex = nullptr; // an Order By item: the index it orders by
     int indicatorTool = -1;           // an indicator tool: its number in menu order
+    bool hidden = false;              // built, but not shown: the type does not offer it
 };
 
 // A command of a family's window, run by the menu item of that name.
@@ -95,6 +96,14 @@ public:
     // The shared menus with a type's differences and a family's own commands.
     static std::vector<MenuItemSpec> ComposeMenus(const TMenuFacts& facts,
                                                   std::span<const TMenuCommand> ownCommands);
+    // A type's menus as its window builds them: its differences, and the items its table and
+    // imports name otherwise or leave hidden.
+    static std::vector<MenuItemSpec> ComposeMenus(const TFormDescriptor& descriptor,
+                                                  std::span<const TMenuCommand> ownCommands = {});
+    // The columns of a type's search over its returns: Locate lets the user tick the flags of
+    // its own returns, the correction's fetch shows another client's read-only.
+    static std::vector<TSearchColumn> SearchColumnsOf(const TFormDescriptor& descriptor,
+                                                      bool editableFlags);
 
     Table& txForm() { return m_table; }
     TDataSource& DataSource() { return m_source; }
@@ -172,9 +181,7 @@ public:
     void muMainFileClientMemoClick();
     // File > Locate: the search dialog over the window's own returns, on the locate index.
     void muMainFileLocateClick();
-    // The columns of the search over a return table: Locate lets the user tick the flags of
-    // its own returns, the correction's fetch shows another client's read-only.
-    virtual std::vector<TSearchColumn> SearchColumns(bool editableFlags) const;
+    std::vector<TSearchColumn> SearchColumns(bool editableFlags) const;
     // The first box of the form's own that takes the focus ("&Edit" of Locate).
     void FocusFirstAmount();
     // The Locator: the source filer's return for the correction being entered.

@@ -55,29 +55,21 @@ constexpr int TwoTransactionCaption = 558;
 
 } // namespace
 
+std::vector<TSearchColumn> TReturnEntryWindow::SearchColumnsOf(const TFormDescriptor& descriptor,
+                                                               bool editableFlags)
+{
+    std::vector<TSearchColumn> columns;
+    for (const TLocateColumn& column : descriptor.screen.locateColumns)
+        columns.push_back({.field = column.field,
+                           .width = column.width,
+                           .title = column.title,
+                           .check = column.flag && editableFlags});
+    return columns;
+}
+
 std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns(bool editableFlags) const
 {
-    QString noun = recordNoun();
-    if (!noun.isEmpty())
-        noun[0] = noun[0].toUpper();
-    std::vector<TSearchColumn> columns{
-        {QStringLiteral("Name1"), Descriptor().screen.locateNameWidth,
-         noun + QStringLiteral("'s Name")},
-        {QStringLiteral("TIN"), 9, QStringLiteral("Taxpayer ID")},
-        {QStringLiteral("Counter"), 6, QStringLiteral("ID #")},
-    };
-    if (Descriptor().hasAccount)
-        columns.push_back({QStringLiteral("Account"), Descriptor().screen.locateAccountWidth,
-                           QStringLiteral("Account")});
-    columns.push_back({QStringLiteral("Zip"), 5, QStringLiteral("Zip")});
-    columns.push_back({QStringLiteral("ZipExt"), 4, QStringLiteral("Ext")});
-    if (Descriptor().cfsp)
-        columns.push_back({QStringLiteral("CFSP"), 4, QStringLiteral("CFSP")});
-    columns.push_back({QStringLiteral("Void"), 4, QStringLiteral("Void"), editableFlags});
-    columns.push_back({QStringLiteral("Mag"), 3, QStringLiteral("Efile"), editableFlags});
-    columns.push_back({QStringLiteral("Summary"), 4, QStringLiteral("1096"), editableFlags});
-    columns.push_back({QStringLiteral("Printed"), 5, QStringLiteral("Printed"), editableFlags});
-    return columns;
+    return SearchColumnsOf(Descriptor(), editableFlags);
 }
 
 void TReturnEntryWindow::FocusFirstAmount()

@@ -418,6 +418,44 @@ TEST_F(MainWindowTest, FormsPopupBeginsWithActiveForms)
         EXPECT_EQ(item->text() == "1099-INT", item->isChecked()) << item->text().toStdString();
 }
 
+// With the five windows the Forms menu allows, the Window menu names each one, the active one
+// checked; choosing one brings it forward, and the list follows a window that closed.
+TEST_F(MainWindowTest, WindowMenuListsTheOpenForms)
+{
+    auto main = makeMain();
+    ctx().CurrentClientId = "ACME";
+    QList<QWidget*> forms;
+    for (int type : {ftMISC, ftDIV, ftINT, ftOID, ftPATR})
+        forms << openTaxForm(*main, type);
+    const auto listed = [&main] {
+        emit main->windowMenu()->aboutToShow();
+        QList<QAction*> items;
+        bool below = false;
+        for (QAction* action : main->windowMenu()->actions()) {
+            if (action->isSeparator())
+                below = true;
+            else if (below)
+                items << action;
+        }
+        return items;
+    };
+    QList<QAction*> items = listed();
+    ASSERT_EQ(5, items.size());
+    const QStringList names{"1099-MISC", "1099-DIV", "1099-INT", "1099-OID", "1099-PATR"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(QStringLiteral("&%1 ").arg(i + 1) + names[i], items[i]->text());
+        EXPECT_EQ(i == 4, items[i]->isChecked()) << names[i].toStdString();
+    }
+    items[1]->trigger();
+    EXPECT_EQ(forms[1], main->mdiArea()->activeSubWindow()->widget());
+
+    forms[1]->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    items = listed();
+    ASSERT_EQ(4, items.size());
+    EXPECT_EQ(QStringLiteral("&2 1099-INT"), items[1]->text());
+}
+
 TEST_F(MainWindowTest, CascadePutsTheActiveWindowLast)
 {
     auto main = makeMain();

@@ -1,6 +1,9 @@
 #include "Form1098CRules.h"
 #include "forms/ReturnTypes.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr bool Fixed = false;
@@ -216,6 +219,14 @@ TFormFacts Form1098CFacts()
     f.screen.locator = {193, 131};
     f.screen.payerBoxOpensClient = false;
     f.screen.shortPayerBox = true;
+    f.screen.locateColumns = {
+        {.field = "Counter", .width = 6, .title = "ID #"},
+        {.field = "Name1", .width = 30, .title = "Donor's Name"},
+        {.field = "TIN", .width = 9, .title = "Taxpayer ID"},
+        {.field = "Box2", .width = 20, .title = "Make, Model, Year"},
+        {.field = "Box3", .width = 20, .title = "Vehicle ID"},
+    };
+    std::ranges::copy(LocateFlagColumns(), std::back_inserter(f.screen.locateColumns));
     f.fields = {
         DateField("Box1")
             .yearly()
@@ -355,10 +366,18 @@ TFormFacts Form1098CFacts()
     f.print.commonItems = commonPrintItems();
     f.files = TReturnFiles{};
     f.raw = rawLayout();
-    // The Import menu offers the prior year's returns right after the text file; two items read
-    // as the 1098-C's menu has them.
+    // The vehicle's number stands where the others order by account.
+    f.menu.orderBy = {
+        {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},
+        {.name = "muMainOrderByDonorName", .caption = "Donor Name", .index = "IX_NAME1"},
+        {.name = "muMainOrderByNameControl", .caption = "Name Control", .index = "IX_NAMECONTROL"},
+        {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
+        {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID", .index = "IX_TIN"},
+        {.name = "muMainOrderByVIN", .caption = "Vehicle ID", .index = "IX_VIN"},
+        {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"},
+    };
+    // Two items read as the 1098-C's menu has them.
     f.menu.items = {
-        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"},
         {.name = "muMainFileImportClient", .caption = "Another Client's Returns"},
         {.name = "muMainFileBackup", .caption = "Backup.."},
     };

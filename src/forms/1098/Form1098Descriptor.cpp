@@ -254,6 +254,8 @@ TFormFacts Form1098Facts()
     f.formName = "1098";
     f.returnTypeCode = "3";
     f.recordNounId = 520; // payer
+    f.menu.nameOrder = {
+        .name = "muMainOrderByPayerName", .caption = "Payer Name", .index = "IX_NAME1"};
     f.windowClass = "TqyT98";
     f.form1096Row = 1;
     f.form1096Column = 13.0;
@@ -264,6 +266,19 @@ TFormFacts Form1098Facts()
     f.screen.payerMemoLongPoints = 9;
     f.screen.payerBoxOpensClient = false;
     f.screen.shortPayerBox = true;
+    f.screen.locateColumns = {
+        {.field = "Counter", .width = 6, .title = "ID #"},
+        {.field = "Name1", .width = 25, .title = "Payer's Name"},
+        {.field = "Apartment", .width = 6, .title = "Apt."},
+        {.field = "OwnedFrom", .width = 8, .title = "From"},
+        {.field = "OwnedTo", .width = 8, .title = "To"},
+        {.field = "TIN", .width = 9, .title = "Taxpayer ID"},
+        {.field = "Account", .width = 15, .title = "Account"},
+        {.field = "Void", .width = 5, .title = "Void", .flag = true},
+        {.field = "Mag", .width = 5, .title = "EFile", .flag = true},
+        {.field = "Summary", .width = 5, .title = "1096", .flag = true},
+        {.field = "Printed", .width = 5, .title = "Print", .flag = true},
+    };
     f.recipientShape = TRecipientShape::WithApartment;
     // Form 1096 box 5 takes boxes 1, 2 and 4; the refund is summed but is no amount paid.
     f.fields = {
@@ -400,13 +415,10 @@ TFormFacts Form1098Facts()
                                .printAndMailColumn = QString(),
                                .editorPage = QStringLiteral("1098 Setup")};
     };
-    // The Import menu offers the prior year's returns right after the text file; the 1098's
-    // items carry their accelerators.
+    // The 1098's import items carry their accelerators.
     f.menu.items = {
         {.name = "muMainFileImportText", .caption = "&ASCII Text File..."},
-        {.name = "muMainFileImportRollForward",
-         .after = "muMainFileImportText",
-         .caption = "&Roll Forward Prior Year..."},
+        {.name = "muMainFileImportRollForward", .caption = "&Roll Forward Prior Year..."},
         {.name = "muMainFileImportClient", .caption = "Another &Client's Returns..."},
         {.name = "muMainFileExit", .caption = "E&xit this Form"},
     };

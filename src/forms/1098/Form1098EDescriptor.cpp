@@ -145,18 +145,10 @@ TFormFacts Form1098EFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
-    f.menu.orderBy = {
-        {.name = "muMainOrderByAccount", .caption = "Account", .index = "IX_ACCOUNT"},
-        {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},
-        {.name = "muMainOrderByRecipientName", .caption = "Borrower Name", .index = "IX_NAME1"},
-        {.name = "muMainOrderByNameControl", .caption = "Name Control", .index = "IX_NAMECONTROL"},
-        {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
-        {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID", .index = "IX_TIN"},
-        {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"},
-    };
+    f.menu.nameOrder = {
+        .name = "muMainOrderByBorrowerName", .caption = "Borrower Name", .index = "IX_NAME1"};
+    f.screen.locateNameWidth = 19;
+    f.screen.locateAccountWidth = 20;
     f.repeatsTinType = false;
-    // The Import menu offers the prior year's returns right after the text file.
-    f.menu.items.push_back(
-        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     return f;
 }

@@ -224,15 +224,8 @@ TFormFacts Form1098TFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
-    f.menu.orderBy = {
-        {.name = "muMainOrderByAccount", .caption = "Account", .index = "IX_ACCOUNT"},
-        {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},
-        {.name = "muMainOrderByNameControl", .caption = "Name Control", .index = "IX_NAMECONTROL"},
-        {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
-        {.name = "muMainOrderByRecipientName", .caption = "Student Name", .index = "IX_NAME1"},
-        {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID", .index = "IX_TIN"},
-        {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"},
-    };
+    f.menu.nameOrder = {
+        .name = "muMainOrderByStudentName", .caption = "Student Name", .index = "IX_NAME1"};
     f.menu.items = {
         {.name = "muMainFileUserInformation", .separatorAfter = false},
         {.name = "muMainFileClientMemo",
@@ -242,9 +235,6 @@ TFormFacts Form1098TFacts()
          .separatorAfter = true},
     };
     f.repeatsTinType = false;
-    // The Import menu offers the prior year's returns right after the text file.
-    f.menu.items.push_back(
-        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
     f.traits = TFormTraits{
         .wrappedClientText = TWrappedClientText{.clientField = "1098TInstructions",
                                                 .tokenPrefix = "~INS",

@@ -125,6 +125,8 @@ TFormFacts Form1099AFacts()
     f.formName = "1099-A";
     f.returnTypeCode = "4";
     f.recordNounId = 523; // borrower
+    f.menu.nameOrder = {
+        .name = "muMainOrderByBorrowerName", .caption = "Borrower Name", .index = "IX_NAME1"};
     f.windowClass = "TqyA";
     f.form1096Row = 1;
     f.form1096Column = 34.1;

@@ -135,6 +135,8 @@ TFormFacts Form1099CFacts()
     f.formName = "1099-C";
     f.returnTypeCode = "5";
     f.recordNounId = 540; // debtor
+    f.menu.nameOrder = {
+        .name = "muMainOrderByDebtorName", .caption = "Debtor Name", .index = "IX_NAME1"};
     f.windowClass = "TqyC";
     f.form1096Row = 1;
     f.form1096Column = 44.9;

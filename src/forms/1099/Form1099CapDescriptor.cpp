@@ -156,6 +156,8 @@ TFormFacts Form1099CapFacts()
     f.formName = "1099-CAP";
     f.returnTypeCode = "P";
     f.recordNounId = 581; // shareholder
+    f.menu.nameOrder = {
+        .name = "muMainOrderByShareholderName", .caption = "Shareholder Name", .index = "IX_NAME1"};
     f.windowClass = "TqyCAP";
     f.form1096Row = 1;
     f.form1096Column = 50;

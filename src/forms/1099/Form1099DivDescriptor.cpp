@@ -270,6 +270,7 @@ TFormFacts Form1099DivFacts()
                       TVerifyStep::Negatives};
     f.rollForward = TRollForward{};
     f.irsImport = TIrsImport{};
+    f.menu.items = {{.name = "muMainFileImportClient", .caption = "Another Client's Returns"}};
     f.textImport = TTextImport{};
     f.print.formsPerPage = 2;
     f.print.textPitch = 5.5;

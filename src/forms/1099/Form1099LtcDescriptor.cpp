@@ -174,6 +174,9 @@ TFormFacts Form1099LtcFacts()
     f.formName = "1099-LTC";
     f.returnTypeCode = "T";
     f.recordNounId = 522; // policyholder
+    f.menu.nameOrder = {.name = "muMainOrderByPolicyholderName",
+                        .caption = "Policyholder Name",
+                        .index = "IX_NAME1"};
     f.windowClass = "TqyLTC";
     f.form1096Row = 1;
     f.form1096Column = 76;

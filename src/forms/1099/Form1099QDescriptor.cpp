@@ -132,6 +132,8 @@ TFormFacts Form1099QFacts()
     f.formName = "1099-Q";
     f.returnTypeCode = "Q";
     f.recordNounId = 519; // recipient
+    f.menu.nameOrder = {
+        .name = "muMainOrderByRecipient", .caption = "Recipient Name", .index = "IX_NAME1"};
     f.windowClass = "TqyQ";
     f.form1096Row = 2;
     f.form1096Column = 24;

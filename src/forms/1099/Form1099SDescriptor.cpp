@@ -148,10 +148,13 @@ TFormFacts Form1099SFacts()
     f.formName = "1099-S";
     f.returnTypeCode = "S";
     f.recordNounId = 524; // transferor
+    f.menu.nameOrder = {
+        .name = "muMainOrderByTransferorName", .caption = "Transferor Name", .index = "IX_NAME1"};
     f.windowClass = "TqyS";
     f.form1096Row = 2;
     f.form1096Column = 34;
     f.screen = SmallFormScreen();
+    f.screen.locateAccountWidth = 20;
     // The closing date is required, also of a correcting client and of a return that a file
     // brought in; a new return starts with the date of the last one saved. Imported lines and
     // records without a date stay without one, for the save, Verify and the file to refuse.

@@ -63,7 +63,7 @@ void StockTransferFacts(TFormFacts& f, const char* aggregateCaption)
     f.verify.steps = {TVerifyStep::Account, TVerifyStep::Negatives};
     // Every line is a new return whose amounts are stored; there is no roll forward.
     f.textImport = TTextImport{.merge = TTextImport::Merge::Never, .amountsSet = true};
-    f.irsImport = TIrsImport{};
+    f.irsImport = TIrsImport{.menuCaption = "&IRSTAX File..."};
     f.files = TReturnFiles{.backupLast = {QStringLiteral("SharesTransferred")}};
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
@@ -74,14 +74,18 @@ void StockTransferFacts(TFormFacts& f, const char* aggregateCaption)
     f.print.pressureSeal[1] = {.left = 0.625, .top = 3.8, .width = 7.3, .height = 3.2};
     f.print.pressureSeal[2] = {.left = 0.5, .top = 7.375, .width = 7.3, .height = 3.2};
     f.filerFiveLines = false;
-    f.menu = {.items = {{.name = "muMainFilePrintAggregate",
-                         .after = "muMainFilePrintSelectedRecord",
-                         .caption = aggregateCaption,
-                         .shortcut = "Ctrl+Alt+A"},
-                        {.name = "muMainOrderByRecipientName",
-                         .caption = "Employee",
-                         .newName = "muMainOrderByEmployeeName"}},
-              .removed = {"muMainFileTINErrorReport"}};
+    f.menu = {
+        .items = {{.name = "muMainFilePrintAggregate",
+                   .after = "muMainFilePrintSelectedRecord",
+                   .caption = aggregateCaption,
+                   .shortcut = "Ctrl+Alt+A"},
+                  // Their import items carry accelerators.
+                  {.name = "muMainFileImportText", .caption = "&ASCII Text File..."},
+                  {.name = "muMainFileImportRollForward", .caption = "&Roll Forward Prior Year..."},
+                  {.name = "muMainFileImportClient", .caption = "Another &Client's Returns..."}},
+        .removed = {"muMainFileTINErrorReport"},
+        .nameOrder = {
+            .name = "muMainOrderByEmployeeName", .caption = "Employee", .index = "IX_NAME1"}};
     f.traits.firstUseNotice = false;
     // The totals are of no one return: its option dates stay empty.
     f.totalsTexts = {{"OptionGranted", ""}, {"OptionExercised", ""}};

@@ -232,6 +232,8 @@ TFormFacts Form5498Facts()
     f.formName = "5498";
     f.returnTypeCode = "L";
     f.recordNounId = 521; // participant
+    f.menu.nameOrder = {
+        .name = "muMainOrderByParticipant", .caption = "Participant Name", .index = "IX_NAME1"};
     f.windowClass = "Tqy5498";
     f.combinedFederalState = true;
     f.form1096Row = 2;

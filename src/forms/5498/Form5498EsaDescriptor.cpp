@@ -144,10 +144,13 @@ TFormFacts Form5498EsaFacts()
     f.formName = "5498-ESA";
     f.returnTypeCode = "V";
     f.recordNounId = 579; // beneficiary
+    f.menu.nameOrder = {
+        .name = "muMainOrderByBeneficiaryName", .caption = "Beneficiary Name", .index = "IX_NAME1"};
     f.windowClass = "Tqy5498ESA";
     f.form1096Row = 2;
     f.form1096Column = 60;
     f.screen = SmallFormScreen();
+    f.screen.locateAccountWidth = 20;
     f.fields = {
         AmountField("Box1")
             .yearly()

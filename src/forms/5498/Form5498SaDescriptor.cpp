@@ -155,6 +155,8 @@ TFormFacts Form5498SaFacts()
     f.formName = "5498-SA";
     f.returnTypeCode = "K";
     f.recordNounId = 521; // participant
+    f.menu.nameOrder = {
+        .name = "muMainOrderByParticipantName", .caption = "Participant Name", .index = "IX_NAME1"};
     f.windowClass = "Tqy5498MSA";
     f.form1096Row = 2;
     f.form1096Column = 65.5;

@@ -294,7 +294,6 @@ TFormFacts FormW2Facts()
                    .caption = "Compute FICA",
                    .shortcut = "F6",
                    .separatorAfter = true},
-                  {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"},
                   {.name = "muMainFileImportClient", .caption = "Another Client's W-2s..."},
                   {.name = "muMainFileImportW2Report",
                    .menu = "muMainFileImport",
@@ -335,7 +334,20 @@ TFormFacts FormW2Facts()
     f.screen.recordLabel = {ColumnA + 230, 1, 110, 15};
     f.screen.filersButton = {152, 18};
     f.screen.foreignCityLine = false;
-    f.screen.locateNameWidth = 13;
+    f.screen.locateColumns = {
+        {.field = "Control", .width = 10, .title = "Control No."},
+        {.field = "LastName", .width = 13, .title = "Last Name"},
+        {.field = "FirstName", .width = 13, .title = "First Name"},
+        {.field = "MiddleInitial", .width = 1, .title = "MI"},
+        {.field = "TIN", .width = 10, .title = "SSN"},
+        {.field = "State", .width = 3, .title = "ST"},
+        {.field = "Zip", .width = 5, .title = "Zip"},
+        {.field = "Counter", .width = 6, .title = "ID #"},
+        {.field = "Void", .width = 4, .title = "Void", .flag = true},
+        {.field = "Mag", .width = 3, .title = "Efile", .flag = true},
+        {.field = "Summary", .width = 4, .title = "W3", .flag = true},
+        {.field = "Printed", .width = 6, .title = "Printed", .flag = true},
+    };
     f.fields = {
         CheckField("AppliedFor"),
         CheckField("Corrected"),

@@ -348,7 +348,20 @@ TFormFacts FormW2cFacts()
     f.screen.recordLabel = {286, 1, 88, 15};
     f.screen.filersButton = {166, 192};
     f.screen.foreignCityLine = false;
-    f.screen.locateNameWidth = 13;
+    f.screen.locateColumns = {
+        {.field = "SSN", .width = 10, .title = "SSN"},
+        {.field = "LastName", .width = 13, .title = "Last Name"},
+        {.field = "FirstName", .width = 13, .title = "First Name"},
+        {.field = "MiddleInitial", .width = 1, .title = "MI"},
+        {.field = "State", .width = 3, .title = "ST"},
+        {.field = "Zip", .width = 5, .title = "Zip"},
+        {.field = "Year", .width = 4, .title = "Year"},
+        {.field = "Counter", .width = 6, .title = "ID #"},
+        {.field = "Void", .width = 4, .title = "Void", .flag = true},
+        {.field = "Mag", .width = 3, .title = "Efile", .flag = true},
+        {.field = "Summary", .width = 4, .title = "W-3c", .flag = true},
+        {.field = "Printed", .width = 6, .title = "Printed", .flag = true},
+    };
     f.screen.tinControl = QStringLiteral("edSSN");
     f.screen.tinField = QStringLiteral("SSN");
     f.screen.firstControl = QStringLiteral("edFirstName");

@@ -4,6 +4,7 @@
 #include "forms/ReturnTypes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -350,9 +351,14 @@ TFormFacts FormW2gFacts()
     };
     f.menu.removed = {"muMainToolsAssign"};
     f.repeatsTinType = false;
-    // The Import menu offers the prior year's returns right after the text file.
-    f.menu.items.push_back(
-        {.name = "muMainFileImportRollForward", .after = "muMainFileImportText"});
+    f.screen.locateColumns = {
+        {.field = "Box4", .width = 8, .title = "Date Won"},
+        {.field = "Name1", .width = 25, .title = "Winner's Name"},
+        {.field = "TIN", .width = 9, .title = "Taxpayer ID"},
+        {.field = "Box5", .width = 18, .title = "Transaction ID"},
+        {.field = "Counter", .width = 6, .title = "ID #"},
+    };
+    std::ranges::copy(LocateFlagColumns(), std::back_inserter(f.screen.locateColumns));
     f.traits = TFormTraits{
         .telephoneForQuestions = true,
         .ownToken = &FormW2gToken,

@@ -412,24 +412,6 @@ void TW2Window::ForeignLayoutChanged(bool foreign)
     SwitchOwnForeignBoxes(foreign);
 }
 
-std::vector<TSearchColumn> TW2Window::SearchColumns(bool editableFlags) const
-{
-    return {
-        {QStringLiteral("Control"), 10, QStringLiteral("Control No.")},
-        {QStringLiteral("LastName"), 13, QStringLiteral("Last Name")},
-        {QStringLiteral("FirstName"), 13, QStringLiteral("First Name")},
-        {QStringLiteral("MiddleInitial"), 1, QStringLiteral("MI")},
-        {QStringLiteral("TIN"), 10, QStringLiteral("SSN")},
-        {QStringLiteral("State"), 3, QStringLiteral("ST")},
-        {QStringLiteral("Zip"), 5, QStringLiteral("Zip")},
-        {QStringLiteral("Counter"), 6, QStringLiteral("ID #")},
-        {QStringLiteral("Void"), 4, QStringLiteral("Void"), editableFlags},
-        {QStringLiteral("Mag"), 3, QStringLiteral("Efile"), editableFlags},
-        {QStringLiteral("Summary"), 4, QStringLiteral("W3"), editableFlags},
-        {QStringLiteral("Printed"), 6, QStringLiteral("Printed"), editableFlags},
-    };
-}
-
 // --- FICA ------------------------------------------------------------------------------------
 
 void TW2Window::bUpdateFICAClick()

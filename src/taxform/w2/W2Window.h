@@ -95,7 +95,6 @@ protected:
     void RememberLastAddress() override;
     void CalculatedFieldsChanged(Table& table) override;
     void ForeignLayoutChanged(bool foreign) override;
-    std::vector<TSearchColumn> SearchColumns(bool editableFlags) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

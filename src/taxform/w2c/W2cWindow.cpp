@@ -269,24 +269,6 @@ void TW2cWindow::ForeignLayoutChanged(bool foreign)
     SwitchOwnForeignBoxes(foreign);
 }
 
-std::vector<TSearchColumn> TW2cWindow::SearchColumns(bool editableFlags) const
-{
-    return {
-        {QStringLiteral("SSN"), 10, QStringLiteral("SSN")},
-        {QStringLiteral("LastName"), 13, QStringLiteral("Last Name")},
-        {QStringLiteral("FirstName"), 13, QStringLiteral("First Name")},
-        {QStringLiteral("MiddleInitial"), 1, QStringLiteral("MI")},
-        {QStringLiteral("State"), 3, QStringLiteral("ST")},
-        {QStringLiteral("Zip"), 5, QStringLiteral("Zip")},
-        {QStringLiteral("Year"), 4, QStringLiteral("Year")},
-        {QStringLiteral("Counter"), 6, QStringLiteral("ID #")},
-        {QStringLiteral("Void"), 4, QStringLiteral("Void"), editableFlags},
-        {QStringLiteral("Mag"), 3, QStringLiteral("Efile"), editableFlags},
-        {QStringLiteral("Summary"), 4, QStringLiteral("W-3c"), editableFlags},
-        {QStringLiteral("Printed"), 6, QStringLiteral("Printed"), editableFlags},
-    };
-}
-
 // --- the fetch from the W-2 -------------------------------------------------------------------
 
 void TW2cWindow::FetchW2()

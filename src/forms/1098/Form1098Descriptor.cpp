@@ -398,7 +398,7 @@ TFormFacts Form1098Facts()
                                .control = QString::fromLatin1(control),
                                .field = QString::fromLatin1(field),
                                .printAndMailColumn = QString(),
-                               .editorPage = QStringLiteral("1098 Setup")};
+                               .opensTypeSetup = true};
     };
     // The Import menu offers the prior year's returns right after the text file; the 1098's
     // items carry their accelerators.

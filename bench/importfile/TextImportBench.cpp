@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
@@ -23,14 +22,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
-// 100,000 lines of a type's text-import file (1099-MISC, the type that BENCH_FORM names, or
-// every type with a text import for BENCH_FORM=all) read into a fresh table in append mode, and
-// the same returns inserted through one prepared statement in one transaction, every column
-// bound as the import writes it, through Qt Sql and through SQLite's own interface on the same
-// connection. Five runs of each, their order turned round every other run; prints the ratios'
-// minimum, median and maximum for each type.
+// 100,000 lines of a type's text-import file (1099-MISC, the types that BENCH_FORM names,
+// "1098,1099-R", or every type with a text import for BENCH_FORM=all) read into a fresh table in
+// append mode, and the same returns inserted through one prepared statement in one transaction,
+// every column bound as the import writes it, through Qt Sql and through SQLite's own interface on
+// the same connection. Five runs of each, their order turned round every other run, each timed by
+// the processor time it takes; prints the ratios' minimum, median and maximum for each type.
 namespace {
 
 const int Rows = qEnvironmentVariableIntValue("BENCH_ROWS") > 0
@@ -219,6 +219,45 @@ void bindC(sqlite3_stmt* statement, int position, const QVariant& value)
     }
 }
 
+// The thread's own processor time in seconds: the work of the runs, whatever else the
+// machine's cores are busy with.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The row the import wrote of the first line, with the columns that differ from line to line
+// filled for each row; the TIN-matching id is the row's number.
+struct RowValues
+{
+    QVariantList values;
+    QString client;
+    int nameAt = -1, streetAt = -1, tinAt = -1, accountAt = -1, idAt = -1, bulkAt = -1;
+
+    void place(const QString& column, int at)
+    {
+        const std::pair<const char*, int*> places[] = {{"Name1", &nameAt}, {"Street", &streetAt},
+                                                       {"TIN", &tinAt},    {"Account", &accountAt},
+                                                       {"Id", &idAt},      {"BulkTinId", &bulkAt}};
+        for (const auto& [name, place] : places)
+            if (column == QLatin1String(name))
+                *place = at;
+    }
+    void fill(int row)
+    {
+        values[idAt] = client;
+        values[nameAt] = nameOf(row);
+        if (streetAt >= 0)
+            values[streetAt] = streetOf(row);
+        values[tinAt] = tinOf(row);
+        if (accountAt >= 0)
+            values[accountAt] = accountOf(row);
+        values[bulkAt] = row + 1;
+    }
+};
+
 struct Bench
 {
     Database& db;
@@ -246,37 +285,28 @@ struct Bench
             options.clientId = client;
             options.newReturn = [&](Table& row) { rules.insertDefaults(row, client, {}, false); };
             QFile file(path);
-            QElapsedTimer timer;
-            timer.start();
+            const double start = cpuSeconds();
             file.open(QIODevice::ReadOnly);
             reader.scan(file, client);
             file.seek(0);
             db.startTransaction();
             reader.import(file, table, options);
             db.commit();
-            seconds = timer.nsecsElapsed() / 1e9;
+            seconds = cpuSeconds() - start;
         }
         db.dropTable(form.tableCode + client);
         return seconds;
     }
 
-    void sqliteInsert(const QString& sql, QVariantList values, const QString& client, int nameAt,
-                      int streetAt, int tinAt, int accountAt, int idAt, int bulkAt)
+    void sqliteInsert(const QString& sql, RowValues row)
     {
         sqlite3_stmt* insert = nullptr;
         const QByteArray text = sql.toUtf8();
         sqlite3_prepare_v2(db.handle(), text.constData(), -1, &insert, nullptr);
-        for (int row = 0; row < Rows; ++row) {
-            values[idAt] = client;
-            values[nameAt] = nameOf(row);
-            if (streetAt >= 0)
-                values[streetAt] = streetOf(row);
-            values[tinAt] = tinOf(row);
-            if (accountAt >= 0)
-                values[accountAt] = accountOf(row);
-            values[bulkAt] = row + 1;
-            for (int i = 0; i < values.size(); ++i)
-                bindC(insert, i + 1, values.at(i));
+        for (int number = 0; number < Rows; ++number) {
+            row.fill(number);
+            for (int i = 0; i < row.values.size(); ++i)
+                bindC(insert, i + 1, row.values.at(i));
             if (sqlite3_step(insert) != SQLITE_DONE) {
                 std::fprintf(stderr, "insert failed\n");
                 std::exit(1);
@@ -324,58 +354,38 @@ struct Bench
         const QString client = newTable(sqliteC ? QLatin1Char('C') : QLatin1Char('R'));
         const QString name = form.tableCode + client;
         QStringList columns, marks;
-        QVariantList values;
-        int nameAt = -1, streetAt = -1, tinAt = -1, accountAt = -1, idAt = -1, bulkAt = -1;
+        RowValues row;
+        row.client = client;
         for (int i = 0; i < sample.count(); ++i) {
             const QString column = sample.fieldName(i);
             if (column == QLatin1String("Counter"))
                 continue;
-            const int at = int(columns.size());
-            if (column == QLatin1String("Name1"))
-                nameAt = at;
-            else if (column == QLatin1String("Street"))
-                streetAt = at;
-            else if (column == QLatin1String("TIN"))
-                tinAt = at;
-            else if (column == QLatin1String("Account"))
-                accountAt = at;
-            else if (column == QLatin1String("Id"))
-                idAt = at;
-            else if (column == QLatin1String("BulkTinId"))
-                bulkAt = at;
+            row.place(column, int(columns.size()));
             columns << QLatin1Char('"') + column + QLatin1Char('"');
             marks << QStringLiteral("?");
-            values << sample.value(i);
+            row.values << sample.value(i);
         }
         // The account varies where the type's lines give one.
         if (sample.value(QStringLiteral("Account")).toString().isEmpty())
-            accountAt = -1;
+            row.accountAt = -1;
         const QString sql =
             QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                 .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        QElapsedTimer timer;
-        timer.start();
+        const double start = cpuSeconds();
         db.startTransaction();
         if (sqliteC) {
-            sqliteInsert(sql, values, client, nameAt, streetAt, tinAt, accountAt, idAt, bulkAt);
+            sqliteInsert(sql, row);
             db.commit();
-            const double seconds = timer.nsecsElapsed() / 1e9;
+            const double seconds = cpuSeconds() - start;
             db.dropTable(name);
             return seconds;
         }
         QSqlQuery insert(db.connection());
         insert.prepare(sql);
-        for (int row = 0; row < Rows; ++row) {
-            values[idAt] = client;
-            values[nameAt] = nameOf(row);
-            if (streetAt >= 0)
-                values[streetAt] = streetOf(row);
-            values[tinAt] = tinOf(row);
-            if (accountAt >= 0)
-                values[accountAt] = accountOf(row);
-            values[bulkAt] = row + 1;
-            for (int i = 0; i < values.size(); ++i)
-                insert.bindValue(i, values.at(i));
+        for (int number = 0; number < Rows; ++number) {
+            row.fill(number);
+            for (int i = 0; i < row.values.size(); ++i)
+                insert.bindValue(i, row.values.at(i));
             if (!insert.exec()) {
                 std::fprintf(stderr, "insert failed\n");
                 std::exit(1);
@@ -383,7 +393,7 @@ struct Bench
         }
         insert.finish();
         db.commit();
-        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double seconds = cpuSeconds() - start;
         db.dropTable(name);
         return seconds;
     }
@@ -457,12 +467,14 @@ int main(int argc, char** argv)
             if (form.textImport)
                 forms.push_back(&form);
     } else {
-        const TFormDescriptor* form = FormDescriptorOf(FormTypeOfFormName(formName));
-        if (!form || !form->textImport) {
-            std::fprintf(stderr, "no text import for %s\n", qPrintable(formName));
-            return 1;
+        for (const QString& name : formName.split(QLatin1Char(','))) {
+            const TFormDescriptor* form = FormDescriptorOf(FormTypeOfFormName(name));
+            if (!form || !form->textImport) {
+                std::fprintf(stderr, "no text import for %s\n", qPrintable(name));
+                return 1;
+            }
+            forms.push_back(form);
         }
-        forms.push_back(form);
     }
     std::vector<std::pair<QString, std::pair<double, double>>> medians;
     for (const TFormDescriptor* form : forms)

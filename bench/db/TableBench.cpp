@@ -14,17 +14,26 @@
 #include <sqlite3.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // 100,000 returns of the 1099-MISC table written through the cursor and through one prepared
 // statement, then read back field by field through the cursor and through a plain SELECT loop,
-// all in one run so that the ratios compare like with like.
+// all in one run on one connection (SQLite's own interface works on the cursor's handle), so
+// that the ratios compare like with like. The inserts run in rounds (BENCH_ROUNDS, 5), each
+// into a fresh table, their order turned round every other round; the ratios are of the
+// medians.
 namespace {
 
 constexpr int Rows = 100000;
+const int Rounds = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0
+                       ? qEnvironmentVariableIntValue("BENCH_ROUNDS")
+                       : 5;
 
 struct Context
 {
@@ -32,7 +41,8 @@ struct Context
     QString file;
     Database db;
     TableDef def;
-    std::map<std::string, double> seconds; // best time of each benchmark
+    std::map<std::string, std::vector<double>> seconds; // every time of each benchmark
+    int serial = 0;
 };
 
 Context& context()
@@ -80,9 +90,48 @@ QVariant valueOf(const FieldDef& field, int row, int column)
 
 void record(const char* name, double elapsed)
 {
-    auto& best = context().seconds[name];
-    if (best == 0 || elapsed < best)
-        best = elapsed;
+    context().seconds[name].push_back(elapsed);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A fresh table for one insert round, made before the clock starts.
+TableDef freshTable(const char* kind)
+{
+    Context& c = context();
+    const TableDef def =
+        definition(qPrintable(QString::fromLatin1(kind) + QString::number(++c.serial)));
+    c.db.createTable(def);
+    return def;
+}
+
+// Dropped after its round, so that every round writes into a file of the same size.
+void dropTable(const TableDef& def)
+{
+    context().db.dropTable(def.name);
+}
+
+// Every value of a field as the cursor is handed it and as it is stored.
+void insertThroughCursor(const TableDef& def)
+{
+    Context& c = context();
+    Table table(c.db, def.name);
+    table.open();
+    c.db.startTransaction();
+    for (int row = 0; row < Rows; ++row) {
+        table.append();
+        for (int column = 0; column < int(def.fields.size()); ++column) {
+            const FieldDef& field = def.fields[std::size_t(column)];
+            if (field.type != FieldType::AutoInc)
+                table.fieldByName(field.name).setValue(valueOf(field, row, column));
+        }
+        table.post();
+    }
+    c.db.commit();
 }
 
 double now()
@@ -93,26 +142,14 @@ double now()
 
 void BM_InsertCursor(benchmark::State& state)
 {
-    Context& c = context();
     for (auto _ : state) {
-        const TableDef def = definition("CURSOR");
-        Table table(c.db, def.name);
-        table.open();
+        const TableDef def = freshTable("CUR");
         const double start = now();
-        c.db.startTransaction();
-        for (int row = 0; row < Rows; ++row) {
-            table.append();
-            for (int column = 0; column < int(def.fields.size()); ++column) {
-                const FieldDef& field = def.fields[std::size_t(column)];
-                if (field.type != FieldType::AutoInc)
-                    table.fieldByName(field.name).setValue(valueOf(field, row, column));
-            }
-            table.post();
-        }
-        c.db.commit();
+        insertThroughCursor(def);
         const double elapsed = now() - start;
         state.SetIterationTime(elapsed);
         record("insert cursor", elapsed);
+        dropTable(def);
     }
 }
 
@@ -120,7 +157,7 @@ void BM_InsertQtSql(benchmark::State& state)
 {
     Context& c = context();
     for (auto _ : state) {
-        const TableDef def = definition("QTSQL");
+        const TableDef def = freshTable("QT");
         QStringList columns, marks;
         for (const FieldDef& field : def.fields) {
             columns << QLatin1Char('"') + field.name + QLatin1Char('"');
@@ -145,6 +182,7 @@ void BM_InsertQtSql(benchmark::State& state)
         const double elapsed = now() - start;
         state.SetIterationTime(elapsed);
         record("insert Qt Sql", elapsed);
+        dropTable(def);
     }
 }
 
@@ -153,7 +191,7 @@ void BM_ScanCursor(benchmark::State& state)
     Context& c = context();
     for (auto _ : state) {
         const double start = now();
-        Table table(c.db, QStringLiteral("T00ACURSOR"));
+        Table table(c.db, QStringLiteral("T00ASCAN"));
         table.setIndexName(QStringLiteral("IX_DEFAULT"));
         table.open();
         qint64 checksum = 0;
@@ -172,14 +210,14 @@ void BM_ScanQtSql(benchmark::State& state)
 {
     Context& c = context();
     for (auto _ : state) {
-        const TableDef def = definition("CURSOR");
+        const TableDef def = definition("SCAN");
         QStringList columns;
         for (const FieldDef& field : def.fields)
             columns << QLatin1Char('"') + field.name + QLatin1Char('"');
         const double start = now();
         QSqlQuery select(c.db.connection());
         select.setForwardOnly(true);
-        select.exec(QStringLiteral("SELECT %1 FROM T00ACURSOR ORDER BY Counter")
+        select.exec(QStringLiteral("SELECT %1 FROM T00ASCAN ORDER BY Counter")
                         .arg(columns.join(QLatin1Char(','))));
         qint64 checksum = 0;
         const int fields = int(def.fields.size());
@@ -197,11 +235,10 @@ void BM_ScanQtSql(benchmark::State& state)
 void BM_InsertSqliteC(benchmark::State& state)
 {
     Context& c = context();
+    // The cursor's own connection, with its settings (page cache, journal, busy timeout).
+    sqlite3* handle = c.db.handle();
     for (auto _ : state) {
-        const TableDef def = definition("SQLITEC");
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(QFile::encodeName(c.file).constData(), &handle, SQLITE_OPEN_READWRITE,
-                        nullptr);
+        const TableDef def = freshTable("SQL");
         QStringList columns, marks;
         for (const FieldDef& field : def.fields) {
             columns << QLatin1Char('"') + field.name + QLatin1Char('"');
@@ -236,25 +273,23 @@ void BM_InsertSqliteC(benchmark::State& state)
         sqlite3_finalize(insert);
         sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
         const double elapsed = now() - start;
-        sqlite3_close(handle);
         state.SetIterationTime(elapsed);
         record("insert SQLite C", elapsed);
+        dropTable(def);
     }
 }
 
 void BM_ScanSqliteC(benchmark::State& state)
 {
     Context& c = context();
-    // One connection for every pass, its page cache warm after the first, like the others.
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(QFile::encodeName(c.file).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    // The cursor's own connection, its page cache warm after the first pass like the others'.
+    sqlite3* handle = c.db.handle();
     for (auto _ : state) {
-        const TableDef def = definition("CURSOR");
+        const TableDef def = definition("SCAN");
         QStringList columns;
         for (const FieldDef& field : def.fields)
             columns << QLatin1Char('"') + field.name + QLatin1Char('"');
-        const QByteArray sql = QStringLiteral("SELECT %1 FROM T00ACURSOR ORDER BY Counter")
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM T00ASCAN ORDER BY Counter")
                                    .arg(columns.join(QLatin1Char(',')))
                                    .toUtf8();
         const double start = now();
@@ -289,17 +324,11 @@ void BM_ScanSqliteC(benchmark::State& state)
         state.SetIterationTime(elapsed);
         record("scan SQLite C", elapsed);
     }
-    sqlite3_close(handle);
 }
 #endif
 
 } // namespace
 
-BENCHMARK(BM_InsertCursor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertQtSql)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-#ifdef QY_BENCH_SQLITE_C_API
-BENCHMARK(BM_InsertSqliteC)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-#endif
 BENCHMARK(BM_ScanCursor)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanQtSql)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 #ifdef QY_BENCH_SQLITE_C_API
@@ -314,16 +343,38 @@ int main(int argc, char** argv)
     DatabaseOptions options;
     options.createIfMissing = true;
     c.db.open(c.file, options);
-    for (const char* client : {"CURSOR", "QTSQL", "SQLITEC"})
-        c.db.createTable(definition(client));
+    // The scans read a table the cursor wrote.
+    const TableDef scan = definition("SCAN");
+    c.db.createTable(scan);
+    insertThroughCursor(scan);
+
+    // The insert rounds run after the scans, which the macros register first; every other
+    // round runs them the other way round.
+    std::vector<std::pair<const char*, void (*)(benchmark::State&)>> inserts{
+        {"BM_InsertCursor", BM_InsertCursor},
+        {"BM_InsertQtSql", BM_InsertQtSql},
+#ifdef QY_BENCH_SQLITE_C_API
+        {"BM_InsertSqliteC", BM_InsertSqliteC},
+#endif
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        for (const auto& [name, function] : inserts)
+            benchmark::RegisterBenchmark(name, function)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        std::reverse(inserts.begin(), inserts.end());
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     auto ratio = [&c](const char* cursor, const char* raw) {
-        if (c.seconds.count(cursor) && c.seconds.count(raw) && c.seconds[raw] > 0)
-            std::printf("%-16s / %-16s = %.2f\n", cursor, raw, c.seconds[cursor] / c.seconds[raw]);
+        if (c.seconds.count(cursor) && c.seconds.count(raw))
+            std::printf("%-16s / %-16s = %.2f (medians of %zu and %zu)\n", cursor, raw,
+                        median(c.seconds[cursor]) / median(c.seconds[raw]),
+                        c.seconds[cursor].size(), c.seconds[raw].size());
     };
     std::printf("\n%d rows of %zu fields\n", Rows, definition("X").fields.size());
     ratio("insert cursor", "insert Qt Sql");

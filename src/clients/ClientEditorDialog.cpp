@@ -1303,9 +1303,9 @@ void TqyClient::startFresh()
     m_id->setFocus();
 }
 
-bool TqyClient::takeRequest(ClientPageRequest request)
+bool TqyClient::takeRequest(ClientPageRequest request, const QString& activeForm)
 {
-    return links.takePageRequest && links.takePageRequest(request);
+    return links.takePageRequest && links.takePageRequest(request, activeForm);
 }
 
 void TqyClient::applyPageRequests()
@@ -1314,21 +1314,21 @@ void TqyClient::applyPageRequests()
     QWidget* focus = m_name1;
     showPage(pgGeneral);
     if (!form.isEmpty()) {
-        if (takeRequest(ClientPageRequest::RoutingTransit)) {
+        if (takeRequest(ClientPageRequest::RoutingTransit, form)) {
             showPage(pgGeneral);
             focus = m_rtn;
         }
-        if (takeRequest(ClientPageRequest::Customize)) {
+        if (takeRequest(ClientPageRequest::Customize, form)) {
             m_pages->setTabVisible(pgCustomize, true);
             showPage(pgCustomize);
             focus = m_suppressInstructions;
         }
-        if (form == QLatin1String("1098-T") && takeRequest(ClientPageRequest::Instructions1098T)) {
+        if (takeRequest(ClientPageRequest::Instructions1098T, form)) {
             m_pages->setTabVisible(pg1098TInstructions, true);
             showPage(pg1098TInstructions);
             focus = m_instructions;
         }
-        if (form == QLatin1String("1098") && takeRequest(ClientPageRequest::Setup1098)) {
+        if (takeRequest(ClientPageRequest::Setup1098, form)) {
             showPage(pg1098Setup);
             focus = m_totalShares;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clients/ClientPageRequest.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -31,9 +33,6 @@ struct TRefusal;
 // The editor's modes; the numbers are those the register hands over (0 new, 1 edit, 2 copy).
 enum class TClientMode { New = 0, Edit = 1, Copy = 2 };
 
-// The main window's requests for a page of the editor (TqyMain::SetShowClientRTN and the rest).
-enum class ClientPageRequest { RoutingTransit, Customize, Instructions1098T, Setup1098 };
-
 // What the editor asks of the windows above it. The editor sits below the shell, so the register
 // fills these from the main window; any of them may stay empty.
 struct TClientEditorLinks
@@ -42,9 +41,10 @@ struct TClientEditorLinks
     // ("1098-T", "1098", "W2" ...); empty when it is not one or no child is open.
     std::function<QString()> activeTaxForm;
     // Returns the main window's flag for the request and resets it (TqyMain::TakeShowClientRTN
-    // and its siblings). The editor asks only for a request it is about to honour, so a request
-    // that does not apply to the active window stays set.
-    std::function<bool(ClientPageRequest)> takePageRequest;
+    // and its siblings), given the active tax-form window's FormName. The editor asks only for a
+    // request it is about to honour, and a request of a type's own page that another window
+    // made stays set (TakeClientPageRequest).
+    std::function<bool(ClientPageRequest, const QString& activeForm)> takePageRequest;
     // The notes window over the client record, titled with its name line 1.
     std::function<void(Table& client, const QString& caption, bool readOnly)> editNotes;
     // The help topic of a context number.
@@ -165,7 +165,7 @@ private:
     void startFresh();
     void startShow();
     void applyPageRequests();
-    bool takeRequest(ClientPageRequest request);
+    bool takeRequest(ClientPageRequest request, const QString& activeForm);
     void moveRegisterTo(const QString& clientId);
     void refreshRegister();
     void appendRememberedStateIds(const QString& clientId);

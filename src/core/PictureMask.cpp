@@ -1,5 +1,6 @@
 #include "PictureMask.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -83,12 +84,30 @@ QString PictureMaskPattern(const QString& picture)
     return picture.isEmpty() ? QString() : MaskParser(picture).parse();
 }
 
+namespace {
+
+// Each picture is parsed and compiled once: the imports hold a code to its picture on every line.
+// The pictures are the program's own, a few dozen; the cache starts afresh past that.
+const QRegularExpression& compiledPicture(const QString& picture)
+{
+    static thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(picture);
+    if (found == compiled.constEnd()) {
+        if (compiled.size() >= 256)
+            compiled.clear();
+        found = compiled.insert(picture, QRegularExpression(QRegularExpression::anchoredPattern(
+                                             PictureMaskPattern(picture))));
+    }
+    return *found;
+}
+
+} // namespace
+
 PictureFit PictureMatch(const QString& picture, const QString& text)
 {
     if (picture.isEmpty())
         return PictureFit::Whole;
-    const QRegularExpression whole(
-        QRegularExpression::anchoredPattern(PictureMaskPattern(picture)));
+    const QRegularExpression& whole = compiledPicture(picture);
     const QRegularExpressionMatch match =
         whole.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
     if (match.hasMatch())

@@ -76,8 +76,68 @@ qint64 currencyOf(const QVariant& value, const FieldDef& field)
     }
 }
 
+// Dates in the fixed forms of storage and of the record's text, written and read digit by
+// digit: QDate's own formatting goes through its calendar and locale machinery, which is most
+// of the cost of a date on every insert and read.
+void putDigits(QChar*& out, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    out += digits;
+}
+
+// "yyyy-MM-dd" (storage) or "MM/dd/yyyy" (text); empty for no date.
+QString fixedDateText(const QDate& date, bool storage)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(storage ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("MM/dd/yyyy"));
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    if (storage) {
+        putDigits(out, year, 4);
+        *out++ = u'-';
+        putDigits(out, month, 2);
+        *out++ = u'-';
+        putDigits(out, day, 2);
+    } else {
+        putDigits(out, month, 2);
+        *out++ = u'/';
+        putDigits(out, day, 2);
+        *out++ = u'/';
+        putDigits(out, year, 4);
+    }
+    return text;
+}
+
+// The digits of text[from, from + count) as a number; -1 when any is no digit.
+int digitsAt(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
 QDate parseDate(const QString& text)
 {
+    // The stored form, as every date is written.
+    if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2),
+                  day = digitsAt(text, 8, 2);
+        if (year >= 0 && month >= 0 && day >= 0) {
+            const QDate date(year, month, day);
+            if (date.isValid())
+                return date;
+        }
+    }
     const QString trimmed = text.trimmed();
     for (const char* format : {"yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy", "yyyyMMdd"}) {
         const QDate date = QDate::fromString(trimmed.left(QString::fromLatin1(format).size()),
@@ -187,7 +247,7 @@ double floatFromStorage(FieldType type, const QVariant& stored)
 
 QString dateToStorage(const QDate& date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return fixedDateText(date, true);
 }
 
 QString dateTimeToStorage(const QDateTime& dateTime)
@@ -306,7 +366,7 @@ QString toText(FieldType type, const QVariant& stored)
     case FieldType::Float:
         return QString::number(stored.toDouble(), 'g', 15);
     case FieldType::Date:
-        return dateFromStorage(stored).toString(QStringLiteral("MM/dd/yyyy"));
+        return fixedDateText(dateFromStorage(stored), false);
     case FieldType::DateTime:
         return dateTimeFromStorage(stored).toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
     case FieldType::Blob:

@@ -531,6 +531,9 @@ struct TFormField
     bool importNeededWhenNew = false;
     // What every rolled-forward return gets before the yearly fields are copied.
     std::optional<TFixedValue> rollValue;
+    // The select-range dialog offers the field after the shared columns, under this caption
+    // (1098-C: box 3, "Vehicle ID"); empty when it is not offered.
+    QString rangeCaption;
 
     // Builders.
     TFormField& inBox(const char* number);
@@ -613,6 +616,7 @@ struct TFormField
     // text only when it is not blank).
     bool carried = false;
     TFormField& carriedFromLastSaved();
+    TFormField& offeredInRanges(const char* caption);
 };
 
 TFormField AmountField(const char* field);
@@ -624,6 +628,14 @@ TFormField DateField(const char* field);
 TFormField DecimalField(const char* field);
 // A text field that takes the codes of a grammar.
 TFormField CodeField(const char* field, const TCodeGrammar& grammar);
+
+// Rows that the 1099 types repeat word for word, at the type's own places: each type adds what
+// it states otherwise (`notMailed`, `labelled`).
+// The second-TIN notice ("~2TIN"): kept from year to year and never exported.
+TFormField SecondTinNoticeField(float printColumn, float printLine, int tabOrder, QRect bounds);
+// Box 4, the federal income tax withheld: IRS amount code 4, Form 1096 box 4 ("~4").
+TFormField FederalWithheldField(float printColumn, float printLine, int tabOrder, QRect bounds,
+                                const char* caption = "4 Federal income tax withheld");
 
 // A calculated field of the return table that a type computes from the row, given as text
 // (a currency field reads it as an amount).

@@ -107,6 +107,12 @@ TFormField& TFormField::exportedAfterHistory()
     return *this;
 }
 
+TFormField& TFormField::offeredInRanges(const char* caption)
+{
+    rangeCaption = QString::fromLatin1(caption);
+    return *this;
+}
+
 TFormField& TFormField::notMailed()
 {
     mailField.clear();
@@ -326,6 +332,29 @@ TFormField AmountField(const char* field)
 TFormField CheckField(const char* field)
 {
     return fieldOf(field, TFormField::Kind::Check);
+}
+
+TFormField SecondTinNoticeField(float printColumn, float printLine, int tabOrder, QRect bounds)
+{
+    return CheckField("SecondTINNotice")
+        .lasting()
+        .notExported()
+        .tokenAs("~2TIN")
+        .printAt(printColumn, printLine)
+        .onScreen(tabOrder, "pnSecondTINNotice", "2nd TIN", bounds, "chSecondTINNotice");
+}
+
+TFormField FederalWithheldField(float printColumn, float printLine, int tabOrder, QRect bounds,
+                                const char* caption)
+{
+    return AmountField("Federal")
+        .yearly()
+        .inBox("4")
+        .irs('4')
+        .federal()
+        .tokenAs("~4")
+        .printAt(printColumn, printLine)
+        .onScreen(tabOrder, "pnFederal", caption, bounds, "edFederal");
 }
 
 TFormField TextField(const char* field)

@@ -35,8 +35,9 @@ struct TClientFieldBox
     QString control;            // the label's name ("dbtextClientRTN")
     QString field;              // the client's field ("RTN")
     QString printAndMailColumn; // its filer column of the print-and-mail file; empty for none
-    // The page of the client's editor a click opens ("1098 Setup"); empty: the field's own.
-    QString editorPage;
+    // A click opens the client's editor on the type's setup page (1098: the cooperative's
+    // shares) rather than on the field's own page.
+    bool opensTypeSetup = false;
 };
 
 // A box marked yellow, with a hint, while a flag of the return is set (1098-C box 7: the

@@ -120,8 +120,10 @@ QList<TRangeColumn> RangeFilterColumns(const QString& formName)
     add("City", "City");
     add("State", "State");
     add("Zip Code", "Zip");
-    if (formName == QLatin1String("1098-C"))
-        add("Vehicle ID", "Box3");
+    if (const TFormDescriptor* form = FormDescriptorOf(FormTypeOfFormName(formName)))
+        for (const TFormField& field : form->fields)
+            if (!field.rangeCaption.isEmpty())
+                columns.append({field.rangeCaption, field.field});
     return columns;
 }
 

@@ -3,6 +3,7 @@
 #include "core/MessageFormat.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
+#include "db/Query.h"
 #include "db/Table.h"
 #include "forms/FieldKinds.h"
 
@@ -232,8 +233,42 @@ QRandomGenerator& ProcessRandom()
     return generator;
 }
 
+namespace {
+
+// The batch of the innermost run; a draw for another cursor asks its table.
+TBulkTinIdBatch* currentBatch = nullptr;
+
+} // namespace
+
+TBulkTinIdBatch::TBulkTinIdBatch(Table& table) : m_table(table), m_outer(currentBatch)
+{
+    if (!table.findField(QStringLiteral("BulkTinId")))
+        return; // its returns draw none
+    Query used(table.database(), QStringLiteral("SELECT BulkTinId FROM \"%1\" WHERE BulkTinId "
+                                                "IS NOT NULL")
+                                     .arg(table.tableName()));
+    used.exec();
+    while (used.next())
+        m_used.insert(used.value(0).toLongLong());
+    currentBatch = this;
+}
+
+TBulkTinIdBatch::~TBulkTinIdBatch()
+{
+    currentBatch = m_outer;
+}
+
 qint64 NewBulkTinId(Table& table)
 {
+    for (TBulkTinIdBatch* batch = currentBatch; batch; batch = batch->m_outer)
+        if (&batch->m_table == &table)
+            for (;;) {
+                const qint64 id = qint64(ProcessRandom().bounded(9999999)) + 1;
+                if (!batch->m_used.contains(id)) {
+                    batch->m_used.insert(id);
+                    return id;
+                }
+            }
     for (;;) {
         const qint64 id = qint64(ProcessRandom().bounded(9999999)) + 1;
         if (!table.holdsValue(QStringLiteral("BulkTinId"), id))

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 class Table;
@@ -88,6 +89,25 @@ private:
 // A TIN-matching id for a new return: from 1 to 9,999,999, drawn from one generator seeded once
 // per run, and unique within the table so that a matching answer names exactly one return.
 qint64 NewBulkTinId(Table& table);
+
+// The TIN-matching ids of a table read once, for a run that adds many returns inside one
+// transaction (a text import): while it lives, NewBulkTinId draws for that cursor against the
+// ids read and drawn instead of asking the table for each return. The transaction keeps other
+// stations from adding returns meanwhile. A table without the field draws none.
+class TBulkTinIdBatch
+{
+public:
+    explicit TBulkTinIdBatch(Table& table);
+    ~TBulkTinIdBatch();
+    TBulkTinIdBatch(const TBulkTinIdBatch&) = delete;
+    TBulkTinIdBatch& operator=(const TBulkTinIdBatch&) = delete;
+
+private:
+    friend qint64 NewBulkTinId(Table& table);
+    Table& m_table;
+    QSet<qint64> m_used;
+    TBulkTinIdBatch* m_outer;
+};
 // The one random generator of the returns (bulk TIN ids, account numbers), seeded once per
 // process so that two draws in one second do not repeat each other.
 QRandomGenerator& ProcessRandom();

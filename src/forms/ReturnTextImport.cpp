@@ -9,6 +9,7 @@
 #include "db/Field.h"
 #include "db/Table.h"
 #include "forms/FormDescriptor.h"
+#include "forms/ReturnRules.h"
 #include "importfile/ImportRecord.h"
 
 #include <QDate>
@@ -541,6 +542,8 @@ int TReturnTextImport::import(QIODevice& file, Table& table,
     int taken = 0;
     bool onKeyIndex = false;
     const Targets targets = targetsIn(table);
+    // New returns draw their TIN-matching ids against the table's, read once.
+    const TBulkTinIdBatch bulkTinIds(table);
     ForEachImportLine(file, options.progress, [&](const QStringList& fields, int line) {
         if (fields.size() != layout.fieldCount())
             return; // the scan refused such a file before

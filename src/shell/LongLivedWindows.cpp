@@ -176,16 +176,16 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         QWidget* form = main.activeTaxForm();
         return form ? form->property("FormName").toString() : QString();
     };
-    links.takePageRequest = [&main](ClientPageRequest request) {
+    links.takePageRequest = [&main](ClientPageRequest request, const QString& activeForm) {
         switch (request) {
         case ClientPageRequest::RoutingTransit:
             return main.TakeShowClientRTN();
         case ClientPageRequest::Customize:
             return main.TakeShowClientCustomize();
         case ClientPageRequest::Instructions1098T:
-            return main.TakeShowClient1098TInstructions();
+            return main.TakeShowClient1098TInstructions(activeForm);
         case ClientPageRequest::Setup1098:
-            return main.TakeShowClient1098Setup();
+            return main.TakeShowClient1098Setup(activeForm);
         }
         return false;
     };

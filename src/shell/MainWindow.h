@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clients/ClientPageRequest.h"
 #include "core/AppContext.h"
 #include "core/Preferences.h"
 
@@ -97,16 +98,24 @@ public:
     void ShowTINStatus(bool applies, const QString& code, int controlNumber);
     void SetShowClientRTN(bool flag) { m_showClientRTN = flag; }
     void SetShowClientCustomize(bool flag) { m_showClientCustomize = flag; }
-    void SetShowClient1098TInstructions(bool flag) { m_showClient1098TInstructions = flag; }
-    void SetShowClient1098Setup(bool flag) { m_showClient1098Setup = flag; }
+    // A type's own pages are asked for by a tax-form window, named by its FormName (empty: no
+    // request), and honoured only while that window is the active one.
+    void SetShowClient1098TInstructions(const QString& formName)
+    {
+        m_showClient1098TInstructions = formName;
+    }
+    void SetShowClient1098Setup(const QString& formName) { m_showClient1098Setup = formName; }
     // Read once by the client editor: each request is honoured once.
     bool TakeShowClientRTN() { return std::exchange(m_showClientRTN, false); }
     bool TakeShowClientCustomize() { return std::exchange(m_showClientCustomize, false); }
-    bool TakeShowClient1098TInstructions()
+    bool TakeShowClient1098TInstructions(const QString& activeForm)
     {
-        return std::exchange(m_showClient1098TInstructions, false);
+        return TakeClientPageRequest(m_showClient1098TInstructions, activeForm);
     }
-    bool TakeShowClient1098Setup() { return std::exchange(m_showClient1098Setup, false); }
+    bool TakeShowClient1098Setup(const QString& activeForm)
+    {
+        return TakeClientPageRequest(m_showClient1098Setup, activeForm);
+    }
     void SetExploreFolder(const QString& folder) { m_exploreFolder = folder; }
     QString TakeExploreFolder() { return std::exchange(m_exploreFolder, QString()); }
     void ResetPDFDriverSettings();
@@ -274,8 +283,8 @@ private:
     QString m_exploreFolder;
     bool m_showClientRTN = false;
     bool m_showClientCustomize = false;
-    bool m_showClient1098TInstructions = false;
-    bool m_showClient1098Setup = false;
+    QString m_showClient1098TInstructions;
+    QString m_showClient1098Setup;
     bool m_formsDivisionShown = false;
     bool m_tipShown = false;
     bool m_updateCheckDone = false;

@@ -425,21 +425,21 @@ void TReturnEntryTraits::showTotals(bool shown)
 
 void TReturnEntryTraits::editClientAt(const QString& field)
 {
-    // The client's editor opens on the routing number, or on the page the box names, when
-    // asked; a request the editor did not take (client management opened instead) goes with it.
-    QString page;
+    // The client's editor opens on the routing number, or on the type's setup page where the
+    // box says, when asked; a request the editor did not take (client management opened
+    // instead) goes with it.
+    bool setup = false;
     for (const TClientFieldBox& box : traits().clientFields)
         if (box.field == field)
-            page = box.editorPage;
-    const bool setup1098 = page == QLatin1String("1098 Setup");
+            setup = box.opensTypeSetup;
     if (TqyMain* main = m_window.mainWindow()) {
         main->SetShowClientRTN(field == QLatin1String("RTN"));
-        main->SetShowClient1098Setup(setup1098);
+        main->SetShowClient1098Setup(setup ? m_window.formName() : QString());
     }
     const auto forget = qScopeGuard([this] {
         if (TqyMain* main = m_window.mainWindow()) {
             main->SetShowClientRTN(false);
-            main->SetShowClient1098Setup(false);
+            main->SetShowClient1098Setup(QString());
         }
     });
     m_window.muMainFileClientClick();

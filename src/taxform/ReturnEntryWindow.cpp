@@ -1184,10 +1184,10 @@ void TReturnEntryWindow::muMainFileUserInformationClick()
 void TReturnEntryWindow::muMainFileClientMemoClick()
 {
     if (TqyMain* main = mainWindow())
-        main->SetShowClient1098TInstructions(true);
+        main->SetShowClient1098TInstructions(formName());
     const auto forget = qScopeGuard([this] {
         if (TqyMain* main = mainWindow())
-            main->SetShowClient1098TInstructions(false);
+            main->SetShowClient1098TInstructions(QString());
     });
     muMainFileClientClick();
 }

@@ -781,32 +781,35 @@ TEST_F(ClientEditorTest, PageRequestsAreHonouredOnce)
     {
         const char* name;
         const char* activeForm;
+        const char* askedBy; // the window that made the request
         ClientPageRequest request;
         int page;
         const char* focused;
         bool requestLeft;
     };
     const Case cases[] = {
-        {"routing number", "1099-INT", ClientPageRequest::RoutingTransit, TqyClient::pgGeneral,
-         "edRTN", false},
-        {"customize", "1099-MISC", ClientPageRequest::Customize, TqyClient::pgCustomize,
-         "ckSuppressInstructionsA", false},
-        {"1098-T instructions", "1098-T", ClientPageRequest::Instructions1098T,
+        {"routing number", "1099-INT", "1099-INT", ClientPageRequest::RoutingTransit,
+         TqyClient::pgGeneral, "edRTN", false},
+        {"customize", "1099-MISC", "1099-MISC", ClientPageRequest::Customize,
+         TqyClient::pgCustomize, "ckSuppressInstructionsA", false},
+        {"1098-T instructions", "1098-T", "1098-T", ClientPageRequest::Instructions1098T,
          TqyClient::pg1098TInstructions, "meInstructions", false},
-        {"1098 setup", "1098", ClientPageRequest::Setup1098, TqyClient::pg1098Setup,
+        {"1098 setup", "1098", "1098", ClientPageRequest::Setup1098, TqyClient::pg1098Setup,
          "edTotalShares", false},
-        {"1098 setup asked from another form", "1098-T", ClientPageRequest::Setup1098,
+        {"1098 setup asked from another form", "1098-T", "1098", ClientPageRequest::Setup1098,
          TqyClient::pgGeneral, "edName1", true},
-        {"no tax-form window", "", ClientPageRequest::Customize, TqyClient::pgGeneral, "edName1",
-         true},
+        {"no tax-form window", "", "1099-MISC", ClientPageRequest::Customize, TqyClient::pgGeneral,
+         "edName1", true},
     };
     addClient(QStringLiteral("Q1"), QStringLiteral("Requests"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedPrompter prompts;
-        std::map<ClientPageRequest, bool> flags{{c.request, true}};
+        std::map<ClientPageRequest, QString> askedBy{{c.request, QLatin1String(c.askedBy)}};
         links.activeTaxForm = [&] { return QLatin1String(c.activeForm); };
-        links.takePageRequest = [&](ClientPageRequest r) { return std::exchange(flags[r], false); };
+        links.takePageRequest = [&](ClientPageRequest r, const QString& activeForm) {
+            return TakeClientPageRequest(askedBy[r], activeForm);
+        };
         for (int run = 0; run < 2; ++run) {
             auto editor = open(TClientMode::Edit, QStringLiteral("Q1"));
             const bool honoured = run == 0 && !c.requestLeft;
@@ -817,7 +820,7 @@ TEST_F(ClientEditorTest, PageRequestsAreHonouredOnce)
                       editor->pages()->isTabVisible(TqyClient::pgCustomize));
             EXPECT_EQ(honoured && c.request == ClientPageRequest::Instructions1098T,
                       editor->pages()->isTabVisible(TqyClient::pg1098TInstructions));
-            EXPECT_EQ(c.requestLeft, flags[c.request]);
+            EXPECT_EQ(c.requestLeft, !askedBy[c.request].isEmpty());
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "db/Table.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QSet>
 #include <memory>
 #include <utility>
@@ -294,6 +296,40 @@ TEST_F(ReturnRulesTest, NewReturnIdIsFreeInTheTable)
         returns->post(); // the next draws avoid it too
     }
     EXPECT_EQ(draws, drawn.size());
+}
+
+// A run that adds many returns in one transaction reads the ids on file once: its draws still
+// avoid them, and avoid one another when the generator repeats itself.
+TEST_F(ReturnRulesTest, ARunsNewReturnIdsAreFreeInTheTable)
+{
+    constexpr qint64 onFile = 100000;
+    db.startTransaction();
+    for (qint64 id = 1; id <= onFile; ++id) {
+        returns->insert();
+        field("Id").setAsString(clientId);
+        field("BulkTinId").setAsInteger(id);
+        returns->post();
+    }
+    QSet<qint64> drawn;
+    {
+        const TBulkTinIdBatch run(*returns);
+        constexpr int draws = 1000;
+        // The second half replays the first half's numbers.
+        for (int i = 0; i < 2 * draws; ++i) {
+            if (i % draws == 0)
+                ProcessRandom().seed(2010);
+            returns->insert();
+            rules.insertDefaults(*returns, clientId, TLastAddress{}, false);
+            const qint64 id = field("BulkTinId").asInteger();
+            ASSERT_GT(id, onFile) << "draw " << i;
+            ASSERT_LE(id, 9999999) << "draw " << i;
+            drawn.insert(id);
+            returns->post();
+        }
+        EXPECT_EQ(2 * draws, drawn.size());
+    }
+    db.commit();
+    ProcessRandom().seed(quint32(QDateTime::currentMSecsSinceEpoch()));
 }
 
 TEST_F(ReturnRulesTest, LastAddressFollowsTheSavedReturn)

@@ -238,9 +238,14 @@ TFormFacts Form1098CFacts()
             .onScreen(13, "pnBox1", "1 Date of contribution", {377, 24, 129, 56}, "edBox1"),
         TextField("Box2").yearly().inBox("2").tokenAs("~2").printAt(43, 10.8f).onScreen(
             14, "pnBox2", "2 Make, model, and year of vehicle", {377, 79, 268, 39}, "edBox2"),
-        TextField("Box3").yearly().inBox("3").tokenAs("~3").printAt(43, 14).onScreen(
-            15, "pnBox3", "3 Vehicle or other identification number", {377, 117, 268, 39},
-            "edBox3"),
+        TextField("Box3")
+            .yearly()
+            .offeredInRanges("Vehicle ID")
+            .inBox("3")
+            .tokenAs("~3")
+            .printAt(43, 14)
+            .onScreen(15, "pnBox3", "3 Vehicle or other identification number", {377, 117, 268, 39},
+                      "edBox3"),
         CheckField("Box4a")
             .yearly()
             .inBox("4a")

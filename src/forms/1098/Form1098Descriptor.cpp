@@ -413,7 +413,7 @@ TFormFacts Form1098Facts()
                                .control = QString::fromLatin1(control),
                                .field = QString::fromLatin1(field),
                                .printAndMailColumn = QString(),
-                               .editorPage = QStringLiteral("1098 Setup")};
+                               .opensTypeSetup = true};
     };
     // The 1098's import items carry their accelerators.
     f.menu.items = {

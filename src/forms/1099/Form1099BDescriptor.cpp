@@ -235,12 +235,7 @@ TFormFacts Form1099BFacts()
             .exportedBeforeAccount()
             .tokenAs("~C2")
             .printAt(6.5f, 26.8f),
-        CheckField("SecondTINNotice")
-            .lasting()
-            .notExported()
-            .tokenAs("~2TIN")
-            .printAt(36.4f, 29.8f)
-            .onScreen(14, "pnSecondTINNotice", "2nd TIN", {296, 379, 82, 39}, "chSecondTINNotice"),
+        SecondTinNoticeField(36.4f, 29.8f, 14, {296, 379, 82, 39}),
         DateField("Sale")
             .yearly()
             .dated(sale)

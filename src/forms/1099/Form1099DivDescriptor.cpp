@@ -209,12 +209,7 @@ TFormFacts Form1099DivFacts()
     f.screen.modeIcon = {612, 91};
     f.screen.locator = {218, 149};
     f.fields = {
-        CheckField("SecondTINNotice")
-            .lasting()
-            .notExported()
-            .tokenAs("~2TIN")
-            .printAt(36.25f, 26.9f)
-            .onScreen(14, "pnSecondTINNotice", "2nd TIN", {303, 324, 75, 39}, "chSecondTINNotice"),
+        SecondTinNoticeField(36.25f, 26.9f, 14, {303, 324, 75, 39}),
         amountBox("Ordinary", "1a", '1', 42, 5.5f, 15, "pnOrdinary", "1a Total ordinary dividends",
                   {377, 24, 130, 58}, "edOrdinary")
             .amountTotal(),

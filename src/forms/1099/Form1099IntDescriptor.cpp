@@ -151,12 +151,7 @@ TFormFacts Form1099IntFacts()
     f.screen.payerBoxOpensClient = false;
     f.screen.shortPayerBox = true;
     f.fields = {
-        CheckField("SecondTINNotice")
-            .lasting()
-            .notExported()
-            .tokenAs("~2TIN")
-            .printAt(36.25f, 19.8f)
-            .onScreen(14, "pnSecondTINNotice", "2nd TIN", {338, 312, 40, 39}, "chSecondTINNotice"),
+        SecondTinNoticeField(36.25f, 19.8f, 14, {338, 312, 40, 39}),
         AmountField("InterestIncome")
             .yearly()
             .inBox("1")
@@ -185,15 +180,7 @@ TFormFacts Form1099IntFacts()
             .onScreen(17, "pnInterestOnBonds",
                       "3 Interest on U.S. Savings Bonds and Treas. obligations",
                       {377, 126, 268, 39}, "edInterestOnBonds"),
-        AmountField("Federal")
-            .yearly()
-            .inBox("4")
-            .irs('4')
-            .federal()
-            .tokenAs("~4")
-            .printAt(42, 13.75f)
-            .onScreen(18, "pnFederal", "4 Federal income tax withheld", {377, 164, 130, 56},
-                      "edFederal"),
+        FederalWithheldField(42, 13.75f, 18, {377, 164, 130, 56}),
         AmountField("Investment")
             .yearly()
             .inBox("5")

@@ -197,13 +197,7 @@ TFormFacts Form1099MiscFacts()
     f.form1096Row = 2;
     f.form1096Column = 8;
     f.fields = {
-        CheckField("SecondTINNotice")
-            .lasting()
-            .notExported()
-            .notMailed()
-            .tokenAs("~2TIN")
-            .printAt(36.55f, 26.9f)
-            .onScreen(14, "pnSecondTINNotice", "2nd TIN", {338, 340, 40, 39}, "chSecondTINNotice"),
+        SecondTinNoticeField(36.55f, 26.9f, 14, {338, 340, 40, 39}).notMailed(),
         AmountField("Rents")
             .yearly()
             .inBox("1")
@@ -228,15 +222,7 @@ TFormFacts Form1099MiscFacts()
             .tokenAs("~3")
             .printAt(42, 11.3f)
             .onScreen(17, "pnOtherIncome", "3 Other income", {377, 120, 133, 35}, "edOtherIncome"),
-        AmountField("Federal")
-            .yearly()
-            .inBox("4")
-            .irs('4')
-            .federal()
-            .tokenAs("~4")
-            .printAt(56, 11.3f)
-            .onScreen(18, "pnFederal", "4 Federal income tax withheld", {509, 120, 133, 35},
-                      "edFederal"),
+        FederalWithheldField(56, 11.3f, 18, {509, 120, 133, 35}),
         AmountField("Fishing")
             .yearly()
             .inBox("5")

@@ -138,13 +138,7 @@ TFormFacts Form1099OidFacts()
     // Form 1096 box 5 takes the discount, the other periodic interest and the discount on
     // Treasury obligations; box 4 is the federal tax withheld.
     f.fields = {
-        CheckField("SecondTINNotice")
-            .lasting()
-            .notExported()
-            .notMailed()
-            .tokenAs("~2TIN")
-            .printAt(36.5f, 19.9f)
-            .onScreen(20, "pnSecondTINNotice", "2nd TIN", {299, 306, 79, 39}, "chSecondTINNotice"),
+        SecondTinNoticeField(36.5f, 19.9f, 20, {299, 306, 79, 39}).notMailed(),
         AmountField("Original")
             .yearly()
             .inBox("1")
@@ -171,15 +165,7 @@ TFormFacts Form1099OidFacts()
             .tokenAs("~3")
             .printAt(42, 10.8f)
             .onScreen(23, "pnEarly", "3 Early withdrawal penalty ", {377, 120, 130, 39}, "edEarly"),
-        AmountField("Federal")
-            .yearly()
-            .inBox("4")
-            .irs('4')
-            .federal()
-            .tokenAs("~4")
-            .printAt(56, 10.8f)
-            .onScreen(24, "pnFederal", "4 Federal income tax withheld", {506, 120, 134, 39},
-                      "edFederal"),
+        FederalWithheldField(56, 10.8f, 24, {506, 120, 134, 39}),
         // Box 5 holds both description lines in one box of the window (its common boxes).
         TextField("Description1")
             .yearly()

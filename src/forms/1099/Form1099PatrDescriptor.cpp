@@ -148,13 +148,7 @@ TFormFacts Form1099PatrFacts()
     f.screen = SmallFormScreen();
     // Form 1096 box 5 takes boxes 1, 2, 3 and 5; box 4 is the federal tax withheld.
     f.fields = {
-        CheckField("SecondTINNotice")
-            .lasting()
-            .notExported()
-            .notMailed()
-            .tokenAs("~2TIN")
-            .printAt(36.5f, 19.75f)
-            .onScreen(20, "pnSecondTINNotice", "2nd TIN", {299, 306, 79, 39}, "chSecondTINNotice"),
+        SecondTinNoticeField(36.5f, 19.75f, 20, {299, 306, 79, 39}).notMailed(),
         AmountField("Patronage")
             .yearly()
             .inBox("1")
@@ -182,15 +176,7 @@ TFormFacts Form1099PatrFacts()
             .printAt(42, 8.8f)
             .onScreen(23, "pnPerUnitRetain", "3 Per-unit retain allocations", {377, 88, 130, 33},
                       "edPerUnitRetain"),
-        AmountField("Federal")
-            .yearly()
-            .inBox("4")
-            .irs('4')
-            .federal()
-            .tokenAs("~4")
-            .printAt(42, 10.8f)
-            .onScreen(24, "pnFederal", "4 Federal income tax withheld", {377, 120, 130, 39},
-                      "edFederal"),
+        FederalWithheldField(42, 10.8f, 24, {377, 120, 130, 39}),
         AmountField("Redemption")
             .yearly()
             .inBox("5")

@@ -454,14 +454,7 @@ TFormFacts Form1099RFacts()
             .onScreen(24, "pnCapital", "3 Capital gain (included in", {377, 158, 130, 39},
                       "edCapital")
             .labelled({"box 2a)"}),
-        AmountField("Federal")
-            .yearly()
-            .inBox("4")
-            .irs('4')
-            .federal()
-            .tokenAs("~4")
-            .printAt(56, 14.8f)
-            .onScreen(25, "pnFederal", "4 Federal income tax", {506, 158, 139, 39}, "edFederal")
+        FederalWithheldField(56, 14.8f, 25, {506, 158, 139, 39}, "4 Federal income tax")
             .labelled({"withheld"}),
         AmountField("Employee")
             .yearly()

@@ -6,6 +6,7 @@
 #include "core/TextFields.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "forms/ReturnRules.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -141,6 +142,7 @@ int TW2TextImport::import(QIODevice& file, Table& table, const TTextImportOption
 {
     TNameParse names;
     names.Reset();
+    const TBulkTinIdBatch bulkTinIds(table);
     int taken = 0;
     ForEachImportLine(file, options.progress, [&](const QStringList& fields, int number) {
         if (fields.size() != FieldCount)

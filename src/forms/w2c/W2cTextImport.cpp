@@ -8,6 +8,7 @@
 #include "datastore/tables/FormW2cTable.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "forms/ReturnRules.h"
 #include "importfile/ImportRecord.h"
 
 #include <QIODevice>
@@ -131,6 +132,7 @@ TTextImportScan TW2cTextImport::scan(QIODevice& file, const QString&) const
 
 int TW2cTextImport::import(QIODevice& file, Table& table, const TTextImportOptions& options) const
 {
+    const TBulkTinIdBatch bulkTinIds(table);
     int taken = 0;
     ForEachImportLine(file, options.progress, [&](const QStringList& fields, int) {
         if (fields.size() != FieldCount)

@@ -142,6 +142,26 @@ TEST_F(Form1098WindowTest, TheCooperativesBoxesTakeInputOnlyForACooperative)
     }
 }
 
+// A click on one of the cooperative's figures opens the client's editor on the setup page; the
+// request names this window, so the editor of another active window leaves it.
+TEST_F(Form1098WindowTest, TheCooperativesFiguresOpenTheClientsSetupPage)
+{
+    setClient(1000);
+    T1099Window& w = openWindow(true);
+    QList<std::pair<bool, bool>> taken; // by another window's editor, by this window's
+    main->setCommand(QStringLiteral("muMainModuleClientManagementClick"), [&] {
+        const bool other = main->TakeShowClient1098Setup(QStringLiteral("1098-T"));
+        taken.append({other, main->TakeShowClient1098Setup(QStringLiteral("1098"))});
+    });
+    auto* shares = w.findChild<QLabel*>("dbtCoopShares");
+    ASSERT_NE(shares, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), shares->mapToGlobal(QPoint(2, 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(shares, &press);
+    EXPECT_EQ(taken, (QList<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_FALSE(main->TakeShowClient1098Setup(QStringLiteral("1098"))) << "no request is left";
+}
+
 // A click on "From" or "To" focuses its date while the cooperative's boxes take input; the two
 // dates carry the "What's this?" popup only while they have the focus, and a double-click
 // opens their calendar.

@@ -53,7 +53,9 @@ TRegisterRow Form3921RegisterRow()
             .className = "Trpt3921Register",
             .formName = "rpt3921Register",
             .title = "3921 Register Listing",
-            .nameCaption = "Employee's Name",
+            .nameCaption = "              Employee's Name                    ",
             .countCaption = "Total employees recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

@@ -66,7 +66,9 @@ TRegisterRow Form3922RegisterRow()
             .className = "Trpt3922Register",
             .formName = "rpt3922Register",
             .title = "3922 Register Listing",
-            .nameCaption = "Employee's Name",
+            .nameCaption = "              Employee's Name                    ",
             .countCaption = "Total employees recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

@@ -18,6 +18,8 @@ TControlReportLayout Form3921ControlReport()
     l.title = "3921 Control Report";
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts({{"IX_NAME1", 552}});
+    // A foreign address's third street line prints trimmed too.
+    l.address.trimFifth = true;
     l.columnHeader = {
         0.39,
         {CaptionAt(0.01, "Name"), CaptionAt(3.44, "Option"), CaptionAt(4.10, "Option"),

@@ -18,6 +18,8 @@ TControlReportLayout Form3922ControlReport()
     l.title = "3922 Control Report";
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts({{"IX_NAME1", 552}});
+    // A foreign address's third street line prints trimmed too.
+    l.address.trimFifth = true;
     l.columnHeader = {0.57,
                       {CaptionAt(3.41, "Option"),
                        CaptionAt(4.06, "FMV/Sh"),

@@ -1,5 +1,6 @@
 #include "ReturnFiles.h"
 
+#include "FormDescriptor.h"
 #include "ReturnRules.h"
 #include "core/AnsiCodePage.h"
 #include "core/Money.h"
@@ -161,17 +162,79 @@ TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFil
     return counts;
 }
 
-QStringList BackupColumns(Table& table, const QStringList& last)
+QStringList BackupColumns(Table& table, const std::vector<TBackupPlace>& places)
 {
     QStringList columns;
-    QStringList after;
     for (int i = 0; i < table.fieldCount(); ++i) {
         Field& field = table.field(i);
-        if (field.isCalculated() || field.type() == FieldType::AutoInc)
-            continue;
-        (last.contains(field.name()) ? after : columns) << field.name();
+        if (!field.isCalculated() && field.type() != FieldType::AutoInc)
+            columns << field.name();
     }
-    return columns + after;
+    for (const TBackupPlace& place : places) {
+        for (const QString& field : place.fields)
+            if (!columns.removeOne(field))
+                throw EQyError(QStringLiteral("The backup has no column ") + field);
+        qsizetype at = 0;
+        if (!place.after.isEmpty()) {
+            at = columns.indexOf(place.after) + 1;
+            if (at == 0)
+                throw EQyError(QStringLiteral("The backup has no column ") + place.after);
+        }
+        for (const QString& field : place.fields)
+            columns.insert(at++, field);
+    }
+    return columns;
+}
+
+namespace {
+
+// Where a type's window lists some of its fields elsewhere than its table does, so that its
+// backup heads them there.
+std::vector<TBackupPlace> BackupPlacesOf(int formType)
+{
+    const QString history = QStringLiteral("UpdateUser");
+    switch (formType) {
+    case ftG: // box 9, the filer's box and the state after the history
+        return {{.after = history,
+                 .fields = {QStringLiteral("Box9"), QStringLiteral("BlankBox"),
+                            QStringLiteral("State1"), QStringLiteral("State1IncomeTax")}}};
+    case ftINT: // the apartment, city and state right after the street; the CUSIP number late
+        return {{.after = QStringLiteral("Street"),
+                 .fields = {QStringLiteral("Apartment"), QStringLiteral("City"),
+                            QStringLiteral("State")}},
+                {.after = history, .fields = {QStringLiteral("CUSIP")}}};
+    case ft1098: // the shareholder, ownership and marks first; the capital reserve late
+        return {{.fields = {QStringLiteral("Name1"), QStringLiteral("Apartment"),
+                            QStringLiteral("OwnedFrom"), QStringLiteral("OwnedTo"),
+                            QStringLiteral("TIN"), QStringLiteral("Account"),
+                            QStringLiteral("Void"), QStringLiteral("Mag"),
+                            QStringLiteral("Summary"), QStringLiteral("Printed")}},
+                {.after = history, .fields = {QStringLiteral("CapitalReserve")}}};
+    case ftW2G: // the date won, the winner, the transaction and the marks first
+        return {{.fields = {QStringLiteral("Box4"), QStringLiteral("Name1"), QStringLiteral("TIN"),
+                            QStringLiteral("Box5"), QStringLiteral("Void"), QStringLiteral("Mag"),
+                            QStringLiteral("Summary"), QStringLiteral("Printed")}}};
+    case ft5498: // boxes 12a to 14b after the history
+        return {{.after = history,
+                 .fields = {QStringLiteral("Box12a"), QStringLiteral("Box12b"),
+                            QStringLiteral("Box13a"), QStringLiteral("Box13b"),
+                            QStringLiteral("Box13c"), QStringLiteral("Box14a"),
+                            QStringLiteral("Box14b")}}};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QStringList BackupColumns(Table& table, const TFormDescriptor& form)
+{
+    QStringList columns = BackupColumns(table, BackupPlacesOf(form.formType));
+    if (form.files)
+        for (const QString& field : form.files->backupLast)
+            if (columns.removeOne(field))
+                columns << field;
+    return columns;
 }
 
 // --- restore -------------------------------------------------------------------------------

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class Field;
 class QIODevice;
 class Table;
+struct TFormDescriptor;
 
 // The three comma-separated files written from a return table: the user's export of chosen
 // fields, the print-and-mail service's file, and the per-form backup that Restore reads back.
@@ -55,9 +57,21 @@ struct TReturnFileCounts
 // EQyError "Unable to write record. Disk may be full"; a field the table lacks throws too.
 TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFileOptions& options);
 
+// Columns that a type's per-form backup writes elsewhere than in table order, as its window
+// lists them: the fields, in this order, right after the column named (first of all when it
+// is empty).
+struct TBackupPlace
+{
+    QString after;
+    QStringList fields;
+};
+
 // The columns of a per-form backup: every field of the table but the auto-increment counter and
-// the calculated fields, in field order, those named in last after all the others.
-QStringList BackupColumns(Table& table, const QStringList& last = {});
+// the calculated fields, in field order, then moved to their places, one place after another.
+QStringList BackupColumns(Table& table, const std::vector<TBackupPlace>& places = {});
+// The columns of a type's per-form backup, placed as its window lists them, the descriptor's
+// last columns after all the others.
+QStringList BackupColumns(Table& table, const TFormDescriptor& form);
 
 // Why a per-form backup was refused before anything was written, with its line.
 class EBackupRestoreRefused : public EQyError

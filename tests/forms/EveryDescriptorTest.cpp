@@ -8,9 +8,12 @@
 #include "datastore/tables/ClientTable.h"
 #include "datastore/tables/FormW2cTable.h"
 #include "datastore/tables/TableCatalog.h"
+#include "db/Database.h"
+#include "db/Table.h"
 #include "efile/IrsRecordLayouts.h"
 #include "efile/ReturnIrsImport.h"
 #include "forms/FormDescriptor.h"
+#include "forms/ReturnFiles.h"
 #include "forms/w2/W2RawLayout.h"
 #include "forms/w2/W2Totals.h"
 #include "forms/w2c/W2cTokens.h"
@@ -18,6 +21,7 @@
 #include "importfile/ImportSchemaTable.h"
 #include "support/TestEnvironment.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPointF>
 #include <QRegularExpression>
@@ -677,3 +681,186 @@ TEST_F(FormW3c, EveryTokenPrintsAndEachAmountBoxATotalOfItsOwn)
 }
 
 } // namespace
+
+// --- the per-form backup ----------------------------------------------------------------------
+
+// The header line of each type's per-form backup, column by column as the type's window lists
+// its fields; a restore finds columns by name, so only the writer's order is held here.
+QString backupHeaderLine(int formType)
+{
+    const QString front = "ID,CORRECTEDG,CORRECTEDC,VOID,PRINTED,SUMMARY,MAG,FOREIGN,";
+    const QString recipient = "NAME1,NAME2,NAMECONTROL,STREET,STREET2,STREET3,APARTMENT,CITY,"
+                              "STATE,ZIP,ZIPEXT,DELIVERYPOINT,";
+    const QString history = "CREATEDATE,CREATEUSER,UPDATEDATE,UPDATEUSER,";
+    const QString matching = "BULKTINRESULT,BULKTINID";
+    const QString head = front + "TINTYPE,TIN," + recipient + "ACCOUNT,";
+    const QString headCfsp = front + "CFSP,TINTYPE,TIN," + recipient + "ACCOUNT,";
+    // The 40 boxes of a W-2c side, previously reported (P) or correct (C).
+    const auto w2cSide = [](const QString& p) {
+        QStringList boxes;
+        for (const char* box :
+             {"WAGES",       "FEDERAL",     "SSWAGES",   "SSTAX",    "MDWAGES",     "MDTAX",
+              "SSTIPS",      "ALLTIPS",     "ADVEIC",    "DEPCARE",  "NONQUAL",     "B12CODE1",
+              "B12AMT1",     "B12CODE2",    "B12AMT2",   "B12CODE3", "B12AMT3",     "B12CODE4",
+              "B12AMT4",     "STA",         "RET",       "TPS",      "B14LINE1",    "B14LINE2",
+              "B14LINE3",    "B14LINE4",    "STATE1",    "STATE1ID", "STATE1WAGES", "STATE1TAX",
+              "LOCAL1WAGES", "LOCAL1TAX",   "LOCAL1",    "STATE2",   "STATE2ID",    "STATE2WAGES",
+              "STATE2TAX",   "LOCAL2WAGES", "LOCAL2TAX", "LOCAL2"})
+            boxes << p + QLatin1String(box);
+        return boxes.join(',') + ',';
+    };
+    switch (formType) {
+    case ftMISC:
+        return headCfsp +
+               "SECONDTINNOTICE,RENTS,ROYALTIES,OTHER,FEDERAL,FISHING,MEDICAL,"
+               "NONEMPLOYEE,SUBSTITUTE,DIRECTSALESINDICATOR,CROPINSURANCE,"
+               "EXCESSGOLDENPARACHUTE,ATTORNEYFEES,BOX15A,BOX15B,STATE1,STATE1INCOME,"
+               "STATE1INCOMETAX,STATE2,STATE2INCOME,STATE2INCOMETAX," +
+               history + matching;
+    case ftG:
+        return headCfsp + "BOX1,BOX2,BOX3,BOX4,BOX5,BOX6,BOX7,BOX8," + history +
+               "BOX9,BLANKBOX,STATE1,STATE1INCOMETAX," + matching;
+    case ftH:
+        return front + "TINTYPE,TIN," + recipient +
+               "HCTCADVANCE,MONTHS,JAN,FEB,MAR,APR,MAY,JUN,JUL,AUG,SEP,OCT,NOV,DEC," + history +
+               matching;
+    case ftINT:
+        return front +
+               "CFSP,TINTYPE,TIN,NAME1,NAME2,NAMECONTROL,STREET,APARTMENT,CITY,STATE,"
+               "STREET2,STREET3,ZIP,ZIPEXT,DELIVERYPOINT,ACCOUNT,SECONDTINNOTICE,"
+               "INTERESTINCOME,EARLY,INTERESTONBONDS,FEDERAL,INVESTMENT,FOREIGNTAX,"
+               "FOREIGNCOUNTRY,TAXEXEMPT,PRIVATEACTIVITY," +
+               history + "CUSIP," + matching;
+    case ftLTC:
+        return head +
+               "QUALIFIED,BOX1,BOX2,PERDIEM,REIMBURSED,INSTIN,INSNAME1,INSNAME2,INSSTREET,"
+               "INSSTREET2,INSSTREET3,INSCITY,INSSTATE,INSZIP,CHRONIC,TERMINAL,CERTIFIED," +
+               history + matching;
+    case ftA:
+        return head + "ACQUIRED,RESPONSIBLE,BALANCE,FAIRMARKET,DESCRIPTION1,DESCRIPTION2," +
+               history + matching;
+    case ftB:
+        return front + "TINTYPE,TIN," + recipient +
+               "CORPORATELINE1,CORPORATELINE2,ACCOUNT,SECONDTINNOTICE,SALE,CUSIP,STOCKS,GP,GPLC,"
+               "BARTERING,FEDERAL,SHARES,CLASSES,DESCRIPTION,PROFIT,UNREALLASTYEAR,"
+               "UNREALTHISYEAR,AGGREGATE,BOX12," +
+               history + matching;
+    case ftC:
+        return head + "CANCELED,BANKRUPT,AMOUNT,INTEREST,FAIRMARKET,DESCRIPTION1,DESCRIPTION2," +
+               history + "DESCRIPTION3,LIABLE," + matching;
+    case ftCAP:
+        return head + "TRANSACTIONDATE,RECEIPTS,SHARES,CLASSES," + history + matching;
+    case ftDIV:
+        return headCfsp +
+               "SECONDTINNOTICE,ORDINARY,QUALIFIEDDIVIDENDS,CAPITAL,S1250,S1202,"
+               "COLLECTIBLES,NONDIVIDEND,FEDERAL,INVESTMENT,FOREIGNTAX,FOREIGNCOUNTRY,"
+               "CASH,NONCASH," +
+               history + matching;
+    case ftOID:
+        return headCfsp +
+               "SECONDTINNOTICE,ORIGINAL,OTHER,EARLY,FEDERAL,ORIGINALUS,INVESTMENT,"
+               "DESCRIPTION1,DESCRIPTION2," +
+               history + matching;
+    case ftPATR:
+        return headCfsp +
+               "SECONDTINNOTICE,PATRONAGE,NONPATRONAGE,PERUNITRETAIN,FEDERAL,"
+               "REDEMPTION,DOMESTICDEDUCTION,INVESTMENTCREDIT,WORKOPPORTUNITYCREDIT,"
+               "PATRONAMTADJUSTMENT,BOX10,BOX10TYPE," +
+               history + matching;
+    case ftQ:
+        return head + "BOX1,BOX2,BOX3,BOX4,BOX5P,BOX5S,BOX5C,BOX6,FMV,DISTCODE," + history +
+               matching;
+    case ftR:
+        return headCfsp +
+               "ROTHDATE,GROSS,TAXABLE,TAXABLENOTDETERMINED,TOTALDIST,CAPITAL,FEDERAL,"
+               "EMPLOYEE,NETUNREAL,DISTCODE,IRASEP,OTHER,OTHERPCT,YOURPCT,"
+               "TOTALEMPLOYEE,STATE1,STATE1TAX,STATE1DIST,LOCAL1,LOCAL1TAX,LOCAL1DIST,"
+               "STATE2,STATE2TAX,STATE2DIST,LOCAL2,LOCAL2TAX,LOCAL2DIST," +
+               history + matching;
+    case ftS:
+        return head +
+               "CLOSING,GROSS,DESCRIPTION1,DESCRIPTION2,DESCRIPTION3,DESCRIPTION4,RECEIVE,"
+               "TAX," +
+               history + matching;
+    case ft1098:
+        return "NAME1,APARTMENT,OWNEDFROM,OWNEDTO,TIN,ACCOUNT,VOID,MAG,SUMMARY,PRINTED,ID,"
+               "CORRECTEDG,CORRECTEDC,FOREIGN,TINTYPE,NAME2,NAMECONTROL,STREET,STREET2,STREET3,"
+               "CITY,STATE,ZIP,ZIPEXT,DELIVERYPOINT,TOTALSHARES,MNTPAIDPCT,INTEREST,POINTSPAID,"
+               "REFUND,INSURANCE,RETAX,AMORTIZATION,DESC1,DESC2,DESC3,DESC4," +
+               history + "CAPITALRESERVE," + matching;
+    case ft1098C:
+        return front + "TINTYPE,TIN," + recipient +
+               "BOX1,BOX2,BOX3,BOX4A,BOX4B,BOX4C,BOX5A,BOX5B,BOX5C,BOX6A,BOX6B,BOX6C,BOX6CDESC,"
+               "BOX7," +
+               history + matching;
+    case ft1098E:
+    case ft5498ESA:
+        return head + "BOX1,BOX2," + history + matching;
+    case ft1098T:
+        return head + "BOX1,BOX2,BOX3,BOX4,BOX5,BOX6,BOX7,HALFTIME,GRADUATE,BOX10," + history +
+               matching;
+    case ftW2G:
+        return "BOX4,NAME1,TIN,BOX5,VOID,MAG,SUMMARY,PRINTED,ID,CORRECTEDG,CORRECTEDC,FOREIGN,"
+               "TINTYPE,NAME2,NAMECONTROL,STREET,STREET3,APARTMENT,CITY,STATE,ZIP,ZIPEXT,BOX1,"
+               "BOX2,BOX3TYPE,BOX3AMOUNT,BOX6,BOX7,BOX8,BOX10,BOX11,BOX12,BOX13,BOX14," +
+               history + matching;
+    case ft5498:
+        return headCfsp +
+               "IRA,ROLLOVER,ROTHIRACONVERSION,RECHAR,FAIRMARKET,LIFEINSURANCE,IRAIND,"
+               "SEPIND,SIMPLEIND,ROTHIRAIND,SEP,SIMPLE,ROTHIRA,RMDIND," +
+               history + "BOX12A,BOX12B,BOX13A,BOX13B,BOX13C,BOX14A,BOX14B," + matching;
+    case ft5498SA:
+        return head + "BOX1,BOX2,BOX3,BOX4,BOX5,BOX6HSA,BOX6ARCHER,BOX6MSA," + history + matching;
+    case ftSA:
+        return head + "BOX1,BOX2,DISTRIBUTIONCODE,BOX4,BOX5HSA,BOX5ARCHER,BOX5MSA," + history +
+               matching;
+    case ft3921:
+        return head + "OPTIONGRANTED,OPTIONEXERCISED,SHAREPRICE,FMV,OTHER1,OTHER2,OTHER3,OTHER4," +
+               history + matching + ",SHARESTRANSFERRED";
+    case ft3922:
+        return head +
+               "OPTIONGRANTED,OPTIONEXERCISED,FMVG,FMVE,SHAREPRICE,TRANSFERDATE,"
+               "SHAREPRICEDETERMINED," +
+               history + matching + ",SHARESTRANSFERRED";
+    case ftW2:
+        return "ID,CONTROL,VOID,REISSUE,CORRECTED,PRINTED,SUMMARY,MAG,FOREIGN,APPLIEDFOR,TINTYPE,"
+               "TIN,FIRSTNAME,MIDDLEINITIAL,LASTNAME,SUFFIX,STREET,STREET2,CITY,STATE,ZIP,ZIPEXT,"
+               "DELIVERYPOINT,FOREIGNSTATE,FOREIGNPOSTALCODE,COUNTRYCODE,WAGES,FEDERAL,SSWAGES,"
+               "SSTAX,MDWAGES,MDTAX,SSTIPS,ALLTIPS,ADVEIC,DEPCARE,NONQUAL,NONQUALNOT457,B12CODE1,"
+               "B12AMT1,B12CODE2,B12AMT2,B12CODE3,B12AMT3,B12CODE4,B12AMT4,B14LINE1,B14LINE2,"
+               "B14LINE3,B14LINE4,STATUTORYEMPLOYEE,RETIREMENTPLAN,THIRDPARTYSICKPAY,STATE1,"
+               "STATE1WAGES,STATE1TAX,LOCAL1,LOCAL1TYPE,LOCAL1WAGES,LOCAL1TAX,STATE2,STATE2WAGES,"
+               "STATE2TAX,LOCAL2,LOCAL2TYPE,LOCAL2WAGES,LOCAL2TAX," +
+               history + matching;
+    case ftW2C:
+        return "ID,VOID,PRINTED,SUMMARY,MAG,YEAR,SSN,FIRSTNAME,PFIRSTNAME,MIDDLEINITIAL,"
+               "PMIDDLEINITIAL,LASTNAME,PLASTNAME,SUFFIX,STREET,STREET2,CITY,STATE,ZIP,ZIPEXT,"
+               "FOREIGN,FOREIGNSTATE,FOREIGNPOSTALCODE,COUNTRYCODE,INCORRECTSSN," +
+               w2cSide("P") + w2cSide("C") + history + matching;
+    }
+    return QString();
+}
+
+// A per-form backup written by the type's own writer heads its columns as the type's window
+// lists them, whatever order its table definition has.
+TEST_P(EveryDescriptor, BackupColumnsFollowTheTypesHeaderLine)
+{
+    ASSERT_TRUE(d.files.has_value()) << "every type backs up its returns";
+    Database db;
+    db.openInMemory();
+    db.createTable(table);
+    Table returns(db, table.name);
+    returns.open();
+    TReturnFileOptions options;
+    options.kind = TReturnFileKind::Backup;
+    options.fields = BackupColumns(returns, d);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    WriteReturnFile(returns, file, options);
+    const QString header = QString::fromLatin1(file.data()).section(QStringLiteral("\r\n"), 0, 0);
+    const QStringList expected = backupHeaderLine(GetParam()).split(QLatin1Char(','));
+    const QStringList written = header.split(QLatin1Char(','));
+    for (qsizetype i = 0; i < std::max(expected.size(), written.size()); ++i)
+        ASSERT_EQ(written.value(i).toStdString(), expected.value(i).toStdString())
+            << "column " << i + 1 << " of " << header.toStdString();
+}

@@ -306,7 +306,7 @@ TEST_F(Form1099ACCapRulesTest, BackupColumnsInTheFormsOrder)
         useType(formType);
         SCOPED_TRACE(form.formName.toStdString());
         ASSERT_TRUE(form.files.has_value());
-        EXPECT_EQ(BackupColumns(*returns, form.files->backupLast).join(',').toUpper(), header);
+        EXPECT_EQ(BackupColumns(*returns, form).join(',').toUpper(), header);
     }
 }
 

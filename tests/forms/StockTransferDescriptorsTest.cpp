@@ -225,7 +225,7 @@ TEST_F(StockRowTest, BackupColumnsEndWithTheShares)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formType);
         use(*FormDescriptorOf(c.formType));
-        EXPECT_EQ(BackupColumns(*returns, form.files->backupLast),
+        EXPECT_EQ(BackupColumns(*returns, form),
                   common + c.own + history + QStringList{"SharesTransferred"});
         returns.reset();
     }

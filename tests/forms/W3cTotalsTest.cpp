@@ -154,6 +154,54 @@ TEST_F(W3cTotalsTest, CorrectionsOfTwoYearsCannotBeTotalled)
         << "a W-2c not marked for the W-3c does not count there";
 }
 
+// The W-3c offers as its reporting state only the states of the state lines that correct
+// something: a line that stands as reported is not filed, so it has nothing to report.
+class W3cReportingStates : public W2cFixture
+{
+};
+
+TEST_F(W3cReportingStates, AreThoseOfTheLinesThatCorrect)
+{
+    struct Case
+    {
+        const char* name;
+        W2Values values;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"a line as reported",
+         {{"PState1", "NJ"}, {"CState1", "NJ"}, {"PState1Wages", "5.00"}, {"CState1Wages", "5.00"}},
+         {}},
+        {"a line whose wages are corrected",
+         {{"PState1", "NJ"}, {"CState1", "NJ"}, {"PState1Wages", "5.00"}, {"CState1Wages", "6.00"}},
+         {"NJ"}},
+        {"a line that moves to another state",
+         {{"PState1", "NJ"}, {"CState1", "NY"}},
+         {"NJ", "NY"}},
+        {"a line whose state id alone is corrected",
+         {{"PState2", "CA"}, {"CState2", "CA"}, {"PState2ID", "1"}, {"CState2ID", "2"}},
+         {"CA"}},
+        {"only the second line corrects",
+         {{"PState1", "NJ"},
+          {"CState1", "NJ"},
+          {"PState2", "NY"},
+          {"CState2", "NY"},
+          {"PLocal2Tax", "1.00"}},
+         {"NY"}},
+        {"a void W-2c", {{"Void", true}, {"PState1", "NJ"}, {"CState1", "NY"}}, {}},
+        {"amounts equal in whole cents",
+         {{"PState1", "NJ"}, {"CState1", "NJ"}, {"PState1Tax", "5.00"}, {"CState1Tax", "5.004"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addW2c(c.values);
+        EXPECT_EQ(c.offered, TW3cTotals::reportingStates(*w2c));
+        w2c->first();
+        w2c->deleteRecord();
+    }
+}
+
 TEST(W3cTotals, DeferralAndCcCodes)
 {
     const Money amount = Money::fromDollars(10);

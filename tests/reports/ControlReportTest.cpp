@@ -96,6 +96,7 @@ TEST(RegisterHeadings, PaddedAsTheType)
         std::string apartment = "Apt.";
     };
     const std::string street = blanks(19) + "Street Address" + blanks(19);
+    const std::string account = blanks(5) + "Account Number" + blanks(5);
     const Case cases[] = {
         {ftMISC, "Recipient's Name", "Street Address", "Account Number"},
         {ft5498, blanks(16) + "Participant's Name" + blanks(16),
@@ -113,6 +114,16 @@ TEST(RegisterHeadings, PaddedAsTheType)
         {ft1098T, blanks(17) + "Student's Name" + blanks(19), street, "Service Provider/Acct No"},
         {ftW2G, blanks(15) + "Winner's Name" + blanks(16), street,
          blanks(7) + "Transaction" + blanks(7)},
+        {ftOID, blanks(15) + "Recipient's Name" + blanks(14),
+         blanks(12) + "Street Address" + blanks(12), account},
+        {ftPATR, blanks(13) + "Recipient's Name" + blanks(12), street, account},
+        {ftQ, blanks(17) + "Recipient's Name" + blanks(16), street, account},
+        {ftR, blanks(13) + "Recipient's Name" + blanks(12), street, account},
+        {ftS, blanks(16) + "Transferor's Name" + blanks(16),
+         blanks(21) + "Street Address" + blanks(21), blanks(2) + "Account/Escrow No." + blanks(2)},
+        {ftSA, blanks(17) + "Recipient's Name" + blanks(16), street, account},
+        {ft3921, blanks(14) + "Employee's Name" + blanks(20), street, account},
+        {ft3922, blanks(14) + "Employee's Name" + blanks(20), street, account},
     };
     for (const Case& c : cases) {
         const TFormDescriptor& d = *FormDescriptorOf(c.formType);

@@ -123,6 +123,27 @@ TW3cTotals TW3cTotals::tally(Table& w2c, bool w3cMode, const QString& reportingS
     return t;
 }
 
+QStringList TW3cTotals::reportingStates(Table& w2c)
+{
+    QStringList states;
+    for (w2c.first(); !w2c.eof(); w2c.next()) {
+        if (w2c.fieldByName(QStringLiteral("Void")).asBool())
+            continue;
+        for (int slot = 1; slot <= 2; ++slot) {
+            // A line that stands as reported is not filed, so its state reports nothing.
+            if (!TW2cRules::stateLineCorrects(w2c, slot))
+                continue;
+            for (const char* side : kSides) {
+                const QString state =
+                    trimmed(w2c, QLatin1String(side) + QStringLiteral("State%1").arg(slot));
+                if (!state.isEmpty() && !states.contains(state))
+                    states << state;
+            }
+        }
+    }
+    return states;
+}
+
 Money TW3cTotals::previousOfBothLines(Part part) const
 {
     return previous(StateSlot1 + int(part)) + previous(StateSlot2 + int(part));

@@ -3,6 +3,7 @@
 #include "core/Money.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -50,6 +51,10 @@ public:
     void writeDisplayRecord(Table& row) const;
     QString talliedMessage() const;
     static QString multipleYearsMessage();
+
+    // The states the W-3c may report, in the order the rows first name them: those of the
+    // state lines that correct something on the W-2cs that are not void, either side's.
+    static QStringList reportingStates(Table& w2c);
 
     static Money deferralAmount(const QString& code, Money amount);
     static Money codeCCAmount(const QString& code, Money amount);

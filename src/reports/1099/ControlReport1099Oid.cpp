@@ -17,8 +17,10 @@ TControlReportLayout Form1099OidControlReport()
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts();
     l.columnHeader = {0.18,
-                      {CaptionAt(0.01, "Name"), CaptionAt(0.60, "Name and Address"),
-                       CaptionAt(3.16, "Taxpayer ID"), CaptionAt(4.00, "Numerical Information")}};
+                      {CaptionAt(0.01, "Name"), CaptionAt(0.60, "Name and Address", 10),
+                       CaptionAt(3.16, "Taxpayer ID"),
+                       CaptionAt(4.00, QString(26, u' ') + QStringLiteral("Numerical Information") +
+                                           QString(25, u' '))}};
     const double a = 4.00, ar = 5.68, b = 5.79, br = 7.43;
     l.lines = {
         line(0.18, {one(At(0, Value("NameControl"))), one(At(0.60, Address(1))),
@@ -56,6 +58,9 @@ TRegisterRow Form1099OidRegisterRow()
             .className = "TrptOIDRegister",
             .formName = "rptOIDRegister",
             .title = "1099-OID Register Listing",
+            .nameCaption = "               Recipient's Name              ",
             .secondTinNotice = true,
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "            Street Address            "};
 }

@@ -33,8 +33,9 @@ TControlReportLayout Form1099PatrControlReport()
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts();
     l.columnHeader = {0.18,
-                      {CaptionAt(0.01, "Name"), CaptionAt(0.60, "Name and Address"),
-                       CaptionAt(3.12, "Taxpayer ID"), CaptionAt(3.92, "Numerical Information")}};
+                      {CaptionAt(0.01, "Name"), CaptionAt(0.60, "Name and Address", 10),
+                       CaptionAt(3.12, "Taxpayer ID"),
+                       CaptionAt(3.92, "Numerical Information", 27)}};
     const double a = 3.92, ar = 5.73, b = 5.81, br = 7.45;
     l.lines = {
         line(0.18, {one(At(0, Value("NameControl"))), one(At(0.60, Address(1))),
@@ -78,7 +79,10 @@ TRegisterRow Form1099PatrRegisterRow()
             .className = "TrptPATRRegister",
             .formName = "rptPATRRegister",
             .title = "1099-PATR Register Listing",
+            .nameCaption = "             Recipient's Name            ",
             .countAt = 1.88,
             .secondTinNotice = true,
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

@@ -37,9 +37,10 @@ TControlReportLayout Form1099QControlReport()
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts({{"IX_NAME1", 544}});
     l.columnHeader = {0.18,
-                      {CaptionAt(0.01, "Name"), CaptionAt(0.57, "Name and Address"),
-                       CaptionAt(2.98, "Taxpayer ID"), CaptionAt(4.11, "Box 1"),
-                       CaptionAt(4.91, "Box 2"), CaptionAt(5.70, "Box 3"), CaptionAt(6.51, "FMV")}};
+                      {CaptionAt(0.01, "Name"), CaptionAt(0.57, "Name and Address", 14),
+                       CaptionAt(2.98, "Taxpayer ID"), CaptionAt(4.11, "Box 1", 2),
+                       CaptionAt(4.91, "Box 2", 2), CaptionAt(5.70, "Box 3", 2),
+                       CaptionAt(6.51, "FMV", 2)}};
     l.lines = {
         line(0.18, {one(At(0, Value("NameControl"))), one(At(0.57, Address(1))),
                     one(At(2.98, Tin())), one(RightAt(4.65, Amount("Box1"))),
@@ -82,6 +83,9 @@ TRegisterRow Form1099QRegisterRow()
             .className = "TrptQRegister",
             .formName = "rptQRegister",
             .title = "1099-Q Register Listing",
+            .nameCaption = "                 Recipient's Name                ",
             .countAt = 1.91,
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

@@ -36,7 +36,7 @@ TControlReportLayout Form1099SControlReport()
         0.36,
         {At(4.23, Text("Date of"), 10), At(5.09, Text("Gross"), 10),
          At(6.00, Text("Buyer's Part"), 10), Below(CaptionAt(0.01, "Name"), 0.17),
-         Below(CaptionAt(0.60, "Name and Address"), 0.17),
+         Below(CaptionAt(0.60, "Name and Address", 14), 0.17),
          Below(CaptionAt(3.27, "Taxpayer ID"), 0.17), Below(CaptionAt(4.23, "Closing"), 0.17),
          Below(CaptionAt(5.09, "Proceeds"), 0.17), Below(CaptionAt(6.00, "of R/E Taxes"), 0.17),
          Below(CaptionAt(7.06, "Box 4"), 0.17)}};
@@ -73,5 +73,6 @@ TRegisterRow Form1099SRegisterRow()
             .countAt = 1.89,
             .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 548}},
             .nameAt = 0.47,
-            .accountCaption = "  Account/Escrow No.  "};
+            .accountCaption = "  Account/Escrow No.  ",
+            .streetCaption = "                     Street Address                     "};
 }

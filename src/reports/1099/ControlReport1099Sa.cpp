@@ -55,5 +55,8 @@ TRegisterRow Form1099SaRegisterRow()
             .className = "TrptMSARegister",
             .formName = "rptMSARegister",
             .title = "1099-SA Register Listing",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}}};
+            .nameCaption = "                 Recipient's Name                ",
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

@@ -18,6 +18,8 @@ TControlReportLayout Form3921ControlReport()
     l.title = "3921 Control Report";
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts({{"IX_NAME1", 552}});
+    // A foreign address's third street line prints trimmed too.
+    l.address.trimFifth = true;
     l.columnHeader = {
         0.39,
         {CaptionAt(0.01, "Name"), CaptionAt(3.44, "Option"), CaptionAt(4.10, "Option"),
@@ -53,7 +55,9 @@ TRegisterRow Form3921RegisterRow()
             .className = "Trpt3921Register",
             .formName = "rpt3921Register",
             .title = "3921 Register Listing",
-            .nameCaption = "Employee's Name",
+            .nameCaption = "              Employee's Name                    ",
             .countCaption = "Total employees recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

@@ -18,6 +18,8 @@ TControlReportLayout Form3922ControlReport()
     l.title = "3922 Control Report";
     l.clientInfo = ClientTin();
     l.sortSubtitles = ControlReportSorts({{"IX_NAME1", 552}});
+    // A foreign address's third street line prints trimmed too.
+    l.address.trimFifth = true;
     l.columnHeader = {0.57,
                       {CaptionAt(3.41, "Option"),
                        CaptionAt(4.06, "FMV/Sh"),
@@ -66,7 +68,9 @@ TRegisterRow Form3922RegisterRow()
             .className = "Trpt3922Register",
             .formName = "rpt3922Register",
             .title = "3922 Register Listing",
-            .nameCaption = "Employee's Name",
+            .nameCaption = "              Employee's Name                    ",
             .countCaption = "Total employees recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}}};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}},
+            .accountCaption = "     Account Number     ",
+            .streetCaption = "                   Street Address                   "};
 }

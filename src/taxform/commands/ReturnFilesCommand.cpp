@@ -244,9 +244,7 @@ void TReturnFilesCommand::backup()
             QStringLiteral("Create Client Backup File"), 4, 2, 4) != IDYES)
         return;
     ctx().prefs.ClientBackupDirectory = folder;
-    const QStringList columns =
-        BackupColumns(table(), m_window.Descriptor().files ? m_window.Descriptor().files->backupLast
-                                                           : QStringList());
+    const QStringList columns = BackupColumns(table(), m_window.Descriptor());
     if (TqyMain* main = m_window.mainWindow())
         main->ExportFields() = columns;
     TReturnFileOptions options;

@@ -359,17 +359,7 @@ const TW3cTotals& TW2cWindow::ComputeW3cTotals(const QString& reportingState)
 
 QStringList TW2cWindow::ReportingStates()
 {
-    QStringList states;
     Table rows(txForm().database(), txForm().tableName());
     rows.open();
-    for (rows.first(); !rows.eof(); rows.next()) {
-        if (rows.fieldByName(QStringLiteral("Void")).asBool())
-            continue;
-        for (const char* field : {"PState1", "PState2", "CState1", "CState2"}) {
-            const QString state = rows.fieldByName(QLatin1String(field)).asString().trimmed();
-            if (!state.isEmpty() && !states.contains(state))
-                states << state;
-        }
-    }
-    return states;
+    return TW3cTotals::reportingStates(rows);
 }

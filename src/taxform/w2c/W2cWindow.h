@@ -45,7 +45,7 @@ public:
     const TW3cTotals& ComputeW3cTotals(const QString& reportingState);
     const TW3cTotals& W3cTotals() const { return m_w3c; }
     TfmW3COptions& W3cOptions() { return *m_w3cOptions; }
-    // The states of the W-2cs that are not void, each once, for the W-3c's reporting state.
+    // The states the W-3c may report: those of the state lines that correct something.
     QStringList ReportingStates();
 
     bool FormToken(const QString& token, QString& value) override;

@@ -352,6 +352,19 @@ TEST_F(SaReportsTest, TheControlReportPrintedToPdfReadsAsReviewed)
     expectGolden(PdfText(file), "1099sa-control.txt");
 }
 
+// The reports' own text keeps the blanks of the padded headings and every text's place.
+TEST_F(SaReportsTest, PagesReadAsReviewedWithTheirBlanks)
+{
+    expectGoldenPages(PreviewedPageLog([&] {
+                          EXPECT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+                      }),
+                      "1099sa-control-pages.txt");
+    expectGoldenPages(
+        PreviewedPageLog(
+            [&] { EXPECT_TRUE(runCommand([&] { window->muMainFileRegisterListingClick(); })); }),
+        "1099sa-register-pages.txt");
+}
+
 // The control reports of 3921 and 3922: dates as MM/DD/YY, prices with their "$", the shares
 // with two decimals and their total without the void return.
 class StockReportsTest : public TaxFormTest
@@ -437,6 +450,17 @@ protected:
         auto save = saveAs(file);
         ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
         expectGolden(PdfText(file), golden);
+        // The reports' own text keeps the blanks of the padded headings and every place.
+        const QString stem = QString(golden).section('-', 0, 0);
+        expectGoldenPages(
+            PreviewedPageLog(
+                [&] { EXPECT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); })); }),
+            stem + "-control-pages.txt");
+        expectGoldenPages(PreviewedPageLog([&] {
+                              EXPECT_TRUE(
+                                  runCommand([&] { window->muMainFileRegisterListingClick(); }));
+                          }),
+                          stem + "-register-pages.txt");
     }
 };
 
@@ -723,6 +747,21 @@ TEST_P(GoldenReportsTest, ControlReportAndRegisterReadAsReviewed)
     expectGolden(PdfText(listing), GetParam().registerListing);
 }
 
+// The reports' own text keeps the blanks of the padded headings, which a PDF's text does not
+// show, and the place of every text.
+TEST_P(GoldenReportsTest, PagesReadAsReviewedWithTheirBlanks)
+{
+    const QString stem = QString(GetParam().control).section('-', 0, 0);
+    expectGoldenPages(PreviewedPageLog([&] {
+                          EXPECT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+                      }),
+                      stem + "-control-pages.txt");
+    expectGoldenPages(
+        PreviewedPageLog(
+            [&] { EXPECT_TRUE(runCommand([&] { window->muMainFileRegisterListingClick(); })); }),
+        stem + "-register-pages.txt");
+}
+
 // The register's name column stands where the type's listing has it: 1099-S a hundredth of an
 // inch to the right of the others.
 TEST_P(GoldenReportsTest, TheRegistersNameColumnStandsInItsPlace)
@@ -879,4 +918,16 @@ TEST_F(Form1099RReportTest, TheTitleLineKeepsItsTwoBlanks)
     ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
     EXPECT_EQ(caption, "Preview - 1099-R  Control Report");
     EXPECT_TRUE(page.split('\n').contains("1099-R  Control Report (2010)")) << page.toStdString();
+}
+
+TEST_F(Form1099RReportTest, PagesReadAsReviewedWithTheirBlanks)
+{
+    expectGoldenPages(PreviewedPageLog([&] {
+                          EXPECT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+                      }),
+                      "r-control-pages.txt");
+    expectGoldenPages(
+        PreviewedPageLog(
+            [&] { EXPECT_TRUE(runCommand([&] { window->muMainFileRegisterListingClick(); })); }),
+        "r-register-pages.txt");
 }

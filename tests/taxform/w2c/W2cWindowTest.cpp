@@ -192,6 +192,8 @@ TEST_F(W2cWindowTest, TheW3cShowsTheTotalsAndTheAdditionalInformation)
     enterCorrection([](Table& w2c) {
         w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000));
         w2c.fieldByName("CState1").setAsString("NJ");
+        // The state line corrects its wages, so its state may be reported.
+        w2c.fieldByName("CState1Wages").setAsMoney(Money::fromDollars(52000));
     });
     ScopedDialogHook w3c("TfmW3COptions", [](QDialog& d) {
         auto& options = static_cast<TfmW3COptions&>(d);

@@ -245,7 +245,9 @@ TFormFacts Form1099LtcFacts()
         TextField("InsZip").lasting(),
         DateField("Certified")
             .lasting()
-            .dated({.picture = QStringLiteral("MM/dd/yy"), .fileBlankKept = true})
+            .dated({.picture = QStringLiteral("MM/dd/yy"),
+                    .yearListFrom = -12, // from 1998
+                    .fileBlankKept = true})
             .tokenAs("~DATE")
             .printAt(60, 19.8f, "MMddyyyy")
             .onScreen(30, "pnCertified", "Date certified", {545, 306, 97, 39}, "edCertified"),

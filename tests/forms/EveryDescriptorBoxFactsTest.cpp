@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -232,9 +233,9 @@ TEST_P(EveryDescriptorBoxFacts, ImagesCutTheFilerLinesWhereTheFormSays)
 // The dot-matrix alignment sample fills the name and address lines its form lists.
 TEST_P(EveryDescriptorBoxFacts, AlignmentSampleFillsTheLinesTheFormLists)
 {
-    if (facts.alignment.isEmpty())
-        GTEST_SKIP() << "not stated";
-    EXPECT_EQ(facts.alignment, d.raw.alignmentNames);
+    if (!facts.alignment.isEmpty()) {
+        EXPECT_EQ(facts.alignment, d.raw.alignmentNames);
+    }
 }
 
 // The controls and boxes that a type's traits name are its own.

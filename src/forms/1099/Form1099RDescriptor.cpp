@@ -29,13 +29,15 @@ TPrintValue percent(const char* field)
 std::vector<TFormBox> commonBoxes()
 {
     constexpr bool Releasable = true;
-    // Box 2b's two check boxes, each captioned on two lines as the form words them, with room
-    // between them for the arrow at the one being set.
+    // Box 2b's two check boxes, each captioned on two lines left of its box as the form words
+    // them, with room between them for the arrow at the one being set.
     TBoxControl notDetermined = CheckControl("chTaxableAmount", "TaxableNotDetermined");
     notDetermined.caption = QStringLiteral("Taxable amount\nnot determined");
+    notDetermined.captionLeft = true;
     notDetermined.bounds = {4, 12, 120, 26};
     TBoxControl total = CheckControl("chTotalDistribution", "TotalDist");
     total.caption = QStringLiteral("Total\nDistribution");
+    total.captionLeft = true;
     total.bounds = {150, 12, 114, 26};
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 158, 61, 39}},

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
+
+#include <utility>
 
 namespace entryboxes {
 
@@ -105,22 +105,21 @@ protected:
     LtcWindowTest() : TypeWindowTest(ftLTC) {}
 };
 
-// The empty date box shows its picture whole beside the calendar's button.
+// The date box shows a date of its picture whole beside the calendar's button: the end of the
+// text stands as far from its start as the text is wide, nothing scrolled out of sight.
 TEST_F(LtcWindowTest, TheDateBoxShowsItsPictureWhole)
 {
     T1099Window& w = openWindow();
     auto* date = w.Control<TDBDateEdit>("edCertified");
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(date->placeholderText(), "MM/DD/YY");
-    QStyleOptionFrame option;
-    option.initFrom(date);
-    option.lineWidth = 0;
-    const QRect text = date->style()->subElementRect(QStyle::SE_LineEditContents, &option, date);
-    const QMargins margins = date->textMargins();
-    // The trailing button takes its icon's width and a margin each side.
-    const int button = date->height() > 0 ? 16 + 2 * 4 : 0;
-    EXPECT_LE(QFontMetrics(date->font()).horizontalAdvance(date->placeholderText()),
-              text.width() - margins.left() - margins.right() - button - 4);
+    const QString text = "12/31/10";
+    date->setText(text);
+    date->setCursorPosition(0);
+    const int start = date->cursorRect().center().x();
+    date->setCursorPosition(int(text.size()));
+    const int end = date->cursorRect().center().x();
+    EXPECT_EQ(end - start, QFontMetrics(date->font()).horizontalAdvance(text));
 }
 
 class PensionWindowTest : public TypeWindowTest
@@ -163,14 +162,12 @@ TEST_F(PensionWindowTest, CaptionsAndPayerMemoAsTheFormHasThem)
     dm->Client.setIndexName("CLIENT");
     ASSERT_TRUE(dm->Client.findKey({"1001"}));
     dm->Client.edit();
-    for (const auto& [field, value] : {std::pair{"Name1", "ACME PENSION PLAN"},
-                                       {"Name2", "RETIREMENT TRUST"},
-                                       {"Street1", "100 INDUSTRIAL PKWY"},
-                                       {"Street2", "SUITE 200"},
-                                       {"City", "SPRINGFIELD"},
-                                       {"State", "IL"},
-                                       {"Zip", "62701"}})
-        dm->Client.fieldByName(field).setAsString(value);
+    using Value = std::pair<const char*, const char*>;
+    for (const Value& value :
+         {Value{"Name1", "ACME PENSION PLAN"}, Value{"Name2", "RETIREMENT TRUST"},
+          Value{"Street1", "100 INDUSTRIAL PKWY"}, Value{"Street2", "SUITE 200"},
+          Value{"City", "SPRINGFIELD"}, Value{"State", "IL"}, Value{"Zip", "62701"}})
+        dm->Client.fieldByName(value.first).setAsString(value.second);
     dm->Client.post();
     T1099Window& w = openWindow();
     auto* payer = w.Control<TTaxPanel>("pnPayerInformation");

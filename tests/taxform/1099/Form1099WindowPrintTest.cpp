@@ -448,7 +448,7 @@ TEST_F(Form1099RPrintTest, TheStateNumberIsWholeOnTheImagesAndCutOnCopyA)
             EXPECT_EQ(op.origin.toPoint(), at);
             em = op.em;
         }
-        if (op.text == "JOHN Q PUBLIC")
+        if (op.text.trimmed() == "JOHN Q PUBLIC")
             usual = op.em;
     }
     EXPECT_EQ(states, QStringList{"IL/123456789012"});

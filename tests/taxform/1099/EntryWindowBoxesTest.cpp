@@ -116,9 +116,9 @@ TEST_F(LtcWindowTest, TheDateBoxShowsItsPictureWhole)
     const QString text = "12/31/10";
     date->setText(text);
     date->setCursorPosition(0);
-    const int start = date->cursorRect().center().x();
+    const int start = date->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     date->setCursorPosition(int(text.size()));
-    const int end = date->cursorRect().center().x();
+    const int end = date->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     EXPECT_EQ(end - start, QFontMetrics(date->font()).horizontalAdvance(text));
 }
 

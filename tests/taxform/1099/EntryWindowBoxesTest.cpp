@@ -99,15 +99,15 @@ TEST_P(CalendarTest, ListsTheYearsTheFormNames)
 INSTANTIATE_TEST_SUITE_P(Types, CalendarTest, ::testing::ValuesIn(kCalendars),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class LtcWindowTest : public TypeWindowTest
+class LtcDateBoxTest : public TypeWindowTest
 {
 protected:
-    LtcWindowTest() : TypeWindowTest(ftLTC) {}
+    LtcDateBoxTest() : TypeWindowTest(ftLTC) {}
 };
 
 // The date box shows a date of its picture whole beside the calendar's button: the end of the
 // text stands as far from its start as the text is wide, nothing scrolled out of sight.
-TEST_F(LtcWindowTest, TheDateBoxShowsItsPictureWhole)
+TEST_F(LtcDateBoxTest, TheDateBoxShowsItsPictureWhole)
 {
     T1099Window& w = openWindow();
     auto* date = w.Control<TDBDateEdit>("edCertified");

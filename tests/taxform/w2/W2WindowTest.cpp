@@ -401,7 +401,7 @@ TEST_F(W2WindowTest, LocalityNoticesAndLongNamesFollowTheFocus)
     }
 
     auto* last = w.Control<TDBEdit>("edLastName");
-    const QString name = "WOLFESCHLEGELSTEINHAUSENBERGERDORFF";
+    const QString name = "WOLFESCHLEGELSTEINER"; // as long as the box takes
     last->setFocus();
     QApplication::processEvents();
     last->setText(name);

@@ -136,6 +136,7 @@ TDateFacts RequiredDateThroughNextYear()
 {
     TDateFacts date;
     date.latest = LastDayOfNextYear;
+    date.yearListFrom = -1;
     date.import.required = true;
     date.import.latestChecked = true;
     date.verifyText = QStringLiteral("Date is required");

@@ -36,8 +36,8 @@ struct TDateFacts
     // The box refuses a day before the earliest or after the latest; none: no bound.
     std::optional<TYearDay> earliest, latest;
     // The calendar's list of years begins this many years after the tax year (before it when
-    // negative) and ends with the latest day's year, or ten years on; none: the calendar's own
-    // year box.
+    // negative) and ends with the latest day's year, or with the year after the tax year for a
+    // box without a latest day; none: the calendar's own year box.
     std::optional<int> yearListFrom;
     // What a new return starts with: no date, the first or the last day of the tax year, or the
     // date of the last return saved in the window (January 1 of the tax year while the window
@@ -102,9 +102,9 @@ QDate ReadFileDate(const QString& yyyymmdd);
 QDate StartDate(const TDateFacts& facts, const std::optional<QDate>& lastSaved,
                 int taxYear = TaxYearNumber());
 
-// A date every return needs: its box takes days up to the end of the year after the tax year;
-// a new return starts without one, which a save, the text import and the IRS file import
-// require, and Verify reports its absence.
+// A date every return needs: its box takes days up to the end of the year after the tax year,
+// its calendar lists the years from the prior one; a new return starts without one, which a
+// save, the text import and the IRS file import require, and Verify reports its absence.
 TDateFacts RequiredDateThroughNextYear();
 
 // A value that a text import or a roll forward writes into a field, whatever its source holds.

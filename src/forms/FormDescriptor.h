@@ -86,7 +86,8 @@ struct TFormToken
         Amount,        // the amount by the picture; empty for a suppressed zero
         Check,         // "+" ticked, "," empty
         Text,          // the field as stored
-        StateSlash,    // state + "/" + its payer state number, cut to 15; empty without a state
+        StateSlash,    // state + "/" + its payer state number, cut to `cut` characters when not
+                       // 0; empty without a state
         NonZeroAmount, // the amount by the picture when it is not 0 (whatever SuppressZero says)
         NonZeroText,   // the text `other` when the amount is not 0
         ClientText,    // the active client's field as stored
@@ -97,6 +98,7 @@ struct TFormToken
     QString field;
     QString picture; // Amount: empty for the usual picture
     QString other;   // StateSlash: the calculated state-number field; NonZeroText: the text
+    int cut = 0;     // StateSlash: the characters it keeps; 0 for the whole text
 
     // A value kind of its own (forms/PrintValue.h), which then makes the text; the kind above
     // is not read.
@@ -121,8 +123,10 @@ struct TPrintItem
         FedText,           // Fed Copy A only: the field as stored
         FedStreet,         // Fed Copy A only: Street + " #" + Apartment, cut to 40
         FedCity,           // Fed Copy A only: Street3 abroad, else the city line of width 40
-        StateSlash,        // state + "/" + its payer state number, 9-point; column - 0.5 for a
-                           // 15-character number; nothing without a state
+        StateSlash,        // state + "/" + its payer state number, nothing without a state:
+                           // cut to `index` characters in the layout's font, or with 0 whole in
+                           // 9 points and half a column further left for a 15-character number,
+                           // so that the longest number fits the box
         TextOffFedCopyA,   // the field as stored, but not on Fed Copy A
         TextSmallWhenLong, // the field as stored, 8-point when longer than 11 characters
         TextRight,         // the field trimmed, right-aligned in `index` characters
@@ -169,7 +173,10 @@ struct TPrintLayout
     // overlay) leaves the apartment out.
     bool copyAWithoutApartment = false;
     int pressureSealImages = 3; // the images of the pressure-seal copy
-    int transmittalRow = 29;    // the row of the print offsets of the transmittal's copy
+    // The filer's lines ("~F.1"-"~F.5") of the form images are cut to this many characters,
+    // except on the image of a sheet that prints the addresses full width (its flag); 0: whole.
+    int imageFilerWidth = 0;
+    int transmittalRow = 29; // the row of the print offsets of the transmittal's copy
     std::vector<TPrintItem> commonItems;
 
     // The sheets of the copies printed from form images (forms/ImageSheet.h). A type whose
@@ -225,8 +232,8 @@ struct TRawItem
         InsuredCity,       // laser block B: InsStreet3 abroad, else "city, state zip"
         DotStreet,         // Street + " #" + Apartment, cut to 32
         DotCity,           // Street3 abroad, else the city line of width 32
-        StateSlash,        // state + "/" + its payer state number, cut to `index`; nothing
-                           // without a state
+        StateSlash,        // state + "/" + its payer state number, cut to `index` (0: whole);
+                           // nothing without a state
         ClientText,        // the active client's field as stored
         TextRight,         // the field trimmed, right-aligned in `index` characters
         TextSmallWhenLong, // laser: the field in the small font when longer than 11 characters
@@ -462,6 +469,7 @@ struct TFormField
     QString token;        // the "~" token of the form image; empty for none
     QString tokenPicture; // Amount token: empty for the usual picture; a count's picture
     QString stateNumber;  // State: the calculated field of the client's state id
+    int tokenCut = 0;     // State: the characters its token keeps; 0 for the whole text
     bool printed = false; // printed as text on the preprinted copy
     float printColumn = 0, printLine = 0;
     QString printPicture; // Amount: empty for the layout's usual picture; a count's picture
@@ -545,6 +553,7 @@ struct TFormField
     TFormField& tokenAs(const char* text, const char* picture = nullptr);
     TFormField& printAt(float column, float line, const char* picture = nullptr);
     TFormField& stateIdIn(const char* calcField);
+    TFormField& tokenCutTo(int characters);
     TFormField& lasting();
     TFormField& yearly();
     TFormField& notExported();
@@ -692,13 +701,15 @@ TBoxControl Box12CodeControl(const char* name, const char* field);
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
 // Where a form places one box of the common return record ("pnTINType" ... "pnDP", the payer's
 // information, Federal ID and OMB boxes); a caption replaces the common one where the form
-// names the recipient or the payer otherwise (the OMB box has none of its own).
+// names the recipient or the payer otherwise (the OMB box has none of its own), and a hint where
+// the form gives the box one (the payer's box names whom a click edits).
 struct TCommonPlace
 {
     const char* box;
     int tabOrder;
     QRect bounds;
     const char* caption = nullptr;
+    const char* hint = nullptr;
 };
 // The boxes of the common return record at a form's places, with the controls, hints, labels
 // and help that every form gives them.

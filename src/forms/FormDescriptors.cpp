@@ -77,6 +77,12 @@ TFormField& TFormField::stateIdIn(const char* calcField)
     return *this;
 }
 
+TFormField& TFormField::tokenCutTo(int characters)
+{
+    tokenCut = characters;
+    return *this;
+}
+
 TFormField& TFormField::lasting()
 {
     carry = Carry::Lasting;
@@ -654,6 +660,8 @@ std::vector<TFormBox> CommonBoxes(std::initializer_list<TCommonPlace> places)
         b.bounds = place.bounds;
         if (place.caption)
             b.caption = QString::fromLatin1(place.caption);
+        if (place.hint)
+            b.hint = QString::fromLatin1(place.hint);
         boxes.push_back(std::move(b));
     }
     return boxes;
@@ -726,7 +734,11 @@ TFormToken tokenOf(const TFormField& f)
     case TFormField::Kind::State:
         break;
     }
-    return {.token = f.token, .kind = K::StateSlash, .field = f.field, .other = f.stateNumber};
+    return {.token = f.token,
+            .kind = K::StateSlash,
+            .field = f.field,
+            .other = f.stateNumber,
+            .cut = f.tokenCut};
 }
 
 TPrintItem printItemOf(const TFormField& f)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Field;
@@ -25,6 +26,29 @@ struct TFocusCaption
     QString focusedCaption; // "For filer's use (F1 for Help)"
     // The caption once the focus has left, when it is not the box's own.
     QString leftCaption;
+};
+
+// A sign in a box that points at the control holding the focus, and shows nothing while none of
+// them has it (1099-R box 2b: an arrow at the check box being set).
+struct TFocusSign
+{
+    QString box;   // "pn2b"
+    QString label; // the sign's name ("lb2bDirection")
+    QRect bounds;  // within the box
+    // Each control and the sign while it has the focus.
+    std::vector<std::pair<QString, QString>> signs;
+};
+
+// A notice while a control has the focus, withdrawn when the focus leaves: a balloon, shown
+// only while another control reads a given text (W-2: an Indiana locality ends with its
+// county's code), or a text in the main window's Messages pane.
+struct TFocusNotice
+{
+    QString control;     // "edLocal1"
+    QString whenControl; // with whenText: the notice shows only while its trimmed text is that
+    QString whenText;
+    QString title; // the balloon's title; empty: the text goes to the Messages pane
+    QString text;
 };
 
 // A field of the client's record shown in a box of the form (not a field of the return); a
@@ -163,6 +187,11 @@ struct TPrintDialogTraits
 struct TFormTraits
 {
     std::vector<TFocusCaption> focusCaptions;
+    std::vector<TFocusSign> focusSigns;
+    std::vector<TFocusNotice> focusNotices;
+    // Edits whose text shows from its first character again when the focus leaves them while a
+    // return is edited (a long name stays readable from its start).
+    QStringList homeOnExit;
     QStringList shortcutsRemoved; // menu items whose key the edits keep (Ctrl+V pastes)
     QStringList hintColourBoxes;  // boxes that show the colour of a hint
     std::vector<TClientFieldBox> clientFields;

@@ -83,8 +83,9 @@ bool MemberTokenValue(Table& returns, const TFormDescriptor& member, const QStri
             value.clear();
             if (!field.asString().trimmed().isEmpty())
                 value =
-                    (field.asString() + QLatin1Char('/') + returns.fieldByName(t.other).asString())
-                        .left(15);
+                    field.asString() + QLatin1Char('/') + returns.fieldByName(t.other).asString();
+            if (t.cut > 0)
+                value = value.left(t.cut);
             break;
         case TFormToken::Kind::NonZeroAmount:
             value =

@@ -275,8 +275,7 @@ TDBDateEdit::TDBDateEdit(TDataSource* source, const QString& fieldName, const TD
         m_calendar->setMaximumDate(facts.latest->in(year));
     if (facts.yearListFrom)
         InstallYearList(m_calendar, year + *facts.yearListFrom,
-                        facts.latest ? facts.latest->in(year).year()
-                                     : year + *facts.yearListFrom + 10);
+                        facts.latest ? facts.latest->in(year).year() : year + 1);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) {
         m_calendar->hide();
         pick(date);

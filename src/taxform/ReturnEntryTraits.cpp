@@ -19,11 +19,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -79,7 +81,14 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
     buildClientFields();
     buildBalanceDisplay();
     buildFocusLabels();
+    buildFocusSigns();
     buildHelpPopup();
+    QStringList watched = t.homeOnExit;
+    for (const TFocusNotice& notice : t.focusNotices)
+        watched << notice.control;
+    for (const QString& name : watched)
+        if (QWidget* control = m_window.ControlWidget(name))
+            control->installEventFilter(this);
     for (const TFocusRedirect& redirect : t.focusRedirects)
         for (const QString& name : redirect.sources)
             if (QWidget* source = m_window.ControlWidget(name))
@@ -295,6 +304,65 @@ void TReturnEntryTraits::buildFocusLabels()
     }
 }
 
+void TReturnEntryTraits::buildFocusSigns()
+{
+    for (const TFocusSign& spec : traits().focusSigns) {
+        QLabel* sign = nullptr;
+        if (auto* box = m_window.Control<TTaxPanel>(spec.box)) {
+            sign = new QLabel(box);
+            sign->setObjectName(spec.label);
+            sign->setGeometry(spec.bounds);
+            sign->setAlignment(Qt::AlignCenter);
+            QFont bold = sign->font();
+            bold.setBold(true);
+            bold.setPixelSize(spec.bounds.height() - 2);
+            sign->setFont(bold);
+            QPalette red = sign->palette();
+            red.setColor(QPalette::WindowText, Qt::red);
+            sign->setPalette(red);
+            for (const auto& [control, text] : spec.signs)
+                if (QWidget* pointedAt = m_window.ControlWidget(control))
+                    pointedAt->installEventFilter(this);
+        }
+        m_focusSigns.emplace_back(sign);
+    }
+}
+
+void TReturnEntryTraits::focusMoved(QWidget* control, bool in)
+{
+    const TFormTraits& t = traits();
+    const QString name = control->objectName();
+    for (std::size_t i = 0; i < t.focusSigns.size() && i < m_focusSigns.size(); ++i)
+        for (const auto& [pointedAt, text] : t.focusSigns[i].signs)
+            if (pointedAt == name && m_focusSigns[i])
+                m_focusSigns[i]->setText(in ? text : QString());
+    for (const TFocusNotice& notice : t.focusNotices) {
+        if (notice.control != name)
+            continue;
+        if (in && !notice.whenControl.isEmpty()) {
+            QWidget* other = m_window.ControlWidget(notice.whenControl);
+            const auto* combo = qobject_cast<QComboBox*>(other);
+            const auto* edit = qobject_cast<QLineEdit*>(other);
+            const QString shown = combo ? combo->currentText() : edit ? edit->text() : QString();
+            if (shown.trimmed() != notice.whenText)
+                continue;
+        }
+        ShellServices& shell = ctx().shell();
+        if (!notice.title.isEmpty())
+            shell.showBalloon(in ? notice.title : QString(), in ? notice.text : QString());
+        else if (in)
+            shell.setMessage(notice.text);
+        else
+            shell.clearMessage();
+    }
+    // Leaving the edit writes its text back, which puts the cursor at the end; the start is
+    // shown once that is done.
+    if (!in && t.homeOnExit.contains(name) && editing())
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            QMetaObject::invokeMethod(
+                edit, [edit] { edit->home(false); }, Qt::QueuedConnection);
+}
+
 void TReturnEntryTraits::buildHelpPopup()
 {
     const std::optional<TFocusedHelp>& help = traits().focusedHelp;
@@ -451,6 +519,8 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
+        if (watched->isWidgetType())
+            focusMoved(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
         if (watched->property(LitCaption).toBool())
             showCaptionLit(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
         for (const TFocusCaption& caption : t.focusCaptions) {

@@ -61,6 +61,9 @@ private:
     void buildClientFields();
     void buildBalanceDisplay();
     void buildFocusLabels();
+    void buildFocusSigns();
+    // The focus came to or left a control: its sign, its notice, its text shown from the start.
+    void focusMoved(QWidget* control, bool in);
     void buildHelpPopup();
     void editClientAt(const QString& field);
     // A click on a focus label or a redirected source: its control takes the focus while it
@@ -70,6 +73,7 @@ private:
     TReturnEntryWindow& m_window;
     std::vector<QPointer<QLabel>> m_clientLabels; // in the order of the traits' client fields
     std::vector<QPointer<QLabel>> m_focusLabels;  // in the order of the traits' focus labels
+    std::vector<QPointer<QLabel>> m_focusSigns;   // in the order of the traits' focus signs
     QMenu* m_helpPopup = nullptr;
     QPointer<QWidget> m_helpAttached; // the control that has the focus and the popup
     QLCDNumber* m_balance = nullptr;

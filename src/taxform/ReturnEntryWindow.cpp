@@ -528,6 +528,8 @@ void TReturnEntryWindow::buildPayerBlock()
         m_memo->setFont(memoFont);
         m_memo->viewport()->installEventFilter(this);
         m_memo->installEventFilter(this);
+        // The memo covers its box, so it carries the box's hint (whom a click edits).
+        SetHint(m_memo, payer->property("hint").toString());
         m_lbTelephone = new QLabel(payer);
         m_lbTelephone->setObjectName(QStringLiteral("lbTelephone"));
         m_lbTelephone->setGeometry(6, payer->height() - 20, payer->width() - 12, 16);

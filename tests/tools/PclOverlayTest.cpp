@@ -237,7 +237,10 @@ int itemWidth(const TRawItem& item, const TFormDescriptor& d, const TableDef& ta
     }
     case K::ClientText:
         return Client_f::DefineTable().field(item.field)->size * charDots;
-    case K::StateSlash:
+    case K::StateSlash: // a state, "/" and the whole id when it is not cut
+        return (item.index > 0 ? item.index
+                               : 3 + Csid_f::DefineTable().field(QStringLiteral("StateID"))->size) *
+               charDots;
     case K::TextRight:
         return item.index * charDots;
     default:

@@ -13,11 +13,13 @@ constexpr bool Fixed = false;
 constexpr const char* kAmounts = "00000000.00;(000000.00)";
 constexpr const char* kWideAmounts = "000000000000.00;(0000000000.00)";
 
-// A date of the donation: no date on a new return; the text import leaves a blank column
-// without one and refuses a column that is no date with the box's words.
+// A date of the donation: no date on a new return, its calendar listing the years from the tax
+// year; the text import leaves a blank column without one and refuses a column that is no date
+// with the box's words.
 TDateFacts donationDate(const char* badText, const char* verifyText = "")
 {
     TDateFacts facts;
+    facts.yearListFrom = 0;
     facts.import.badText = QString::fromLatin1(badText);
     facts.verifyText = QString::fromLatin1(verifyText);
     return facts;

@@ -16,6 +16,7 @@ TDateFacts occupancy(TDateFacts::Start start)
     TDateFacts facts;
     facts.earliest = FirstDayOfTaxYear;
     facts.latest = LastDayOfTaxYear;
+    facts.yearListFrom = 0;
     facts.start = start;
     facts.import.blankKeepsStart = true;
     facts.import.outsideText = QStringLiteral("Date occupied, %s, is not in the %s calendar year.");

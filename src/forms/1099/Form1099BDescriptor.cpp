@@ -21,7 +21,10 @@ std::vector<TFormBox> commonBoxes()
         {.box = "pnAccountNumber", .tabOrder = 11, .bounds = {1, 379, 199, 39}},
         {.box = "pnForeign", .tabOrder = 12, .bounds = {199, 379, 44, 39}},
         {.box = "pnDP", .tabOrder = 13, .bounds = {242, 379, 55, 39}},
-        {.box = "pnPayerInformation", .tabOrder = 31, .bounds = {1, 24, 377, 115}},
+        {.box = "pnPayerInformation",
+         .tabOrder = 31,
+         .bounds = {1, 24, 377, 115},
+         .hint = "Click here to edit PAYER information|"},
         {.box = "pnPayerFederalId", .tabOrder = 32, .bounds = {1, 138, 150, 39}},
         {.box = "pnOMBInformation",
          .tabOrder = 33,
@@ -198,7 +201,7 @@ TMarkGroup grossProceeds()
 TFormFacts Form1099BFacts()
 {
     const char* const lossHint = "Enter losses as a negative number|";
-    TDateFacts sale{.latest = LastDayOfNextYear};
+    TDateFacts sale{.latest = LastDayOfNextYear, .yearListFrom = -1};
     sale.import.latestChecked = true;
 
     TFormFacts f;

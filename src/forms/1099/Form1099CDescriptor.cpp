@@ -32,7 +32,8 @@ std::vector<TFormBox> commonBoxes()
         {.box = "pnPayerInformation",
          .tabOrder = 30,
          .bounds = {1, 24, 377, 97},
-         .caption = "CREDITOR'S name, street address, city, state, ZIP code, and telephone no."},
+         .caption = "CREDITOR'S name, street address, city, state, ZIP code, and telephone no.",
+         .hint = "Click here to edit CREDITOR information|"},
         {.box = "pnPayerFederalId",
          .tabOrder = 31,
          .bounds = {1, 120, 150, 39},
@@ -142,6 +143,7 @@ TFormFacts Form1099CFacts()
     f.form1096Column = 44.9;
     f.screen = SmallFormScreen({660, 359});
     f.screen.payerMemoLongPoints = 9;
+    f.screen.openControl = QStringLiteral("coTINType");
     f.fields = {
         DateField("Canceled")
             .yearly()

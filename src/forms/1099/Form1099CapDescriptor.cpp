@@ -32,7 +32,8 @@ std::vector<TFormBox> commonBoxes()
         {.box = "pnPayerInformation",
          .tabOrder = 30,
          .bounds = {1, 24, 377, 97},
-         .caption = "CORPORATION'S name, street address, city, state, ZIP code, and telephone no."},
+         .caption = "CORPORATION'S name, street address, city, state, ZIP code, and telephone no.",
+         .hint = "Click here to edit CORPORATE information|"},
         {.box = "pnPayerFederalId",
          .tabOrder = 31,
          .bounds = {1, 120, 150, 39},
@@ -135,11 +136,13 @@ TRawPrintLayout rawLayout()
 }
 
 // The date of the sale or exchange: the box takes days up to the end of the year after the tax
-// year; a save requires it, the text import takes an empty column, the IRS file import a date.
+// year, its calendar lists the years from the prior one; a save requires it, the text import
+// takes an empty column, the IRS file import a date.
 TDateFacts transactionDate()
 {
     TDateFacts date;
     date.latest = LastDayOfNextYear;
+    date.yearListFrom = -1;
     date.import.latestChecked = true;
     date.verifyText = QStringLiteral("Date is required");
     return date;

@@ -26,7 +26,10 @@ std::vector<TFormBox> commonBoxes()
         {.box = "pnCFSP", .tabOrder = 11, .bounds = {163, 324, 44, 39}},
         {.box = "pnForeign", .tabOrder = 12, .bounds = {206, 324, 44, 39}},
         {.box = "pnDP", .tabOrder = 13, .bounds = {249, 324, 55, 39}},
-        {.box = "pnPayerInformation", .tabOrder = 28, .bounds = {1, 24, 377, 115}},
+        {.box = "pnPayerInformation",
+         .tabOrder = 28,
+         .bounds = {1, 24, 377, 115},
+         .hint = "Click here to edit PAYER information|"},
         {.box = "pnPayerFederalId", .tabOrder = 29, .bounds = {1, 138, 150, 39}},
         {.box = "pnOMBInformation",
          .tabOrder = 30,
@@ -155,7 +158,6 @@ TRawPrintLayout rawLayout()
         f(K::CheckX, 25, 36, "SecondTINNotice"),
     };
     r.dot1096TypeColumn = 55;
-    r.alignmentNames << QStringLiteral("Street2");
     r.alignmentFlags = {QStringLiteral("SecondTINNotice")};
     return r;
 }

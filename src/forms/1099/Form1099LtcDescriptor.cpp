@@ -248,7 +248,7 @@ TFormFacts Form1099LtcFacts()
         TextField("InsZip").lasting(),
         DateField("Certified")
             .lasting()
-            .dated({.picture = QStringLiteral("MM/dd/yy")})
+            .dated({.picture = QStringLiteral("MM/dd/yy"), .yearListFrom = -12}) // from 1998
             .tokenAs("~DATE")
             .printAt(60, 19.8f, "MMddyyyy")
             .onScreen(30, "pnCertified", "Date certified", {545, 306, 97, 39}, "edCertified"),

@@ -27,7 +27,8 @@ std::vector<TFormBox> commonBoxes()
         {.box = "pnPayerInformation",
          .tabOrder = 29,
          .bounds = {1, 24, 377, 97},
-         .caption = "PAYER'S/TRUSTEE'S name, address, city, state, ZIP code, and telephone number"},
+         .caption = "PAYER'S/TRUSTEE'S name, address, city, state, ZIP code, and telephone number",
+         .hint = "Click here to edit PAYER information|"},
         {.box = "pnPayerFederalId", .tabOrder = 30, .bounds = {1, 120, 150, 39}},
         {.box = "pnOMBInformation",
          .tabOrder = 31,
@@ -248,5 +249,8 @@ TFormFacts Form1099QFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    f.traits.focusCaptions = {{.control = QStringLiteral("edDistCode"),
+                               .box = QStringLiteral("pnDistCode"),
+                               .focusedCaption = QStringLiteral("F1 for Distribution Codes")}};
     return f;
 }

@@ -29,12 +29,16 @@ TPrintValue percent(const char* field)
 std::vector<TFormBox> commonBoxes()
 {
     constexpr bool Releasable = true;
+    // Box 2b's two check boxes, each captioned on two lines left of its box as the form words
+    // them, with room between them for the arrow at the one being set.
     TBoxControl notDetermined = CheckControl("chTaxableAmount", "TaxableNotDetermined");
-    notDetermined.caption = QStringLiteral("Not determined");
-    notDetermined.bounds = {4, 16, 136, 20};
+    notDetermined.caption = QStringLiteral("Taxable amount\nnot determined");
+    notDetermined.captionLeft = true;
+    notDetermined.bounds = {4, 12, 120, 26};
     TBoxControl total = CheckControl("chTotalDistribution", "TotalDist");
-    total.caption = QStringLiteral("Total distr.");
-    total.bounds = {140, 16, 124, 20};
+    total.caption = QStringLiteral("Total\nDistribution");
+    total.captionLeft = true;
+    total.bounds = {150, 12, 114, 26};
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 158, 61, 39}},
         {.box = "pnRecipientId", .tabOrder = 7, .bounds = {210, 158, 168, 39}},
@@ -50,15 +54,19 @@ std::vector<TFormBox> commonBoxes()
         {.box = "pnCFSP", .tabOrder = 18, .bounds = {219, 344, 44, 39}},
         {.box = "pnDP", .tabOrder = 19, .bounds = {262, 344, 55, 39}},
         {.box = "pnForeign", .tabOrder = 20, .bounds = {316, 344, 62, 39}},
-        {.box = "pnPayerInformation", .tabOrder = 46, .bounds = {1, 24, 377, 135}},
+        {.box = "pnPayerInformation",
+         .tabOrder = 46,
+         .bounds = {1, 24, 377, 135},
+         .caption = "PAYER'S name, street address, city, state, and ZIP code",
+         .hint = "Click here to edit PAYER information|"},
         {.box = "pnPayerFederalId", .tabOrder = 47, .bounds = {1, 158, 150, 39}},
         {.box = "pnOMBInformation",
          .tabOrder = 48,
          .bounds = {506, 24, 100, 97},
          .caption = "OMB No. 1545-0119"},
     });
-    boxes.push_back(Box(23, "pn2b", "2b Taxable amount", {377, 120, 268, 39}, Releasable,
-                        {notDetermined, total}, "2b"));
+    boxes.push_back(
+        Box(23, "pn2b", "2b", {377, 120, 268, 39}, Releasable, {notDetermined, total}, "2b"));
     return boxes;
 }
 
@@ -77,9 +85,11 @@ std::vector<TPrintItem> commonPrintItems()
                                                      .fedStreetLine = 20.75f,
                                                      .fedCityLine = 23.75f,
                                                      .fedStreet2Line = 21.75f});
+    // Box 11 is cut to 15 characters in the usual face.
     const auto state = [](float line, const char* field, const char* number) {
         TPrintItem item = PrintField(P::StateSlash, 55, line, field);
         item.other = QString::fromLatin1(number);
+        item.index = 15;
         return item;
     };
     items.insert(items.end(), {
@@ -199,10 +209,10 @@ TRawPrintLayout rawLayout()
         RawValue(33, 9, percent("YourPct")),
         f(K::Amount, 33, 23, "TotalEmployee", P9),
         f(K::Amount, 35, 2.5f, "State1Tax", P9),
-        state(35, 15, 1, 18),
+        state(35, 15, 1, 0), // whole
         f(K::Amount, 35, 29, "State1Dist", P9),
         f(K::Amount, 36, 2.5f, "State2Tax", P9),
-        state(36, 15, 2, 18),
+        state(36, 15, 2, 0),
         f(K::Amount, 36, 29, "State2Dist", P9),
         f(K::Amount, 38, 2.5f, "Local1Tax", P9),
         f(K::Text, 38, 15, "Local1"),
@@ -404,7 +414,6 @@ TFormFacts Form1099RFacts()
     f.screen.containerSize = {653, 465};
     f.screen.modeIcon = {609, 85};
     f.screen.locator = {218, 169};
-    f.screen.payerMemoLongPoints = 8;
     // Box 1 and IRA/SEP/SIMPLE file amount A: a negative gross stops the file as every other
     // negative amount does, so neither is ever filed as 0.
     f.fields = {
@@ -481,8 +490,8 @@ TFormFacts Form1099RFacts()
             .inBox("7")
             .tokenAs("~7.1")
             .printAt(45, 21.8f)
-            .onScreen(28, "pnDistCode", "7 Dist. code", {377, 306, 90, 39}, "edDistCode", false,
-                      "Double-click for distribution codes|"),
+            .onScreen(28, "pnDistCode", "7 Distribution code", {377, 306, 90, 39}, "edDistCode",
+                      false, "Double-click for distribution codes|"),
         CheckField("IRASEP")
             .yearly()
             .readFromIrs(TIrsReadWhen::WithAmounts)
@@ -585,6 +594,13 @@ TFormFacts Form1099RFacts()
     f.filerFiveLines = true;
     f.raw = rawLayout();
     f.traits = TFormTraits{.telephoneAsClientSays = true, .recipientInstructions = "RI2010.PDF"};
+    // The arrow in box 2b points at the check box that has the focus.
+    f.traits.focusSigns = {
+        {.box = QStringLiteral("pn2b"),
+         .label = QStringLiteral("lb2bDirection"),
+         .bounds = {124, 13, 26, 22},
+         .signs = {{QStringLiteral("chTaxableAmount"), QStringLiteral("\u21D0")},
+                   {QStringLiteral("chTotalDistribution"), QStringLiteral("\u21D2")}}}};
     f.menu = {.items = {{.name = "muMainFilePrintInstructions",
                          .after = "muMainFilePrintSelectedRecord",
                          .caption = "Print Recipient Instructions...",

@@ -445,8 +445,25 @@ TFormFacts FormW2Facts()
                   {.field = QStringLiteral("LastName"), .label = QStringLiteral("Last name")},
                   {.field = QStringLiteral("Street"), .label = QStringLiteral("Street Address")}};
     f.traits = TFormTraits{
+        .homeOnExit = {QStringLiteral("edFirstName"), QStringLiteral("edLastName"),
+                       QStringLiteral("edSuffix"), QStringLiteral("edCity"),
+                       QStringLiteral("edForeignState")},
         .telephoneForQuestions = true,
         .printDialog = {.truncateTins = false, .fedCopyA = false, .ssaApproved = true},
     };
+    // An Indiana locality ends with its county's code; the local tax types are explained by
+    // the help.
+    for (const char* slot : {"1", "2"}) {
+        const QString n = QLatin1String(slot);
+        f.traits.focusNotices.push_back(
+            {.control = QStringLiteral("edLocal") + n,
+             .whenControl = QStringLiteral("coState") + n,
+             .whenText = QStringLiteral("IN"),
+             .title = QStringLiteral("Indiana Locality"),
+             .text = QStringLiteral("Must end with a 2-digit county code, e.g. C-XX, CXX, etc.")});
+        f.traits.focusNotices.push_back(
+            {.control = QStringLiteral("coLocal") + n + QStringLiteral("Type"),
+             .text = QStringLiteral("Depress F1 for codes")});
+    }
     return f;
 }

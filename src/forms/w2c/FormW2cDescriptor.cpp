@@ -298,6 +298,7 @@ TFormFacts FormW2cFacts()
     f.wageFileAmounts = true;
     f.hasAccount = false;
     f.traits.firstUseNotice = false;
+    f.traits.homeOnExit = {QStringLiteral("edForeignState")};
     f.traits.printDialog = {.truncateTins = false, .fedCopyA = false};
     f.menu = {
         .items = {{.name = "muMainFileTotals", .separatorAfter = false},

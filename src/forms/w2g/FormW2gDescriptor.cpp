@@ -252,8 +252,10 @@ TFormFacts FormW2gFacts()
     f.screen = SmallFormScreen();
     f.screen.modeIcon = {600, 300};
 
+    // The calendar of the date won lists the years from 1992.
     TDateFacts dateWon;
     dateWon.latest = LastDayOfNextYear;
+    dateWon.yearListFrom = -18;
     dateWon.import.required = true;
     dateWon.import.latestChecked = true;
 
@@ -333,6 +335,8 @@ TFormFacts FormW2gFacts()
     f.print.formsPerPage = 3;
     f.print.textPitch = 11.0 / 3;
     f.print.pressureSealImages = 6;
+    // The filer's lines fit the form's narrow payer box, but on the mailer's full-width image.
+    f.print.imageFilerWidth = 35;
     f.print.legalPaperForPressureSeal = true;
     f.print.sheets = imageSheets();
     f.filerFiveLines = true;

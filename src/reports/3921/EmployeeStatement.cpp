@@ -85,7 +85,7 @@ const StatementLayout& layoutOf(int formType)
                     {5.52, false, "Other1", K::UpperText, false}},
         .leftBox = {"INSTRUCTIONS FOR EMPLOYEE",
                     "You have received this form because your employer (or transfer agent) "
-                    "transferred your employer's stock to you pursuant to your exercise of an "
+                    "transferred your employer\u2019s stock to you pursuant to your exercise of an "
                     "incentive stock option (ISO). You must recognize (report) gain or loss on "
                     "your tax return for the year in which you sell or otherwise dispose of the "
                     "stock. Keep this form and use it to figure the gain or loss. For more "
@@ -409,8 +409,9 @@ void TEmployeeStatement::build()
     const auto linesOf = [&](const char* const* paragraphs, int count, double width) {
         std::vector<std::pair<QString, bool>> lines; // the text, bold
         for (int i = 0; i < count && paragraphs[i]; ++i)
-            for (const QString& line : wrapped(QString::fromLatin1(paragraphs[i]),
-                                               width - 2 * inset, 8, r.page.fontFamily))
+            // The notes are UTF-8: their typographic apostrophes print as written.
+            for (const QString& line :
+                 wrapped(QString::fromUtf8(paragraphs[i]), width - 2 * inset, 8, r.page.fontFamily))
                 lines.emplace_back(line, false);
         return lines;
     };

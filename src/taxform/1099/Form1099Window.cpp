@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QUrl>
@@ -110,8 +111,14 @@ bool T1099Window::FormToken(const QString& token, QString& value)
         return false;
     if (Descriptor().traits.ownTokensFirst && ownToken(token, value))
         return true;
-    return CommonFormToken(token, value) ||
-           MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||
+    if (CommonFormToken(token, value)) {
+        const int width = Descriptor().print.imageFilerWidth;
+        static const QRegularExpression filerLine(QStringLiteral("^~F\\.[1-5]$"));
+        if (width > 0 && !ImageFlag() && filerLine.match(token).hasMatch())
+            value = value.left(width);
+        return true;
+    }
+    return MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||
            ownToken(token, value) || memoToken(token, value);
 }
 

@@ -155,9 +155,13 @@ void T1099Window::PrintGdiReturn(int slot)
             if (state.trimmed().isEmpty())
                 break;
             const QString number = FieldText(&txForm(), item.other);
+            const QString text = state + QLatin1Char('/') + number;
+            if (item.index > 0) {
+                PrintText(text.left(item.index), item.column, item.line);
+                break;
+            }
             SetPrinterFont(9);
-            PrintText(state + QLatin1Char('/') + number,
-                      number.size() == 15 ? item.column - 0.5f : item.column, item.line);
+            PrintText(text, number.size() == 15 ? item.column - 0.5f : item.column, item.line);
             SetPrinterFont(10);
             break;
         }

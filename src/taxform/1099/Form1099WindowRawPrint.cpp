@@ -130,8 +130,10 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
                    ? text("InsStreet3")
                    : text("InsCity").trimmed() + QStringLiteral(", ") + text("InsState") +
                          QLatin1Char(' ') + text("InsZip");
-    case K::StateSlash:
-        return (text(item.field) + QLatin1Char('/') + text(item.other)).left(item.index);
+    case K::StateSlash: {
+        const QString slashed = text(item.field) + QLatin1Char('/') + text(item.other);
+        return item.index > 0 ? slashed.left(item.index) : slashed;
+    }
     case K::ClientText:
         return FieldText(&ClientRow(), item.field);
     case K::TextRight:

@@ -27,7 +27,7 @@ void TReturnAgencyFileCommand::run(const std::function<TAgencyFileCommand(TQYDM&
     framed.chooseOptions = [this, &command](const ReportableCounts& counts) {
         if (command.chooseOptions(counts))
             return true;
-        m_window.focusControl(m_window.Descriptor().screen.tinControl);
+        m_window.focusControl(m_window.Descriptor().screen.firstControl);
         return false;
     };
     ::RunAgencyFileCommand(
@@ -55,7 +55,7 @@ void TReturnAgencyFileCommand::runFrame(const std::function<void(const TMagFileE
         } catch (const std::exception&) {
             // The flag and the meter are back; the table keeps whatever state it has.
         }
-        m_window.focusControl(m_window.Descriptor().screen.tinControl);
+        m_window.focusControl(m_window.Descriptor().screen.firstControl);
     });
 
     TMagFileEvents events;

@@ -26,7 +26,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -118,8 +117,6 @@ void TW2Window::buildOwnControls()
 {
     if (auto* telephone = Control<QLabel>(QStringLiteral("lbTelephone")))
         telephone->hide(); // box c has no telephone line
-    if (auto* memo = Control<QPlainTextEdit>(QStringLiteral("memoClientInformation")))
-        SetHint(memo, QStringLiteral("Click here to edit EMPLOYER information|"));
     if (auto* year = Control<TTaxPanel>(QStringLiteral("pnW2Year"))) {
         auto* omb = new QLabel(QStringLiteral("OMB 1545-0008"), year);
         omb->setGeometry(6, 19, 108, 15);

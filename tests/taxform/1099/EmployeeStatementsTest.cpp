@@ -276,6 +276,7 @@ TEST_F(EmployeeStatementsTest, APdfRunWritesOneFileAskedForOnce)
     EXPECT_TRUE(pages[0].contains("ANN ADAMS"));
     EXPECT_TRUE(pages[0].contains("150.50"));
     EXPECT_TRUE(pages[0].contains("Page 1"));
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8("employer\u2019s"))) << "as the form writes it";
     EXPECT_TRUE(pages[1].contains("BOB BROWN"));
     EXPECT_TRUE(pages[1].contains("Page 1"));
     EXPECT_EQ(printedFlags(), (QList<bool>{true, true, true, false, true, false}));

@@ -937,6 +937,26 @@ TEST_F(RawPrintTest, Form3921DotMatrixLinesAndColumns)
     SetEntryWindowFactory(ft3921, nullptr);
 }
 
+// The 1099-DIV alignment sample fills the name and the street line with X, not the second
+// street line, which the returns print below the street.
+TEST_F(RawPrintTest, Form1099DivAlignmentFillsTheStreetLineOnly)
+{
+    addReturn("T001", "123456789", "JOHN Q PUBLIC", 150000);
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftDIV));
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftDIV), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.chAlignment->click();
+                                  dialog.bPrint->click();
+                              });
+    const QList<QByteArray> sample = job("").split('\n');
+    ASSERT_EQ(sample.size(), 34); // 33 lines and nothing fed after the sample
+    const QByteArray x32(32, 'X');
+    EXPECT_EQ(sample.at(18).mid(6, 32), x32) << "the street, line 19";
+    EXPECT_TRUE(sample.at(19).left(40).trimmed().isEmpty()) << sample.at(19).toStdString();
+}
+
 // The 1099-A alignment sample carries today's date of acquisition and the Yes mark of box 5;
 // its Form 1096 prints the count and no amount, neither on the sample nor from the returns.
 TEST_F(RawPrintTest, Form1099AAlignmentAndTransmittalOnDotMatrix)

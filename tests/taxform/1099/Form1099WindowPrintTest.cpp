@@ -1,4 +1,6 @@
-#include "taxform/TaxFormFixture.h"
+#include "FamilyWindowFixture.h"
+
+#include "db/Query.h"
 
 #include "common/DialogRunner.h"
 #include "platform/PrinterList.h"
@@ -416,3 +418,87 @@ TEST_F(Form1099RPrintTest, EveryCopyPrintsItsReturnsOnItsSheets)
     }
     EXPECT_FALSE(window->LegalPaper) << "the letter paper comes back";
 }
+
+namespace {
+
+// The payer's state number as long as a state id can be: the images print it whole after the
+// state and the slash, preprinted Copy A cuts the three to 15 characters in its usual face.
+TEST_F(Form1099RPrintTest, TheStateNumberIsWholeOnTheImagesAndCutOnCopyA)
+{
+    Query id(dm->CurrentYear());
+    id.prepare("INSERT INTO CSID (ClientID, State, StateID, StateIndicator) VALUES (?, ?, ?, ?)");
+    id.bindValue(0, "1001");
+    id.bindValue(1, "IL");
+    id.bindValue(2, "123456789012345");
+    id.bindValue(3, 1);
+    id.exec();
+    printFormsToPdf(*window, [&](TGDIDlg& dialog) { press(dialog, {CopyBox::B}); });
+    const QString copyB = PdfText(env.path("PDF/B.pdf"));
+    EXPECT_EQ(copyB.count("IL/123456789012345"), 2) << copyB.toStdString();
+
+    RecordingPaintDevice device(QSize(5100, 6600));
+    const int d =
+        printCopyA(*window, device, "1099-R", 0, [&](TGDIDlg&) { window->txForm().first(); });
+    const QPoint at(int(600 * ((55 - 1) / 10.0)), int(600 * (25.85 / 6.0)) - d);
+    QStringList states;
+    qreal em = 0, usual = 0;
+    for (const PaintOp& op : device.ops(PaintOp::Kind::Text)) {
+        if (op.text.startsWith("IL/")) {
+            states << op.text;
+            EXPECT_EQ(op.origin.toPoint(), at);
+            em = op.em;
+        }
+        if (op.text.trimmed() == "JOHN Q PUBLIC")
+            usual = op.em;
+    }
+    EXPECT_EQ(states, QStringList{"IL/123456789012"});
+    EXPECT_GT(usual, 0);
+    EXPECT_EQ(em, usual) << "in the face of the other texts";
+}
+
+// W-2G from its images: a filer's line longer than the form's payer box is cut to 35
+// characters on every image but the pressure-seal mailer's full-width address.
+class WinnerPrintTest : public TypePrintTest
+{
+protected:
+    WinnerPrintTest()
+        : TypePrintTest(ftW2G, {{"Name1", "GOLDEN NUGGET HOTEL CASINO AND RACEWAY"},
+                                {"Street1", "100 FREMONT STREET"},
+                                {"City", "LAS VEGAS"},
+                                {"State", "NV"},
+                                {"Zip", "89101"},
+                                {"TINType", "EIN"},
+                                {"TIN", "881234567"}})
+    {
+        Table returns(dm->CurrentYear(), FormDescriptorOf(ftW2G)->tableCode + "1001");
+        returns.open();
+        returns.append();
+        returns.fieldByName("Id").setAsString("1001");
+        returns.fieldByName("TINType").setAsString("SSN");
+        returns.fieldByName("TIN").setAsString("123456789");
+        returns.fieldByName("Name1").setAsString("LUCKY WINNER");
+        returns.fieldByName("Street").setAsString("1 MAIN ST");
+        returns.fieldByName("City").setAsString("RENO");
+        returns.fieldByName("State").setAsString("NV");
+        returns.fieldByName("Zip").setAsString("89501");
+        returns.fieldByName("Box1").setAsMoney(Money::fromDollars(1500));
+        returns.post();
+        openOnReturns();
+    }
+};
+
+TEST_F(WinnerPrintTest, FilerLinesAreCutBesideTheMailersAddress)
+{
+    const QString name = "GOLDEN NUGGET HOTEL CASINO AND RACEWAY";
+    const QString cut = name.left(35);
+    printFormsToPdf(*window, [&](TGDIDlg& dialog) { press(dialog, {CopyBox::B}); });
+    printFormsToPdf(*window, [&](TGDIDlg& dialog) { press(dialog, {CopyBox::PressureSeal}); });
+    const QString copyB = PdfText(env.path("PDF/B.pdf"));
+    const QString seal = PdfText(env.path("PDF/Seal.pdf"));
+    EXPECT_TRUE(copyB.contains(cut)) << copyB.toStdString();
+    EXPECT_FALSE(copyB.contains(name)) << copyB.toStdString();
+    EXPECT_TRUE(seal.contains(name)) << "the mailer's address\n" << seal.toStdString();
+    EXPECT_GT(seal.count(cut), seal.count(name)) << "the mailer's other images cut it";
+}
+
+} // namespace

@@ -11,11 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -350,6 +352,65 @@ TEST_F(W2WindowTest, TotalsShowTheSumsAndTheW3CountsItsMarkedW2s)
     EXPECT_EQ(Money::fromDollars(100), w3.Wages);
     EXPECT_EQ(QString("NJ"), w3.State);
     EXPECT_EQ(QString(ThirdPartySickPayRecap), w3.RecapText);
+}
+
+// The notices of the locality boxes: an Indiana locality's balloon while its box has the focus,
+// the local tax type's help in the Messages pane; each withdrawn when the focus leaves. A long
+// name shows from its start again once its box is left.
+TEST_F(W2WindowTest, LocalityNoticesAndLongNamesFollowTheFocus)
+{
+    struct NoticeLog : BalloonLog
+    {
+        using BalloonLog::BalloonLog;
+        QStringList messages;
+        void setMessage(const QString& text) override { messages << text; }
+        void clearMessage() override { messages << QStringLiteral("(cleared)"); }
+    } log(*main);
+    ctx().setShell(&log);
+    const auto restore = qScopeGuard([this] { ctx().setShell(main.get()); });
+    TW2Window& w = openWindow();
+    fillNew(w);
+    const auto visit = [&w](const char* control) {
+        QWidget* box = w.ControlWidget(control);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    struct Case
+    {
+        const char* state;
+        const char* locality;
+        QStringList balloons;
+    };
+    const QString indiana = "Indiana Locality|Must end with a 2-digit county code, e.g. C-XX, CXX, "
+                            "etc.";
+    for (const Case& c : {Case{"IN", "edLocal1", {indiana, "|"}},
+                          Case{"IN", "edLocal2", {indiana, "|"}}, Case{"OH", "edLocal1", {"|"}}}) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.locality);
+        const QString slot = QString(c.locality).right(1);
+        w.Control<TDBComboBox>("coState" + slot)->setEditText(c.state);
+        log.balloons.clear();
+        visit(c.locality);
+        EXPECT_EQ(log.balloons, c.balloons);
+    }
+    for (const char* type : {"coLocal1Type", "coLocal2Type"}) {
+        log.messages.clear();
+        visit(type);
+        EXPECT_EQ(log.messages, QStringList({"Depress F1 for codes", "(cleared)"})) << type;
+    }
+
+    auto* last = w.Control<TDBEdit>("edLastName");
+    const QString name = "WOLFESCHLEGELSTEINER"; // as long as the box takes
+    last->setFocus();
+    QApplication::processEvents();
+    last->setText(name);
+    Q_EMIT last->textEdited(name);
+    last->end(false);
+    w.ControlWidget("edSuffix")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.txForm().fieldByName("LastName").asString(), name);
+    EXPECT_EQ(last->cursorPosition(), 0) << "shown from its first character";
 }
 
 } // namespace

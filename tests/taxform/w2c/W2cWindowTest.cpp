@@ -171,7 +171,10 @@ TEST_F(W2cWindowTest, ElectronicReportingWritesTheCorrectedWageFile)
     });
     ScriptedPrompter prompts;
     prompts.expectContaining("", "W2REPORT", IDOK);
+    window->ControlWidget("edSSN")->setFocus();
     EXPECT_TRUE(runCommand([&] { window->muMainFileMagMediaClick(); }));
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), "edFirstName") << "back in the first name";
     QFile file(QDir(folder).filePath("W2REPORT"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> records = file.readAll().split('\n');

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -738,6 +739,8 @@ const QString kJournalName = QStringLiteral(".qyrestore.journal");
 const QString kLockName = QStringLiteral(".qyrestore.lock");
 const QString kScratchPrefix = QStringLiteral(".qyrestore-");
 const QByteArray kJournalHead("QY2010 RESTORE JOURNAL 1");
+// The journal of a restore still writing its temporary files: the folders it made so far.
+const QByteArray kPendingHead("QY2010 RESTORE FOLDERS 1");
 
 // One file of a restore on its way into place; paths relative to the folder, "/" between parts.
 struct Placing
@@ -752,6 +755,7 @@ struct Journal
 {
     QStringList folders; // made by the restore, parents first
     std::vector<Placing> files;
+    bool pending = false; // no file is renamed yet, and none is listed
 };
 
 QString shown(const QString& path)
@@ -807,7 +811,7 @@ QByteArray encodePath(const QString& path)
 
 bool writeJournal(const QDir& folder, const Journal& journal)
 {
-    QByteArray text = kJournalHead + '\n';
+    QByteArray text = (journal.pending ? kPendingHead : kJournalHead) + '\n';
     for (const QString& made : journal.folders)
         text += "D " + encodePath(made) + '\n';
     for (const Placing& placing : journal.files)
@@ -833,8 +837,10 @@ bool readJournal(const QDir& folder, Journal& journal)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.constFirst() != kJournalHead)
+    if (lines.isEmpty() ||
+        (lines.constFirst() != kJournalHead && lines.constFirst() != kPendingHead))
         return false;
+    journal.pending = lines.constFirst() == kPendingHead;
     const auto decode = [](const QByteArray& part, bool scratch, QString& path) {
         if (part == "*") {
             path.clear();
@@ -851,7 +857,7 @@ bool readJournal(const QDir& folder, Journal& journal)
             if (!decode(parts[1], false, made))
                 return false;
             journal.folders << made;
-        } else if (parts.size() == 4 && parts[0] == "F") {
+        } else if (parts.size() == 4 && parts[0] == "F" && !journal.pending) {
             Placing placing;
             if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
                 !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
@@ -890,15 +896,8 @@ bool undoRestore(const QDir& folder, const Journal& journal)
                   QFile::remove(folder.filePath(kJournalName)));
 }
 
-// With the folder's lock held: undoes a restore that a journal shows unfinished, then removes
-// scratch files that a killed restore left.
-bool recoverLocked(const QDir& folder)
+void removeScratch(const QDir& folder)
 {
-    if (present(folder.filePath(kJournalName))) {
-        Journal journal;
-        if (!readJournal(folder, journal) || !undoRestore(folder, journal))
-            return false;
-    }
     QDirIterator scratch(folder.path(), {kScratchPrefix + QStringLiteral("*")},
                          QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (scratch.hasNext()) {
@@ -906,7 +905,62 @@ bool recoverLocked(const QDir& folder)
         if (path.endsWith(QStringLiteral(".tmp")) || path.endsWith(QStringLiteral(".old")))
             QFile::remove(path);
     }
+}
+
+// With the folder's lock held: undoes a restore that a journal shows unfinished, then removes
+// scratch files that a killed restore left.
+bool recoverLocked(const QDir& folder)
+{
+    if (present(folder.filePath(kJournalName))) {
+        Journal journal;
+        if (!readJournal(folder, journal))
+            return false;
+        // Killed while writing: its temporary files, unlisted, still fill the folders it made.
+        // Nothing waits aside yet, since that begins only under the full journal.
+        if (journal.pending)
+            removeScratch(folder);
+        if (!undoRestore(folder, journal))
+            return false;
+    }
+    removeScratch(folder);
     return true;
+}
+
+bool inGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    const int n = ::getgroups(int(groups.size()), groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(n, 0), group) !=
+           groups.begin() + std::max(n, 0);
+}
+
+// The system must let the user write there, and so must the permission bits of the user's own
+// class, which the superuser would pass over: a file or folder kept read-only, or another user's
+// that others may not write, is never replaced.
+bool userMayWrite(const QString& path, struct stat& info)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &info) != 0 || ::access(native.constData(), W_OK) != 0)
+        return false;
+    if (info.st_uid == ::geteuid())
+        return info.st_mode & S_IWUSR;
+    if (inGroup(info.st_gid))
+        return info.st_mode & S_IWGRP;
+    return info.st_mode & S_IWOTH;
+}
+
+// Whether the user may put a file at the target, through its nearest existing folder.
+bool mayPlace(const QString& folder, const QString& target, bool exists)
+{
+    struct stat where = {};
+    struct stat file = {};
+    if (!userMayWrite(folder, where) || (exists && !userMayWrite(target, file)))
+        return false;
+    // In a sticky folder only the owner of the file or of the folder may replace the file.
+    return !exists || !(where.st_mode & S_ISVTX) || file.st_uid == ::geteuid() ||
+           where.st_uid == ::geteuid();
 }
 
 bool inside(const QString& path, const QString& folder)
@@ -972,13 +1026,15 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         std::max(1L, ::pathconf(QFile::encodeName(destination.path()).constData(), _PC_NAME_MAX));
 
     Journal journal;
+    journal.pending = true;
     QFile current; // the one file open at a time: the one being written
     qint32 currentDate = 0;
     const auto finishCurrent = [&] {
         if (current.isOpen() && !finishFile(current, currentDate))
             throw ETarget{shown(current.fileName()) + QStringLiteral(": ") + current.errorString()};
     };
-    // Every reason a target cannot take its file is found here, before anything is renamed.
+    // Every reason a target cannot take its file is found here, before anything is renamed; the
+    // folders it still lacks are given back.
     const auto checkTarget = [&](const QString& relative, const QString& target) {
         const QString where = shown(target) + QStringLiteral(": ");
         const QStringList parts = relative.split(QLatin1Char('/'));
@@ -1020,12 +1076,22 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             throw ETarget{where + QStringLiteral("a folder of that name is in the way")};
         if (existing.exists() && !existing.isFile())
             throw ETarget{where + QStringLiteral("what is there is not a plain file")};
-        for (const QString& folder : missing) {
-            if (!QDir().mkdir(folder))
-                throw ETarget{where + QStringLiteral("the folder ") + shown(folder) +
-                              QStringLiteral(" cannot be made")};
+        return missing;
+    };
+    // A folder is named in the journal before it is made, so that a killed run's next start
+    // removes it again.
+    const auto makeFolders = [&](const QStringList& missing, const QString& target) {
+        if (missing.isEmpty())
+            return;
+        for (const QString& folder : missing)
             journal.folders << destination.relativeFilePath(folder);
-        }
+        if (!writeJournal(destination, journal))
+            throw ETarget{shown(destination.filePath(kJournalName)) +
+                          QStringLiteral(": the restore's journal cannot be written")};
+        for (const QString& folder : missing)
+            if (!QDir().mkdir(folder))
+                throw ETarget{shown(target) + QStringLiteral(": the folder ") + shown(folder) +
+                              QStringLiteral(" cannot be made")};
     };
 
     Walk write;
@@ -1056,11 +1122,16 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             OnRestoreFile(target, date, doRestore);
         if (!doRestore)
             return nullptr;
-        checkTarget(relative, target);
-        if (existing.exists() && !existing.isWritable()) {
-            fail(1, shown(target) + QStringLiteral(" not restored.  Access denied."));
+        const QStringList missing = checkTarget(relative, target);
+        const QString nearest =
+            missing.isEmpty() ? existing.absolutePath() : QFileInfo(missing[0]).absolutePath();
+        if (!mayPlace(nearest, target, existing.exists())) {
+            // Left as it is: no failure of the archive, so the rest is still restored.
+            if (OnNotRestored)
+                OnNotRestored(shown(target) + QStringLiteral(" not restored.  Access denied."));
             return nullptr;
         }
+        makeFolders(missing, target);
         // A file named twice: the later copy wins.
         const auto earlier =
             std::find_if(journal.files.begin(), journal.files.end(),
@@ -1097,6 +1168,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     }
     if (current.isOpen())
         current.close();
+    journal.pending = false;
     if (!ok || !writeJournal(destination, journal)) {
         if (ok)
             fail(1, shown(destination.filePath(kJournalName)) +

@@ -7,7 +7,7 @@
 
 // The backup archive of the data folder (.BCK): a header, then one entry per file whose data is
 // stored in chunks of at most 16,384 bytes, each one zlib stream or stored as it is, and a name
-// length of 0 at the end. Archives of earlier programs may hold "ECS" blocks of LZRW1/KH and may
+// length of 0 at the end. Archives may also hold the older "ECS" blocks of LZRW1/KH and may
 // continue in volumes beside the first (X.002, X.003 ...); both are read.
 //
 // The names stored are relative to the folder that was backed up, with "\" between folders and
@@ -36,6 +36,9 @@ public:
     // A file about to be restored: its target, its archived DOS date-time and the decision,
     // which the handler may change (a verification answers false for every file).
     std::function<void(const QString& target, qint32 dosDate, bool& doRestore)> OnRestoreFile;
+    // A target the user may not overwrite, left as it is with the line that says so; the rest of
+    // the archive is restored, and the run still succeeds.
+    std::function<void(const QString& line)> OnNotRestored;
 
     // Writes an archive of the files (paths below sourceFolder) to archivePath. The archive is
     // written beside its final name and takes that name only when it is whole, so a failed or
@@ -45,13 +48,15 @@ public:
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
     // relative and inside the folder), then checks every target and writes each chosen file to
-    // a temporary file in its folder, closed once written. Only then are the files renamed into
-    // place, the files they replace kept aside under a journal in the folder until the last one
-    // is in; any failure puts the folder back as it was. True when no error occurred and nothing
-    // was cancelled.
+    // a temporary file in its folder, closed once written. A target the user may not overwrite
+    // (a read-only file or folder, or one of another user) is left out before anything of it is
+    // written. Only then are the files renamed into place, the files they replace kept aside
+    // under a journal in the folder until the last one is in; any failure puts the folder back
+    // as it was. True when no error occurred and nothing was cancelled.
     bool Restore(const QString& archivePath, const QString& destinationFolder);
-    // A restore that ended between its renames (the process was killed) is undone from its
-    // journal, and temporary files of a restore are removed. Run before the folder's files are
+    // A restore that was killed is undone from its journal: while it wrote its temporary files,
+    // the folders it made; between its renames, every file and folder. Temporary files of a
+    // restore are removed. Run before the folder's files are
     // opened; does nothing while another process restores into the folder. False when a
     // journal was found but could not be undone.
     static bool RecoverInterruptedRestore(const QString& folder);

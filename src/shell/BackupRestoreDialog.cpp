@@ -236,6 +236,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
 
     m_archive.OnProgress = [this](const QString&, int percent) { return onProgress(percent); };
     m_archive.OnError = [this](int, const QString& text) { addError(text); };
+    m_archive.OnNotRestored = [this](const QString& line) { addError(line); };
 
     const QString folder =
         ctx().prefs.BackupDirectory.isEmpty() || !QFileInfo(ctx().prefs.BackupDirectory).isDir()

@@ -7,8 +7,13 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <csignal>
+#include <iostream>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -342,7 +347,7 @@ TEST(Lzrw1KH, StoredBlocksCopiesAndRuns)
     EXPECT_EQ(-1, TBackupFile::Lzrw1KHDecompress(bad, sizeof bad, out));
 }
 
-// An archive of an earlier program: an old block, and a file continued on a second volume.
+// An archive of older blocks: an "ECS" block, and a file continued on a second volume.
 TEST_F(BackupArchive, OldBlocksAndVolumesInOneFolderRestore)
 {
     const QByteArray oldBlock = QByteArray(1, char(128)) + "old data";
@@ -584,6 +589,118 @@ TEST_F(BackupArchive, TheFileListShownIsHeldToItsHeader)
             EXPECT_EQ(QStringList({"A\t1=1", "B\t1=2", "C\t1=3"}), list);
         }
     }
+}
+
+// A target the user may not overwrite is left as it is and named, every other file is restored
+// and the run succeeds. The permission bits decide, so the superuser keeps them too.
+TEST_F(BackupArchive, ATargetTheUserMayNotOverwriteIsLeftAndTheRestRestored)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const auto archived = snapshot(data());
+    const auto readOnly = [](const QString& path) {
+        return QFile::setPermissions(path, QFileInfo(path).isDir()
+                                               ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                               : QFileDevice::ReadOwner);
+    };
+    struct Case
+    {
+        const char* name;
+        const char* denied;                            // the target left as it is
+        const char* locked;                            // the file or folder the user may not write
+        std::function<bool(const QString& path)> lock; // false: not possible for this user
+    };
+    const Case cases[] = {
+        {"a read-only file", "exact.dat", "exact.dat", readOnly},
+        {"a file in a read-only folder", "Sub/Deeper/Notes.txt", "Sub/Deeper", readOnly},
+        {"a new file in a read-only folder", "Sub/Deeper/Notes.txt", "Sub/Deeper",
+         [&](const QString& path) { return QFile::remove(path + "/Notes.txt") && readOnly(path); }},
+        {"another user's file that others may read only", "QY2010.abs", "QY2010.abs",
+         [](const QString& path) {
+             return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0 &&
+                    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup |
+                                                    QFileDevice::ReadOther);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        for (const auto& [name, bytes] : archived)
+            if (bytes != "<folder>")
+                writeFile(folder + "/" + name, "changed since the backup");
+        const QString locked = folder + "/" + c.locked;
+        if (!c.lock(locked)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": needs the superuser" << std::endl;
+            continue;
+        }
+        const auto lockedMode = QFileInfo(locked).permissions();
+        auto expected = archived;
+        const auto before = snapshot(folder);
+        if (before.count(c.denied))
+            expected[c.denied] = before.at(c.denied);
+        else
+            expected.erase(c.denied);
+
+        TBackupFile restore;
+        QStringList errors, notRestored;
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        restore.OnNotRestored = [&](const QString& line) { notRestored << line; };
+        EXPECT_TRUE(restore.Restore(archive(), folder)) << restore.ErrorText;
+        EXPECT_EQ(0, restore.ErrorCode);
+        EXPECT_EQ(QStringList(), errors);
+        EXPECT_EQ(QStringList{QDir::toNativeSeparators(folder + "/" + c.denied) +
+                              " not restored.  Access denied."},
+                  notRestored);
+        EXPECT_EQ(int(files.size()) - 1, restore.FilesDone);
+        EXPECT_EQ(expected, snapshot(folder));
+        EXPECT_EQ(lockedMode, QFileInfo(locked).permissions());
+        QFile::setPermissions(locked, lockedMode | QFileDevice::WriteOwner);
+    }
+}
+
+// A restore killed while it writes its temporary files, before its journal lists them: the next
+// start removes the folders it made as well as its temporary files.
+TEST_F(BackupArchive, ARestoreKilledWhileWritingLeavesNothingAfterTheNextStart)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), {data() + "/Sub/Deeper/Notes.txt", data() + "/QY2010.abs"},
+                              archive()));
+    ASSERT_TRUE(QDir(data() + "/Sub").removeRecursively());
+    const auto before = snapshot(data());
+
+    int report[2];
+    ASSERT_EQ(0, ::pipe(report));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        TBackupFile restore;
+        // Killed once the first file is written into the folders made for it.
+        restore.OnRestoreFile = [&](const QString& target, qint32, bool&) {
+            if (target.endsWith("QY2010.abs")) {
+                const char done = 1;
+                (void)!::write(report[1], &done, 1);
+                for (;;)
+                    ::pause();
+            }
+        };
+        restore.Restore(archive(), data());
+        ::_exit(1);
+    }
+    ::close(report[1]);
+    char done = 0;
+    const bool reached = ::read(report[0], &done, 1) == 1;
+    ::close(report[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(reached);
+    ASSERT_TRUE(QFileInfo(data() + "/Sub/Deeper").isDir());
+
+    EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
 }
 
 } // namespace

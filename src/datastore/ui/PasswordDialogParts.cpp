@@ -15,7 +15,7 @@ QLineEdit* passwordEdit(QWidget* parent, const char* objectName, int maxLength)
     edit->setMaxLength(maxLength);
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    // Courier New of the original look, through its metric-compatible stand-in.
+    // A bold fixed-pitch face for the stars: Liberation Mono, metric-compatible with Courier New.
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setBold(true);

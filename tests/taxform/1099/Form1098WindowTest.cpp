@@ -148,17 +148,19 @@ TEST_F(Form1098WindowTest, TheCooperativesFiguresOpenTheClientsSetupPage)
 {
     setClient(1000);
     T1099Window& w = openWindow(true);
-    QList<std::pair<bool, bool>> taken; // by another window's editor, by this window's
-    main->setCommand(QStringLiteral("muMainModuleClientManagementClick"), [&] {
+    // By another window's editor, by this window's; shared, as the command outlives the test's
+    // body when the window's closing runs it again.
+    auto taken = std::make_shared<QList<std::pair<bool, bool>>>();
+    main->setCommand(QStringLiteral("muMainModuleClientManagementClick"), [this, taken] {
         const bool other = main->TakeShowClient1098Setup(QStringLiteral("1098-T"));
-        taken.append({other, main->TakeShowClient1098Setup(QStringLiteral("1098"))});
+        taken->append({other, main->TakeShowClient1098Setup(QStringLiteral("1098"))});
     });
     auto* shares = w.findChild<QLabel*>("dbtCoopShares");
     ASSERT_NE(shares, nullptr);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), shares->mapToGlobal(QPoint(2, 2)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(shares, &press);
-    EXPECT_EQ(taken, (QList<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_EQ(*taken, (QList<std::pair<bool, bool>>{{false, true}}));
     EXPECT_FALSE(main->TakeShowClient1098Setup(QStringLiteral("1098"))) << "no request is left";
 }
 

@@ -159,15 +159,15 @@ INSTANTIATE_TEST_SUITE_P(Types, StatePickTest, ::testing::ValuesIn(typesWithASta
                              return name;
                          });
 
-class PensionWindowTest : public TypeWindowTest
+class PensionStatePickTest : public TypeWindowTest
 {
 protected:
-    PensionWindowTest() : TypeWindowTest(ftR) {}
+    PensionStatePickTest() : TypeWindowTest(ftR) {}
 };
 
 // A new 1099-R whose state was picked with the mouse saves with it, and with the CFSP code
 // that follows it.
-TEST_F(PensionWindowTest, SavesTheStatePickedWithTheMouse)
+TEST_F(PensionStatePickTest, SavesTheStatePickedWithTheMouse)
 {
     T1099Window& w = openWindow();
     fillNew(w);

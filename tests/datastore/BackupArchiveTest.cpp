@@ -1,5 +1,6 @@
 #include "datastore/BackupArchive.h"
 #include "datastore/FindFile.h"
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -30,20 +31,6 @@ qint32 intAt(const QByteArray& bytes, qsizetype at)
     return qFromLittleEndian<qint32>(bytes.constData() + at);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every entry below a folder, hidden ones included: files with their bytes, folders and links
 // marked, by relative name.
 std::map<QString, QByteArray> snapshot(const QString& folder)
@@ -57,7 +44,7 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
         entries[QDir(folder).relativeFilePath(path)] =
             info.isSymLink() ? "<link to " + info.symLinkTarget().toUtf8() + ">"
             : info.isDir()   ? QByteArray("<folder>")
-                             : readFile(path);
+                             : FileBytes(path);
     }
     return entries;
 }
@@ -109,11 +96,11 @@ QStringList makeDataFolder(const QString& folder)
     QByteArray pages;
     for (int i = 0; i < 3000; ++i)
         pages += "row " + QByteArray::number(i) + QByteArray(30, '\0');
-    writeFile(folder + "/QY2010.abs", pages);
-    writeFile(folder + "/Empty.LCK", QByteArray());
-    writeFile(folder + "/exact.dat", QByteArray(16384, 'x'));
-    writeFile(folder + "/Sub/Random.BIN", randomBytes(40000, 7));
-    writeFile(folder + "/Sub/Deeper/Notes.txt", "Notes of client ACME\r\n");
+    WriteFileBytes(folder + "/QY2010.abs", pages);
+    WriteFileBytes(folder + "/Empty.LCK", QByteArray());
+    WriteFileBytes(folder + "/exact.dat", QByteArray(16384, 'x'));
+    WriteFileBytes(folder + "/Sub/Random.BIN", randomBytes(40000, 7));
+    WriteFileBytes(folder + "/Sub/Deeper/Notes.txt", "Notes of client ACME\r\n");
     TFindFile find;
     find.SetDirectory(folder);
     find.Recurse = true;
@@ -151,7 +138,7 @@ TEST_F(BackupArchive, RestoreGivesBackEveryFileByteForByteWithItsDate)
     // A client deleted, one changed and a stray file added, then the restore.
     QFile::remove(data() + "/Sub/Deeper/Notes.txt");
     QDir(data() + "/Sub/Deeper").removeRecursively();
-    writeFile(data() + "/QY2010.abs", "changed");
+    WriteFileBytes(data() + "/QY2010.abs", "changed");
     TBackupFile restore;
     int announced = 0;
     restore.OnRestoreFile = [&](const QString& target, qint32, bool& doRestore) {
@@ -182,7 +169,7 @@ TEST_F(BackupArchive, ArchiveLayoutOfChunksAndEntries)
     TBackupFile backup;
     backup.BackupTitle = "T";
     ASSERT_TRUE(backup.Backup(data(), three, archive()));
-    const QByteArray bytes = readFile(archive());
+    const QByteArray bytes = FileBytes(archive());
 
     qsizetype at = 0;
     EXPECT_EQ(1, intAt(bytes, at));
@@ -243,7 +230,7 @@ TEST_F(BackupArchive, ArchiveLayoutOfChunksAndEntries)
     EXPECT_EQ(-16384, entries[3].chunks[0]);
     EXPECT_EQ(-16384, entries[3].chunks[1]);
     EXPECT_GT(entries[3].chunks[2], 7232);
-    EXPECT_EQ(readFile(data() + "/Sub/Random.BIN"), entries[3].data);
+    EXPECT_EQ(FileBytes(data() + "/Sub/Random.BIN"), entries[3].data);
     EXPECT_EQ(16384 + 40000 + entries[0].data.size(), total);
 }
 
@@ -253,7 +240,7 @@ TEST_F(BackupArchive, DamagedArchivesAreRefusedAndWriteNothing)
     TBackupFile backup;
     backup.BackupTitle = "X";
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
-    const QByteArray good = readFile(archive());
+    const QByteArray good = FileBytes(archive());
     // Where the chunks of the first file after the file-ID list begin.
     const qsizetype entryAt = good.indexOf(le(10) + "QY2010.abs");
     ASSERT_GT(entryAt, 0);
@@ -296,7 +283,7 @@ TEST_F(BackupArchive, DamagedArchivesAreRefusedAndWriteNothing)
     const auto before = snapshot(data());
     for (const Case& c : cases) {
         const QString path = env.path("BACKUP/damaged.BCK");
-        writeFile(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         TBackupFile restore;
         QStringList errors;
         restore.OnError = [&](int, const QString& text) { errors << text; };
@@ -311,11 +298,11 @@ TEST_F(BackupArchive, DamagedArchivesAreRefusedAndWriteNothing)
 
 TEST_F(BackupArchive, FailedBackupKeepsTheEarlierArchiveAndReportsSkippedFiles)
 {
-    writeFile(archive(), "an earlier archive");
+    WriteFileBytes(archive(), "an earlier archive");
     TBackupFile backup;
     backup.OnProgress = [&](const QString& name, int) { return !name.endsWith("Random.BIN"); };
     EXPECT_FALSE(backup.Backup(data(), files, archive()));
-    EXPECT_EQ("an earlier archive", readFile(archive()));
+    EXPECT_EQ("an earlier archive", FileBytes(archive()));
 
     QFile::setPermissions(data() + "/exact.dat", QFileDevice::WriteOwner);
     if (!QFile(data() + "/exact.dat").open(QIODevice::ReadOnly)) { // not when run as root
@@ -359,23 +346,23 @@ TEST_F(BackupArchive, OldBlocksAndVolumesInOneFolderRestore)
         le(0) + le(12) + "NEXT:DISK002";
     const QByteArray second = QByteArray("EC2\0", 4) + le(-7) + " second" + le(0) + le(0);
     const QString out = env.path("restored");
-    writeFile(env.path("BACKUP/OLD.BCK"), first);
+    WriteFileBytes(env.path("BACKUP/OLD.BCK"), first);
     TBackupFile restore;
     EXPECT_FALSE(restore.Restore(env.path("BACKUP/OLD.BCK"), out)); // its volume 2 is missing
     EXPECT_FALSE(QFileInfo::exists(out + "/OLD.TXT"));
-    writeFile(env.path("BACKUP/OLD.002"), second);
+    WriteFileBytes(env.path("BACKUP/OLD.002"), second);
     ASSERT_TRUE(restore.Restore(env.path("BACKUP/OLD.BCK"), out)) << restore.ErrorText;
-    EXPECT_EQ("old data", readFile(out + "/OLD.TXT"));
-    EXPECT_EQ("first second", readFile(out + "/Split.dat"));
+    EXPECT_EQ("old data", FileBytes(out + "/OLD.TXT"));
+    EXPECT_EQ("first second", FileBytes(out + "/Split.dat"));
 }
 
 TEST(FindFile, BreadthFirstWithAndWithoutSubfolders)
 {
     TestEnvironment env;
     const QString root = env.path("find");
-    writeFile(root + "/A", "1");
-    writeFile(root + "/B", "22");
-    writeFile(root + "/S/C", "333");
+    WriteFileBytes(root + "/A", "1");
+    WriteFileBytes(root + "/B", "22");
+    WriteFileBytes(root + "/S/C", "333");
     TFindFile find;
     find.SetDirectory(root);
     EXPECT_TRUE(find.Directory().endsWith('/'));
@@ -456,7 +443,7 @@ TEST_F(BackupArchive, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
          [&](const QString& folder) { link(elsewhere + "/gone.txt", folder + "/Gone.txt"); },
          "Gone.txt: the file there is a link", true},
         {"volumes that loop", looping,
-         [&](const QString&) { writeFile(env.path("BACKUP/case.002"), loopingSecond); },
+         [&](const QString&) { WriteFileBytes(env.path("BACKUP/case.002"), loopingSecond); },
          "Volume 2 of the archive names volume 2 as the next one", false},
         {"a file list beyond its header",
          archiveOf({"QY2010.abs"}, 1, bigList),
@@ -471,7 +458,7 @@ TEST_F(BackupArchive, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
         if (c.arrange)
             c.arrange(folder);
         const QString path = env.path("BACKUP/case.BCK");
-        writeFile(path, c.archive);
+        WriteFileBytes(path, c.archive);
         const auto before = snapshot(folder);
         const auto beforeElsewhere = snapshot(elsewhere);
 
@@ -500,9 +487,9 @@ TEST_F(BackupArchive, ARestoreKilledBetweenItsRenamesIsUndoneAtTheNextStart)
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
     const auto archived = snapshot(data());
     // Since the backup: a file changed, a folder with its file deleted, a file added.
-    writeFile(data() + "/QY2010.abs", "changed");
+    WriteFileBytes(data() + "/QY2010.abs", "changed");
     QDir(data() + "/Sub/Deeper").removeRecursively();
-    writeFile(data() + "/Added.txt", "added");
+    WriteFileBytes(data() + "/Added.txt", "added");
     const auto before = snapshot(data());
 
     // Four files replace others (two renames each), one is new (one rename).
@@ -516,7 +503,7 @@ TEST_F(BackupArchive, ARestoreKilledBetweenItsRenamesIsUndoneAtTheNextStart)
         EXPECT_EQ(before, snapshot(data())) << stopAt;
     }
     // Killed while writing its temporary files: no journal yet, only scratch to remove.
-    writeFile(data() + "/Sub/.qyrestore-5eed.tmp", "half written");
+    WriteFileBytes(data() + "/Sub/.qyrestore-5eed.tmp", "half written");
     EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_EQ(before, snapshot(data()));
 
@@ -535,7 +522,7 @@ TEST_F(BackupArchive, ARestoreOfMoreFilesThanMayBeOpenAtOnce)
     QStringList list;
     for (int i = 0; i < 300; ++i) {
         list << many + QStringLiteral("/F%1.dat").arg(i);
-        writeFile(list.constLast(), QByteArray::number(i));
+        WriteFileBytes(list.constLast(), QByteArray::number(i));
     }
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(many, list, archive()));
@@ -571,7 +558,7 @@ TEST_F(BackupArchive, TheFileListShownIsHeldToItsHeader)
          "The file list is larger than the header declares"},
     };
     for (const Case& c : cases) {
-        writeFile(archive(), c.archive);
+        WriteFileBytes(archive(), c.archive);
         TBackupFile reader;
         QStringList errors;
         reader.OnError = [&](int, const QString& text) { errors << text; };
@@ -629,7 +616,7 @@ TEST_F(BackupArchive, ATargetTheUserMayNotOverwriteIsLeftAndTheRestRestored)
         const QString folder = env.path(QStringLiteral("case%1").arg(++n));
         for (const auto& [name, bytes] : archived)
             if (bytes != "<folder>")
-                writeFile(folder + "/" + name, "changed since the backup");
+                WriteFileBytes(folder + "/" + name, "changed since the backup");
         const QString locked = folder + "/" + c.locked;
         if (!c.lock(locked)) {
             std::cout << "[ SKIPPED  ] " << c.name << ": needs the superuser" << std::endl;

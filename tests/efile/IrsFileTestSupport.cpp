@@ -16,17 +16,9 @@ QString Zeros(qint64 number, int width)
     return QString::number(number).rightJustified(width, QLatin1Char('0'));
 }
 
-QByteArray BytesOf(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
 QStringList RecordsOf(const QString& fileName)
 {
-    const QByteArray bytes = BytesOf(fileName);
+    const QByteArray bytes = FileBytes(fileName);
     EXPECT_EQ(0, bytes.size() % 750) << "file length " << bytes.size();
     QStringList records;
     for (qsizetype at = 0; at + 750 <= bytes.size(); at += 750)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@ QString Zeros(qint64 number, int width);
 
 // The file's records, 750 characters each (the file's length must be a multiple of 750).
 QStringList RecordsOf(const QString& fileName);
-QByteArray BytesOf(const QString& fileName);
 
 // Positions of one record that a golden file cannot fix, left out of the comparison: the
 // record and its first and last position, 1-based.

@@ -424,7 +424,7 @@ TEST_F(MagBaseTest, TextsArePrintableAsciiUpperCased)
         QFile::remove(fileName());
         writePayer(layoutOf(ftMISC), payer(),
                    {payee(QString::fromUtf16(c.text), "111223333", 100)});
-        const QByteArray bytes = BytesOf(fileName());
+        const QByteArray bytes = FileBytes(fileName());
         ASSERT_EQ(5 * 750, bytes.size());
         EXPECT_EQ(QByteArray(Left(c.written, 40).toLatin1()), bytes.mid(2 * 750 + 247, 40));
         const auto outside = std::count_if(bytes.begin(), bytes.end(), [](char ch) {
@@ -517,7 +517,7 @@ TEST_P(AppendingTheSameFiler, AsksFirstAndNoLeavesTheFile)
     TMagPayee onFile = payee("John Smith", "111223333", 100);
     onFile.CorrectedIndicator = c.onFile;
     writePayer(layoutOf(ftMISC), first, {onFile});
-    const QByteArray before = BytesOf(fileName());
+    const QByteArray before = FileBytes(fileName());
 
     TMagPayer again = payer("Bright Widgets Inc", c.tin);
     again.ReturnGroup = c.appended;
@@ -535,7 +535,7 @@ TEST_P(AppendingTheSameFiler, AsksFirstAndNoLeavesTheFile)
     ASSERT_EQ(1, prompts.shown.size());
     EXPECT_EQ(QList<int>({IDYES, IDNO}), prompts.shown[0].buttons);
     EXPECT_EQ(IDNO, prompts.shown[0].defaultButton);
-    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(before, FileBytes(fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }
 
@@ -557,26 +557,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MagBaseTest, CancelledAppendLeavesTheFile)
 {
     writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
-    const QByteArray before = BytesOf(fileName());
+    const QByteArray before = FileBytes(fileName());
     Answer answer(*this, false);
     EXPECT_THROW(writePayer(layoutOf(ftMISC), payer("Other", "900000009"),
                             {payee("Ann Adams", "111111111", 200)}),
                  EAbort);
-    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(before, FileBytes(fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }
 
 TEST_F(MagBaseTest, FailureWhileAppendingLeavesThePreviousFile)
 {
     writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
-    const QByteArray before = BytesOf(fileName());
+    const QByteArray before = FileBytes(fileName());
     TMagPayee bad = payee("Ann Adams", "111111111", -200);
     Answer answer(*this, true);
     prompts.expectContaining("Error", "negative amount in box 1 (Rents)", IDOK);
     EXPECT_THROW(writePayer(layoutOf(ftMISC), payer("Other", "900000009"),
                             {payee("Bob Brown", "222222222", 100), bad}),
                  EAbort);
-    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(before, FileBytes(fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }
 
@@ -611,7 +611,7 @@ private:
 TEST_F(MagBaseTest, FullDiskLeavesThePreviousFile)
 {
     writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)});
-    const QByteArray before = BytesOf(fileName());
+    const QByteArray before = FileBytes(fileName());
     std::vector<TMagPayee> many;
     for (int i = 0; i < 200; ++i)
         many.push_back(payee("Payee", QString::number(100000000 + i), 100));
@@ -629,7 +629,7 @@ TEST_F(MagBaseTest, FullDiskLeavesThePreviousFile)
         }
     }
     EXPECT_TRUE(aborted);
-    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(before, FileBytes(fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }
 
@@ -745,7 +745,7 @@ TEST_P(RefusedExistingFiles, AreLeftAsTheyWere)
     prompts.expect("Error", message, {IDOK}, IDOK);
     EXPECT_THROW(writePayer(layoutOf(ftMISC), payer(), {payee("John Smith", "111223333", 100)}),
                  EAbort);
-    EXPECT_EQ(c.content, BytesOf(fileName()));
+    EXPECT_EQ(c.content, FileBytes(fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }
 
@@ -791,7 +791,7 @@ TEST_F(MagBaseTest, ViewOnlyListsThePayersAndWritesNothing)
         Answer answer(*this, true);
         writePayer(layoutOf(ftDIV), second, {coded, coded});
     }
-    const QByteArray before = BytesOf(fileName());
+    const QByteArray before = FileBytes(fileName());
     const QDateTime modified = QFileInfo(fileName()).lastModified();
 
     Answer answer(*this, false);
@@ -804,7 +804,7 @@ TEST_F(MagBaseTest, ViewOnlyListsThePayersAndWritesNothing)
               listed);
     EXPECT_EQ(2, listedTotal);
     EXPECT_TRUE(listedViewOnly);
-    EXPECT_EQ(before, BytesOf(fileName()));
+    EXPECT_EQ(before, FileBytes(fileName()));
     EXPECT_EQ(modified, QFileInfo(fileName()).lastModified());
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());
 }

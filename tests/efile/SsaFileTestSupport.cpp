@@ -2,14 +2,6 @@
 
 #include <QFile>
 
-QByteArray FileBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 QList<QString> LinesOf(const QString& fileName)
 {
     const QByteArray bytes = FileBytes(fileName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "efile/SsaStateFileWriter.h"
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
@@ -29,7 +30,6 @@ private:
 
 // The records of a file cut at each CR LF, or every 512 bytes for a file without line ends.
 QList<QString> LinesOf(const QString& fileName);
-QByteArray FileBytes(const QString& fileName);
 
 // Writer values of a submitter, an employer in Columbus OH and a domestic employee in Akron OH
 // with $50,000 of wages.

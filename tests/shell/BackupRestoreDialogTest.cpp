@@ -1,6 +1,7 @@
 #include "shell/BackupRestoreDialog.h"
 
 #include "core/AppContext.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -11,20 +12,6 @@
 #include <QTabWidget>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class BackupRestoreDialogTest : public QyTest
 {
@@ -39,14 +26,14 @@ TEST_F(BackupRestoreDialogTest, ARestoreOverAReadOnlyFileRestoresTheRestAndNames
     QStringList files;
     for (const QString& name : names) {
         files << data + "/" + name;
-        writeFile(files.constLast(), "archived " + name.toUtf8());
+        WriteFileBytes(files.constLast(), "archived " + name.toUtf8());
     }
     QDir().mkpath(ctx().folders.BackupFolder);
     TBackupFile backup;
     backup.BackupTitle = "T";
     ASSERT_TRUE(backup.Backup(data, files, ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
     for (const QString& file : files)
-        writeFile(file, "changed");
+        WriteFileBytes(file, "changed");
     const QString locked = data + "/Locked.dat";
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
 
@@ -68,9 +55,9 @@ TEST_F(BackupRestoreDialogTest, ARestoreOverAReadOnlyFileRestoresTheRestAndNames
     window.RestoreClick();
     EXPECT_TRUE(prompts.allAnswered());
 
-    EXPECT_EQ("archived QY2010.abs", readFile(data + "/QY2010.abs"));
-    EXPECT_EQ("archived Clients.dat", readFile(data + "/Clients.dat"));
-    EXPECT_EQ("changed", readFile(locked));
+    EXPECT_EQ("archived QY2010.abs", FileBytes(data + "/QY2010.abs"));
+    EXPECT_EQ("archived Clients.dat", FileBytes(data + "/Clients.dat"));
+    EXPECT_EQ("changed", FileBytes(locked));
     EXPECT_EQ("Errors During Restore\n" + QDir::toNativeSeparators(locked) +
                   " not restored.  Access denied.",
               window.ErrorsMemo()->toPlainText());

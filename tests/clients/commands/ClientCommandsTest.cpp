@@ -16,6 +16,7 @@
 #include "reports/engine/Report.h"
 #include "shell/ExportOptionsDialog.h"
 #include "support/DataFolderFixture.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -44,12 +45,6 @@ QStringList pdfLines(const QString& file)
         if (!line.simplified().isEmpty())
             lines << line.simplified();
     return lines;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The save dialogs and the PDF printer's file dialog answer with this file.
@@ -246,7 +241,7 @@ QList<QStringList> mapToClientLayout(const QString& exportFile)
                              "Contact",
                              "Fax",
                              "EMail"};
-    QStringList lines = QString::fromLatin1(fileBytes(exportFile)).split("\r\n");
+    QStringList lines = QString::fromLatin1(FileBytes(exportFile)).split("\r\n");
     lines.removeAll(QString());
     const QStringList header = SplitCSV(lines.takeFirst());
     QList<QStringList> mapped;
@@ -324,7 +319,7 @@ TEST_F(ClientCommandsTest, ExportedClientsComeBackInAFreshDataFolder)
         "\"BRAVO LTD\",,\"1 KING ST\",,,AUSTIN,TX,73301,,123-45-6789,,,,X,BRAVO,,,,0,0,0,12.5,2010,"
         "512-555-0000\r\n"
         "\"CHARLIE & SONS\",,,,,,,,,,,,,,C3,,,,0,0,0,0,2010,512-555-0001\r\n",
-        QString::fromLatin1(fileBytes(exported))));
+        QString::fromLatin1(FileBytes(exported))));
 
     // The import mapper's part: the export mapped to the client layout.
     const QString layoutFile = env.path("EXPORT/clients.txt");
@@ -400,7 +395,7 @@ TEST_F(ClientCommandsTest, ActivityReportPrintsBothYearsAndSavesTheLines)
                          "TOTAL\r\n"
                          "ACME,\"ACME TOOLS, INC.\",36-1234567,1099-MISC,3,2,5\r\n"
                          "BRAVO,\"BRAVO LTD\",123-45-6789,1099-MISC,1,0,1\r\n",
-                         QString::fromLatin1(fileBytes(saved))));
+                         QString::fromLatin1(FileBytes(saved))));
     EXPECT_TRUE(shell.message.isEmpty());
     EXPECT_FALSE(dm->PriorYear().isOpen());
 }

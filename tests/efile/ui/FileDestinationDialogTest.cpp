@@ -5,6 +5,7 @@
 #include "core/StringTable.h"
 #include "datastore/SeedData.h"
 #include "platform/Registry.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
@@ -27,13 +28,6 @@ QByteArray transmitterRecord(const char* year, bool testFile, int length = 750)
         record[27] = 'T';
     record += "\r\n";
     return record.left(length);
-}
-
-void writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 class SelectDriveTest : public EfileTest
@@ -129,7 +123,7 @@ TEST_F(SelectDriveTest, OkWithoutTypeOfFileIsRefusedAndTheDialogStays)
 
 TEST_F(SelectDriveTest, FolderHoldingAnotherYearsFileIsRefused)
 {
-    writeFile(irstax(), transmitterRecord("2010", false));
+    WriteFileBytes(irstax(), transmitterRecord("2010", false));
     ScriptedPrompter prompter;
     prompter.expect("",
                     "Destination folder\r\r" + QDir::toNativeSeparators(irsFolder()) +
@@ -170,7 +164,7 @@ TEST_P(ExistingHeaderTest, YearAndTestMarkComeFromTheFilesFirstRecord)
 {
     const HeaderCase& c = GetParam();
     if (!c.file.isEmpty())
-        writeFile(irstax(), c.file);
+        WriteFileBytes(irstax(), c.file);
     run(
         [&](TfmSelectDrive& dialog) {
             EXPECT_EQ(QString(c.shownYear), dialog.ReportingYear());
@@ -203,7 +197,7 @@ TEST_F(SelectDriveTest, PriorYearClientWithoutFileReportsAPriorYearFile)
 
 TEST_F(SelectDriveTest, ExistingFileAsksBeforeAppending)
 {
-    writeFile(irstax(), transmitterRecord("2010", true));
+    WriteFileBytes(irstax(), transmitterRecord("2010", true));
     const QString question = "An IRSTAX transmittal file exists in folder \r\n\r\n" +
                              QDir::toNativeSeparators(irsFolder()) +
                              "\r\n\r\nand can, at your option, be appended.\r\n\r\n"
@@ -352,7 +346,7 @@ TEST_F(SelectDriveTest, ChosenFolderIsKeptForTheNextRun)
 {
     const QString chosen = env.path("elsewhere");
     QDir().mkpath(chosen);
-    writeFile(QDir(chosen).filePath("IRSTAX"), transmitterRecord("2010", true));
+    WriteFileBytes(QDir(chosen).filePath("IRSTAX"), transmitterRecord("2010", true));
     run([&](TfmSelectDrive& dialog) {
         ScopedDialogHook folderDialog("QFileDialog", [&](QDialog& d) {
             EXPECT_EQ("Select a folder for IRSTAX", d.windowTitle());

@@ -7,6 +7,7 @@
 #include "efile/ui/MarylandReconciliationDialog.h"
 #include "efile/ui/ReconciliationEdits.h"
 #include "efile/ui/W2ElectronicReporting.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -15,13 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-void writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class W2OptionsTest : public EfileTest
 {
@@ -57,7 +51,7 @@ protected:
 TEST_F(W2OptionsTest, OneStateLeftIncludedNamesTheStateFileAndReplacesIt)
 {
     const QString stateFile = QDir(folder()).filePath("W2REPORT_ACME.OH");
-    writeFile(stateFile, "old");
+    WriteFileBytes(stateFile, "old");
     prompts.expectContaining("Confirm...", "A W2REPORT_ACME.OH transmittal file already exists",
                              IDYES);
     const auto options = run([](TfmSelectDriveW2& d) { d.SelectSpecificState("OH"); });
@@ -72,7 +66,7 @@ TEST_F(W2OptionsTest, ResubmissionIsReadFromTheFolderAndNeedsItsIdentifier)
     QByteArray ra(512, ' ');
     ra.replace(0, 2, "RA");
     ra.replace(28, 7, "1AB12CD");
-    writeFile(QDir(folder()).filePath("W2REPORT"), ra + "\r\n" + QByteArray(3000, ' '));
+    WriteFileBytes(QDir(folder()).filePath("W2REPORT"), ra + "\r\n" + QByteArray(3000, ' '));
     prompts.expectContaining("Confirm...", "A W2REPORT transmittal file exists in folder", IDYES);
     const auto options = run([](TfmSelectDriveW2& d) {
         EXPECT_TRUE(d.IsResubmission());
@@ -194,7 +188,7 @@ protected:
     void writeReport(const QByteArray& head)
     {
         QDir().mkpath(w2cFolder());
-        writeFile(QDir(w2cFolder()).filePath("W2REPORT"), head + QByteArray(6000, ' '));
+        WriteFileBytes(QDir(w2cFolder()).filePath("W2REPORT"), head + QByteArray(6000, ' '));
     }
     // Shows the dialog on the W-2c folder, lets the work look at it and clicks OK.
     std::optional<TW2cFileOptions> runW2c(const std::function<void(TfmSelectDriveW2c&)>& work)

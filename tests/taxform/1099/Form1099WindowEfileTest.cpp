@@ -398,7 +398,7 @@ TEST_F(MiscEfileTest, FailedRunLeavesThePreviousFileAsItWas)
             return clickOK(dialog);
         }));
     }
-    const QByteArray before = BytesOf(irstax());
+    const QByteArray before = FileBytes(irstax());
     ASSERT_EQ(5 * 750, before.size());
 
     const FailureCase cases[] = {
@@ -423,7 +423,7 @@ TEST_F(MiscEfileTest, FailedRunLeavesThePreviousFileAsItWas)
         EXPECT_FALSE(report(w, [&](TfmSelectDrive& dialog) {
             return c.cancelOptions ? int(QDialog::Rejected) : clickOK(dialog);
         }));
-        EXPECT_EQ(before, BytesOf(irstax()));
+        EXPECT_EQ(before, FileBytes(irstax()));
         EXPECT_EQ(w.ControlWidget("edTIN"), w.focusWidget()) << "the TIN has the focus again";
         expectAtRest(w);
     }

@@ -73,6 +73,24 @@ TEST_F(EntryToolsTest, KillThisFileEmptiesTheTableOnlyAfterYes)
     EXPECT_FALSE(w.txForm().controlsDisabled());
 }
 
+// A table that another user holds refuses the delete: said, and every return stays.
+TEST_F(EntryToolsTest, KillThisFileThatTheDatabaseRefusesKeepsEveryReturn)
+{
+    TReturnEntryWindow& w = openWindow(3);
+    const QString order = w.txForm().indexName();
+    Query refuse(dm->CurrentYear(), QStringLiteral("CREATE TRIGGER KeepReturns BEFORE DELETE ON "
+                                                   "T00A1001 BEGIN SELECT RAISE(ABORT, 'busy'); "
+                                                   "END"));
+    refuse.exec();
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "DELETE all of the selected client's returns", IDYES);
+    prompts.expectContaining("", "Unable to erase existing records", IDOK);
+    EXPECT_FALSE(run([&] { w.muMainToolsKillThisFileClick(); }));
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(3, w.RecordCount());
+    expectRestored(w, order);
+}
+
 TEST_F(EntryToolsTest, AssignAccountNumbersKeepsTheWindowWhereItWas)
 {
     TReturnEntryWindow& w = openWindow(5);

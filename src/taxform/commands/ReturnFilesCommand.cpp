@@ -12,7 +12,6 @@
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "db/Database.h"
-#include "db/Query.h"
 #include "forms/ReturnFiles.h"
 #include "shell/ExportOptionsDialog.h"
 #include "shell/ImportProgressWindow.h"
@@ -32,7 +31,6 @@
 namespace {
 
 constexpr int FileIsEmptyText = 515;
-constexpr int CannotEraseText = 1058;
 
 // The question of Print and Mail and Backup.
 QString WillBeWrittenText(const QString& formName, const QString& clientId, const QString& file,
@@ -323,13 +321,7 @@ void TReturnFilesCommand::restore()
     // The erasing and the restoring are one transaction: all of it or none.
     db.startTransaction();
     if (erase) {
-        try {
-            Query empty(db);
-            empty.prepare(QStringLiteral("DELETE FROM %1").arg(table().tableName()));
-            empty.exec();
-        } catch (const std::exception&) {
-            ShowErrorRes(CannotEraseText);
-        }
+        EraseEveryReturn(table());
         table().refresh();
     }
     m_window.shell().startMeter(std::max(1, reader.returns()));

@@ -59,6 +59,18 @@ constexpr int ReadingCaption = 64551;
 
 } // namespace
 
+void EraseEveryReturn(Table& table)
+{
+    try {
+        Query empty(table.database());
+        empty.prepare(QStringLiteral("DELETE FROM %1").arg(table.tableName()));
+        empty.exec();
+    } catch (const std::exception&) {
+        ScopedCursor arrow(Qt::ArrowCursor);
+        ShowErrorRes(CannotEraseText);
+    }
+}
+
 void TReturnImportCommand::textFile()
 {
     if (!table().isActive() || table().state() != TableState::Browse)
@@ -140,13 +152,7 @@ void TReturnImportCommand::textFile()
         options.progress = progress;
         // The erasing and the writing are one transaction: all of it or none.
         if (mode.erase) {
-            try {
-                Query empty(table().database());
-                empty.prepare(QStringLiteral("DELETE FROM %1").arg(table().tableName()));
-                empty.exec();
-            } catch (const std::exception&) {
-                ShowErrorRes(CannotEraseText);
-            }
+            EraseEveryReturn(table());
             table().refresh();
         }
         try {

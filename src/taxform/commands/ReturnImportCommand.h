@@ -17,6 +17,10 @@ using TImportProgress = std::function<void(int count)>;
 
 struct TAgencyFileImport;
 
+// Deletes every return of the table in one statement. When the database refuses, says that the
+// returns cannot be erased, with the arrow cursor over any hourglass, and aborts the command.
+void EraseEveryReturn(Table& table);
+
 // The imports of an entry window: File > Import > ASCII Text File, IRSTAX, Another Client's
 // Returns and Roll Forward Prior Year, and the agency files of the families.
 class TReturnImportCommand

@@ -3,6 +3,7 @@
 // and the small tools beside them (Address Verification, Print Window, User Information).
 
 #include "ReturnToolsCommand.h"
+#include "ReturnImportCommand.h"
 
 #include "taxform/ReturnEntryWindow.h"
 
@@ -18,7 +19,6 @@
 #include "core/StringTable.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
-#include "db/Query.h"
 #include "forms/FormDescriptor.h"
 #include "forms/ReturnVerify.h"
 #include "shell/MainWindow.h"
@@ -32,7 +32,6 @@ namespace {
 
 constexpr int VerifyingCaption = 577;
 constexpr int TotalRecordsText = 144;
-constexpr int CannotEraseText = 1058;
 
 struct IndicatorTool
 {
@@ -177,19 +176,10 @@ void TReturnToolsCommand::killThisFile()
         m_window.ShowRecordNumber();
         m_window.focusControl(m_window.Descriptor().screen.firstControl);
     });
-    try {
-        table().close();
-        Query empty(table().database());
-        empty.prepare(QStringLiteral("DELETE FROM %1").arg(table().definition().name));
-        empty.exec();
-        m_window.shell().showBalloon(m_window.windowTitle(),
-                                     QStringLiteral("All returns have been successfully deleted"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        hourglass.restore();
-        ShowErrorRes(CannotEraseText);
-    }
+    table().close();
+    EraseEveryReturn(table());
+    m_window.shell().showBalloon(m_window.windowTitle(),
+                                 QStringLiteral("All returns have been successfully deleted"));
 }
 
 // --- Assign Account Numbers and Update Taxpayer Database ----------------------------------------

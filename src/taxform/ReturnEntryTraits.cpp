@@ -140,6 +140,8 @@ void TReturnEntryTraits::arrangeCheckGroups()
             !markGroup.sideBySide)
             continue;
         const int right = checks.front()->parentWidget()->width() - 2;
+        // Under the caption, clear of the box's bottom line.
+        const int height = std::min(20, checks.front()->parentWidget()->height() - 16 - 1);
         // The captions are in the paper form's face rather than the data's; where the desktop's
         // face is wider, a smaller size keeps every caption whole in its box.
         QFont small(QStringLiteral("Arial"));
@@ -159,7 +161,7 @@ void TReturnEntryTraits::arrangeCheckGroups()
         int previousRight = -gap;
         for (std::size_t i = 0; i < checks.size(); ++i) {
             const int left = std::max(group[i].left, previousRight + gap);
-            places.emplace_back(left, 16, needed(checks[i]), 20);
+            places.emplace_back(left, 16, needed(checks[i]), height);
             previousRight = places.back().x() + places.back().width();
         }
         const int overflow = std::min(std::max(0, previousRight - right), places.front().x() - 1);

@@ -4,6 +4,7 @@
 // listed are printed nowhere.
 #include "forms/DateFacts.h"
 #include "forms/FormDescriptor.h"
+#include "support/FormTypeParamName.h"
 
 #include <QSet>
 #include <algorithm>
@@ -117,14 +118,6 @@ protected:
         return nullptr;
     }
 };
-
-std::string typeNameOf(const ::testing::TestParamInfo<int>& info)
-{
-    std::string name = FormDescriptorOf(info.param)->typeName().toStdString();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
 
 // The window opens with the focus in a box of its own, the one its form names.
 TEST_P(EveryDescriptorBoxFacts, OpensWithTheFocusInTheBoxItsFormNames)
@@ -267,6 +260,6 @@ TEST_P(EveryDescriptorBoxFacts, TraitsNameItsOwnBoxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReturnTypes, EveryDescriptorBoxFacts, ::testing::Range(0, ReturnTypeCount),
-                         typeNameOf);
+                         FormTypeParamName);
 
 } // namespace boxfacts

@@ -19,6 +19,7 @@
 #include "forms/w2c/W2cTokens.h"
 #include "forms/w2c/W3cTotals.h"
 #include "importfile/ImportSchemaTable.h"
+#include "support/FormTypeParamName.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -86,14 +87,6 @@ protected:
                            [&](const TFormField& f) { return f.stateNumber == name; });
     }
 };
-
-std::string typeName(const ::testing::TestParamInfo<int>& info)
-{
-    std::string name = FormDescriptorOf(info.param)->typeName().toStdString();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
 
 // Each field is one of the table's, of the kind the descriptor says, and listed once; each box
 // control edits one; an amount's messages can name its box.
@@ -371,7 +364,7 @@ TEST_P(EveryDescriptor, RollForwardAndFileListsNameItsFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReturnTypes, EveryDescriptor, ::testing::Range(0, ReturnTypeCount),
-                         typeName);
+                         FormTypeParamName);
 
 // --- the transmittals -------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "core/FormTypeTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "forms/FormDescriptor.h"
+#include "support/FormTypeParamName.h"
 #include "taxform/ReturnEntryWindow.h"
 #include "taxform/SearchDialog.h"
 
@@ -240,14 +241,6 @@ protected:
     const Case* expected = nullptr;
 };
 
-std::string typeName(const ::testing::TestParamInfo<int>& info)
-{
-    std::string name = FormDescriptorOf(info.param)->typeName().toStdString();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
-
 // Locate's grid shows the type's fields under its titles and widths; its own returns' flags
 // are ticked in the grid, another client's (the correction's fetch) only shown.
 TEST_P(EveryDescriptorWindow, LocateShowsTheTypesColumns)
@@ -288,6 +281,6 @@ TEST_P(EveryDescriptorWindow, ImportOffersTheTypesItemsInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReturnTypes, EveryDescriptorWindow, ::testing::Range(0, ReturnTypeCount),
-                         typeName);
+                         FormTypeParamName);
 
 } // namespace

@@ -364,10 +364,14 @@ TFormFacts Form1099MiscFacts()
                       "edState2Income", true, "State #2 income|"),
     };
     for (TFormField& field : f.fields)
-        if (field.field == QLatin1String("DirectSalesIndicator"))
+        if (field.field == QLatin1String("DirectSalesIndicator")) {
             field.screen.labels = {QStringLiteral("$5000 or more of consumer"),
                                    QStringLiteral("products to a buyer"),
                                    QStringLiteral("(recipient) for resale =>")};
+            // The check box stands where the arrow points, beside the last line: under the
+            // four lines there is no room left in the box.
+            field.screen.controls.front().bounds = {104, 36, 18, 18};
+        }
     f.commonBoxes = commonBoxes();
     f.required = {
         {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},

@@ -3,6 +3,7 @@
 // empty window is refused audibly.
 #include "FamilyWindowFixture.h"
 
+#include "support/FormTypeParamName.h"
 #include "taxform/DbControls.h"
 
 #include <QAbstractItemView>
@@ -153,11 +154,7 @@ TEST_P(StatePickTest, AStatePickedWithTheMouseStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, StatePickTest, ::testing::ValuesIn(typesWithAStateList()),
-                         [](const auto& info) {
-                             std::string name = FormNameOf(info.param).toStdString();
-                             std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
-                             return name;
-                         });
+                         FormTypeParamName);
 
 class PensionStatePickTest : public TypeWindowTest
 {

@@ -17,12 +17,14 @@
 #include "taxform/FormOpeners.h"
 #include "taxform/ReturnEntryWindow.h"
 #include "taxform/TaxFormWindow.h"
+#include "taxform/TaxPanel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -234,6 +236,23 @@ protected:
         w.printJob()->abortDocument();
         w.setPrintJob(nullptr);
         return descent;
+    }
+
+    // Every control of a window's boxes lies whole inside its box, so that nothing a user types
+    // or ticks is cut off by the form's lines.
+    static void expectControlsWholeInTheirBoxes(const QWidget& window)
+    {
+        const QList<TTaxPanel*> boxes = window.findChildren<TTaxPanel*>();
+        ASSERT_FALSE(boxes.isEmpty());
+        for (const TTaxPanel* box : boxes)
+            for (const QWidget* control : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (qobject_cast<const QLabel*>(control) || control->isHidden())
+                    continue;
+                EXPECT_TRUE(box->rect().contains(control->geometry()))
+                    << box->objectName().toStdString() << " " << control->objectName().toStdString()
+                    << " at " << control->geometry().y() << "+" << control->geometry().height()
+                    << " of " << box->height();
+            }
     }
 
     // Appends a row as a new wage statement starts: amounts zero and marks off.

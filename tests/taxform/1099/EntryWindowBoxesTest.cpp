@@ -207,8 +207,6 @@ TEST_F(TuitionWindowTest, DistributionCodeCaptionNamesTheHelpWhileFocused)
     EXPECT_EQ(box->caption(), "Distribution Code");
 }
 
-// Every control of a window lies whole inside its box, so that nothing a user types or ticks is
-// cut off by the form's lines.
 class WholeControlsTest : public TypeWindowTest, public ::testing::WithParamInterface<int>
 {
 protected:
@@ -219,18 +217,7 @@ TEST_P(WholeControlsTest, EveryControlLiesWholeInItsBox)
 {
     // The first-use notice is not shown for 3921 and 3922.
     T1099Window& w = openWindow(GetParam() != ft3921 && GetParam() != ft3922);
-    const QList<TTaxPanel*> panels = w.findChildren<TTaxPanel*>();
-    ASSERT_FALSE(panels.isEmpty());
-    for (const TTaxPanel* panel : panels) {
-        for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (qobject_cast<const QLabel*>(control) || control->isHidden())
-                continue;
-            SCOPED_TRACE(control->objectName().toStdString());
-            EXPECT_TRUE(panel->rect().contains(control->geometry()))
-                << panel->objectName().toStdString() << " " << control->geometry().y() << "+"
-                << control->geometry().height() << " in " << panel->height();
-        }
-    }
+    expectControlsWholeInTheirBoxes(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, WholeControlsTest, ::testing::ValuesIn([] {

@@ -105,6 +105,11 @@ protected:
     }
 };
 
+TEST_F(W2WindowTest, EveryControlLiesWholeInItsBox)
+{
+    expectControlsWholeInTheirBoxes(openWindow());
+}
+
 TEST_F(W2WindowTest, EmployerHeaderFollowsTheClient)
 {
     TW2Window& w = openWindow();

@@ -111,6 +111,12 @@ protected:
     TW2cWindow* window = nullptr;
 };
 
+TEST_F(W2cWindowTest, EveryControlLiesWholeInItsBox)
+{
+    ASSERT_NE(window, nullptr);
+    expectControlsWholeInTheirBoxes(*window);
+}
+
 TEST_F(W2cWindowTest, AFetchedW2IsCorrectedAndItsCopiesPrint)
 {
     enterCorrection([](Table& w2c) {

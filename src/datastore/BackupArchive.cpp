@@ -1014,7 +1014,9 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     QLockFile lock(destination.filePath(kLockName));
     if (!lock.tryLock(0)) {
         fail(1, shown(destination.path()) +
-                    QStringLiteral(": another restore into this folder is running"));
+                    (lock.error() == QLockFile::LockFailedError
+                         ? QStringLiteral(": another restore into this folder is running")
+                         : QStringLiteral(": access denied, the folder cannot be written")));
         return false;
     }
     if (!recoverLocked(destination)) {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <csignal>
 #include <iostream>
@@ -645,6 +646,30 @@ TEST_F(BackupArchive, ATargetTheUserMayNotOverwriteIsLeftAndTheRestRestored)
         EXPECT_EQ(lockedMode, QFileInfo(locked).permissions());
         QFile::setPermissions(locked, lockedMode | QFileDevice::WriteOwner);
     }
+}
+
+// A folder the user may not write is named as such, not as taken by another restore.
+TEST_F(BackupArchive, ARestoreIntoAFolderTheUserMayNotWriteSaysSo)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const QString folder = env.path("readonly");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto writable = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    });
+    if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "the superuser writes into any folder";
+    TBackupFile restore;
+    EXPECT_FALSE(restore.Restore(archive(), folder));
+    EXPECT_EQ(1, restore.ErrorCode);
+    EXPECT_EQ("Cannot read file: " + QDir::toNativeSeparators(folder) +
+                  ": access denied, the folder cannot be written",
+              restore.ErrorText);
+    EXPECT_EQ(QStringList(),
+              QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // A restore killed while it writes its temporary files, before its journal lists them: the next

@@ -101,11 +101,7 @@ TEST_P(CalendarTest, ListsTheYearsTheFormNames)
 INSTANTIATE_TEST_SUITE_P(Types, CalendarTest, ::testing::ValuesIn(kCalendars),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class LtcDateBoxTest : public TypeWindowTest
-{
-protected:
-    LtcDateBoxTest() : TypeWindowTest(ftLTC) {}
-};
+using LtcDateBoxTest = TypeWindowOf<ftLTC>;
 
 // The date box shows a date of its picture whole beside the calendar's button: the end of the
 // text stands as far from its start as the text is wide, nothing scrolled out of sight.
@@ -124,11 +120,7 @@ TEST_F(LtcDateBoxTest, TheDateBoxShowsItsPictureWhole)
     EXPECT_EQ(end - start, QFontMetrics(date->font()).horizontalAdvance(text));
 }
 
-class PensionWindowTest : public TypeWindowTest
-{
-protected:
-    PensionWindowTest() : TypeWindowTest(ftR) {}
-};
+using PensionWindowTest = TypeWindowOf<ftR>;
 
 // Box 2b's arrow points at its check box that has the focus and is gone when neither has it.
 TEST_F(PensionWindowTest, Box2bArrowFollowsTheFocus)
@@ -185,11 +177,7 @@ TEST_F(PensionWindowTest, CaptionsAndPayerMemoAsTheFormHasThem)
     EXPECT_EQ(w.Control<TDBCheckBox>("chTotalDistribution")->text(), "Total\nDistribution");
 }
 
-class TuitionWindowTest : public TypeWindowTest
-{
-protected:
-    TuitionWindowTest() : TypeWindowTest(ftQ) {}
-};
+using TuitionWindowTest = TypeWindowOf<ftQ>;
 
 // The distribution code's box points to the help while its edit has the focus.
 TEST_F(TuitionWindowTest, DistributionCodeCaptionNamesTheHelpWhileFocused)

@@ -66,6 +66,13 @@ private:
     int m_formType;
 };
 
+// The window of one return type, for the cases that need nothing else.
+template <int FormType> class TypeWindowOf : public TypeWindowTest
+{
+protected:
+    TypeWindowOf() : TypeWindowTest(FormType) {}
+};
+
 // One type's window printing through the PDF printer from its form images, zero amounts left
 // blank, for client 1001 with the filer's given values; the test writes its returns and then
 // opens the window on them.

@@ -25,11 +25,7 @@ namespace Form1099BWindowTests {
 
 using namespace ReportTest;
 
-class BWindowTest : public TypeWindowTest
-{
-protected:
-    BWindowTest() : TypeWindowTest(ftB) {}
-};
+using BWindowTest = TypeWindowOf<ftB>;
 
 TEST_F(BWindowTest, OpensOnItsTableWithItsBoxes)
 {

@@ -24,11 +24,7 @@ namespace {
 
 using namespace ReportTest;
 
-class DivWindowTest : public TypeWindowTest
-{
-protected:
-    DivWindowTest() : TypeWindowTest(ftDIV) {}
-};
+using DivWindowTest = TypeWindowOf<ftDIV>;
 
 TEST_F(DivWindowTest, OpensOnItsTableWithItsBoxes)
 {

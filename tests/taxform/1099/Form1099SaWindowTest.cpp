@@ -5,11 +5,7 @@
 
 namespace {
 
-class SaWindowTest : public TypeWindowTest
-{
-protected:
-    SaWindowTest() : TypeWindowTest(ftSA) {}
-};
+using SaWindowTest = TypeWindowOf<ftSA>;
 
 TEST_F(SaWindowTest, DistributionCodeCaptionFollowsTheFocus)
 {

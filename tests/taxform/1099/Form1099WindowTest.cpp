@@ -156,11 +156,7 @@ TEST_P(StatePickTest, AStatePickedWithTheMouseStays)
 INSTANTIATE_TEST_SUITE_P(Types, StatePickTest, ::testing::ValuesIn(typesWithAStateList()),
                          FormTypeParamName);
 
-class PensionStatePickTest : public TypeWindowTest
-{
-protected:
-    PensionStatePickTest() : TypeWindowTest(ftR) {}
-};
+using PensionStatePickTest = TypeWindowOf<ftR>;
 
 // A new 1099-R whose state was picked with the mouse saves with it, and with the CFSP code
 // that follows it.
@@ -180,11 +176,7 @@ TEST_F(PensionStatePickTest, SavesTheStatePickedWithTheMouse)
     EXPECT_EQ(t.fieldByName("CFSP").asString(), "OH");
 }
 
-class EmptyWindowTest : public TypeWindowTest
-{
-protected:
-    EmptyWindowTest() : TypeWindowTest(ftDIV) {}
-};
+using EmptyWindowTest = TypeWindowOf<ftDIV>;
 
 // Before New the boxes of an empty window take nothing, and every key typed into one beeps;
 // after New they take what is typed without a sound.

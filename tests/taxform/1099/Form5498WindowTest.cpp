@@ -13,11 +13,7 @@
 
 namespace {
 
-class Form5498WindowTest : public TypeWindowTest
-{
-protected:
-    Form5498WindowTest() : TypeWindowTest(ft5498) {}
-};
+using Form5498WindowTest = TypeWindowOf<ft5498>;
 
 // A box 7 caption is black and underlined while its check box has the focus, and in the box's
 // caption colour otherwise.

@@ -67,11 +67,7 @@ TEST_P(LocateEditTest, EditGoesToBoxOne)
 INSTANTIATE_TEST_SUITE_P(Types, LocateEditTest, ::testing::ValuesIn(kEditCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class QWindowTest : public TypeWindowTest
-{
-protected:
-    QWindowTest() : TypeWindowTest(ftQ) {}
-};
+using QWindowTest = TypeWindowOf<ftQ>;
 
 // The five lines on a Coverdell ESA stand whole in a box of their own, which Tab passes by:
 // from the FMV box it goes on to the distribution code.

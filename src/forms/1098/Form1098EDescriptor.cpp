@@ -33,7 +33,8 @@ std::vector<TFormBox> commonBoxes()
          .tabOrder = 21,
          .bounds = {1, 24, 377, 97},
          .caption = "RECIPIENT'S/LENDER'S name, address, city, state, ZIP code, and telephone "
-                    "number"},
+                    "number",
+         .hint = "Click here to edit LENDER information|"},
         {.box = "pnPayerFederalId",
          .tabOrder = 22,
          .bounds = {1, 120, 150, 39},

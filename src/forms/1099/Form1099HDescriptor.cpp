@@ -32,7 +32,8 @@ std::vector<TFormBox> commonBoxes()
          .tabOrder = 19,
          .bounds = {1, 24, 377, 97},
          .caption =
-             "ISSUER'S/PROVIDER'S name, address, city, state, ZIP code, and telephone number"},
+             "ISSUER'S/PROVIDER'S name, address, city, state, ZIP code, and telephone number",
+         .hint = "Click here to edit ISSUER/PROVIDER information|"},
         {.box = "pnPayerFederalId",
          .tabOrder = 20,
          .bounds = {1, 120, 150, 39},

@@ -15,9 +15,9 @@ TPrintValue corporationLine(int line)
 // The boxes of the common return record, box 6's four lines and the employee's captions.
 std::vector<TFormBox> commonBoxes()
 {
-    std::vector<TFormBox> boxes =
-        StockTransferCommonBoxes("TRANSFEROR'S name, street address, city, state, and ZIP code",
-                                 "TRANSFEROR'S ID Number", 25);
+    std::vector<TFormBox> boxes = StockTransferCommonBoxes(
+        "TRANSFEROR'S name, street address, city, state, and ZIP code",
+        "Click here to edit TRANSFEROR information|", "TRANSFEROR'S ID Number", 25);
     constexpr bool Rel = true;
     TFormBox other =
         Box(24, "pnBox6", "6 If other than TRANSFEROR, name, address, and EIN of",

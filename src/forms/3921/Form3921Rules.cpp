@@ -1,6 +1,6 @@
 #include "Form3921Rules.h"
 
-std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption,
+std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption, const char* filerHint,
                                                const char* filerTinCaption, int filerTabOrder)
 {
     return CommonBoxes({
@@ -26,7 +26,8 @@ std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption,
         {.box = "pnPayerInformation",
          .tabOrder = filerTabOrder,
          .bounds = {1, 24, 377, 97},
-         .caption = filerCaption},
+         .caption = filerCaption,
+         .hint = filerHint},
         {.box = "pnPayerFederalId",
          .tabOrder = filerTabOrder + 1,
          .bounds = {1, 120, 150, 39},

@@ -14,8 +14,9 @@ inline constexpr const char* kStockRawPicture = "00000000.00;(000000.00)";
 inline constexpr const char* kStockDatePicture = "MM/dd/yyyy";
 
 // The boxes of the common return record where the two forms place them, with the employee's
-// captions and the filer's (the transferor's or the corporation's).
-std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption,
+// captions and the filer's (the transferor's or the corporation's), whose block names whom a
+// click on it edits.
+std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption, const char* filerHint,
                                                const char* filerTinCaption, int filerTabOrder);
 
 // What the two returns state alike: the required recipient fields, Verify's steps, every

@@ -139,9 +139,9 @@ TFormFacts Form3922Facts()
     for (TFormField& field : f.fields)
         if (field.kind == TFormField::Kind::Date)
             field.screen.help = 458;
-    f.commonBoxes =
-        StockTransferCommonBoxes("CORPORATION'S name, street address, city, state, and ZIP code",
-                                 "CORPORATION'S ID Number", 27);
+    f.commonBoxes = StockTransferCommonBoxes(
+        "CORPORATION'S name, street address, city, state, and ZIP code",
+        "Click here to edit CORPORATION information|", "CORPORATION'S ID Number", 27);
     StockTransferFacts(f, "Print Aggregate Forms 3922");
     f.print.commonItems = commonPrintItems();
     f.raw = rawLayout();

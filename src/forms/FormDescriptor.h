@@ -908,11 +908,22 @@ struct TRollForward
 // in order, and offered; the others are not offered) and the columns of the print-and-mail file
 // after the filer's, derived from the fields for an information return. The per-form backup
 // takes every stored field.
+// Columns that a type's per-form backup writes elsewhere than in table order, as its window
+// lists them: the fields, in this order, right after the column named (first of all when it
+// is empty).
+struct TBackupPlace
+{
+    QString after;
+    QStringList fields;
+};
+
 struct TReturnFiles
 {
     QStringList exportChosen;
     QStringList exportAvailable;
     QStringList printAndMail;
+    // Fields the backup heads elsewhere than its table lists them, one place after another.
+    std::vector<TBackupPlace> backupPlaces;
     // Fields the backup writes after every other column, in table order (3921, 3922: the shares,
     // which their tables list last).
     QStringList backupLast;

@@ -186,50 +186,10 @@ QStringList BackupColumns(Table& table, const std::vector<TBackupPlace>& places)
     return columns;
 }
 
-namespace {
-
-// Where a type's window lists some of its fields elsewhere than its table does, so that its
-// backup heads them there.
-std::vector<TBackupPlace> BackupPlacesOf(int formType)
-{
-    const QString history = QStringLiteral("UpdateUser");
-    switch (formType) {
-    case ftG: // box 9, the filer's box and the state after the history
-        return {{.after = history,
-                 .fields = {QStringLiteral("Box9"), QStringLiteral("BlankBox"),
-                            QStringLiteral("State1"), QStringLiteral("State1IncomeTax")}}};
-    case ftINT: // the apartment, city and state right after the street; the CUSIP number late
-        return {{.after = QStringLiteral("Street"),
-                 .fields = {QStringLiteral("Apartment"), QStringLiteral("City"),
-                            QStringLiteral("State")}},
-                {.after = history, .fields = {QStringLiteral("CUSIP")}}};
-    case ft1098: // the shareholder, ownership and marks first; the capital reserve late
-        return {{.fields = {QStringLiteral("Name1"), QStringLiteral("Apartment"),
-                            QStringLiteral("OwnedFrom"), QStringLiteral("OwnedTo"),
-                            QStringLiteral("TIN"), QStringLiteral("Account"),
-                            QStringLiteral("Void"), QStringLiteral("Mag"),
-                            QStringLiteral("Summary"), QStringLiteral("Printed")}},
-                {.after = history, .fields = {QStringLiteral("CapitalReserve")}}};
-    case ftW2G: // the date won, the winner, the transaction and the marks first
-        return {{.fields = {QStringLiteral("Box4"), QStringLiteral("Name1"), QStringLiteral("TIN"),
-                            QStringLiteral("Box5"), QStringLiteral("Void"), QStringLiteral("Mag"),
-                            QStringLiteral("Summary"), QStringLiteral("Printed")}}};
-    case ft5498: // boxes 12a to 14b after the history
-        return {{.after = history,
-                 .fields = {QStringLiteral("Box12a"), QStringLiteral("Box12b"),
-                            QStringLiteral("Box13a"), QStringLiteral("Box13b"),
-                            QStringLiteral("Box13c"), QStringLiteral("Box14a"),
-                            QStringLiteral("Box14b")}}};
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 QStringList BackupColumns(Table& table, const TFormDescriptor& form)
 {
-    QStringList columns = BackupColumns(table, BackupPlacesOf(form.formType));
+    QStringList columns =
+        BackupColumns(table, form.files ? form.files->backupPlaces : std::vector<TBackupPlace>());
     if (form.files)
         for (const QString& field : form.files->backupLast)
             if (columns.removeOne(field))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exceptions.h"
+#include "forms/FormDescriptor.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,15 +57,6 @@ struct TReturnFileCounts
 // Writes the table's returns from the first, one line each, CR LF ended. A write error throws
 // EQyError "Unable to write record. Disk may be full"; a field the table lacks throws too.
 TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFileOptions& options);
-
-// Columns that a type's per-form backup writes elsewhere than in table order, as its window
-// lists them: the fields, in this order, right after the column named (first of all when it
-// is empty).
-struct TBackupPlace
-{
-    QString after;
-    QStringList fields;
-};
 
 // The columns of a per-form backup: every field of the table but the auto-increment counter and
 // the calculated fields, in field order, then moved to their places, one place after another.

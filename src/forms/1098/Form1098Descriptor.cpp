@@ -394,7 +394,16 @@ TFormFacts Form1098Facts()
     f.print.placeThreeAPage(3.36);
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{};
+    // The backup heads the shareholder, the ownership and the marks first and the capital
+    // reserve late, as the window lists them.
+    f.files = TReturnFiles{
+        .backupPlaces = {
+            {.fields = {QStringLiteral("Name1"), QStringLiteral("Apartment"),
+                        QStringLiteral("OwnedFrom"), QStringLiteral("OwnedTo"),
+                        QStringLiteral("TIN"), QStringLiteral("Account"), QStringLiteral("Void"),
+                        QStringLiteral("Mag"), QStringLiteral("Summary"),
+                        QStringLiteral("Printed")}},
+            {.after = QStringLiteral("UpdateUser"), .fields = {QStringLiteral("CapitalReserve")}}}};
     f.raw = rawLayout();
     f.batchCommands = {TBatchCommand{
         .item = "muMainFileApportion",

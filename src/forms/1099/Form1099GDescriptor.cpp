@@ -277,7 +277,13 @@ TFormFacts Form1099GFacts()
     f.print.legalPaperForPressureSeal = false;
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{};
+    // The backup heads box 9, the filer's box and the state after the history, as the window
+    // lists them.
+    f.files = TReturnFiles{
+        .backupPlaces = {
+            {.after = QStringLiteral("UpdateUser"),
+             .fields = {QStringLiteral("Box9"), QStringLiteral("BlankBox"),
+                        QStringLiteral("State1"), QStringLiteral("State1IncomeTax")}}}};
     f.raw = rawLayout();
     f.traits = TFormTraits{
         .focusCaptions = {{.control = "edBlankBox",

@@ -252,7 +252,14 @@ TFormFacts Form1099IntFacts()
     f.print.placeThreeAPage(3.3);
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
-    f.files = TReturnFiles{};
+    // The backup heads the apartment, city and state right after the street and the CUSIP
+    // number late, as the window lists them.
+    f.files =
+        TReturnFiles{.backupPlaces = {{.after = QStringLiteral("Street"),
+                                       .fields = {QStringLiteral("Apartment"),
+                                                  QStringLiteral("City"), QStringLiteral("State")}},
+                                      {.after = QStringLiteral("UpdateUser"),
+                                       .fields = {QStringLiteral("CUSIP")}}}};
     f.raw = rawLayout();
     f.traits = TFormTraits{
         .clientFields = {{.box = "pnRTN",

@@ -448,7 +448,13 @@ TFormFacts Form5498Facts()
     f.print.legalPaperForPressureSeal = true;
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = true;
-    f.files = TReturnFiles{};
+    // The backup heads boxes 12a to 14b after the history, as the window lists them.
+    f.files = TReturnFiles{
+        .backupPlaces = {{.after = QStringLiteral("UpdateUser"),
+                          .fields = {QStringLiteral("Box12a"), QStringLiteral("Box12b"),
+                                     QStringLiteral("Box13a"), QStringLiteral("Box13b"),
+                                     QStringLiteral("Box13c"), QStringLiteral("Box14a"),
+                                     QStringLiteral("Box14b")}}}};
     f.raw = rawLayout();
     return f;
 }

@@ -758,6 +758,9 @@ struct TScreenLayout
     int locateAccountWidth = 15;
     // The table reads its rows again after Locate puts the order back.
     bool refreshAfterLocate = false;
+    // A Locate search that fails (a date not yet typed whole) leaves the table where it was
+    // instead of showing the error.
+    bool locateIgnoresFailedSearch = false;
     // The check boxes along the top edge (VOID, CORR, Efile, 1096, Printed); a form without them
     // places its flags in boxes of its own.
     bool topChecks = true;

@@ -7,6 +7,7 @@
 #include "SearchDialog.h"
 #include "common/DialogRunner.h"
 #include "core/CommandGuard.h"
+#include "core/Exceptions.h"
 #include "core/StringTable.h"
 #include "core/UserError.h"
 #include "db/Database.h"
@@ -136,6 +137,16 @@ void TReturnEntryWindow::muMainFileLocateClick()
         dialog.setWindowTitle(QStringLiteral("LOCATE ") + windowTitle());
         dialog.SetColumns(SearchColumns(true));
         dialog.SetHelpContext(LocateHelp);
+        if (Descriptor().screen.locateIgnoresFailedSearch)
+            dialog.onSearch = [&dialog](const QString& value) {
+                try {
+                    dialog.defaultSearch(value);
+                } catch (const EAbort&) {
+                    throw;
+                } catch (const std::exception&) {
+                    // The table stays on the return it showed.
+                }
+            };
         dialog.SetUserButton(1, QStringLiteral("&Edit"), QString());
         dialog.SetUserButton(2, QStringLiteral("&Help"), QString());
         connect(&dialog, &TSearchDialog::userButtonClicked, &dialog, [&dialog, &edit](int which) {

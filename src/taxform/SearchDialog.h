@@ -53,6 +53,8 @@ public:
     std::function<void(const QString& value)> onSearch;
     // As typing the value into the search field; the search's errors go to the caller.
     void Search(const QString& value);
+    // What onSearch does unless it is given another.
+    void defaultSearch(const QString& value);
 
     // An empty caption hides the button; the hint is "short|long" as everywhere.
     void SetUserButton(int which, const QString& caption, const QString& hint);
@@ -97,7 +99,6 @@ private:
         QString title;
         QString indexName;
     };
-    void defaultSearch(const QString& value);
     // The index a column's field leads: the table's own when it leads with the field, else the
     // first such index of the definition; empty when the field leads none.
     QString indexLedBy(const QString& field) const;

@@ -370,6 +370,8 @@ TFormFacts FormW2gFacts()
         {.field = "Counter", .width = 6, .title = "ID #"},
     };
     std::ranges::copy(LocateFlagColumns(), std::back_inserter(f.screen.locateColumns));
+    // Its Locate leads with the date won, typed a character at a time.
+    f.screen.locateIgnoresFailedSearch = true;
     f.traits = TFormTraits{
         .telephoneForQuestions = true,
         .ownToken = &FormW2gToken,

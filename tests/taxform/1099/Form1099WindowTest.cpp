@@ -5,6 +5,7 @@
 
 #include "support/FormTypeParamName.h"
 #include "taxform/DbControls.h"
+#include "taxform/SearchDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -221,3 +222,42 @@ TEST_F(EmptyWindowTest, AKeyTypedIntoABoxBeepsUntilNew)
 }
 
 } // namespace
+
+using WinnerWindowTest = TypeWindowOf<ftW2G>;
+
+// W-2G's Locate leads with the date won: while the date is typed a character at a time the
+// table stays on its return, without an error at each key, and a whole date finds its return.
+TEST_F(WinnerWindowTest, LocateByDateWonWaitsForAWholeDate)
+{
+    const QString table = FormTypeTableCode(ftW2G) + "1001";
+    dm->EnsureFormTable(FormTypeTableCode(ftW2G), "1001");
+    {
+        Table t(dm->CurrentYear(), table);
+        t.open();
+        for (const auto& [name, day] :
+             {std::pair{"ALPHA", QDate(2010, 3, 1)}, std::pair{"BRAVO", QDate(2010, 9, 1)}}) {
+            appendZeroed(t);
+            t.fieldByName("Id").setAsString("1001");
+            t.fieldByName("Name1").setAsString(name);
+            t.fieldByName("Box4").setAsDate(day);
+            t.post();
+        }
+    }
+    T1099Window& w = openWindow(false);
+    ScopedDialogHook search("TSearchDialog", [&w](QDialog& dialog) {
+        auto& d = static_cast<TSearchDialog&>(dialog);
+        d.SetSearchIndex(QStringLiteral("IX_DATEWON"));
+        d.Search(QString());
+        EXPECT_EQ(w.txForm().fieldByName("Name1").asString(), "ALPHA");
+        for (const char* typed : {"0", "09", "09/", "09/0", "09/01/2"}) {
+            SCOPED_TRACE(typed);
+            EXPECT_NO_THROW(d.Search(QString::fromLatin1(typed)));
+            EXPECT_EQ(w.txForm().fieldByName("Name1").asString(), "ALPHA");
+        }
+        d.Search(QStringLiteral("09/01/2010"));
+        EXPECT_EQ(w.txForm().fieldByName("Name1").asString(), "BRAVO");
+        dialog.reject();
+        return dialog.result();
+    });
+    ASSERT_TRUE(runCommand([&] { w.muMainFileLocateClick(); }));
+}

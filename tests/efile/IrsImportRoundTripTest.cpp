@@ -9,6 +9,7 @@
 #include "forms/FormDescriptor.h"
 #include "forms/ReturnRules.h"
 #include "forms/ReturnTypes.h"
+#include "support/FormTypeParamName.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,6 +19,12 @@
 #include <memory>
 
 namespace {
+
+// Every type whose returns the IRS file carries.
+constexpr int kTypesThatReadBack[] = {
+    ftMISC, ftG,       ftH,      ftINT,   ftLTC,   ftR,     ft3921, ftDIV, ftOID,
+    ft5498, ft5498ESA, ft5498SA, ftB,     ftA,     ftC,     ftS,    ftQ,   ftPATR,
+    ftSA,   ft3922,    ft1098,   ft1098C, ft1098E, ft1098T, ftW2G,  ftCAP};
 
 // A type's returns written to IRSTAX and imported into another client of the same TIN come
 // back field by field: every field the import reads, with the agency file's plain ASCII.
@@ -223,13 +230,7 @@ TEST_P(IrsImportRoundTrip, EveryFieldComesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportRoundTrip,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
-                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC, ftS,
-                                           ftQ, ftPATR, ftSA, ft3922, ft1098, ft1098C, ft1098E,
-                                           ft1098T, ftW2G, ftCAP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return FormNameOf(info.param).remove('-').toStdString();
-                         });
+                         ::testing::ValuesIn(kTypesThatReadBack), FormTypeParamName);
 
 // --- a new return and one with every box filled ---------------------------------------------
 
@@ -481,13 +482,7 @@ TEST_P(IrsImportReadsBack, NewAndFullReturnsComeBackWithTheirBoxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportReadsBack,
-                         ::testing::Values(ftMISC, ftG, ftH, ftINT, ftLTC, ftR, ft3921, ftDIV,
-                                           ftOID, ft5498, ft5498ESA, ft5498SA, ftB, ftA, ftC, ftS,
-                                           ftQ, ftPATR, ftSA, ft3922, ft1098, ft1098C, ft1098E,
-                                           ft1098T, ftW2G, ftCAP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return FormNameOf(info.param).remove('-').toStdString();
-                         });
+                         ::testing::ValuesIn(kTypesThatReadBack), FormTypeParamName);
 
 // --- the golden files ------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "forms/ReturnTextImport.h"
 #include "forms/ReturnTotals.h"
 #include "forms/ReturnVerify.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 
@@ -53,7 +54,7 @@ protected:
 
     QBuffer& file(const QStringList& lines)
     {
-        m_bytes = (lines.join("\r\n") + "\r\n").toLatin1();
+        m_bytes = CrlfLines(lines);
         m_buffer.close();
         m_buffer.setBuffer(&m_bytes);
         m_buffer.open(QIODevice::ReadOnly);

@@ -10,6 +10,7 @@
 #include "forms/ReturnRules.h"
 #include "forms/ReturnTextImport.h"
 #include "forms/ReturnTotals.h"
+#include "support/FormTypeParamName.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -269,10 +270,7 @@ TEST_P(Form5498FamilyImport, ABadLastLineLeavesTheTableUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, Form5498FamilyImport,
-                         ::testing::Values(ft5498, ft5498ESA, ft5498SA),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return FormNameOf(info.param).remove('-').toStdString();
-                         });
+                         ::testing::Values(ft5498, ft5498ESA, ft5498SA), FormTypeParamName);
 
 class Form5498Import : public Form5498FamilyImport
 {

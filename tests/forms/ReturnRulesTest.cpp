@@ -54,6 +54,17 @@ protected:
         set(values);
     }
 
+    // Returns on file with the TIN-matching ids 1 to last.
+    void fileReturnsWithIds(qint64 last)
+    {
+        for (qint64 id = 1; id <= last; ++id) {
+            returns->insert();
+            field("Id").setAsString(clientId);
+            field("BulkTinId").setAsInteger(id);
+            returns->post();
+        }
+    }
+
     void set(const Values& values)
     {
         for (const auto& [name, value] : values)
@@ -276,12 +287,7 @@ TEST_F(ReturnRulesTest, NewReturnIdIsFreeInTheTable)
     // in a hundred; two thousand draws never would by chance.
     constexpr qint64 onFile = 100000;
     db.startTransaction();
-    for (qint64 id = 1; id <= onFile; ++id) {
-        returns->insert();
-        field("Id").setAsString(clientId);
-        field("BulkTinId").setAsInteger(id);
-        returns->post();
-    }
+    fileReturnsWithIds(onFile);
     db.commit();
 
     constexpr int draws = 2000;
@@ -304,12 +310,7 @@ TEST_F(ReturnRulesTest, ARunsNewReturnIdsAreFreeInTheTable)
 {
     constexpr qint64 onFile = 100000;
     db.startTransaction();
-    for (qint64 id = 1; id <= onFile; ++id) {
-        returns->insert();
-        field("Id").setAsString(clientId);
-        field("BulkTinId").setAsInteger(id);
-        returns->post();
-    }
+    fileReturnsWithIds(onFile);
     QSet<qint64> drawn;
     {
         const TBulkTinIdBatch run(*returns);

@@ -5,6 +5,7 @@
 #include "forms/w2/EmployerStateIds.h"
 #include "forms/w2/NameParse.h"
 #include "forms/w2/W2Rules.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -34,7 +35,7 @@ protected:
     // Scans and imports the lines as the window does, new W-2s with the import's defaults.
     int import(const QStringList& lines, bool rollup)
     {
-        QByteArray bytes = (lines.join("\r\n") + "\r\n").toLatin1();
+        QByteArray bytes = CrlfLines(lines);
         QBuffer file(&bytes);
         file.open(QIODevice::ReadOnly);
         const TW2TextImport reader(hooks);

@@ -3,6 +3,7 @@
 
 #include "importfile/FieldTypeCode.h"
 #include "importfile/ImportSchemaTable.h"
+#include "support/FileBytes.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -22,18 +23,13 @@ QString line(QMap<int, QString> at, int count = TW2cTextImport::FieldCount)
     return fields.join(QLatin1Char(','));
 }
 
-QByteArray bytesOf(const QStringList& lines)
-{
-    return (lines.join("\r\n") + "\r\n").toLatin1();
-}
-
 class W2cTextImportTest : public W2cFixture
 {
 protected:
     // Scans and imports the lines, new W-2cs with their insert defaults.
     int import(const QStringList& lines)
     {
-        QByteArray bytes = bytesOf(lines);
+        QByteArray bytes = CrlfLines(lines);
         QBuffer file(&bytes);
         file.open(QIODevice::ReadOnly);
         const TW2cTextImport reader;
@@ -91,7 +87,7 @@ TEST_F(W2cTextImportTest, TheScanRefusesABadLineBeforeAnythingIsWritten)
         for (int i = 1; i < c.at; ++i)
             lines << line({{19, "123456789"}});
         lines << c.bad;
-        QByteArray bytes = bytesOf(lines);
+        QByteArray bytes = CrlfLines(lines);
         QBuffer file(&bytes);
         file.open(QIODevice::ReadOnly);
         try {

@@ -3,6 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QStringList>
+
+// The lines as a text file holds them: Latin-1, each ended by CR LF.
+QByteArray CrlfLines(const QStringList& lines);
+
 // A file's bytes; empty when it cannot be read.
 QByteArray FileBytes(const QString& path);
 

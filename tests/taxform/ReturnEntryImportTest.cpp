@@ -4,6 +4,7 @@
 #include "controls/TopMostDialogs.h"
 #include "datastore/tables/TableCatalog.h"
 #include "shell/RollForwardDialog.h"
+#include "support/FileBytes.h"
 #include "taxform/ImportFilterDialog.h"
 #include "taxform/IrstaxImportDialog.h"
 #include "taxform/RollupOptionDialog.h"
@@ -35,9 +36,7 @@ protected:
     QString write(const QStringList& lines)
     {
         const QString path = dir.filePath("MISC.TXT");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write((lines.join("\r\n") + "\r\n").toLatin1());
+        WriteFileBytes(path, CrlfLines(lines));
         return path;
     }
     // Runs the command with the file chosen, the filter dialog's answer when it shows and the

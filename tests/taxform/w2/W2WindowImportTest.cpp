@@ -9,6 +9,7 @@
 #include "efile/SsaElectronicReporting.h"
 #include "efile/SsaFileTestSupport.h"
 #include "shell/RollForwardDialog.h"
+#include "support/FileBytes.h"
 #include "taxform/ImportFilterDialog.h"
 #include "taxform/RollupOptionDialog.h"
 #include "taxform/W2ReportImportDialog.h"
@@ -93,9 +94,7 @@ protected:
     QString write(const QString& name, const QStringList& lines)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write((lines.join("\r\n") + "\r\n").toLatin1());
+        WriteFileBytes(path, CrlfLines(lines));
         return path;
     }
 

@@ -4,6 +4,7 @@
 
 #include "common/DialogRunner.h"
 #include "core/FormTypeTable.h"
+#include "support/FileBytes.h"
 #include "taxform/SearchDialog.h"
 #include "taxform/w2c/W2cWindow.h"
 
@@ -116,9 +117,7 @@ protected:
     QString write(const QStringList& lines)
     {
         const QString path = dir.filePath("W2C.TXT");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write((lines.join("\r\n") + "\r\n").toLatin1());
+        WriteFileBytes(path, CrlfLines(lines));
         return path;
     }
 

@@ -907,10 +907,6 @@ struct TRollForward
     std::optional<ThirdBox> thirdBox;
 };
 
-// The File commands that move a type's returns to files: the export chooser's fields (chosen,
-// in order, and offered; the others are not offered) and the columns of the print-and-mail file
-// after the filer's, derived from the fields for an information return. The per-form backup
-// takes every stored field.
 // Columns that a type's per-form backup writes elsewhere than in table order, as its window
 // lists them: the fields, in this order, right after the column named (first of all when it
 // is empty).
@@ -920,6 +916,10 @@ struct TBackupPlace
     QStringList fields;
 };
 
+// The File commands that move a type's returns to files: the export chooser's fields (chosen,
+// in order, and offered; the others are not offered) and the columns of the print-and-mail file
+// after the filer's, derived from the fields for an information return. The per-form backup
+// takes every stored field.
 struct TReturnFiles
 {
     QStringList exportChosen;

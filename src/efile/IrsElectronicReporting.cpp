@@ -180,7 +180,8 @@ private:
     }
 
     // Stops the file at a return whose field the record cannot carry as its kind says: a code
-    // outside its grammar, a count outside its range, a decimal without room (F26, E6).
+    // outside its grammar, a count outside its range, a decimal without room. A value is never
+    // cut or filed blank where the layout needs it, nor a sign dropped.
     [[noreturn]] void refuse(const TMagPayee& payee, const QString& fault)
     {
         QString who = payee.Name1.trimmed();

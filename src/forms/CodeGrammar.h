@@ -28,7 +28,7 @@ struct TCodeGrammar
     QString filedText(const QString& value) const;
 };
 
-// The grammars of the Parts. Each is one object, which the descriptors' fields point at.
+// The code grammars of the return types, each one object that the descriptors' fields point at.
 // 1099-R box 7: one or two characters; 3, 5, 9, E, F, N, Q, R, S and T only alone, the others
 // alone or with the second characters the form allows ("7" and "7A", not "7B"); filed with the
 // letter "A" last and a digit after a letter.

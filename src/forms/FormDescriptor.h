@@ -502,8 +502,8 @@ struct TFormField
     std::optional<TIrsReadWhen> irsWhen;
 
     // Counts, decimals and codes.
-    // A code field's grammar (F26): the entry edit's picture and the one check of the imports,
-    // the save rules, Verify and the IRS file; nullptr for none.
+    // A code field's grammar, the one rule of every path: the entry edit's picture and the one
+    // check of the imports, the save rules, Verify and the IRS file; nullptr for none.
     const TCodeGrammar* grammar = nullptr;
     // A count's whole numbers, low to high, refused outside as typed, imported, saved, verified
     // and filed; none: any whole number.
@@ -514,8 +514,8 @@ struct TFormField
     // without it, Verify reports a return without it and the IRS file stops at one, each with
     // this text ("Distribution code required"); empty when a blank is filed as it stands.
     QString neededText;
-    // Whether Verify reports the field below zero: an amount is checked unless its Part leaves
-    // it out, a count or a decimal only where its Part names it; none: by its kind.
+    // Whether Verify reports the field below zero: an amount is checked unless its form allows
+    // a negative, a count or a decimal only where its form asks for it; none: by its kind.
     std::optional<bool> negativesChecked;
     bool checksNegatives() const;
 

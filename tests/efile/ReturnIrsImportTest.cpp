@@ -464,7 +464,7 @@ namespace {
 using When = TIrsReadWhen;
 
 // A type's facts as its import reads them: its type-of-return code, the rows of the fields its
-// Part reads otherwise than as text, and its check-box groups.
+// import reads otherwise than as text, and its check-box groups.
 TFormFacts typeFacts(int formType, const char* typeOfReturn, std::vector<TFormField> fields,
                      std::vector<TMarkGroup> groups = {})
 {

@@ -1,5 +1,5 @@
-// The code grammars of the Parts, as one table of accepted and refused codes with what the IRS
-// file carries for each; and the one check a code meets as it is typed.
+// The code grammars of the return types, as one table of accepted and refused codes with what the
+// IRS file carries for each; and the one check a code meets as it is typed.
 #include "forms/CodeGrammar.h"
 
 #include "core/Exceptions.h"

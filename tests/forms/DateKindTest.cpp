@@ -1,6 +1,6 @@
 // The date kind of the descriptors: a date box's reading with its days and two-digit years, the
 // text import's rewriting of a date column, what a new return starts with, and the save's check
-// of a required date, on cases of the return types' own Parts.
+// of a required date, on cases of the return types' own date boxes.
 #include "forms/DateFacts.h"
 
 #include "core/Money.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-// The date boxes of the Parts: most take no day after December 31 of the next year; the 1098's
-// occupancy boxes only days of the tax year; the 1099-LTC's shows two-digit years.
+// The date boxes of the return types: most take no day after December 31 of the next year; the
+// 1098's occupancy boxes only days of the tax year; the 1099-LTC's shows two-digit years.
 const TDateFacts kToNextYear{.latest = LastDayOfNextYear};
 const TDateFacts kTaxYearOnly{.earliest = FirstDayOfTaxYear, .latest = LastDayOfTaxYear};
 const TDateFacts kTwoDigitYears{.picture = QStringLiteral("MM/dd/yy")};
@@ -121,7 +121,7 @@ TEST(DateStart, EmptyFirstOrLastDayOrTheLastSaved)
 
 // --- on a type's table -------------------------------------------------------------------------
 
-// The facts of a return type of the Parts with a date box, as its descriptor will state them.
+// The facts of a return type with a date box, as its descriptor will state them.
 TFormFacts factsOf(int formType, const char* formName, std::vector<TFormField> fields)
 {
     TFormFacts f;

@@ -1,5 +1,5 @@
-// The variants of the text import and the roll forward as descriptor data, on the types of the
-// Parts that ask for them: how lines merge (by TIN, by another key, never), amounts added or
+// The variants of the text import and the roll forward as descriptor data, on the return types
+// that have them: how lines merge (by TIN, by another key, never), amounts added or
 // set, columns written on a rolled-up return too, a printed-flag column, fixed values and the
 // end message; the recipient block with the apartment inside it and the narrow one; the roll
 // forward's dates set to January 1, its source filter and its third check box.

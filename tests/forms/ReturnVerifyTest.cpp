@@ -330,7 +330,7 @@ TEST_F(VerifyTest, CorrectionsCopyWhatEachKindKeeps)
 
 // Counts, decimals and codes: a code outside its grammar and a count outside its range are
 // findings after the type's own; an amount, a count or a decimal below zero is one only where
-// the type's Part checks it.
+// the type's form asks for it.
 TEST_F(VerifyTest, CountsDecimalsAndCodesOfTheirKinds)
 {
     struct Case

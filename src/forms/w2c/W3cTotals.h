@@ -41,7 +41,7 @@ public:
     bool multipleYears() const { return m_multipleYears; }
     Money previous(int item) const { return m_totals[std::size_t(item)]; }
     Money correct(int item) const { return m_totals[std::size_t(item) + 1]; }
-    // A pair of both state lines together (Part of StateSlot1 plus the same of StateSlot2).
+    // A pair of both state lines together: the wages or tax of StateSlot1 plus those of StateSlot2.
     Money previousOfBothLines(Part part) const;
     Money correctOfBothLines(Part part) const;
     const std::array<Money, ItemCount>& totals() const { return m_totals; }

@@ -20,6 +20,7 @@
 #include "platform/Sound.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
@@ -349,9 +350,13 @@ void TqyLocateClient::buildWindow()
     const char* orders[][2] = {{"Order by Client ID", "CLIENT"},
                                {"Order by Name", "IX_NAME"},
                                {"Order by Taxpayer ID", "IX_TIN"}};
+    // Radio items: one order is checked at a time, and the style draws a bullet.
+    auto* orderGroup = new QActionGroup(m_popup);
+    orderGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (const auto& order : orders) {
         QAction* item = m_popup->addAction(QLatin1String(order[0]));
         item->setCheckable(true);
+        orderGroup->addAction(item);
         item->setData(QLatin1String(order[1]));
         connect(item, &QAction::triggered, this, [this, index = QString::fromLatin1(order[1])] {
             runCommand([this, index] { SetOrder(index); });

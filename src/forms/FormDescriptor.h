@@ -728,6 +728,8 @@ struct TLocateColumn
     int width = 0;
     QString title;
     bool flag = false;
+    // How a date column shows its dates ("MM/dd/yy"); empty: as every grid shows a date.
+    QString picture;
 };
 // The four flag columns that end most types' Locate grids: VOID, Efile, 1096 and Printed.
 std::vector<TLocateColumn> LocateFlagColumns();
@@ -777,6 +779,9 @@ struct TScreenLayout
     // The box that Locate's Edit button focuses; empty: the first amount's (a form whose first
     // box is a date names the date's box).
     QString locateEditControl;
+    // Locate's Edit button leaves the focus in the box that had it before, or the next tab stop
+    // after it, instead of moving it to the first box.
+    bool locateEditKeepsFocus = false;
     // The control focused when the window opens; empty: firstControl.
     QString openControl;
 };
@@ -951,6 +956,9 @@ struct TOrderByFacts
     const char* name = "";
     const char* caption = "";
     const char* index = "";
+    // A plain item that shows a check mark when its order is the table's; the others are radio
+    // items of one group and show a bullet.
+    bool checkMark = false;
 };
 // How a type's menus differ from the shared menus of the entry windows.
 struct TMenuFacts

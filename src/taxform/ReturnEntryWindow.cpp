@@ -30,6 +30,7 @@
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -268,7 +269,8 @@ std::vector<MenuItemSpec> TReturnEntryWindow::ComposeMenus(const TMenuFacts& fac
                                               .caption = entry.caption,
                                               .shortcut = "",
                                               .command = nullptr,
-                                              .orderIndex = entry.index}) +
+                                              .orderIndex = entry.index,
+                                              .radio = !entry.checkMark}) +
                  1;
     }
     for (const TMenuItemFacts& item : facts.items) {
@@ -577,6 +579,8 @@ void TReturnEntryWindow::buildMenus(std::span<const MenuItemSpec> specs)
     for (const MenuItemSpec& spec : specs)
         opensMenu.insert(QString::fromLatin1(spec.menu));
     QHash<QString, QMenu*> menus;
+    // Order By's radio items: checking one unchecks the others, and the style draws a bullet.
+    QActionGroup* orderGroup = nullptr;
     for (const MenuItemSpec& spec : specs) {
         const QString name = QString::fromLatin1(spec.name);
         const QString caption = QString::fromLatin1(spec.caption);
@@ -600,6 +604,13 @@ void TReturnEntryWindow::buildMenus(std::span<const MenuItemSpec> specs)
         m_items.insert(name, action);
         if (spec.orderIndex) {
             action->setCheckable(true);
+            if (spec.radio) {
+                if (!orderGroup) {
+                    orderGroup = new QActionGroup(this);
+                    orderGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+                }
+                orderGroup->addAction(action);
+            }
             const QString index = QString::fromLatin1(spec.orderIndex);
             action->setData(index);
             m_orderItems << action;

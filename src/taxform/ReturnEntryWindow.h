@@ -52,6 +52,7 @@ struct MenuItemSpec
     const char* orderIndex = nullptr; // an Order By item: the index it orders by
     int indicatorTool = -1;           // an indicator tool: its number in menu order
     bool hidden = false;              // built, but not shown: the type does not offer it
+    bool radio = false;               // an Order By item of the group that shows a bullet
 };
 
 // A command of a family's window, run by the menu item of that name.
@@ -100,10 +101,11 @@ public:
     // imports name otherwise or leave hidden.
     static std::vector<MenuItemSpec> ComposeMenus(const TFormDescriptor& descriptor,
                                                   std::span<const TMenuCommand> ownCommands = {});
-    // The columns of a type's search over its returns: Locate lets the user tick the flags of
-    // its own returns, the correction's fetch shows another client's read-only.
-    static std::vector<TSearchColumn> SearchColumnsOf(const TFormDescriptor& descriptor,
-                                                      bool editableFlags);
+    // The columns of Locate's grid over a type's own returns, whose flags the user ticks there.
+    static std::vector<TSearchColumn> SearchColumnsOf(const TFormDescriptor& descriptor);
+    // The columns of the correction's fetch of the source filer's return, the same for every
+    // type (the account where the type has one); another client's returns are only looked at.
+    static std::vector<TSearchColumn> FetchColumnsOf(const TFormDescriptor& descriptor);
 
     Table& txForm() { return m_table; }
     TDataSource& DataSource() { return m_source; }
@@ -181,9 +183,10 @@ public:
     void muMainFileClientMemoClick();
     // File > Locate: the search dialog over the window's own returns, on the locate index.
     void muMainFileLocateClick();
-    std::vector<TSearchColumn> SearchColumns(bool editableFlags) const;
     // The first box of the form's own that takes the focus ("&Edit" of Locate).
     void FocusFirstAmount();
+    // Focuses the control, or the first after it in tab order that is a tab stop.
+    void FocusTabStopFrom(QWidget* first);
     // The Locator: the source filer's return for the correction being entered.
     void LocatorClick();
     // File > Import: the submenu's states, and "ASCII Text File...".

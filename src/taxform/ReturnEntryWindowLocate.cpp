@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -56,21 +57,33 @@ constexpr int TwoTransactionCaption = 558;
 
 } // namespace
 
-std::vector<TSearchColumn> TReturnEntryWindow::SearchColumnsOf(const TFormDescriptor& descriptor,
-                                                               bool editableFlags)
+std::vector<TSearchColumn> TReturnEntryWindow::SearchColumnsOf(const TFormDescriptor& descriptor)
 {
     std::vector<TSearchColumn> columns;
     for (const TLocateColumn& column : descriptor.screen.locateColumns)
         columns.push_back({.field = column.field,
                            .width = column.width,
                            .title = column.title,
-                           .check = column.flag && editableFlags});
+                           .check = column.flag,
+                           .picture = column.picture});
     return columns;
 }
 
-std::vector<TSearchColumn> TReturnEntryWindow::SearchColumns(bool editableFlags) const
+std::vector<TSearchColumn> TReturnEntryWindow::FetchColumnsOf(const TFormDescriptor& descriptor)
 {
-    return SearchColumnsOf(Descriptor(), editableFlags);
+    std::vector<TSearchColumn> columns{
+        {.field = QStringLiteral("Counter"), .width = 7, .title = QStringLiteral("ID #")},
+        {.field = QStringLiteral("Name1"), .width = 32, .title = QStringLiteral("Name")},
+        {.field = QStringLiteral("NameControl"),
+         .width = 10,
+         .title = QStringLiteral("Name Control")},
+        {.field = QStringLiteral("TIN"), .width = 11, .title = QStringLiteral("Taxpayer ID")},
+    };
+    // A type without an account leaves its column out rather than show it empty.
+    if (descriptor.hasAccount)
+        columns.push_back(
+            {.field = QStringLiteral("Account"), .width = 20, .title = QStringLiteral("Account")});
+    return columns;
 }
 
 void TReturnEntryWindow::FocusFirstAmount()
@@ -86,6 +99,11 @@ void TReturnEntryWindow::FocusFirstAmount()
             !field.screen.controls.empty())
             first = ControlWidget(field.screen.controls.front().name);
     }
+    FocusTabStopFrom(first);
+}
+
+void TReturnEntryWindow::FocusTabStopFrom(QWidget* first)
+{
     // A box whose tab stop the user released passes the focus on.
     for (QWidget* control = first; control; control = control->nextInFocusChain()) {
         if (IsTabStop(control) && control->isEnabled() && control->isVisible()) {
@@ -108,6 +126,7 @@ void TReturnEntryWindow::muMainFileLocateClick()
     const QString order = m_table.indexName();
     m_table.setIndexName(locateIndexName());
     bool edit = false;
+    const QPointer<QWidget> focused = focusWidget();
     {
         // The grid's own tips would hide the rows being searched.
         THintDisplay* hints = mainWindow() ? mainWindow()->hintDisplay() : nullptr;
@@ -135,7 +154,7 @@ void TReturnEntryWindow::muMainFileLocateClick()
         TSearchDialog dialog(m_table, this);
         // The dialog names the window it searches.
         dialog.setWindowTitle(QStringLiteral("LOCATE ") + windowTitle());
-        dialog.SetColumns(SearchColumns(true));
+        dialog.SetColumns(SearchColumnsOf(Descriptor()));
         dialog.SetHelpContext(LocateHelp);
         if (Descriptor().screen.locateIgnoresFailedSearch)
             dialog.onSearch = [&dialog](const QString& value) {
@@ -159,7 +178,11 @@ void TReturnEntryWindow::muMainFileLocateClick()
         });
         runDialog(dialog);
     }
-    if (edit)
+    if (!edit)
+        return;
+    if (Descriptor().screen.locateEditKeepsFocus)
+        FocusTabStopFrom(focused);
+    else
         FocusFirstAmount();
 }
 
@@ -228,7 +251,7 @@ void TReturnEntryWindow::LocatorClick()
     TSearchDialog dialog(*m_fetch, this);
     dialog.setWindowTitle(LoadStr(FetchCaption));
     // Another client's returns are only looked at here, never changed.
-    dialog.SetColumns(SearchColumns(false));
+    dialog.SetColumns(FetchColumnsOf(Descriptor()));
     dialog.SetHelpContext(FetchHelp);
     dialog.SetDoubleClickAccepts(false);
     if (correctedG) {

@@ -2,8 +2,10 @@
 
 #include "core/CommandGuard.h"
 #include "core/ScopedValue.h"
+#include "db/FieldValue.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
+#include "forms/DateFacts.h"
 #include "shell/Hints.h"
 
 #include <QComboBox>
@@ -182,6 +184,13 @@ void TSearchDialog::SetColumns(const std::vector<TSearchColumn>& columns)
     for (int i = 0; i < int(columns.size()); ++i) {
         m_model->setColumnTitle(i, columns[std::size_t(i)].title);
         m_model->setColumnCheckable(i, columns[std::size_t(i)].check);
+        if (const QString picture = columns[std::size_t(i)].picture; !picture.isEmpty())
+            m_model->setColumnText(i, [picture, field = fields.at(i)](Table& table, int row) {
+                const Field* date = table.findField(field);
+                return date ? DateText(dbvalue::dateFromStorage(table.valueAt(row, date->index())),
+                                       picture)
+                            : QString();
+            });
     }
     m_gridModel = new SearchGridModel(*m_model, this);
     m_grid->setModel(m_gridModel);

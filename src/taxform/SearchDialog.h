@@ -24,6 +24,8 @@ struct TSearchColumn
     // A Boolean field the user ticks in the grid; each tick is posted at once. A Boolean column
     // without it shows its mark read-only.
     bool check = false;
+    // How a date column shows its dates ("MM/dd/yy"); empty: as every grid shows a date.
+    QString picture;
 };
 
 // Searches a table in a grid of its records: the user picks the index to search by (a grid

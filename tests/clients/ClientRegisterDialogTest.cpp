@@ -11,9 +11,11 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QActionGroup>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -360,6 +362,34 @@ TEST_F(ClientRegisterTest, EveryRowShowsItsOwnTaxpayerId)
         const int needed =
             reg->grid()->itemDelegate()->sizeHint(option, grid->index(row, 2)).width() + 1;
         EXPECT_GE(reg->grid()->columnWidth(2), needed) << c.name;
+    }
+}
+
+// The pop-up menu's orders are radio items of one group: each time the menu opens, the
+// register's order shows a bullet, one at a time.
+TEST_F(ClientRegisterTest, ThePopupMenusOrdersAreRadioItems)
+{
+    addClient("ACME", "ACME WIDGETS");
+    QList<QAction*> orders;
+    for (const QMenu* menu : reg->findChildren<QMenu*>())
+        for (QAction* item : menu->actions())
+            if (item->text().startsWith("Order by"))
+                orders << item;
+    ASSERT_EQ(3, orders.size());
+    QActionGroup* group = orders.front()->actionGroup();
+    ASSERT_NE(nullptr, group);
+    EXPECT_TRUE(group->isExclusive());
+    for (const QAction* item : orders)
+        EXPECT_EQ(group, item->actionGroup()) << item->text().toStdString();
+    for (const auto& [index, item] : {std::pair{"IX_TIN", "Order by Taxpayer ID"},
+                                      {"IX_NAME", "Order by Name"},
+                                      {"CLIENT", "Order by Client ID"}}) {
+        reg->SetOrder(QLatin1String(index));
+        emit reg->grid()->customContextMenuRequested(QPoint(5, 5));
+        for (QMenu* menu : reg->findChildren<QMenu*>())
+            menu->close();
+        ASSERT_NE(nullptr, group->checkedAction()) << index;
+        EXPECT_EQ(QLatin1String(item), group->checkedAction()->text());
     }
 }
 

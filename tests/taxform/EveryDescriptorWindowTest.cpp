@@ -22,6 +22,7 @@ struct Column
     const char* field;
     int width;
     const char* title;
+    const char* picture = ""; // a date column's
 };
 using Columns = std::vector<Column>;
 using Captions = std::vector<std::string>;
@@ -31,6 +32,8 @@ struct Case
     Columns locate;
     Captions orderBy;
     Captions import;
+    // The Order By items that show a check mark; the others are radio items with a bullet.
+    Captions checkMarked = {};
 };
 
 Columns operator+(Columns first, const Columns& second)
@@ -54,6 +57,16 @@ Columns nameFirst(const char* name, int nameWidth, int accountWidth, bool cfsp)
     if (cfsp)
         columns.push_back({"CFSP", 4, "CFSP"});
     return columns + kFlags;
+}
+
+// The grid of 3921 and 3922, which lead with the ID and show the exercise date by its picture.
+Columns stockTransfer(const char* exercisedPicture)
+{
+    return {{"Counter", 6, "ID #"},    {"Name1", 25, "Employee's Name"},
+            {"Apartment", 6, "Apt."},  {"OptionExercised", 8, "Exercised", exercisedPicture},
+            {"TIN", 9, "Taxpayer ID"}, {"Account", 15, "Account"},
+            {"Void", 5, "Void"},       {"Mag", 5, "EFile"},
+            {"Summary", 5, "1096"},    {"Printed", 5, "Print"}};
 }
 
 const Captions kImport{"ASCII Text File...", "Roll Forward Prior Year...",
@@ -110,7 +123,7 @@ const std::map<int, Case>& cases()
           {"Account", "Apartment", "Name Control", "Natural Order", "Policyholder Name",
            "Taxpayer ID", "Zip Code"},
           kImport}},
-        {ftSA, {nameFirst("Recipient's Name", 25, 15, false), kByRecipient, kImport}},
+        {ftSA, {nameFirst("Recipient's Name", 25, 20, false), kByRecipient, kImport}},
         {ft1098,
          {{{"Counter", 6, "ID #"},
            {"Name1", 25, "Payer's Name"},
@@ -147,12 +160,12 @@ const std::map<int, Case>& cases()
            "Zip Code"},
           kImport}},
         {ft3921,
-         {nameFirst("Employee's Name", 25, 15, false),
+         {stockTransfer("MM/dd/yyyy"),
           {"Account", "Apartment", "Employee", "Name Control", "Natural Order", "Taxpayer ID",
            "Zip Code"},
           kImportAccelerated}},
         {ft3922,
-         {nameFirst("Employee's Name", 25, 15, false),
+         {stockTransfer("MM/dd/yy"),
           {"Account", "Apartment", "Employee", "Name Control", "Natural Order", "Taxpayer ID",
            "Zip Code"},
           kImportAccelerated}},
@@ -187,7 +200,9 @@ const std::map<int, Case>& cases()
           {"Control Number", "Employee Name", "Natural Order", "State", "Taxpayer ID (SSN)",
            "Zip Code"},
           {"ASCII Text File...", "Roll Forward Prior Year...", "Another Client's W-2s...",
-           "W2REPORT (EFW2) File..."}}},
+           "W2REPORT (EFW2) File..."},
+          {"Control Number", "Employee Name", "Natural Order", "State", "Taxpayer ID (SSN)",
+           "Zip Code"}}},
         {ftW2C,
          {{{"SSN", 10, "SSN"},
            {"LastName", 13, "Last Name"},
@@ -202,7 +217,8 @@ const std::map<int, Case>& cases()
            {"Summary", 4, "W-3c"},
            {"Printed", 6, "Printed"}},
           {"Employee Name", "Natural Order", "State", "Taxpayer ID (SSN)", "Zip Code"},
-          {"ASCII Text File...", "Another Client's W-2c Returns..."}}},
+          {"ASCII Text File...", "Another Client's W-2c Returns..."},
+          {"Employee Name", "Natural Order", "State", "Taxpayer ID (SSN)", "Zip Code"}}},
         {ftW2G,
          {Columns{{"Box4", 8, "Date Won"},
                   {"Name1", 25, "Winner's Name"},
@@ -212,7 +228,8 @@ const std::map<int, Case>& cases()
               kFlags,
           {"Apartment", "Date Won", "Name Control", "Natural Order", "Taxpayer ID", "Transaction",
            "Winner Name"},
-          kImport}},
+          kImport,
+          {"Date Won"}}},
     };
     return table;
 }
@@ -241,24 +258,49 @@ protected:
     const Case* expected = nullptr;
 };
 
-// Locate's grid shows the type's fields under its titles and widths; its own returns' flags
-// are ticked in the grid, another client's (the correction's fetch) only shown.
+// Locate's grid shows the type's fields under its titles and widths, a date by its picture; the
+// user ticks the flags of the type's own returns in the grid.
 TEST_P(EveryDescriptorWindow, LocateShowsTheTypesColumns)
 {
     const TableDef table = ReturnTableDefinitionOf(d.tableCode)("1001");
     const QSet<QString> flags{"Void", "Mag", "Summary", "Printed"};
-    for (const bool editable : {true, false}) {
-        const std::vector<TSearchColumn> columns = TReturnEntryWindow::SearchColumnsOf(d, editable);
-        ASSERT_EQ(expected->locate.size(), columns.size());
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const Column& want = expected->locate[i];
-            SCOPED_TRACE(want.title);
-            EXPECT_EQ(QString::fromLatin1(want.field), columns[i].field);
-            EXPECT_EQ(want.width, columns[i].width);
-            EXPECT_EQ(QString::fromLatin1(want.title), columns[i].title);
-            EXPECT_EQ(editable && flags.contains(columns[i].field), columns[i].check);
-            EXPECT_NE(nullptr, table.field(columns[i].field));
-        }
+    const std::vector<TSearchColumn> columns = TReturnEntryWindow::SearchColumnsOf(d);
+    ASSERT_EQ(expected->locate.size(), columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& want = expected->locate[i];
+        SCOPED_TRACE(want.title);
+        EXPECT_EQ(QString::fromLatin1(want.field), columns[i].field);
+        EXPECT_EQ(want.width, columns[i].width);
+        EXPECT_EQ(QString::fromLatin1(want.title), columns[i].title);
+        EXPECT_EQ(QString::fromLatin1(want.picture), columns[i].picture);
+        EXPECT_EQ(flags.contains(columns[i].field), columns[i].check);
+        EXPECT_NE(nullptr, table.field(columns[i].field));
+    }
+}
+
+// The correction's fetch of the source filer's return has a grid of its own, the same for
+// every type that a client corrects with CORR (G) or CORR (C), the account where the table has
+// one; another client's returns are only looked at there.
+TEST_P(EveryDescriptorWindow, TheCorrectionsFetchShowsItsOwnColumns)
+{
+    const TableDef table = ReturnTableDefinitionOf(d.tableCode)("1001");
+    if (!table.field("CorrectedG"))
+        GTEST_SKIP() << "the wage statements are corrected on W-2c";
+    Columns want{{"Counter", 7, "ID #"},
+                 {"Name1", 32, "Name"},
+                 {"NameControl", 10, "Name Control"},
+                 {"TIN", 11, "Taxpayer ID"}};
+    if (table.field("Account"))
+        want.push_back({"Account", 20, "Account"});
+    const std::vector<TSearchColumn> columns = TReturnEntryWindow::FetchColumnsOf(d);
+    ASSERT_EQ(want.size(), columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE(want[i].title);
+        EXPECT_EQ(QString::fromLatin1(want[i].field), columns[i].field);
+        EXPECT_EQ(want[i].width, columns[i].width);
+        EXPECT_EQ(QString::fromLatin1(want[i].title), columns[i].title);
+        EXPECT_FALSE(columns[i].check);
+        EXPECT_NE(nullptr, table.field(columns[i].field));
     }
 }
 
@@ -273,6 +315,17 @@ TEST_P(EveryDescriptorWindow, OrderByListsTheTypesEntries)
             ASSERT_NE(nullptr, spec.orderIndex) << spec.caption;
             EXPECT_NE(nullptr, table.index(QString::fromLatin1(spec.orderIndex))) << spec.caption;
         }
+}
+
+// Order By's items are radio items of one group, which show a bullet at the table's order; an
+// item that shows a check mark instead stands apart from them.
+TEST_P(EveryDescriptorWindow, OrderByItemsAreRadioItemsUnlessTheyShowACheckMark)
+{
+    Captions checkMarked;
+    for (const MenuItemSpec& spec : TReturnEntryWindow::ComposeMenus(d))
+        if (std::strcmp(spec.menu, "muMainOrderBy") == 0 && !spec.hidden && !spec.radio)
+            checkMarked.emplace_back(spec.caption);
+    EXPECT_EQ(expected->checkMarked, checkMarked);
 }
 
 TEST_P(EveryDescriptorWindow, ImportOffersTheTypesItemsInOrder)

@@ -10,6 +10,7 @@
 #include "taxform/SelectRangeDialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -171,6 +172,26 @@ TEST_F(EntryToolsTest, OrderByFollowsTheTableAndWaitsWhileEditing)
     w.SetOrder(QStringLiteral("IX_TIN"));
     EXPECT_EQ(w.txForm().indexName(), "IX_ZIP");
     w.txForm().cancel();
+}
+
+// Order By's items are radio items of one group: the table's order shows a bullet, one item at
+// a time.
+TEST_F(EntryToolsTest, OrderByItemsAreRadioItemsOfOneGroup)
+{
+    TReturnEntryWindow& w = openWindow(2);
+    QActionGroup* group = w.MenuItem("muMainOrderBySequence")->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    QStringList items;
+    for (QAction* item : group->actions())
+        items << item->text();
+    EXPECT_EQ(items, QStringList({"Account", "Apartment", "Name Control", "Natural Order",
+                                  "Recipient Name", "Taxpayer ID", "Zip Code"}));
+    for (const auto& [index, item] : {std::pair{"IX_TIN", "Taxpayer ID"}, {"IX_ZIP", "Zip Code"}}) {
+        w.SetOrder(QLatin1String(index));
+        ASSERT_NE(group->checkedAction(), nullptr) << index;
+        EXPECT_EQ(group->checkedAction()->text(), QLatin1String(item));
+    }
 }
 
 TEST_F(EntryToolsTest, AnIndicatorToolUpdatesTheMarkedRangeAndComesBack)
@@ -359,8 +380,13 @@ TEST_F(CorrectionTest, ACorrectionOfKindCCopiesThePickedReturnOnOk)
         auto& d = static_cast<TSearchDialog&>(dialog);
         EXPECT_TRUE(d.okButton()->isVisibleTo(&d));
         EXPECT_FALSE(d.userButton(1)->isVisibleTo(&d));
-        for (const TSearchColumn& column : d.Columns())
+        // The fetch's own grid, not the window's Locate grid.
+        QStringList titles;
+        for (const TSearchColumn& column : d.Columns()) {
             EXPECT_FALSE(column.check) << column.field.toStdString();
+            titles << column.title;
+        }
+        EXPECT_EQ(titles, QStringList({"ID #", "Name", "Name Control", "Taxpayer ID", "Account"}));
         d.SetSearchIndex("IX_NAME1");
         d.Search("RECIPIENT 1");
         return int(QDialog::Accepted);

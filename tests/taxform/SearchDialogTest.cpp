@@ -381,4 +381,43 @@ TEST_F(SearchDialogTest, F1AsksForTheHelpContext)
     EXPECT_EQ(QList<int>({2500, 2500, 2500}), asked);
 }
 
+// A date column shows its dates by the column's picture, or as every grid does without one; a
+// return without the date shows nothing.
+TEST_F(SearchDialogTest, ADateColumnShowsItsDatesByItsPicture)
+{
+    db.createTable(ReturnTableDefinitionOf("T00Z")("1001"));
+    Table stock(db, "T00Z1001");
+    stock.open();
+    for (const QDate& exercised : {QDate(2010, 3, 5), QDate()}) {
+        stock.append();
+        stock.fieldByName("Id").setAsString("1001");
+        if (exercised.isValid())
+            stock.fieldByName("OptionExercised").setAsDate(exercised);
+        stock.post();
+    }
+    struct Case
+    {
+        const char* name;
+        const char* picture;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a two-digit year", "MM/dd/yy", "03/05/10"},
+        {"a four-digit year", "MM/dd/yyyy", "03/05/2010"},
+        {"no picture", "", "03/05/2010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSearchDialog dates(stock);
+        dates.SetColumns({{.field = "Counter", .width = 6, .title = "ID #"},
+                          {.field = "OptionExercised",
+                           .width = 8,
+                           .title = "Exercised",
+                           .picture = QString::fromLatin1(c.picture)}});
+        const QAbstractItemModel* grid = dates.grid()->model();
+        EXPECT_EQ(QString::fromLatin1(c.shown), grid->index(0, 1).data().toString());
+        EXPECT_EQ(QString(), grid->index(1, 1).data().toString());
+    }
+}
+
 } // namespace

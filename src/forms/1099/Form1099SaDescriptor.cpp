@@ -175,6 +175,7 @@ TFormFacts Form1099SaFacts()
     for (TFormField& field : f.fields)
         if (field.field == QLatin1String("DistributionCode"))
             field.screen.help = 470;
+    f.screen.locateAccountWidth = 20;
     f.commonBoxes = commonBoxes();
     f.required = {
         {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},

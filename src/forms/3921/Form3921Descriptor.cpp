@@ -157,7 +157,7 @@ TFormFacts Form3921Facts()
                      ValueToken(QStringLiteral("~6.3"), corporationLine(3)),
                      ValueToken(QStringLiteral("~6.4"), corporationLine(4))};
     f.commonBoxes = commonBoxes();
-    StockTransferFacts(f, "Print Aggregate Forms 3921");
+    StockTransferFacts(f, "Print Aggregate Forms 3921", kStockDatePicture);
     f.print.commonItems = commonPrintItems();
     f.raw = rawLayout();
     return f;

@@ -55,7 +55,7 @@ QStringList CorporationLineFields()
             QStringLiteral("Other4")};
 }
 
-void StockTransferFacts(TFormFacts& f, const char* aggregateCaption)
+void StockTransferFacts(TFormFacts& f, const char* aggregateCaption, const char* exercisedPicture)
 {
     f.required = {
         {.field = QStringLiteral("Name1"), .label = QStringLiteral("Name Line 1")},
@@ -87,6 +87,23 @@ void StockTransferFacts(TFormFacts& f, const char* aggregateCaption)
         .removed = {"muMainFileTINErrorReport"},
         .nameOrder = {
             .name = "muMainOrderByEmployeeName", .caption = "Employee", .index = "IX_NAME1"}};
+    f.screen.locateColumns = {
+        {.field = "Counter", .width = 6, .title = "ID #"},
+        {.field = "Name1", .width = 25, .title = "Employee's Name"},
+        {.field = "Apartment", .width = 6, .title = "Apt."},
+        {.field = "OptionExercised",
+         .width = 8,
+         .title = "Exercised",
+         .picture = QString::fromLatin1(exercisedPicture)},
+        {.field = "TIN", .width = 9, .title = "Taxpayer ID"},
+        {.field = "Account", .width = 15, .title = "Account"},
+        {.field = "Void", .width = 5, .title = "Void", .flag = true},
+        {.field = "Mag", .width = 5, .title = "EFile", .flag = true},
+        {.field = "Summary", .width = 5, .title = "1096", .flag = true},
+        {.field = "Printed", .width = 5, .title = "Print", .flag = true},
+    };
+    // Locate's Edit picks no box of theirs: the focus stays where the user left it.
+    f.screen.locateEditKeepsFocus = true;
     f.traits.firstUseNotice = false;
     // The totals are of no one return: its option dates stay empty.
     f.totalsTexts = {{"OptionGranted", ""}, {"OptionExercised", ""}};

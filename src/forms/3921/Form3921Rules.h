@@ -21,8 +21,9 @@ std::vector<TFormBox> StockTransferCommonBoxes(const char* filerCaption, const c
 
 // What the two returns state alike: the required recipient fields, Verify's steps, every
 // imported line a new return, the files, three forms a page with their pressure seal, four
-// filer lines, the aggregate statements' menu item (with its caption) and the employee order.
-void StockTransferFacts(TFormFacts& f, const char* aggregateCaption);
+// filer lines, the aggregate statements' menu item (with its caption), the employee order and
+// Locate's grid, whose exercise dates show by the picture given.
+void StockTransferFacts(TFormFacts& f, const char* aggregateCaption, const char* exercisedPicture);
 
 // A date of the form: its box, its token and its places on Copy A; the year list of its box
 // starts at the tax year.

@@ -142,7 +142,7 @@ TFormFacts Form3922Facts()
     f.commonBoxes = StockTransferCommonBoxes(
         "CORPORATION'S name, street address, city, state, and ZIP code",
         "Click here to edit CORPORATION information|", "CORPORATION'S ID Number", 27);
-    StockTransferFacts(f, "Print Aggregate Forms 3922");
+    StockTransferFacts(f, "Print Aggregate Forms 3922", "MM/dd/yy");
     f.print.commonItems = commonPrintItems();
     f.raw = rawLayout();
     return f;

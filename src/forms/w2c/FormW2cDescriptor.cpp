@@ -332,12 +332,27 @@ TFormFacts FormW2cFacts()
                     "muMainToolsSetCorrectedGIndicator", "muMainToolsSetCorrectedCIndicator",
                     "muMainToolsFilterRecords", "muMainToolsVerify", "muMainToolsAssign",
                     "muMainToolsUpdateTaxpayerDatabase"},
-        .orderBy =
-            {{.name = "muMainOrderByEmployeeName", .caption = "Employee Name", .index = "IX_NAME"},
-             {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
-             {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID (SSN)", .index = "IX_TIN"},
-             {.name = "muMainOrderByState", .caption = "State", .index = "IX_STATE"},
-             {.name = "muMainOrderByZip", .caption = "Zip Code", .index = "IX_ZIP"}},
+        // Its orders show check marks, not the bullets of the information returns' radio items.
+        .orderBy = {{.name = "muMainOrderByEmployeeName",
+                     .caption = "Employee Name",
+                     .index = "IX_NAME",
+                     .checkMark = true},
+                    {.name = "muMainOrderBySequence",
+                     .caption = "Natural Order",
+                     .index = "IX_DEFAULT",
+                     .checkMark = true},
+                    {.name = "muMainOrderByTaxpayerID",
+                     .caption = "Taxpayer ID (SSN)",
+                     .index = "IX_TIN",
+                     .checkMark = true},
+                    {.name = "muMainOrderByState",
+                     .caption = "State",
+                     .index = "IX_STATE",
+                     .checkMark = true},
+                    {.name = "muMainOrderByZip",
+                     .caption = "Zip Code",
+                     .index = "IX_ZIP",
+                     .checkMark = true}},
     };
     f.print.formsPerPage = 1; // one W-2c a sheet
     f.screen.clientSize = {Column[3] + ColumnWidth + 6, 424};

@@ -353,7 +353,11 @@ TFormFacts FormW2gFacts()
     f.raw = rawLayout();
     f.menu.orderBy = {
         {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},
-        {.name = "muMainOrderByDateWon", .caption = "Date Won", .index = "IX_DATEWON"},
+        // The date won is a plain item among the radio items.
+        {.name = "muMainOrderByDateWon",
+         .caption = "Date Won",
+         .index = "IX_DATEWON",
+         .checkMark = true},
         {.name = "muMainOrderByNameControl", .caption = "Name Control", .index = "IX_NAMECONTROL"},
         {.name = "muMainOrderBySequence", .caption = "Natural Order", .index = "IX_DEFAULT"},
         {.name = "muMainOrderByTaxpayerID", .caption = "Taxpayer ID", .index = "IX_TIN"},

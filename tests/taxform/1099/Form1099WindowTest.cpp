@@ -8,7 +8,10 @@
 #include "taxform/SearchDialog.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -260,4 +263,34 @@ TEST_F(WinnerWindowTest, LocateByDateWonWaitsForAWholeDate)
         return dialog.result();
     });
     ASSERT_TRUE(runCommand([&] { w.muMainFileLocateClick(); }));
+}
+
+// W-2G's "Date Won" is a plain item with a check mark; its other orders are radio items of one
+// group, which show a bullet. One item is checked at a time, whichever the table's order is.
+TEST_F(WinnerWindowTest, OrderByDateWonIsAPlainItemBesideTheRadioItems)
+{
+    T1099Window& w = openWindow();
+    QAction* dateWon = w.MenuItem(QStringLiteral("muMainOrderByDateWon"));
+    ASSERT_NE(dateWon, nullptr);
+    EXPECT_TRUE(dateWon->isCheckable());
+    EXPECT_EQ(dateWon->actionGroup(), nullptr);
+    const QList<QAction*> items = w.MenuItem(QStringLiteral("muMainOrderBy"))->menu()->actions();
+    for (QAction* item : items)
+        if (item != dateWon) {
+            ASSERT_NE(item->actionGroup(), nullptr) << item->text().toStdString();
+            EXPECT_TRUE(item->actionGroup()->isExclusive());
+            EXPECT_EQ(item->actionGroup(), items.front()->actionGroup());
+        }
+    for (const auto& [index, item] : {std::pair{"IX_DATEWON", "muMainOrderByDateWon"},
+                                      {"IX_TIN", "muMainOrderByTaxpayerID"},
+                                      {"IX_DATEWON", "muMainOrderByDateWon"},
+                                      {"IX_DEFAULT", "muMainOrderBySequence"}}) {
+        SCOPED_TRACE(index);
+        w.SetOrder(QLatin1String(index));
+        QStringList checked;
+        for (QAction* action : items)
+            if (action->isChecked())
+                checked << action->objectName();
+        EXPECT_EQ(checked, QStringList{QLatin1String(item)});
+    }
 }

@@ -1,5 +1,6 @@
 // The windows of 1099-OID, 1099-PATR, 1099-Q, 1099-R and 1099-S: where Locate's Edit leaves the
-// focus, and the 1099-Q note on a Coverdell ESA's fair market value.
+// focus (in theirs and in those of 1099-SA, 3921 and 3922), and the 1099-Q note on a Coverdell
+// ESA's fair market value.
 #include "FamilyWindowFixture.h"
 
 #include "common/DialogRunner.h"
@@ -13,15 +14,23 @@ struct EditCase
 {
     const char* name;
     int formType;
-    const char* boxOne; // the control of box 1
+    const char* edited;            // the box that has the focus after "&Edit"
+    const char* focused = nullptr; // the box that had it before Locate; none: the window's own
+    bool tabStop = true;           // whether that box is a tab stop
 };
 
+// Most go to box 1; 3921 and 3922 leave the focus in the box that had it, or move it on to the
+// next tab stop when the user released that box's.
 const EditCase kEditCases[] = {
     {"OriginalIssueDiscount", ftOID, "edOriginal"},
     {"CooperativeDistributions", ftPATR, "edPatronage"},
     {"EducationProgramPayments", ftQ, "edBox1"},
     {"Pensions", ftR, "edGross"},
     {"RealEstateProceeds", ftS, "edClosing"},
+    {"HealthSavingsDistributions", ftSA, "edBox1", "edName1"},
+    {"StockOptions", ft3921, "edName1", "edName1"},
+    {"StockPurchases", ft3922, "edTIN", "edTIN"},
+    {"StockOptionsPastAReleasedBox", ft3921, "edName2", "edName1", false},
 };
 
 class LocateEditTest : public TypeWindowTest, public ::testing::WithParamInterface<EditCase>
@@ -45,11 +54,18 @@ protected:
     }
 };
 
-// "&Edit" closes the dialog on the chosen return and leaves the focus in box 1; the dialog's
-// caption names the window.
-TEST_P(LocateEditTest, EditGoesToBoxOne)
+// "&Edit" closes the dialog on the chosen return and leaves the focus where the type says; the
+// dialog's caption names the window.
+TEST_P(LocateEditTest, EditLeavesTheFocusWhereTheTypeSays)
 {
+    const EditCase& c = GetParam();
     T1099Window& w = openWindow(false);
+    if (c.focused) {
+        QWidget* focused = w.ControlWidget(QLatin1String(c.focused));
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus();
+        SetTabStop(focused, c.tabStop);
+    }
     ScopedDialogHook search("TSearchDialog", [&w](QDialog& dialog) {
         auto& d = static_cast<TSearchDialog&>(dialog);
         EXPECT_EQ(d.windowTitle(), "LOCATE " + w.windowTitle());
@@ -61,7 +77,7 @@ TEST_P(LocateEditTest, EditGoesToBoxOne)
     ASSERT_TRUE(runCommand([&] { w.muMainFileLocateClick(); }));
     EXPECT_EQ(w.txForm().fieldByName("Name1").asString(), "BRAVO TWO");
     ASSERT_NE(w.focusWidget(), nullptr);
-    EXPECT_EQ(w.focusWidget()->objectName(), GetParam().boxOne);
+    EXPECT_EQ(w.focusWidget()->objectName(), c.edited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, LocateEditTest, ::testing::ValuesIn(kEditCases),

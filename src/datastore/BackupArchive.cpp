@@ -1,12 +1,13 @@
 #include "BackupArchive.h"
 
+#include "platform/FileInUseLock.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -19,7 +20,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -224,6 +228,8 @@ struct TBackupFile::Walk
     // The file of an entry is about to be decoded: the device its bytes go to, or nullptr to
     // only check them. The name is checked already.
     std::function<QIODevice*(const QString& name, qint32 dosDate)> begin;
+    // The path named when writing the entry's bytes fails; begin sets it.
+    QString writing;
     QByteArray fileList;
     bool readListOnly = false;
     bool headerOnly = false;
@@ -260,6 +266,15 @@ void TBackupFile::fail(int code, const QString& detail)
         ErrorText += QStringLiteral(": ") + detail;
     if (OnError)
         OnError(code, ErrorText);
+}
+
+void TBackupFile::failWriting(const QString& detail)
+{
+    // The code of a file that fails either way; the text says which way it failed.
+    ErrorCode = 1;
+    ErrorText = QStringLiteral("Cannot write file: ") + detail;
+    if (OnError)
+        OnError(ErrorCode, ErrorText);
 }
 
 qint32 TBackupFile::DosDateTime(const QDateTime& when)
@@ -557,8 +572,9 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             if (limit >= 0 && decoded > limit)
                 throw EDamaged{QStringLiteral("The file list is larger than the header declares")};
             if (to && to->write(bytes, n) != n)
-                throw ETarget{QDir::toNativeSeparators(name) + QStringLiteral(": ") +
-                              to->errorString()};
+                throw ETarget{
+                    (walk.writing.isEmpty() ? QDir::toNativeSeparators(name) : walk.writing) +
+                    QStringLiteral(": ") + to->errorString()};
             bytesDone += n;
         };
         if (marker == kMarkerCurrent) {
@@ -666,7 +682,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
         fail(5, damaged.what);
         return false;
     } catch (const ETarget& target) {
-        fail(1, target.what);
+        failWriting(target.what);
         return false;
     } catch (const ECancelled&) {
         m_continue = false;
@@ -736,10 +752,13 @@ bool TBackupFile::Verify(const QString& archivePath)
 namespace {
 
 const QString kJournalName = QStringLiteral(".qyrestore.journal");
-const QString kLockName = QStringLiteral(".qyrestore.lock");
+// The lock is held by the kernel on this name with ".lck", so a killed restore leaves no lock
+// that counts, on this station or another.
+const QString kLockStem = QStringLiteral(".qyrestore");
 const QString kScratchPrefix = QStringLiteral(".qyrestore-");
 const QByteArray kJournalHead("QY2010 RESTORE JOURNAL 1");
-// The journal of a restore still writing its temporary files: the folders it made so far.
+// The journal of a restore still writing its temporary files: the folders it made and the
+// temporary files it wrote so far.
 const QByteArray kPendingHead("QY2010 RESTORE FOLDERS 1");
 
 // One file of a restore on its way into place; paths relative to the folder, "/" between parts.
@@ -755,12 +774,22 @@ struct Journal
 {
     QStringList folders; // made by the restore, parents first
     std::vector<Placing> files;
-    bool pending = false; // no file is renamed yet, and none is listed
+    bool pending = false; // still writing: no file is renamed yet, the files are scratch only
+};
+
+// A test stops the restore here, and nothing after it runs, as if the process were killed.
+struct EStopped
+{
 };
 
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool renameFile(const QString& from, const QString& to)
@@ -776,17 +805,21 @@ bool present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// Writes the rest, sets the date and makes the bytes durable before the file is closed.
-bool finishFile(QFile& file, qint32 dosDate)
+// Sets the date and makes the bytes durable before the file is closed: empty when all of it
+// worked, else the cause in the system's words.
+QString finishFile(QFile& file, qint32 dosDate)
 {
-    bool ok = file.flush();
     // The date is the archive's to give; a damaged one leaves the file's own.
     const QDateTime when = TBackupFile::FromDosDateTime(dosDate);
-    if (ok && when.isValid())
+    if (when.isValid())
         file.setFileTime(when, QFileDevice::FileModificationTime);
-    ok = ok && ::fsync(file.handle()) == 0;
+    QString cause;
+    if (::fsync(file.handle()) != 0)
+        cause = systemText(errno);
     file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    if (cause.isEmpty() && file.error() != QFileDevice::NoError)
+        cause = file.errorString();
+    return cause;
 }
 
 // A new scratch file in the folder, of a short name of its own so that its length never depends
@@ -798,7 +831,8 @@ bool openScratch(QFile& file, const QString& folder, QString& stem)
         if (present(folder + QLatin1Char('/') + stem + QStringLiteral(".old")))
             continue;
         file.setFileName(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // Unbuffered, so that a write that fails says why at once (a full disk, say).
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return true;
     }
     return false;
@@ -809,7 +843,8 @@ QByteArray encodePath(const QString& path)
     return path.isEmpty() ? QByteArray("*") : path.toUtf8().toPercentEncoding("/");
 }
 
-bool writeJournal(const QDir& folder, const Journal& journal)
+// Empty when the journal is in place, else the cause in the system's words.
+QString writeJournal(const QDir& folder, const Journal& journal)
 {
     QByteArray text = (journal.pending ? kPendingHead : kJournalHead) + '\n';
     for (const QString& made : journal.folders)
@@ -820,14 +855,17 @@ bool writeJournal(const QDir& folder, const Journal& journal)
     QFile file;
     QString stem;
     if (!openScratch(file, folder.path(), stem))
-        return false;
-    const bool ok = file.write(text) == text.size() &&
-                    finishFile(file, TBackupFile::DosDateTime(QDateTime::currentDateTime()));
-    if (!ok || !renameFile(file.fileName(), folder.filePath(kJournalName))) {
-        file.remove();
-        return false;
+        return file.errorString();
+    QString cause = file.write(text) == text.size()
+                        ? finishFile(file, TBackupFile::DosDateTime(QDateTime::currentDateTime()))
+                        : file.errorString();
+    if (cause.isEmpty() && !renameFile(file.fileName(), folder.filePath(kJournalName))) {
+        const int error = errno;
+        cause = systemText(error);
     }
-    return true;
+    if (!cause.isEmpty())
+        file.remove();
+    return cause;
 }
 
 // A journal names only places below its folder, and scratch files by their own names.
@@ -857,7 +895,7 @@ bool readJournal(const QDir& folder, Journal& journal)
             if (!decode(parts[1], false, made))
                 return false;
             journal.folders << made;
-        } else if (parts.size() == 4 && parts[0] == "F" && !journal.pending) {
+        } else if (parts.size() == 4 && parts[0] == "F") {
             Placing placing;
             if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
                 !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
@@ -880,7 +918,9 @@ bool undoRestore(const QDir& folder, const Journal& journal)
         const QString temp = folder.filePath(placing->temp);
         const QString target = folder.filePath(placing->target);
         const bool tempLeft = present(temp);
-        if (!placing->aside.isEmpty()) {
+        if (journal.pending) {
+            // Still writing: nothing stands in a target's place yet, whatever is there now.
+        } else if (!placing->aside.isEmpty()) {
             const QString aside = folder.filePath(placing->aside);
             if (present(aside) && !renameFile(aside, target))
                 ok = false;
@@ -926,29 +966,28 @@ bool recoverLocked(const QDir& folder)
     return true;
 }
 
-bool inGroup(gid_t group)
+// Whether the system lets this process do what mode asks at the path. Its answer weighs what
+// the permission bits cannot tell: access-control entries, a share's rules, the superuser.
+bool systemAllows(const QString& path, int mode)
 {
-    if (group == ::getegid())
-        return true;
-    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
-    const int n = ::getgroups(int(groups.size()), groups.data());
-    return std::find(groups.begin(), groups.begin() + std::max(n, 0), group) !=
-           groups.begin() + std::max(n, 0);
+    return ::euidaccess(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// The system must let the user write there, and so must the permission bits of the user's own
-// class, which the superuser would pass over: a file or folder kept read-only, or another user's
-// that others may not write, is never replaced.
-bool userMayWrite(const QString& path, struct stat& info)
+// A file or folder without write permission for anyone is kept read-only: nothing is replaced
+// in it or written into it, not even by the superuser.
+bool keptReadOnly(const struct stat& info)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (::stat(native.constData(), &info) != 0 || ::access(native.constData(), W_OK) != 0)
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the process may act on files as if it owned them (the superuser may).
+bool actsAsAnyOwner()
+{
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
         return false;
-    if (info.st_uid == ::geteuid())
-        return info.st_mode & S_IWUSR;
-    if (inGroup(info.st_gid))
-        return info.st_mode & S_IWGRP;
-    return info.st_mode & S_IWOTH;
+    return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
 // Whether the user may put a file at the target, through its nearest existing folder.
@@ -956,11 +995,39 @@ bool mayPlace(const QString& folder, const QString& target, bool exists)
 {
     struct stat where = {};
     struct stat file = {};
-    if (!userMayWrite(folder, where) || (exists && !userMayWrite(target, file)))
+    if (::stat(QFile::encodeName(folder).constData(), &where) != 0 || keptReadOnly(where) ||
+        !systemAllows(folder, W_OK | X_OK))
         return false;
-    // In a sticky folder only the owner of the file or of the folder may replace the file.
-    return !exists || !(where.st_mode & S_ISVTX) || file.st_uid == ::geteuid() ||
-           where.st_uid == ::geteuid();
+    if (!exists)
+        return true;
+    if (::stat(QFile::encodeName(target).constData(), &file) != 0 || keptReadOnly(file) ||
+        !systemAllows(target, W_OK))
+        return false;
+    // In a sticky folder the system lets only the owner of the file or of the folder replace
+    // the file, or a process that acts as any owner.
+    return !(where.st_mode & S_ISVTX) || file.st_uid == ::geteuid() ||
+           where.st_uid == ::geteuid() || actsAsAnyOwner();
+}
+
+// The file that replaces another takes what the other had, as far as the system lets the user
+// give it (the superuser owner and group, a user the group when a member of it), then its mode
+// and access-control list, so whoever could open the file before can open it again. The
+// set-id bits stay behind: a file from an archive never runs as another user.
+void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& old)
+{
+    const int fd = file.handle();
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, uid_t(-1), old.st_gid);
+    (void)!::fchmod(fd, old.st_mode & 0777);
+    const char* aclName = "system.posix_acl_access";
+    const QByteArray path = QFile::encodeName(replaced);
+    const ssize_t size = ::getxattr(path.constData(), aclName, nullptr, 0);
+    if (size <= 0)
+        return;
+    QByteArray acl(size, Qt::Uninitialized);
+    const ssize_t got = ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
+    if (got > 0)
+        (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
 }
 
 bool inside(const QString& path, const QString& folder)
@@ -975,8 +1042,8 @@ bool TBackupFile::RecoverInterruptedRestore(const QString& folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return true;
-    QLockFile lock(dir.filePath(kLockName));
-    if (!lock.tryLock(0))
+    const FileInUseLock lock(dir.filePath(kLockStem));
+    if (!lock.held())
         return true; // another process is restoring into the folder now
     return recoverLocked(dir);
 }
@@ -1006,34 +1073,54 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     }
 
     if (!QDir().mkpath(destinationFolder)) {
-        fail(1, shown(destinationFolder) + QStringLiteral(": the folder cannot be made"));
+        failWriting(shown(destinationFolder) + QStringLiteral(": the folder cannot be made"));
         return false;
     }
     const QDir destination(QFileInfo(destinationFolder).absoluteFilePath());
-    const QString home = destination.canonicalPath();
-    QLockFile lock(destination.filePath(kLockName));
-    if (!lock.tryLock(0)) {
-        fail(1, shown(destination.path()) +
-                    (lock.error() == QLockFile::LockFailedError
-                         ? QStringLiteral(": another restore into this folder is running")
-                         : QStringLiteral(": access denied, the folder cannot be written")));
+    const FileInUseLock lock(destination.filePath(kLockStem));
+    if (!lock.held()) {
+        failWriting(shown(destination.path()) +
+                    (lock.inUse() ? QStringLiteral(": another restore into this folder is running")
+                                  : QStringLiteral(": the folder cannot be written: ") +
+                                        lock.errorString()));
         return false;
     }
     if (!recoverLocked(destination)) {
-        fail(1, shown(destination.filePath(kJournalName)) +
+        failWriting(shown(destination.filePath(kJournalName)) +
                     QStringLiteral(": an earlier restore could not be undone"));
         return false;
     }
+    try {
+        return restoreInto(archivePath, destination);
+    } catch (const EStopped&) {
+        return false;
+    }
+}
+
+bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destination)
+{
+    const QString home = destination.canonicalPath();
     const long nameMax =
         std::max(1L, ::pathconf(QFile::encodeName(destination.path()).constData(), _PC_NAME_MAX));
 
+    // Each change to the names in the folder, where a test may stop the run as a kill would.
+    int changes = 0;
+    const auto changed = [&] {
+        ++changes;
+        if (StopAfterChange && StopAfterChange(changes))
+            throw EStopped{};
+    };
     Journal journal;
     journal.pending = true;
     QFile current; // the one file open at a time: the one being written
     qint32 currentDate = 0;
+    Walk write;
     const auto finishCurrent = [&] {
-        if (current.isOpen() && !finishFile(current, currentDate))
-            throw ETarget{shown(current.fileName()) + QStringLiteral(": ") + current.errorString()};
+        if (!current.isOpen())
+            return;
+        const QString cause = finishFile(current, currentDate);
+        if (!cause.isEmpty())
+            throw ETarget{write.writing + QStringLiteral(": ") + cause};
     };
     // Every reason a target cannot take its file is found here, before anything is renamed; the
     // folders it still lacks are given back.
@@ -1087,16 +1174,20 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             return;
         for (const QString& folder : missing)
             journal.folders << destination.relativeFilePath(folder);
-        if (!writeJournal(destination, journal))
+        const QString cause = writeJournal(destination, journal);
+        if (!cause.isEmpty())
             throw ETarget{shown(destination.filePath(kJournalName)) +
-                          QStringLiteral(": the restore's journal cannot be written")};
-        for (const QString& folder : missing)
-            if (!QDir().mkdir(folder))
+                          QStringLiteral(": the restore's journal cannot be written: ") + cause};
+        for (const QString& folder : missing) {
+            if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+                const int error = errno;
                 throw ETarget{shown(target) + QStringLiteral(": the folder ") + shown(folder) +
-                              QStringLiteral(" cannot be made")};
+                              QStringLiteral(" cannot be made: ") + systemText(error)};
+            }
+            changed();
+        }
     };
 
-    Walk write;
     write.begin = [&](const QString& name, qint32 date) -> QIODevice* {
         finishCurrent();
         const QString relative = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -1142,14 +1233,17 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             QFile::remove(destination.filePath(earlier->temp));
             journal.files.erase(earlier);
         }
+        write.writing = shown(target);
         const QString folder = existing.absolutePath();
         QString stem;
         if (!openScratch(current, folder, stem))
-            throw ETarget{shown(target) + QStringLiteral(": ") + current.errorString()};
-        current.setPermissions(existing.exists()
-                                   ? existing.permissions()
-                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+            throw ETarget{write.writing + QStringLiteral(": ") + current.errorString()};
+        struct stat old = {};
+        if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+            takeOwnerAndMode(current, target, old);
+        else
+            current.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup);
         currentDate = date;
         const QString under = destination.relativeFilePath(folder);
         const QString prefix = under == QLatin1String(".") ? QString() : under + QLatin1Char('/');
@@ -1164,52 +1258,52 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         try {
             finishCurrent();
         } catch (const ETarget& target) {
-            fail(1, target.what);
+            failWriting(target.what);
             ok = false;
         }
     }
     if (current.isOpen())
         current.close();
+    if (!ok) {
+        undoRestore(destination, journal);
+        return false;
+    }
     journal.pending = false;
-    if (!ok || !writeJournal(destination, journal)) {
-        if (ok)
-            fail(1, shown(destination.filePath(kJournalName)) +
-                        QStringLiteral(": the restore's journal cannot be written"));
+    if (const QString cause = writeJournal(destination, journal); !cause.isEmpty()) {
+        failWriting(shown(destination.filePath(kJournalName)) +
+                    QStringLiteral(": the restore's journal cannot be written: ") + cause);
+        journal.pending = true; // the journal on disk is still the one of the writing
         undoRestore(destination, journal);
         return false;
     }
 
     // Every file is whole: each takes its place, the one it replaces kept aside until the last
     // is in. The journal's removal is the moment the restore is done.
-    int renames = 0;
     const auto placeOrUndo = [&](const QString& from, const QString& to, const QString& target) {
         if (!renameFile(from, to)) {
-            fail(1, shown(target) + QStringLiteral(": ") +
-                        QString::fromLocal8Bit(std::strerror(errno)));
+            const int error = errno;
+            failWriting(shown(target) + QStringLiteral(": ") + systemText(error));
             undoRestore(destination, journal);
             FilesDone = 0;
             return false;
         }
-        ++renames;
+        changed();
         return true;
     };
     for (const Placing& placing : journal.files) {
         const QString target = destination.filePath(placing.target);
-        if (!placing.aside.isEmpty()) {
-            if (!placeOrUndo(target, destination.filePath(placing.aside), target))
-                return false;
-            if (StopAfterRename && StopAfterRename(renames))
-                return false;
-        }
-        if (!placeOrUndo(destination.filePath(placing.temp), target, target))
+        if (!placing.aside.isEmpty() &&
+            !placeOrUndo(target, destination.filePath(placing.aside), target))
             return false;
-        if (StopAfterRename && StopAfterRename(renames))
+        if (!placeOrUndo(destination.filePath(placing.temp), target, target))
             return false;
         ++FilesDone;
     }
-    if (!QFile::remove(destination.filePath(kJournalName))) {
-        fail(1, shown(destination.filePath(kJournalName)) +
-                    QStringLiteral(": the restore's journal cannot be removed"));
+    if (::unlink(QFile::encodeName(destination.filePath(kJournalName)).constData()) != 0) {
+        const int error = errno;
+        failWriting(shown(destination.filePath(kJournalName)) +
+                    QStringLiteral(": the restore's journal cannot be removed: ") +
+                    systemText(error));
         undoRestore(destination, journal);
         FilesDone = 0;
         return false;

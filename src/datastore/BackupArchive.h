@@ -48,11 +48,13 @@ public:
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
     // relative and inside the folder), then checks every target and writes each chosen file to
-    // a temporary file in its folder, closed once written. A target the user may not overwrite
-    // (a read-only file or folder, or one of another user) is left out before anything of it is
-    // written. Only then are the files renamed into place, the files they replace kept aside
-    // under a journal in the folder until the last one is in; any failure puts the folder back
-    // as it was. True when no error occurred and nothing was cancelled.
+    // a temporary file in its folder, closed once written. A target the system does not let
+    // the user replace, or one kept read-only (a file or folder without write permission for
+    // anyone), is left out before anything of it is written. A file that replaces another
+    // takes its owner, group, mode and access-control list wherever the system allows. Only
+    // then are the files renamed into place, the files they replace kept aside under a journal
+    // in the folder until the last one is in; any failure puts the folder back as it was. True
+    // when no error occurred and nothing was cancelled.
     bool Restore(const QString& archivePath, const QString& destinationFolder);
     // A restore that was killed is undone from its journal: while it wrote its temporary files,
     // the folders it made; between its renames, every file and folder. Temporary files of a
@@ -60,9 +62,10 @@ public:
     // opened; does nothing while another process restores into the folder. False when a
     // journal was found but could not be undone.
     static bool RecoverInterruptedRestore(const QString& folder);
-    // For tests: called after each rename of a restore's final step with the count so far;
-    // true ends the run there, leaving the folder as a killed process would.
-    std::function<bool(int renames)> StopAfterRename;
+    // For tests: called after each change a restore makes to the names in its folder (a folder
+    // made, a file renamed) with the count so far; true ends the run there, leaving the folder
+    // as a killed process would.
+    std::function<bool(int changes)> StopAfterChange;
     // Walks the whole archive without writing; true when it is whole.
     bool Verify(const QString& archivePath);
 
@@ -95,7 +98,11 @@ public:
 private:
     struct Walk;
     bool walk(const QString& archivePath, Walk& walk);
+    // The writing and renaming of a restore, with the folder's lock held.
+    bool restoreInto(const QString& archivePath, const class QDir& destination);
     void fail(int code, const QString& detail = QString());
+    // A target of a restore that cannot be made or written: its path and the cause.
+    void failWriting(const QString& detail);
 
     bool m_busy = false;
     bool m_continue = true;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +15,16 @@ FileInUseLock::FileInUseLock(const QString& target)
     // guards nothing, so the lock is taken again on the file that is there now.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-        if (fd < 0)
+        if (fd < 0) {
+            m_error = errno;
             return;
+        }
         struct flock lock = {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         // Locks of the open file description: two runs inside one process exclude each other.
         if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            m_error = errno;
             m_inUse = errno == EAGAIN || errno == EACCES;
             ::close(fd);
             return;
@@ -33,6 +37,11 @@ FileInUseLock::FileInUseLock(const QString& target)
         }
         ::close(fd);
     }
+}
+
+QString FileInUseLock::errorString() const
+{
+    return held() || m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
 }
 
 FileInUseLock::~FileInUseLock()

@@ -18,10 +18,13 @@ public:
     bool held() const { return m_fd >= 0; }
     // Another run holds the lock (not: the lock file could not be made).
     bool inUse() const { return m_inUse; }
+    // Why the lock file could not be made or locked, in the system's words; empty when held.
+    QString errorString() const;
     void release();
 
 private:
     QByteArray m_path;
     int m_fd = -1;
     bool m_inUse = false;
+    int m_error = 0;
 };

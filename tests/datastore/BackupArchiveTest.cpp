@@ -10,11 +10,17 @@
 #include <QScopeGuard>
 #include <QtEndian>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <grp.h>
 #include <iostream>
 #include <map>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -493,10 +499,11 @@ TEST_F(BackupArchive, ARestoreKilledBetweenItsRenamesIsUndoneAtTheNextStart)
     WriteFileBytes(data() + "/Added.txt", "added");
     const auto before = snapshot(data());
 
-    // Four files replace others (two renames each), one is new (one rename).
-    for (const int stopAt : {1, 2, 5, 9}) {
+    // The folder deleted is made again (the first change), then four files replace others (two
+    // renames each) and one is new (one rename).
+    for (const int stopAt : {2, 3, 6, 10}) {
         TBackupFile restore;
-        restore.StopAfterRename = [stopAt](int renames) { return renames == stopAt; };
+        restore.StopAfterChange = [stopAt](int changes) { return changes == stopAt; };
         EXPECT_FALSE(restore.Restore(archive(), data())) << stopAt;
         EXPECT_NE(before, snapshot(data())) << stopAt;
         EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal")) << stopAt;
@@ -580,7 +587,7 @@ TEST_F(BackupArchive, TheFileListShownIsHeldToItsHeader)
 }
 
 // A target the user may not overwrite is left as it is and named, every other file is restored
-// and the run succeeds. The permission bits decide, so the superuser keeps them too.
+// and the run succeeds. A file or folder kept read-only is left by the superuser too.
 TEST_F(BackupArchive, ATargetTheUserMayNotOverwriteIsLeftAndTheRestRestored)
 {
     TBackupFile backup;
@@ -603,13 +610,6 @@ TEST_F(BackupArchive, ATargetTheUserMayNotOverwriteIsLeftAndTheRestRestored)
         {"a file in a read-only folder", "Sub/Deeper/Notes.txt", "Sub/Deeper", readOnly},
         {"a new file in a read-only folder", "Sub/Deeper/Notes.txt", "Sub/Deeper",
          [&](const QString& path) { return QFile::remove(path + "/Notes.txt") && readOnly(path); }},
-        {"another user's file that others may read only", "QY2010.abs", "QY2010.abs",
-         [](const QString& path) {
-             return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0 &&
-                    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadGroup |
-                                                    QFileDevice::ReadOther);
-         }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -665,8 +665,8 @@ TEST_F(BackupArchive, ARestoreIntoAFolderTheUserMayNotWriteSaysSo)
     TBackupFile restore;
     EXPECT_FALSE(restore.Restore(archive(), folder));
     EXPECT_EQ(1, restore.ErrorCode);
-    EXPECT_EQ("Cannot read file: " + QDir::toNativeSeparators(folder) +
-                  ": access denied, the folder cannot be written",
+    EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(folder) +
+                  ": the folder cannot be written: Permission denied",
               restore.ErrorText);
     EXPECT_EQ(QStringList(),
               QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -713,6 +713,462 @@ TEST_F(BackupArchive, ARestoreKilledWhileWritingLeavesNothingAfterTheNextStart)
 
     EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_EQ(before, snapshot(data()));
+}
+
+// The user a restore runs as when a test asks for another one, and a group of the office that
+// that user belongs to.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherUsersGroup = 65534;
+constexpr gid_t kOfficeGroup = 4242;
+
+// Runs work in a child process and gives back the text it returned; "skip: why" when the
+// child cannot be set up here. The child ends without running anything of the test's process.
+QString inChildProcess(const std::function<QString()>& work)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return "skip: no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "skip: no child process";
+    if (child == 0) {
+        ::close(report[0]);
+        const QByteArray text = work().toUtf8();
+        for (qsizetype at = 0; at < text.size();) {
+            const ssize_t n = ::write(report[1], text.constData() + at, size_t(text.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process died";
+    return QString::fromUtf8(text);
+}
+
+// Makes the child another user, a member of the office group; false when it may not.
+bool becomeTheOtherUser()
+{
+    const gid_t groups[] = {kOfficeGroup};
+    return ::setgroups(1, groups) == 0 &&
+           ::setresgid(kOtherUsersGroup, kOtherUsersGroup, kOtherUsersGroup) == 0 &&
+           ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0;
+}
+
+// What a restore said, as one text: its result, its error and the files it left.
+QString restoreReport(const QString& archive, const QString& folder)
+{
+    TBackupFile restore;
+    QStringList left;
+    restore.OnNotRestored = [&](const QString& line) { left << line; };
+    const bool ok = restore.Restore(archive, folder);
+    return (ok ? QStringLiteral("restored") : QStringLiteral("failed")) + "|" + restore.ErrorText +
+           "|" + left.join('|');
+}
+
+// An access-control list in the kernel's form of "system.posix_acl_access": owner read and
+// write, the other user read and write, group and others read.
+QByteArray aclGivingTheOtherUserWrite()
+{
+    QByteArray acl;
+    const auto put = [&](quint16 tag, quint16 perm, quint32 id) {
+        char bytes[8];
+        qToLittleEndian(tag, bytes);
+        qToLittleEndian(perm, bytes + 2);
+        qToLittleEndian(id, bytes + 4);
+        acl.append(bytes, 8);
+    };
+    char version[4];
+    qToLittleEndian<quint32>(2, version);
+    acl.append(version, 4);
+    const quint32 none = 0xFFFFFFFF;
+    put(0x01, 6, none);       // the owner
+    put(0x02, 6, kOtherUser); // the other user
+    put(0x04, 4, none);       // the group
+    put(0x10, 6, none);       // the mask
+    put(0x20, 4, none);       // others
+    return acl;
+}
+
+QByteArray aclOf(const QString& path)
+{
+    QByteArray acl(256, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access",
+                                 acl.data(), size_t(acl.size()));
+    return n > 0 ? acl.left(n) : QByteArray();
+}
+
+// A restore killed at any point (each step of its progress, each folder it makes, each rename)
+// is undone at the next start, also when the archive's new folders come after files of folders
+// that were there: no journal, scratch file, lock or folder of the killed run is left. Killed
+// once its journal is gone, it was done, and it stays restored.
+TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
+{
+    const QString folder = env.path("office");
+    const QStringList names = {"Notes.txt", "QY2009.abs",     "QY2010.abs",       "sub/Report.txt",
+                               "New.txt",   "NewDir/new.txt", "NewDir/Deep/x.txt"};
+    QStringList list;
+    for (const QString& name : names) {
+        list << folder + "/" + name;
+        const bool large = name == "QY2010.abs"; // of several chunks
+        WriteFileBytes(list.constLast(),
+                       large ? randomBytes(40000, 11) : "archived " + name.toUtf8());
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+    const auto archived = snapshot(folder);
+    const auto arrange = [&] {
+        QFile::remove(folder + "/New.txt");
+        QDir(folder + "/NewDir").removeRecursively();
+        for (const QString& name : names.mid(0, 4))
+            WriteFileBytes(folder + "/" + name, "changed since the backup");
+    };
+    arrange();
+    const auto before = snapshot(folder);
+
+    constexpr int killed = 9;
+    int points = 0, done = 0;
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(killAt);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int reached = 0;
+            const auto point = [&] {
+                if (++reached == killAt)
+                    ::_exit(killed);
+            };
+            TBackupFile restore;
+            restore.OnProgress = [&](const QString&, int) {
+                point();
+                return true;
+            };
+            restore.StopAfterChange = [&](int) {
+                point();
+                return false;
+            };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) != killed) {
+            EXPECT_EQ(0, WEXITSTATUS(status)) << "the restore that ran to its end failed";
+            break;
+        }
+        ++points;
+        const bool journal = QFileInfo::exists(folder + "/.qyrestore.journal");
+        EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(folder));
+        const auto after = snapshot(folder);
+        if (!journal && after == archived) {
+            ++done;
+            arrange();
+            continue;
+        }
+        EXPECT_EQ(before, after);
+        if (HasFailure())
+            return;
+    }
+    // Beside the steps of progress: two folders made, four files replaced, three new; only the
+    // last step, its progress at the end, comes after the journal is gone.
+    EXPECT_GT(points, 2 + 4 * 2 + 3);
+    EXPECT_EQ(1, done);
+    EXPECT_EQ(archived, snapshot(folder));
+}
+
+// Whom a restore skips is the system's answer for the user who restores, but a file kept
+// read-only is left by the superuser too. A file that replaces another keeps its owner, group,
+// mode and access-control list wherever the system lets the user give them; a new one takes
+// its folder's group as the system gives it.
+TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/Target.dat", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/Target.dat"}, archive()));
+    // The other user must reach the folders of the test and read the archive.
+    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    const uid_t root = 0;
+    struct Case
+    {
+        const char* name;
+        bool byTheOtherUser; // else by the superuser
+        uid_t folderOwner;
+        gid_t folderGroup;
+        mode_t folderMode;
+        bool exists; // the target is there before the restore
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool acl; // the target gives the other user write through an access-control entry
+        bool restored;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+        mode_t modeAfter;
+    };
+    const Case cases[] = {
+        {.name = "another user's file, by the superuser",
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 0755,
+         .exists = true,
+         .owner = kOtherUser,
+         .group = kOtherUsersGroup,
+         .mode = 0640,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0640},
+        {.name = "another user's file in their sticky folder, by the superuser",
+         .folderOwner = kOtherUser,
+         .folderGroup = kOtherUsersGroup,
+         .folderMode = 01777,
+         .exists = true,
+         .owner = kOtherUser,
+         .group = kOtherUsersGroup,
+         .mode = 0644,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0644},
+        {.name = "a file with an access-control entry, by the superuser",
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 0755,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0644,
+         .acl = true,
+         .restored = true,
+         .ownerAfter = root,
+         .groupAfter = root,
+         .modeAfter = 0664},
+        {.name = "a file kept read-only, by the superuser",
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 0755,
+         .exists = true,
+         .owner = kOtherUser,
+         .group = kOtherUsersGroup,
+         .mode = 0444,
+         .restored = false},
+        {.name = "a file an access-control entry lets the user write",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 0775,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0644,
+         .acl = true,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0664},
+        {.name = "a file of the office group, by a member",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 0775,
+         .exists = true,
+         .owner = root,
+         .group = kOfficeGroup,
+         .mode = 0664,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOfficeGroup,
+         .modeAfter = 0664},
+        {.name = "a file the user may not write",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 0775,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0644,
+         .restored = false},
+        {.name = "a file of another owner in a sticky folder",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 01777,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0666,
+         .restored = false},
+        {.name = "a new file in a folder of the office group",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 02775,
+         .exists = false,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOfficeGroup,
+         .modeAfter = 0660},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        const QString target = folder + "/Target.dat";
+        const QByteArray targetName = QFile::encodeName(target);
+        QDir().mkpath(folder);
+        if (c.exists) {
+            WriteFileBytes(target, "changed");
+            ASSERT_EQ(0, ::chown(targetName.constData(), c.owner, c.group));
+            ASSERT_EQ(0, ::chmod(targetName.constData(), c.mode));
+            const QByteArray acl = aclGivingTheOtherUserWrite();
+            if (c.acl) {
+                ASSERT_EQ(0, ::setxattr(targetName.constData(), "system.posix_acl_access",
+                                        acl.constData(), size_t(acl.size()), 0))
+                    << std::strerror(errno);
+            }
+        }
+        ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), c.folderOwner, c.folderGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), c.folderMode));
+        const QByteArray aclBefore = aclOf(target);
+
+        const QString said = inChildProcess([&] {
+            if (c.byTheOtherUser && !becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return restoreReport(archive(), folder);
+        });
+        ASSERT_FALSE(said.startsWith("skip:")) << said;
+        const QString left =
+            c.restored ? QString()
+                       : QDir::toNativeSeparators(target) + " not restored.  Access denied.";
+        EXPECT_EQ("restored||" + left, said);
+        struct stat after = {};
+        ASSERT_EQ(c.exists || c.restored ? 0 : -1, ::stat(targetName.constData(), &after));
+        if (!c.restored) {
+            EXPECT_EQ("changed", FileBytes(target));
+            EXPECT_EQ(c.owner, after.st_uid);
+            continue;
+        }
+        EXPECT_EQ("archived", FileBytes(target));
+        EXPECT_EQ(c.ownerAfter, after.st_uid);
+        EXPECT_EQ(c.groupAfter, after.st_gid);
+        EXPECT_EQ(QString::number(c.modeAfter, 8), QString::number(after.st_mode & 07777, 8));
+        if (c.acl) {
+            EXPECT_EQ(aclBefore, aclOf(target));
+        }
+        EXPECT_EQ(QStringList{"Target.dat"},
+                  QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
+// What a restore cannot write is named with the system's own cause: a folder the user may not
+// write, a disk full before the restore's lock or before its file, a read-only file system.
+// The folder stays as it was.
+TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to mount small file systems";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/Target.dat", randomBytes(20000, 5));
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/Target.dat"}, archive()));
+    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    // Each case's folder in a child of its own, a small file system mounted only there.
+    const auto mountSmall = [](const QString& folder, const char* options) {
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options) == 0;
+    };
+    const auto fill = [](const QString& folder, bool files) {
+        for (int i = 0;; ++i) {
+            QFile filler(folder + QStringLiteral("/Filler%1").arg(i));
+            if (!filler.open(QIODevice::WriteOnly))
+                return;
+            if (!files) {
+                while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+                }
+                return;
+            }
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString& folder)> arrange; // false: not possible here
+        const char* at;                                     // "": the folder itself
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a folder the user may not write",
+         [](const QString& folder) {
+             WriteFileBytes(folder + "/Target.dat", "before");
+             return becomeTheOtherUser();
+         },
+         "", "the folder cannot be written: Permission denied"},
+        {"a disk full before the lock",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=256k,nr_inodes=8"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             fill(folder, true);
+             return true;
+         },
+         "", "the folder cannot be written: No space left on device"},
+        {"a disk full before the file",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=64k"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             fill(folder, false);
+             return true;
+         },
+         "/Target.dat", "No space left on device"},
+        {"a read-only file system",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=64k"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                            MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+         },
+         "", "the folder cannot be written: Read-only file system"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        QDir().mkpath(folder);
+        const QString said = inChildProcess([&] {
+            if (!c.arrange(folder))
+                return QStringLiteral("skip: ") + std::strerror(errno);
+            const auto before = snapshot(folder);
+            const QString report = restoreReport(archive(), folder);
+            return report + (before == snapshot(folder) ? "|as it was" : "|changed");
+        });
+        if (said.startsWith("skip:")) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": " << said.toStdString() << std::endl;
+            continue;
+        }
+        EXPECT_EQ("failed|Cannot write file: " + QDir::toNativeSeparators(folder + c.at) + ": " +
+                      c.cause + "||as it was",
+                  said);
+    }
 }
 
 } // namespace

@@ -521,7 +521,7 @@ TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
         dm.CloseYearDatabases();
     }
     TBackupFile restore;
-    restore.StopAfterRename = [](int) { return true; }; // killed with the database moved aside
+    restore.StopAfterChange = [](int) { return true; }; // killed with the database moved aside
     ASSERT_FALSE(restore.Restore(archive, folder));
     ASSERT_FALSE(QFileInfo::exists(ctx().CurrentDatabaseFile));
 

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QContextMenuEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -156,6 +157,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A right click on a control without a right click of its own offers "What's this?".
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The hint of a list's row under the mouse, as the user reads it.
     QString listHint(const QTreeWidget* list, QTreeWidgetItem* item) const;
 
@@ -174,6 +177,9 @@ private:
     void showSourceLines();
     void resizeListColumns();
     bool closeQuery();
+    // Pops up "What's this?" for the control at the global position, after the entries of the
+    // control's own menu when one is given (which the popup then owns).
+    void popupWhatsThis(QWidget* control, const QPoint& globalPos, QMenu* menu = nullptr);
 
     MapperFolders m_folders;
     QString m_programFolder;

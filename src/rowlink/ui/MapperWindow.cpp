@@ -1176,12 +1176,15 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
 
 void TForm1::popupWhatsThis(QWidget* control, const QPoint& globalPos, QMenu* menu)
 {
+    // The last popup goes once the next is asked for: one deleted as it hides would go while
+    // its own click still runs the help's message box.
+    delete m_popupHelp.data();
     if (menu)
         menu->addSeparator();
     else
         menu = new QMenu(this);
+    m_popupHelp = menu;
     menu->setObjectName(QStringLiteral("popupHelp"));
-    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     QAction* whatsThis = menu->addAction(QStringLiteral("What's this?"));
     whatsThis->setObjectName(QStringLiteral("popupHelpWhatsThis"));
     const int topic = helpContextOf(control);

@@ -6,6 +6,7 @@
 #include "rowlink/Mapping.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -199,6 +200,7 @@ private:
     bool m_sourceHintShown = false;
     bool m_mappingSaveFailed = false;
 
+    QPointer<QMenu> m_popupHelp; // the last "What's this?" popup
     QTabWidget* m_pages = nullptr;
     QWidget* m_tabSource = nullptr;
     QWidget* m_tabOutput = nullptr;

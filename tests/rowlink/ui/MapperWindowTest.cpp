@@ -458,6 +458,5 @@ TEST_F(MapperWindowTest, ARightClickOffersWhatsThis)
         whatsThis->trigger();
         EXPECT_TRUE(prompts.allAnswered());
         popup->hide();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

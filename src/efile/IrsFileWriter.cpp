@@ -263,13 +263,14 @@ void TMagBase::scanExisting()
     // A payer reported twice is filed twice; only the user may want that (default No).
     if (sameFiler) {
         const QString group = Payer.ReturnGroup.trimmed().toUpper();
-        const QString kind = group.isEmpty() ? QStringLiteral("original returns")
-                                             : QStringLiteral("corrections (%1)").arg(group);
+        const QString form = m_layout ? m_layout->formName() : m_typeOfReturn;
+        const QString held = group.isEmpty()
+                                 ? QStringLiteral("original %1 returns").arg(form)
+                                 : QStringLiteral("%1 corrections (%2)").arg(form, group);
         const QString text =
-            QStringLiteral("%1 already holds %2 (TIN %3) with %4 of %5.\r\n\r\nAppending files "
-                           "this payer's returns a second time. Append anyway?")
-                .arg(m_fileName, FilerNameOnFile(sameFilerName), Payer.TIN.trimmed(), kind,
-                     m_layout ? m_layout->formName() : m_typeOfReturn);
+            QStringLiteral("%1 already holds the %2 of %3 (TIN %4).\r\n\r\n"
+                           "Append this payer's returns a second time?")
+                .arg(m_fileName, held, FilerNameOnFile(sameFilerName), Payer.TIN.trimmed());
         if (MessageBoxTopmost(text, Caption, 4, 2, 4) != IDYES)
             throw EAbort();
     }

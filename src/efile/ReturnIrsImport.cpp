@@ -110,12 +110,13 @@ std::optional<Rule> ruleOf(const MagField& own, const TFormDescriptor& descripto
 }
 
 // What the field's row says of a position read into it. The writer files a date blank unless
-// the save requires it, so only a date the save requires refuses the file without one.
+// the save requires it, so only a date the save requires refuses the file without one; any
+// other blank date is read back blank.
 void takeRowFacts(TIrsImportPosition& position, const TFormDescriptor& descriptor)
 {
     const TFormField* row = descriptor.field(position.field);
     position.caption = row && !row->caption.isEmpty() ? row->caption : position.field;
-    position.blankKept = !row || row->requiredFirst.isEmpty();
+    position.blankAllowed = !row || row->requiredFirst.isEmpty();
     position.notNumberZero = row && row->irsNotNumberZero;
 }
 
@@ -141,7 +142,7 @@ std::optional<QString> conversionRefusal(const TIrsImportPosition& position, con
     }
     case Rule::Date: {
         bool blank = false;
-        if (fileDate(value, blank).isValid() || (blank && position.blankKept))
+        if (fileDate(value, blank).isValid() || (blank && position.blankAllowed))
             return std::nullopt;
         return QStringLiteral("'%1' is not a valid date for %2").arg(value, name);
     }
@@ -412,7 +413,10 @@ void TReturnIrsImport::write(const QString& record, Table& row,
         case TIrsImportPosition::Rule::Date: {
             bool blank = false;
             const QDate date = fileDate(trimmed(record, position.from, position.to), blank);
-            if (!blank)
+            // A date the writer left blank comes back blank, not as a new return's start.
+            if (blank)
+                target.clear();
+            else
                 target.setAsDate(date);
             break;
         }

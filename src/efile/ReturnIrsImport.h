@@ -81,8 +81,8 @@ struct TIrsImportPosition
         Amount,     // twelve positions of signed cents; not a number gives 0
         // A whole number; anything else refuses the file, or gives 0 where `notNumberZero`.
         Count,
-        // YYYYMMDD; a blank (or the zero date) keeps the insert default where `blankKept`,
-        // anything else that is not a date refuses.
+        // YYYYMMDD; a blank (or the zero date) reads as no date where `blankAllowed`,
+        // whatever date a new return starts with; anything else that is not a date refuses.
         Date,
         // A code of the field's grammar, as the grammar keeps it (trimmed, in upper case).
         Code,
@@ -101,10 +101,10 @@ struct TIrsImportPosition
     char mark = '1';
     When when = When::Always;
     Address address = Address::Any;
-    // From the field's row: what the import's refusals call it, a date's blank kept (unless a
-    // save requires the date), a count that is not a number read as 0.
+    // From the field's row: what the import's refusals call it, a date's blank read as no date
+    // (unless a save requires the date), a count that is not a number read as 0.
     QString caption;
-    bool blankKept = false;
+    bool blankAllowed = false;
     bool notNumberZero = false;
 };
 

@@ -77,6 +77,15 @@ QStringList TLineStore::toStringList() const
     return lines;
 }
 
+TLineStore TLineStore::recoded(Encoding encoding) const
+{
+    TLineStore store(encoding);
+    store.reserve(m_bytes.size(), size());
+    for (int i = 0; i < size(); ++i)
+        store.append(at(i));
+    return store;
+}
+
 void TLineStore::clear()
 {
     m_bytes.clear();

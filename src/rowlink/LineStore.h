@@ -36,6 +36,8 @@ public:
     // The most bytes a line holds.
     int longestLine() const;
     QStringList toStringList() const;
+    // The same lines held in another encoding.
+    TLineStore recoded(Encoding encoding) const;
 
     void clear();
     void reserve(qsizetype bytes, int lines);

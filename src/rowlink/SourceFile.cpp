@@ -94,10 +94,17 @@ bool TSourceFile::deleteRecord(int n)
 
 bool TSourceFile::save(const QString& path, QString* error)
 {
-    const bool utf8 = m_lines.encoding() == TLineStore::Encoding::Utf8;
+    // An 8-bit source whose first line begins with the bytes of the UTF-8 mark (a header
+    // skipped, a line deleted or edited) would reopen as UTF-8 with its other characters
+    // changed; it is saved as UTF-8, so that it reopens with the characters it holds.
+    const bool markLed = m_lines.encoding() == TLineStore::Encoding::Ansi &&
+                         m_lines.bytesAt(0).startsWith(QByteArrayView(utf8Mark));
+    const TLineStore recoded = markLed ? m_lines.recoded(TLineStore::Encoding::Utf8) : TLineStore();
+    const TLineStore& lines = markLed ? recoded : m_lines;
+    const bool utf8 = lines.encoding() == TLineStore::Encoding::Utf8;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || (utf8 && file.write(utf8Mark) != utf8Mark.size()) ||
-        !m_lines.writeTo(file) || !file.commit()) {
+        !lines.writeTo(file) || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
         return false;

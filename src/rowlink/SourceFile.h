@@ -38,8 +38,10 @@ public:
     // Removes record n; false when there is none.
     bool deleteRecord(int n);
 
-    // Writes the held records, each ended by CR LF, through a temporary file in the target's
-    // folder renamed into place; the modified state clears only when that succeeded.
+    // Writes the held records, each ended by CR LF, in the encoding they were read in (UTF-8
+    // where an 8-bit first line begins with the bytes of its mark, so that the file reopens
+    // with the same characters), through a temporary file in the target's folder renamed into
+    // place; the modified state clears only when that succeeded.
     bool save(const QString& path, QString* error = nullptr);
     // Whether the held records differ from the file (an edit or a deletion since loading).
     bool isModified() const { return m_modified; }

@@ -481,7 +481,9 @@ TEST_F(MagBaseTest, AppendListMarksTheSamePayerAndTypeWithOriginals)
     EXPECT_TRUE(listedFilerOnFile);
     {
         Answer answer(*this, true);
-        prompts.expectContaining("Electronic Reporting", "already holds BRIGHT WIDGETS INC", IDYES);
+        prompts.expectContaining(
+            "Electronic Reporting",
+            "already holds the original 1099-MISC returns of BRIGHT WIDGETS INC", IDYES);
         writePayer(layoutOf(ftMISC), payer(), {payee("Cy Chen", "333333333", 300)});
     }
     ASSERT_EQ(2, listed.size());
@@ -529,11 +531,17 @@ TEST_P(AppendingTheSameFiler, AsksFirstAndNoLeavesTheFile)
         EXPECT_EQ(2, RecordsOf(fileName()).filter(QRegularExpression("^A")).size());
         return;
     }
-    prompts.expectContaining("Electronic Reporting",
-                             QString("already holds %1 (TIN 987654321)").arg(c.named), IDNO);
+    // One question in plain sentences, the run's kind of returns named; No is the default.
+    const QString held = QString(c.appended).isEmpty()
+                             ? QString("original 1099-MISC returns")
+                             : QString("1099-MISC corrections (%1)").arg(c.appended);
+    prompts.expect("Electronic Reporting",
+                   QString("%1 already holds the %2 of %3 (TIN 987654321).\r\n\r\nAppend this "
+                           "payer's returns a second time?")
+                       .arg(fileName(), held, c.named),
+                   {IDYES, IDNO}, IDNO);
     EXPECT_THROW(writePayer(layoutOf(c.formType), again, {appended}), EAbort);
     ASSERT_EQ(1, prompts.shown.size());
-    EXPECT_EQ(QList<int>({IDYES, IDNO}), prompts.shown[0].buttons);
     EXPECT_EQ(IDNO, prompts.shown[0].defaultButton);
     EXPECT_EQ(before, FileBytes(fileName()));
     EXPECT_EQ(QStringList{"IRSTAX"}, folderEntries());

@@ -6,6 +6,7 @@
 #include "datastore/SeedData.h"
 #include "efile/IrsElectronicReporting.h"
 #include "efile/ReturnIrsImport.h"
+#include "forms/DateFacts.h"
 #include "forms/FormDescriptor.h"
 #include "forms/ReturnRules.h"
 #include "forms/ReturnTypes.h"
@@ -479,6 +480,28 @@ TEST_P(IrsImportReadsBack, NewAndFullReturnsComeBackWithTheirBoxes)
     saveNew();
     saveNew([&](Table& t) { fillEveryBox(t); });
     expectReadBack(2);
+}
+
+// A date that a save does not require, left blank (a date not yet known, also one that a new
+// return starts with), is filed blank and comes back blank, not as the date a new return of
+// the other client starts with.
+TEST_P(IrsImportReadsBack, DatesLeftBlankComeBackBlank)
+{
+    QStringList blanked;
+    saveNew([&](Table& t) {
+        for (const TFormField& f : form.fields)
+            if (f.kind == TFormField::Kind::Date && f.requiredFirst.isEmpty()) {
+                t.fieldByName(f.field).clear();
+                blanked << f.field;
+            }
+    });
+    expectReadBack(1);
+    copy->first();
+    for (const QString& field : blanked) {
+        if (!readBackFacts().at(form.formType).notRead.contains(field)) {
+            EXPECT_TRUE(IsNoDate(copy->fieldByName(field))) << field.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TheTypesThatReadBack, IrsImportReadsBack,

@@ -804,8 +804,10 @@ TEST_F(IrsImportKindsTest, ABlankDateIsKeptOrRefusedAsTheTypeSays)
         {"5498 zero date", ft5498, "Box12a", 562, "18991230", true, Want::NoDate},
         {"5498 month 13", ft5498, "Box12a", 562, "20101315", true, Want::Refused},
         {"3921 blank date of exercise", ft3921, "OptionExercised", 555, blank, true, Want::NoDate},
-        {"3921 blank date of grant keeps the new return's", ft3921, "OptionGranted", 547, blank,
-         true, Want::Day, QDate(2010, 1, 1)},
+        // Blank, however a new return starts.
+        {"3921 blank date of grant", ft3921, "OptionGranted", 547, blank, true, Want::NoDate},
+        {"3921 zero date of grant", ft3921, "OptionGranted", 547, "18991230", true, Want::NoDate},
+        {"3922 blank date of grant", ft3922, "OptionGranted", 547, blank, true, Want::NoDate},
         {"3922 blank date of exercise", ft3922, "OptionExercised", 555, blank, true, Want::NoDate},
         {"3922 transfer date", ft3922, "TransferDate", 571, "20101231", true, Want::Day,
          QDate(2010, 12, 31)},

@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <functional>
 
 class SourceFileTest : public QyTest
 {
@@ -96,6 +97,56 @@ TEST_F(SourceFileTest, AUtf8FileIsSavedAsUtf8)
     ASSERT_TRUE(source.setFieldValue(1, 2, "2", SourceDelimiter::Comma));
     ASSERT_TRUE(source.save(path));
     EXPECT_EQ(read(path), "\xEF\xBB\xBFJOS\xC3\x89,2\r\n");
+}
+
+// A saved source opens again with the characters it was saved with. An 8-bit file whose first
+// saved line begins with the bytes of the UTF-8 mark would reopen as UTF-8: it is saved as
+// UTF-8; any other 8-bit file stays as it was.
+TEST_F(SourceFileTest, ASavedSourceReopensWithTheSameCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        HeaderMode header;
+        std::function<void(TSourceFile&)> change;
+        bool savedAsUtf8;
+    };
+    const QByteArray markLed = "\xEF\xBB\xBFJos\xE9,K\xF6ln\r\n";
+    const Case cases[] = {
+        {"the header skipped",
+         "NAME,CITY\r\n" + markLed + "Zo\xEB,Z\xFCrich\r\n",
+         HeaderMode::Skip,
+         {},
+         true},
+        {"the line before it deleted", "Zo\xEB,1\r\n" + markLed, HeaderMode::Read,
+         [](TSourceFile& s) { s.deleteRecord(1); }, true},
+        {"a first value edited to begin with its characters", "Jos\xE9,1\r\n", HeaderMode::Read,
+         [](TSourceFile& s) {
+             s.setFieldValue(1, 1, QStringLiteral("\u00EF\u00BB\u00BFJos\u00E9"),
+                             SourceDelimiter::Comma);
+         },
+         true},
+        {"a plain 8-bit file", "Jos\xE9,K\xF6ln\r\n", HeaderMode::Read, {}, false},
+        {"the mark's bytes after the start", "A\xEF\xBB\xBF,\xE9\r\n", HeaderMode::Read, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.bytes);
+        TSourceFile source;
+        ASSERT_TRUE(source.load(path, c.header));
+        if (c.change)
+            c.change(source);
+        const QStringList held = source.lines();
+        ASSERT_TRUE(source.save(path));
+        TSourceFile again;
+        ASSERT_TRUE(again.load(path, HeaderMode::Read));
+        EXPECT_EQ(again.lines(), held);
+        EXPECT_EQ(read(path).startsWith("\xEF\xBB\xBF"), c.savedAsUtf8);
+        if (!c.savedAsUtf8 && !c.change && c.header == HeaderMode::Read) {
+            EXPECT_EQ(read(path), c.bytes);
+        }
+    }
 }
 
 TEST_F(SourceFileTest, EveryKindOfLineEndEndsARecordAndIsSavedAsCrLf)

@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QDropEvent>
@@ -180,6 +181,19 @@ void TForm1::buildWindow()
     m_tabOutput = buildOutputTab();
     m_pages->addTab(m_tabOutput, QStringLiteral("Output"));
     setCentralWidget(m_pages);
+    // Controls that keep a right click to themselves: the edits offer "What's this?" after the
+    // entries of their own menu, the drop-down lists offer it alone.
+    for (QLineEdit* edit : {m_edSourceFile, m_edSourceRecord}) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](QPoint at) {
+            popupWhatsThis(edit, edit->mapToGlobal(at), edit->createStandardContextMenu());
+        });
+    }
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](QPoint at) { popupWhatsThis(list, list->mapToGlobal(at)); });
+    }
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this,
@@ -347,18 +361,23 @@ QWidget* TForm1::buildLists()
     connect(m_lvDestination, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         lvDestinationDblClick(m_lvDestination->indexOfTopLevelItem(item));
     });
+    // The lists' right click is their own; where it has nothing to do it offers "What's this?".
     m_lvDestination->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lvDestination, &QWidget::customContextMenuRequested, this, [this] {
+    connect(m_lvDestination, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         if (QTreeWidgetItem* item = m_lvDestination->currentItem(); item && item->isSelected())
             lvDestinationConstant(m_lvDestination->indexOfTopLevelItem(item));
+        else
+            popupWhatsThis(m_lvDestination, m_lvDestination->viewport()->mapToGlobal(at));
     });
     connect(m_lvSource, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { lvSourceDblClick(item->text(0).toInt()); });
     m_lvSource->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lvSource, &QWidget::customContextMenuRequested, this, [this] {
+    connect(m_lvSource, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         if (const int field = selectedSourceField();
             field > 0 && m_currentRecord > 0 && engine.editSourceField)
             engine.editSourceField(field);
+        else
+            popupWhatsThis(m_lvSource, m_lvSource->viewport()->mapToGlobal(at));
     });
     // A source field is dragged onto a destination row (map) or onto another source field
     // (merge); the drops are handled here, the lists' own moving of rows never happens.
@@ -1145,6 +1164,32 @@ bool TForm1::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* control = event->reason() == QContextMenuEvent::Keyboard ? QApplication::focusWidget()
+                                                                      : childAt(event->pos());
+    popupWhatsThis(control ? control : this, event->globalPos());
+    event->accept();
+}
+
+void TForm1::popupWhatsThis(QWidget* control, const QPoint& globalPos, QMenu* menu)
+{
+    // The last popup goes once the next is asked for: one deleted as it hides would go while
+    // its own click still runs the help's message box.
+    delete m_popupHelp.data();
+    if (menu)
+        menu->addSeparator();
+    else
+        menu = new QMenu(this);
+    m_popupHelp = menu;
+    menu->setObjectName(QStringLiteral("popupHelp"));
+    QAction* whatsThis = menu->addAction(QStringLiteral("What's this?"));
+    whatsThis->setObjectName(QStringLiteral("popupHelpWhatsThis"));
+    const int topic = helpContextOf(control);
+    connect(whatsThis, &QAction::triggered, this, [topic] { ShowHelpTopic(topic); });
+    menu->popup(globalPos);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include "rowlink/Mapping.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -13,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QContextMenuEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -156,6 +158,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A right click on a control without a right click of its own offers "What's this?".
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The hint of a list's row under the mouse, as the user reads it.
     QString listHint(const QTreeWidget* list, QTreeWidgetItem* item) const;
 
@@ -174,6 +178,9 @@ private:
     void showSourceLines();
     void resizeListColumns();
     bool closeQuery();
+    // Pops up "What's this?" for the control at the global position, after the entries of the
+    // control's own menu when one is given (which the popup then owns).
+    void popupWhatsThis(QWidget* control, const QPoint& globalPos, QMenu* menu = nullptr);
 
     MapperFolders m_folders;
     QString m_programFolder;
@@ -193,6 +200,7 @@ private:
     bool m_sourceHintShown = false;
     bool m_mappingSaveFailed = false;
 
+    QPointer<QMenu> m_popupHelp; // the last "What's this?" popup
     QTabWidget* m_pages = nullptr;
     QWidget* m_tabSource = nullptr;
     QWidget* m_tabOutput = nullptr;

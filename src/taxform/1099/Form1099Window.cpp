@@ -101,7 +101,6 @@ void T1099Window::muMainFileTotalsClick()
         return FormatText(LoadStr(559), {m_lastTally.count, QString::number(m_lastTally.tinHash)});
     };
     run.messageBox = QStringLiteral("pnRecipientName");
-    run.screenPrintQuestion = QStringLiteral("Would you like a screen print of these totals");
     TReturnTotalsCommand(*this).run(run);
 }
 

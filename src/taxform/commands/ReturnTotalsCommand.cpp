@@ -18,6 +18,8 @@
 
 namespace {
 constexpr int TotalRecordsText = 144;
+// Every family offers its screen print in the same words; the question helper adds the "?".
+const QString ScreenPrintQuestion = QStringLiteral("Would you like a screen print of these totals");
 } // namespace
 
 void TReturnTotalsCommand::run(const TTotalsRun& run)
@@ -88,7 +90,7 @@ void TReturnTotalsCommand::run(const TTotalsRun& run)
     }
     w.shell().showBalloon(QString(), QString());
     ShowInfoAt(run.message(), at.x(), at.y());
-    if (ConfirmQuestion(run.screenPrintQuestion)) {
+    if (ConfirmQuestion(ScreenPrintQuestion)) {
         w.RecordLabel()->setText(FormatText(LoadStr(TotalRecordsText), {tallied}));
         if (run.printing)
             run.printing(true);

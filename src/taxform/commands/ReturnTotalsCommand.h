@@ -30,7 +30,6 @@ struct TTotalsRun
     // Fills the scratch record; empty: the run ends after the tally.
     std::function<void(Table& row)> display;
     std::function<QString()> message;
-    QString messageBox; // the box whose corner places the message
-    QString screenPrintQuestion;
+    QString messageBox;                          // the box whose corner places the message
     std::function<void(bool printing)> printing; // around the screen print
 };

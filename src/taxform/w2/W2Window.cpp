@@ -489,7 +489,6 @@ void TW2Window::muMainFileTotalsClick()
     run.display = [&tally](Table& row) { tally->writeDisplayRecord(row); };
     run.message = [&tally] { return tally->talliedMessage(); };
     run.messageBox = QStringLiteral("pnControl");
-    run.screenPrintQuestion = QStringLiteral("Would you like a screen print of these totals?");
     run.printing = [this](bool printing) {
         if (m_bUpdateFica)
             m_bUpdateFica->setVisible(!printing);

@@ -335,7 +335,6 @@ void TW2cWindow::muMainFileTotalsClick()
     run.display = [&tally](Table& row) { tally->writeDisplayRecord(row); };
     run.message = [&tally] { return tally->talliedMessage(); };
     run.messageBox = QStringLiteral("pnYear");
-    run.screenPrintQuestion = QStringLiteral("Would you like a screen print of these totals?");
     TReturnTotalsCommand(*this).run(run);
     if (tally)
         m_w3c = *tally;

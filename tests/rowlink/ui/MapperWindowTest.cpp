@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -395,5 +396,67 @@ TEST_F(MapperWindowTest, HelpSaysThatTheHelpFileIsNotAvailable)
         c.ask(*window);
         EXPECT_TRUE(prompts.allAnswered()) << c.name;
         EXPECT_TRUE(window->isVisible()) << c.name;
+    }
+}
+
+// A right click offers "What's this?", which names the topic of the control clicked as the other
+// help does; an edit offers it after its own entries, and a list whose right click has nothing
+// to do (no row chosen) offers it too.
+TEST_F(MapperWindowTest, ARightClickOffersWhatsThis)
+{
+    struct Case
+    {
+        const char* name;
+        const char* control;
+        int topic;
+        bool ownEntries = false;
+    };
+    const Case cases[] = {
+        {"Close button", "bClose", 370},
+        {"Decimal group", "rgDecimal", 600},
+        {"Tax Form list", "coForm", 160},
+        {"Delimiter list", "cbDelimiter", 190},
+        {"Header choice", "rgHeader", 610},
+        {"record count", "pnRecords", 260},
+        {"empty source list", "lvSource", 8},
+        {"destination list without a row chosen", "lvDestination", 10},
+        {"source file edit", "edSourceFile", 180, true},
+    };
+    chooseLayout(0);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* control = child<QWidget>(c.control);
+        ASSERT_NE(control, nullptr);
+        // A list takes its clicks in its viewport.
+        QWidget* clicked = control;
+        if (auto* list = qobject_cast<QTreeWidget*>(control)) {
+            list->setCurrentItem(nullptr);
+            list->clearSelection();
+            clicked = list->viewport();
+        }
+        const QPoint at(3, 3);
+        QContextMenuEvent right(QContextMenuEvent::Mouse, at, clicked->mapToGlobal(at));
+        QCoreApplication::sendEvent(clicked, &right);
+        QMenu* popup = nullptr;
+        for (QMenu* menu : window->findChildren<QMenu*>("popupHelp"))
+            if (menu->isVisible())
+                popup = menu;
+        ASSERT_NE(popup, nullptr);
+        auto* whatsThis = popup->findChild<QAction*>("popupHelpWhatsThis");
+        ASSERT_NE(whatsThis, nullptr);
+        EXPECT_EQ(whatsThis->text(), "What's this?");
+        EXPECT_EQ(popup->actions().size() > 1, c.ownEntries);
+        ScriptedPrompter prompts;
+        prompts.expect("What's this?",
+                       QString("The help file QYTFP10.CHM (topic %1) is not available on this "
+                               "workstation.")
+                           .arg(c.topic),
+                       {IDOK}, IDOK);
+        whatsThis->trigger();
+        EXPECT_TRUE(prompts.allAnswered());
+        popup->hide();
     }
 }

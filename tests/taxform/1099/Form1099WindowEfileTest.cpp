@@ -416,7 +416,7 @@ TEST_F(MiscEfileTest, FailedRunLeavesThePreviousFileAsItWas)
             prompts.expectContaining("Confirm...", "An IRSTAX transmittal file exists", IDYES);
         if (c.error) {
             // The same client's originals are on file: the run goes on only when told to.
-            prompts.expectContaining("Electronic Reporting", "already holds CLIENT 1001", IDYES);
+            prompts.expectContaining("Electronic Reporting", "returns of CLIENT 1001 (TIN", IDYES);
             prompts.expectContaining("Error", c.error, IDOK);
         }
         ScopedDialogHook append("TfrmAppend", [&](QDialog&) { return c.appendAnswer; });

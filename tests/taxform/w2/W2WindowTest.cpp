@@ -338,7 +338,7 @@ TEST_F(W2WindowTest, TotalsShowTheSumsAndTheW3CountsItsMarkedW2s)
     {
         ScriptedPrompter prompts;
         prompts.expectContaining("", "Total forms tallied = 2\r\rHash of TIN: 333333333", IDOK);
-        prompts.expectContaining("", "Would you like a screen print of these totals?", IDNO);
+        prompts.expect("", "Would you like a screen print of these totals?", {IDYES, IDNO}, IDNO);
         ASSERT_TRUE(runCommand([&] { w.muMainFileTotalsClick(); }));
     }
     EXPECT_EQ(TableState::Browse, w.txForm().state());

@@ -219,6 +219,18 @@ TEST_F(W2cWindowTest, TheW3cShowsTheTotalsAndTheAdditionalInformation)
     EXPECT_EQ(1, window->W3cTotals().formCount());
 }
 
+// Totals tell the count, then offer a screen print of them in one question.
+TEST_F(W2cWindowTest, TotalsOfferAScreenPrint)
+{
+    enterCorrection(
+        [](Table& w2c) { w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000)); });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "Total forms tallied = 1", IDOK);
+    prompts.expect("", "Would you like a screen print of these totals?", {IDYES, IDNO}, IDNO);
+    EXPECT_TRUE(runCommand([&] { window->muMainFileTotalsClick(); }));
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
 TEST_F(W2cWindowTest, CorrectionsOfTwoYearsGiveNoW3c)
 {
     enterCorrection([](Table&) {});

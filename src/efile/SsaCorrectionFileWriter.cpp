@@ -31,8 +31,8 @@ const TSsaFileLayout FileLayout{
     0,
     "W-2c",
     {"Employer", "Estab.", "Year", "   EIN   ", "Employees", "Kind of Employer", ""},
-    "%1 already holds the W-2c corrections of %2 (EIN %3).\r\n\r\nAppending reports this "
-    "employer's corrections a second time. Append anyway?"};
+    "%1 already holds the W-2c corrections of %2 (EIN %3).\r\n\r\nAppend this employer's "
+    "corrections a second time?"};
 
 struct AmountSpot
 {

@@ -34,8 +34,7 @@ const TSsaFileLayout FileLayout{
     "W-2",
     {"Employer's Name", "Estab", "Year", "   EIN   ", "Employees", "Tax Jurisdiction",
      "Kind of Employer"},
-    "%1 already holds the W-2s of %2 (EIN %3).\r\n\r\nAppending files this employer's W-2s a "
-    "second time. Append anyway?"};
+    "%1 already holds the W-2s of %2 (EIN %3).\r\n\r\nAppend this employer's W-2s a second time?"};
 
 struct AmountSpot
 {

@@ -349,8 +349,11 @@ TEST_F(SsaCorrectionFileWriterTest, SameEmployerAsksBeforeItIsReportedTwice)
     writeEmployer("987654321", {{"111223333", "Smith", 100000, 110000}});
     const QByteArray before = FileBytes(fileName());
     ListingAnswer answer(true);
-    prompts.expectContaining("Electronic Reporting",
-                             "already holds the W-2c corrections of BRIGHT WIDGETS INC", IDNO);
+    prompts.expect("Electronic Reporting",
+                   fileName() + " already holds the W-2c corrections of BRIGHT WIDGETS INC (EIN "
+                                "987654321).\r\n\r\nAppend this employer's corrections a second "
+                                "time?",
+                   {IDYES, IDNO}, IDNO);
     EXPECT_THROW(writeEmployer("987654321", {{"111223334", "Jones", 1, 2}}), EAbort);
     EXPECT_TRUE(answer.shown.filerOnFile);
     EXPECT_TRUE(answer.shown.payers[0][0].startsWith("==> "));

@@ -395,8 +395,10 @@ TEST_F(SsaFileWriterTest, AnEmployerWithoutItsTotalCountsItsWageRecords)
             file.write(bytes);
         }
         ListingAnswer answer(true);
-        prompts.expectContaining("Electronic Reporting",
-                                 "already holds the W-2s of BRIGHT WIDGETS INC", IDNO);
+        prompts.expect("Electronic Reporting",
+                       fileName() + " already holds the W-2s of BRIGHT WIDGETS INC (EIN "
+                                    "987654321).\r\n\r\nAppend this employer's W-2s a second time?",
+                       {IDYES, IDNO}, IDNO);
         EXPECT_THROW(writeEmployer("987654321", {{"111223399", "Jones", 1}}), EAbort) << c.name;
         ASSERT_EQ(1, answer.shown.payers.size()) << c.name;
         EXPECT_EQ(c.listed, answer.shown.payers[0][4]) << c.name;

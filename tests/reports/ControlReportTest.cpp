@@ -81,7 +81,7 @@ TEST(ControlReportSums, CountsAndDecimalsOfTheDescriptor)
 }
 
 // A register heads its columns with underlined captions padded with blanks, so that the
-// underline spans the column; a type pads them as its form does, the base leaves them bare.
+// underline spans the column; a type pads them as its form does, the others as the base.
 TEST(RegisterHeadings, PaddedAsTheType)
 {
     Database db;
@@ -97,13 +97,23 @@ TEST(RegisterHeadings, PaddedAsTheType)
     };
     const std::string street = blanks(19) + "Street Address" + blanks(19);
     const std::string account = blanks(5) + "Account Number" + blanks(5);
+    const std::string recipient = blanks(13) + "Recipient's Name" + blanks(12);
     const Case cases[] = {
-        {ftMISC, "Recipient's Name", "Street Address", "Account Number"},
+        {ftMISC, recipient, street, account},
+        {ftG, recipient, street, account},
+        {ftH, recipient, street, "Months"},
+        {ftINT, recipient, street, account},
+        {ftLTC, blanks(10) + "Policyholder's Name" + blanks(10), street, account},
+        {ftA, blanks(13) + "Borrower's Name" + blanks(12), street, account},
+        {ftB, recipient, street, account},
+        {ftC, blanks(15) + "Debtor's Name" + blanks(14), street, account},
+        {ftCAP, blanks(10) + "Shareholder's Name" + blanks(10), street, account},
+        {ftDIV, recipient, street, account},
         {ft5498, blanks(16) + "Participant's Name" + blanks(16),
          blanks(19) + "Street Address" + blanks(19), blanks(5) + "Account Number" + blanks(5)},
-        {ft5498ESA, blanks(14) + "Beneficiary's Name" + blanks(13), "Street Address",
+        {ft5498ESA, blanks(14) + "Beneficiary's Name" + blanks(13), street,
          blanks(5) + "Account Number" + blanks(5)},
-        {ft5498SA, blanks(12) + "Participant's Name" + blanks(11), "Street Address",
+        {ft5498SA, blanks(12) + "Participant's Name" + blanks(11), street,
          blanks(5) + "Account Number" + blanks(5)},
         {ft1098, blanks(20) + "Payer's Name" + blanks(20), street,
          blanks(5) + "Account Number" + blanks(5)},

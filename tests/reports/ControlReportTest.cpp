@@ -152,4 +152,47 @@ TEST(RegisterHeadings, PaddedAsTheType)
     }
 }
 
+// A register's page header prints in 9 pt throughout, its title lines bold, where a control
+// report's prints in 10 pt.
+TEST(ReportPageHeaders, PrintInTheSizeOfTheirReport)
+{
+    Database db;
+    db.openInMemory();
+    db.createTable(Client_f::DefineTable());
+    Table client(db, QStringLiteral("Client"));
+    struct Case
+    {
+        const char* name;
+        int formType;
+        bool controlReport;
+        double points;
+    };
+    const Case cases[] = {{"1099-MISC register", ftMISC, false, 9},
+                          {"1098-C register", ft1098C, false, 9},
+                          {"W-2 register", ftW2, false, 9},
+                          {"W-2c register", ftW2C, false, 9},
+                          {"1099-MISC control report", ftMISC, true, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        const QString table = d.tableCode + QStringLiteral("C1");
+        if (!db.tableExists(table))
+            db.createTable(ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("C1")));
+        Table returns(db, table);
+        std::unique_ptr<TReturnReport> report;
+        if (c.controlReport)
+            report =
+                std::make_unique<TControlReport>(*ControlReportLayout(c.formType), returns, client);
+        else
+            report = MakeRegister(c.formType, returns, client);
+        ASSERT_TRUE(report);
+        const std::vector<TReportItem>& items = report->Report.pageHeader.items;
+        ASSERT_EQ(items.size(), 6u);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].font.points, c.points) << i;
+            EXPECT_EQ(items[i].font.bold, i >= 2) << i;
+        }
+    }
+}
+
 } // namespace

@@ -28,7 +28,8 @@ struct TRegisterRow
     const char* className = ""; // "TrptMiscRegister"
     const char* formName = "";  // "rptMiscRegister"
     const char* title = "";     // "1099-MISC Register Listing"
-    const char* nameCaption = "Recipient's Name";
+    // The column headings are padded with blanks so that their underlines span the columns.
+    const char* nameCaption = "             Recipient's Name            ";
     const char* countCaption = "Total recipients recorded:";
     double countAt = 1.95;
     bool secondTinNotice = false;
@@ -41,9 +42,8 @@ struct TRegisterRow
     double deliveryPointAt = 6.16;
     bool monthsColumn = false; // the 1099-H: the account column shows the months
     // The account column's heading and field (1098-C: the vehicle's number).
-    const char* accountCaption = "Account Number";
-    // The street column's heading, blanks included where a type pads it to span the column.
-    const char* streetCaption = "Street Address";
+    const char* accountCaption = "     Account Number     ";
+    const char* streetCaption = "                   Street Address                   ";
     const char* apartmentCaption = "Apt.";
     const char* accountField = "Account";
     // A date printed below the account as "mm/dd/yyyy" (W-2G: the date won); none when null.

@@ -446,14 +446,14 @@ void TReturnReport::BuildPageHeader(double points, const TReportValue& clientInf
                 [](TReturnReport& r) {
                     return QStringLiteral("Page ") + QString::number(r.Report.pageNumber());
                 },
-                10),
+                points),
             RightAt(
                 7.50,
                 [](TReturnReport& r) {
                     return QLocale::c().toString(r.Report.runDateTime(),
                                                  QStringLiteral("M/d/yyyy h:mm:ss AP"));
                 },
-                10),
+                points),
             Centred(
                 1.50, 6.02,
                 [year](TReturnReport& r) {

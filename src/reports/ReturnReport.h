@@ -178,7 +178,8 @@ protected:
     // The field whose numbers the hash adds up ("TIN" unless set).
     void SetHashField(const QString& field) { m_hashField = field; }
     // The page header: page number and run time, the title with the tax year, the client,
-    // the client information line and (unless left out) the sort subtitle.
+    // the client information line and (unless left out) the sort subtitle, all in one size
+    // (a register's 9 pt, a control report's 10 pt).
     void BuildPageHeader(double points, const TReportValue& clientInfo, bool sortSubtitle = true);
     TReportBand Band(TReportBand::Kind kind, const QString& name, const TReportLine& line);
 

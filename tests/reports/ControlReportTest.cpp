@@ -81,7 +81,7 @@ TEST(ControlReportSums, CountsAndDecimalsOfTheDescriptor)
 }
 
 // A register heads its columns with underlined captions padded with blanks, so that the
-// underline spans the column; a type pads them as its form does, the base leaves them bare.
+// underline spans the column; a type pads them as its form does, the others as the base.
 TEST(RegisterHeadings, PaddedAsTheType)
 {
     Database db;
@@ -97,13 +97,23 @@ TEST(RegisterHeadings, PaddedAsTheType)
     };
     const std::string street = blanks(19) + "Street Address" + blanks(19);
     const std::string account = blanks(5) + "Account Number" + blanks(5);
+    const std::string recipient = blanks(13) + "Recipient's Name" + blanks(12);
     const Case cases[] = {
-        {ftMISC, "Recipient's Name", "Street Address", "Account Number"},
+        {ftMISC, recipient, street, account},
+        {ftG, recipient, street, account},
+        {ftH, recipient, street, "Months"},
+        {ftINT, recipient, street, account},
+        {ftLTC, blanks(10) + "Policyholder's Name" + blanks(10), street, account},
+        {ftA, blanks(13) + "Borrower's Name" + blanks(12), street, account},
+        {ftB, recipient, street, account},
+        {ftC, blanks(15) + "Debtor's Name" + blanks(14), street, account},
+        {ftCAP, blanks(10) + "Shareholder's Name" + blanks(10), street, account},
+        {ftDIV, recipient, street, account},
         {ft5498, blanks(16) + "Participant's Name" + blanks(16),
          blanks(19) + "Street Address" + blanks(19), blanks(5) + "Account Number" + blanks(5)},
-        {ft5498ESA, blanks(14) + "Beneficiary's Name" + blanks(13), "Street Address",
+        {ft5498ESA, blanks(14) + "Beneficiary's Name" + blanks(13), street,
          blanks(5) + "Account Number" + blanks(5)},
-        {ft5498SA, blanks(12) + "Participant's Name" + blanks(11), "Street Address",
+        {ft5498SA, blanks(12) + "Participant's Name" + blanks(11), street,
          blanks(5) + "Account Number" + blanks(5)},
         {ft1098, blanks(20) + "Payer's Name" + blanks(20), street,
          blanks(5) + "Account Number" + blanks(5)},
@@ -139,6 +149,49 @@ TEST(RegisterHeadings, PaddedAsTheType)
         }
         EXPECT_EQ(headings, (std::vector<std::string>{"Name", c.name, "Taxpayer ID", c.street,
                                                       c.apartment, c.account}));
+    }
+}
+
+// A register's page header prints in 9 pt throughout, its title lines bold, where a control
+// report's prints in 10 pt.
+TEST(ReportPageHeaders, PrintInTheSizeOfTheirReport)
+{
+    Database db;
+    db.openInMemory();
+    db.createTable(Client_f::DefineTable());
+    Table client(db, QStringLiteral("Client"));
+    struct Case
+    {
+        const char* name;
+        int formType;
+        bool controlReport;
+        double points;
+    };
+    const Case cases[] = {{"1099-MISC register", ftMISC, false, 9},
+                          {"1098-C register", ft1098C, false, 9},
+                          {"W-2 register", ftW2, false, 9},
+                          {"W-2c register", ftW2C, false, 9},
+                          {"1099-MISC control report", ftMISC, true, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        const QString table = d.tableCode + QStringLiteral("C1");
+        if (!db.tableExists(table))
+            db.createTable(ReturnTableDefinitionOf(d.tableCode)(QStringLiteral("C1")));
+        Table returns(db, table);
+        std::unique_ptr<TReturnReport> report;
+        if (c.controlReport)
+            report =
+                std::make_unique<TControlReport>(*ControlReportLayout(c.formType), returns, client);
+        else
+            report = MakeRegister(c.formType, returns, client);
+        ASSERT_TRUE(report);
+        const std::vector<TReportItem>& items = report->Report.pageHeader.items;
+        ASSERT_EQ(items.size(), 6u);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].font.points, c.points) << i;
+            EXPECT_EQ(items[i].font.bold, i >= 2) << i;
+        }
     }
 }
 

@@ -61,7 +61,7 @@ TRegisterRow Form1099ARegisterRow()
             .className = "TrptARegister",
             .formName = "rptARegister",
             .title = "1099-A Register Listing",
-            .nameCaption = "Borrower's Name",
+            .nameCaption = "             Borrower's Name            ",
             .countCaption = "Total borrowers recorded:",
             .countAt = 1.86,
             .ownSortSubtitles = {{"IX_NAME1", 545}, {"IX_DEFAULT", 529}}};

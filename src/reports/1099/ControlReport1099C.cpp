@@ -69,7 +69,7 @@ TRegisterRow Form1099CRegisterRow()
             .className = "TrptCRegister",
             .formName = "rptCRegister",
             .title = "1099-C Register Listing",
-            .nameCaption = "Debtor's Name",
+            .nameCaption = "               Debtor's Name              ",
             .countCaption = "Total debtors recorded:",
             .countAt = 1.91,
             .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 546}}};

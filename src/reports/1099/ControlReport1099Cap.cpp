@@ -54,7 +54,7 @@ TRegisterRow Form1099CapRegisterRow()
             .className = "TrptCAPRegister",
             .formName = "rptCAPRegister",
             .title = "1099-CAP Register Listing",
-            .nameCaption = "Shareholder's Name",
+            .nameCaption = "          Shareholder's Name          ",
             .countCaption = "Total shareholders recorded:",
             .countAt = 2.06,
             .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 583}}};

@@ -86,7 +86,7 @@ TRegisterRow Form1099LtcRegisterRow()
             .className = "TrptLTCRegister",
             .formName = "rptLTCRegister",
             .title = "1099-LTC Register Listing",
-            .nameCaption = "Policyholder's Name",
+            .nameCaption = "          Policyholder's Name          ",
             .countCaption = "Total policyholders recorded:",
             .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 547}}};
 }

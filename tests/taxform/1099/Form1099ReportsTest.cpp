@@ -597,7 +597,9 @@ struct GoldenReportCase
     int formType;
     // The type's own values of each of the three returns.
     std::function<void(Table&, int)> fill;
+    // None where the type's control report is read as reviewed by a test of its own.
     const char* control;
+    // Its stem names the pages' texts too ("oid-register.txt": "oid-register-pages.txt").
     const char* registerListing;
 };
 
@@ -609,6 +611,15 @@ void PrintTo(const GoldenReportCase& c, std::ostream* out)
 void money(Table& t, const char* field, qint64 cents)
 {
     t.fieldByName(QLatin1String(field)).setAsMoney(Money::fromCents(cents));
+}
+
+// The first return's second TIN notice and delivery point, which a register's second line
+// shows.
+void noticeAndDeliveryPoint(Table& t, int i)
+{
+    if (t.findField(QStringLiteral("SecondTINNotice")))
+        t.fieldByName("SecondTINNotice").setAsBool(i == 0);
+    t.fieldByName("DeliveryPoint").setAsString(i == 0 ? "12" : "");
 }
 
 const GoldenReportCase kGoldenReports[] = {
@@ -667,6 +678,56 @@ const GoldenReportCase kGoldenReports[] = {
          t.fieldByName("CFSP").setAsString(i == 0 ? "IN" : "");
      },
      "patr-control.txt", "patr-register.txt"},
+    {"MiscellaneousIncome", ftMISC,
+     [](Table& t, int i) {
+         money(t, "Rents", 123450 * (i + 1));
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "misc-register.txt"},
+    {"GovernmentPayments", ftG,
+     [](Table& t, int i) {
+         money(t, "Box1", 250000 * (i + 1));
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "g-register.txt"},
+    {"HealthCoverageTaxCredit", ftH,
+     [](Table& t, int i) {
+         money(t, "HCTCAdvance", 120000 * (i + 1));
+         t.fieldByName("Months").setAsInteger(i == 0 ? 12 : 6);
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "h-register.txt"},
+    {"Interest", ftINT,
+     [](Table& t, int i) {
+         money(t, "InterestIncome", 5075 * (i + 1));
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "int-register.txt"},
+    {"LongTermCare", ftLTC,
+     [](Table& t, int i) {
+         money(t, "Box1", 300000 * (i + 1));
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "ltc-register.txt"},
+    {"BrokerProceeds", ftB,
+     [](Table& t, int i) {
+         money(t, "Stocks", 1000000 * (i + 1));
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "b-register.txt"},
+    {"Dividends", ftDIV,
+     [](Table& t, int i) {
+         money(t, "Ordinary", 45000 * (i + 1));
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "div-register.txt"},
+    {"VehicleDonations", ft1098C,
+     [](Table& t, int i) {
+         t.fieldByName("Box3").setAsString(QString("1HGCM82633A00435%1").arg(i));
+         money(t, "Box4c", 350000 * (i + 1));
+         noticeAndDeliveryPoint(t, i);
+     },
+     nullptr, "t98c-register.txt"},
 };
 
 class GoldenReportsTest : public TaxFormTest, public ::testing::WithParamInterface<GoldenReportCase>
@@ -704,7 +765,8 @@ protected:
             returns.fieldByName("City").setAsString("CHAMPAIGN");
             returns.fieldByName("State").setAsString("IL");
             returns.fieldByName("Zip").setAsString("61820");
-            returns.fieldByName("Account").setAsString(QString("ACC-%1").arg(i));
+            if (returns.findField(QStringLiteral("Account")))
+                returns.fieldByName("Account").setAsString(QString("ACC-%1").arg(i));
             returns.fieldByName("Void").setAsBool(i == 1);
             if (i == 2) {
                 returns.fieldByName("Foreign").setAsBool(true);
@@ -731,13 +793,13 @@ protected:
 
 TEST_P(GoldenReportsTest, ControlReportAndRegisterReadAsReviewed)
 {
-    const QString control = env.path("control.pdf");
-    {
+    if (GetParam().control) {
+        const QString control = env.path("control.pdf");
         auto dest = destination(true);
         auto save = saveAs(control);
         ASSERT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
+        expectGolden(PdfText(control), GetParam().control);
     }
-    expectGolden(PdfText(control), GetParam().control);
     const QString listing = env.path("register.pdf");
     {
         auto dest = destination(true);
@@ -751,11 +813,12 @@ TEST_P(GoldenReportsTest, ControlReportAndRegisterReadAsReviewed)
 // show, and the place of every text.
 TEST_P(GoldenReportsTest, PagesReadAsReviewedWithTheirBlanks)
 {
-    const QString stem = QString(GetParam().control).section('-', 0, 0);
-    expectGoldenPages(PreviewedPageLog([&] {
-                          EXPECT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); }));
-                      }),
-                      stem + "-control-pages.txt");
+    const QString stem = QString(GetParam().registerListing).section('-', 0, 0);
+    if (GetParam().control)
+        expectGoldenPages(
+            PreviewedPageLog(
+                [&] { EXPECT_TRUE(runCommand([&] { window->muMainFilePrintControlClick(); })); }),
+            stem + "-control-pages.txt");
     expectGoldenPages(
         PreviewedPageLog(
             [&] { EXPECT_TRUE(runCommand([&] { window->muMainFileRegisterListingClick(); })); }),

@@ -162,6 +162,16 @@ TEST_F(W2ReportsTest, TheRegistersListTheirEmployeesAndGiveTheWindowItsTableBack
     }
 }
 
+// The register's own text keeps the blanks of its padded headings and every text's place.
+TEST_F(W2ReportsTest, TheRegistersPagesReadAsReviewedWithTheirBlanks)
+{
+    expectGoldenPages(
+        PreviewedPageLog(
+            [&] { EXPECT_TRUE(runCommand([&] { window->muMainFileRegisterListingClick(); })); }),
+        "w2-register-pages.txt");
+    expectBack();
+}
+
 TEST_F(W2ReportsTest, TheStateWageReportGroupsByStateAndLocality)
 {
     ScriptedPrompter prompts;

@@ -100,7 +100,5 @@ TRegisterRow Form1098RegisterRow()
             .nameCaption = "                    Payer's Name                    ",
             .countCaption = "Total payers recorded:",
             .countAt = 1.76,
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 549}},
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 549}}};
 }

@@ -104,7 +104,6 @@ TRegisterRow Form1098CRegisterRow()
                                  {"IX_NAME1", 586},
                                  {"IX_VIN", 0, "Sorted by Vehicle Identification Number"}},
             .accountCaption = "           Vehicle ID           ",
-            .streetCaption = "                   Street Address                   ",
             .apartmentCaption = " Apt. ",
             .accountField = "Box3"};
 }

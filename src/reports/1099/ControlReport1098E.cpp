@@ -45,7 +45,5 @@ TRegisterRow Form1098ERegisterRow()
             .title = "1098-E Register Listing",
             .nameCaption = "               Borrower's Name                ",
             .countCaption = "Total borrowers recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 545}},
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 545}}};
 }

@@ -63,6 +63,5 @@ TRegisterRow Form1098TRegisterRow()
             .apartmentAt = 5.79,
             .accountAt = 6.09,
             .deliveryPointAt = 6.09,
-            .accountCaption = "Service Provider/Acct No",
-            .streetCaption = "                   Street Address                   "};
+            .accountCaption = "Service Provider/Acct No"};
 }

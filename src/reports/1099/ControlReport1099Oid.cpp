@@ -61,6 +61,5 @@ TRegisterRow Form1099OidRegisterRow()
             .nameCaption = "               Recipient's Name              ",
             .secondTinNotice = true,
             .ownSortSubtitles = {{"IX_DEFAULT", 529}},
-            .accountCaption = "     Account Number     ",
             .streetCaption = "            Street Address            "};
 }

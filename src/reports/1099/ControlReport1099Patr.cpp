@@ -79,10 +79,7 @@ TRegisterRow Form1099PatrRegisterRow()
             .className = "TrptPATRRegister",
             .formName = "rptPATRRegister",
             .title = "1099-PATR Register Listing",
-            .nameCaption = "             Recipient's Name            ",
             .countAt = 1.88,
             .secondTinNotice = true,
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}},
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}}};
 }

@@ -85,7 +85,5 @@ TRegisterRow Form1099QRegisterRow()
             .title = "1099-Q Register Listing",
             .nameCaption = "                 Recipient's Name                ",
             .countAt = 1.91,
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}},
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}}};
 }

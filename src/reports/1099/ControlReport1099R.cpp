@@ -135,10 +135,7 @@ TRegisterRow Form1099RRegisterRow()
             .className = "TrptRRegister",
             .formName = "rptRRegister",
             .title = "1099-R Register Listing",
-            .nameCaption = "             Recipient's Name            ",
             .countAt = 1.84,
             .ownSortSubtitles = {{"IX_DEFAULT", 529}},
-            .apartmentAt = 5.79,
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .apartmentAt = 5.79};
 }

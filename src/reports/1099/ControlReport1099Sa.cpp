@@ -56,7 +56,5 @@ TRegisterRow Form1099SaRegisterRow()
             .formName = "rptMSARegister",
             .title = "1099-SA Register Listing",
             .nameCaption = "                 Recipient's Name                ",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}},
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}}};
 }

@@ -189,9 +189,7 @@ TRegisterRow Form5498RegisterRow()
             .title = "5498 Register Listing",
             .nameCaption = "                Participant's Name                ",
             .countCaption = "Total participants recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}},
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}}};
 }
 
 TRegisterRow Form5498EsaRegisterRow()
@@ -202,8 +200,7 @@ TRegisterRow Form5498EsaRegisterRow()
             .title = "5498-ESA Register Listing",
             .nameCaption = "              Beneficiary's Name             ",
             .countCaption = "Total beneficiaries recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 580}},
-            .accountCaption = "     Account Number     "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 580}}};
 }
 
 TRegisterRow Form5498SaRegisterRow()
@@ -214,6 +211,5 @@ TRegisterRow Form5498SaRegisterRow()
             .title = "5498-SA Register Listing",
             .nameCaption = "            Participant's Name           ",
             .countCaption = "Total participants recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}},
-            .accountCaption = "     Account Number     "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 544}}};
 }

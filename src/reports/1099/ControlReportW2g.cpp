@@ -148,7 +148,6 @@ TRegisterRow FormW2gRegisterRow()
             .accountAt = 6.33,
             .deliveryPointAt = 5.86,
             .accountCaption = "       Transaction       ",
-            .streetCaption = "                   Street Address                   ",
             .accountField = "Box5",
             .dateBelowAccount = "Box4"};
 }

@@ -70,7 +70,5 @@ TRegisterRow Form3922RegisterRow()
             .title = "3922 Register Listing",
             .nameCaption = "              Employee's Name                    ",
             .countCaption = "Total employees recorded:",
-            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}},
-            .accountCaption = "     Account Number     ",
-            .streetCaption = "                   Street Address                   "};
+            .ownSortSubtitles = {{"IX_DEFAULT", 529}, {"IX_NAME1", 552}}};
 }

@@ -167,8 +167,10 @@ QString TBulkTinPostResult::notice() const
             who += QStringLiteral(", client ") + row.clientId;
         named << QString::number(row.counter) + QStringLiteral(" (") + who + QLatin1Char(')');
     }
-    return complete + QStringLiteral(": ") + QString::number(rowsPosted) + QStringLiteral(" of ") +
-           QString::number(results) + QStringLiteral(" results posted.\r\n\r\nNo return matched ") +
+    const QString counted = QString::number(rowsPosted) + QStringLiteral(" of ") +
+                            QString::number(results) + QStringLiteral(" results posted.");
+    return complete + QStringLiteral(": ") + counted +
+           QStringLiteral("\r\n\r\nNo return matched ") +
            (named.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) +
            named.join(QStringLiteral(", ")) + QLatin1Char('.');
 }

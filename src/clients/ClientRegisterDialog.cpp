@@ -155,6 +155,10 @@ TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
                     UpdateActions();
                 });
             });
+            // Whoever changed the table (new, copy, delete, import, roll forward, activation),
+            // the header counts its clients and the grid marks the client under the cursor.
+            connect(&m_client, &Table::dataSetChanged, this,
+                    [this] { runCommand([this] { registerChanged(); }); });
             connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                     [this](const QModelIndex& index) {
                         runCommand([this, index] {
@@ -174,6 +178,7 @@ TqyLocateClient::TqyLocateClient(TQYDM& dataModule, QWidget* parent)
 
 TqyLocateClient::~TqyLocateClient()
 {
+    disconnect(&m_client, nullptr, this, nullptr);
     m_client.close();
     if (g_register == this)
         g_register = nullptr;
@@ -391,6 +396,14 @@ void TqyLocateClient::refreshRegister()
 {
     if (m_client.isActive())
         m_client.refresh();
+}
+
+void TqyLocateClient::registerChanged()
+{
+    if (m_client.isActive() && !m_client.isEmpty() && m_client.position() >= 0)
+        m_grid->selectRow(m_client.position());
+    UpdateHints();
+    UpdateActions();
 }
 
 void TqyLocateClient::setReleaseEnabled(bool enabled, const QString& hint)
@@ -861,6 +874,19 @@ void TqyLocateClient::showEvent(QShowEvent* event)
             m_sideBar->setCurrentIndex(2);
         }
     }
+}
+
+bool TqyLocateClient::event(QEvent* event)
+{
+    // Coming back to the register shows what other windows and stations did meanwhile; a record
+    // that a command of the register holds in edit is left alone.
+    if (event->type() == QEvent::WindowActivate)
+        runCommand([this] {
+            if (m_client.isActive() && m_client.state() == TableState::Browse)
+                m_client.refresh();
+            UpdateActions();
+        });
+    return QDialog::event(event);
 }
 
 bool TqyLocateClient::eventFilter(QObject* watched, QEvent* event)

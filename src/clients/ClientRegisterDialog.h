@@ -78,6 +78,7 @@ public:
     void setReleaseEnabled(bool enabled, const QString& hint);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,6 +89,8 @@ private:
     void findOrCreateSessionRow();
     QString currentId();
     void refreshRegister();
+    // After every change of the register's table.
+    void registerChanged();
     void runEditorIn(int mode, const QString& caption);
 
     TQYDM& m_dm;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -150,6 +151,30 @@ TBulkTinRow ParseBulkTinResponseLine(const QString& line, int counter)
     return row;
 }
 
+QString TBulkTinPostResult::notice() const
+{
+    const QString complete = QStringLiteral("Posting complete");
+    if (unmatched.isEmpty())
+        return complete;
+    QList<TBulkTinRow> lines = unmatched;
+    std::stable_sort(lines.begin(), lines.end(), [](const TBulkTinRow& a, const TBulkTinRow& b) {
+        return a.counter < b.counter;
+    });
+    QStringList named;
+    for (const TBulkTinRow& row : lines) {
+        QString who = row.recipient;
+        if (!row.clientId.isEmpty())
+            who += QStringLiteral(", client ") + row.clientId;
+        named << QString::number(row.counter) + QStringLiteral(" (") + who + QLatin1Char(')');
+    }
+    const QString counted = QString::number(rowsPosted) + QStringLiteral(" of ") +
+                            QString::number(results) + QStringLiteral(" results posted.");
+    return complete + QStringLiteral(": ") + counted +
+           QStringLiteral("\r\n\r\nNo return matched ") +
+           (named.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) +
+           named.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 TBulkTinPostResult PostBulkTinResults(Database& database, const QList<TBulkTinRow>& rows,
                                       const std::function<void()>& rowDone)
 {
@@ -170,13 +195,15 @@ TBulkTinPostResult PostBulkTinResults(Database& database, const QList<TBulkTinRo
                     rowDone();
                 continue;
             }
+            ++result.results;
             if (!row.namesReturnTable()) {
-                ++result.rowsNotOurs;
+                result.unmatched << row;
                 if (rowDone)
                     rowDone();
                 continue;
             }
             // The return of a client removed since the request is gone; the book still learns.
+            int returns = 0;
             if (database.tableExists(row.tableName())) {
                 Query update(database, QStringLiteral("UPDATE \"%1\" SET BulkTinResult = :code "
                                                       "WHERE BulkTinId = :id AND ")
@@ -187,14 +214,18 @@ TBulkTinPostResult PostBulkTinResults(Database& database, const QList<TBulkTinRo
                 update.bindValue(QStringLiteral(":type"), row.tinType);
                 update.bindValue(QStringLiteral(":tin"), row.tin);
                 update.exec();
-                result.returnsUpdated += update.numRowsAffected();
+                returns = update.numRowsAffected();
             }
+            result.returnsUpdated += returns;
+            if (returns > 0)
+                ++result.rowsPosted;
+            else
+                result.unmatched << row;
             recipients.bindValue(QStringLiteral(":code"), row.resultCode);
             recipients.bindValue(QStringLiteral(":type"), row.typeOfTin());
             recipients.bindValue(QStringLiteral(":tin"), row.tin);
             recipients.exec();
             result.recipientsUpdated += recipients.numRowsAffected();
-            ++result.rowsPosted;
             if (rowDone)
                 rowDone();
         }

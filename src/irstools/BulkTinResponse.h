@@ -45,11 +45,19 @@ TBulkTinRow ParseBulkTinResponseLine(const QString& line, int counter);
 
 struct TBulkTinPostResult
 {
+    // Rows that carry a result to post: every row but the duplicate requests.
+    int results = 0;
+    // Of them, the rows whose result reached a return.
     int rowsPosted = 0;
     int returnsUpdated = 0;
     int recipientsUpdated = 0;
-    // Rows whose key names no return table of a known type and a valid client.
-    int rowsNotOurs = 0;
+    // The rows with a result that reached no return (no such client, form or return), in the
+    // response's order.
+    QList<TBulkTinRow> unmatched;
+
+    // The notice at the end: "Posting complete", followed, when some results reached no return,
+    // by how many did and the lines that did not.
+    QString notice() const;
 };
 
 // Posts the result codes back: for each row but the duplicate requests ("5") the return of its

@@ -154,7 +154,7 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
     windows.locateClient = locate;
 
     locate->taxFormWindowCount = [&main] { return int(main.taxFormWindows().size()); };
-    locate->popupFormsMenu = [&main] { main.formsButton()->click(); };
+    locate->popupFormsMenu = [&main] { main.sbFormsClick(); };
     locate->openForm = [&main](int formType) {
         if (main.formOpener)
             main.formOpener(formType);

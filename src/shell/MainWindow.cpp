@@ -426,12 +426,8 @@ void TqyMain::buildToolBar()
             action->trigger();
     });
     m_sbForms = addButton(QStringLiteral("sbForms"), QStringLiteral("Forms"), QString());
-    connect(m_sbForms, &QToolButton::clicked, this, [this] {
-        runCommand([this] {
-            if ((m_sbForms->isEnabled() || !ctx().CurrentClientId.isEmpty()) && m_formsPopup)
-                m_formsPopup->popup(m_sbForms->mapToGlobal(QPoint(-5, 0)));
-        });
-    });
+    connect(m_sbForms, &QToolButton::clicked, this,
+            [this] { runCommand([this] { sbFormsClick(); }); });
     for (int i = 0; i < RecordButtonCount; ++i) {
         m_recordButtons[i] = addButton(QString::fromLatin1(kRecordButtons[i].name),
                                        QString::fromLatin1(kRecordButtons[i].caption),
@@ -1084,6 +1080,12 @@ void TqyMain::runUpdateCheck()
                 QStringLiteral("(see \"About Quillary\" on the 'Help' menu)"));
 }
 
+void TqyMain::sbFormsClick()
+{
+    if ((m_sbForms->isEnabled() || !ctx().CurrentClientId.isEmpty()) && m_formsPopup)
+        m_formsPopup->popup(m_sbForms->mapToGlobal(QPoint(-5, 0)));
+}
+
 void TqyMain::muMainFormsClick()
 {
     HideBalloonAndAbout();
@@ -1388,7 +1390,7 @@ bool TqyMain::eventFilter(QObject* watched, QEvent* event)
         if (name == QLatin1String("pnClientOnLine")) {
             runCommand([this] {
                 if (!ctx().CurrentClientId.isEmpty())
-                    m_sbForms->click();
+                    sbFormsClick();
                 else if (QAction* action =
                              menuAction(QStringLiteral("muMainModuleClientManagementClick")))
                     action->trigger();

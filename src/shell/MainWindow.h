@@ -171,6 +171,9 @@ public:
     bool toolbarEnabled() const;
     QToolButton* recordButton(RecordButton button) const { return m_recordButtons[button]; }
     QToolButton* formsButton() const { return m_sbForms; }
+    // The Forms button's click: its menu pops up below it while a client is active, also before
+    // the timer has enabled the button for a client selected a moment ago.
+    void sbFormsClick();
     QToolButton* exitButton() const { return m_sbExit; }
 
     // A later start of the program asked this copy to come to the front: a minimised window

@@ -12,7 +12,9 @@
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -266,6 +268,62 @@ TEST_F(ClientRegisterTest, EmptyRegister)
     openWindows = 1;
     reg->UpdateActions();
     EXPECT_FALSE(reg->selectButton()->isEnabled()) << "no selection while a tax form is open";
+}
+
+// The tasks header counts the clients whenever the register's table changes, whoever changed
+// it, and the grid keeps the client under the cursor marked.
+TEST_F(ClientRegisterTest, TheHeaderCountsTheClientsAfterEveryChange)
+{
+    addClient("A", "CLIENT A");
+    addClient("B", "CLIENT B");
+    addClient("C", "CLIENT C");
+    reg->show();
+    ASSERT_EQ(QStringLiteral("Clients (3)"), reg->sideBar()->itemText(0));
+    // The editor saves a client through the data module's table, beside the register's.
+    const auto addBesideTheRegister = [this](const QString& id) {
+        dm->Client.append();
+        dm->Client.fieldByName("Id").setAsString(id);
+        dm->Client.fieldByName("TaxYear").setAsString("2010");
+        dm->Client.post();
+    };
+    reg->runEditor = [&](int, Table&) {
+        addBesideTheRegister("E" + QString::number(rows("SELECT COUNT(*) FROM Client")));
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"new", [&] { reg->action("ActionNew")->trigger(); }, "Clients (4)"},
+        {"copy", [&] { reg->action("ActionCopy")->trigger(); }, "Clients (5)"},
+        {"delete",
+         [&] {
+             goTo("B");
+             ScriptedPrompter prompts;
+             prompts.expectContaining("Confirm", "Okay to delete", IDYES)
+                 .expectContaining("Information", "has been successfully deleted!", IDOK);
+             reg->action("ActionDelete")->trigger();
+         },
+         "Clients (4)"},
+        {"activation",
+         [&] {
+             addBesideTheRegister("LATE");
+             QEvent activate(QEvent::WindowActivate);
+             QApplication::sendEvent(reg.get(), &activate);
+         },
+         "Clients (5)"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(QString(c.header), reg->sideBar()->itemText(0)) << c.name;
+        EXPECT_EQ(reg->registerTable().recordCount(), reg->grid()->model()->rowCount()) << c.name;
+        QList<int> marked;
+        for (const QModelIndex& row : reg->grid()->selectionModel()->selectedRows())
+            marked << row.row();
+        EXPECT_EQ(QList<int>{reg->registerTable().position()}, marked) << c.name;
+    }
 }
 
 // The list runs on the client under the cursor; the form picked with Open is opened and the

@@ -151,6 +151,50 @@ TEST_F(BulkTinPostTest, CodesGoToTheNamedReturnAndTheBookButDuplicatesNot)
     EXPECT_EQ(3, result.returnsUpdated);
 }
 
+// The notice at the end counts the results that reached a return and names every line that
+// reached none: a client not on file, a client without a table of that form, a key too short to
+// name one, a return no longer there. Duplicate requests are no results.
+TEST_F(BulkTinPostTest, TheNoticeNamesTheLinesThatMatchedNoReturn)
+{
+    ASSERT_TRUE(dm.EnsureFormTable("T006", "XYZ"));
+    struct Case
+    {
+        const char* name;
+        QStringList lines;
+        int posted;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"every result posted",
+         {"2;123456789;SAMPLE;0000011T00AABC;3", "1;987654321;SAMPLE;0000013T00AABC;5"},
+         1,
+         "Posting complete"},
+        {"a client not on file and a client without the form",
+         {"2;123456789;SAMPLE;0000011T00AABC;3", "2;222334444;JANE DOE;0000021T00AGONE;3",
+          "2;333445555;JOHN ROE;0000022T00AXYZ;1"},
+         1,
+         "Posting complete: 1 of 3 results posted.\r\n\r\nNo return matched lines 2 (JANE DOE, "
+         "client GONE), 3 (JOHN ROE, client XYZ)."},
+        {"no return with that request id, and no key at all",
+         {"2;123456789;SAMPLE;0000099T00AABC;0", "2;123456789;SAMPLE;0000009T00A;3",
+          "2;123456789;SAMPLE;0000012T00AABC;5"},
+         0,
+         "Posting complete: 0 of 2 results posted.\r\n\r\nNo return matched lines 1 (SAMPLE, "
+         "client ABC), 2 (SAMPLE)."},
+        {"one line",
+         {"2;123456789;SAMPLE;0000011T00AABC;3", "2;222334444;JANE DOE;0000021T00AGONE;3"},
+         1,
+         "Posting complete: 1 of 2 results posted.\r\n\r\nNo return matched line 2 (JANE DOE, "
+         "client GONE)."},
+    };
+    for (const Case& c : cases) {
+        const TBulkTinPostResult result = PostBulkTinResults(dm.CurrentYear(), rows(c.lines));
+        EXPECT_EQ(c.posted, result.rowsPosted) << c.name;
+        EXPECT_EQ(QString(c.notice), result.notice()) << c.name;
+    }
+    EXPECT_EQ("3", resultOf("T00AABC", "BulkTinId = 11"));
+}
+
 TEST_F(BulkTinPostTest, HostileKeysChangeNothing)
 {
     ASSERT_TRUE(dm.EnsureFormTable("T0W2", "ABC"));

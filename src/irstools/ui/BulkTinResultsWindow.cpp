@@ -600,13 +600,14 @@ void TfmBulkTINReport::bPostClick()
         setButtonsEnabled(true);
     });
     int done = 0;
-    PostBulkTinResults(m_dm.CurrentYear(), m_rows, [meter, &done] {
-        if (meter)
-            meter->setCompleted(++done);
-        if (done % 200 == 0)
-            QCoreApplication::processEvents();
-    });
-    ctx().shell().showBalloon(responseName, QStringLiteral("Posting complete"));
+    const TBulkTinPostResult posted =
+        PostBulkTinResults(m_dm.CurrentYear(), m_rows, [meter, &done] {
+            if (meter)
+                meter->setCompleted(++done);
+            if (done % 200 == 0)
+                QCoreApplication::processEvents();
+        });
+    ctx().shell().showBalloon(responseName, posted.notice());
     if (m_main) {
         if (QWidget* active = m_main->activeTaxForm())
             QCoreApplication::postEvent(active, new QEvent(TinResultsPostedEvent));

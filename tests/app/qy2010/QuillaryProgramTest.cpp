@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <map>
 
@@ -139,6 +140,38 @@ TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
     EXPECT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
     EXPECT_EQ(QList<int>{ftMISC}, openForms(*again)) << "the last form opens again";
     exit(*again);
+}
+
+// Select in client management makes the client active and pops up the main window's Forms
+// menu at once, before the timer has caught up with the new client.
+TEST_F(QuillaryProgramTest, SelectPopsUpTheFormsMenu)
+{
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        program = start();
+    }
+    TQYDM& dm = program->dataModule();
+    dm.Client.append();
+    dm.Client.fieldByName("Id").setAsString("ACME");
+    dm.Client.fieldByName("Name1").setAsString("ACME WIDGETS");
+    dm.Client.fieldByName("TaxYear").setAsString("2010");
+    dm.Client.post();
+    // A tick of the timer with no client active: the Forms button is off.
+    program->mainWindow().Timer1Timer();
+    ASSERT_FALSE(program->mainWindow().formsButton()->isEnabled());
+    TqyLocateClient& clients = *program->windows().locateClient;
+    clients.show();
+    ASSERT_TRUE(clients.registerTable().findKey({QStringLiteral("ACME")}));
+    ASSERT_TRUE(clients.selectButton()->isEnabled());
+    QMenu* forms = program->mainWindow().formsPopup();
+    ASSERT_FALSE(forms->isVisible());
+    clients.selectButton()->click();
+    EXPECT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
+    EXPECT_TRUE(forms->isVisible());
+    forms->hide();
+    exit(*program);
 }
 
 // Forms > 1099-INT opens the program's own 1099-INT window; its routing number opens the

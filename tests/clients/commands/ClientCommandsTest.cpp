@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QToolBox>
 
 namespace {
 
@@ -204,6 +205,7 @@ TEST_F(ClientCommandsTest, ImportIsAllOrNothing)
         import(fine);
     }
     EXPECT_EQ(2, clients());
+    EXPECT_EQ("Clients (2)", locate->sideBar()->itemText(0)) << "the header counts them";
     EXPECT_TRUE(dm->Client.findKey({"C2"}));
     EXPECT_EQ("999-999-9999", dm->Client.fieldByName("Telephone").asString());
     EXPECT_FALSE(dm->CurrentYear().inTransaction());
@@ -506,6 +508,7 @@ TEST_F(ClientCommandsTest, RollForwardCarriesLastYearsClientsOnce)
     roll("Total records imported = 2\r\nTotal records excluded = 3");
     EXPECT_EQ(0, locate->ClientWarningLog()->LineCount());
     ASSERT_EQ(2, clients());
+    EXPECT_EQ("Clients (2)", locate->sideBar()->itemText(0)) << "the header counts them";
     ASSERT_TRUE(dm->Client.findKey({"ACME"}));
     EXPECT_EQ("2010", dm->Client.fieldByName("TaxYear").asString());
     EXPECT_EQ("keep me", dm->Client.fieldByName("Notes").asString());

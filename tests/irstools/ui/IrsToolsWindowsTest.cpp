@@ -551,6 +551,31 @@ TEST_F(IrsToolsTest, PostingTheResponseSetsEachReturnsStatus)
     EXPECT_EQ("", resultOf(13)) << "a duplicate request is not posted";
 }
 
+// A line for a client no longer on file and one for a client without that form reach no
+// return: the notice at the end says so instead of a plain "Posting complete".
+TEST_F(IrsToolsTest, PostingNamesTheLinesThatReachedNoReturn)
+{
+    addClientAndReturns();
+    ASSERT_TRUE(dm->EnsureFormTable("T006", "ABC"));
+    const QString file = write("2;123456789;SAMPLE PAYEE;0000011T00AABC;3\r\n"
+                               "2;222334444;JANE DOE;0000021T00AGONE;3\r\n"
+                               "1;987654321;B CORP;0000013T006ABC;1\r\n",
+                               ctx().folders.BulkTinFolder + "/BULKTIN.TXT.5552.TXT");
+    ScopedDialogHook choose = pick(file);
+    ScopedDialogHook window("TfmBulkTINReport", [this](QDialog& dialog) {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("BULKTIN Test Response Processing", "Okay to proceed?", IDYES);
+        static_cast<TfmBulkTINReport&>(dialog).bPost->click();
+        EXPECT_EQ("Posting complete: 1 of 3 results posted.\r\n\r\nNo return matched lines "
+                  "2 (JANE DOE, client GONE), 3 (B CORP, client ABC).",
+                  main->lastBalloonText());
+        return int(QDialog::Accepted);
+    });
+    main->menuAction("muMainModuleProcessBULKTINResponseClick")->trigger();
+    EXPECT_EQ(1, window.calls());
+    EXPECT_EQ("3", resultOf(11));
+}
+
 TEST_F(IrsToolsTest, ResultsReportMasksMatchedSsnsAndNamesItsOrder)
 {
     const QList<TBulkTinRow> rows = {

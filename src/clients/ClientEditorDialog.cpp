@@ -47,6 +47,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -983,6 +984,32 @@ void TqyClient::onEnter(QWidget* widget, std::function<void()> handler)
     m_enterHandlers.insert(widget, std::move(handler));
 }
 
+void TqyClient::queueExit(std::function<void()> handler)
+{
+    // Not run inside the focus change, whose boxes would take the click that moved the focus.
+    const quint64 ticket = ++m_lastExitTicket;
+    m_pendingExits.push_back({.ticket = ticket, .handler = std::move(handler)});
+    QTimer::singleShot(0, this, [this, ticket] {
+        const auto pending = std::ranges::find(m_pendingExits, ticket, &PendingExit::ticket);
+        if (pending == m_pendingExits.end())
+            return;
+        const std::function<void()> run = std::move(pending->handler);
+        m_pendingExits.erase(pending);
+        runCommand(run);
+    });
+}
+
+bool TqyClient::runPendingExits()
+{
+    const int dropped = m_recordsDropped;
+    while (!m_pendingExits.empty()) {
+        const std::function<void()> run = std::move(m_pendingExits.front().handler);
+        m_pendingExits.pop_front();
+        run();
+    }
+    return m_recordsDropped == dropped;
+}
+
 // --- record and controls --------------------------------------------------------------------
 
 bool TqyClient::editing() const
@@ -1495,6 +1522,7 @@ void TqyClient::removeAddedStateIds()
 
 void TqyClient::cancelRecord()
 {
+    ++m_recordsDropped;
     m_dm.Client.cancel();
     if (m_mode != TClientMode::Edit)
         removeAddedStateIds();
@@ -1504,6 +1532,10 @@ void TqyClient::cancelRecord()
 
 void TqyClient::SaveClient(bool apply)
 {
+    // The click on OK may have left the id box: its check comes first, and a duplicate id whose
+    // question dropped the record leaves nothing to save.
+    if (!runPendingExits())
+        throw EAbort();
     m_apply = apply;
     Table& client = m_dm.Client;
     // A picture left half-typed in the edit that has the focus is completed first.
@@ -1611,7 +1643,9 @@ bool TqyClient::CanClose()
 void TqyClient::reject()
 {
     bool close = false;
-    runCommand([&] { close = CanClose(); });
+    // As for OK: a field that the click on Cancel left is checked first; a refusal stops the
+    // close, and so does a duplicate id whose question already decided the record's fate.
+    runCommand([&] { close = runPendingExits() && CanClose(); });
     if (!close)
         return;
     ctx().shell().showBalloon(QString(), QString());
@@ -1818,7 +1852,10 @@ bool TqyClient::eventFilter(QObject* watched, QEvent* event)
         const auto& handlers = type == QEvent::FocusIn ? m_enterHandlers : m_exitHandlers;
         if (const auto handler = handlers.find(watched); handler != handlers.end()) {
             const std::function<void()> run = handler.value();
-            QTimer::singleShot(0, this, [run] { runCommand(run); });
+            if (type == QEvent::FocusOut)
+                queueExit(run);
+            else
+                QTimer::singleShot(0, this, [run] { runCommand(run); });
         }
         QTimer::singleShot(0, this, [this] { updateButtons(); });
         return false;

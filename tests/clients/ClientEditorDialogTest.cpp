@@ -145,6 +145,21 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Types the id and clicks a button with the mouse straight from the id box, as a user does:
+    // the press moves the focus and the release clicks before the work deferred by leaving the
+    // box has run; then that work runs.
+    static void typeIdAndClick(TqyClient& editor, const QString& id, const char* button)
+    {
+        QApplication::setActiveWindow(&editor);
+        QLineEdit* idBox = control(editor, "edId");
+        idBox->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(idBox, QApplication::focusWidget());
+        type(editor, "edId", id);
+        QTest::mouseClick(control<QPushButton>(editor, button), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
     QString field(const QString& name) { return dm->Client.fieldByName(name).asString(); }
 
     QString clientValue(const QString& id, const QString& column)
@@ -548,6 +563,68 @@ TEST_F(ClientEditorTest, CopyTakesStateIdsAndNoPasswords)
     EXPECT_EQ(QStringLiteral("B2"), registerClient->fieldByName("Id").asString());
 }
 
+// A user types the id and clicks OK with the mouse straight from the id box: the press moves the
+// focus and the release clicks before the deferred work of leaving the box has run. The id is
+// checked once, before the save, and never again after it.
+TEST_F(ClientEditorTest, OkClickedStraightFromTheIdBoxChecksTheIdOnceBeforeSaving)
+{
+    struct Case
+    {
+        const char* name;
+        TClientMode mode;
+        const char* typedId;
+        // The one prompt that follows the click, and its answer.
+        const char* caption;
+        const char* text;
+        int answer;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a copy to a new id", TClientMode::Copy, "COR", nullptr, nullptr, 0, true},
+        {"a copy to an id on file", TClientMode::Copy, "A1", "Error",
+         "Client ID \"A1\" has already been assigned.", IDOK, false},
+        {"a new client with a new id", TClientMode::New, "N1", "Confirm",
+         "Client \"N1\" has been recorded.\r\nDo you want to add another?", IDNO, true},
+        {"a new client with an id on file", TClientMode::New, "A1", "Information",
+         "Client \"A1\" is already on file!\r\n\r\nDo you want to add another?", IDYES, false},
+    };
+    addClient(QStringLiteral("A1"), QStringLiteral("Source"),
+              {{QStringLiteral("NJ"), QStringLiteral("111")},
+               {QStringLiteral("NY"), QStringLiteral("222")}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QLatin1String(c.typedId);
+        ScriptedPrompter prompts;
+        if (c.mode == TClientMode::Copy)
+            prompts.expect(kConfirm, QStringLiteral("Are you creating a CORRECTION client?"),
+                           {IDYES, IDNO}, IDYES);
+        auto editor = open(c.mode, QStringLiteral("A1"));
+        if (c.mode == TClientMode::New) {
+            type(*editor, "edName1", QStringLiteral("Acme Tools"));
+            type(*editor, "edTelephoneForQuestions", QStringLiteral("(555) 987-6543"));
+        }
+        if (c.caption)
+            prompts.expect(QLatin1String(c.caption), QLatin1String(c.text), {}, c.answer);
+        typeIdAndClick(*editor, id, "btOK");
+
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(!c.saved, editor->isVisible());
+        EXPECT_EQ(QStringLiteral("Source"), clientValue("A1", "Name1"));
+        EXPECT_EQ(QStringList({"NJ", "NY"}), stateRows("A1"));
+        if (c.saved) {
+            EXPECT_EQ(QDialog::Accepted, editor->result());
+            EXPECT_NE(QStringLiteral("<missing>"), clientValue(id, "Name1"));
+            EXPECT_EQ(c.mode == TClientMode::Copy ? QStringList({"NJ", "NY"}) : QStringList(),
+                      stateRows(id))
+                << "a copy takes its source's state ids";
+        } else {
+            EXPECT_EQ(TableState::Insert, dm->Client.state()) << "nothing was posted";
+            EXPECT_EQ(QString(), control(*editor, "edId")->text()) << "the id is open again";
+            EXPECT_FALSE(editor->idLocked());
+        }
+    }
+}
+
 // --- cancel --------------------------------------------------------------------------------
 
 TEST_F(ClientEditorTest, CancelRemovesOnlyTheStateIdsThisEditorAdded)
@@ -592,6 +669,58 @@ TEST_F(ClientEditorTest, CancelRemovesOnlyTheStateIdsThisEditorAdded)
         choose(states, states->findData(QStringLiteral("NJ")));
         EXPECT_FALSE(runCommand([&] { editor->StateSaveClick(); }));
         EXPECT_EQ(QStringList({"NY"}), stateRows("E1"));
+    }
+}
+
+// Cancel clicked straight from the id box: the id is checked first, as for OK.
+TEST_F(ClientEditorTest, CancelClickedStraightFromTheIdBoxChecksTheIdFirst)
+{
+    addClient(QStringLiteral("A1"), QStringLiteral("Source"),
+              {{QStringLiteral("NJ"), QStringLiteral("111")}});
+    const QString correction = QStringLiteral("Are you creating a CORRECTION client?");
+    {
+        SCOPED_TRACE("an id on file is refused and the copy stays open");
+        ScriptedPrompter prompts;
+        prompts.expect(kConfirm, correction, {IDYES, IDNO}, IDNO);
+        auto editor = open(TClientMode::Copy, QStringLiteral("A1"));
+        prompts.expect(kError, QStringLiteral("Client ID \"A1\" has already been assigned."),
+                       {IDOK}, IDOK);
+        typeIdAndClick(*editor, QStringLiteral("A1"), "btCancel");
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(QString(), control(*editor, "edId")->text());
+        // With the id blank, a second Cancel closes without a question.
+        QTest::mouseClick(control<QPushButton>(*editor, "btCancel"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(QStringList({"NJ"}), stateRows("A1"));
+    }
+    {
+        SCOPED_TRACE("a new id takes the state ids, and Cancel takes them back");
+        ScriptedPrompter prompts;
+        prompts.expect(kConfirm, correction, {IDYES, IDNO}, IDNO);
+        auto editor = open(TClientMode::Copy, QStringLiteral("A1"));
+        prompts.expect(kConfirm, QStringLiteral("Changes have been made!\r\nOkay to cancel?"),
+                       {IDYES, IDNO}, IDYES);
+        typeIdAndClick(*editor, QStringLiteral("C3"), "btCancel");
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(QStringList(), stateRows("C3"));
+        EXPECT_EQ(QStringLiteral("<missing>"), clientValue("C3", "Name1"));
+    }
+    {
+        SCOPED_TRACE("a new client's id on file: wanting another keeps the editor open");
+        ScriptedPrompter prompts;
+        auto editor = open(TClientMode::New);
+        prompts.expect(
+            QStringLiteral("Information"),
+            QStringLiteral("Client \"A1\" is already on file!\r\n\r\nDo you want to add another?"),
+            {IDYES, IDNO}, IDYES);
+        typeIdAndClick(*editor, QStringLiteral("A1"), "btCancel");
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(TableState::Insert, dm->Client.state());
+        EXPECT_EQ(QString(), control(*editor, "edId")->text());
     }
 }
 

@@ -139,10 +139,15 @@ std::vector<PrinterEntry> installedPrinters()
 
 } // namespace
 
-void InstallDesktopServices()
+Prompter& DesktopPrompter()
 {
     static DialogPrompter dialogs;
-    setDefaultPrompter(&dialogs);
+    return dialogs;
+}
+
+void InstallDesktopServices()
+{
+    setDefaultPrompter(&DesktopPrompter());
     Sound::setSpeaker([](Sound::Kind) { QApplication::beep(); });
     PrinterList::instance().setSystemSource(&installedPrinters);
     RawSpooler::setFileQuestion([](const QString& title) {

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QMetaObject>
+#include <utility>
 
 namespace {
 QHash<QString, DialogHook>& hooks()
@@ -56,9 +57,9 @@ int runModeless(QDialog& dialog)
     return dialog.result();
 }
 
-void setFallbackDialogHook(DialogHook hook)
+DialogHook setFallbackDialogHook(DialogHook hook)
 {
-    fallbackHook() = std::move(hook);
+    return std::exchange(fallbackHook(), std::move(hook));
 }
 
 DialogHook setDialogHook(const QString& className, DialogHook hook)

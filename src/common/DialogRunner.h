@@ -26,8 +26,9 @@ int runModeless(QDialog& dialog);
 DialogHook setDialogHook(const QString& className, DialogHook hook);
 
 // The hook of every dialog class without one of its own; tests install one that fails, so that
-// a dialog nobody scripted ends the test instead of waiting for a user.
-void setFallbackDialogHook(DialogHook hook);
+// a dialog nobody scripted ends the test instead of waiting for a user. An empty hook lets such
+// dialogs run modally again. Returns the hook it replaces.
+DialogHook setFallbackDialogHook(DialogHook hook);
 
 // Installs a hook for the lifetime of the object and puts the previous one back.
 class ScopedDialogHook

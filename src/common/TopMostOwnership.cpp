@@ -11,15 +11,43 @@ bool staysOnTop(const QWidget* window)
            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+// Whether the widget is the ancestor or one of its children, windows included.
+bool within(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+// A window the dialog may be given as its owner: shown, and not the dialog or one of its own.
+bool mayOwn(const QWidget* window, const QWidget& dialog)
+{
+    return window && window->isVisible() && !within(window, &dialog);
+}
+
 // The window that opens a dialog now: the active modal dialog or the active window (a splash
 // screen opens nothing).
 QWidget* openingWindow(const QWidget& dialog)
 {
     for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow()})
-        if (candidate && candidate != &dialog && candidate->isVisible() &&
-            candidate->windowType() != Qt::SplashScreen)
+        if (mayOwn(candidate, dialog) && candidate->windowType() != Qt::SplashScreen)
             return candidate;
     return nullptr;
+}
+
+// The owner the dialog takes while it runs, or none when it keeps its own: the opening window
+// for a dialog without an owner; the modal dialog that runs now for one whose owner it blocks,
+// since the dialog is asked from within that modal dialog's run and must come up in front of it.
+QWidget* runningOwner(const QWidget& dialog)
+{
+    const QWidget* owner = dialog.parentWidget();
+    if (!owner)
+        return openingWindow(dialog);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!mayOwn(modal, dialog) || within(owner, modal))
+        return nullptr;
+    return modal;
 }
 
 // A top-most window on the screen (the splash screen, which takes no focus).
@@ -34,13 +62,12 @@ bool topMostWindowShown(const QWidget& dialog)
 
 } // namespace
 
-TopMostOwnership::TopMostOwnership(QWidget& dialog) : m_dialog(dialog)
+TopMostOwnership::TopMostOwnership(QWidget& dialog)
+    : m_dialog(dialog), m_ownOwner(dialog.parentWidget())
 {
-    if (!dialog.parentWidget()) {
-        if (QWidget* owner = openingWindow(dialog)) {
-            dialog.setParent(owner, dialog.windowFlags());
-            m_reparented = true;
-        }
+    if (QWidget* owner = runningOwner(dialog)) {
+        dialog.setParent(owner, dialog.windowFlags());
+        m_reparented = true;
     }
     const QWidget* parent = dialog.parentWidget();
     // A window that opened nothing keeps its own look: the dialog only comes up above it.
@@ -48,6 +75,7 @@ TopMostOwnership::TopMostOwnership(QWidget& dialog) : m_dialog(dialog)
     if (onTop && !dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         const bool shown = dialog.isVisible();
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+        m_madeTopMost = true;
         if (shown)
             dialog.show(); // changing the flags hid it
     }
@@ -55,6 +83,9 @@ TopMostOwnership::TopMostOwnership(QWidget& dialog) : m_dialog(dialog)
 
 TopMostOwnership::~TopMostOwnership()
 {
+    // A dialog kept for later runs comes up as itself again, wherever that is.
+    if (m_madeTopMost && !m_dialog.isVisible())
+        m_dialog.setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (m_reparented)
-        m_dialog.setParent(nullptr, m_dialog.windowFlags());
+        m_dialog.setParent(m_ownOwner.data(), m_dialog.windowFlags());
 }

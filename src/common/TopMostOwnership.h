@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QPointer>
+
 class QWidget;
 
-// A dialog must not come up under a top-most window: a dialog without an owner becomes the
-// child of the window that opens it (the active modal dialog or the active window) for as long
-// as it runs, and it stays on top itself when its owner does, or, with no owner, when a
-// top-most window such as the splash screen is shown. runDialog and the message boxes apply it;
-// the guard puts the dialog's own parent back at the end.
+// A dialog must not come up under a top-most window: while it runs, a dialog without an owner
+// becomes the child of the window that opens it (the active modal dialog or the active window),
+// and one whose owner the running modal dialog blocks (an entry window that asks something while
+// its print dialog prints) the child of that modal dialog; it stays on top itself when its owner
+// does, or, with no owner, when a top-most window such as the splash screen is shown. runDialog
+// and the message boxes apply it; the guard gives the dialog its own owner and look back at the
+// end.
 class TopMostOwnership
 {
 public:
@@ -17,5 +21,7 @@ public:
 
 private:
     QWidget& m_dialog;
+    QPointer<QWidget> m_ownOwner;
     bool m_reparented = false;
+    bool m_madeTopMost = false;
 };

@@ -112,6 +112,56 @@ TEST(DialogRunner, ADialogNeverComesUpUnderATopMostWindow)
     }
 }
 
+// A dialog that a run asks while a top-most modal dialog runs (a print dialog printing) comes up
+// in front of that dialog, whichever window the caller made its owner; the owner and the look
+// it had come back once it has closed.
+TEST(DialogRunner, ADialogAskedWhileAModalDialogRunsComesUpInFrontOfIt)
+{
+    enum class Owner { None, BlockedWindow, InsideTheModal };
+    struct Case
+    {
+        const char* name;
+        Owner owner;
+    };
+    const Case cases[] = {
+        {"without an owner", Owner::None},
+        {"owned by the window the modal dialog blocks", Owner::BlockedWindow},
+        {"owned by a widget of the modal dialog", Owner::InsideTheModal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget main;
+        main.show();
+        QDialog printing(&main);
+        printing.setWindowFlag(Qt::WindowStaysOnTopHint);
+        auto* panel = new QWidget(&printing);
+        printing.setWindowModality(Qt::ApplicationModal);
+        printing.show();
+        ASSERT_EQ(&printing, QApplication::activeModalWidget());
+
+        QWidget* const ownOwner = c.owner == Owner::BlockedWindow    ? &main
+                                  : c.owner == Owner::InsideTheModal ? panel
+                                                                     : nullptr;
+        SampleDialog dialog;
+        if (ownOwner)
+            dialog.setParent(ownOwner, dialog.windowFlags());
+        bool inFrontOfThePrinting = false;
+        bool onTop = false;
+        ScopedDialogHook hook("SampleDialog", [&](QDialog& d) {
+            inFrontOfThePrinting = d.parentWidget() && d.parentWidget()->window() == &printing;
+            onTop = d.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            return int(QDialog::Accepted);
+        });
+        EXPECT_EQ(QDialog::Accepted, runDialog(dialog));
+        EXPECT_TRUE(inFrontOfThePrinting);
+        EXPECT_TRUE(onTop);
+        EXPECT_EQ(ownOwner, dialog.parentWidget()) << "the dialog's own owner is back";
+        EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            << "the dialog's own look is back";
+        printing.hide();
+    }
+}
+
 // A file dialog opens wide enough for its detail columns: the name takes what the size, type
 // and date, each as wide as its texts, leave.
 TEST(DialogRunner, FileDialogMakesRoomForItsColumns)

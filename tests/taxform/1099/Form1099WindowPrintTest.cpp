@@ -9,6 +9,7 @@
 #include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
+#include "support/ModalLoopScript.h"
 #include "taxform/1099/Form1099Window.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPageSize>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -417,6 +419,43 @@ TEST_F(Form1099RPrintTest, EveryCopyPrintsItsReturnsOnItsSheets)
         EXPECT_TRUE(text.contains("1500.00") && text.contains("12.50") && text.contains("IL/"));
     }
     EXPECT_FALSE(window->LegalPaper) << "the letter paper comes back";
+}
+
+// Three prints in a row to the PDF printer, each dialog in its own modal loop as for the user:
+// each save dialog comes up in front of the print dialog, active, and takes the file typed.
+TEST_F(Form1099RPrintTest, EachSaveDialogOfAPrintComesUpInFrontOfThePrintDialog)
+{
+    ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                           [](QDialog&) { return int(QDialog::Accepted); });
+    QList<CopyBox> toPrint{CopyBox::A, CopyBox::B, CopyBox::C};
+    QStringList saved;
+    QPointer<TGDIDlg> printing;
+    ModalLoopScript script([&](QDialog& front) {
+        if (auto* dialog = qobject_cast<TGDIDlg*>(&front)) {
+            printing = dialog;
+            dialog->TickMs = 0;
+            if (toPrint.isEmpty())
+                dialog->reject();
+            else {
+                dialog->box(toPrint.takeFirst())->click();
+                dialog->bPrint->click();
+            }
+            return true;
+        }
+        auto* save = qobject_cast<QFileDialog*>(&front);
+        EXPECT_TRUE(save && printing) << front.metaObject()->className();
+        if (!save || !printing)
+            return false;
+        ModalLoopScript::expectInFrontOf(*save, *printing);
+        saved << save->windowTitle();
+        ModalLoopScript::typeFileName(*save,
+                                      env.path(QStringLiteral("PDF/%1.pdf").arg(saved.size())));
+        return true;
+    });
+    EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    EXPECT_EQ(saved, QStringList({"1099-R - 1001 (A)", "1099-R - 1001 (B)", "1099-R - 1001 (C)"}));
+    for (int file = 1; file <= 3; ++file)
+        EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("PDF/%1.pdf").arg(file)))) << file;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
+#include "support/ModalLoopScript.h"
 #include "support/ScriptedPrompter.h"
 #include "taxform/SearchDialog.h"
 #include "taxform/TaxPanel.h"
@@ -19,8 +20,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -229,6 +232,47 @@ TEST_F(W2cWindowTest, TotalsOfferAScreenPrint)
     prompts.expect("", "Would you like a screen print of these totals?", {IDYES, IDNO}, IDNO);
     EXPECT_TRUE(runCommand([&] { window->muMainFileTotalsClick(); }));
     EXPECT_TRUE(prompts.allAnswered());
+}
+
+// The W-3c's questions, asked while the print dialog prints, come up in front of it, active,
+// though the W-2c window owns them; the window owns them again afterwards.
+TEST_F(W2cWindowTest, TheW3cQuestionsComeUpInFrontOfThePrintDialog)
+{
+    enterCorrection(
+        [](Table& w2c) { w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000)); });
+    ScopedDialogHook setup("TTopMostPrinterSetupDialog",
+                           [](QDialog&) { return int(QDialog::Accepted); });
+    QPointer<TGDIDlg> printing;
+    QStringList asked;
+    ModalLoopScript script([&](QDialog& front) {
+        if (auto* dialog = qobject_cast<TGDIDlg*>(&front)) {
+            if (printing) {
+                dialog->reject();
+                return true;
+            }
+            printing = dialog;
+            dialog->TickMs = 0;
+            dialog->box(CopyBox::Summary)->click();
+            dialog->bPrint->click();
+            return true;
+        }
+        EXPECT_TRUE(printing) << front.metaObject()->className();
+        if (!printing)
+            return false;
+        ModalLoopScript::expectInFrontOf(front, *printing);
+        asked << QString::fromLatin1(front.metaObject()->className());
+        if (auto* save = qobject_cast<QFileDialog*>(&front))
+            ModalLoopScript::typeFileName(*save, env.path("PDF/W-3c.pdf"));
+        else
+            front.accept();
+        return true;
+    });
+    EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    EXPECT_EQ(asked, QStringList({"TfmW3COptions", "QFileDialog"}));
+    EXPECT_TRUE(QFile::exists(env.path("PDF/W-3c.pdf")));
+    const auto* options = window->findChild<TfmW3COptions*>();
+    ASSERT_NE(options, nullptr) << "the window owns its W-3c options again";
+    EXPECT_FALSE(options->isVisible());
 }
 
 TEST_F(W2cWindowTest, CorrectionsOfTwoYearsGiveNoW3c)

@@ -52,8 +52,9 @@ public:
             owner = owner->parentWidget();
         EXPECT_EQ(&opener, owner) << dialog.metaObject()->className()
                                   << " is owned by the dialog that opened it";
-        if (opener.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        if (opener.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
             EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        }
     }
 
     // Types the file's name into the file dialog and presses its button, as the user does.

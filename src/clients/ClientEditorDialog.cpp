@@ -47,7 +47,6 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QValidator>
-#include <algorithm>
 
 namespace {
 
@@ -984,29 +983,10 @@ void TqyClient::onEnter(QWidget* widget, std::function<void()> handler)
     m_enterHandlers.insert(widget, std::move(handler));
 }
 
-void TqyClient::queueExit(std::function<void()> handler)
-{
-    // Not run inside the focus change, whose boxes would take the click that moved the focus.
-    const quint64 ticket = ++m_lastExitTicket;
-    m_pendingExits.push_back({.ticket = ticket, .handler = std::move(handler)});
-    QTimer::singleShot(0, this, [this, ticket] {
-        const auto pending = std::ranges::find(m_pendingExits, ticket, &PendingExit::ticket);
-        if (pending == m_pendingExits.end())
-            return;
-        const std::function<void()> run = std::move(pending->handler);
-        m_pendingExits.erase(pending);
-        runCommand(run);
-    });
-}
-
 bool TqyClient::runPendingExits()
 {
     const int dropped = m_recordsDropped;
-    while (!m_pendingExits.empty()) {
-        const std::function<void()> run = std::move(m_pendingExits.front().handler);
-        m_pendingExits.pop_front();
-        run();
-    }
+    m_exits.runPending();
     return m_recordsDropped == dropped;
 }
 
@@ -1853,7 +1833,7 @@ bool TqyClient::eventFilter(QObject* watched, QEvent* event)
         if (const auto handler = handlers.find(watched); handler != handlers.end()) {
             const std::function<void()> run = handler.value();
             if (type == QEvent::FocusOut)
-                queueExit(run);
+                m_exits.queue(run);
             else
                 QTimer::singleShot(0, this, [run] { runCommand(run); });
         }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "clients/ClientPageRequest.h"
+#include "common/FieldExitQueue.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -144,7 +144,6 @@ private:
     void onExit(QWidget* widget, std::function<void()> handler);
     void clearTransferAgentWhenBlank(QLineEdit* name2, const QString& flagField);
     void onEnter(QWidget* widget, std::function<void()> handler);
-    void queueExit(std::function<void()> handler);
     // Runs the exit handlers still pending, before a command that the leaving click started;
     // false when one of them dropped the record that the command was for.
     bool runPendingExits();
@@ -207,15 +206,8 @@ private:
     RowBinder* m_binder = nullptr;
     QHash<QObject*, std::function<void()>> m_exitHandlers;
     QHash<QObject*, std::function<void()>> m_enterHandlers;
-    // Exit handlers of fields left but not yet run, in the order the fields were left; each
-    // runs once, by its own timer or earlier by a command that the leaving click started.
-    struct PendingExit
-    {
-        quint64 ticket = 0;
-        std::function<void()> handler;
-    };
-    std::deque<PendingExit> m_pendingExits;
-    quint64 m_lastExitTicket = 0;
+    // Exit handlers of fields left but not yet run.
+    FieldExitQueue m_exits{this};
     // How many records this editor has cancelled.
     int m_recordsDropped = 0;
 

@@ -212,14 +212,18 @@ void TReturnEntryTraits::keepOneMark()
                         runCommand([&] { markTicked(group, field); });
                     });
                 }
+        if (group.amount.isEmpty())
+            continue;
         // The edit writes its text when the focus has gone, after it says its editing finished.
-        if (!group.amount.isEmpty())
-            if (auto* edit = qobject_cast<TDBEdit*>(m_window.ControlOfField(group.amount)))
-                connect(edit, &QLineEdit::editingFinished, this, [this, &group] {
-                    QMetaObject::invokeMethod(
-                        this, [this, &group] { runCommand([&] { amountLeft(group); }); },
-                        Qt::QueuedConnection);
-                });
+        if (auto* edit = qobject_cast<TDBEdit*>(m_window.ControlOfField(group.amount)))
+            connect(edit, &QLineEdit::editingFinished, this,
+                    [this, &group] { m_exits.queue([this, &group] { amountLeft(group); }); });
+        // A mark pressed straight from the amount clears the marks first, as leaving the amount
+        // does, and then takes its tick.
+        for (const TMark& mark : group.marks)
+            if (auto* check = qobject_cast<TDBCheckBox*>(m_window.ControlOfField(mark.field)))
+                connect(check, &QCheckBox::pressed, this,
+                        [this] { runCommand([this] { m_exits.runPending(); }); });
     }
 }
 

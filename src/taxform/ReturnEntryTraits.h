@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FieldExitQueue.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -71,6 +73,8 @@ private:
     bool focusClicked(QObject* source);
 
     TReturnEntryWindow& m_window;
+    // What leaving an amount of a mark group does, when not yet run.
+    FieldExitQueue m_exits{this};
     std::vector<QPointer<QLabel>> m_clientLabels; // in the order of the traits' client fields
     std::vector<QPointer<QLabel>> m_focusLabels;  // in the order of the traits' focus labels
     std::vector<QPointer<QLabel>> m_focusSigns;   // in the order of the traits' focus signs

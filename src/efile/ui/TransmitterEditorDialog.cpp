@@ -584,12 +584,15 @@ void TfmTransmitterInformation::post()
 
 void TfmTransmitterInformation::OKClick()
 {
+    // The click on OK may have left an edit: its check comes first, and a refusal stops here.
+    m_exits.runPending();
     post();
     accept();
 }
 
 void TfmTransmitterInformation::ApplyClick()
 {
+    m_exits.runPending();
     post();
     if (m_row.state() == TableState::Browse)
         m_ok->setFocus();
@@ -608,6 +611,8 @@ bool TfmTransmitterInformation::CanClose()
 
 void TfmTransmitterInformation::reject()
 {
+    // Cancel drops what the edits it left would check, and no refusal comes up over its question.
+    m_exits.discard();
     bool close = false;
     runCommand([&] { close = CanClose(); });
     if (close)
@@ -693,6 +698,8 @@ void TfmTransmitterInformation::RollForwardClick()
 
 void TfmTransmitterInformation::Form4419Click()
 {
+    // Printing posts the row: an edit that the click left is checked first.
+    m_exits.runPending();
     if (printForm4419)
         printForm4419();
     loadControls();
@@ -830,10 +837,10 @@ bool TfmTransmitterInformation::eventFilter(QObject* watched, QEvent* event)
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             edit->validator() && !edit->hasAcceptableInput() && isVisible())
-            QTimer::singleShot(0, this, [this, edit] {
-                // A window closed meanwhile (Cancel) refuses nothing.
+            m_exits.queue([this, edit] {
+                // A window closed meanwhile refuses nothing.
                 if (isVisible())
-                    runCommand([=, this] { checkPicture(edit); });
+                    checkPicture(edit);
             });
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FieldExitQueue.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -124,6 +126,8 @@ private:
     bool m_focusSubmitterContact = false;
     RowBinder* m_binder = nullptr;
     QHash<QObject*, int> m_links;
+    // The picture checks of edits left but not yet run.
+    FieldExitQueue m_exits{this};
 
     QTabWidget* m_pages = nullptr;
     QGroupBox* m_company = nullptr;

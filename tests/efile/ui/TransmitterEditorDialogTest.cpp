@@ -217,6 +217,59 @@ const PictureCase kPictures[] = {
 INSTANTIATE_TEST_SUITE_P(Edits, PictureTest, ::testing::ValuesIn(kPictures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A button clicked with the mouse straight from an edit whose picture is not complete: the press
+// moves the focus and the release clicks before the deferred check of the edit left. OK, Apply
+// and Form 4419 show the refusal once, before anything is posted or printed, and the focus goes
+// back to the edit; Cancel asks only its own question.
+TEST_F(TransmitterTest, ButtonClickedStraightFromAnIncompleteEdit)
+{
+    struct Case
+    {
+        const char* name;
+        const char* button;
+        bool refused; // else the question of Cancel, answered No
+    };
+    const Case cases[] = {
+        {"OK", "btOK", true},
+        {"Apply", "btApply", true},
+        {"Form 4419", "sbForm4419", true},
+        {"Cancel answered No", "btCancel", false},
+    };
+    const QString refusal = "TIN takes nine digits.";
+    const QString cancel = "Changes have been made!\r\nOkay to cancel?";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        if (c.refused)
+            prompter.expect("", refusal, {IDOK}, IDOK);
+        else
+            prompter.expect("", cancel, {IDYES, IDNO}, IDNO);
+        run([&](TfmTransmitterInformation& editor) {
+            int printed = 0;
+            editor.printForm4419 = [&printed] { ++printed; };
+            editor.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+            QLineEdit* tin = editor.edit("TIN");
+            tin->setFocus();
+            QApplication::processEvents();
+            type(tin, "12345678");
+            QTest::mouseClick(editor.findChild<QPushButton*>(c.button), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(prompter.allAnswered());
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ("Edit", editor.statusText()) << "nothing was posted";
+            EXPECT_EQ(0, printed);
+            if (c.refused)
+                EXPECT_EQ(tin, QApplication::focusWidget());
+            prompter.expect("", cancel, {IDYES, IDNO}, IDYES);
+            click(editor, "btCancel");
+            return editor.result();
+        });
+        EXPECT_TRUE(prompter.allAnswered());
+        EXPECT_EQ("123456789", transmitter("TIN"));
+    }
+}
+
 TEST_F(TransmitterTest, CancelAsksBeforeDroppingChanges)
 {
     ScriptedPrompter prompter;

@@ -97,6 +97,49 @@ TEST_F(BWindowTest, TheMarksOfBox2OnScreen)
     EXPECT_EQ(t.state(), TableState::Browse);
 }
 
+// Box 2 left at zero by a mouse click on one of its marks: leaving the box clears the marks
+// first, and the click then ticks its mark, as when the box is left with Tab before the click.
+TEST_F(BWindowTest, AMarkClickedStraightFromBox2AtZeroKeepsItsTick)
+{
+    struct Case
+    {
+        const char* name;
+        const char* typed; // nullptr: the box is only passed through
+    };
+    const Case cases[] = {
+        {"zero left as it was", nullptr},
+        {"zero typed over an amount", "0"},
+    };
+    T1099Window& w = openWindow();
+    Table& t = w.txForm();
+    auto* gp = qobject_cast<TDBCheckBox*>(w.ControlWidget("chGP"));
+    auto* stocks = qobject_cast<TDBEdit*>(w.ControlWidget("edStocks"));
+    ASSERT_TRUE(gp && stocks);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillNew(w);
+        t.fieldByName("Stocks").setAsMoney(Money::fromDollars(c.typed ? 100 : 0));
+        t.fieldByName("Gplc").setAsBool(true);
+        stocks->reload();
+        stocks->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), stocks);
+        if (c.typed) {
+            stocks->selectAll();
+            QTest::keyClicks(stocks, c.typed);
+        }
+        QTest::mouseClick(gp, Qt::LeftButton, {}, QPoint(6, gp->height() / 2));
+        QApplication::processEvents();
+        EXPECT_TRUE(t.fieldByName("Stocks").asMoney().isZero());
+        EXPECT_TRUE(t.fieldByName("Gp").asBool()) << "the mark clicked keeps its tick";
+        EXPECT_FALSE(t.fieldByName("Gplc").asBool());
+        EXPECT_TRUE(gp->isChecked());
+        ScriptedPrompter prompts;
+        prompts.expect("", "Changes have been made!\r\nOkay to cancel?", {IDYES, IDNO}, IDYES);
+        ASSERT_TRUE(runCommand([&] { w.CancelChanges(); }));
+    }
+}
+
 TEST_F(BWindowTest, TokensOfOneReturn)
 {
     T1099Window& w = openWindow();

@@ -259,8 +259,9 @@ TEST_F(TransmitterTest, ButtonClickedStraightFromAnIncompleteEdit)
             EXPECT_TRUE(editor.isVisible());
             EXPECT_EQ("Edit", editor.statusText()) << "nothing was posted";
             EXPECT_EQ(0, printed);
-            if (c.refused)
+            if (c.refused) {
                 EXPECT_EQ(tin, QApplication::focusWidget());
+            }
             prompter.expect("", cancel, {IDYES, IDNO}, IDYES);
             click(editor, "btCancel");
             return editor.result();

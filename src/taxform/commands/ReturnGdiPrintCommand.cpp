@@ -244,7 +244,8 @@ void TReturnGdiPrintCommand::endAborted(TGDIDlg& dialog, const QStringList& copi
         return;
     }
     skipped << dialog.CopiesLeft();
-    dialog.SetMessage(reason + QStringLiteral(". ") + copiesPrintedAndSkipped(copiesDone, skipped));
+    const QString copies = copiesPrintedAndSkipped(copiesDone, skipped);
+    dialog.SetMessage(reason + QStringLiteral(". ") + copies);
 }
 
 void TReturnGdiPrintCommand::printCopies(TGDIDlg& dialog, QStringList& copiesDone,

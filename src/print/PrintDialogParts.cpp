@@ -53,6 +53,9 @@ bool cancelAborts(QDialog& dialog, bool busy, bool& aborted)
         dialog.reject();
         return false;
     }
+    // Once the operator has said Yes the job is aborted: nothing asks again or takes it back.
+    if (aborted)
+        return false;
     aborted = ConfirmOperatorAbort();
     return aborted;
 }

@@ -26,7 +26,8 @@ QLabel* valueLabel(QWidget* parent, const char* objectName);
 void showMessage(QLabel* line, const QString& text);
 
 // Cancel of a print dialog: at rest it closes the dialog and returns false; while a job runs it
-// asks the operator whether to abort the job, keeps the answer in `aborted` and returns it.
+// asks the operator whether to abort the job, keeps the answer in `aborted` and returns it. A job
+// already aborted is not asked about again (false).
 bool cancelAborts(QDialog& dialog, bool busy, bool& aborted);
 // What the message line says once the operator has aborted the job.
 inline constexpr char JobAbortedMessage[] = "Job aborted by operator";

@@ -86,15 +86,16 @@ QString hintText(const QString& hint)
     return text.replace(QLatin1Char('~'), QLatin1Char('\n'));
 }
 
-void pumpFor(int ms)
+// Lets events run for the time given, or until `stop` is set meanwhile.
+void pumpFor(int ms, const bool& stop)
 {
     QElapsedTimer clock;
     clock.start();
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (clock.elapsed() < ms)
+        if (!stop && clock.elapsed() < ms)
             QThread::msleep(std::min<qint64>(10, ms - clock.elapsed()));
-    } while (clock.elapsed() < ms);
+    } while (!stop && clock.elapsed() < ms);
 }
 
 const QString preferencesHint =
@@ -449,47 +450,57 @@ bool TGDIDlg::goesToDistinctPdfs(CopyBox which) const
     }
 }
 
+QString TGDIDlg::copyLabel(CopyBox which) const
+{
+    switch (which) {
+    case CopyBox::A:
+        return IsFedCopyA() ? QStringLiteral("A") : QStringLiteral("Preprinted");
+    case CopyBox::B:
+        return QStringLiteral("B");
+    case CopyBox::C:
+        return QStringLiteral("C");
+    case CopyBox::D:
+        return QStringLiteral("D");
+    case CopyBox::One:
+        return QStringLiteral("1");
+    case CopyBox::Two:
+        return QStringLiteral("2");
+    case CopyBox::FourUp:
+        return m_row.fourUpLabel;
+    case CopyBox::PressureSeal:
+        return QStringLiteral("Pressure Seal");
+    case CopyBox::Summary:
+        return QStringLiteral("Summary");
+    default:
+        return QString();
+    }
+}
+
+QStringList TGDIDlg::CopiesLeft() const
+{
+    QStringList labels;
+    for (CopyBox which : returnCopies)
+        if (box(which)->isChecked() &&
+            (which != CopyBox::PressureSeal ||
+             !m_row.captions[std::size_t(CopyBox::PressureSeal)].isEmpty()))
+            labels << copyLabel(which);
+    return labels;
+}
+
 void TGDIDlg::NextCopy()
 {
-    for (int i = 0; i < 5; ++i)
-        pumpFor(TickMs);
+    // The pause ends as soon as the job is aborted, and an aborted job asks nothing more.
+    for (int i = 0; i < 5 && !Aborted; ++i)
+        pumpFor(TickMs, Aborted);
+    if (Aborted)
+        return;
     FormIds.clear();
     PerRecipientPdf = false;
     for (CopyBox which : copyOrder) {
         if (!box(which)->isChecked())
             continue;
         ChoosePdfOutput(goesToDistinctPdfs(which));
-        switch (which) {
-        case CopyBox::A:
-            CopyLabel = IsFedCopyA() ? QStringLiteral("A") : QStringLiteral("Preprinted");
-            break;
-        case CopyBox::B:
-            CopyLabel = QStringLiteral("B");
-            break;
-        case CopyBox::C:
-            CopyLabel = QStringLiteral("C");
-            break;
-        case CopyBox::D:
-            CopyLabel = QStringLiteral("D");
-            break;
-        case CopyBox::One:
-            CopyLabel = QStringLiteral("1");
-            break;
-        case CopyBox::Two:
-            CopyLabel = QStringLiteral("2");
-            break;
-        case CopyBox::FourUp:
-            CopyLabel = m_row.fourUpLabel;
-            break;
-        case CopyBox::PressureSeal:
-            CopyLabel = QStringLiteral("Pressure Seal");
-            break;
-        case CopyBox::Summary:
-            CopyLabel = QStringLiteral("Summary");
-            break;
-        default:
-            break;
-        }
+        CopyLabel = copyLabel(which);
         FourUpActive = which == CopyBox::FourUp;
         QString list = FormIdsOf(which);
         if (which == CopyBox::PressureSeal && !m_row.pressureSealByAddressee.isEmpty()) {

@@ -53,6 +53,8 @@ public:
     // To be called before SetFormType.
     void SetInstructionsSwap(const TInstructionsSwap* swap) { InstructionsSwap = swap; }
     int CopiesSelected() const;
+    // The labels of the copies still ticked, in the order they print.
+    QStringList CopiesLeft() const;
     void NextCopy();
     void CopyDone();
     void ClearMessage() override;
@@ -109,6 +111,7 @@ private:
     void ssaApprovedClicked(bool checked);
     int timeDelay() const;
     void cancelJob();
+    QString copyLabel(CopyBox which) const;
 
     std::array<QCheckBox*, CopyBoxCount> m_boxes{};
     int m_formType = -1;

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -58,7 +59,18 @@ void TPrintOptionsDlg::newButtons()
     bPrint->setObjectName(QStringLiteral("bPrint"));
     bCancel = new QPushButton(QStringLiteral("Close"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
+    connect(bPrint, &QPushButton::clicked, this, &TPrintOptionsDlg::printClicked);
     connect(bCancel, &QPushButton::clicked, this, &TPrintOptionsDlg::cancelClicked);
+}
+
+void TPrintOptionsDlg::printClicked()
+{
+    // A click that comes in while a job runs is not a second job.
+    if (Busy || !m_printRoutine)
+        return;
+    SetBusy(true);
+    const auto idle = qScopeGuard([this] { SetBusy(false); });
+    m_printRoutine();
 }
 
 QLabel* TPrintOptionsDlg::newLabel(const char* name)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,8 +18,8 @@ QString FormatOffset(float value);
 // client and target-printer groups, the blinking single-record notice, the message line, the
 // meter and the offsets of the dialogs that print copies, the busy state of a running job and
 // Cancel, which closes the dialog at rest and asks to abort a running job. None of them prints
-// itself: the entry window points the Print button at its own print loop, which reads the
-// state kept here.
+// itself: the entry window gives the Print button its own print loop, which reads the state kept
+// here.
 class TPrintOptionsDlg : public QDialog
 {
     Q_OBJECT
@@ -42,6 +43,10 @@ public:
     void SetMessage(const QString& text);
     virtual void ClearMessage();
     void SetBusy(bool flag);
+    // What a press of Print runs: the window's print loop, one job a press. The dialog is busy
+    // for the whole press, from before anything lets events through until the loop returns,
+    // however it ends, so that Close never takes the dialog away from its job.
+    void SetPrintRoutine(std::function<void()> routine) { m_printRoutine = std::move(routine); }
     // Fills the target-printer group from the printer's information and the client group
     // from the client's values.
     void ShowTarget(const QString& printerName, const QString& clientId, const QString& clientName,
@@ -95,7 +100,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void printClicked();
     void cancelClicked();
 
     QTimer* m_blinkTimer = nullptr;
+    std::function<void()> m_printRoutine;
 };

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -323,6 +324,75 @@ TEST_F(GDIDlgTest, ABusyDialogAsksBeforeAbortingAndRefusesToClose)
     d->SetBusy(false);
     EXPECT_FALSE(d->Aborted);
     EXPECT_EQ(QString("Close"), d->bCancel->text());
+}
+
+// The dialog is busy from the press of Print until its routine returns, however it ends: a Close
+// clicked as the routine first lets events through asks whether to abort, and the dialog stays.
+TEST_F(GDIDlgTest, TheDialogIsBusyFromThePressOfPrintUntilItsRoutineReturns)
+{
+    auto d = dialog("1099-MISC");
+    d->show();
+    check(*d, CopyBox::B);
+    bool busyAtStart = false;
+    d->SetPrintRoutine([&d, &busyAtStart] {
+        busyAtStart = d->Busy && !d->gbDesignatedForms->isEnabled();
+        QTimer::singleShot(0, d.get(), [&d] { d->bCancel->click(); });
+        d->SetMessage(QStringLiteral("Printing copy B"));
+    });
+    ScriptedPrompter prompter;
+    prompter.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {}, IDNO);
+    d->bPrint->click();
+    EXPECT_TRUE(prompter.allAnswered());
+    EXPECT_TRUE(busyAtStart);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->Busy);
+    EXPECT_FALSE(d->Aborted);
+    EXPECT_EQ(QString("Close"), d->bCancel->text());
+    EXPECT_TRUE(d->gbDesignatedForms->isEnabled());
+    EXPECT_TRUE(d->bPrint->isEnabled());
+}
+
+// Once the operator has said Yes, the job is aborted: another Cancel asks nothing and leaves the
+// abort as it is.
+TEST_F(GDIDlgTest, ASecondCancelNeitherAsksAgainNorUndoesTheAbort)
+{
+    auto d = dialog("1099-MISC");
+    d->show();
+    d->SetBusy(true);
+    ScriptedPrompter prompter;
+    prompter.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {}, IDYES);
+    d->bCancel->click();
+    d->bCancel->click();
+    EXPECT_EQ(1, prompter.shown.size());
+    EXPECT_TRUE(d->Aborted);
+    EXPECT_EQ(QString("Job aborted by operator"), d->lbMessage->text());
+    EXPECT_TRUE(d->isVisible());
+}
+
+// Yes during the pause before a copy ends the pause at once, and the copy asks nothing more.
+TEST_F(GDIDlgTest, AnAbortEndsThePauseBeforeACopy)
+{
+    auto d = dialog("1099-MISC", "ZORVPDF");
+    d->TickMs = 1000;
+    check(*d, CopyBox::B);
+    check(*d, CopyBox::BInstructions);
+    d->show();
+    d->SetBusy(true);
+    int asked = 0;
+    ScopedDialogHook options("TfmPDFOptions", [&asked](QDialog&) {
+        ++asked;
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompter;
+    prompter.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {}, IDYES);
+    QTimer::singleShot(0, d.get(), [&d] { d->bCancel->click(); });
+    QElapsedTimer clock;
+    clock.start();
+    d->NextCopy();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(0, asked) << "no PDF question for an aborted job";
+    EXPECT_TRUE(d->Aborted);
+    EXPECT_TRUE(checked(*d, CopyBox::B)) << "the copy is still to print";
 }
 
 TEST_F(GDIDlgTest, TheMeterCountsTheRecordsOfTheJob)

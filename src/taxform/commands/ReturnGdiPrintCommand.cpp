@@ -29,17 +29,21 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <algorithm>
 
 namespace {
 
-// The dialog's busy state during one print job; restored on every path.
-[[nodiscard]] auto busyDialog(TGDIDlg& dialog)
+QString namesOrNone(const QStringList& copies)
 {
-    dialog.SetBusy(true);
-    return qScopeGuard([&dialog] { dialog.SetBusy(false); });
+    return copies.isEmpty() ? QStringLiteral("none") : copies.join(QStringLiteral(", "));
+}
+
+// What the end message of a job that left copies out says of its copies.
+QString copiesPrintedAndSkipped(const QStringList& printed, const QStringList& skipped)
+{
+    return QStringLiteral("Copies printed: %1; skipped: %2")
+        .arg(namesOrNone(printed), namesOrNone(skipped));
 }
 
 } // namespace
@@ -100,8 +104,7 @@ void TReturnGdiPrintCommand::showDialog(int selected)
     const auto summaryRow = std::size_t(m_window.Descriptor().print.transmittalRow);
     dialog.SetSummaryRowOffset(float(prefs.GDIRowOffset[summaryRow]));
     dialog.SetSummaryColOffset(float(prefs.GDIColOffset[summaryRow]));
-    QObject::connect(dialog.bPrint, &QPushButton::clicked, &m_window,
-                     [this] { runCommand([this] { print(); }); });
+    dialog.SetPrintRoutine([this] { runCommand([this] { print(); }); });
     runDialog(dialog);
 }
 
@@ -131,8 +134,11 @@ void TReturnGdiPrintCommand::print()
     TGDIDlg* dialog = TGDIDlg::instance();
     if (!dialog || !m_window.printJob())
         return;
+    // The window prints from the press on, before anything lets events through.
+    const auto printing = m_window.begin(TTaxChild::Activity::Printing);
     m_window.shell().clearMessage();
     dialog->ClearMessage();
+    TReturnPrintWalk::stopIfAborted(*dialog);
     // Each press of Print is a job of its own on the printer chosen in the set-up.
     renewJob();
     m_window.ConfigurePdfOutput(dialog->IsPDFPrinter(), false, QString(), QString(), false);
@@ -168,7 +174,9 @@ void TReturnGdiPrintCommand::transmittal(TGDIDlg& dialog)
 {
     if (!m_window.BeforeTransmittal(dialog))
         return;
+    TReturnPrintWalk::stopIfAborted(dialog);
     dialog.SetMessage(QStringLiteral("Preparing Transmittal ") + m_window.Descriptor().transmittal);
+    TReturnPrintWalk::stopIfAborted(dialog);
     m_window.SetHorizontalAdjust(dialog.SummaryColOffset);
     m_window.SetVerticalAdjust(dialog.SummaryRowOffset);
     if (m_window.LegalPaper) {
@@ -181,13 +189,12 @@ void TReturnGdiPrintCommand::transmittal(TGDIDlg& dialog)
                                                 m_window.Descriptor().transmittal))
             ShowError(QStringLiteral("The printer could not start Form ") +
                       m_window.Descriptor().transmittal);
-        const auto printing = m_window.begin(TTaxChild::Activity::Printing);
-        const auto busy = busyDialog(dialog);
         const auto abortOnFailure = qScopeGuard([&job = *m_window.printJob()] {
             if (std::uncaught_exceptions() > 0 && job.printing())
                 job.abortDocument();
         });
         drawn = m_window.PrintGdiTransmittal();
+        TReturnPrintWalk::stopIfAborted(dialog);
     }
     if (!drawn) {
         m_window.printJob()->abortDocument();
@@ -206,6 +213,44 @@ void TReturnGdiPrintCommand::transmittal(TGDIDlg& dialog)
 
 void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
 {
+    QStringList copiesDone; // copies that printed
+    QStringList skipped;    // copies left out for a missing form image
+    try {
+        printCopies(dialog, copiesDone, skipped);
+    } catch (const EAbort&) {
+        if (!dialog.Aborted)
+            throw;
+        endAborted(dialog, copiesDone, skipped);
+    }
+}
+
+void TReturnGdiPrintCommand::endAborted(TGDIDlg& dialog, const QStringList& copiesDone,
+                                        QStringList skipped)
+{
+    // The copy that was running was discarded; the copies that printed before it are complete,
+    // so the job ends and writes their files, and none of its returns is marked printed.
+    const QString reason = dialog.lbMessage->text();
+    GdiPrintJob& job = *m_window.printJob();
+    const bool ended = job.finish();
+    // A job that had printed nothing yet is told by the reason alone: what it fails to write
+    // is the discarded copy's.
+    if (copiesDone.isEmpty() && skipped.isEmpty())
+        return;
+    if (!ended) {
+        dialog.SetMessage(QStringLiteral("The job did not print"));
+        ShowErrorDialog(QStringLiteral("The print job did not end well; no return was marked "
+                                       "as printed.\r\n\r\n") +
+                        job.errors().join(QStringLiteral("\r\n")));
+        return;
+    }
+    skipped << dialog.CopiesLeft();
+    const QString copies = copiesPrintedAndSkipped(copiesDone, skipped);
+    dialog.SetMessage(reason + QStringLiteral(". ") + copies);
+}
+
+void TReturnGdiPrintCommand::printCopies(TGDIDlg& dialog, QStringList& copiesDone,
+                                         QStringList& skipped)
+{
     const TPrintLayout& layout = m_window.Descriptor().print;
     m_window.SetHorizontalAdjust(dialog.CopyAColOffset);
     m_window.SetVerticalAdjust(dialog.CopyARowOffset);
@@ -223,16 +268,11 @@ void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
         m_window.SetLegalPaper(false);
     });
     ScopedCursor working(Qt::BusyCursor);
-    const auto printing = m_window.begin(TTaxChild::Activity::Printing);
-    const auto busy = busyDialog(dialog);
-    QList<qint64> toMark;   // the returns of the last copy, marked when the job has ended
-    QStringList copiesDone; // copies that printed
-    QStringList skipped;    // copies left out for a missing form image
+    QList<qint64> toMark; // the returns of the last copy, marked when the job has ended
     int printed = 0;
     while (remaining > 0) {
         dialog.NextCopy();
-        if (dialog.Aborted)
-            throw EAbort();
+        TReturnPrintWalk::stopIfAborted(dialog);
         const QString label = dialog.CopyLabel;
         const QStringList formIds = dialog.FormIds;
         dialog.SetMessage(QStringLiteral("Printing copy ") + label);
@@ -274,8 +314,7 @@ void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
                         batch = 0;
                         dialog.WaitBetweenBatches();
                         usePaperFor(int(formIds.size()), dialog.FourUpActive);
-                        if (dialog.Aborted)
-                            throw EAbort();
+                        TReturnPrintWalk::stopIfAborted(dialog);
                         if (!m_window.printJob()->beginDocument(m_window.windowTitle() +
                                                                 QStringLiteral(" (") + label +
                                                                 QStringLiteral(")")))
@@ -329,20 +368,17 @@ void TReturnGdiPrintCommand::copies(TGDIDlg& dialog)
     }
     if (!skipped.isEmpty()) {
         // A skipped copy is still to be printed for these returns: none is marked.
-        const QString none = QStringLiteral("none");
-        dialog.SetMessage(
-            QStringLiteral("Copies printed: %1; skipped: %2")
-                .arg(copiesDone.isEmpty() ? none : copiesDone.join(QStringLiteral(", ")),
-                     skipped.join(QStringLiteral(", "))));
-        ShowInfoAt(
-            QStringLiteral("Copy ") + skipped.join(QStringLiteral(", ")) +
-            QStringLiteral(" was not printed: its form image is missing or damaged.\r\n\r\nCopies "
-                           "printed: ") +
-            (copiesDone.isEmpty() ? none : copiesDone.join(QStringLiteral(", "))) +
-            QStringLiteral(".\r\nNo return was marked as printed."));
+        dialog.SetMessage(copiesPrintedAndSkipped(copiesDone, skipped));
+        ShowInfoAt(QStringLiteral("Copy ") + skipped.join(QStringLiteral(", ")) +
+                   QStringLiteral(" was not printed: its form image is missing or "
+                                  "damaged.\r\n\r\nCopies printed: ") +
+                   namesOrNone(copiesDone) +
+                   QStringLiteral(".\r\nNo return was marked as printed."));
         return;
     }
     dialog.SetMessage(printed > 0 ? FormatText(LoadStr(1039), {printed}) : LoadStr(1038));
+    // An abort said as the job ended still marks nothing.
+    TReturnPrintWalk::stopIfAborted(dialog);
     if (dialog.chMarkPrinted->isChecked() && !toMark.isEmpty()) {
         try {
             m_window.MarkPrinted(toMark);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class Table;
 class TGDIDlg;
 class TReturnEntryWindow;
@@ -27,6 +29,9 @@ private:
     void usePaperFor(int imageCount, bool fourUp);
     void transmittal(TGDIDlg& dialog);
     void copies(TGDIDlg& dialog);
+    void printCopies(TGDIDlg& dialog, QStringList& copiesDone, QStringList& skipped);
+    // The end of a job that the operator aborted, or whose question was cancelled.
+    void endAborted(TGDIDlg& dialog, const QStringList& copiesDone, QStringList skipped);
     Table& table() const;
 
     TReturnEntryWindow& m_window;

@@ -39,8 +39,7 @@ void TReturnPrintWalk::each(TPrintOptionsDlg& dialog, bool meter,
         returns.first();
     while (!returns.eof()) {
         QApplication::processEvents();
-        if (dialog.Aborted)
-            throw EAbort();
+        stopIfAborted(dialog);
         if (meter)
             dialog.StepMeter();
         const qint64 counter = returns.fieldByName(QStringLiteral("Counter")).asInteger();
@@ -51,4 +50,10 @@ void TReturnPrintWalk::each(TPrintOptionsDlg& dialog, bool meter,
             return;
         returns.next();
     }
+}
+
+void TReturnPrintWalk::stopIfAborted(const TPrintOptionsDlg& dialog)
+{
+    if (dialog.Aborted)
+        throw EAbort();
 }

@@ -23,6 +23,10 @@ public:
     // meanwhile ends it with EAbort; with `meter`, the dialog's meter counts the returns read.
     void each(TPrintOptionsDlg& dialog, bool meter, const std::function<bool(qint64)>& print);
 
+    // A safe point of a print job: a job that the operator aborted, or whose question was
+    // cancelled, ends here with EAbort, before it prints or says anything more.
+    static void stopIfAborted(const TPrintOptionsDlg& dialog);
+
 private:
     TReturnEntryWindow& m_window;
 };

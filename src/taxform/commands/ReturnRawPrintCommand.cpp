@@ -20,7 +20,6 @@
 #include "print/RawPrinter.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <type_traits>
 
@@ -50,11 +49,7 @@ void TReturnRawPrintCommand::rawDialog(const QString& command, int selected,
     dialog.SetCanModify(m_window.txForm().canModify());
     prepareDialog(dialog);
     m_window.fillDialogLabels(dialog, job->PrinterName());
-    QObject::connect(dialog.bPrint, &QPushButton::clicked, &m_window, [this, &dialog, print] {
-        // A click while a copy prints is not a second job.
-        if (!dialog.Busy)
-            runCommand([this, print] { (this->*print)(); });
-    });
+    dialog.SetPrintRoutine([this, print] { runCommand([this, print] { (this->*print)(); }); });
     runDialog(dialog);
 }
 
@@ -117,7 +112,10 @@ void TReturnRawPrintCommand::printLaser()
     if (!dialog || !m_window.m_laserPrinter)
         return;
     TLaserPrinter& job = *m_window.m_laserPrinter;
+    // The window prints from the press on, before anything lets events through.
+    const auto printing = m_window.begin(TTaxChild::Activity::Printing);
     dialog->ClearMessage();
+    TReturnPrintWalk::stopIfAborted(*dialog);
     if (dialog->box(TLaserDlg::Summary)->isChecked()) {
         job.LinesPerForm = 66;
         job.FormsPerPage = 1;
@@ -139,7 +137,9 @@ void TReturnRawPrintCommand::printDotMatrix()
     if (!dialog || !m_window.m_genericPrinter)
         return;
     TGenericPrinter& job = *m_window.m_genericPrinter;
+    const auto printing = m_window.begin(TTaxChild::Activity::Printing);
     dialog->ClearMessage();
+    TReturnPrintWalk::stopIfAborted(*dialog);
     if (dialog->chSummary->isChecked()) {
         job.LinesPerForm = 66;
         job.FormsPerPage = 1;
@@ -173,15 +173,13 @@ void TReturnRawPrintCommand::rawTransmittal(Dialog& dialog, TGenericPrinter& job
 {
     const QString form = m_window.Descriptor().transmittal;
     dialog.SetMessage(QStringLiteral("Preparing Transmittal ") + form);
+    TReturnPrintWalk::stopIfAborted(dialog);
     job.StartJob(title);
     {
         const auto abortOnFailure = qScopeGuard([&job] {
             if (std::uncaught_exceptions() > 0)
                 job.AbortJob();
         });
-        dialog.SetBusy(true);
-        const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
-        const auto printing = m_window.begin(TTaxChild::Activity::Printing);
         print();
     }
     if (!job.EndJob())
@@ -198,9 +196,6 @@ void TReturnRawPrintCommand::laserCopies(TLaserDlg& dialog)
     job.RowAdjust = dialog.CopyARowOffset;
     int remaining = dialog.CopiesSelected();
     ScopedCursor working(Qt::BusyCursor);
-    dialog.SetBusy(true);
-    const auto idle = qScopeGuard([&dialog] { dialog.SetBusy(false); });
-    const auto printing = m_window.begin(TTaxChild::Activity::Printing);
     QList<qint64> toMark; // the returns of the last copy, marked once its job has ended
     int printed = 0;
     while (remaining > 0) {
@@ -261,8 +256,6 @@ void TReturnRawPrintCommand::dotMatrixReturns(TDotMatrixDlg& dialog)
     QList<qint64> toMark;
     int count = 0;
     {
-        dialog.SetBusy(true);
-        const auto printing = m_window.begin(TTaxChild::Activity::Printing);
         int slot = 0;
         TReturnPrintWalk walk(m_window);
         // However the walk ends, the page is fed out; an aborted or failed job is discarded.
@@ -270,7 +263,6 @@ void TReturnRawPrintCommand::dotMatrixReturns(TDotMatrixDlg& dialog)
             job.FeedLines(((job.FormsPerPage - slot) % job.FormsPerPage) * job.LinesPerForm);
             if (std::uncaught_exceptions() > 0 || dialog.Aborted)
                 job.AbortJob();
-            dialog.SetBusy(false);
         });
         walk.each(dialog, false, [&](qint64 counter) {
             dialog.SetMessage(QStringLiteral("Printing ") + m_window.DotMatrixProgressName());
@@ -298,10 +290,7 @@ void TReturnRawPrintCommand::dotMatrixAlignment(TDotMatrixDlg& dialog)
 {
     TGenericPrinter& job = *m_window.m_genericPrinter;
     {
-        dialog.SetBusy(true);
-        const auto printing = m_window.begin(TTaxChild::Activity::Printing);
         const auto close = qScopeGuard([&] {
-            dialog.SetBusy(false);
             if (std::uncaught_exceptions() > 0)
                 job.AbortJob();
         });

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -300,6 +301,28 @@ TEST_F(Form4419PrintTest, CancelInThePdfSaveDialogSavesNothingAndSaysSo)
     EXPECT_EQ(1, save.calls());
     EXPECT_TRUE(QDir(ctx().folders.PdfFolder).isEmpty());
     EXPECT_TRUE(prompter.allAnswered());
+}
+
+// Yes to the operator's interrupt holds: a second Cancel neither asks again nor takes it back,
+// and nothing of the form is printed.
+TEST_F(Form4419PrintTest, ASecondCancelNeitherAsksAgainNorUndoesTheAbort)
+{
+    ScriptedPrompter prompter;
+    prompter.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                    IDYES);
+    print([](Tfm4419Options& options) {
+        options.chForm()->click();
+        // The operator presses Cancel twice as the job starts.
+        QTimer::singleShot(0, &options, [&options] {
+            options.cancelButton()->click();
+            options.cancelButton()->click();
+        });
+        options.printButton()->click();
+        EXPECT_EQ(options.Message(), "Job aborted by operator");
+        EXPECT_FALSE(options.Busy());
+    });
+    EXPECT_EQ(prompter.shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 // The images carry exactly the tokens the print fills.

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -160,6 +161,76 @@ TEST_F(MiscPrintTest, AnAbortedJobMarksNothing)
         press(dialog, {CopyBox::B, CopyBox::BInstructions});
         EXPECT_EQ(dialog.lbMessage->text(), "Job canceled");
     });
+    EXPECT_EQ(printedCount(), 0);
+    EXPECT_FALSE(window->isActive(TTaxChild::Activity::Printing));
+}
+
+// A Close clicked as a job starts (its first message lets events through) finds the dialog busy:
+// it asks whether to abort, and No lets the job print while the dialog stays open.
+TEST_F(MiscPrintTest, CloseAsAJobStartsAsksAndTheDialogStays)
+{
+    struct Case
+    {
+        const char* name;
+        CopyBox copy;
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the transmittal", CopyBox::Summary, "PDF/1096.pdf",
+         "Transmittal 1096 is complete and is now printing"},
+        {"a copy", CopyBox::B, "PDF/B.pdf", "Total returns printed for each designated form: 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompts;
+        prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                       IDNO);
+        printForms([&](TGDIDlg& dialog) {
+            dialog.box(c.copy)->click();
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.bCancel->click(); });
+            press(dialog, {c.copy});
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays while its job runs";
+            EXPECT_FALSE(dialog.Busy);
+            EXPECT_EQ(dialog.bCancel->text(), "Close");
+            EXPECT_EQ(dialog.lbMessage->text(), c.message);
+        });
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_TRUE(QFile::exists(env.path(c.file)));
+        EXPECT_FALSE(window->isActive(TTaxChild::Activity::Printing));
+    }
+}
+
+// Yes to the operator's interrupt ends the job at the next safe point, here the pause before
+// Copy C: a second Cancel neither asks again nor undoes it. Copy B, which had printed, stays
+// printed, no return is marked, and the message names the copies printed and skipped.
+TEST_F(MiscPrintTest, AnAbortAfterACopyPrintedEndsTheJobAndNamesTheCopies)
+{
+    ScriptedPrompter prompts;
+    prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                   IDYES);
+    printForms([&](TGDIDlg& dialog) {
+        dialog.chMarkPrinted->setChecked(true);
+        const auto save = window->printJob()->askFileName;
+        window->printJob()->askFileName = [&dialog, save](const QString& folder,
+                                                          const QString& title) {
+            if (title.endsWith("(B)"))
+                QTimer::singleShot(0, &dialog, [&dialog] {
+                    dialog.bCancel->click();
+                    dialog.bCancel->click();
+                });
+            return save(folder, title);
+        };
+        press(dialog, {CopyBox::B, CopyBox::C});
+        EXPECT_EQ(dialog.lbMessage->text(),
+                  "Job aborted by operator. Copies printed: B; skipped: C");
+        EXPECT_FALSE(dialog.Busy);
+        EXPECT_EQ(dialog.bCancel->text(), "Close");
+        EXPECT_TRUE(dialog.box(CopyBox::C)->isChecked()) << "Copy C is still to print";
+    });
+    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(QFile::exists(env.path("PDF/B.pdf")));
+    EXPECT_FALSE(QFile::exists(env.path("PDF/C.pdf")));
     EXPECT_EQ(printedCount(), 0);
     EXPECT_FALSE(window->isActive(TTaxChild::Activity::Printing));
 }

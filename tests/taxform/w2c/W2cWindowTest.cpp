@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -273,6 +274,46 @@ TEST_F(W2cWindowTest, TheW3cQuestionsComeUpInFrontOfThePrintDialog)
     const auto* options = window->findChild<TfmW3COptions*>();
     ASSERT_NE(options, nullptr) << "the window owns its W-3c options again";
     EXPECT_FALSE(options->isVisible());
+}
+
+// The Summary asks the W-3c's options before it prints; a Close clicked meanwhile finds the print
+// dialog busy. It asks whether to abort: No prints the W-3c, Yes prints nothing. Either way the
+// dialog stays open and is at rest when the job has ended.
+TEST_F(W2cWindowTest, CloseWhileTheW3cIsPreparedAsksWhetherToAbort)
+{
+    enterCorrection(
+        [](Table& w2c) { w2c.fieldByName("CWages").setAsMoney(Money::fromDollars(52000)); });
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool printed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"go on", IDNO, true, "Transmittal W-3c is complete and is now printing"},
+        {"abort", IDYES, false, "Job aborted by operator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(env.path("PDF/W-3c.pdf"));
+        ScriptedPrompter prompts;
+        prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                       c.answer);
+        printForms([&](TGDIDlg& dialog) {
+            ScopedDialogHook w3c("TfmW3COptions", [&dialog](QDialog&) {
+                QTimer::singleShot(0, &dialog, [&dialog] { dialog.bCancel->click(); });
+                return int(QDialog::Accepted);
+            });
+            press(dialog, {CopyBox::Summary});
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays while its job runs";
+            EXPECT_FALSE(dialog.Busy);
+            EXPECT_EQ(dialog.lbMessage->text(), c.message);
+        });
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(QFile::exists(env.path("PDF/W-3c.pdf")), c.printed);
+        EXPECT_FALSE(window->isActive(TTaxChild::Activity::Printing));
+    }
 }
 
 TEST_F(W2cWindowTest, CorrectionsOfTwoYearsGiveNoW3c)

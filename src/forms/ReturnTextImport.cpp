@@ -415,10 +415,12 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row,
     if (columnOf(m_front, "Apartment") < 0)
         if (Field* apartment = row.findField(QStringLiteral("Apartment")))
             apartment->setAsString(QString());
-    for (const char* flag : {"CorrectedG", "CorrectedC", "Void", "Printed"})
-        row.fieldByName(QString::fromLatin1(flag)).setAsBool(false);
-    for (const char* flag : {"Summary", "Mag"})
-        row.fieldByName(QString::fromLatin1(flag)).setAsBool(true);
+    // Literal names, which the cursor knows again without a look-up.
+    for (const QString& flag : {QStringLiteral("CorrectedG"), QStringLiteral("CorrectedC"),
+                                QStringLiteral("Void"), QStringLiteral("Printed")})
+        row.fieldByName(flag).setAsBool(false);
+    for (const QString& flag : {QStringLiteral("Summary"), QStringLiteral("Mag")})
+        row.fieldByName(flag).setAsBool(true);
     for (const TFieldValue& fixed : m_descriptor.textImport->fixedValues)
         WriteFixedValue(row.fieldByName(fixed.field), fixed.value);
 }

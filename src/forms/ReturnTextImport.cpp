@@ -123,10 +123,22 @@ bool ReadImportLine(QIODevice& file, QString& line)
 {
     if (file.atEnd())
         return false;
-    QByteArray bytes = file.readLine();
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    line = QString::fromLatin1(bytes);
+    // Read in pieces into the caller's string, which keeps its memory from one line to the next.
+    line.resize(0);
+    char piece[4096];
+    for (;;) {
+        const qint64 read = file.readLine(piece, qint64(sizeof piece));
+        if (read <= 0)
+            break;
+        line.append(QLatin1String(piece, qsizetype(read)));
+        if (piece[read - 1] == '\n' || read < qint64(sizeof piece) - 1)
+            break;
+    }
+    qsizetype end = line.size();
+    while (end > 0 &&
+           (line.at(end - 1) == QLatin1Char('\n') || line.at(end - 1) == QLatin1Char('\r')))
+        --end;
+    line.truncate(end);
     return true;
 }
 

@@ -116,8 +116,9 @@ double cpuSeconds()
     return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
-// The most memory this program has held so far (kB), and what it holds now.
-std::pair<long, long> residentKb()
+// The most memory this program has held so far, and what it holds now, in bytes. The kernel
+// counts in kibibytes (its "kB" is 1024 bytes).
+std::pair<double, double> residentBytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     long peak = 0;
@@ -129,7 +130,7 @@ std::pair<long, long> residentKb()
             if (line.startsWith("VmRSS:"))
                 now = line.mid(6).trimmed().split(' ').front().toLong();
         }
-    return {peak, now};
+    return {peak * 1024.0, now * 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -150,11 +151,11 @@ void BM_Mapper(benchmark::State& state)
         const double cpu = cpuSeconds();
         Mapper mapper;
         mapper.engine.OpenMapping(c.map, true);
-        const auto opened = residentKb();
+        const auto opened = residentBytes();
         mapper.engine.execute();
-        const auto executed = residentKb();
+        const auto executed = residentBytes();
         std::fprintf(stderr, "memory (MB): opened %.0f, executed %.0f, peak %.0f\n",
-                     opened.second / 1e3, executed.second / 1e3, executed.first / 1e3);
+                     opened.second / 1e6, executed.second / 1e6, executed.first / 1e6);
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         c.mapper.push_back(seconds);
@@ -271,8 +272,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double sourceMb = QFile(c.source).size() / 1e6;
+    const double peakMb = residentBytes().first / 1e6;
     std::printf("source: %d lines, %.1f MB; peak memory %.0f MB (%.2f x the source)\n", Lines,
-                sourceMb, residentKb().first / 1e3, residentKb().first / 1e3 / sourceMb);
+                sourceMb, peakMb, peakMb / sourceMb);
     if (!c.cancel.empty())
         std::printf("Cancel question after: median %.3f s, longest %.3f s\n", median(c.cancel),
                     *std::max_element(c.cancel.begin(), c.cancel.end()));

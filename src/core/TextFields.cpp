@@ -334,33 +334,91 @@ quint16 StringChecksum(const QString& text)
     return sum;
 }
 
+namespace {
+
+// A field that holds a quote or a no-break space, built from its raw characters: quotes
+// dropped, a doubled quote inside quotes kept as one, a no-break space read as a blank, the
+// whole trimmed. It is built in place, in the one string that it becomes; a field of quotes
+// alone is a null string, one of blanks an empty one, as the fields cut from the line are.
+QString unquotedField(const QChar* chars, qsizetype size)
+{
+    QString field;
+    const auto put = [&](QChar ch) {
+        if (field.isNull())
+            field.reserve(size);
+        field += ch;
+    };
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar ch = chars[i];
+        if (ch == QLatin1Char('"')) {
+            // A doubled quote inside a quoted field is one quote, as the writers double it.
+            if (inQuotes && i + 1 < size && chars[i + 1] == QLatin1Char('"')) {
+                put(ch);
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+        } else {
+            put(ch.unicode() == 0xA0 ? QChar(u' ') : ch);
+        }
+    }
+    qsizetype end = field.size();
+    while (end > 0 && isTrimmed(field.at(end - 1)))
+        --end;
+    field.truncate(end);
+    qsizetype start = 0;
+    while (start < end && isTrimmed(field.at(start)))
+        ++start;
+    field.remove(0, start);
+    return field;
+}
+
+} // namespace
+
 void SplitCSV(const QString& line, QStringList& list)
 {
     list.clear();
     if (line.isEmpty())
         return;
-    QString text = line;
-    ReplaceNbsp(text);
+    // Every line of a large import passes here twice, so a plain field (no quote, no no-break
+    // space) is cut from the line directly: one string a field and no building character by
+    // character.
+    const QChar* chars = line.constData();
+    const qsizetype size = line.size();
     bool inQuotes = false;
-    QString field;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch == QLatin1Char('"')) {
-            // A doubled quote inside a quoted field is one quote, as the writers double it.
-            if (inQuotes && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += ch;
-                ++i;
-            } else {
-                inQuotes = !inQuotes;
+    for (qsizetype i = 0;; ++i) {
+        const qsizetype start = i;
+        bool plain = true;
+        for (; i < size; ++i) {
+            const char16_t ch = chars[i].unicode();
+            if (ch == u'"') {
+                plain = false;
+                if (inQuotes && i + 1 < size && chars[i + 1] == QLatin1Char('"'))
+                    ++i;
+                else
+                    inQuotes = !inQuotes;
+            } else if (ch == u',' && !inQuotes) {
+                break;
+            } else if (ch == 0xA0) {
+                plain = false;
             }
-        } else if (ch == QLatin1Char(',') && !inQuotes) {
-            list << TrimText(field);
-            field.clear();
-        } else {
-            field += ch;
         }
+        if (plain) {
+            qsizetype first = start;
+            qsizetype end = i;
+            while (first < end && isTrimmed(chars[first]))
+                ++first;
+            while (end > first && isTrimmed(chars[end - 1]))
+                --end;
+            // An empty stretch is a null string, one of blanks alone an empty one.
+            list.append(start < i ? QString(chars + first, end - first) : QString());
+        } else {
+            list.append(unquotedField(chars + start, i - start));
+        }
+        if (i >= size)
+            break;
     }
-    list << TrimText(field);
 }
 
 QStringList SplitCSV(const QString& line)

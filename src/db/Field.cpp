@@ -68,9 +68,19 @@ QString Field::asString() const
     return dbvalue::toText(m_def.type, stored());
 }
 
+// The setters below store a value of the field's own kind directly, as setValue would store it
+// after its conversion: an import sets dozens of fields on each of a million lines.
+
 void Field::setAsString(const QString& text)
 {
-    setValue(text);
+    if (m_def.type != FieldType::Text) {
+        setValue(text);
+        return;
+    }
+    QString stored = text;
+    if (m_def.size > 0 && stored.size() > m_def.size)
+        stored.truncate(m_def.size);
+    m_table->setFieldValue(m_index, QVariant(std::move(stored)));
 }
 
 qint64 Field::asInteger() const
@@ -90,7 +100,10 @@ Money Field::asMoney() const
 
 void Field::setAsMoney(const Money& amount)
 {
-    setValue(QVariant::fromValue(amount));
+    if (m_def.type == FieldType::Currency)
+        m_table->setFieldValue(m_index, QVariant(amount.raw()));
+    else
+        setValue(QVariant::fromValue(amount));
 }
 
 bool Field::asBool() const
@@ -100,7 +113,10 @@ bool Field::asBool() const
 
 void Field::setAsBool(bool flag)
 {
-    setValue(flag);
+    if (m_def.type == FieldType::Boolean)
+        m_table->setFieldValue(m_index, QVariant(qint64(flag ? 1 : 0)));
+    else
+        setValue(flag);
 }
 
 double Field::asFloat() const

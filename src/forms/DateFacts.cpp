@@ -68,21 +68,39 @@ bool IsNoDate(const Field& field)
 
 QString NormaliseImportDate(const QString& text)
 {
-    if (text.size() == 6)
-        return text.left(2) + QLatin1Char('/') + text.mid(2, 2) + QStringLiteral("/20") +
-               text.mid(4, 2);
-    if (text.size() == 8)
-        return text.left(2) + QLatin1Char('/') + text.mid(2, 2) + QLatin1Char('/') + text.mid(4, 4);
-    return text;
+    if (text.size() != 6 && text.size() != 8)
+        return text;
+    // Built in one string: every date of a large import is rewritten.
+    const QChar* digits = text.constData();
+    QString rewritten;
+    rewritten.reserve(10);
+    rewritten.append(digits, 2).append(QLatin1Char('/')).append(digits + 2, 2);
+    rewritten.append(text.size() == 6 ? QLatin1String("/20") : QLatin1String("/"));
+    rewritten.append(digits + 4, text.size() - 4);
+    return rewritten;
 }
 
 QDate ReadImportDate(const QString& normalised)
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const QRegularExpressionMatch match = shape.match(normalised.trimmed());
-    if (!match.hasMatch())
+    // M/D/YYYY with one or two digits of month and day and four of year. Every date of a large
+    // import passes here, twice, so the digits are read where they stand.
+    const QString text = normalised.trimmed();
+    const QChar* at = text.constData();
+    const QChar* const end = at + text.size();
+    int parts[3] = {};
+    for (int part = 0; part < 3; ++part) {
+        int digits = 0;
+        for (; at < end && digits < 5 && at->unicode() >= u'0' && at->unicode() <= u'9';
+             ++at, ++digits)
+            parts[part] = parts[part] * 10 + (at->unicode() - u'0');
+        if (part < 2 ? digits < 1 || digits > 2 : digits != 4)
+            return {};
+        if (part < 2 && (at == end || *at++ != QLatin1Char('/')))
+            return {};
+    }
+    if (at != end)
         return {};
-    return QDate(match.captured(3).toInt(), match.captured(1).toInt(), match.captured(2).toInt());
+    return QDate(parts[2], parts[0], parts[1]);
 }
 
 QDate ReadFileDate(const QString& yyyymmdd)

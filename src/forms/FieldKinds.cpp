@@ -6,7 +6,6 @@
 #include "forms/FormDescriptor.h"
 #include "forms/RuleContext.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 QString CountRangeRefusal(qint64 count, const QString& field, int low, int high)
@@ -70,11 +69,72 @@ QStringList FieldKindFindings(const TFormDescriptor& descriptor, Table& row)
     return findings;
 }
 
+namespace {
+
+// The shapes of a count and a decimal, read by hand: the text import reads them twice on every
+// line of files of a million lines.
+bool isDigit(const QChar* at, const QChar* end)
+{
+    return at < end && at->unicode() >= u'0' && at->unicode() <= u'9';
+}
+
+// Skips the digits at the position; false when there are none.
+bool skipDigits(const QChar*& at, const QChar* end)
+{
+    const QChar* start = at;
+    while (isDigit(at, end))
+        ++at;
+    return at != start;
+}
+
+void skipSign(const QChar*& at, const QChar* end)
+{
+    if (at < end && (*at == QLatin1Char('+') || *at == QLatin1Char('-')))
+        ++at;
+}
+
+// [+-]?[0-9]+
+bool isWholeNumberText(const QString& text)
+{
+    const QChar* at = text.constData();
+    const QChar* end = at + text.size();
+    skipSign(at, end);
+    return skipDigits(at, end) && at == end;
+}
+
+// [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?
+bool isDecimalText(const QString& text)
+{
+    const QChar* at = text.constData();
+    const QChar* end = at + text.size();
+    skipSign(at, end);
+    if (skipDigits(at, end)) {
+        if (at < end && *at == QLatin1Char('.')) {
+            ++at;
+            skipDigits(at, end);
+        }
+    } else if (at < end && *at == QLatin1Char('.')) {
+        ++at;
+        if (!skipDigits(at, end))
+            return false;
+    } else {
+        return false;
+    }
+    if (at < end && (*at == QLatin1Char('e') || *at == QLatin1Char('E'))) {
+        ++at;
+        skipSign(at, end);
+        if (!skipDigits(at, end))
+            return false;
+    }
+    return at == end;
+}
+
+} // namespace
+
 bool ReadCount(const QString& text, qint64& value)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
     const QString trimmed = text.trimmed();
-    if (!whole.match(trimmed).hasMatch())
+    if (!isWholeNumberText(trimmed))
         return false;
     bool ok = false;
     value = trimmed.toLongLong(&ok);
@@ -83,10 +143,8 @@ bool ReadCount(const QString& text, qint64& value)
 
 bool ReadDecimal(const QString& text, double& value)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString trimmed = text.trimmed();
-    if (!number.match(trimmed).hasMatch())
+    if (!isDecimalText(trimmed))
         return false;
     bool ok = false;
     value = trimmed.toDouble(&ok);

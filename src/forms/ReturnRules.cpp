@@ -14,30 +14,33 @@ namespace {
 
 constexpr int TinErrorCaption = 516;
 
-QString text(Table& row, const char* field)
+// Field names come as literals, whose characters stay in one place: the cursor knows them again
+// without a look-up by name, which matters for the defaults of every line of a large import.
+QString textAt(Table& row, const QString& field)
 {
-    return row.fieldByName(QString::fromLatin1(field)).asString();
+    return row.fieldByName(field).asString();
 }
 
-bool flag(Table& row, const char* field)
+bool flagAt(Table& row, const QString& field)
 {
-    return row.fieldByName(QString::fromLatin1(field)).asBool();
+    return row.fieldByName(field).asBool();
 }
 
-void setText(Table& row, const char* field, const QString& value)
+void setTextAt(Table& row, const QString& field, const QString& value)
 {
-    row.fieldByName(QString::fromLatin1(field)).setAsString(value);
+    row.fieldByName(field).setAsString(value);
 }
 
 } // namespace
 
 void TReturnRules::commonDefaults(Table& row, const QString& clientId) const
 {
-    setText(row, "Id", clientId);
-    setText(row, "BulkTinResult", QString());
+    setTextAt(row, QStringLiteral("Id"), clientId);
+    setTextAt(row, QStringLiteral("BulkTinResult"), QString());
     row.fieldByName(QStringLiteral("BulkTinId")).setAsInteger(NewBulkTinId(row));
-    for (const char* name : {"Void", "Printed", "Foreign"})
-        row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
+    for (const QString& name :
+         {QStringLiteral("Void"), QStringLiteral("Printed"), QStringLiteral("Foreign")})
+        row.fieldByName(name).setAsBool(false);
     row.fieldByName(QStringLiteral("Summary")).setAsBool(true);
     row.fieldByName(QStringLiteral("Mag")).setAsBool(true);
     for (const QString& name : m_descriptor.insertFlags)
@@ -52,17 +55,18 @@ void TReturnRules::insertDefaults(Table& row, const QString& clientId, const TLa
     commonDefaults(row, clientId);
     if (repeat) {
         if (m_descriptor.repeatsStreet && m_descriptor.repeatsStreet(context))
-            setText(row, "Street", last.street);
-        setText(row, "City", last.city);
-        setText(row, "State", last.state);
-        setText(row, "Zip", last.zip);
-        setText(row, "ZipExt", last.zipExt);
-        setText(row, "Street3", last.street3);
+            setTextAt(row, QStringLiteral("Street"), last.street);
+        setTextAt(row, QStringLiteral("City"), last.city);
+        setTextAt(row, QStringLiteral("State"), last.state);
+        setTextAt(row, QStringLiteral("Zip"), last.zip);
+        setTextAt(row, QStringLiteral("ZipExt"), last.zipExt);
+        setTextAt(row, QStringLiteral("Street3"), last.street3);
     }
-    for (const char* name : {"CorrectedG", "CorrectedC"})
-        row.fieldByName(QString::fromLatin1(name)).setAsBool(false);
+    for (const QString& name : {QStringLiteral("CorrectedG"), QStringLiteral("CorrectedC")})
+        row.fieldByName(name).setAsBool(false);
     const QString lastType = m_descriptor.repeatsTinType ? last.tinType.trimmed() : QString();
-    setText(row, "TINType", lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
+    setTextAt(row, QStringLiteral("TINType"),
+              lastType.isEmpty() ? QStringLiteral("SSN") : lastType);
     startDates(row, last);
     for (const TFormField& f : m_descriptor.fields) {
         const auto saved = last.savedValues.constFind(f.field);
@@ -136,16 +140,16 @@ TLastAddress TReturnRules::lastAddressAfter(Table& row, TLastAddress last)
     // third street line; their windows remember what a new one repeats by their own rules.
     if (!row.findField(QStringLiteral("TINType")) || !row.findField(QStringLiteral("Street3")))
         return last;
-    last.tinType = text(row, "TINType");
-    last.street = text(row, "Street");
-    if (flag(row, "Foreign")) {
-        last.street3 = text(row, "Street3");
+    last.tinType = textAt(row, QStringLiteral("TINType"));
+    last.street = textAt(row, QStringLiteral("Street"));
+    if (flagAt(row, QStringLiteral("Foreign"))) {
+        last.street3 = textAt(row, QStringLiteral("Street3"));
         return last;
     }
-    last.city = text(row, "City");
-    last.state = text(row, "State");
-    last.zip = text(row, "Zip");
-    last.zipExt = text(row, "ZipExt");
+    last.city = textAt(row, QStringLiteral("City"));
+    last.state = textAt(row, QStringLiteral("State"));
+    last.zip = textAt(row, QStringLiteral("Zip"));
+    last.zipExt = textAt(row, QStringLiteral("ZipExt"));
     return last;
 }
 
@@ -154,31 +158,32 @@ void TReturnRules::stamp(Table& row, const QString& user, const QDateTime& now)
     const QString name = user.left(15);
     if (row.state() == TableState::Insert) {
         row.fieldByName(QStringLiteral("CreateDate")).setAsDateTime(now);
-        setText(row, "CreateUser", name);
+        setTextAt(row, QStringLiteral("CreateUser"), name);
     }
     row.fieldByName(QStringLiteral("UpdateDate")).setAsDateTime(now);
-    setText(row, "UpdateUser", name);
+    setTextAt(row, QStringLiteral("UpdateUser"), name);
 }
 
 void TReturnRules::normalise(Table& row)
 {
     if (!row.findField(QStringLiteral("DeliveryPoint")))
         return;
-    const QString deliveryPoint = text(row, "DeliveryPoint").trimmed();
+    const QString deliveryPoint = textAt(row, QStringLiteral("DeliveryPoint")).trimmed();
     if (!deliveryPoint.isEmpty())
-        setText(row, "DeliveryPoint", ZeroPadLeft(2, deliveryPoint));
+        setTextAt(row, QStringLiteral("DeliveryPoint"), ZeroPadLeft(2, deliveryPoint));
 }
 
 RuleResult TReturnRules::check(Table& row, const TRuleContext& context) const
 {
     const bool clientFilesCorrections = context.correctsReturns;
-    if (clientFilesCorrections && !flag(row, "CorrectedG") && !flag(row, "CorrectedC"))
+    if (clientFilesCorrections && !flagAt(row, QStringLiteral("CorrectedG")) &&
+        !flagAt(row, QStringLiteral("CorrectedC")))
         return TRefusal{LoadStr(1046), QStringLiteral("CorrectedG")};
     if (RuleResult refusal = checkRequiredFirst(row))
         return refusal;
 
-    const QString tin = text(row, "TIN").trimmed();
-    const QString tinType = text(row, "TINType").trimmed();
+    const QString tin = textAt(row, QStringLiteral("TIN")).trimmed();
+    const QString tinType = textAt(row, QStringLiteral("TINType")).trimmed();
     const bool notAvailable = tinType == QLatin1String("N/A");
     if (tin.isEmpty() && !notAvailable)
         return TRefusal{LoadStr(517), QStringLiteral("TIN"), LoadStr(TinErrorCaption)};
@@ -202,8 +207,8 @@ RuleResult TReturnRules::check(Table& row, const TRuleContext& context) const
 
 RuleResult TReturnRules::checkTinDigits(Table& row)
 {
-    const QString tin = text(row, "TIN").trimmed();
-    const QString tinType = text(row, "TINType").trimmed();
+    const QString tin = textAt(row, QStringLiteral("TIN")).trimmed();
+    const QString tinType = textAt(row, QStringLiteral("TINType")).trimmed();
     // A short TIN would be printed zero-padded and filed as another taxpayer's number.
     static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
     if (!tin.isEmpty() && (tinType == QLatin1String("SSN") || tinType == QLatin1String("EIN")) &&
@@ -217,7 +222,7 @@ RuleResult TReturnRules::checkTinDigits(Table& row)
 
 RuleResult TReturnRules::checkRequired(Table& row) const
 {
-    const bool foreign = flag(row, "Foreign");
+    const bool foreign = flagAt(row, QStringLiteral("Foreign"));
     for (const TRequiredInput& required : m_descriptor.required) {
         if (required.domesticOnly && foreign)
             continue;
@@ -238,7 +243,31 @@ namespace {
 // The batch of the innermost run; a draw for another cursor asks its table.
 TBulkTinIdBatch* currentBatch = nullptr;
 
+qint64 drawBulkTinId()
+{
+    return qint64(ProcessRandom().bounded(quint32(TBulkTinIdSet::Highest))) + 1;
+}
+
 } // namespace
+
+TBulkTinIdSet::TBulkTinIdSet() : m_words(std::size_t(Highest / 64 + 1), 0) {}
+
+bool TBulkTinIdSet::take(qint64 id)
+{
+    if (id < 1 || id > Highest)
+        return true;
+    quint64& word = m_words[std::size_t(id / 64)];
+    const quint64 bit = quint64(1) << (id % 64);
+    if (word & bit)
+        return false;
+    word |= bit;
+    return true;
+}
+
+bool TBulkTinIdSet::taken(qint64 id) const
+{
+    return id >= 1 && id <= Highest && (m_words[std::size_t(id / 64)] >> (id % 64) & 1) != 0;
+}
 
 TBulkTinIdBatch::TBulkTinIdBatch(Table& table) : m_table(table), m_outer(currentBatch)
 {
@@ -249,7 +278,7 @@ TBulkTinIdBatch::TBulkTinIdBatch(Table& table) : m_table(table), m_outer(current
                                      .arg(table.tableName()));
     used.exec();
     while (used.next())
-        m_used.insert(used.value(0).toLongLong());
+        m_used.take(used.value(0).toLongLong());
     currentBatch = this;
 }
 
@@ -263,14 +292,12 @@ qint64 NewBulkTinId(Table& table)
     for (TBulkTinIdBatch* batch = currentBatch; batch; batch = batch->m_outer)
         if (&batch->m_table == &table)
             for (;;) {
-                const qint64 id = qint64(ProcessRandom().bounded(9999999)) + 1;
-                if (!batch->m_used.contains(id)) {
-                    batch->m_used.insert(id);
+                const qint64 id = drawBulkTinId();
+                if (batch->m_used.take(id))
                     return id;
-                }
             }
     for (;;) {
-        const qint64 id = qint64(ProcessRandom().bounded(9999999)) + 1;
+        const qint64 id = drawBulkTinId();
         if (!table.holdsValue(QStringLiteral("BulkTinId"), id))
             return id;
     }

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <vector>
 
 class Table;
 class QRandomGenerator;
@@ -90,6 +91,24 @@ private:
 // per run, and unique within the table so that a matching answer names exactly one return.
 qint64 NewBulkTinId(Table& table);
 
+// The TIN-matching ids 1 to 9,999,999 taken in a table, one bit each: 1.25 MB however many
+// returns the table holds, and a look-up that neither allocates nor rehashes as it fills.
+class TBulkTinIdSet
+{
+public:
+    static constexpr qint64 Highest = 9999999;
+    TBulkTinIdSet();
+    // Takes an id; false when it was taken already. An id outside 1 to 9,999,999 is never drawn,
+    // so it takes no place and is never reported as taken.
+    bool take(qint64 id);
+    bool taken(qint64 id) const;
+    // The memory the set holds, the same from the first id to the last.
+    qsizetype bytes() const { return qsizetype(m_words.size() * sizeof(quint64)); }
+
+private:
+    std::vector<quint64> m_words;
+};
+
 // The TIN-matching ids of a table read once, for a run that adds many returns inside one
 // transaction (a text import): while it lives, NewBulkTinId draws for that cursor against the
 // ids read and drawn instead of asking the table for each return. The transaction keeps other
@@ -105,7 +124,7 @@ public:
 private:
     friend qint64 NewBulkTinId(Table& table);
     Table& m_table;
-    QSet<qint64> m_used;
+    TBulkTinIdSet m_used;
     TBulkTinIdBatch* m_outer;
 };
 // The one random generator of the returns (bulk TIN ids, account numbers), seeded once per

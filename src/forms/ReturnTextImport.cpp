@@ -123,10 +123,22 @@ bool ReadImportLine(QIODevice& file, QString& line)
 {
     if (file.atEnd())
         return false;
-    QByteArray bytes = file.readLine();
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    line = QString::fromLatin1(bytes);
+    // Read in pieces into the caller's string, which keeps its memory from one line to the next.
+    line.resize(0);
+    char piece[4096];
+    for (;;) {
+        const qint64 read = file.readLine(piece, qint64(sizeof piece));
+        if (read <= 0)
+            break;
+        line.append(QLatin1String(piece, qsizetype(read)));
+        if (piece[read - 1] == '\n' || read < qint64(sizeof piece) - 1)
+            break;
+    }
+    qsizetype end = line.size();
+    while (end > 0 &&
+           (line.at(end - 1) == QLatin1Char('\n') || line.at(end - 1) == QLatin1Char('\r')))
+        --end;
+    line.truncate(end);
     return true;
 }
 
@@ -415,10 +427,12 @@ void TReturnTextImport::writeNew(const QStringList& fields, Table& row,
     if (columnOf(m_front, "Apartment") < 0)
         if (Field* apartment = row.findField(QStringLiteral("Apartment")))
             apartment->setAsString(QString());
-    for (const char* flag : {"CorrectedG", "CorrectedC", "Void", "Printed"})
-        row.fieldByName(QString::fromLatin1(flag)).setAsBool(false);
-    for (const char* flag : {"Summary", "Mag"})
-        row.fieldByName(QString::fromLatin1(flag)).setAsBool(true);
+    // Literal names, which the cursor knows again without a look-up.
+    for (const QString& flag : {QStringLiteral("CorrectedG"), QStringLiteral("CorrectedC"),
+                                QStringLiteral("Void"), QStringLiteral("Printed")})
+        row.fieldByName(flag).setAsBool(false);
+    for (const QString& flag : {QStringLiteral("Summary"), QStringLiteral("Mag")})
+        row.fieldByName(flag).setAsBool(true);
     for (const TFieldValue& fixed : m_descriptor.textImport->fixedValues)
         WriteFixedValue(row.fieldByName(fixed.field), fixed.value);
 }

@@ -253,6 +253,15 @@ TEST(TextFields, SplitCSV)
     QStringList reused{QStringLiteral("old")};
     SplitCSV(QStringLiteral("x"), reused);
     EXPECT_EQ(QStringList{QStringLiteral("x")}, reused);
+
+    // What stands between two commas decides what a text field stores: nothing, or quotes
+    // alone, is no text at all; blanks alone are an empty text.
+    const QStringList kinds = SplitCSV(QStringLiteral(",  ,\"\", \" \""));
+    ASSERT_EQ(4, kinds.size());
+    EXPECT_TRUE(kinds[0].isNull());
+    EXPECT_TRUE(kinds[1].isEmpty() && !kinds[1].isNull());
+    EXPECT_TRUE(kinds[2].isNull());
+    EXPECT_TRUE(kinds[3].isEmpty() && !kinds[3].isNull());
 }
 
 TEST(TextFields, ScrambleRoundTripsEveryByte)

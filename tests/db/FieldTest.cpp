@@ -4,6 +4,8 @@
 #include "core/Exceptions.h"
 #include "support/TestEnvironment.h"
 
+#include <functional>
+
 using namespace dbtest;
 
 namespace {
@@ -101,6 +103,51 @@ TEST_F(FieldTest, TypedAccessors)
               fresh.fieldByName(QStringLiteral("Count")).asInteger());
     EXPECT_FALSE(fresh.fieldByName(QStringLiteral("Flag")).asBool()) << "null reads as false";
     EXPECT_TRUE(fresh.fieldByName(QStringLiteral("Flag")).isNull());
+}
+
+// The typed setters store exactly what setValue stores of the same value: its kind of value as
+// well as the value, for a null text and an empty one too.
+TEST_F(FieldTest, TypedSettersStoreWhatSetValueStores)
+{
+    struct Case
+    {
+        const char* name;
+        const char* field;
+        std::function<void(Field&)> typed;
+        QVariant general;
+    };
+    const Case cases[] = {
+        {"text", "Name", [](Field& x) { x.setAsString(QStringLiteral("ABC")); },
+         QStringLiteral("ABC")},
+        {"text cut to its size", "Name",
+         [](Field& x) { x.setAsString(QStringLiteral("ABCDEFGHIJKLMNOP")); },
+         QStringLiteral("ABCDEFGHIJKLMNOP")},
+        {"null text", "Name", [](Field& x) { x.setAsString(QString()); }, QString()},
+        {"empty text", "Name", [](Field& x) { x.setAsString(QStringLiteral("")); },
+         QStringLiteral("")},
+        {"text into a count", "Count", [](Field& x) { x.setAsString(QStringLiteral("42")); },
+         QStringLiteral("42")},
+        {"amount", "Amount", [](Field& x) { x.setAsMoney(Money::fromRaw(-123456789)); },
+         QVariant::fromValue(Money::fromRaw(-123456789))},
+        {"zero amount", "Amount", [](Field& x) { x.setAsMoney(Money()); },
+         QVariant::fromValue(Money())},
+        {"amount into a text", "Name", [](Field& x) { x.setAsMoney(Money::fromCents(1250)); },
+         QVariant::fromValue(Money::fromCents(1250))},
+        {"true", "Flag", [](Field& x) { x.setAsBool(true); }, true},
+        {"false", "Flag", [](Field& x) { x.setAsBool(false); }, false},
+        {"flag into a text", "Name", [](Field& x) { x.setAsBool(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f(c.field).setValue(c.general);
+        const QVariant general = f(c.field).value();
+        f(c.field).clear();
+        c.typed(f(c.field));
+        const QVariant typed = f(c.field).value();
+        EXPECT_EQ(general.metaType(), typed.metaType());
+        EXPECT_EQ(general, typed);
+        EXPECT_EQ(general.isNull(), typed.isNull());
+    }
 }
 
 TEST_F(FieldTest, TextsThatAreNoValueAreRefused)

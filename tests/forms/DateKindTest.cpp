@@ -91,6 +91,12 @@ TEST(DateColumn, SixAndEightCharactersAreCutByPosition)
         {"01/05/2010", "01/05/2010", QDate(2010, 1, 5)}, // another length as it stands
         {"01/05/10", "01//0/5/10", {}},                  // eight characters, cut all the same
         {"13452010", "13/45/2010", {}},
+        {"1/15/2010", "1/15/2010", QDate(2010, 1, 15)}, // one digit of month
+        {" 1/5/2010 ", " 1/5/2010 ", QDate(2010, 1, 5)},
+        {"001/5/2010", "001/5/2010", {}},
+        {"01/05/20100", "01/05/20100", {}},
+        {"01-05-2010", "01-05-2010", {}},
+        {"1//2010", "1//2010", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);

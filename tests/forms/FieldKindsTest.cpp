@@ -201,6 +201,36 @@ TEST_F(KindsTest, SaveRulesRefuseWhatTheKindsRefuse)
     }
 }
 
+// A count of the files: a whole number with its sign, blanks around it.
+TEST(FieldKinds, CountsInTheFiles)
+{
+    struct Case
+    {
+        const char* text;
+        bool read;
+        qint64 value;
+    };
+    const Case reads[] = {{"12", true, 12},
+                          {" +7 ", true, 7},
+                          {"-3", true, -3},
+                          {"007", true, 7},
+                          {"", false, 0},
+                          {"+", false, 0},
+                          {"1.0", false, 0},
+                          {"1e2", false, 0},
+                          {"1 2", false, 0},
+                          {"--1", false, 0},
+                          {"99999999999999999999", false, 0}};
+    for (const Case& c : reads) {
+        SCOPED_TRACE(c.text);
+        qint64 value = -1;
+        EXPECT_EQ(c.read, ReadCount(QLatin1String(c.text), value));
+        if (c.read) {
+            EXPECT_EQ(c.value, value);
+        }
+    }
+}
+
 // The decimals as the agencies' files read and write them.
 TEST(FieldKinds, DecimalsInTheFiles)
 {
@@ -212,7 +242,10 @@ TEST(FieldKinds, DecimalsInTheFiles)
     };
     const Case reads[] = {{"100", true, 100},  {" 12.5 ", true, 12.5}, {"-3", true, -3},
                           {".5", true, 0.5},   {"1e2", true, 100},     {"", false, 0},
-                          {"1,000", false, 0}, {"12.5x", false, 0},    {"$5", false, 0}};
+                          {"1,000", false, 0}, {"12.5x", false, 0},    {"$5", false, 0},
+                          {"5.", true, 5},     {"+.5E-1", true, 0.05}, {".", false, 0},
+                          {"-", false, 0},     {"1e", false, 0},       {"1.2.3", false, 0},
+                          {"e5", false, 0},    {"1e+", false, 0},      {"1 5", false, 0}};
     for (const Case& c : reads) {
         SCOPED_TRACE(c.text);
         double value = -1;

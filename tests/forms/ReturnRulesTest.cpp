@@ -333,6 +333,85 @@ TEST_F(ReturnRulesTest, ARunsNewReturnIdsAreFreeInTheTable)
     ProcessRandom().seed(quint32(QDateTime::currentMSecsSinceEpoch()));
 }
 
+// A run's draws at both ends of the range: an end free in the table is given, one on file is
+// drawn again.
+TEST_F(ReturnRulesTest, ARunsDrawsReachBothEndsOfTheRange)
+{
+    struct Case
+    {
+        const char* name;
+        quint32 seed; // its first draw is the end
+        qint64 end;
+    };
+    const Case cases[] = {{"lowest", 8652190, 1}, {"highest", 9644533, 9999999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.end, qint64(QRandomGenerator(c.seed).bounded(9999999)) + 1);
+        for (const bool onFile : {false, true}) {
+            SCOPED_TRACE(onFile ? "on file" : "free");
+            db.startTransaction();
+            if (onFile) {
+                returns->insert();
+                field("Id").setAsString(clientId);
+                field("BulkTinId").setAsInteger(c.end);
+                returns->post();
+            }
+            {
+                const TBulkTinIdBatch run(*returns);
+                ProcessRandom().seed(c.seed);
+                returns->insert();
+                rules.insertDefaults(*returns, clientId, TLastAddress{}, false);
+                const qint64 id = field("BulkTinId").asInteger();
+                EXPECT_EQ(!onFile, id == c.end) << id;
+                EXPECT_GE(id, 1);
+                EXPECT_LE(id, 9999999);
+                returns->cancel();
+            }
+            db.rollback();
+        }
+    }
+    ProcessRandom().seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+}
+
+// The ids a run has taken: each once, both ends of the range, nothing outside it, and the same
+// memory from the first id to the last, however many returns the table holds.
+TEST(BulkTinIdSet, TakesEachIdOnceWithinTheRange)
+{
+    TBulkTinIdSet set;
+    const qsizetype bytes = set.bytes();
+    EXPECT_LE(bytes, 1250000 + 8) << "one bit an id";
+    struct Case
+    {
+        const char* name;
+        qint64 id;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {"lowest", 1, true},
+        {"highest", 9999999, true},
+        {"a word's last bit", 63, true},
+        {"the next word's", 64, true},
+        {"none", 0, false},
+        {"below", -5, false},
+        {"past the highest", 10000000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(set.taken(c.id));
+        EXPECT_TRUE(set.take(c.id));
+        EXPECT_EQ(c.inRange, set.taken(c.id));
+        EXPECT_EQ(!c.inRange, set.take(c.id)) << "an id is taken once";
+    }
+    for (const qint64 neighbour : {qint64(2), qint64(62), qint64(65), qint64(9999998)})
+        EXPECT_FALSE(set.taken(neighbour)) << neighbour;
+
+    for (qint64 id = 1; id <= TBulkTinIdSet::Highest; ++id)
+        set.take(id);
+    EXPECT_TRUE(set.taken(5000000));
+    EXPECT_FALSE(set.take(5000000));
+    EXPECT_EQ(bytes, set.bytes());
+}
+
 TEST_F(ReturnRulesTest, LastAddressFollowsTheSavedReturn)
 {
     const TLastAddress before{"CHAMPAIGN", "IL", "61820", "1234", "LONDON W1", "EIN"};

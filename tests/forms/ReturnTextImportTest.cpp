@@ -109,6 +109,42 @@ TEST(TextImportLayouts, FieldCountsOfTheTypes)
     }
 }
 
+// A line ends at LF or CR LF (and the CRs before it), whatever its length; its bytes are 8-bit
+// characters, and the last line of a file needs no end.
+TEST(ImportLines, EndsLengthsAndBytes)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray line; // as the file holds it
+        QString expected;
+    };
+    const Case cases[] = {
+        {"CR LF", "ab\r\n", QStringLiteral("ab")},
+        {"LF alone", "cd\n", QStringLiteral("cd")},
+        {"doubled CR", "ef\r\r\n", QStringLiteral("ef")},
+        {"empty", "\r\n", QString()},
+        {"8-bit", "\xe9t\xe9\r\n", QStringLiteral("\u00e9t\u00e9")},
+        {"4094 characters", QByteArray(4094, 'a') + "\n", QString(4094, QLatin1Char('a'))},
+        {"4095 characters", QByteArray(4095, 'b') + "\r\n", QString(4095, QLatin1Char('b'))},
+        {"4096 characters", QByteArray(4096, 'c') + "\n", QString(4096, QLatin1Char('c'))},
+        {"a long line", QByteArray(10000, 'd') + "\r\n", QString(10000, QLatin1Char('d'))},
+        {"the last, without an end", "last", QStringLiteral("last")},
+    };
+    QByteArray bytes;
+    for (const Case& c : cases)
+        bytes += c.line;
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    QString line = QStringLiteral("left from before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ReadImportLine(file, line));
+        EXPECT_EQ(c.expected, line);
+    }
+    EXPECT_FALSE(ReadImportLine(file, line));
+}
+
 TEST_F(TextImportTest, EveryLineIsCheckedBeforeAnythingIsWritten)
 {
     const QString good = lineOf(ftMISC, recipient("A", "123456789"), {{18, "100"}});

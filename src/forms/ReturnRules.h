@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <vector>
 

@@ -284,36 +284,69 @@ void TLaserDlg::NextCopy(QString& overlayPath)
         }
     };
     if (box(A)->isChecked()) {
-        CopyLabel = IsFedCopyA() ? QStringLiteral("A") : QStringLiteral("Preprinted");
+        CopyLabel = copyLabel(A);
         overlayPath = m_paths[A];
     } else if (box(B)->isChecked()) {
-        CopyLabel = QStringLiteral("B");
+        CopyLabel = copyLabel(B);
         overlayPath = m_paths[B];
         if (!InstructionsOnC)
             instructions();
     } else if (box(C)->isChecked()) {
-        CopyLabel = QStringLiteral("C");
+        CopyLabel = copyLabel(C);
         overlayPath = m_paths[C];
         if (InstructionsOnC)
             instructions();
     } else if (box(D)->isChecked()) {
-        CopyLabel = QStringLiteral("D");
+        CopyLabel = copyLabel(D);
         overlayPath = m_paths[D];
     } else if (box(One)->isChecked()) {
-        CopyLabel = QStringLiteral("1");
+        CopyLabel = copyLabel(One);
         overlayPath = m_paths[One];
     } else if (box(Two)->isChecked()) {
-        CopyLabel = QStringLiteral("2");
+        CopyLabel = copyLabel(Two);
         overlayPath = m_paths[Two];
     } else if (box(FourUp)->isChecked()) {
-        CopyLabel = QStringLiteral("4UP");
+        CopyLabel = copyLabel(FourUp);
         FourUpActive = true;
         overlayPath = box(Preprinted)->isChecked() ? QString() : m_paths[FourUp];
     } else if (box(Summary)->isChecked()) {
-        CopyLabel = QStringLiteral("Summary");
+        CopyLabel = copyLabel(Summary);
     }
     if (overlayPath.endsWith(QLatin1Char('|')))
         overlayPath.chop(1);
+}
+
+QString TLaserDlg::copyLabel(Box which) const
+{
+    switch (which) {
+    case A:
+        return IsFedCopyA() ? QStringLiteral("A") : QStringLiteral("Preprinted");
+    case B:
+        return QStringLiteral("B");
+    case C:
+        return QStringLiteral("C");
+    case D:
+        return QStringLiteral("D");
+    case One:
+        return QStringLiteral("1");
+    case Two:
+        return QStringLiteral("2");
+    case FourUp:
+        return QStringLiteral("4UP");
+    case Summary:
+        return QStringLiteral("Summary");
+    default:
+        return QString();
+    }
+}
+
+QStringList TLaserDlg::CopiesLeft() const
+{
+    QStringList labels;
+    for (Box which : {A, B, C, D, One, Two, FourUp})
+        if (box(which)->isChecked())
+            labels << copyLabel(which);
+    return labels;
 }
 
 void TLaserDlg::CopyDone()

@@ -4,6 +4,7 @@
 #include "PrintOptionsDialog.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class QCheckBox;
@@ -55,6 +56,8 @@ public:
     int CopiesSelected() const;
     void NextCopy(QString& overlayPath);
     void CopyDone();
+    // The labels of the copies still ticked, in the order they print.
+    QStringList CopiesLeft() const;
     bool IsFedCopyA() const;
     bool TruncateTIN() const;
 
@@ -76,6 +79,7 @@ protected:
 
 private:
     void boxClicked(Box which, bool checked);
+    QString copyLabel(Box which) const;
     void showPathMenu(Box which, const QPoint& at);
 
     std::array<QCheckBox*, BoxCount> m_boxes{};

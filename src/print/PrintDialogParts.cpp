@@ -60,4 +60,17 @@ bool cancelAborts(QDialog& dialog, bool busy, bool& aborted)
     return aborted;
 }
 
+QString copyNames(const QStringList& copies)
+{
+    return copies.isEmpty() ? QStringLiteral("none") : copies.join(QStringLiteral(", "));
+}
+
+QString copiesPrintedAndSkipped(const QString& reason, const QStringList& printed,
+                                const QStringList& skipped)
+{
+    const QString copies = QStringLiteral("Copies printed: %1; skipped: %2")
+                               .arg(copyNames(printed), copyNames(skipped));
+    return reason.isEmpty() ? copies : reason + QStringLiteral(". ") + copies;
+}
+
 } // namespace DialogParts

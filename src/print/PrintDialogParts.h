@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QStringList>
+
 class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QString;
 class QWidget;
 
 // What the small print and filing dialogs share in their set-up.
@@ -31,5 +32,12 @@ void showMessage(QLabel* line, const QString& text);
 bool cancelAborts(QDialog& dialog, bool busy, bool& aborted);
 // What the message line says once the operator has aborted the job.
 inline constexpr char JobAbortedMessage[] = "Job aborted by operator";
+
+// The copies of a job as its end message names them: "B, C", or "none".
+QString copyNames(const QStringList& copies);
+// The end message of a job that left copies out: the reason it ended for, when there is one,
+// then the copies printed and skipped ("Job aborted by operator. Copies printed: B; skipped: C").
+QString copiesPrintedAndSkipped(const QString& reason, const QStringList& printed,
+                                const QStringList& skipped);
 
 } // namespace DialogParts

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/TinFormat.h"
-#include "core/UserError.h"
+#include "print/PrintDialogParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -164,12 +164,9 @@ void TfmAggregateOptions::showEvent(QShowEvent* event)
 void TfmAggregateOptions::closeClicked()
 {
     ctx().shell().showBalloon(QString(), QString());
-    if (!m_busy) {
-        accept();
-        return;
-    }
-    // A run stops between two employees, once the user agrees.
-    m_aborted = ConfirmOperatorAbort();
+    // At rest Close closes; during a run it asks once, and a Yes stops the run between two
+    // employees: a Close pressed again keeps it.
+    DialogParts::cancelAborts(*this, m_busy, m_aborted);
     if (m_aborted)
         ctx().shell().showBalloon(windowTitle(), QStringLiteral("Printing aborted"));
 }

@@ -14,7 +14,8 @@ class QTimer;
 // the selected employee only, the truncated identification numbers and the marking of the
 // printed returns. Its Print button runs the owning window's statements while the dialog stays
 // open; during the run Print is off and Close reads Cancel, which asks before it stops the run
-// between two employees. Each window owns one.
+// between two employees, as the print dialogs' Cancel does: once said, Yes holds. Each window
+// owns one.
 class TfmAggregateOptions : public QDialog
 {
     Q_OBJECT

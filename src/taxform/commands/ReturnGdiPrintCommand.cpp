@@ -22,6 +22,7 @@
 #include "platform/emf/EmfTypes.h"
 #include "print/GdiPrintJob.h"
 #include "print/LaserPrintDialog.h"
+#include "print/PrintDialogParts.h"
 #include "print/PrintFormsDialog.h"
 #include "shell/MainWindow.h"
 
@@ -31,22 +32,6 @@
 #include <QPrinter>
 #include <QScopeGuard>
 #include <algorithm>
-
-namespace {
-
-QString namesOrNone(const QStringList& copies)
-{
-    return copies.isEmpty() ? QStringLiteral("none") : copies.join(QStringLiteral(", "));
-}
-
-// What the end message of a job that left copies out says of its copies.
-QString copiesPrintedAndSkipped(const QStringList& printed, const QStringList& skipped)
-{
-    return QStringLiteral("Copies printed: %1; skipped: %2")
-        .arg(namesOrNone(printed), namesOrNone(skipped));
-}
-
-} // namespace
 
 void TReturnGdiPrintCommand::printForms()
 {
@@ -244,8 +229,7 @@ void TReturnGdiPrintCommand::endAborted(TGDIDlg& dialog, const QStringList& copi
         return;
     }
     skipped << dialog.CopiesLeft();
-    const QString copies = copiesPrintedAndSkipped(copiesDone, skipped);
-    dialog.SetMessage(reason + QStringLiteral(". ") + copies);
+    dialog.SetMessage(DialogParts::copiesPrintedAndSkipped(reason, copiesDone, skipped));
 }
 
 void TReturnGdiPrintCommand::printCopies(TGDIDlg& dialog, QStringList& copiesDone,
@@ -368,11 +352,11 @@ void TReturnGdiPrintCommand::printCopies(TGDIDlg& dialog, QStringList& copiesDon
     }
     if (!skipped.isEmpty()) {
         // A skipped copy is still to be printed for these returns: none is marked.
-        dialog.SetMessage(copiesPrintedAndSkipped(copiesDone, skipped));
+        dialog.SetMessage(DialogParts::copiesPrintedAndSkipped(QString(), copiesDone, skipped));
         ShowInfoAt(QStringLiteral("Copy ") + skipped.join(QStringLiteral(", ")) +
                    QStringLiteral(" was not printed: its form image is missing or "
                                   "damaged.\r\n\r\nCopies printed: ") +
-                   namesOrNone(copiesDone) +
+                   DialogParts::copyNames(copiesDone) +
                    QStringLiteral(".\r\nNo return was marked as printed."));
         return;
     }

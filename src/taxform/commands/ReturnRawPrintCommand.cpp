@@ -17,6 +17,7 @@
 #include "core/UserError.h"
 #include "platform/Sound.h"
 #include "print/LaserPrintDialog.h"
+#include "print/PrintDialogParts.h"
 #include "print/RawPrinter.h"
 
 #include <QCheckBox>
@@ -191,6 +192,38 @@ void TReturnRawPrintCommand::rawTransmittal(Dialog& dialog, TGenericPrinter& job
 
 void TReturnRawPrintCommand::laserCopies(TLaserDlg& dialog)
 {
+    QStringList copiesDone; // copies whose job ended well
+    QString unfinished;     // the copy whose job has not ended well
+    QString progress;       // the message line while a copy prints
+    try {
+        printLaserCopies(dialog, copiesDone, unfinished, progress);
+    } catch (...) {
+        endLaserEarly(dialog, copiesDone, unfinished, progress);
+        throw;
+    }
+}
+
+void TReturnRawPrintCommand::endLaserEarly(TLaserDlg& dialog, const QStringList& copiesDone,
+                                           const QString& unfinished, const QString& progress)
+{
+    // A job that had printed no copy yet is told by its reason or its error alone.
+    if (copiesDone.isEmpty())
+        return;
+    // The copy that was running is skipped, whether or not it was unticked as its walk ended,
+    // and so are the copies still ticked.
+    QStringList skipped = dialog.CopiesLeft();
+    if (!unfinished.isEmpty() && !skipped.contains(unfinished))
+        skipped.prepend(unfinished);
+    // The line gives the reason (the operator's abort, a refused copy) unless it still shows the
+    // progress: then the error box gives it.
+    const QString line = dialog.lbMessage->text();
+    dialog.SetMessage(DialogParts::copiesPrintedAndSkipped(line == progress ? QString() : line,
+                                                           copiesDone, skipped));
+}
+
+void TReturnRawPrintCommand::printLaserCopies(TLaserDlg& dialog, QStringList& copiesDone,
+                                              QString& unfinished, QString& progress)
+{
     TLaserPrinter& job = *m_window.m_laserPrinter;
     job.ColumnAdjust = dialog.CopyAColOffset;
     job.RowAdjust = dialog.CopyARowOffset;
@@ -205,8 +238,10 @@ void TReturnRawPrintCommand::laserCopies(TLaserDlg& dialog)
         job.LinesPerForm = shape.linesPerForm;
         job.FormsPerPage = shape.formsPerPage;
         const QString label = dialog.CopyLabel;
+        unfinished = label;
         job.StartJob(m_window.windowTitle() + QStringLiteral(" (") + label + QStringLiteral(")"));
-        dialog.SetMessage(QStringLiteral("Printing copy ") + label);
+        progress = QStringLiteral("Printing copy ") + label;
+        dialog.SetMessage(progress);
         const bool last = remaining == 1;
         QList<qint64> copyReturns;
         printed = 0;
@@ -232,14 +267,16 @@ void TReturnRawPrintCommand::laserCopies(TLaserDlg& dialog)
             });
             dialog.CopyDone();
         }
-        if (dialog.Aborted)
-            throw EAbort();
+        TReturnPrintWalk::stopIfAborted(dialog);
         if (!job.EndJob()) {
             dialog.SetMessage(QStringLiteral("The job did not print"));
             ShowError(QStringLiteral("Copy ") + label +
                       QStringLiteral(" did not print; no return was marked as printed.\r\n\r\n") +
                       job.JobError());
         }
+        unfinished.clear();
+        if (printed > 0)
+            copiesDone << label;
         if (last)
             toMark = copyReturns;
         remaining = printed > 0 ? dialog.CopiesSelected() : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -36,6 +37,13 @@ private:
     // selected returns in one job; DotMatrixAlignment prints a sample return that is never
     // stored.
     void laserCopies(TLaserDlg& dialog);
+    void printLaserCopies(TLaserDlg& dialog, QStringList& copiesDone, QString& unfinished,
+                          QString& progress);
+    // The end of a laser job that a copy left early, by the operator's abort or a failure: no
+    // return is marked, and once a copy has printed the message names the copies printed and
+    // skipped.
+    void endLaserEarly(TLaserDlg& dialog, const QStringList& copiesDone, const QString& unfinished,
+                       const QString& progress);
     void dotMatrixReturns(TDotMatrixDlg& dialog);
     void dotMatrixAlignment(TDotMatrixDlg& dialog);
     // One raw job of the transmittal alone, titled `title`, written by `print`: the dialog

@@ -225,6 +225,28 @@ TEST_F(EmployeeStatementsTest, MarksOnlyAfterAGoodPrintAndACancelStopsBetweenEmp
     }
 }
 
+// Yes to the operator's interrupt holds: a Close pressed again asks nothing and leaves the abort
+// as it is, so the run ends before the next employee.
+TEST_F(EmployeeStatementsTest, ASecondCloseNeitherAsksAgainNorUndoesTheAbort)
+{
+    ScriptedPrompter prompts;
+    prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                   IDYES);
+    QStringList printed;
+    runStatements(false, false, [&](TEmployeeStatement& statement) {
+        printed << statement.Header().employee[0];
+        // The operator presses Close twice while the first statement prints.
+        window->AggregateOptions()->closeButton()->click();
+        window->AggregateOptions()->closeButton()->click();
+        EXPECT_TRUE(window->AggregateOptions()->Aborted());
+        return true;
+    });
+    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(printed, QStringList{"ANN ADAMS"});
+    EXPECT_TRUE(log.balloons.contains("3921 Aggregate Options|Printing aborted"));
+    EXPECT_TRUE(log.balloons.filter("|Aggregate forms have been printed").isEmpty());
+}
+
 // The record's employee alone, when the dialog says so; a record without a TIN cannot be chosen
 // and its pane blinks "N/A".
 TEST_F(EmployeeStatementsTest, TheSelectedEmployeeOnly)

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -71,12 +72,7 @@ protected:
         file.name = QStringLiteral("Bytes");
         file.kind = PrinterEntry::Kind::File;
         PrinterList::instance().addEntry(file);
-        // Each job goes to a file named after its title.
-        RawSpooler::setFileQuestion([this](const QString& title) {
-            QString name = title;
-            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-            return env.path(QStringLiteral("jobs/") + name + QStringLiteral(".prn"));
-        });
+        RawSpooler::setFileQuestion([this](const QString& title) { return jobFile(title); });
         QDir().mkpath(env.path("jobs"));
         Preferences& prefs = ctx().prefs;
         prefs.LaserForm = prefs.DotForm = QStringLiteral("Bytes");
@@ -117,6 +113,14 @@ protected:
             SetEntryWindowFactory(type, nullptr);
         RawSpooler::setFileQuestion(nullptr);
         PrinterList::instance().clearEntries();
+    }
+
+    // Each job goes to a file named after its title.
+    QString jobFile(const QString& title) const
+    {
+        QString name = title;
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        return env.path(QStringLiteral("jobs/") + name + QStringLiteral(".prn"));
     }
 
     void addReturn(const char* table, const char* tin, const char* name, qint64 cents)
@@ -460,6 +464,82 @@ TEST_F(RawPrintTest, AnAbortedCopySendsNothingAndMarksNothing)
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(QDir(env.path("jobs")).isEmpty());
     EXPECT_EQ(count("T00A", "Printed"), 0);
+}
+
+// A laser job that ends early after Copy B printed names the copies printed and skipped, and
+// marks nothing, however Copy C ends it: the operator's Yes to the interrupt (a second Cancel
+// asks nothing more), the printer refusing the copy, no file chosen for it, its overlay missing.
+// Copy B stays printed; the copies skipped stay ticked but for the refused one, which ended.
+TEST_F(RawPrintTest, ALaserJobEndedAfterACopyNamesTheCopiesPrintedAndSkipped)
+{
+    struct Case
+    {
+        const char* name;
+        // As Copy C starts its file is asked for: the file it goes to, or none.
+        std::function<QString(TLaserDlg&, const QString& title)> fileOfC;
+        const char* prompt; // the question or error box that the end brings, in part
+        int answer;
+        const char* message;
+        bool cTicked;
+    };
+    const QString overlay = ctx().folders.AppFolder + "/FORMS/2010/MISC.OVR";
+    const Case cases[] = {
+        {"the operator aborts",
+         [this](TLaserDlg& dialog, const QString& title) {
+             QTimer::singleShot(0, &dialog, [&dialog] {
+                 dialog.bCancel->click();
+                 dialog.bCancel->click();
+             });
+             return jobFile(title);
+         },
+         "Okay to abort?", IDYES, "Job aborted by operator. Copies printed: B; skipped: C, 1",
+         true},
+        {"the printer refuses",
+         [this](TLaserDlg&, const QString&) { return env.path("jobs/gone/C.prn"); },
+         "Copy C did not print; no return was marked as printed", IDOK,
+         "The job did not print. Copies printed: B; skipped: C, 1", false},
+        {"no file chosen", [](TLaserDlg&, const QString&) { return QString(); }, "(Starting Job)",
+         IDOK, "Copies printed: B; skipped: C, 1", true},
+        {"the overlay is missing",
+         [this, overlay](TLaserDlg&, const QString& title) {
+             QFile::rename(overlay, overlay + ".away");
+             return jobFile(title);
+         },
+         "MISC.OVR", IDOK, "Copies printed: B; skipped: C, 1", true},
+    };
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    ctx().prefs.ConfigLGD = "L";
+    ASSERT_TRUE(open(ftMISC));
+    auto* window = openedWindow<T1099Window>(ftMISC);
+    const QString copyB = QFileInfo(jobFile(window->windowTitle() + " (B)")).fileName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", c.prompt, c.answer);
+        printForms<TLaserDlg>(window, "TLaserDlg", [&](TLaserDlg& dialog) {
+            RawSpooler::setFileQuestion([&](const QString& title) {
+                return title.endsWith("(C)") ? c.fileOfC(dialog, title) : jobFile(title);
+            });
+            dialog.chMarkPrinted->setChecked(true);
+            for (TLaserDlg::Box copy : {TLaserDlg::B, TLaserDlg::C, TLaserDlg::One})
+                dialog.box(copy)->click();
+            dialog.bPrint->click();
+            EXPECT_EQ(dialog.lbMessage->text(), QString(c.message));
+            EXPECT_FALSE(dialog.Busy);
+            EXPECT_FALSE(dialog.box(TLaserDlg::B)->isChecked());
+            EXPECT_EQ(dialog.box(TLaserDlg::C)->isChecked(), c.cTicked);
+            EXPECT_TRUE(dialog.box(TLaserDlg::One)->isChecked());
+        });
+        QFile::rename(overlay + ".away", overlay);
+        EXPECT_EQ(prompts.shown.size(), 1);
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(QDir(env.path("jobs")).entryList({"*.prn"}), QStringList{copyB})
+            << "Copy B alone printed";
+        EXPECT_EQ(count("T00A", "Printed"), 0);
+    }
 }
 
 TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)

@@ -162,8 +162,8 @@ void T1099Window::PrintAggregateForms()
         }
         job.setSingleFileNaming(file);
     }
-    // Returns of statements that went into that file: marked once it is written.
-    QList<QList<qint64>> inFile;
+    // The returns of the statements printed: marked together once the job has ended well.
+    QList<qint64> toMark;
 
     shell().startMeter(int(tins.size()));
     const TIndiciaIMBIds& ids = ctx().IndiciaIMBIds;
@@ -218,22 +218,22 @@ void T1099Window::PrintAggregateForms()
         statement.SetHeader(header);
         statement.Report.title = Descriptor().formName + QLatin1Char(' ') + header.employee[0];
         returns.first();
-        // Only a statement that printed marks its returns, all of them in one transaction.
-        if (StatementPrinter()(statement, job) && dialog.MarkPrinted()) {
-            if (job.isPdf())
-                inFile << counters;
-            else
-                MarkPrinted(counters);
-        }
+        // Only a statement that printed marks its returns.
+        if (StatementPrinter()(statement, job) && dialog.MarkPrinted())
+            toMark << counters;
     }
     returns.clearFilter();
-    const bool written = job.finish();
-    if (written)
-        for (const QList<qint64>& counters : std::as_const(inFile))
-            MarkPrinted(counters);
-    if (!written)
+    // A Yes said while the last statement printed aborts the run all the same.
+    aborted = aborted || dialog.Aborted();
+    // The statements printed before an abort are complete: the job ends and writes them.
+    if (!job.finish())
         ShowError(QStringLiteral("The statements could not be printed: ") +
                   job.errors().join(QStringLiteral("; ")));
-    if (!aborted)
-        shell().showBalloon(windowTitle(), QStringLiteral("Aggregate forms have been printed"));
+    // Only a run that ended well marks, every return of it in one transaction; an aborted run
+    // marks none, not even those of the statements printed before the Yes.
+    if (aborted)
+        return;
+    if (!toMark.isEmpty())
+        MarkPrinted(toMark);
+    shell().showBalloon(windowTitle(), QStringLiteral("Aggregate forms have been printed"));
 }

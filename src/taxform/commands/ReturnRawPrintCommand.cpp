@@ -283,6 +283,8 @@ void TReturnRawPrintCommand::printLaserCopies(TLaserDlg& dialog, QStringList& co
     }
     Sound::play(Sound::Kind::Default);
     dialog.SetMessage(printed > 0 ? FormatText(LoadStr(1039), {printed}) : LoadStr(1038));
+    // A Yes said as the count shows still aborts the job: nothing is marked.
+    TReturnPrintWalk::stopIfAborted(dialog);
     m_window.MarkPrintedAfterJob(toMark,
                                  [&dialog](const QString& text) { dialog.SetMessage(text); });
 }
@@ -313,6 +315,8 @@ void TReturnRawPrintCommand::dotMatrixReturns(TDotMatrixDlg& dialog)
         Sound::play(Sound::Kind::Default);
         dialog.SetMessage(QStringLiteral("Total forms printed: ") + QString::number(count));
     }
+    // A Yes said as the count showed has discarded the job: it ends as aborted, marking nothing.
+    TReturnPrintWalk::stopIfAborted(dialog);
     if (!job.EndJob()) {
         dialog.SetMessage(QStringLiteral("The job did not print"));
         ShowError(QStringLiteral("The forms did not print; no return was marked as printed."

@@ -181,7 +181,8 @@ TEST_F(EmployeeStatementsTest, OneStatementPerEmployeeWithTheSummedSharesThenMar
 }
 
 // Marks follow a good print only: a statement that failed marks nothing, and a run cancelled
-// between two employees prints and marks nothing further.
+// between two employees prints nothing further and marks nothing, not even the statements that
+// printed before the Yes; nor does a Yes said as the last statement prints.
 TEST_F(EmployeeStatementsTest, MarksOnlyAfterAGoodPrintAndACancelStopsBetweenEmployees)
 {
     struct Case
@@ -190,19 +191,30 @@ TEST_F(EmployeeStatementsTest, MarksOnlyAfterAGoodPrintAndACancelStopsBetweenEmp
         std::function<bool(int statement, TfmAggregateOptions& dialog)> print;
         int statements;
         QList<bool> printed;
+        bool announced; // the balloon says the forms have been printed
     };
     const Case cases[] = {
         {"the first statement fails",
          [](int n, TfmAggregateOptions&) { return n != 0; },
          2,
-         {false, true, false, false, true, false}},
+         {false, true, false, false, true, false},
+         true},
         {"cancelled after the first",
          [](int, TfmAggregateOptions& dialog) {
              dialog.SetAborted(true);
              return true;
          },
          1,
-         {true, false, true, false, true, false}},
+         {false, false, false, false, true, false},
+         false},
+        {"cancelled during the last",
+         [](int n, TfmAggregateOptions& dialog) {
+             dialog.SetAborted(n == 1);
+             return true;
+         },
+         2,
+         {false, false, false, false, true, false},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,11 +229,14 @@ TEST_F(EmployeeStatementsTest, MarksOnlyAfterAGoodPrintAndACancelStopsBetweenEmp
             }
         }
         int count = 0;
+        log.balloons.clear();
         runStatements(true, false, [&](TEmployeeStatement&) {
             return c.print(count++, *window->AggregateOptions());
         });
         EXPECT_EQ(count, c.statements);
         EXPECT_EQ(printedFlags(), c.printed);
+        EXPECT_EQ(!log.balloons.filter("|Aggregate forms have been printed").isEmpty(), c.announced)
+            << log.balloons.join(", ").toStdString();
     }
 }
 

@@ -542,6 +542,82 @@ TEST_F(RawPrintTest, ALaserJobEndedAfterACopyNamesTheCopiesPrintedAndSkipped)
     }
 }
 
+// A Yes to the operator's interrupt said while the job's end message shows aborts the job all
+// the same: no return is marked and the message says the job was aborted, not that it failed.
+// The laser copy whose job had ended stays printed; the dot-matrix job is discarded.
+TEST_F(RawPrintTest, AYesAsTheEndMessageShowsMarksNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* message;
+        QStringList jobs;
+    };
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    ASSERT_TRUE(open(ftMISC));
+    const QString title = openedWindow<T1099Window>(ftMISC)->windowTitle();
+    closeAll();
+    const Case cases[] = {
+        {"laser",
+         "L",
+         "Job aborted by operator. Copies printed: B; skipped: none",
+         {QFileInfo(jobFile(title + " (B)")).fileName()}},
+        {"dot matrix", "D", "Job aborted by operator", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.path("jobs")).removeRecursively();
+        QDir().mkpath(env.path("jobs"));
+        {
+            Table returns(dm->CurrentYear(), "T00A1001");
+            returns.open();
+            for (returns.first(); !returns.eof(); returns.next()) {
+                returns.edit();
+                returns.fieldByName("Printed").setAsBool(false);
+                returns.post();
+            }
+        }
+        ctx().prefs.ConfigLGD = c.kind;
+        ASSERT_TRUE(open(ftMISC));
+        auto* window = openedWindow<T1099Window>(ftMISC);
+        ScriptedPrompter prompts;
+        prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                       IDYES);
+        QString message;
+        const auto drive = [&](TPrintOptionsDlg& dialog) {
+            dialog.chMarkPrinted->setChecked(true);
+            // The operator presses Cancel as the count of the forms printed shows.
+            std::function<void()> cancel = [&] {
+                if (dialog.lbMessage->text().startsWith("Total"))
+                    dialog.bCancel->click();
+                else
+                    QTimer::singleShot(0, &dialog, cancel);
+            };
+            QTimer::singleShot(0, &dialog, cancel);
+            dialog.bPrint->click();
+            message = dialog.lbMessage->text();
+            EXPECT_FALSE(dialog.Busy);
+        };
+        if (c.kind == QLatin1String("L"))
+            printForms<TLaserDlg>(window, "TLaserDlg", [&](TLaserDlg& dialog) {
+                dialog.box(TLaserDlg::B)->click();
+                drive(dialog);
+            });
+        else
+            printForms<TDotMatrixDlg>(window, "TDotMatrixDlg", [&](TDotMatrixDlg& dialog) {
+                dialog.chForms->click();
+                drive(dialog);
+            });
+        EXPECT_EQ(message, QString(c.message));
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(QDir(env.path("jobs")).entryList({"*.prn"}), c.jobs);
+        EXPECT_EQ(count("T00A", "Printed"), 0);
+        closeAll();
+    }
+}
+
 TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)
 {
     addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);

@@ -4,9 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
 
 namespace DialogParts {
 
@@ -71,6 +75,17 @@ QString copiesPrintedAndSkipped(const QString& reason, const QStringList& printe
     const QString copies = QStringLiteral("Copies printed: %1; skipped: %2")
                                .arg(copyNames(printed), copyNames(skipped));
     return reason.isEmpty() ? copies : reason + QStringLiteral(". ") + copies;
+}
+
+void pauseUnlessAborted(int ms, const bool& aborted)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!aborted && clock.elapsed() < ms)
+            QThread::msleep(std::min<qint64>(10, ms - clock.elapsed()));
+    } while (!aborted && clock.elapsed() < ms);
 }
 
 } // namespace DialogParts

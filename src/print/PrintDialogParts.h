@@ -30,6 +30,9 @@ void showMessage(QLabel* line, const QString& text);
 // asks the operator whether to abort the job, keeps the answer in `aborted` and returns it. A job
 // already aborted is not asked about again (false).
 bool cancelAborts(QDialog& dialog, bool busy, bool& aborted);
+// A pause of a running job: the window answers meanwhile, and the pause ends as soon as the
+// operator aborts the job.
+void pauseUnlessAborted(int ms, const bool& aborted);
 // What the message line says once the operator has aborted the job.
 inline constexpr char JobAbortedMessage[] = "Job aborted by operator";
 

@@ -2,6 +2,7 @@
 
 #include "LtcOptionsDialog.h"
 #include "PdfOptionsDialog.h"
+#include "PrintDialogParts.h"
 
 #include "common/DialogRunner.h"
 #include "controls/Meter.h"
@@ -84,18 +85,6 @@ QString hintText(const QString& hint)
     if (text.endsWith(QLatin1Char('|')))
         text.chop(1);
     return text.replace(QLatin1Char('~'), QLatin1Char('\n'));
-}
-
-// Lets events run for the time given, or until `stop` is set meanwhile.
-void pumpFor(int ms, const bool& stop)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!stop && clock.elapsed() < ms)
-            QThread::msleep(std::min<qint64>(10, ms - clock.elapsed()));
-    } while (!stop && clock.elapsed() < ms);
 }
 
 const QString preferencesHint =
@@ -491,7 +480,7 @@ void TGDIDlg::NextCopy()
 {
     // The pause ends as soon as the job is aborted, and an aborted job asks nothing more.
     for (int i = 0; i < 5 && !Aborted; ++i)
-        pumpFor(TickMs, Aborted);
+        DialogParts::pauseUnlessAborted(TickMs, Aborted);
     if (Aborted)
         return;
     FormIds.clear();

@@ -131,6 +131,11 @@ void TfmAggregateOptions::ShowTIN()
         m_blink->start();
 }
 
+void TfmAggregateOptions::PauseAfterStatement()
+{
+    DialogParts::pauseUnlessAborted(PauseMs, m_aborted);
+}
+
 void TfmAggregateOptions::SetBusy()
 {
     m_busy = true;

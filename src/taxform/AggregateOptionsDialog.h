@@ -50,6 +50,11 @@ public:
     bool Aborted() const { return m_aborted; }
     void SetAborted(bool aborted) { m_aborted = aborted; }
 
+    // The pause after each statement printed, which lets the printer take it; a Cancel answered
+    // Yes ends it at once.
+    void PauseAfterStatement();
+    int PauseMs = 3000;
+
     // Runs the statements; set by the window.
     std::function<void()> onPrint;
 

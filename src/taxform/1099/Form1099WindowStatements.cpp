@@ -221,6 +221,7 @@ void T1099Window::PrintAggregateForms()
         // Only a statement that printed marks its returns.
         if (StatementPrinter()(statement, job) && dialog.MarkPrinted())
             toMark << counters;
+        dialog.PauseAfterStatement();
     }
     returns.clearFilter();
     // A Yes said while the last statement printed aborts the run all the same.

@@ -8,9 +8,11 @@
 #include "taxform/ReportTestSupport.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +94,7 @@ protected:
         }
         EXPECT_TRUE(open(ft3921));
         window = openedWindow<T1099Window>(ft3921);
+        window->AggregateOptions()->PauseMs = 0;
     }
     ~EmployeeStatementsTest() override
     {
@@ -260,6 +263,36 @@ TEST_F(EmployeeStatementsTest, ASecondCloseNeitherAsksAgainNorUndoesTheAbort)
     EXPECT_EQ(printed, QStringList{"ANN ADAMS"});
     EXPECT_TRUE(log.balloons.contains("3921 Aggregate Options|Printing aborted"));
     EXPECT_TRUE(log.balloons.filter("|Aggregate forms have been printed").isEmpty());
+}
+
+// Each statement printed is followed by the dialog's pause, in which the window answers: a
+// Cancel answered Yes ends the pause and the run at once.
+TEST_F(EmployeeStatementsTest, APauseFollowsEachStatementAndACancelEndsIt)
+{
+    QStringList printed;
+    const auto statementPrinter = [&](TEmployeeStatement& statement) {
+        printed << statement.Header().employee[0];
+        return true;
+    };
+    QElapsedTimer elapsed;
+    window->AggregateOptions()->PauseMs = 150;
+    elapsed.start();
+    runStatements(false, false, statementPrinter);
+    EXPECT_EQ(printed, (QStringList{"ANN ADAMS", "BOB BROWN"}));
+    EXPECT_GE(elapsed.elapsed(), 300) << "a pause after each of the two statements";
+
+    printed.clear();
+    ScriptedPrompter prompts;
+    prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
+                   IDYES);
+    window->AggregateOptions()->PauseMs = 60000;
+    QTimer::singleShot(100, window->AggregateOptions(),
+                       [this] { window->AggregateOptions()->closeButton()->click(); });
+    elapsed.restart();
+    runStatements(false, false, statementPrinter);
+    EXPECT_LT(elapsed.elapsed(), 20000);
+    EXPECT_EQ(printed, QStringList{"ANN ADAMS"});
+    EXPECT_TRUE(prompts.allAnswered());
 }
 
 // The record's employee alone, when the dialog says so; a record without a TIN cannot be chosen

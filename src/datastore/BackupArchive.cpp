@@ -856,6 +856,9 @@ QString writeJournal(const QDir& folder, const Journal& journal)
     QString stem;
     if (!openScratch(file, folder.path(), stem))
         return file.errorString();
+    // It names files only, and whoever may write the folder must be able to undo the restore.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     QString cause = file.write(text) == text.size()
                         ? finishFile(file, TBackupFile::DosDateTime(QDateTime::currentDateTime()))
                         : file.errorString();
@@ -1043,8 +1046,11 @@ bool TBackupFile::RecoverInterruptedRestore(const QString& folder)
     if (folder.isEmpty() || !dir.exists())
         return true;
     const FileInUseLock lock(dir.filePath(kLockStem));
-    if (!lock.held())
+    if (lock.inUse())
         return true; // another process is restoring into the folder now
+    // A journal that cannot be acted on under the lock is an unfinished restore left as it is.
+    if (!lock.held())
+        return !present(dir.filePath(kJournalName));
     return recoverLocked(dir);
 }
 

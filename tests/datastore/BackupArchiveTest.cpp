@@ -1171,4 +1171,86 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
     }
 }
 
+// A restore of one user killed between its renames leaves its lock file, which another user
+// of the office group may read but not write. That user's start still undoes the restore and that
+// user's own restore still runs; only a lock file the user cannot open at all makes the start warn.
+TEST_F(BackupArchive, ARestoreKilledByAnotherUserIsUndoneAtTheNextStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore as two users";
+    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    ::chmod(QFile::encodeName(env.path("BACKUP")).constData(), 0755);
+    ::chmod(QFile::encodeName(archive()).constData(), 0644);
+    struct Case
+    {
+        const char* name;
+        mode_t lockMode;
+        bool undone;
+    };
+    const Case cases[] = {
+        {.name = "a lock file the user may read", .lockMode = 0640, .undone = true},
+        {.name = "a lock file the user may not open", .lockMode = 0600, .undone = false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("office%1").arg(++n));
+        const QString lockFile = folder + "/.qyrestore.lck";
+        QStringList list;
+        for (const char* name : {"Notes.txt", "QY2010.abs"}) {
+            list << folder + "/" + name;
+            WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+        }
+        TBackupFile backup;
+        ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+        for (const QString& file : list)
+            WriteFileBytes(file, "changed since the backup");
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+        const auto before = snapshot(folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TBackupFile restore;
+            restore.StopAfterChange = [](int) -> bool { ::_exit(9); };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        ASSERT_TRUE(QFileInfo::exists(lockFile));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(lockFile).constData(), 0, kOfficeGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(lockFile).constData(), c.lockMode));
+        ASSERT_NE(before, snapshot(folder));
+
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return TBackupFile::RecoverInterruptedRestore(folder) ? QStringLiteral("undone")
+                                                                  : QStringLiteral("warned");
+        });
+        ASSERT_FALSE(said.startsWith("skip:")) << said;
+        EXPECT_EQ(c.undone ? "undone" : "warned", said);
+        if (c.undone) {
+            EXPECT_EQ(before, snapshot(folder));
+        }
+    }
+
+    // The other user's own restore into a folder with a lock file left that way.
+    const QString fresh = env.path("fresh");
+    QDir().mkpath(fresh);
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(fresh).constData(), 0777));
+    WriteFileBytes(fresh + "/.qyrestore.lck", QByteArray());
+    ASSERT_EQ(0,
+              ::chown(QFile::encodeName(fresh + "/.qyrestore.lck").constData(), 0, kOfficeGroup));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(fresh + "/.qyrestore.lck").constData(), 0640));
+    const QString said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return restoreReport(archive(), fresh);
+    });
+    EXPECT_EQ("restored||", said);
+}
+
 } // namespace

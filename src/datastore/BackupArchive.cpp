@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -823,19 +824,36 @@ QString finishFile(QFile& file, qint32 dosDate)
 }
 
 // A new scratch file in the folder, of a short name of its own so that its length never depends
-// on the target's; its stem also names the place where the replaced file waits (".old").
-bool openScratch(QFile& file, const QString& folder, QString& stem)
+// on the target's; its stem also names the place where the replaced file waits (".old"). It is
+// made for its owner alone, and whoever else may read it is given only after that: no one reads
+// the bytes of a file meant for them alone while they are written. Empty when it is open, else
+// the cause in the system's words.
+QString openScratch(QFile& file, const QString& folder, QString& stem)
 {
+    int error = EEXIST;
     for (int attempt = 0; attempt < 8; ++attempt) {
         stem = kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
         if (present(folder + QLatin1Char('/') + stem + QStringLiteral(".old")))
             continue;
-        file.setFileName(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp"));
+        const QByteArray path =
+            QFile::encodeName(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp"));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = errno;
+            if (error != EEXIST)
+                break;
+            continue;
+        }
         // Unbuffered, so that a write that fails says why at once (a full disk, say).
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return true;
+        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::AutoCloseHandle))
+            return QString();
+        ::close(fd);
+        const QString cause = file.errorString();
+        ::unlink(path.constData());
+        return cause;
     }
-    return false;
+    return systemText(error);
 }
 
 QByteArray encodePath(const QString& path)
@@ -854,20 +872,22 @@ QString writeJournal(const QDir& folder, const Journal& journal)
                 encodePath(placing.aside) + '\n';
     QFile file;
     QString stem;
-    if (!openScratch(file, folder.path(), stem))
-        return file.errorString();
+    if (const QString cause = openScratch(file, folder.path(), stem); !cause.isEmpty())
+        return cause;
     // It names files only, and whoever may write the folder must be able to undo the restore.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    (void)!::fchmod(file.handle(), 0644);
+    const QString path = folder.filePath(stem + QStringLiteral(".tmp"));
     QString cause = file.write(text) == text.size()
                         ? finishFile(file, TBackupFile::DosDateTime(QDateTime::currentDateTime()))
                         : file.errorString();
-    if (cause.isEmpty() && !renameFile(file.fileName(), folder.filePath(kJournalName))) {
+    if (cause.isEmpty() && !renameFile(path, folder.filePath(kJournalName))) {
         const int error = errno;
         cause = systemText(error);
     }
-    if (!cause.isEmpty())
-        file.remove();
+    if (!cause.isEmpty()) {
+        file.close();
+        QFile::remove(path);
+    }
     return cause;
 }
 
@@ -1242,14 +1262,13 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         write.writing = shown(target);
         const QString folder = existing.absolutePath();
         QString stem;
-        if (!openScratch(current, folder, stem))
-            throw ETarget{write.writing + QStringLiteral(": ") + current.errorString()};
+        if (const QString cause = openScratch(current, folder, stem); !cause.isEmpty())
+            throw ETarget{write.writing + QStringLiteral(": ") + cause};
         struct stat old = {};
         if (::stat(QFile::encodeName(target).constData(), &old) == 0)
             takeOwnerAndMode(current, target, old);
         else
-            current.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+            (void)!::fchmod(current.handle(), 0660);
         currentDate = date;
         const QString under = destination.relativeFilePath(folder);
         const QString prefix = under == QLatin1String(".") ? QString() : under + QLatin1Char('/');

@@ -11,11 +11,14 @@
 #include <QtEndian>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <iostream>
 #include <map>
+#include <poll.h>
 #include <sched.h>
+#include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1251,6 +1254,59 @@ TEST_F(BackupArchive, ARestoreKilledByAnotherUserIsUndoneAtTheNextStart)
         return restoreReport(archive(), fresh);
     });
     EXPECT_EQ("restored||", said);
+}
+
+// Each file a restore writes is its owner's alone from the moment it is made, whatever the
+// user's file-creation mask: seen as the system opens it, before any byte is written.
+TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive())) << backup.ErrorText;
+    // The system holds every open in the folder until the test has looked at the file.
+    const int watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    if (watch < 0)
+        GTEST_SKIP() << "needs the superuser, to hold opens: " << std::strerror(errno);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    for (const QString& folder : {data(), data() + "/Sub", data() + "/Sub/Deeper"}) {
+        ASSERT_EQ(0, ::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD,
+                                     AT_FDCWD, QFile::encodeName(folder).constData()))
+            << std::strerror(errno);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::umask(0);
+        TBackupFile restore;
+        ::_exit(restore.Restore(archive(), data()) ? 0 : 1);
+    }
+    QStringList made;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        pollfd ready{.fd = watch, .events = POLLIN, .revents = 0};
+        if (::poll(&ready, 1, 50) <= 0)
+            continue;
+        alignas(fanotify_event_metadata) char buffer[4096];
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+        for (ssize_t left = n; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+            if (event->fd < 0)
+                continue;
+            struct stat opened = {};
+            const QString name =
+                QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd)))
+                    .fileName();
+            if (::fstat(event->fd, &opened) == 0 && name.endsWith(".tmp"))
+                made << QString::number(opened.st_mode & 07777, 8);
+            fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
+            (void)!::write(watch, &allow, sizeof allow);
+            ::close(event->fd);
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    // Every file of the folder and the journal.
+    ASSERT_EQ(files.size() + 1, made.size());
+    EXPECT_EQ(QStringList(made.size(), "600"), made);
 }
 
 } // namespace

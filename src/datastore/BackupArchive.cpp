@@ -1034,13 +1034,22 @@ bool mayPlace(const QString& folder, const QString& target, bool exists)
 
 // The file that replaces another takes what the other had, as far as the system lets the user
 // give it (the superuser owner and group, a user the group when a member of it), then its mode
-// and access-control list, so whoever could open the file before can open it again. The
+// and access-control list, so whoever could open the file before can open it again; a group it
+// cannot keep takes nothing of the old group's access. The
 // set-id bits stay behind: a file from an archive never runs as another user.
 void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& old)
 {
     const int fd = file.handle();
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)!::fchown(fd, uid_t(-1), old.st_gid);
+    const bool groupKept =
+        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+    if (!groupKept) {
+        // The file is of the user's own group now: that group gets no more than the old file
+        // gave to others, and the old access-control list, whose group entries named the old
+        // group, stays behind.
+        const mode_t others = old.st_mode & 07;
+        (void)!::fchmod(fd, (old.st_mode & 0700) | (others << 3) | others);
+        return;
+    }
     (void)!::fchmod(fd, old.st_mode & 0777);
     const char* aclName = "system.posix_acl_access";
     const QByteArray path = QFile::encodeName(replaced);

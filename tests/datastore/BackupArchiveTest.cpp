@@ -890,8 +890,9 @@ TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 
 // Whom a restore skips is the system's answer for the user who restores, but a file kept
 // read-only is left by the superuser too. A file that replaces another keeps its owner, group,
-// mode and access-control list wherever the system lets the user give them; a new one takes
-// its folder's group as the system gives it.
+// mode and access-control list wherever the system lets the user give them; where the group
+// cannot be kept, the user's own group gets no more than others had, and no list is copied. A
+// new file takes its folder's group as the system gives it.
 TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
 {
     if (::geteuid() != 0)
@@ -916,7 +917,8 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
         uid_t owner;
         gid_t group;
         mode_t mode;
-        bool acl; // the target gives the other user write through an access-control entry
+        bool acl;     // the target gives the other user write through an access-control entry
+        bool aclKept; // the restored file has the target's access-control list
         bool restored;
         uid_t ownerAfter;
         gid_t groupAfter;
@@ -956,6 +958,7 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .group = root,
          .mode = 0644,
          .acl = true,
+         .aclKept = true,
          .restored = true,
          .ownerAfter = root,
          .groupAfter = root,
@@ -982,7 +985,7 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .restored = true,
          .ownerAfter = kOtherUser,
          .groupAfter = kOtherUsersGroup,
-         .modeAfter = 0664},
+         .modeAfter = 0644},
         {.name = "a file of the office group, by a member",
          .byTheOtherUser = true,
          .folderOwner = root,
@@ -1070,9 +1073,7 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
         EXPECT_EQ(c.ownerAfter, after.st_uid);
         EXPECT_EQ(c.groupAfter, after.st_gid);
         EXPECT_EQ(QString::number(c.modeAfter, 8), QString::number(after.st_mode & 07777, 8));
-        if (c.acl) {
-            EXPECT_EQ(aclBefore, aclOf(target));
-        }
+        EXPECT_EQ(c.aclKept ? aclBefore : QByteArray(), aclOf(target));
         EXPECT_EQ(QStringList{"Target.dat"},
                   QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }

@@ -931,6 +931,35 @@ bool readJournal(const QDir& folder, Journal& journal)
     return true;
 }
 
+bool inside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// Whether the folders on the way to a path below the folder (relative, "/" between parts) are
+// real folders inside it: empty when they are, else which one is not and why. The missing ones
+// are added to missing when it is given.
+QString strayFolder(const QDir& folder, const QString& home, const QString& relative,
+                    QStringList* missing = nullptr)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    QString path = folder.path();
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        path += QLatin1Char('/') + parts[i];
+        if (!present(path)) {
+            if (missing)
+                *missing << path;
+            continue;
+        }
+        const QFileInfo info(path);
+        if (info.isSymLink() && !inside(info.canonicalFilePath(), home))
+            return shown(path) + QStringLiteral(" is a link that leads out of the folder");
+        if (!info.isDir())
+            return shown(path) + QStringLiteral(" is a file, not a folder");
+    }
+    return QString();
+}
+
 // Puts the folder back as the restore found it, whatever step it reached: each replaced file
 // back in its place, each new file and scratch file removed, the folders it made removed, then
 // the journal. Running it again after an interrupted undo finishes it.
@@ -978,6 +1007,15 @@ bool recoverLocked(const QDir& folder)
         Journal journal;
         if (!readJournal(folder, journal))
             return false;
+        // A journal is undone only through real folders inside the folder: a link planted in
+        // it would carry the undo's removals and renames elsewhere.
+        const QString home = folder.canonicalPath();
+        QStringList paths = journal.folders;
+        for (const Placing& placing : journal.files)
+            paths << placing.temp << placing.target << placing.aside;
+        for (const QString& path : paths)
+            if (!path.isEmpty() && !strayFolder(folder, home, path).isEmpty())
+                return false;
         // Killed while writing: its temporary files, unlisted, still fill the folders it made.
         // Nothing waits aside yet, since that begins only under the full journal.
         if (journal.pending)
@@ -1060,11 +1098,6 @@ void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& o
     const ssize_t got = ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
     if (got > 0)
         (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
-}
-
-bool inside(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
 } // namespace
@@ -1172,27 +1205,18 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         }
         if (QFile::encodeName(target).size() >= PATH_MAX)
             throw ETarget{where + QStringLiteral("the path is longer than the file system takes")};
-        QString path = destination.path();
         QString under;
-        QStringList missing;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            path += QLatin1Char('/') + parts[i];
             under += (under.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
             for (const Placing& placing : journal.files)
                 if (placing.target == under)
                     throw ETarget{where + QStringLiteral("the archive also restores a file ") +
-                                  shown(path)};
-            const QFileInfo folder(path);
-            if (!present(path)) {
-                missing << path;
-                continue;
-            }
-            if (folder.isSymLink() && !inside(folder.canonicalFilePath(), home))
-                throw ETarget{where + shown(path) +
-                              QStringLiteral(" is a link that leads out of the folder")};
-            if (!folder.isDir())
-                throw ETarget{where + shown(path) + QStringLiteral(" is a file, not a folder")};
+                                  shown(destination.filePath(under))};
         }
+        QStringList missing;
+        if (const QString stray = strayFolder(destination, home, relative, &missing);
+            !stray.isEmpty())
+            throw ETarget{where + stray};
         const QFileInfo existing(target);
         if (existing.isSymLink())
             throw ETarget{where + QStringLiteral("the file there is a link")};

@@ -1310,4 +1310,34 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
     EXPECT_EQ(QStringList(made.size(), "600"), made);
 }
 
+// A journal whose paths pass through a link planted in the folder is refused, and what lies
+// where the link leads is left as it is; so are paths through a file.
+TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
+{
+    const QString elsewhere = env.path("elsewhere");
+    WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
+    ASSERT_TRUE(QFile::link(elsewhere, data() + "/x"));
+    const struct
+    {
+        const char* name;
+        QByteArray line;
+    } cases[] = {
+        {"a file to remove", "F x/.qyrestore-1.tmp x/victim.txt *"},
+        {"a file to put back", "F .qyrestore-1.tmp Target.txt x/.qyrestore-2.old"},
+        {"a folder made", "D x/made"},
+        {"a path through a file", "F QY2010.abs/.qyrestore-1.tmp QY2010.abs/y *"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
+        QDir(elsewhere).mkpath("made");
+        WriteFileBytes(data() + "/.qyrestore.journal", "QY2010 RESTORE JOURNAL 1\n" + c.line);
+        const auto folderBefore = snapshot(data());
+        const auto elsewhereBefore = snapshot(elsewhere);
+        EXPECT_FALSE(TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
+        EXPECT_EQ(folderBefore, snapshot(data()));
+    }
+}
+
 } // namespace

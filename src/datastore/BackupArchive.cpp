@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -823,19 +824,36 @@ QString finishFile(QFile& file, qint32 dosDate)
 }
 
 // A new scratch file in the folder, of a short name of its own so that its length never depends
-// on the target's; its stem also names the place where the replaced file waits (".old").
-bool openScratch(QFile& file, const QString& folder, QString& stem)
+// on the target's; its stem also names the place where the replaced file waits (".old"). It is
+// made for its owner alone, and whoever else may read it is given only after that: no one reads
+// the bytes of a file meant for them alone while they are written. Empty when it is open, else
+// the cause in the system's words.
+QString openScratch(QFile& file, const QString& folder, QString& stem)
 {
+    int error = EEXIST;
     for (int attempt = 0; attempt < 8; ++attempt) {
         stem = kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
         if (present(folder + QLatin1Char('/') + stem + QStringLiteral(".old")))
             continue;
-        file.setFileName(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp"));
+        const QByteArray path =
+            QFile::encodeName(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp"));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = errno;
+            if (error != EEXIST)
+                break;
+            continue;
+        }
         // Unbuffered, so that a write that fails says why at once (a full disk, say).
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return true;
+        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::AutoCloseHandle))
+            return QString();
+        ::close(fd);
+        const QString cause = file.errorString();
+        ::unlink(path.constData());
+        return cause;
     }
-    return false;
+    return systemText(error);
 }
 
 QByteArray encodePath(const QString& path)
@@ -854,17 +872,22 @@ QString writeJournal(const QDir& folder, const Journal& journal)
                 encodePath(placing.aside) + '\n';
     QFile file;
     QString stem;
-    if (!openScratch(file, folder.path(), stem))
-        return file.errorString();
+    if (const QString cause = openScratch(file, folder.path(), stem); !cause.isEmpty())
+        return cause;
+    // It names files only, and whoever may write the folder must be able to undo the restore.
+    (void)!::fchmod(file.handle(), 0644);
+    const QString path = folder.filePath(stem + QStringLiteral(".tmp"));
     QString cause = file.write(text) == text.size()
                         ? finishFile(file, TBackupFile::DosDateTime(QDateTime::currentDateTime()))
                         : file.errorString();
-    if (cause.isEmpty() && !renameFile(file.fileName(), folder.filePath(kJournalName))) {
+    if (cause.isEmpty() && !renameFile(path, folder.filePath(kJournalName))) {
         const int error = errno;
         cause = systemText(error);
     }
-    if (!cause.isEmpty())
-        file.remove();
+    if (!cause.isEmpty()) {
+        file.close();
+        QFile::remove(path);
+    }
     return cause;
 }
 
@@ -906,6 +929,35 @@ bool readJournal(const QDir& folder, Journal& journal)
         }
     }
     return true;
+}
+
+bool inside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// Whether the folders on the way to a path below the folder (relative, "/" between parts) are
+// real folders inside it: empty when they are, else which one is not and why. The missing ones
+// are added to missing when it is given.
+QString strayFolder(const QDir& folder, const QString& home, const QString& relative,
+                    QStringList* missing = nullptr)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    QString path = folder.path();
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        path += QLatin1Char('/') + parts[i];
+        if (!present(path)) {
+            if (missing)
+                *missing << path;
+            continue;
+        }
+        const QFileInfo info(path);
+        if (info.isSymLink() && !inside(info.canonicalFilePath(), home))
+            return shown(path) + QStringLiteral(" is a link that leads out of the folder");
+        if (!info.isDir())
+            return shown(path) + QStringLiteral(" is a file, not a folder");
+    }
+    return QString();
 }
 
 // Puts the folder back as the restore found it, whatever step it reached: each replaced file
@@ -955,6 +1007,15 @@ bool recoverLocked(const QDir& folder)
         Journal journal;
         if (!readJournal(folder, journal))
             return false;
+        // A journal is undone only through real folders inside the folder: a link planted in
+        // it would carry the undo's removals and renames elsewhere.
+        const QString home = folder.canonicalPath();
+        QStringList paths = journal.folders;
+        for (const Placing& placing : journal.files)
+            paths << placing.temp << placing.target << placing.aside;
+        for (const QString& path : paths)
+            if (!path.isEmpty() && !strayFolder(folder, home, path).isEmpty())
+                return false;
         // Killed while writing: its temporary files, unlisted, still fill the folders it made.
         // Nothing waits aside yet, since that begins only under the full journal.
         if (journal.pending)
@@ -1011,13 +1072,22 @@ bool mayPlace(const QString& folder, const QString& target, bool exists)
 
 // The file that replaces another takes what the other had, as far as the system lets the user
 // give it (the superuser owner and group, a user the group when a member of it), then its mode
-// and access-control list, so whoever could open the file before can open it again. The
+// and access-control list, so whoever could open the file before can open it again; a group it
+// cannot keep takes nothing of the old group's access. The
 // set-id bits stay behind: a file from an archive never runs as another user.
 void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& old)
 {
     const int fd = file.handle();
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)!::fchown(fd, uid_t(-1), old.st_gid);
+    const bool groupKept =
+        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+    if (!groupKept) {
+        // The file is of the user's own group now: that group gets no more than the old file
+        // gave to others, and the old access-control list, whose group entries named the old
+        // group, stays behind.
+        const mode_t others = old.st_mode & 07;
+        (void)!::fchmod(fd, (old.st_mode & 0700) | (others << 3) | others);
+        return;
+    }
     (void)!::fchmod(fd, old.st_mode & 0777);
     const char* aclName = "system.posix_acl_access";
     const QByteArray path = QFile::encodeName(replaced);
@@ -1030,11 +1100,6 @@ void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& o
         (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
 }
 
-bool inside(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
 } // namespace
 
 bool TBackupFile::RecoverInterruptedRestore(const QString& folder)
@@ -1043,8 +1108,11 @@ bool TBackupFile::RecoverInterruptedRestore(const QString& folder)
     if (folder.isEmpty() || !dir.exists())
         return true;
     const FileInUseLock lock(dir.filePath(kLockStem));
-    if (!lock.held())
+    if (lock.inUse())
         return true; // another process is restoring into the folder now
+    // A journal that cannot be acted on under the lock is an unfinished restore left as it is.
+    if (!lock.held())
+        return !present(dir.filePath(kJournalName));
     return recoverLocked(dir);
 }
 
@@ -1137,27 +1205,18 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         }
         if (QFile::encodeName(target).size() >= PATH_MAX)
             throw ETarget{where + QStringLiteral("the path is longer than the file system takes")};
-        QString path = destination.path();
         QString under;
-        QStringList missing;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            path += QLatin1Char('/') + parts[i];
             under += (under.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
             for (const Placing& placing : journal.files)
                 if (placing.target == under)
                     throw ETarget{where + QStringLiteral("the archive also restores a file ") +
-                                  shown(path)};
-            const QFileInfo folder(path);
-            if (!present(path)) {
-                missing << path;
-                continue;
-            }
-            if (folder.isSymLink() && !inside(folder.canonicalFilePath(), home))
-                throw ETarget{where + shown(path) +
-                              QStringLiteral(" is a link that leads out of the folder")};
-            if (!folder.isDir())
-                throw ETarget{where + shown(path) + QStringLiteral(" is a file, not a folder")};
+                                  shown(destination.filePath(under))};
         }
+        QStringList missing;
+        if (const QString stray = strayFolder(destination, home, relative, &missing);
+            !stray.isEmpty())
+            throw ETarget{where + stray};
         const QFileInfo existing(target);
         if (existing.isSymLink())
             throw ETarget{where + QStringLiteral("the file there is a link")};
@@ -1236,14 +1295,13 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         write.writing = shown(target);
         const QString folder = existing.absolutePath();
         QString stem;
-        if (!openScratch(current, folder, stem))
-            throw ETarget{write.writing + QStringLiteral(": ") + current.errorString()};
+        if (const QString cause = openScratch(current, folder, stem); !cause.isEmpty())
+            throw ETarget{write.writing + QStringLiteral(": ") + cause};
         struct stat old = {};
         if (::stat(QFile::encodeName(target).constData(), &old) == 0)
             takeOwnerAndMode(current, target, old);
         else
-            current.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+            (void)!::fchmod(current.handle(), 0660);
         currentDate = date;
         const QString under = destination.relativeFilePath(folder);
         const QString prefix = under == QLatin1String(".") ? QString() : under + QLatin1Char('/');

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,16 +15,27 @@ FileInUseLock::FileInUseLock(const QString& target)
     // A run that ends removes its lock file; a lock taken on a file that was removed meanwhile
     // guards nothing, so the lock is taken again on the file that is there now.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        // A lock file another user left may refuse this user writing; it is still locked
+        // through a descriptor for reading.
+        int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        const bool writable = fd >= 0;
         if (fd < 0) {
             m_error = errno;
-            return;
+            if (m_error == EACCES)
+                fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            m_error = 0;
         }
+        // A record lock needs a descriptor for writing and reaches other stations over a
+        // share; the whole-file lock beside it takes any descriptor, so a run that could only
+        // read the lock file and one that could write it still exclude each other. Both are
+        // of the open file description: two runs inside one process exclude each other.
         struct flock lock = {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        // Locks of the open file description: two runs inside one process exclude each other.
-        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if ((writable && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             m_error = errno;
             m_inUse = errno == EAGAIN || errno == EACCES;
             ::close(fd);

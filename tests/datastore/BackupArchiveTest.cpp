@@ -11,11 +11,14 @@
 #include <QtEndian>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <iostream>
 #include <map>
+#include <poll.h>
 #include <sched.h>
+#include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -887,8 +890,9 @@ TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 
 // Whom a restore skips is the system's answer for the user who restores, but a file kept
 // read-only is left by the superuser too. A file that replaces another keeps its owner, group,
-// mode and access-control list wherever the system lets the user give them; a new one takes
-// its folder's group as the system gives it.
+// mode and access-control list wherever the system lets the user give them; where the group
+// cannot be kept, the user's own group gets no more than others had, and no list is copied. A
+// new file takes its folder's group as the system gives it.
 TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
 {
     if (::geteuid() != 0)
@@ -913,7 +917,8 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
         uid_t owner;
         gid_t group;
         mode_t mode;
-        bool acl; // the target gives the other user write through an access-control entry
+        bool acl;     // the target gives the other user write through an access-control entry
+        bool aclKept; // the restored file has the target's access-control list
         bool restored;
         uid_t ownerAfter;
         gid_t groupAfter;
@@ -953,6 +958,7 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .group = root,
          .mode = 0644,
          .acl = true,
+         .aclKept = true,
          .restored = true,
          .ownerAfter = root,
          .groupAfter = root,
@@ -979,7 +985,7 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .restored = true,
          .ownerAfter = kOtherUser,
          .groupAfter = kOtherUsersGroup,
-         .modeAfter = 0664},
+         .modeAfter = 0644},
         {.name = "a file of the office group, by a member",
          .byTheOtherUser = true,
          .folderOwner = root,
@@ -1067,9 +1073,7 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
         EXPECT_EQ(c.ownerAfter, after.st_uid);
         EXPECT_EQ(c.groupAfter, after.st_gid);
         EXPECT_EQ(QString::number(c.modeAfter, 8), QString::number(after.st_mode & 07777, 8));
-        if (c.acl) {
-            EXPECT_EQ(aclBefore, aclOf(target));
-        }
+        EXPECT_EQ(c.aclKept ? aclBefore : QByteArray(), aclOf(target));
         EXPECT_EQ(QStringList{"Target.dat"},
                   QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
@@ -1168,6 +1172,171 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
         EXPECT_EQ("failed|Cannot write file: " + QDir::toNativeSeparators(folder + c.at) + ": " +
                       c.cause + "||as it was",
                   said);
+    }
+}
+
+// A restore of one user killed between its renames leaves its lock file, which another user
+// of the office group may read but not write. That user's start still undoes the restore and that
+// user's own restore still runs; only a lock file the user cannot open at all makes the start warn.
+TEST_F(BackupArchive, ARestoreKilledByAnotherUserIsUndoneAtTheNextStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore as two users";
+    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    ::chmod(QFile::encodeName(env.path("BACKUP")).constData(), 0755);
+    ::chmod(QFile::encodeName(archive()).constData(), 0644);
+    struct Case
+    {
+        const char* name;
+        mode_t lockMode;
+        bool undone;
+    };
+    const Case cases[] = {
+        {.name = "a lock file the user may read", .lockMode = 0640, .undone = true},
+        {.name = "a lock file the user may not open", .lockMode = 0600, .undone = false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("office%1").arg(++n));
+        const QString lockFile = folder + "/.qyrestore.lck";
+        QStringList list;
+        for (const char* name : {"Notes.txt", "QY2010.abs"}) {
+            list << folder + "/" + name;
+            WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+        }
+        TBackupFile backup;
+        ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+        for (const QString& file : list)
+            WriteFileBytes(file, "changed since the backup");
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+        const auto before = snapshot(folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TBackupFile restore;
+            restore.StopAfterChange = [](int) -> bool { ::_exit(9); };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        ASSERT_TRUE(QFileInfo::exists(lockFile));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(lockFile).constData(), 0, kOfficeGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(lockFile).constData(), c.lockMode));
+        ASSERT_NE(before, snapshot(folder));
+
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return TBackupFile::RecoverInterruptedRestore(folder) ? QStringLiteral("undone")
+                                                                  : QStringLiteral("warned");
+        });
+        ASSERT_FALSE(said.startsWith("skip:")) << said;
+        EXPECT_EQ(c.undone ? "undone" : "warned", said);
+        if (c.undone) {
+            EXPECT_EQ(before, snapshot(folder));
+        }
+    }
+
+    // The other user's own restore into a folder with a lock file left that way.
+    const QString fresh = env.path("fresh");
+    QDir().mkpath(fresh);
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(fresh).constData(), 0777));
+    WriteFileBytes(fresh + "/.qyrestore.lck", QByteArray());
+    ASSERT_EQ(0,
+              ::chown(QFile::encodeName(fresh + "/.qyrestore.lck").constData(), 0, kOfficeGroup));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(fresh + "/.qyrestore.lck").constData(), 0640));
+    const QString said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return restoreReport(archive(), fresh);
+    });
+    EXPECT_EQ("restored||", said);
+}
+
+// Each file a restore writes is its owner's alone from the moment it is made, whatever the
+// user's file-creation mask: seen as the system opens it, before any byte is written.
+TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive())) << backup.ErrorText;
+    // The system holds every open in the folder until the test has looked at the file.
+    const int watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    if (watch < 0)
+        GTEST_SKIP() << "needs the superuser, to hold opens: " << std::strerror(errno);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    for (const QString& folder : {data(), data() + "/Sub", data() + "/Sub/Deeper"}) {
+        ASSERT_EQ(0, ::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD,
+                                     AT_FDCWD, QFile::encodeName(folder).constData()))
+            << std::strerror(errno);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::umask(0);
+        TBackupFile restore;
+        ::_exit(restore.Restore(archive(), data()) ? 0 : 1);
+    }
+    QStringList made;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        pollfd ready{.fd = watch, .events = POLLIN, .revents = 0};
+        if (::poll(&ready, 1, 50) <= 0)
+            continue;
+        alignas(fanotify_event_metadata) char buffer[4096];
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+        for (ssize_t left = n; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+            if (event->fd < 0)
+                continue;
+            struct stat opened = {};
+            const QString name =
+                QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd)))
+                    .fileName();
+            if (::fstat(event->fd, &opened) == 0 && name.endsWith(".tmp"))
+                made << QString::number(opened.st_mode & 07777, 8);
+            fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
+            (void)!::write(watch, &allow, sizeof allow);
+            ::close(event->fd);
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    // Every file of the folder and the journal.
+    ASSERT_EQ(files.size() + 1, made.size());
+    EXPECT_EQ(QStringList(made.size(), "600"), made);
+}
+
+// A journal whose paths pass through a link planted in the folder is refused, and what lies
+// where the link leads is left as it is; so are paths through a file.
+TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
+{
+    const QString elsewhere = env.path("elsewhere");
+    WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
+    ASSERT_TRUE(QFile::link(elsewhere, data() + "/x"));
+    const struct
+    {
+        const char* name;
+        QByteArray line;
+    } cases[] = {
+        {"a file to remove", "F x/.qyrestore-1.tmp x/victim.txt *"},
+        {"a file to put back", "F .qyrestore-1.tmp Target.txt x/.qyrestore-2.old"},
+        {"a folder made", "D x/made"},
+        {"a path through a file", "F QY2010.abs/.qyrestore-1.tmp QY2010.abs/y *"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
+        QDir(elsewhere).mkpath("made");
+        WriteFileBytes(data() + "/.qyrestore.journal", "QY2010 RESTORE JOURNAL 1\n" + c.line);
+        const auto folderBefore = snapshot(data());
+        const auto elsewhereBefore = snapshot(elsewhere);
+        EXPECT_FALSE(TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
+        EXPECT_EQ(folderBefore, snapshot(data()));
     }
 }
 

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <map>
 
 namespace {
@@ -55,6 +56,14 @@ protected:
         return program;
     }
 
+    // A first start of the program: the welcome box is answered.
+    std::unique_ptr<QuillaryProgram> startWelcomed()
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
+        return start();
+    }
+
     static void exit(QuillaryProgram& program)
     {
         ScriptedPrompter prompts;
@@ -65,15 +74,24 @@ protected:
         EXPECT_TRUE(program.mainWindow().close());
     }
 
+    // A new client of the register; `fill` sets further fields before it is posted.
+    static void addClient(QuillaryProgram& program, const QString& id, const QString& name,
+                          const std::function<void(Table&)>& fill = nullptr)
+    {
+        Table& client = program.dataModule().Client;
+        client.append();
+        client.fieldByName("Id").setAsString(id);
+        client.fieldByName("Name1").setAsString(name);
+        client.fieldByName("TaxYear").setAsString("2010");
+        if (fill)
+            fill(client);
+        client.post();
+    }
+
     // A new client of the register, selected as the active one.
     static void selectNewClient(QuillaryProgram& program, const QString& id, const QString& name)
     {
-        TQYDM& dm = program.dataModule();
-        dm.Client.append();
-        dm.Client.fieldByName("Id").setAsString(id);
-        dm.Client.fieldByName("Name1").setAsString(name);
-        dm.Client.fieldByName("TaxYear").setAsString("2010");
-        dm.Client.post();
+        addClient(program, id, name);
         TqyLocateClient& clients = *program.windows().locateClient;
         clients.registerTable().refresh();
         clients.registerTable().setIndexName("CLIENT");
@@ -94,12 +112,7 @@ protected:
 TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
 {
     {
-        std::unique_ptr<QuillaryProgram> program;
-        {
-            ScriptedPrompter prompts;
-            prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-            program = start();
-        }
+        std::unique_ptr<QuillaryProgram> program = startWelcomed();
         selectNewClient(*program, "ACME", "ACME WIDGETS");
         ASSERT_EQ(QStringLiteral("ACME"), ctx().CurrentClientId);
 
@@ -146,18 +159,8 @@ TEST_F(QuillaryProgramTest, TheLastFormOfTheLastRunComesBack)
 // menu at once, before the timer has caught up with the new client.
 TEST_F(QuillaryProgramTest, SelectPopsUpTheFormsMenu)
 {
-    std::unique_ptr<QuillaryProgram> program;
-    {
-        ScriptedPrompter prompts;
-        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-        program = start();
-    }
-    TQYDM& dm = program->dataModule();
-    dm.Client.append();
-    dm.Client.fieldByName("Id").setAsString("ACME");
-    dm.Client.fieldByName("Name1").setAsString("ACME WIDGETS");
-    dm.Client.fieldByName("TaxYear").setAsString("2010");
-    dm.Client.post();
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
+    addClient(*program, "ACME", "ACME WIDGETS");
     // A tick of the timer with no client active: the Forms button is off.
     program->mainWindow().Timer1Timer();
     ASSERT_FALSE(program->mainWindow().formsButton()->isEnabled());
@@ -178,19 +181,9 @@ TEST_F(QuillaryProgramTest, SelectPopsUpTheFormsMenu)
 // client's editor with the request for that field.
 TEST_F(QuillaryProgramTest, TheInterestWindowEditsTheRoutingNumber)
 {
-    std::unique_ptr<QuillaryProgram> program;
-    {
-        ScriptedPrompter prompts;
-        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-        program = start();
-    }
-    TQYDM& dm = program->dataModule();
-    dm.Client.append();
-    dm.Client.fieldByName("Id").setAsString("BANK");
-    dm.Client.fieldByName("Name1").setAsString("FIRST BANK");
-    dm.Client.fieldByName("TaxYear").setAsString("2010");
-    dm.Client.fieldByName("RTN").setAsString("071000013");
-    dm.Client.post();
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
+    addClient(*program, "BANK", "FIRST BANK",
+              [](Table& client) { client.fieldByName("RTN").setAsString("071000013"); });
     TqyLocateClient& clients = *program->windows().locateClient;
     clients.registerTable().refresh();
     clients.registerTable().setIndexName("CLIENT");
@@ -228,18 +221,9 @@ TEST_F(QuillaryProgramTest, TheInterestWindowEditsTheRoutingNumber)
 // opens the program's 1099-INT window.
 TEST_F(QuillaryProgramTest, TheActiveFormsListOpensThePickedWindow)
 {
-    std::unique_ptr<QuillaryProgram> program;
-    {
-        ScriptedPrompter prompts;
-        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-        program = start();
-    }
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
     TQYDM& dm = program->dataModule();
-    dm.Client.append();
-    dm.Client.fieldByName("Id").setAsString("BANK");
-    dm.Client.fieldByName("Name1").setAsString("FIRST BANK");
-    dm.Client.fieldByName("TaxYear").setAsString("2010");
-    dm.Client.post();
+    addClient(*program, "BANK", "FIRST BANK");
     ASSERT_TRUE(dm.EnsureFormTable("T006", "BANK"));
     Table interest(dm.CurrentYear(), "T006BANK");
     interest.open();
@@ -380,12 +364,7 @@ TEST_F(QuillaryProgramTest, EveryTypeRollsForwardFromTheLocatedPriorYear)
         }
     }
 
-    std::unique_ptr<QuillaryProgram> program;
-    {
-        ScriptedPrompter prompts;
-        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-        program = start();
-    }
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
     selectNewClient(*program, "ROLL", "ROLLING CO");
     TQYDM& dm = program->dataModule();
     {
@@ -470,12 +449,7 @@ TEST_F(QuillaryProgramTest, CodeWindowsOfTheHelpMenu)
          Qt::Key_S, 0, "S"},
     };
     {
-        std::unique_ptr<QuillaryProgram> program;
-        {
-            ScriptedPrompter prompts;
-            prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-            program = start();
-        }
+        std::unique_ptr<QuillaryProgram> program = startWelcomed();
         const AppWindows& windows = program->windows();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -523,12 +497,7 @@ namespace {
 // lists again, whether shown then or afterwards.
 TEST_F(QuillaryProgramTest, CodeWindowsKeepTheirListsAcrossABackup)
 {
-    std::unique_ptr<QuillaryProgram> program;
-    {
-        ScriptedPrompter prompts;
-        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-        program = start();
-    }
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
     TqyMain& main = program->mainWindow();
     const AppWindows& windows = program->windows();
     main.menuAction("muMainHelpCFSPClick")->trigger(); // shown while the backup runs
@@ -550,12 +519,7 @@ TEST_F(QuillaryProgramTest, CodeWindowsKeepTheirListsAcrossABackup)
 
 TEST_F(QuillaryProgramTest, GlobalNotesAreKeptInTheTransmittersRow)
 {
-    std::unique_ptr<QuillaryProgram> program;
-    {
-        ScriptedPrompter prompts;
-        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-        program = start();
-    }
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
     bool first = true;
     for (const char* note : {"Call the payroll office in January.", "Second note."}) {
         // Client management follows the notes while no form is open; its notice shows once.
@@ -588,12 +552,7 @@ namespace {
 // replaces the files that the windows show.
 TEST_F(QuillaryProgramTest, BackupRestoreWaitsUntilEveryEntryWindowIsClosed)
 {
-    std::unique_ptr<QuillaryProgram> program;
-    {
-        ScriptedPrompter prompts;
-        prompts.expect("Information", kWelcome, {IDOK}, IDOK);
-        program = start();
-    }
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
     selectNewClient(*program, "ACME", "ACME WIDGETS");
     TqyMain& main = program->mainWindow();
     auto* module = main.findChild<QMenu*>("muMainModule");

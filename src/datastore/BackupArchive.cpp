@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -22,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -753,14 +753,18 @@ bool TBackupFile::Verify(const QString& archivePath)
 namespace {
 
 const QString kJournalName = QStringLiteral(".qyrestore.journal");
+// The journal is written here first and renamed over its name, so it is always whole.
+const QString kJournalDraft = QStringLiteral(".qyrestore.journal.tmp");
 // The lock is held by the kernel on this name with ".lck", so a killed restore leaves no lock
 // that counts, on this station or another.
 const QString kLockStem = QStringLiteral(".qyrestore");
 const QString kScratchPrefix = QStringLiteral(".qyrestore-");
 const QByteArray kJournalHead("QY2010 RESTORE JOURNAL 1");
 // The journal of a restore still writing its temporary files: the folders it made and the
-// temporary files it wrote so far.
+// temporary files it made so far, each named before it is made.
 const QByteArray kPendingHead("QY2010 RESTORE FOLDERS 1");
+// A journal is a few lines per file of the folder; anything larger is not one.
+constexpr qint64 kJournalLimit = 64ll * 1024 * 1024;
 
 // One file of a restore on its way into place; paths relative to the folder, "/" between parts.
 struct Placing
@@ -793,67 +797,147 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The path and the system's cause of the last call that failed.
+QString failedAt(const QString& path)
+{
+    const int error = errno;
+    return shown(path) + QStringLiteral(": ") + systemText(error);
+}
+
 bool renameFile(const QString& from, const QString& to)
 {
-    // rename() of the platform replaces the target in one step.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    // rename() of the platform replaces the target in one step, and follows no link.
+    return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
 }
 
-// Whether anything is at the path, a dangling link included.
+// Whether anything is at the path, a link included; a link is not followed.
 bool present(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat info = {};
+    return ::lstat(encoded(path).constData(), &info) == 0;
 }
 
-// Sets the date and makes the bytes durable before the file is closed: empty when all of it
-// worked, else the cause in the system's words.
-QString finishFile(QFile& file, qint32 dosDate)
+// The folder part of a path relative to the restore's folder; empty for the folder itself.
+QString folderOf(const QString& relative)
 {
-    // The date is the archive's to give; a damaged one leaves the file's own.
-    const QDateTime when = TBackupFile::FromDosDateTime(dosDate);
-    if (when.isValid())
-        file.setFileTime(when, QFileDevice::FileModificationTime);
-    QString cause;
-    if (::fsync(file.handle()) != 0)
-        cause = systemText(errno);
-    file.close();
-    if (cause.isEmpty() && file.error() != QFileDevice::NoError)
-        cause = file.errorString();
-    return cause;
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : relative.left(slash);
 }
 
-// A new scratch file in the folder, of a short name of its own so that its length never depends
-// on the target's; its stem also names the place where the replaced file waits (".old"). It is
-// made for its owner alone, and whoever else may read it is given only after that: no one reads
-// the bytes of a file meant for them alone while they are written. Empty when it is open, else
-// the cause in the system's words.
-QString openScratch(QFile& file, const QString& folder, QString& stem)
+// Whether the process holds a capability of the superuser.
+bool hasCapability(int capability)
 {
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        stem = kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
-        if (present(folder + QLatin1Char('/') + stem + QStringLiteral(".old")))
-            continue;
-        const QByteArray path =
-            QFile::encodeName(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp"));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            error = errno;
-            if (error != EEXIST)
-                break;
-            continue;
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    return (data[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
+}
+
+// The name of a user, as a warning names the owner of a file.
+QString userName(uid_t user)
+{
+    std::vector<char> buffer(16384);
+    passwd entry = {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("user %1").arg(user);
+}
+
+// A file written through its descriptor alone. A write that fails names the system's cause,
+// also when the disk fills up part-way through it.
+class SystemFile : public QIODevice
+{
+public:
+    ~SystemFile() override { close(); }
+    bool openDescriptor(int fd)
+    {
+        m_fd = fd;
+        return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    int handle() const { return m_fd; }
+    void close() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        QIODevice::close();
+    }
+    // Sets the date (a damaged one leaves the file's own), makes the bytes durable and closes:
+    // empty when all of it worked, else the cause in the system's words.
+    QString finish(qint32 dosDate)
+    {
+        const QDateTime when = TBackupFile::FromDosDateTime(dosDate);
+        if (when.isValid()) {
+            const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                       {.tv_sec = time_t(when.toSecsSinceEpoch()), .tv_nsec = 0}};
+            (void)!::futimens(m_fd, times);
         }
-        // Unbuffered, so that a write that fails says why at once (a full disk, say).
-        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                      QFileDevice::AutoCloseHandle))
-            return QString();
-        ::close(fd);
-        const QString cause = file.errorString();
-        ::unlink(path.constData());
+        QString cause;
+        if (::fsync(m_fd) != 0)
+            cause = systemText(errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        QIODevice::close();
+        if (::close(fd) != 0 && cause.isEmpty())
+            cause = systemText(errno);
         return cause;
     }
-    return systemText(error);
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                setErrorString(systemText(n < 0 ? errno : ENOSPC));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Makes a new file at the path, never following a link, for its owner alone: no one reads the
+// bytes of a file meant for them alone while they are written. Empty when it is open, else the
+// cause in the system's words.
+QString makeFile(SystemFile& file, const QString& path)
+{
+    const int fd = ::open(encoded(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return systemText(errno);
+    file.openDescriptor(fd);
+    return QString();
+}
+
+// A stem of a scratch file in the folder, of a short name of its own so that its length never
+// depends on the target's; it names the temporary file (".tmp") and the place where the replaced
+// file waits (".old").
+QString newScratchStem(const QString& folder)
+{
+    for (;;) {
+        const QString stem =
+            kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
+        if (!present(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp")) &&
+            !present(folder + QLatin1Char('/') + stem + QStringLiteral(".old")))
+            return stem;
+    }
 }
 
 QByteArray encodePath(const QString& path)
@@ -870,37 +954,68 @@ QString writeJournal(const QDir& folder, const Journal& journal)
     for (const Placing& placing : journal.files)
         text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
                 encodePath(placing.aside) + '\n';
-    QFile file;
-    QString stem;
-    if (const QString cause = openScratch(file, folder.path(), stem); !cause.isEmpty())
+    const QString draft = folder.filePath(kJournalDraft);
+    // A draft a killed run left is replaced; the folder's lock keeps every other restore out.
+    if (::unlink(encoded(draft).constData()) != 0 && errno != ENOENT)
+        return failedAt(draft);
+    SystemFile file;
+    if (const QString cause = makeFile(file, draft); !cause.isEmpty())
         return cause;
-    // It names files only, and whoever may write the folder must be able to undo the restore.
-    (void)!::fchmod(file.handle(), 0644);
-    const QString path = folder.filePath(stem + QStringLiteral(".tmp"));
+    (void)!::fchmod(file.handle(), 0644); // it names files only
     QString cause = file.write(text) == text.size()
-                        ? finishFile(file, TBackupFile::DosDateTime(QDateTime::currentDateTime()))
+                        ? file.finish(TBackupFile::DosDateTime(QDateTime::currentDateTime()))
                         : file.errorString();
-    if (cause.isEmpty() && !renameFile(path, folder.filePath(kJournalName))) {
-        const int error = errno;
-        cause = systemText(error);
-    }
+    if (cause.isEmpty() && !renameFile(draft, folder.filePath(kJournalName)))
+        cause = systemText(errno);
     if (!cause.isEmpty()) {
         file.close();
-        QFile::remove(path);
+        ::unlink(encoded(draft).constData());
     }
     return cause;
 }
 
-// A journal names only places below its folder, and scratch files by their own names.
-bool readJournal(const QDir& folder, Journal& journal)
+// What stands at the journal's name.
+struct JournalFound
 {
-    QFile file(folder.filePath(kJournalName));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    enum class Kind { absent, ours, anotherUsers, refused } kind = Kind::absent;
+    QString detail; // the other user's name, or why the journal is refused
+};
+
+// Reads the journal of a restore cut short. It is outside input: only a plain file that the
+// user who runs this wrote is read, the superuser's runs included, and a journal names only
+// places below its folder, scratch files by their own names, each beside its target.
+JournalFound readJournal(const QDir& folder, Journal& journal)
+{
+    using Kind = JournalFound::Kind;
+    const QByteArray path = encoded(folder.filePath(kJournalName));
+    struct stat named = {};
+    if (::lstat(path.constData(), &named) != 0)
+        return errno == ENOENT ? JournalFound{} : JournalFound{Kind::refused, systemText(errno)};
+    if (named.st_uid != ::geteuid())
+        return {Kind::anotherUsers, userName(named.st_uid)};
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    const auto closeJournal = qScopeGuard([fd] {
+        if (fd >= 0)
+            ::close(fd);
+    });
+    struct stat opened = {};
+    if (fd < 0 && openError != ELOOP)
+        return {Kind::refused, systemText(openError)};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+        return {Kind::refused, QStringLiteral("it is not a plain file")};
+    if (opened.st_uid != ::geteuid())
+        return {Kind::anotherUsers, userName(opened.st_uid)};
+    if (opened.st_nlink != 1 || opened.st_size > kJournalLimit)
+        return {Kind::refused, QStringLiteral("it is not a restore's journal")};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly))
+        return {Kind::refused, file.errorString()};
+    const QList<QByteArray> lines = file.read(kJournalLimit).split('\n');
+    const JournalFound damaged{Kind::refused, QStringLiteral("it is damaged")};
     if (lines.isEmpty() ||
         (lines.constFirst() != kJournalHead && lines.constFirst() != kPendingHead))
-        return false;
+        return damaged;
     journal.pending = lines.constFirst() == kPendingHead;
     const auto decode = [](const QByteArray& part, bool scratch, QString& path) {
         if (part == "*") {
@@ -916,19 +1031,25 @@ bool readJournal(const QDir& folder, Journal& journal)
         if (parts.size() == 2 && parts[0] == "D") {
             QString made;
             if (!decode(parts[1], false, made))
-                return false;
+                return damaged;
             journal.folders << made;
         } else if (parts.size() == 4 && parts[0] == "F") {
             Placing placing;
             if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
                 !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
-                return false;
+                return damaged;
+            // A restore keeps its scratch files beside their targets: a file is never moved
+            // from one folder into another.
+            const QString where = folderOf(placing.target);
+            if (folderOf(placing.temp) != where ||
+                (!placing.aside.isEmpty() && folderOf(placing.aside) != where))
+                return damaged;
             journal.files.push_back(placing);
         } else if (!lines[i].isEmpty()) {
-            return false;
+            return damaged;
         }
     }
-    return true;
+    return {Kind::ours, QString()};
 }
 
 bool inside(const QString& path, const QString& folder)
@@ -962,10 +1083,15 @@ QString strayFolder(const QDir& folder, const QString& home, const QString& rela
 
 // Puts the folder back as the restore found it, whatever step it reached: each replaced file
 // back in its place, each new file and scratch file removed, the folders it made removed, then
-// the journal. Running it again after an interrupted undo finishes it.
-bool undoRestore(const QDir& folder, const Journal& journal)
+// the journal. Running it again after an interrupted undo finishes it. Every change that fails
+// is given back with its path and cause, and the journal is then kept for the next try.
+QStringList undoRestore(const QDir& folder, const Journal& journal)
 {
-    bool ok = true;
+    QStringList failed;
+    const auto remove = [&failed](const QString& path) {
+        if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT)
+            failed << failedAt(path);
+    };
     for (auto placing = journal.files.rbegin(); placing != journal.files.rend(); ++placing) {
         const QString temp = folder.filePath(placing->temp);
         const QString target = folder.filePath(placing->target);
@@ -975,63 +1101,88 @@ bool undoRestore(const QDir& folder, const Journal& journal)
         } else if (!placing->aside.isEmpty()) {
             const QString aside = folder.filePath(placing->aside);
             if (present(aside) && !renameFile(aside, target))
-                ok = false;
-        } else if (!tempLeft && present(target) && !QFile::remove(target)) {
-            ok = false; // a new file had taken its place
+                failed << failedAt(target);
+        } else if (!tempLeft && present(target)) {
+            remove(target); // a new file had taken its place
         }
-        if (tempLeft && !QFile::remove(temp))
-            ok = false;
+        if (tempLeft)
+            remove(temp);
     }
-    for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made)
-        QDir(folder).rmdir(*made);
-    return ok && (!present(folder.filePath(kJournalName)) ||
-                  QFile::remove(folder.filePath(kJournalName)));
+    for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made) {
+        const QString path = folder.filePath(*made);
+        if (::rmdir(encoded(path).constData()) != 0 && errno != ENOENT)
+            failed << failedAt(path);
+    }
+    if (failed.isEmpty()) {
+        remove(folder.filePath(kJournalName));
+        remove(folder.filePath(kJournalDraft));
+    }
+    return failed;
 }
 
-void removeScratch(const QDir& folder)
+QString cutShort(const QString& folder)
 {
-    QDirIterator scratch(folder.path(), {kScratchPrefix + QStringLiteral("*")},
-                         QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (scratch.hasNext()) {
-        const QString path = scratch.next();
-        if (path.endsWith(QStringLiteral(".tmp")) || path.endsWith(QStringLiteral(".old")))
-            QFile::remove(path);
-    }
+    return QStringLiteral("A restore of the data folder ") + shown(folder) +
+           QStringLiteral(" was cut short");
 }
 
-// With the folder's lock held: undoes a restore that a journal shows unfinished, then removes
-// scratch files that a killed restore left.
-bool recoverLocked(const QDir& folder)
+// What keeps a journal that is not this user's own from being undone, as the warning says it;
+// empty when there is none.
+QString leftBehind(const QDir& folder, const JournalFound& found)
 {
-    if (present(folder.filePath(kJournalName))) {
-        Journal journal;
-        if (!readJournal(folder, journal))
-            return false;
-        // A journal is undone only through real folders inside the folder: a link planted in
-        // it would carry the undo's removals and renames elsewhere.
-        const QString home = folder.canonicalPath();
-        QStringList paths = journal.folders;
-        for (const Placing& placing : journal.files)
-            paths << placing.temp << placing.target << placing.aside;
-        for (const QString& path : paths)
-            if (!path.isEmpty() && !strayFolder(folder, home, path).isEmpty())
-                return false;
-        // Killed while writing: its temporary files, unlisted, still fill the folders it made.
-        // Nothing waits aside yet, since that begins only under the full journal.
-        if (journal.pending)
-            removeScratch(folder);
-        if (!undoRestore(folder, journal))
-            return false;
+    const QString journalPath = shown(folder.filePath(kJournalName));
+    switch (found.kind) {
+    case JournalFound::Kind::absent:
+    case JournalFound::Kind::ours:
+        break;
+    case JournalFound::Kind::anotherUsers:
+        // Its files may be that user's alone; only that user's start can put them back.
+        return cutShort(folder.path()) + QStringLiteral(" by ") + found.detail +
+               QStringLiteral("; it is undone at ") + found.detail +
+               QStringLiteral("'s next start, and no restore into the folder can run until "
+                              "then: ") +
+               journalPath;
+    case JournalFound::Kind::refused:
+        return cutShort(folder.path()) + QStringLiteral(" and cannot be undone: ") + journalPath +
+               QStringLiteral(": ") + found.detail;
     }
-    removeScratch(folder);
-    return true;
+    return QString();
+}
+
+// With the folder's lock held: undoes a restore of this user that its journal shows unfinished.
+// Empty when nothing is left to undo, else the warning that says what is left and why.
+QString recoverLocked(const QDir& folder)
+{
+    Journal journal;
+    const JournalFound found = readJournal(folder, journal);
+    if (found.kind != JournalFound::Kind::ours)
+        return leftBehind(folder, found);
+    const QString journalPath = shown(folder.filePath(kJournalName));
+    // A journal is undone only through real folders inside the folder: a link planted in it
+    // would carry the undo's removals and renames elsewhere.
+    const QString home = folder.canonicalPath();
+    QStringList paths = journal.folders;
+    for (const Placing& placing : journal.files)
+        paths << placing.temp << placing.target << placing.aside;
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            if (const QString stray = strayFolder(folder, home, path); !stray.isEmpty())
+                return cutShort(folder.path()) + QStringLiteral(" and cannot be undone: ") +
+                       journalPath + QStringLiteral(": ") + stray;
+    const QStringList failed = undoRestore(folder, journal);
+    if (failed.isEmpty())
+        return QString();
+    return cutShort(folder.path()) +
+           QStringLiteral(" and could not be wholly undone; it is tried again at the next "
+                          "start: ") +
+           failed.join(QStringLiteral("; "));
 }
 
 // Whether the system lets this process do what mode asks at the path. Its answer weighs what
 // the permission bits cannot tell: access-control entries, a share's rules, the superuser.
 bool systemAllows(const QString& path, int mode)
 {
-    return ::euidaccess(QFile::encodeName(path).constData(), mode) == 0;
+    return ::euidaccess(encoded(path).constData(), mode) == 0;
 }
 
 // A file or folder without write permission for anyone is kept read-only: nothing is replaced
@@ -1041,33 +1192,23 @@ bool keptReadOnly(const struct stat& info)
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Whether the process may act on files as if it owned them (the superuser may).
-bool actsAsAnyOwner()
-{
-    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
-}
-
 // Whether the user may put a file at the target, through its nearest existing folder.
 bool mayPlace(const QString& folder, const QString& target, bool exists)
 {
     struct stat where = {};
     struct stat file = {};
-    if (::stat(QFile::encodeName(folder).constData(), &where) != 0 || keptReadOnly(where) ||
+    if (::stat(encoded(folder).constData(), &where) != 0 || keptReadOnly(where) ||
         !systemAllows(folder, W_OK | X_OK))
         return false;
     if (!exists)
         return true;
-    if (::stat(QFile::encodeName(target).constData(), &file) != 0 || keptReadOnly(file) ||
+    if (::stat(encoded(target).constData(), &file) != 0 || keptReadOnly(file) ||
         !systemAllows(target, W_OK))
         return false;
     // In a sticky folder the system lets only the owner of the file or of the folder replace
     // the file, or a process that acts as any owner.
     return !(where.st_mode & S_ISVTX) || file.st_uid == ::geteuid() ||
-           where.st_uid == ::geteuid() || actsAsAnyOwner();
+           where.st_uid == ::geteuid() || hasCapability(CAP_FOWNER);
 }
 
 // The file that replaces another takes what the other had, as far as the system lets the user
@@ -1075,9 +1216,8 @@ bool mayPlace(const QString& folder, const QString& target, bool exists)
 // and access-control list, so whoever could open the file before can open it again; a group it
 // cannot keep takes nothing of the old group's access. The
 // set-id bits stay behind: a file from an archive never runs as another user.
-void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& old)
+void takeOwnerAndMode(int fd, const QString& replaced, const struct stat& old)
 {
-    const int fd = file.handle();
     const bool groupKept =
         ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
     if (!groupKept) {
@@ -1090,7 +1230,7 @@ void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& o
     }
     (void)!::fchmod(fd, old.st_mode & 0777);
     const char* aclName = "system.posix_acl_access";
-    const QByteArray path = QFile::encodeName(replaced);
+    const QByteArray path = encoded(replaced);
     const ssize_t size = ::getxattr(path.constData(), aclName, nullptr, 0);
     if (size <= 0)
         return;
@@ -1100,20 +1240,35 @@ void takeOwnerAndMode(QFile& file, const QString& replaced, const struct stat& o
         (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
 }
 
+// A file or folder that the restore adds is for the users of the folder it stands in: the
+// superuser's restore gives it that folder's owner and group, so the folder's owner can open
+// it; the group is the folder's as the system gives it otherwise.
+void takeFolderOwner(int fd, const QString& folder)
+{
+    struct stat where = {};
+    if (hasCapability(CAP_CHOWN) && ::stat(encoded(folder).constData(), &where) == 0)
+        (void)!::fchown(fd, where.st_uid, where.st_gid);
+}
+
 } // namespace
 
-bool TBackupFile::RecoverInterruptedRestore(const QString& folder)
+QString TBackupFile::RecoverInterruptedRestore(const QString& folder)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
-        return true;
+        return QString();
     const FileInUseLock lock(dir.filePath(kLockStem));
     if (lock.inUse())
-        return true; // another process is restoring into the folder now
-    // A journal that cannot be acted on under the lock is an unfinished restore left as it is.
-    if (!lock.held())
-        return !present(dir.filePath(kJournalName));
-    return recoverLocked(dir);
+        return QString(); // another process is restoring into the folder now
+    if (lock.held())
+        return recoverLocked(dir);
+    // Without the lock a journal is only named: another user's, or one that must wait.
+    Journal unread;
+    const JournalFound found = readJournal(dir, unread);
+    if (found.kind != JournalFound::Kind::ours)
+        return leftBehind(dir, found);
+    return cutShort(dir.path()) + QStringLiteral(" and cannot be undone now: ") +
+           shown(lock.fileName()) + QStringLiteral(": ") + lock.errorString();
 }
 
 bool TBackupFile::Restore(const QString& archivePath, const QString& destinationFolder)
@@ -1146,6 +1301,10 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     }
     const QDir destination(QFileInfo(destinationFolder).absoluteFilePath());
     const FileInUseLock lock(destination.filePath(kLockStem));
+    if (lock.refused()) {
+        failWriting(shown(lock.fileName()) + QStringLiteral(": ") + lock.errorString());
+        return false;
+    }
     if (!lock.held()) {
         failWriting(shown(destination.path()) +
                     (lock.inUse() ? QStringLiteral(": another restore into this folder is running")
@@ -1153,9 +1312,12 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
                                         lock.errorString()));
         return false;
     }
-    if (!recoverLocked(destination)) {
-        failWriting(shown(destination.filePath(kJournalName)) +
-                    QStringLiteral(": an earlier restore could not be undone"));
+    if (const QString left = recoverLocked(destination); !left.isEmpty()) {
+        // The same words as the start's: what is left of an earlier restore keeps this one out.
+        ErrorCode = 1;
+        ErrorText = left;
+        if (OnError)
+            OnError(ErrorCode, ErrorText);
         return false;
     }
     try {
@@ -1169,7 +1331,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
 {
     const QString home = destination.canonicalPath();
     const long nameMax =
-        std::max(1L, ::pathconf(QFile::encodeName(destination.path()).constData(), _PC_NAME_MAX));
+        std::max(1L, ::pathconf(encoded(destination.path()).constData(), _PC_NAME_MAX));
 
     // Each change to the names in the folder, where a test may stop the run as a kill would.
     int changes = 0;
@@ -1180,15 +1342,20 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
     };
     Journal journal;
     journal.pending = true;
-    QFile current; // the one file open at a time: the one being written
+    SystemFile current; // the one file open at a time: the one being written
     qint32 currentDate = 0;
     Walk write;
     const auto finishCurrent = [&] {
         if (!current.isOpen())
             return;
-        const QString cause = finishFile(current, currentDate);
+        const QString cause = current.finish(currentDate);
         if (!cause.isEmpty())
             throw ETarget{write.writing + QStringLiteral(": ") + cause};
+    };
+    const auto journalOrThrow = [&] {
+        if (const QString cause = writeJournal(destination, journal); !cause.isEmpty())
+            throw ETarget{shown(destination.filePath(kJournalName)) +
+                          QStringLiteral(": the restore's journal cannot be written: ") + cause};
     };
     // Every reason a target cannot take its file is found here, before anything is renamed; the
     // folders it still lacks are given back.
@@ -1199,11 +1366,11 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
             if (part.startsWith(QStringLiteral(".qyrestore")))
                 throw ETarget{where +
                               QStringLiteral("the name is kept for the restore's own files")};
-            if (QFile::encodeName(part).size() > nameMax)
+            if (encoded(part).size() > nameMax)
                 throw ETarget{where +
                               QStringLiteral("the name is longer than the file system takes")};
         }
-        if (QFile::encodeName(target).size() >= PATH_MAX)
+        if (encoded(target).size() >= PATH_MAX)
             throw ETarget{where + QStringLiteral("the path is longer than the file system takes")};
         QString under;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
@@ -1226,25 +1393,25 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
             throw ETarget{where + QStringLiteral("what is there is not a plain file")};
         return missing;
     };
-    // A folder is named in the journal before it is made, so that a killed run's next start
-    // removes it again.
-    const auto makeFolders = [&](const QStringList& missing, const QString& target) {
-        if (missing.isEmpty())
-            return;
-        for (const QString& folder : missing)
-            journal.folders << destination.relativeFilePath(folder);
-        const QString cause = writeJournal(destination, journal);
-        if (!cause.isEmpty())
-            throw ETarget{shown(destination.filePath(kJournalName)) +
-                          QStringLiteral(": the restore's journal cannot be written: ") + cause};
-        for (const QString& folder : missing) {
-            if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
-                const int error = errno;
-                throw ETarget{shown(target) + QStringLiteral(": the folder ") + shown(folder) +
-                              QStringLiteral(" cannot be made: ") + systemText(error)};
-            }
-            changed();
+    // A new folder has the access of a new file and the search bits, and keeps the group that
+    // its parent passes on.
+    const auto makeFolder = [&](const QString& folder, const QString& target) {
+        const QByteArray path = encoded(folder);
+        if (::mkdir(path.constData(), 0770) != 0)
+            throw ETarget{shown(target) + QStringLiteral(": the folder ") + shown(folder) +
+                          QStringLiteral(" cannot be made: ") + systemText(errno)};
+        changed();
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat made = {};
+        if (fd < 0 || ::fstat(fd, &made) != 0) {
+            const QString cause = failedAt(folder);
+            if (fd >= 0)
+                ::close(fd);
+            throw ETarget{shown(target) + QStringLiteral(": ") + cause};
         }
+        takeFolderOwner(fd, QFileInfo(folder).absolutePath());
+        (void)!::fchmod(fd, (made.st_mode & S_ISGID) | 0770);
+        ::close(fd);
     };
 
     write.begin = [&](const QString& name, qint32 date) -> QIODevice* {
@@ -1283,33 +1450,51 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
                 OnNotRestored(shown(target) + QStringLiteral(" not restored.  Access denied."));
             return nullptr;
         }
-        makeFolders(missing, target);
         // A file named twice: the later copy wins.
         const auto earlier =
             std::find_if(journal.files.begin(), journal.files.end(),
                          [&](const Placing& placing) { return placing.target == relative; });
         if (earlier != journal.files.end()) {
-            QFile::remove(destination.filePath(earlier->temp));
+            ::unlink(encoded(destination.filePath(earlier->temp)).constData());
             journal.files.erase(earlier);
         }
-        write.writing = shown(target);
+        // Every folder and scratch file is named in the journal before it is made, so that a
+        // killed run's next start removes it again, and nothing else.
         const QString folder = existing.absolutePath();
-        QString stem;
-        if (const QString cause = openScratch(current, folder, stem); !cause.isEmpty())
-            throw ETarget{write.writing + QStringLiteral(": ") + cause};
-        struct stat old = {};
-        if (::stat(QFile::encodeName(target).constData(), &old) == 0)
-            takeOwnerAndMode(current, target, old);
-        else
-            (void)!::fchmod(current.handle(), 0660);
-        currentDate = date;
+        const QString stem = newScratchStem(folder);
         const QString under = destination.relativeFilePath(folder);
         const QString prefix = under == QLatin1String(".") ? QString() : under + QLatin1Char('/');
+        for (const QString& made : missing)
+            journal.folders << destination.relativeFilePath(made);
         journal.files.push_back(
             {.temp = prefix + stem + QStringLiteral(".tmp"),
              .target = relative,
              .aside = existing.exists() ? prefix + stem + QStringLiteral(".old") : QString()});
+        journalOrThrow();
+        for (const QString& made : missing)
+            makeFolder(made, target);
+        write.writing = shown(target);
+        const QString temp = folder + QLatin1Char('/') + stem + QStringLiteral(".tmp");
+        if (const QString cause = makeFile(current, temp); !cause.isEmpty())
+            throw ETarget{write.writing + QStringLiteral(": ") + cause};
+        struct stat old = {};
+        if (::lstat(encoded(target).constData(), &old) == 0) {
+            takeOwnerAndMode(current.handle(), target, old);
+        } else {
+            takeFolderOwner(current.handle(), folder);
+            (void)!::fchmod(current.handle(), 0660);
+        }
+        currentDate = date;
         return &current;
+    };
+    // What the folder could not be put back to is said beside the failure that stopped the run.
+    const auto undo = [&] {
+        const QStringList failed = undoRestore(destination, journal);
+        if (!failed.isEmpty() && OnError)
+            OnError(ErrorCode,
+                    QStringLiteral("The folder could not be wholly put back; it is tried again "
+                                   "at the next start: ") +
+                        failed.join(QStringLiteral("; ")));
     };
     bool ok = walk(archivePath, write) && m_continue;
     if (ok) {
@@ -1323,7 +1508,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
     if (current.isOpen())
         current.close();
     if (!ok) {
-        undoRestore(destination, journal);
+        undo();
         return false;
     }
     journal.pending = false;
@@ -1331,7 +1516,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         failWriting(shown(destination.filePath(kJournalName)) +
                     QStringLiteral(": the restore's journal cannot be written: ") + cause);
         journal.pending = true; // the journal on disk is still the one of the writing
-        undoRestore(destination, journal);
+        undo();
         return false;
     }
 
@@ -1339,9 +1524,8 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
     // is in. The journal's removal is the moment the restore is done.
     const auto placeOrUndo = [&](const QString& from, const QString& to, const QString& target) {
         if (!renameFile(from, to)) {
-            const int error = errno;
-            failWriting(shown(target) + QStringLiteral(": ") + systemText(error));
-            undoRestore(destination, journal);
+            failWriting(failedAt(target));
+            undo();
             FilesDone = 0;
             return false;
         }
@@ -1357,18 +1541,17 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
             return false;
         ++FilesDone;
     }
-    if (::unlink(QFile::encodeName(destination.filePath(kJournalName)).constData()) != 0) {
-        const int error = errno;
+    if (::unlink(encoded(destination.filePath(kJournalName)).constData()) != 0) {
         failWriting(shown(destination.filePath(kJournalName)) +
                     QStringLiteral(": the restore's journal cannot be removed: ") +
-                    systemText(error));
-        undoRestore(destination, journal);
+                    systemText(errno));
+        undo();
         FilesDone = 0;
         return false;
     }
     for (const Placing& placing : journal.files)
         if (!placing.aside.isEmpty())
-            QFile::remove(destination.filePath(placing.aside));
+            ::unlink(encoded(destination.filePath(placing.aside)).constData());
     if (OnProgress)
         OnProgress(QString(), 100);
     return ErrorCode == 0 && m_continue;

@@ -51,17 +51,20 @@ public:
     // a temporary file in its folder, closed once written. A target the system does not let
     // the user replace, or one kept read-only (a file or folder without write permission for
     // anyone), is left out before anything of it is written. A file that replaces another
-    // takes its owner, group, mode and access-control list wherever the system allows. Only
-    // then are the files renamed into place, the files they replace kept aside under a journal
-    // in the folder until the last one is in; any failure puts the folder back as it was. True
-    // when no error occurred and nothing was cancelled.
+    // takes its owner, group, mode and access-control list wherever the system allows; a new
+    // file or folder that the superuser makes takes the owner and group of its folder. Every
+    // scratch file and folder is named in a journal in the folder before it is made. Only then
+    // are the files renamed into place, the files they replace kept aside until the last one is
+    // in; any failure puts the folder back as it was. True when no error occurred and nothing
+    // was cancelled.
     bool Restore(const QString& archivePath, const QString& destinationFolder);
-    // A restore that was killed is undone from its journal: while it wrote its temporary files,
-    // the folders it made; between its renames, every file and folder. Temporary files of a
-    // restore are removed. Run before the folder's files are
-    // opened; does nothing while another process restores into the folder. False when a
-    // journal was found but could not be undone.
-    static bool RecoverInterruptedRestore(const QString& folder);
+    // A restore of this user that was killed is undone from its journal: while it wrote its
+    // temporary files, those files and the folders it made; between its renames, every file and
+    // folder. Run before the folder's files are opened; does nothing while another process
+    // restores into the folder. A journal that another user wrote is left to that user's start.
+    // Empty when nothing is left of a restore cut short, else the warning that says what is
+    // left and why (a restore into the folder is refused with the same words meanwhile).
+    static QString RecoverInterruptedRestore(const QString& folder);
     // For tests: called after each change a restore makes to the names in its folder (a folder
     // made, a file renamed) with the count so far; true ends the run there, leaving the folder
     // as a killed process would.

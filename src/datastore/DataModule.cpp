@@ -192,15 +192,14 @@ bool TQYDM::OpenCurrentYearDatabase()
     const QString file = ctx().CurrentDatabaseFile;
     if (m_current.isOpen())
         m_current.close();
-    // A restore of the data folder that was killed between its renames is undone before any of
-    // its files is opened.
+    // A restore of the data folder that this user's killed run left is undone before any of its
+    // files is opened; what cannot be undone now (another user's, say) is said.
     const QString folder = QFileInfo(file).absolutePath();
-    if (!file.isEmpty() && !TBackupFile::RecoverInterruptedRestore(folder)) {
+    if (const QString left =
+            file.isEmpty() ? QString() : TBackupFile::RecoverInterruptedRestore(folder);
+        !left.isEmpty()) {
         busy.restore();
-        MessageBoxTopmost(QStringLiteral("A restore of the data folder was cut short and could not "
-                                         "be undone:\r\n\r\n") +
-                              QDir::toNativeSeparators(folder),
-                          QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
+        MessageBoxTopmost(left, QStringLiteral("QY2010 Data Folder Restore"), 1, 0, 3);
     }
     try {
         DatabaseOptions options;

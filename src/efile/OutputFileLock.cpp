@@ -11,6 +11,7 @@ std::unique_ptr<FileInUseLock> LockOutputFile(const QString& fileName)
     if (lock->inUse())
         ShowError(fileName + QStringLiteral(" is in use: another station is writing it. Nothing "
                                             "was written; try again when that run has ended"));
-    ShowError(QStringLiteral("Cannot create ") + fileName + QStringLiteral(".lck"));
+    ShowError(QStringLiteral("Cannot create ") + lock->fileName() + QStringLiteral(": ") +
+              lock->errorString());
     return {};
 }

@@ -106,7 +106,8 @@ TBulkTinRequestResult TBulkTinRequestWriter::write(const QString& folder)
     FileInUseLock lock(result.fileName);
     if (!lock.held() && !lock.inUse())
         throw EQyError(QStringLiteral("Unable to create ") +
-                       QDir::toNativeSeparators(result.fileName));
+                       QDir::toNativeSeparators(lock.fileName()) + QStringLiteral(": ") +
+                       lock.errorString());
     if (!lock.held())
         throw EQyError(QDir::toNativeSeparators(result.fileName) +
                        QStringLiteral(" is in use by another station.\r\n\r\nNothing was "

@@ -9,23 +9,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+QString refusalOf(mode_t type)
+{
+    if (S_ISLNK(type))
+        return QStringLiteral("a link stands in the place of the lock file");
+    if (S_ISDIR(type))
+        return QStringLiteral("a folder stands in the place of the lock file");
+    return QStringLiteral("something that is not a plain file stands in the place of the lock "
+                          "file");
+}
+
+} // namespace
+
 FileInUseLock::FileInUseLock(const QString& target)
     : m_path(QFile::encodeName(target + QStringLiteral(".lck")))
 {
     // A run that ends removes its lock file; a lock taken on a file that was removed meanwhile
     // guards nothing, so the lock is taken again on the file that is there now.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        // A lock file another user left may refuse this user writing; it is still locked
-        // through a descriptor for reading.
-        int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-        const bool writable = fd >= 0;
+        constexpr int opening = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | opening, 0644);
+        bool writable = fd >= 0;
+        if (fd >= 0) {
+            // Readable by all whatever the umask: a lock file left by a killed run must still
+            // be taken by every user who may write the folder.
+            (void)!::fchmod(fd, 0644);
+        } else if (errno == EEXIST) {
+            // Only a plain file is opened: never a device, a pipe or where a link leads.
+            struct stat named = {};
+            if (::lstat(m_path.constData(), &named) != 0) {
+                if (errno == ENOENT)
+                    continue;
+                m_error = errno;
+                return;
+            }
+            if (!S_ISREG(named.st_mode)) {
+                m_refusal = refusalOf(named.st_mode);
+                return;
+            }
+            fd = ::open(m_path.constData(), O_RDWR | opening);
+            writable = fd >= 0;
+            // A lock file another user left may refuse this user writing; it is still locked
+            // through a descriptor for reading.
+            if (fd < 0 && (errno == EACCES || errno == EPERM))
+                fd = ::open(m_path.constData(), O_RDONLY | opening);
+        }
         if (fd < 0) {
             m_error = errno;
-            if (m_error == EACCES)
-                fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return;
-            m_error = 0;
+            if (m_error == ENOENT)
+                continue;
+            if (m_error == ELOOP)
+                m_refusal = refusalOf(S_IFLNK);
+            return;
+        }
+        struct stat held = {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            m_refusal = refusalOf(held.st_mode);
+            ::close(fd);
+            return;
         }
         // A record lock needs a descriptor for writing and reaches other stations over a
         // share; the whole-file lock beside it takes any descriptor, so a run that could only
@@ -37,23 +80,35 @@ FileInUseLock::FileInUseLock(const QString& target)
         if ((writable && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) ||
             ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             m_error = errno;
-            m_inUse = errno == EAGAIN || errno == EACCES;
+            m_inUse = errno == EAGAIN || errno == EACCES || errno == EWOULDBLOCK;
             ::close(fd);
             return;
         }
-        struct stat held = {}, named = {};
-        if (::fstat(fd, &held) == 0 && ::stat(m_path.constData(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        struct stat named = {};
+        if (::lstat(m_path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
             m_fd = fd;
+            m_device = held.st_dev;
+            m_inode = held.st_ino;
+            m_error = 0;
             return;
         }
         ::close(fd);
     }
 }
 
+QString FileInUseLock::fileName() const
+{
+    return QFile::decodeName(m_path);
+}
+
 QString FileInUseLock::errorString() const
 {
-    return held() || m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
+    if (held())
+        return QString();
+    if (refused())
+        return m_refusal;
+    return m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
 }
 
 FileInUseLock::~FileInUseLock()
@@ -63,9 +118,13 @@ FileInUseLock::~FileInUseLock()
 
 void FileInUseLock::release()
 {
-    if (m_fd >= 0) {
+    if (m_fd < 0)
+        return;
+    // Only the lock file this run holds is removed, not what another put at its name since.
+    struct stat named = {};
+    if (::lstat(m_path.constData(), &named) == 0 && named.st_dev == m_device &&
+        named.st_ino == m_inode)
         ::unlink(m_path.constData());
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    ::close(m_fd);
+    m_fd = -1;
 }

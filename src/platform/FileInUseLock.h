@@ -2,10 +2,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 // An operating-system lock on a lock file beside a shared output file, held for a whole run.
 // The kernel drops it when the process ends, so a crash never leaves a lock behind; a second
 // run, on this station or another sharing the folder, fails to take it and writes nothing.
+//
+// The folder may be shared with other users, so what stands at the lock file's name is outside
+// input: a link is never followed and nothing but a plain file is opened. A lock file is made
+// readable by every user, so that one left by a killed run never keeps another user out.
 class FileInUseLock
 {
 public:
@@ -18,6 +23,10 @@ public:
     bool held() const { return m_fd >= 0; }
     // Another run holds the lock (not: the lock file could not be made).
     bool inUse() const { return m_inUse; }
+    // A link, a folder or another thing that is no plain file stands at the lock file's name; it
+    // was left as it is, and errorString() says what it is.
+    bool refused() const { return !m_refusal.isEmpty(); }
+    QString fileName() const;
     // Why the lock file could not be made or locked, in the system's words; empty when held.
     QString errorString() const;
     void release();
@@ -25,6 +34,9 @@ public:
 private:
     QByteArray m_path;
     int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
     bool m_inUse = false;
     int m_error = 0;
+    QString m_refusal;
 };

@@ -51,10 +51,13 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
+        struct stat entry = {};
+        ::lstat(QFile::encodeName(path).constData(), &entry);
         entries[QDir(folder).relativeFilePath(path)] =
-            info.isSymLink() ? "<link to " + info.symLinkTarget().toUtf8() + ">"
-            : info.isDir()   ? QByteArray("<folder>")
-                             : FileBytes(path);
+            info.isSymLink()          ? "<link to " + info.symLinkTarget().toUtf8() + ">"
+            : info.isDir()            ? QByteArray("<folder>")
+            : !S_ISREG(entry.st_mode) ? QByteArray("<neither file nor folder>")
+                                      : FileBytes(path);
     }
     return entries;
 }
@@ -510,13 +513,9 @@ TEST_F(BackupArchive, ARestoreKilledBetweenItsRenamesIsUndoneAtTheNextStart)
         EXPECT_FALSE(restore.Restore(archive(), data())) << stopAt;
         EXPECT_NE(before, snapshot(data())) << stopAt;
         EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal")) << stopAt;
-        EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data())) << stopAt;
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data())) << stopAt;
         EXPECT_EQ(before, snapshot(data())) << stopAt;
     }
-    // Killed while writing its temporary files: no journal yet, only scratch to remove.
-    WriteFileBytes(data() + "/Sub/.qyrestore-5eed.tmp", "half written");
-    EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data()));
-    EXPECT_EQ(before, snapshot(data()));
 
     TBackupFile restore;
     ASSERT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
@@ -714,7 +713,7 @@ TEST_F(BackupArchive, ARestoreKilledWhileWritingLeavesNothingAfterTheNextStart)
     ASSERT_TRUE(reached);
     ASSERT_TRUE(QFileInfo(data() + "/Sub/Deeper").isDir());
 
-    EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_EQ(before, snapshot(data()));
 }
 
@@ -870,7 +869,7 @@ TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
         }
         ++points;
         const bool journal = QFileInfo::exists(folder + "/.qyrestore.journal");
-        EXPECT_TRUE(TBackupFile::RecoverInterruptedRestore(folder));
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
         const auto after = snapshot(folder);
         if (!journal && after == archived) {
             ++done;
@@ -1019,6 +1018,15 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .group = root,
          .mode = 0666,
          .restored = false},
+        {.name = "a new file in another user's folder, by the superuser",
+         .folderOwner = kOtherUser,
+         .folderGroup = kOtherUsersGroup,
+         .folderMode = 0755,
+         .exists = false,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0660},
         {.name = "a new file in a folder of the office group",
          .byTheOtherUser = true,
          .folderOwner = root,
@@ -1080,8 +1088,8 @@ TEST_F(BackupArchive, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
 }
 
 // What a restore cannot write is named with the system's own cause: a folder the user may not
-// write, a disk full before the restore's lock or before its file, a read-only file system.
-// The folder stays as it was.
+// write, a disk full before the restore's lock, before its file or part-way through the file or
+// the journal, a read-only file system. The folder stays as it was.
 TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
 {
     if (::geteuid() != 0)
@@ -1111,12 +1119,26 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
             }
         }
     };
+    // Leaves only so many bytes of a full small file system free.
+    const auto leave = [&](const QString& folder, qint64 bytes) {
+        fill(folder, false);
+        QFile filler(folder + "/Filler0");
+        return filler.resize(filler.size() - bytes);
+    };
+    // Empty files of long names: a journal of many lines and no data.
+    QByteArray many = le(1) + "X" + le(0) + le(40);
+    for (int i = 0; i < 40; ++i)
+        many += storedEntry(QByteArray(150, 'e') + QByteArray::number(i), QByteArray());
+    const QString manyNames = env.path("BACKUP/MANY.BCK");
+    WriteFileBytes(manyNames, many + le(0));
+    ::chmod(QFile::encodeName(manyNames).constData(), 0644);
     struct Case
     {
         const char* name;
         std::function<bool(const QString& folder)> arrange; // false: not possible here
         const char* at;                                     // "": the folder itself
         const char* cause;
+        QString archive; // empty: the one of Target.dat
     };
     const Case cases[] = {
         {"a folder the user may not write",
@@ -1134,7 +1156,7 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
              return true;
          },
          "", "the folder cannot be written: No space left on device"},
-        {"a disk full before the file",
+        {"a disk full before the journal",
          [&](const QString& folder) {
              if (!mountSmall(folder, "size=64k"))
                  return false;
@@ -1142,7 +1164,21 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
              fill(folder, false);
              return true;
          },
+         "/.qyrestore.journal", "the restore's journal cannot be written: No space left on device"},
+        {"a disk that fills up part-way through the file",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=64k"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             return leave(folder, 12288);
+         },
          "/Target.dat", "No space left on device"},
+        {"a disk that fills up part-way through the journal",
+         [&](const QString& folder) {
+             return mountSmall(folder, "size=64k") && leave(folder, 8192);
+         },
+         "/.qyrestore.journal", "the restore's journal cannot be written: No space left on device",
+         manyNames},
         {"a read-only file system",
          [&](const QString& folder) {
              if (!mountSmall(folder, "size=64k"))
@@ -1162,7 +1198,8 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
             if (!c.arrange(folder))
                 return QStringLiteral("skip: ") + std::strerror(errno);
             const auto before = snapshot(folder);
-            const QString report = restoreReport(archive(), folder);
+            const QString report =
+                restoreReport(c.archive.isEmpty() ? archive() : c.archive, folder);
             return report + (before == snapshot(folder) ? "|as it was" : "|changed");
         });
         if (said.startsWith("skip:")) {
@@ -1175,86 +1212,315 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
     }
 }
 
-// A restore of one user killed between its renames leaves its lock file, which another user
-// of the office group may read but not write. That user's start still undoes the restore and that
-// user's own restore still runs; only a lock file the user cannot open at all makes the start warn.
-TEST_F(BackupArchive, ARestoreKilledByAnotherUserIsUndoneAtTheNextStart)
+// The entries of a folder that hold its data: the restore's lock file is only the name of a
+// kernel lock, which whoever takes the lock next removes.
+std::map<QString, QByteArray> dataOf(const QString& folder)
+{
+    auto entries = snapshot(folder);
+    entries.erase(".qyrestore.lck");
+    return entries;
+}
+
+// The words of a start, and of a restore asked meanwhile, about a journal of another user.
+QString cutShortBy(const QString& folder, const QString& user)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " was cut short by " + user + "; it is undone at " + user +
+           "'s next start, and no restore into the folder can run until then: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+}
+
+// Lets the users of a test reach its folders and read its archive.
+void openToOtherUsers(const QString& root, const QString& archive)
+{
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    ::chmod(QFile::encodeName(QFileInfo(archive).absolutePath()).constData(), 0755);
+    ::chmod(QFile::encodeName(archive).constData(), 0644);
+}
+
+// A restore of the superuser killed between its renames in a folder the office shares is undone
+// by the superuser's next start alone: another user's start warns and leaves it, and that user's
+// restore is refused with the same words until then. Its lock file, left whatever the umask,
+// keeps no one out once no restore holds it.
+TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore as two users";
-    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                             QFileDevice::ExeOther);
-    ::chmod(QFile::encodeName(env.path("BACKUP")).constData(), 0755);
-    ::chmod(QFile::encodeName(archive()).constData(), 0644);
+    const QString folder = env.path("office");
+    QStringList list;
+    for (const char* name : {"Notes.txt", "QY2010.abs", "NewDir/new.txt"}) {
+        list << folder + "/" + name;
+        WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+    openToOtherUsers(env.path("."), archive());
+    ASSERT_TRUE(QDir(folder + "/NewDir").removeRecursively());
+    for (const QString& file : list.mid(0, 2)) {
+        WriteFileBytes(file, "changed since the backup");
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0666));
+    }
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+    const auto before = snapshot(folder);
+
+    // Killed with the new folder made and the first file in place.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::umask(077);
+        TBackupFile restore;
+        restore.StopAfterChange = [](int changes) -> bool {
+            if (changes == 3)
+                ::_exit(9);
+            return false;
+        };
+        ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    struct stat lockFile = {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/.qyrestore.lck").constData(), &lockFile));
+    EXPECT_EQ("644", QString::number(lockFile.st_mode & 07777, 8));
+    const auto cut = dataOf(folder);
+    ASSERT_NE(dataOf(folder), before);
+
+    const QString words = cutShortBy(folder, "root");
+    QString said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
+               restoreReport(archive(), folder);
+    });
+    EXPECT_EQ(words + "|failed|" + words + "|", said);
+    EXPECT_EQ(cut, dataOf(folder));
+
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ(before, snapshot(folder));
+
+    // Killed once done, before its lock file is gone: the lock file no run holds is taken.
+    const pid_t done = ::fork();
+    ASSERT_GE(done, 0);
+    if (done == 0) {
+        ::umask(077);
+        TBackupFile restore;
+        restore.OnProgress = [](const QString& name, int percent) -> bool {
+            if (name.isEmpty() && percent == 100)
+                ::_exit(9);
+            return true;
+        };
+        ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+    }
+    ::waitpid(done, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_TRUE(QFileInfo::exists(folder + "/.qyrestore.lck"));
+    for (const QString& file : list)
+        WriteFileBytes(file, "changed again");
+    said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
+               restoreReport(archive(), folder);
+    });
+    // The superuser's new folder is the folder owner's, the superuser's here.
+    EXPECT_EQ("|restored||" + QDir::toNativeSeparators(folder + "/NewDir/new.txt") +
+                  " not restored.  Access denied.",
+              said);
+    EXPECT_EQ("archived Notes.txt", FileBytes(folder + "/Notes.txt"));
+}
+
+// A journal that another user wrote is never acted on, whatever it names: the start warns,
+// naming that user, and changes nothing, neither a file of the superuser's in a folder the other
+// user may not write, nor a third user's database in a sticky folder.
+TEST_F(BackupArchive, AJournalAnotherUserPlantedChangesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const uid_t root = 0;
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString elsewhere = env.path("elsewhere");
+    WriteFileBytes(elsewhere + "/journal",
+                   "QY2010 RESTORE JOURNAL 1\nF ro/.qyrestore-9.tmp ro/Locked.txt *\n");
     struct Case
     {
         const char* name;
-        mode_t lockMode;
-        bool undone;
+        uid_t starter;
+        mode_t folderMode;
+        QByteArray line; // empty: the journal is a link to a journal of the superuser's
     };
     const Case cases[] = {
-        {.name = "a lock file the user may read", .lockMode = 0640, .undone = true},
-        {.name = "a lock file the user may not open", .lockMode = 0600, .undone = false},
+        {"a journal that removes a file of the superuser's", root, 0777,
+         "F ro/.qyrestore-9.tmp ro/Locked.txt *"},
+        {"a journal that puts the other user's bytes in its place", root, 0777,
+         "F .qyrestore-ab.tmp ro/Locked.txt .qyrestore-ab.old"},
+        {"a journal against a third user's database in a sticky folder", kThirdUser, 01777,
+         "F .qyrestore-1.tmp QY2010.abs *"},
+        {"a link to a journal of the superuser's", root, 0777, ""},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = env.path(QStringLiteral("office%1").arg(++n));
-        const QString lockFile = folder + "/.qyrestore.lck";
-        QStringList list;
-        for (const char* name : {"Notes.txt", "QY2010.abs"}) {
-            list << folder + "/" + name;
-            WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+        const QString folder = env.path(QStringLiteral("planted%1").arg(++n));
+        const auto put = [&](const QString& name, const QByteArray& bytes, uid_t owner,
+                             mode_t mode) {
+            const QByteArray path = QFile::encodeName(folder + "/" + name);
+            WriteFileBytes(folder + "/" + name, bytes);
+            return ::chown(path.constData(), owner, owner == root ? root : owner) == 0 &&
+                   ::chmod(path.constData(), mode) == 0;
+        };
+        ASSERT_TRUE(put("ro/Locked.txt", "the superuser's own", root, 0444));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder + "/ro").constData(), 0555));
+        ASSERT_TRUE(put("QY2010.abs", "the starter's database", c.starter, 0644));
+        ASSERT_TRUE(put(".qyrestore-ab.old", "the other user's bytes", kOtherUser, 0644));
+        const QString journal = folder + "/.qyrestore.journal";
+        if (c.line.isEmpty()) {
+            ASSERT_TRUE(QFile::link(elsewhere + "/journal", journal));
+            ASSERT_EQ(
+                0, ::lchown(QFile::encodeName(journal).constData(), kOtherUser, kOtherUsersGroup));
+        } else {
+            ASSERT_TRUE(put(".qyrestore.journal", "QY2010 RESTORE JOURNAL 1\n" + c.line + "\n",
+                            kOtherUser, 0644));
         }
-        TBackupFile backup;
-        ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
-        for (const QString& file : list)
-            WriteFileBytes(file, "changed since the backup");
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
-        const auto before = snapshot(folder);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            TBackupFile restore;
-            restore.StopAfterChange = [](int) -> bool { ::_exit(9); };
-            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
-        ASSERT_TRUE(QFileInfo::exists(lockFile));
-        ASSERT_EQ(0, ::chown(QFile::encodeName(lockFile).constData(), 0, kOfficeGroup));
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(lockFile).constData(), c.lockMode));
-        ASSERT_NE(before, snapshot(folder));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), c.folderMode));
+        const auto before = dataOf(folder);
+        const auto elsewhereBefore = snapshot(elsewhere);
 
         const QString said = inChildProcess([&] {
-            if (!becomeTheOtherUser())
+            if (c.starter != root && (::setresgid(c.starter, c.starter, c.starter) != 0 ||
+                                      ::setresuid(c.starter, c.starter, c.starter) != 0))
                 return QStringLiteral("skip: the user cannot be changed");
-            return TBackupFile::RecoverInterruptedRestore(folder) ? QStringLiteral("undone")
-                                                                  : QStringLiteral("warned");
+            return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
+                   restoreReport(archive(), folder);
         });
-        ASSERT_FALSE(said.startsWith("skip:")) << said;
-        EXPECT_EQ(c.undone ? "undone" : "warned", said);
-        if (c.undone) {
-            EXPECT_EQ(before, snapshot(folder));
-        }
+        const QString words = cutShortBy(folder, "nobody");
+        EXPECT_EQ(words + "|failed|" + words + "|", said);
+        EXPECT_EQ(before, dataOf(folder));
+        EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
+        struct stat locked = {};
+        ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/ro/Locked.txt").constData(), &locked));
+        EXPECT_EQ(root, locked.st_uid);
     }
+}
 
-    // The other user's own restore into a folder with a lock file left that way.
-    const QString fresh = env.path("fresh");
-    QDir().mkpath(fresh);
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(fresh).constData(), 0777));
-    WriteFileBytes(fresh + "/.qyrestore.lck", QByteArray());
-    ASSERT_EQ(0,
-              ::chown(QFile::encodeName(fresh + "/.qyrestore.lck").constData(), 0, kOfficeGroup));
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(fresh + "/.qyrestore.lck").constData(), 0640));
-    const QString said = inChildProcess([&] {
-        if (!becomeTheOtherUser())
-            return QStringLiteral("skip: the user cannot be changed");
-        return restoreReport(archive(), fresh);
-    });
-    EXPECT_EQ("restored||", said);
+// What stands at the name of the restore's lock file is never followed nor opened unless it is
+// a plain file: nothing is made or changed where a link leads, and a restore names what is in
+// the way.
+TEST_F(BackupArchive, TheLockFileIsNeverALinkOrAFolder)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const QString elsewhere = env.path("elsewhere");
+    WriteFileBytes(elsewhere + "/kept.txt", "not of the folder");
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString& lock)> plant;
+        const char* what;
+    } cases[] = {
+        {"a link to a file that is not there",
+         [&](const QString& lock) { return QFile::link(elsewhere + "/made-by-the-lock", lock); },
+         "a link"},
+        {"a link to a file outside",
+         [&](const QString& lock) { return QFile::link(elsewhere + "/kept.txt", lock); }, "a link"},
+        {"a folder", [](const QString& lock) { return QDir().mkpath(lock); }, "a folder"},
+        {"a pipe",
+         [](const QString& lock) {
+             return ::mkfifo(QFile::encodeName(lock).constData(), 0666) == 0;
+         },
+         "something that is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString lock = data() + "/.qyrestore.lck";
+        ASSERT_TRUE(c.plant(lock));
+        const auto before = snapshot(data());
+        const auto elsewhereBefore = snapshot(elsewhere);
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        TBackupFile restore;
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(lock) + ": " + c.what +
+                      " stands in the place of the lock file",
+                  restore.ErrorText);
+        EXPECT_EQ(before, snapshot(data()));
+        EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
+        if (QFileInfo(lock).isSymLink() || !QFileInfo(lock).isDir())
+            QFile::remove(lock);
+        else
+            QDir().rmdir(lock);
+    }
+}
+
+// An undo that cannot finish says what it could not remove and why, and keeps the journal, so
+// the next start finishes it.
+TEST_F(BackupArchive, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
+{
+    WriteFileBytes(data() + "/NewDir/new.txt", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(
+        backup.Backup(data(), {data() + "/NewDir/new.txt", data() + "/exact.dat"}, archive()));
+    ASSERT_TRUE(QDir(data() + "/NewDir").removeRecursively());
+    const auto before = snapshot(data());
+    TBackupFile restore;
+    restore.StopAfterChange = [](int) { return true; }; // killed once the new folder is made
+    ASSERT_FALSE(restore.Restore(archive(), data()));
+    ASSERT_TRUE(QFileInfo(data() + "/NewDir").isDir());
+    WriteFileBytes(data() + "/NewDir/someone's.txt", "put there since");
+
+    EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
+                  " was cut short and could not be wholly undone; it is tried again at the next "
+                  "start: " +
+                  QDir::toNativeSeparators(data() + "/NewDir") + ": Directory not empty",
+              TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal"));
+    QFile::remove(data() + "/NewDir/someone's.txt");
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
+}
+
+// A new file or folder of the superuser's restore is the folder's: its owner and group, the
+// access of a new file, and the search bits for a folder, so the folder's owner can open it.
+TEST_F(BackupArchive, WhatTheSuperusersRestoreAddsIsTheFoldersOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/NewDir/Deep/x.txt", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/NewDir/Deep/x.txt"}, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString folder = env.path("theirs");
+    QDir().mkpath(folder);
+    ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUsersGroup));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0755));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::umask(022);
+        TBackupFile restore;
+        ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const auto& [name, mode] : {std::pair{"NewDir", 0770}, std::pair{"NewDir/Deep", 0770},
+                                     std::pair{"NewDir/Deep/x.txt", 0660}}) {
+        SCOPED_TRACE(name);
+        struct stat made = {};
+        ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/" + name).constData(), &made));
+        EXPECT_EQ(kOtherUser, made.st_uid);
+        EXPECT_EQ(kOtherUsersGroup, made.st_gid);
+        EXPECT_EQ(QString::number(mode, 8), QString::number(made.st_mode & 07777, 8));
+    }
+    EXPECT_EQ("archived", inChildProcess([&] {
+                  if (!becomeTheOtherUser())
+                      return QStringLiteral("skip: the user cannot be changed");
+                  return QString::fromUtf8(FileBytes(folder + "/NewDir/Deep/x.txt"));
+              }));
 }
 
 // Each file a restore writes is its owner's alone from the moment it is made, whatever the
@@ -1281,6 +1547,7 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
         ::_exit(restore.Restore(archive(), data()) ? 0 : 1);
     }
     QStringList made;
+    int drafts = 0;
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         pollfd ready{.fd = watch, .events = POLLIN, .revents = 0};
@@ -1296,8 +1563,10 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
             const QString name =
                 QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd)))
                     .fileName();
-            if (::fstat(event->fd, &opened) == 0 && name.endsWith(".tmp"))
+            if (::fstat(event->fd, &opened) == 0 && name.endsWith(".tmp")) {
                 made << QString::number(opened.st_mode & 07777, 8);
+                drafts += name == ".qyrestore.journal.tmp";
+            }
             fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
             (void)!::write(watch, &allow, sizeof allow);
             ::close(event->fd);
@@ -1305,13 +1574,15 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    // Every file of the folder and the journal.
-    ASSERT_EQ(files.size() + 1, made.size());
+    // Every file of the folder, and the journal before each of them and before the renames.
+    ASSERT_EQ(files.size() + 1, drafts);
+    ASSERT_EQ(files.size() * 2 + 1, made.size());
     EXPECT_EQ(QStringList(made.size(), "600"), made);
 }
 
 // A journal whose paths pass through a link planted in the folder is refused, and what lies
-// where the link leads is left as it is; so are paths through a file.
+// where the link leads is left as it is; so are paths through a file, and a scratch file that
+// does not stand beside its target.
 TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
 {
     const QString elsewhere = env.path("elsewhere");
@@ -1326,6 +1597,7 @@ TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
         {"a file to put back", "F .qyrestore-1.tmp Target.txt x/.qyrestore-2.old"},
         {"a folder made", "D x/made"},
         {"a path through a file", "F QY2010.abs/.qyrestore-1.tmp QY2010.abs/y *"},
+        {"a scratch file away from its target", "F .qyrestore-1.tmp Sub/Random.BIN *"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1334,7 +1606,7 @@ TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
         WriteFileBytes(data() + "/.qyrestore.journal", "QY2010 RESTORE JOURNAL 1\n" + c.line);
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
-        EXPECT_FALSE(TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_NE("", TBackupFile::RecoverInterruptedRestore(data()));
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
         EXPECT_EQ(folderBefore, snapshot(data()));
     }

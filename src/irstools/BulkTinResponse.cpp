@@ -71,7 +71,7 @@ QString TBulkTinRow::description() const
 
 bool TBulkTinRow::namesReturnTable() const
 {
-    return formId.size() == 4 && TakesPartInBulkTin(tableName());
+    return requestIdRead && formId.size() == 4 && TakesPartInBulkTin(tableName());
 }
 
 QStringList ReadBulkTinResponseLines(const QString& fileName, QString* error)
@@ -142,9 +142,13 @@ TBulkTinRow ParseBulkTinResponseLine(const QString& line, int counter)
     const QString account = part(3).toUpper();
     row.resultCode = part(4).left(1);
     if (account.size() >= 12) {
-        bool numeric = false;
-        const qint64 id = account.left(7).toLongLong(&numeric);
-        row.bulkTinId = numeric && id >= 0 ? id : 0;
+        // Signs, blanks and other characters that a number reader would pass over are not of
+        // an id the request wrote.
+        const QString digits = account.left(7);
+        row.requestIdRead = std::all_of(digits.begin(), digits.end(), [](QChar ch) {
+            return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        });
+        row.bulkTinId = row.requestIdRead ? digits.toLongLong() : 0;
         row.formId = account.mid(7, 4);
         row.clientId = account.mid(11).left(8);
     }

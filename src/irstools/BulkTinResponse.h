@@ -17,6 +17,8 @@ struct TBulkTinRow
     QString clientId;
     QString formId; // the table code of the return type
     qint64 bulkTinId = 0;
+    // The request id is seven digits, as the request wrote it; anything else names no return.
+    bool requestIdRead = false;
     QString resultCode;
 
     // The form name of the table code; empty when no type has it.
@@ -25,7 +27,8 @@ struct TBulkTinRow
     QString typeOfTin() const;
     // The window's text of the result code ("3: TIN does not match IRS records").
     QString description() const;
-    // Whether the key names a return table that takes part in TIN matching.
+    // Whether the key names a return: a request id as the request wrote it, and a return table
+    // that takes part in TIN matching.
     bool namesReturnTable() const;
     QString tableName() const { return formId + clientId; }
 };

@@ -104,8 +104,9 @@ public:
     // The columns of Locate's grid over a type's own returns, whose flags the user ticks there.
     static std::vector<TSearchColumn> SearchColumnsOf(const TFormDescriptor& descriptor);
     // The columns of the correction's fetch of the source filer's return, the same for every
-    // type (the account where the type has one); another client's returns are only looked at.
-    static std::vector<TSearchColumn> FetchColumnsOf(const TFormDescriptor& descriptor);
+    // type, the account blank where the type keeps none; another client's returns are only
+    // looked at.
+    static std::vector<TSearchColumn> FetchColumns();
 
     Table& txForm() { return m_table; }
     TDataSource& DataSource() { return m_source; }

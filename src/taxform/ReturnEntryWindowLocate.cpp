@@ -69,7 +69,7 @@ std::vector<TSearchColumn> TReturnEntryWindow::SearchColumnsOf(const TFormDescri
     return columns;
 }
 
-std::vector<TSearchColumn> TReturnEntryWindow::FetchColumnsOf(const TFormDescriptor& descriptor)
+std::vector<TSearchColumn> TReturnEntryWindow::FetchColumns()
 {
     std::vector<TSearchColumn> columns{
         {.field = QStringLiteral("Counter"), .width = 7, .title = QStringLiteral("ID #")},
@@ -78,11 +78,9 @@ std::vector<TSearchColumn> TReturnEntryWindow::FetchColumnsOf(const TFormDescrip
          .width = 10,
          .title = QStringLiteral("Name Control")},
         {.field = QStringLiteral("TIN"), .width = 11, .title = QStringLiteral("Taxpayer ID")},
+        // The same five columns for every type; a table that keeps no account shows it blank.
+        {.field = QStringLiteral("Account"), .width = 20, .title = QStringLiteral("Account")},
     };
-    // A type without an account leaves its column out rather than show it empty.
-    if (descriptor.hasAccount)
-        columns.push_back(
-            {.field = QStringLiteral("Account"), .width = 20, .title = QStringLiteral("Account")});
     return columns;
 }
 
@@ -251,7 +249,7 @@ void TReturnEntryWindow::LocatorClick()
     TSearchDialog dialog(*m_fetch, this);
     dialog.setWindowTitle(LoadStr(FetchCaption));
     // Another client's returns are only looked at here, never changed.
-    dialog.SetColumns(FetchColumnsOf(Descriptor()));
+    dialog.SetColumns(FetchColumns());
     dialog.SetHelpContext(FetchHelp);
     dialog.SetDoubleClickAccepts(false);
     if (correctedG) {

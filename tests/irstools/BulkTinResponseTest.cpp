@@ -57,6 +57,15 @@ TEST(BulkTinResponseParse, EveryResultCode)
         EXPECT_EQ(c.code, row.resultCode);
         EXPECT_EQ(c.description, row.description());
     }
+    // The request id is the request's seven digits; a sign, a blank or a letter names no return.
+    for (const char* id : {"00000XY", "-000000", "+000001", " 000001", "0x00001"}) {
+        const TBulkTinRow row =
+            ParseBulkTinResponseLine(QStringLiteral("2;123456789;X;%1T00AABC;3").arg(id), 1);
+        EXPECT_EQ(0, row.bulkTinId) << id;
+        EXPECT_EQ("T00A", row.formId) << id;
+        EXPECT_FALSE(row.namesReturnTable()) << id;
+    }
+    EXPECT_TRUE(ParseBulkTinResponseLine("2;123456789;X;0000000T00AABC;3", 1).namesReturnTable());
     EXPECT_EQ("1099-MISC", ParseBulkTinResponseLine("2;1;X;0000009T00AABC;3", 1).formDesc());
     EXPECT_EQ("", ParseBulkTinResponseLine("2;1;X;0000009T0XXABC;3", 1).formDesc());
 }
@@ -153,10 +162,12 @@ TEST_F(BulkTinPostTest, CodesGoToTheNamedReturnAndTheBookButDuplicatesNot)
 
 // The notice at the end counts the results that reached a return and names every line that
 // reached none: a client not on file, a client without a table of that form, a key too short to
-// name one, a return no longer there. Duplicate requests are no results.
+// name one, a request id that is not a number, a return no longer there. Duplicate requests are no
+// results.
 TEST_F(BulkTinPostTest, TheNoticeNamesTheLinesThatMatchedNoReturn)
 {
     ASSERT_TRUE(dm.EnsureFormTable("T006", "XYZ"));
+    addReturn("T00AABC", "SSN", "123456789", 0); // a return that never had a matching id
     struct Case
     {
         const char* name;
@@ -181,6 +192,12 @@ TEST_F(BulkTinPostTest, TheNoticeNamesTheLinesThatMatchedNoReturn)
          0,
          "Posting complete: 0 of 2 results posted.\r\n\r\nNo return matched lines 1 (SAMPLE, "
          "client ABC), 2 (SAMPLE)."},
+        {"a request id that is not a number",
+         {"2;123456789;SAMPLE;00000XYT00AABC;3", "2;123456789;SAMPLE;-000000T00AABC;3",
+          "2;123456789;SAMPLE;0000012T00AABC;0"},
+         1,
+         "Posting complete: 1 of 3 results posted.\r\n\r\nNo return matched lines 1 (SAMPLE, "
+         "client ABC), 2 (SAMPLE, client ABC)."},
         {"one line",
          {"2;123456789;SAMPLE;0000011T00AABC;3", "2;222334444;JANE DOE;0000021T00AGONE;3"},
          1,
@@ -193,6 +210,7 @@ TEST_F(BulkTinPostTest, TheNoticeNamesTheLinesThatMatchedNoReturn)
         EXPECT_EQ(QString(c.notice), result.notice()) << c.name;
     }
     EXPECT_EQ("3", resultOf("T00AABC", "BulkTinId = 11"));
+    EXPECT_EQ("", resultOf("T00AABC", "BulkTinId = 0"));
 }
 
 TEST_F(BulkTinPostTest, HostileKeysChangeNothing)

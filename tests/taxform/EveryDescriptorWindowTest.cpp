@@ -278,21 +278,20 @@ TEST_P(EveryDescriptorWindow, LocateShowsTheTypesColumns)
     }
 }
 
-// The correction's fetch of the source filer's return has a grid of its own, the same for
-// every type that a client corrects with CORR (G) or CORR (C), the account where the table has
-// one; another client's returns are only looked at there.
+// The correction's fetch of the source filer's return has a grid of its own, the same five
+// columns for every type that a client corrects with CORR (G) or CORR (C), the account blank
+// where the table keeps none; another client's returns are only looked at there.
 TEST_P(EveryDescriptorWindow, TheCorrectionsFetchShowsItsOwnColumns)
 {
     const TableDef table = ReturnTableDefinitionOf(d.tableCode)("1001");
     if (!table.field("CorrectedG"))
         GTEST_SKIP() << "the wage statements are corrected on W-2c";
-    Columns want{{"Counter", 7, "ID #"},
-                 {"Name1", 32, "Name"},
-                 {"NameControl", 10, "Name Control"},
-                 {"TIN", 11, "Taxpayer ID"}};
-    if (table.field("Account"))
-        want.push_back({"Account", 20, "Account"});
-    const std::vector<TSearchColumn> columns = TReturnEntryWindow::FetchColumnsOf(d);
+    const Columns want{{"Counter", 7, "ID #"},
+                       {"Name1", 32, "Name"},
+                       {"NameControl", 10, "Name Control"},
+                       {"TIN", 11, "Taxpayer ID"},
+                       {"Account", 20, "Account"}};
+    const std::vector<TSearchColumn> columns = TReturnEntryWindow::FetchColumns();
     ASSERT_EQ(want.size(), columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         SCOPED_TRACE(want[i].title);
@@ -300,8 +299,11 @@ TEST_P(EveryDescriptorWindow, TheCorrectionsFetchShowsItsOwnColumns)
         EXPECT_EQ(want[i].width, columns[i].width);
         EXPECT_EQ(QString::fromLatin1(want[i].title), columns[i].title);
         EXPECT_FALSE(columns[i].check);
-        EXPECT_NE(nullptr, table.field(columns[i].field));
+        if (columns[i].field != "Account") {
+            EXPECT_NE(nullptr, table.field(columns[i].field));
+        }
     }
+    EXPECT_EQ(d.hasAccount, table.field("Account") != nullptr);
 }
 
 // Order By lists the type's entries in the alphabetical order of their captions, each on an

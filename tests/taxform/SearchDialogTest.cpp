@@ -1,10 +1,12 @@
 #include "taxform/SearchDialog.h"
+#include "taxform/ReturnEntryWindow.h"
 
 #include "common/DialogRunner.h"
 #include "datastore/tables/TableCatalog.h"
 #include "db/Database.h"
 #include "db/Table.h"
 #include "support/TestEnvironment.h"
+#include "taxform/ReturnEntryWindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -418,6 +420,27 @@ TEST_F(SearchDialogTest, ADateColumnShowsItsDatesByItsPicture)
         EXPECT_EQ(QString::fromLatin1(c.shown), grid->index(0, 1).data().toString());
         EXPECT_EQ(QString(), grid->index(1, 1).data().toString());
     }
+}
+
+// The correction's fetch has the same columns for every type: a table that keeps no account
+// (a W-2G's) shows its Account column blank.
+TEST_F(SearchDialogTest, TheFetchShowsTheAccountColumnBlankWhereTheTypeKeepsNone)
+{
+    db.createTable(ReturnTableDefinitionOf("T00W")("1001"));
+    Table winnings(db, "T00W1001");
+    winnings.open();
+    winnings.append();
+    winnings.fieldByName("Id").setAsString("1001");
+    winnings.fieldByName("Name1").setAsString("LUCKY WINNER");
+    winnings.post();
+    ASSERT_EQ(nullptr, winnings.findField("Account"));
+    TSearchDialog fetch(winnings);
+    fetch.SetColumns(TReturnEntryWindow::FetchColumns());
+    const QAbstractItemModel* grid = fetch.grid()->model();
+    ASSERT_EQ(5, grid->columnCount());
+    EXPECT_EQ("Account", grid->headerData(4, Qt::Horizontal).toString());
+    EXPECT_EQ("LUCKY WINNER", grid->index(0, 1).data().toString());
+    EXPECT_EQ(QString(), grid->index(0, 4).data().toString());
 }
 
 } // namespace

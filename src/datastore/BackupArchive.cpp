@@ -763,6 +763,9 @@ const QByteArray kJournalHead("QY2010 RESTORE JOURNAL 1");
 // The journal of a restore still writing its temporary files: the folders it made and the
 // temporary files it made so far, each named before it is made.
 const QByteArray kPendingHead("QY2010 RESTORE FOLDERS 1");
+// The journal of a restore whose files are all in place: only the files it replaced are left
+// to remove.
+const QByteArray kDoneHead("QY2010 RESTORE DONE 1");
 // A journal is a few lines per file of the folder; anything larger is not one.
 constexpr qint64 kJournalLimit = 64ll * 1024 * 1024;
 
@@ -771,7 +774,9 @@ struct Placing
 {
     QString temp;
     QString target;
-    QString aside; // where the file it replaces waits until the restore is done; empty: none
+    QString aside;       // where the file it replaces waits until the restore is done; empty: none
+    QByteArray replaced; // the file system's identity of the file it replaces: only that file
+                         // is ever put back or removed from where it waits
 };
 
 // What a restore changes in its folder, in order, so that it can be put back.
@@ -780,6 +785,7 @@ struct Journal
     QStringList folders; // made by the restore, parents first
     std::vector<Placing> files;
     bool pending = false; // still writing: no file is renamed yet, the files are scratch only
+    bool done = false;    // every file is in place: the replaced ones are left to remove
 };
 
 // A test stops the restore here, and nothing after it runs, as if the process were killed.
@@ -820,6 +826,17 @@ bool present(const QString& path)
 {
     struct stat info = {};
     return ::lstat(encoded(path).constData(), &info) == 0;
+}
+
+// The file system's identity of what is at the path, a link not followed; empty when nothing is.
+QByteArray identityOf(const QString& path, bool followLink = false)
+{
+    struct stat info = {};
+    const QByteArray name = encoded(path);
+    if ((followLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(info.st_dev)) + ':' +
+           QByteArray::number(quint64(info.st_ino));
 }
 
 // The folder part of a path relative to the restore's folder; empty for the folder itself.
@@ -948,12 +965,17 @@ QByteArray encodePath(const QString& path)
 // Empty when the journal is in place, else the cause in the system's words.
 QString writeJournal(const QDir& folder, const Journal& journal)
 {
-    QByteArray text = (journal.pending ? kPendingHead : kJournalHead) + '\n';
+    // The folder's identity in the head: a journal moved into another folder is not its own.
+    QByteArray text = (journal.done      ? kDoneHead
+                       : journal.pending ? kPendingHead
+                                         : kJournalHead) +
+                      ' ' + identityOf(folder.path(), true) + '\n';
     for (const QString& made : journal.folders)
         text += "D " + encodePath(made) + '\n';
     for (const Placing& placing : journal.files)
         text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
-                encodePath(placing.aside) + '\n';
+                encodePath(placing.aside) + ' ' +
+                (placing.replaced.isEmpty() ? QByteArray("*") : placing.replaced) + '\n';
     const QString draft = folder.filePath(kJournalDraft);
     // A draft a killed run left is replaced; the folder's lock keeps every other restore out.
     if (::unlink(encoded(draft).constData()) != 0 && errno != ENOENT)
@@ -961,7 +983,7 @@ QString writeJournal(const QDir& folder, const Journal& journal)
     SystemFile file;
     if (const QString cause = makeFile(file, draft); !cause.isEmpty())
         return cause;
-    (void)!::fchmod(file.handle(), 0644); // it names files only
+
     QString cause = file.write(text) == text.size()
                         ? file.finish(TBackupFile::DosDateTime(QDateTime::currentDateTime()))
                         : file.errorString();
@@ -989,8 +1011,17 @@ JournalFound readJournal(const QDir& folder, Journal& journal)
     using Kind = JournalFound::Kind;
     const QByteArray path = encoded(folder.filePath(kJournalName));
     struct stat named = {};
+    // A name that cannot be looked at holds no journal that could be acted on.
     if (::lstat(path.constData(), &named) != 0)
-        return errno == ENOENT ? JournalFound{} : JournalFound{Kind::refused, systemText(errno)};
+        return JournalFound{};
+    if (!S_ISREG(named.st_mode)) {
+        const QString made = named.st_uid == ::geteuid()
+                                 ? QString()
+                                 : QStringLiteral(" made by ") + userName(named.st_uid);
+        return {Kind::refused, (S_ISLNK(named.st_mode) ? QStringLiteral("a link")
+                                                       : QStringLiteral("something not a file")) +
+                                   made + QStringLiteral(" stands in its place; remove it")};
+    }
     if (named.st_uid != ::geteuid())
         return {Kind::anotherUsers, userName(named.st_uid)};
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -1003,7 +1034,7 @@ JournalFound readJournal(const QDir& folder, Journal& journal)
     if (fd < 0 && openError != ELOOP)
         return {Kind::refused, systemText(openError)};
     if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
-        return {Kind::refused, QStringLiteral("it is not a plain file")};
+        return {Kind::refused, QStringLiteral("it is not a plain file; remove it")};
     if (opened.st_uid != ::geteuid())
         return {Kind::anotherUsers, userName(opened.st_uid)};
     if (opened.st_nlink != 1 || opened.st_size > kJournalLimit)
@@ -1013,10 +1044,14 @@ JournalFound readJournal(const QDir& folder, Journal& journal)
         return {Kind::refused, file.errorString()};
     const QList<QByteArray> lines = file.read(kJournalLimit).split('\n');
     const JournalFound damaged{Kind::refused, QStringLiteral("it is damaged")};
-    if (lines.isEmpty() ||
-        (lines.constFirst() != kJournalHead && lines.constFirst() != kPendingHead))
+    const QList<QByteArray> head = lines.isEmpty() ? QList<QByteArray>() : lines[0].split(' ');
+    const QByteArray kind = head.mid(0, head.size() - 1).join(' ');
+    if (head.size() < 2 || (kind != kJournalHead && kind != kPendingHead && kind != kDoneHead))
         return damaged;
-    journal.pending = lines.constFirst() == kPendingHead;
+    if (head.constLast() != identityOf(folder.path(), true))
+        return {Kind::refused, QStringLiteral("it was written for another folder")};
+    journal.pending = kind == kPendingHead;
+    journal.done = kind == kDoneHead;
     const auto decode = [](const QByteArray& part, bool scratch, QString& path) {
         if (part == "*") {
             path.clear();
@@ -1033,11 +1068,13 @@ JournalFound readJournal(const QDir& folder, Journal& journal)
             if (!decode(parts[1], false, made))
                 return damaged;
             journal.folders << made;
-        } else if (parts.size() == 4 && parts[0] == "F") {
+        } else if (parts.size() == 5 && parts[0] == "F") {
             Placing placing;
             if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
                 !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
                 return damaged;
+            if (parts[4] != "*")
+                placing.replaced = parts[4];
             // A restore keeps its scratch files beside their targets: a file is never moved
             // from one folder into another.
             const QString where = folderOf(placing.target);
@@ -1083,8 +1120,9 @@ QString strayFolder(const QDir& folder, const QString& home, const QString& rela
 
 // Puts the folder back as the restore found it, whatever step it reached: each replaced file
 // back in its place, each new file and scratch file removed, the folders it made removed, then
-// the journal. Running it again after an interrupted undo finishes it. Every change that fails
-// is given back with its path and cause, and the journal is then kept for the next try.
+// the journal. A restore that was done only loses the files it replaced. Running it again after
+// an interrupted undo finishes it. Every change that fails is given back with its path and
+// cause, and the journal is then kept for the next try.
 QStringList undoRestore(const QDir& folder, const Journal& journal)
 {
     QStringList failed;
@@ -1095,12 +1133,20 @@ QStringList undoRestore(const QDir& folder, const Journal& journal)
     for (auto placing = journal.files.rbegin(); placing != journal.files.rend(); ++placing) {
         const QString temp = folder.filePath(placing->temp);
         const QString target = folder.filePath(placing->target);
+        const QString aside =
+            placing->aside.isEmpty() ? QString() : folder.filePath(placing->aside);
+        // Only the file that was put aside is acted on, not one another user put at its name.
+        const bool asideLeft = !aside.isEmpty() && identityOf(aside) == placing->replaced;
+        if (journal.done) {
+            if (asideLeft)
+                remove(aside);
+            continue;
+        }
         const bool tempLeft = present(temp);
         if (journal.pending) {
             // Still writing: nothing stands in a target's place yet, whatever is there now.
-        } else if (!placing->aside.isEmpty()) {
-            const QString aside = folder.filePath(placing->aside);
-            if (present(aside) && !renameFile(aside, target))
+        } else if (!aside.isEmpty()) {
+            if (asideLeft && (!tempLeft || !present(target)) && !renameFile(aside, target))
                 failed << failedAt(target);
         } else if (!tempLeft && present(target)) {
             remove(target); // a new file had taken its place
@@ -1110,12 +1156,14 @@ QStringList undoRestore(const QDir& folder, const Journal& journal)
     }
     for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made) {
         const QString path = folder.filePath(*made);
-        if (::rmdir(encoded(path).constData()) != 0 && errno != ENOENT)
+        if (!journal.done && ::rmdir(encoded(path).constData()) != 0 && errno != ENOENT)
             failed << failedAt(path);
     }
     if (failed.isEmpty()) {
-        remove(folder.filePath(kJournalName));
+        // The draft first: the journal is what a failure leaves for the next try.
         remove(folder.filePath(kJournalDraft));
+        if (failed.isEmpty())
+            remove(folder.filePath(kJournalName));
     }
     return failed;
 }
@@ -1301,7 +1349,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     }
     const QDir destination(QFileInfo(destinationFolder).absoluteFilePath());
     const FileInUseLock lock(destination.filePath(kLockStem));
-    if (lock.refused()) {
+    if (lock.lockFileFailed()) {
         failWriting(shown(lock.fileName()) + QStringLiteral(": ") + lock.errorString());
         return false;
     }
@@ -1455,7 +1503,9 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
             std::find_if(journal.files.begin(), journal.files.end(),
                          [&](const Placing& placing) { return placing.target == relative; });
         if (earlier != journal.files.end()) {
-            ::unlink(encoded(destination.filePath(earlier->temp)).constData());
+            const QString temp = destination.filePath(earlier->temp);
+            if (::unlink(encoded(temp).constData()) != 0 && errno != ENOENT)
+                throw ETarget{failedAt(temp)};
             journal.files.erase(earlier);
         }
         // Every folder and scratch file is named in the journal before it is made, so that a
@@ -1469,7 +1519,8 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         journal.files.push_back(
             {.temp = prefix + stem + QStringLiteral(".tmp"),
              .target = relative,
-             .aside = existing.exists() ? prefix + stem + QStringLiteral(".old") : QString()});
+             .aside = existing.exists() ? prefix + stem + QStringLiteral(".old") : QString(),
+             .replaced = existing.exists() ? identityOf(target) : QByteArray()});
         journalOrThrow();
         for (const QString& made : missing)
             makeFolder(made, target);
@@ -1521,7 +1572,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
     }
 
     // Every file is whole: each takes its place, the one it replaces kept aside until the last
-    // is in. The journal's removal is the moment the restore is done.
+    // is in.
     const auto placeOrUndo = [&](const QString& from, const QString& to, const QString& target) {
         if (!renameFile(from, to)) {
             failWriting(failedAt(target));
@@ -1541,17 +1592,22 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
             return false;
         ++FilesDone;
     }
-    if (::unlink(encoded(destination.filePath(kJournalName)).constData()) != 0) {
+    // The journal that says so is the moment the restore is done; the files it replaced are
+    // then removed, by the next start when this run is cut short.
+    journal.done = true;
+    if (const QString cause = writeJournal(destination, journal); !cause.isEmpty()) {
         failWriting(shown(destination.filePath(kJournalName)) +
-                    QStringLiteral(": the restore's journal cannot be removed: ") +
-                    systemText(errno));
+                    QStringLiteral(": the restore's journal cannot be written: ") + cause);
+        journal.done = false; // the journal on disk is still the one of the renames
         undo();
         FilesDone = 0;
         return false;
     }
-    for (const Placing& placing : journal.files)
-        if (!placing.aside.isEmpty())
-            ::unlink(encoded(destination.filePath(placing.aside)).constData());
+    changed();
+    if (const QStringList failed = undoRestore(destination, journal); !failed.isEmpty())
+        failWriting(QStringLiteral("The files the restore replaced cannot all be removed; it is "
+                                   "tried again at the next start: ") +
+                    failed.join(QStringLiteral("; ")));
     if (OnProgress)
         OnProgress(QString(), 100);
     return ErrorCode == 0 && m_continue;

@@ -30,13 +30,15 @@ FileInUseLock::FileInUseLock(const QString& target)
     // guards nothing, so the lock is taken again on the file that is there now.
     for (int attempt = 0; attempt < 8; ++attempt) {
         constexpr int opening = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-        int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | opening, 0644);
+        m_existing = false;
+        int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | opening, 0666);
         bool writable = fd >= 0;
         if (fd >= 0) {
-            // Readable by all whatever the umask: a lock file left by a killed run must still
-            // be taken by every user who may write the folder.
-            (void)!::fchmod(fd, 0644);
+            // Open to all whatever the umask: a lock file left by a killed run must still be
+            // locked, over a share too, by every user who may write the folder. It holds nothing.
+            (void)!::fchmod(fd, 0666);
         } else if (errno == EEXIST) {
+            m_existing = true;
             // Only a plain file is opened: never a device, a pipe or where a link leads.
             struct stat named = {};
             if (::lstat(m_path.constData(), &named) != 0) {
@@ -65,7 +67,12 @@ FileInUseLock::FileInUseLock(const QString& target)
             return;
         }
         struct stat held = {};
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        if (::fstat(fd, &held) != 0) {
+            m_error = errno;
+            ::close(fd);
+            return;
+        }
+        if (!S_ISREG(held.st_mode)) {
             m_refusal = refusalOf(held.st_mode);
             ::close(fd);
             return;
@@ -95,6 +102,9 @@ FileInUseLock::FileInUseLock(const QString& target)
         }
         ::close(fd);
     }
+    // The lock file was replaced under every try: other runs are taking and leaving it now.
+    m_inUse = true;
+    m_error = EAGAIN;
 }
 
 QString FileInUseLock::fileName() const

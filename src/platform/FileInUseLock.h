@@ -9,8 +9,8 @@
 // run, on this station or another sharing the folder, fails to take it and writes nothing.
 //
 // The folder may be shared with other users, so what stands at the lock file's name is outside
-// input: a link is never followed and nothing but a plain file is opened. A lock file is made
-// readable by every user, so that one left by a killed run never keeps another user out.
+// input: a link is never followed and nothing but a plain file is opened. A lock file is open
+// to every user, so that one left by a killed run never keeps another user out.
 class FileInUseLock
 {
 public:
@@ -26,6 +26,8 @@ public:
     // A link, a folder or another thing that is no plain file stands at the lock file's name; it
     // was left as it is, and errorString() says what it is.
     bool refused() const { return !m_refusal.isEmpty(); }
+    // What failed is the lock file that is there, not the folder: errorString() is of that file.
+    bool lockFileFailed() const { return refused() || (m_existing && !held() && !m_inUse); }
     QString fileName() const;
     // Why the lock file could not be made or locked, in the system's words; empty when held.
     QString errorString() const;
@@ -37,6 +39,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_inUse = false;
+    bool m_existing = false; // the lock file was there already
     int m_error = 0;
     QString m_refusal;
 };

@@ -812,7 +812,7 @@ QByteArray aclOf(const QString& path)
 // A restore killed at any point (each step of its progress, each folder it makes, each rename)
 // is undone at the next start, also when the archive's new folders come after files of folders
 // that were there: no journal, scratch file, lock or folder of the killed run is left. Killed
-// once its journal is gone, it was done, and it stays restored.
+// once its journal says it is done, it stays restored.
 TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 {
     const QString folder = env.path("office");
@@ -868,22 +868,23 @@ TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
             break;
         }
         ++points;
-        const bool journal = QFileInfo::exists(folder + "/.qyrestore.journal");
         EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
         const auto after = snapshot(folder);
-        if (!journal && after == archived) {
+        if (after == archived) {
             ++done;
             arrange();
             continue;
         }
+        EXPECT_EQ(0, done) << "undone after a kill that came once the restore was done";
         EXPECT_EQ(before, after);
         if (HasFailure())
             return;
     }
-    // Beside the steps of progress: two folders made, four files replaced, three new; only the
-    // last step, its progress at the end, comes after the journal is gone.
+    // Beside the steps of progress: two folders made, four files replaced, three new. Once the
+    // journal says the restore is done, a kill leaves it done: at that moment, and at the
+    // progress step at the end; the next start removes the files it replaced.
     EXPECT_GT(points, 2 + 4 * 2 + 3);
-    EXPECT_EQ(1, done);
+    EXPECT_EQ(2, done);
     EXPECT_EQ(archived, snapshot(folder));
 }
 
@@ -1283,7 +1284,7 @@ TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
     struct stat lockFile = {};
     ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/.qyrestore.lck").constData(), &lockFile));
-    EXPECT_EQ("644", QString::number(lockFile.st_mode & 07777, 8));
+    EXPECT_EQ("666", QString::number(lockFile.st_mode & 07777, 8));
     const auto cut = dataOf(folder);
     ASSERT_NE(dataOf(folder), before);
 
@@ -1397,7 +1398,13 @@ TEST_F(BackupArchive, AJournalAnotherUserPlantedChangesNothing)
             return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
                    restoreReport(archive(), folder);
         });
-        const QString words = cutShortBy(folder, "nobody");
+        // A link is no journal of anyone's: it is named with who made it.
+        const QString words =
+            c.line.isEmpty()
+                ? "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+                      " was cut short and cannot be undone: " + QDir::toNativeSeparators(journal) +
+                      ": a link made by nobody stands in its place; remove it"
+                : cutShortBy(folder, "nobody");
         EXPECT_EQ(words + "|failed|" + words + "|", said);
         EXPECT_EQ(before, dataOf(folder));
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
@@ -1405,6 +1412,50 @@ TEST_F(BackupArchive, AJournalAnotherUserPlantedChangesNothing)
         ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/ro/Locked.txt").constData(), &locked));
         EXPECT_EQ(root, locked.st_uid);
     }
+}
+
+// Beside a journal of the superuser's own, another user plants a file where a replaced file would
+// wait: the undo puts back only the file it put aside, so a third user's database that the
+// killed run had not reached yet stays as it was.
+TEST_F(BackupArchive, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const QString folder = env.path("sticky");
+    QStringList list;
+    for (const char* name : {"Notes.txt", "QY2010.abs"}) {
+        list << folder + "/" + name;
+        WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+    WriteFileBytes(list[0], "changed since the backup");
+    WriteFileBytes(list[1], "the third user's database");
+    ASSERT_EQ(0, ::chown(QFile::encodeName(list[1]).constData(), kThirdUser, kThirdUser));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 01777));
+    const auto before = snapshot(folder);
+
+    TBackupFile restore;
+    restore.StopAfterChange = [](int changes) { return changes == 2; }; // Notes.txt in place
+    ASSERT_FALSE(restore.Restore(archive(), folder));
+    QString waiting;
+    for (const QByteArray& line : FileBytes(folder + "/.qyrestore.journal").split('\n'))
+        if (line.startsWith("F ") && line.split(' ').value(2) == "QY2010.abs")
+            waiting = QString::fromUtf8(line.split(' ').value(3));
+    ASSERT_TRUE(waiting.endsWith(".old")) << waiting.toStdString();
+    const QString planted = folder + "/" + waiting;
+    WriteFileBytes(planted, "the other user's bytes");
+    ASSERT_EQ(0, ::chown(QFile::encodeName(planted).constData(), kOtherUser, kOtherUsersGroup));
+
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    auto after = snapshot(folder);
+    EXPECT_EQ("the other user's bytes", after[waiting]);
+    after.erase(waiting);
+    EXPECT_EQ(before, after);
+    struct stat database = {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(list[1]).constData(), &database));
+    EXPECT_EQ(kThirdUser, database.st_uid);
 }
 
 // What stands at the name of the restore's lock file is never followed nor opened unless it is
@@ -1574,39 +1625,65 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    // Every file of the folder, and the journal before each of them and before the renames.
-    ASSERT_EQ(files.size() + 1, drafts);
-    ASSERT_EQ(files.size() * 2 + 1, made.size());
+    // Every file of the folder, and the journal before each of them, before the renames and
+    // once they are done.
+    ASSERT_EQ(files.size() + 2, drafts);
+    ASSERT_EQ(files.size() * 2 + 2, made.size());
     EXPECT_EQ(QStringList(made.size(), "600"), made);
 }
 
-// A journal whose paths pass through a link planted in the folder is refused, and what lies
-// where the link leads is left as it is; so are paths through a file, and a scratch file that
-// does not stand beside its target.
+// The file system's identity of a path, as a journal names its folder and the files it keeps
+// aside.
+QByteArray identity(const QString& path)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return QByteArray::number(quint64(info.st_dev)) + ':' +
+           QByteArray::number(quint64(info.st_ino));
+}
+
+// A journal of the user's own is still refused, and nothing is changed, where its paths pass
+// through a link planted in the folder or through a file, where a scratch file does not stand
+// beside its target, and where it was written for another folder.
 TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
 {
     const QString elsewhere = env.path("elsewhere");
     WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
     ASSERT_TRUE(QFile::link(elsewhere, data() + "/x"));
+    WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
+    const QString native = QDir::toNativeSeparators(data());
+    const QByteArray here = identity(data());
     const struct
     {
         const char* name;
-        QByteArray line;
+        QByteArray journal;
+        QString reason;
     } cases[] = {
-        {"a file to remove", "F x/.qyrestore-1.tmp x/victim.txt *"},
-        {"a file to put back", "F .qyrestore-1.tmp Target.txt x/.qyrestore-2.old"},
-        {"a folder made", "D x/made"},
-        {"a path through a file", "F QY2010.abs/.qyrestore-1.tmp QY2010.abs/y *"},
-        {"a scratch file away from its target", "F .qyrestore-1.tmp Sub/Random.BIN *"},
+        {"a file to remove", here + "\nF x/.qyrestore-1.tmp x/victim.txt * *",
+         native + "/x is a link that leads out of the folder"},
+        {"a file to put back",
+         here + "\nF x/.qyrestore-1.tmp x/victim.txt x/.qyrestore-2.old " +
+             identity(elsewhere + "/.qyrestore-2.old"),
+         native + "/x is a link that leads out of the folder"},
+        {"a folder made", here + "\nD x/made",
+         native + "/x is a link that leads out of the folder"},
+        {"a path through a file", here + "\nF QY2010.abs/.qyrestore-1.tmp QY2010.abs/y * *",
+         native + "/QY2010.abs is a file, not a folder"},
+        {"a scratch file away from its target", here + "\nF .qyrestore-1.tmp Sub/Random.BIN * *",
+         "it is damaged"},
+        {"a journal of another folder", identity(elsewhere) + "\nF .qyrestore-1.tmp exact.dat * *",
+         "it was written for another folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
         QDir(elsewhere).mkpath("made");
-        WriteFileBytes(data() + "/.qyrestore.journal", "QY2010 RESTORE JOURNAL 1\n" + c.line);
+        WriteFileBytes(data() + "/.qyrestore.journal", "QY2010 RESTORE JOURNAL 1 " + c.journal);
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
-        EXPECT_NE("", TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_EQ("A restore of the data folder " + native +
+                      " was cut short and cannot be undone: " + native +
+                      "/.qyrestore.journal: " + c.reason,
+                  TBackupFile::RecoverInterruptedRestore(data()));
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
         EXPECT_EQ(folderBefore, snapshot(data()));
     }

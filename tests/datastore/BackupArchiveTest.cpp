@@ -1330,6 +1330,20 @@ TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
                   " not restored.  Access denied.",
               said);
     EXPECT_EQ("archived Notes.txt", FileBytes(folder + "/Notes.txt"));
+
+    // A lock file the user may not open at all, such as one of another user's of mode 0600, is
+    // named as what keeps the restore out.
+    const QString lockName = folder + "/.qyrestore.lck";
+    WriteFileBytes(lockName, QByteArray());
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(lockName).constData(), 0600));
+    said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return restoreReport(archive(), folder);
+    });
+    EXPECT_EQ("failed|Cannot write file: " + QDir::toNativeSeparators(lockName) +
+                  ": Permission denied|",
+              said);
 }
 
 // A journal that another user wrote is never acted on, whatever it names: the start warns,

@@ -753,8 +753,6 @@ bool TBackupFile::Verify(const QString& archivePath)
 namespace {
 
 const QString kJournalName = QStringLiteral(".qyrestore.journal");
-// The journal is written here first and renamed over its name, so it is always whole.
-const QString kJournalDraft = QStringLiteral(".qyrestore.journal.tmp");
 // The lock is held by the kernel on this name with ".lck", so a killed restore leaves no lock
 // that counts, on this station or another.
 const QString kLockStem = QStringLiteral(".qyrestore");
@@ -819,6 +817,25 @@ bool renameFile(const QString& from, const QString& to)
 {
     // rename() of the platform replaces the target in one step, and follows no link.
     return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
+}
+
+// Renames a file to a name where nothing may stand: false with EEXIST when something does. A
+// file system that cannot refuse in the same step (some shares) is asked just before.
+bool renameToNewName(const QString& from, const QString& to)
+{
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat there = {};
+    if (::lstat(target.constData(), &there) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(source.constData(), target.constData()) == 0;
 }
 
 // Whether anything is at the path, a link included; a link is not followed.
@@ -976,10 +993,9 @@ QString writeJournal(const QDir& folder, const Journal& journal)
         text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
                 encodePath(placing.aside) + ' ' +
                 (placing.replaced.isEmpty() ? QByteArray("*") : placing.replaced) + '\n';
-    const QString draft = folder.filePath(kJournalDraft);
-    // A draft a killed run left is replaced; the folder's lock keeps every other restore out.
-    if (::unlink(encoded(draft).constData()) != 0 && errno != ENOENT)
-        return failedAt(draft);
+    // Written beside its name first and renamed over it, so the journal is always whole. The
+    // draft's name is new each time: no name another user made beforehand can stand in its way.
+    const QString draft = folder.filePath(newScratchStem(folder.path()) + QStringLiteral(".jnl"));
     SystemFile file;
     if (const QString cause = makeFile(file, draft); !cause.isEmpty())
         return cause;
@@ -1089,16 +1105,11 @@ JournalFound readJournal(const QDir& folder, Journal& journal)
     return {Kind::ours, QString()};
 }
 
-bool inside(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
 // Whether the folders on the way to a path below the folder (relative, "/" between parts) are
-// real folders inside it: empty when they are, else which one is not and why. The missing ones
-// are added to missing when it is given.
-QString strayFolder(const QDir& folder, const QString& home, const QString& relative,
-                    QStringList* missing = nullptr)
+// real folders: empty when they are, else which one is not and why. A link on the way is never
+// followed, wherever it leads, since another user may have swapped it in for a folder. The
+// missing ones are added to missing when it is given.
+QString strayFolder(const QDir& folder, const QString& relative, QStringList* missing = nullptr)
 {
     const QStringList parts = relative.split(QLatin1Char('/'));
     QString path = folder.path();
@@ -1110,8 +1121,8 @@ QString strayFolder(const QDir& folder, const QString& home, const QString& rela
             continue;
         }
         const QFileInfo info(path);
-        if (info.isSymLink() && !inside(info.canonicalFilePath(), home))
-            return shown(path) + QStringLiteral(" is a link that leads out of the folder");
+        if (info.isSymLink())
+            return shown(path) + QStringLiteral(" is a link, not a folder");
         if (!info.isDir())
             return shown(path) + QStringLiteral(" is a file, not a folder");
     }
@@ -1146,8 +1157,17 @@ QStringList undoRestore(const QDir& folder, const Journal& journal)
         if (journal.pending) {
             // Still writing: nothing stands in a target's place yet, whatever is there now.
         } else if (!aside.isEmpty()) {
-            if (asideLeft && (!tempLeft || !present(target)) && !renameFile(aside, target))
+            if (identityOf(target) == placing->replaced || (!asideLeft && tempLeft)) {
+                // Not reached yet: the file is still in its place, or another program saved it
+                // anew meanwhile, which the restore then refused to replace.
+            } else if (!asideLeft) {
+                failed << shown(target) +
+                              QStringLiteral(": the file it replaced is not where the restore "
+                                             "put it: ") +
+                              shown(aside);
+            } else if (!renameFile(aside, target)) {
                 failed << failedAt(target);
+            }
         } else if (!tempLeft && present(target)) {
             remove(target); // a new file had taken its place
         }
@@ -1159,12 +1179,8 @@ QStringList undoRestore(const QDir& folder, const Journal& journal)
         if (!journal.done && ::rmdir(encoded(path).constData()) != 0 && errno != ENOENT)
             failed << failedAt(path);
     }
-    if (failed.isEmpty()) {
-        // The draft first: the journal is what a failure leaves for the next try.
-        remove(folder.filePath(kJournalDraft));
-        if (failed.isEmpty())
-            remove(folder.filePath(kJournalName));
-    }
+    if (failed.isEmpty())
+        remove(folder.filePath(kJournalName));
     return failed;
 }
 
@@ -1208,13 +1224,12 @@ QString recoverLocked(const QDir& folder)
     const QString journalPath = shown(folder.filePath(kJournalName));
     // A journal is undone only through real folders inside the folder: a link planted in it
     // would carry the undo's removals and renames elsewhere.
-    const QString home = folder.canonicalPath();
     QStringList paths = journal.folders;
     for (const Placing& placing : journal.files)
         paths << placing.temp << placing.target << placing.aside;
     for (const QString& path : paths)
         if (!path.isEmpty())
-            if (const QString stray = strayFolder(folder, home, path); !stray.isEmpty())
+            if (const QString stray = strayFolder(folder, path); !stray.isEmpty())
                 return cutShort(folder.path()) + QStringLiteral(" and cannot be undone: ") +
                        journalPath + QStringLiteral(": ") + stray;
     const QStringList failed = undoRestore(folder, journal);
@@ -1306,14 +1321,24 @@ QString TBackupFile::RecoverInterruptedRestore(const QString& folder)
     if (folder.isEmpty() || !dir.exists())
         return QString();
     const FileInUseLock lock(dir.filePath(kLockStem));
-    if (lock.inUse())
-        return QString(); // another process is restoring into the folder now
     if (lock.held())
         return recoverLocked(dir);
     // Without the lock a journal is only named: another user's, or one that must wait.
     Journal unread;
     const JournalFound found = readJournal(dir, unread);
-    if (found.kind != JournalFound::Kind::ours)
+    if (found.kind == JournalFound::Kind::absent || found.kind == JournalFound::Kind::refused)
+        return leftBehind(dir, found);
+    // A restore that another process runs now, or one left cut short while someone holds the
+    // lock: either way the folder is not whole yet.
+    if (lock.inUse())
+        return QStringLiteral("A restore into the data folder ") + shown(dir.path()) +
+               (found.kind == JournalFound::Kind::anotherUsers
+                    ? QStringLiteral(" by ") + found.detail
+                    : QString()) +
+               QStringLiteral(" is running, or was cut short and cannot be undone while another "
+                              "process holds its lock: ") +
+               shown(lock.fileName());
+    if (found.kind == JournalFound::Kind::anotherUsers)
         return leftBehind(dir, found);
     return cutShort(dir.path()) + QStringLiteral(" and cannot be undone now: ") +
            shown(lock.fileName()) + QStringLiteral(": ") + lock.errorString();
@@ -1377,7 +1402,6 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
 
 bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destination)
 {
-    const QString home = destination.canonicalPath();
     const long nameMax =
         std::max(1L, ::pathconf(encoded(destination.path()).constData(), _PC_NAME_MAX));
 
@@ -1429,8 +1453,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
                                   shown(destination.filePath(under))};
         }
         QStringList missing;
-        if (const QString stray = strayFolder(destination, home, relative, &missing);
-            !stray.isEmpty())
+        if (const QString stray = strayFolder(destination, relative, &missing); !stray.isEmpty())
             throw ETarget{where + stray};
         const QFileInfo existing(target);
         if (existing.isSymLink())
@@ -1573,23 +1596,30 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
 
     // Every file is whole: each takes its place, the one it replaces kept aside until the last
     // is in.
-    const auto placeOrUndo = [&](const QString& from, const QString& to, const QString& target) {
-        if (!renameFile(from, to)) {
-            failWriting(failedAt(target));
-            undo();
-            FilesDone = 0;
-            return false;
-        }
-        changed();
-        return true;
+    const auto failAndUndo = [&](const QString& what) {
+        failWriting(what);
+        undo();
+        FilesDone = 0;
+        return false;
     };
     for (const Placing& placing : journal.files) {
         const QString target = destination.filePath(placing.target);
-        if (!placing.aside.isEmpty() &&
-            !placeOrUndo(target, destination.filePath(placing.aside), target))
-            return false;
-        if (!placeOrUndo(destination.filePath(placing.temp), target, target))
-            return false;
+        // Only the file that was checked is put aside; a file that took its name since, or one
+        // that came where none was, is never replaced unseen.
+        if (!placing.aside.isEmpty()) {
+            if (identityOf(target) != placing.replaced)
+                return failAndUndo(shown(target) +
+                                   QStringLiteral(": the file changed while the restore ran"));
+            if (!renameFile(target, destination.filePath(placing.aside)))
+                return failAndUndo(failedAt(target));
+            changed();
+        }
+        if (!renameToNewName(destination.filePath(placing.temp), target))
+            return failAndUndo(errno == EEXIST
+                                   ? shown(target) + QStringLiteral(": a file came in its place "
+                                                                    "while the restore ran")
+                                   : failedAt(target));
+        changed();
         ++FilesDone;
     }
     // The journal that says so is the moment the restore is done; the files it replaced are
@@ -1604,10 +1634,11 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         return false;
     }
     changed();
-    if (const QStringList failed = undoRestore(destination, journal); !failed.isEmpty())
-        failWriting(QStringLiteral("The files the restore replaced cannot all be removed; it is "
-                                   "tried again at the next start: ") +
-                    failed.join(QStringLiteral("; ")));
+    // Every file is restored: what cannot be tidied now is said, and the next start tries again.
+    if (const QStringList failed = undoRestore(destination, journal); !failed.isEmpty() && OnError)
+        OnError(0, QStringLiteral("The files the restore replaced cannot all be removed yet; they "
+                                  "are removed at the next start: ") +
+                       failed.join(QStringLiteral("; ")));
     if (OnProgress)
         OnProgress(QString(), 100);
     return ErrorCode == 0 && m_continue;

@@ -1,5 +1,6 @@
 #include "datastore/BackupArchive.h"
 #include "datastore/FindFile.h"
+#include "platform/FileInUseLock.h"
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -448,7 +449,7 @@ TEST_F(BackupArchive, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
          true},
         {"a link to another folder", archiveOf({"QY2010.abs", "link\\evil.txt"}),
          [&](const QString& folder) { link(elsewhere, folder + "/link"); },
-         "link is a link that leads out of the folder", true},
+         "link is a link, not a folder", true},
         {"a target that is a link", archiveOf({"QY2010.abs", "Alias.abs"}),
          [&](const QString& folder) { link(folder + "/exact.dat", folder + "/Alias.abs"); },
          "Alias.abs: the file there is a link", true},
@@ -1545,6 +1546,84 @@ TEST_F(BackupArchive, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
     QFile::remove(data() + "/NewDir/someone's.txt");
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_EQ(before, snapshot(data()));
+
+    // Killed with exact.dat replaced: a replaced file that is no longer where the restore put
+    // it is named, never passed over.
+    TBackupFile again;
+    again.StopAfterChange = [](int changes) { return changes == 4; };
+    ASSERT_FALSE(again.Restore(archive(), data()));
+    QString aside;
+    for (const QByteArray& line : FileBytes(data() + "/.qyrestore.journal").split('\n'))
+        if (line.startsWith("F ") && line.split(' ').value(2) == "exact.dat")
+            aside = QString::fromUtf8(line.split(' ').value(3));
+    ASSERT_TRUE(aside.endsWith(".old")) << aside.toStdString();
+    ASSERT_EQ(QByteArray(16384, 'x'), FileBytes(data() + "/exact.dat"));
+    const QString elsewhere = env.path("moved.dat");
+    ASSERT_TRUE(QFile::rename(data() + "/" + aside, elsewhere));
+    EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
+                  " was cut short and could not be wholly undone; it is tried again at the next "
+                  "start: " +
+                  QDir::toNativeSeparators(data() + "/exact.dat") +
+                  ": the file it replaced is not where the restore put it: " +
+                  QDir::toNativeSeparators(data() + "/" + aside),
+              TBackupFile::RecoverInterruptedRestore(data()));
+    ASSERT_TRUE(QFile::rename(elsewhere, data() + "/" + aside));
+
+    // While another process holds the folder's lock the journal is not undone, and said.
+    {
+        const FileInUseLock holder(data() + "/.qyrestore");
+        ASSERT_TRUE(holder.held());
+        EXPECT_EQ("A restore into the data folder " + QDir::toNativeSeparators(data()) +
+                      " is running, or was cut short and cannot be undone while another "
+                      "process holds its lock: " +
+                      QDir::toNativeSeparators(data() + "/.qyrestore.lck"),
+                  TBackupFile::RecoverInterruptedRestore(data()));
+    }
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
+}
+
+// A file that changes, or comes where none was, while the restore writes its files is kept: the
+// restore stops before it is replaced and puts the folder back.
+TEST_F(BackupArchive, AFileThatChangesWhileTheRestoreRunsIsKept)
+{
+    TBackupFile backup;
+    // The new file first, so that its place is taken while the other one is written.
+    ASSERT_TRUE(backup.Backup(data(), {data() + "/Empty.LCK", data() + "/exact.dat"}, archive()));
+    const struct
+    {
+        const char* name;
+        const char* file;
+        const char* said;
+    } cases[] = {
+        {"a file saved anew", "exact.dat", "the file changed while the restore ran"},
+        {"a file where none was", "Empty.LCK", "a file came in its place while the restore ran"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = data() + "/" + c.file;
+        if (QByteArray(c.file) == "Empty.LCK")
+            QFile::remove(file);
+        TBackupFile restore;
+        bool saved = false;
+        restore.OnProgress = [&](const QString&, int percent) {
+            // Once the check is done and the first file written: another program saves the file
+            // as editors do, through a new file renamed over it.
+            if (percent > 50 && !saved) {
+                saved = true;
+                WriteFileBytes(data() + "/saved.tmp", "saved meanwhile");
+                QFile::remove(file);
+                QFile::rename(data() + "/saved.tmp", file);
+            }
+            return true;
+        };
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(file) + ": " + c.said,
+                  restore.ErrorText);
+        EXPECT_EQ("saved meanwhile", FileBytes(file));
+        EXPECT_EQ(QStringList(),
+                  QDir(data()).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files));
+    }
 }
 
 // A new file or folder of the superuser's restore is the folder's: its owner and group, the
@@ -1628,9 +1707,10 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
             const QString name =
                 QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd)))
                     .fileName();
-            if (::fstat(event->fd, &opened) == 0 && name.endsWith(".tmp")) {
+            if (::fstat(event->fd, &opened) == 0 &&
+                (name.endsWith(".tmp") || name.endsWith(".jnl"))) {
                 made << QString::number(opened.st_mode & 07777, 8);
-                drafts += name == ".qyrestore.journal.tmp";
+                drafts += name.endsWith(".jnl");
             }
             fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
             (void)!::write(watch, &allow, sizeof allow);
@@ -1657,13 +1737,14 @@ QByteArray identity(const QString& path)
 }
 
 // A journal of the user's own is still refused, and nothing is changed, where its paths pass
-// through a link planted in the folder or through a file, where a scratch file does not stand
-// beside its target, and where it was written for another folder.
-TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
+// through a link planted in the folder, wherever it leads, or through a file, where a scratch
+// file does not stand beside its target, and where it was written for another folder.
+TEST_F(BackupArchive, AJournalThroughALinkIsRefused)
 {
     const QString elsewhere = env.path("elsewhere");
     WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
     ASSERT_TRUE(QFile::link(elsewhere, data() + "/x"));
+    ASSERT_TRUE(QFile::link(data() + "/Sub", data() + "/y"));
     WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
     const QString native = QDir::toNativeSeparators(data());
     const QByteArray here = identity(data());
@@ -1674,13 +1755,14 @@ TEST_F(BackupArchive, AJournalThroughALinkLeadingOutIsRefused)
         QString reason;
     } cases[] = {
         {"a file to remove", here + "\nF x/.qyrestore-1.tmp x/victim.txt * *",
-         native + "/x is a link that leads out of the folder"},
+         native + "/x is a link, not a folder"},
         {"a file to put back",
          here + "\nF x/.qyrestore-1.tmp x/victim.txt x/.qyrestore-2.old " +
              identity(elsewhere + "/.qyrestore-2.old"),
-         native + "/x is a link that leads out of the folder"},
-        {"a folder made", here + "\nD x/made",
-         native + "/x is a link that leads out of the folder"},
+         native + "/x is a link, not a folder"},
+        {"a folder made", here + "\nD x/made", native + "/x is a link, not a folder"},
+        {"a link that leads inside", here + "\nF y/.qyrestore-1.tmp y/Random.BIN * *",
+         native + "/y is a link, not a folder"},
         {"a path through a file", here + "\nF QY2010.abs/.qyrestore-1.tmp QY2010.abs/y * *",
          native + "/QY2010.abs is a file, not a folder"},
         {"a scratch file away from its target", here + "\nF .qyrestore-1.tmp Sub/Random.BIN * *",

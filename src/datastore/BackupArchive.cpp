@@ -1,6 +1,7 @@
 #include "BackupArchive.h"
 
 #include "platform/FileInUseLock.h"
+#include "platform/UserName.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -21,7 +22,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -782,8 +782,11 @@ struct Journal
 {
     QStringList folders; // made by the restore, parents first
     std::vector<Placing> files;
-    bool pending = false; // still writing: no file is renamed yet, the files are scratch only
-    bool done = false;    // every file is in place: the replaced ones are left to remove
+    enum class Stage {
+        writing,  // no file is renamed yet, the files are scratch only
+        renaming, // the files take their places, the replaced ones kept aside
+        done,     // every file is in place: the replaced ones are left to remove
+    } stage = Stage::writing;
 };
 
 // A test stops the restore here, and nothing after it runs, as if the process were killed.
@@ -876,13 +879,8 @@ bool hasCapability(int capability)
 // The name of a user, as a warning names the owner of a file.
 QString userName(uid_t user)
 {
-    std::vector<char> buffer(16384);
-    passwd entry = {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_name && *found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(user);
+    const QString name = UserName::nameOf(user);
+    return name.isEmpty() ? QStringLiteral("user %1").arg(user) : name;
 }
 
 // A file written through its descriptor alone. A write that fails names the system's cause,
@@ -983,10 +981,8 @@ QByteArray encodePath(const QString& path)
 QString writeJournal(const QDir& folder, const Journal& journal)
 {
     // The folder's identity in the head: a journal moved into another folder is not its own.
-    QByteArray text = (journal.done      ? kDoneHead
-                       : journal.pending ? kPendingHead
-                                         : kJournalHead) +
-                      ' ' + identityOf(folder.path(), true) + '\n';
+    const QByteArray heads[] = {kPendingHead, kJournalHead, kDoneHead};
+    QByteArray text = heads[int(journal.stage)] + ' ' + identityOf(folder.path(), true) + '\n';
     for (const QString& made : journal.folders)
         text += "D " + encodePath(made) + '\n';
     for (const Placing& placing : journal.files)
@@ -1066,8 +1062,9 @@ JournalFound readJournal(const QDir& folder, Journal& journal)
         return damaged;
     if (head.constLast() != identityOf(folder.path(), true))
         return {Kind::refused, QStringLiteral("it was written for another folder")};
-    journal.pending = kind == kPendingHead;
-    journal.done = kind == kDoneHead;
+    journal.stage = kind == kPendingHead ? Journal::Stage::writing
+                    : kind == kDoneHead  ? Journal::Stage::done
+                                         : Journal::Stage::renaming;
     const auto decode = [](const QByteArray& part, bool scratch, QString& path) {
         if (part == "*") {
             path.clear();
@@ -1148,13 +1145,13 @@ QStringList undoRestore(const QDir& folder, const Journal& journal)
             placing->aside.isEmpty() ? QString() : folder.filePath(placing->aside);
         // Only the file that was put aside is acted on, not one another user put at its name.
         const bool asideLeft = !aside.isEmpty() && identityOf(aside) == placing->replaced;
-        if (journal.done) {
+        if (journal.stage == Journal::Stage::done) {
             if (asideLeft)
                 remove(aside);
             continue;
         }
         const bool tempLeft = present(temp);
-        if (journal.pending) {
+        if (journal.stage == Journal::Stage::writing) {
             // Still writing: nothing stands in a target's place yet, whatever is there now.
         } else if (!aside.isEmpty()) {
             if (identityOf(target) == placing->replaced || (!asideLeft && tempLeft)) {
@@ -1176,7 +1173,8 @@ QStringList undoRestore(const QDir& folder, const Journal& journal)
     }
     for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made) {
         const QString path = folder.filePath(*made);
-        if (!journal.done && ::rmdir(encoded(path).constData()) != 0 && errno != ENOENT)
+        if (journal.stage != Journal::Stage::done && ::rmdir(encoded(path).constData()) != 0 &&
+            errno != ENOENT)
             failed << failedAt(path);
     }
     if (failed.isEmpty())
@@ -1413,7 +1411,6 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
             throw EStopped{};
     };
     Journal journal;
-    journal.pending = true;
     SystemFile current; // the one file open at a time: the one being written
     qint32 currentDate = 0;
     Walk write;
@@ -1424,10 +1421,17 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         if (!cause.isEmpty())
             throw ETarget{write.writing + QStringLiteral(": ") + cause};
     };
-    const auto journalOrThrow = [&] {
-        if (const QString cause = writeJournal(destination, journal); !cause.isEmpty())
-            throw ETarget{shown(destination.filePath(kJournalName)) +
-                          QStringLiteral(": the restore's journal cannot be written: ") + cause};
+    // Writes the journal at a stage: empty when it is on disk, else why not, and the journal
+    // then keeps the stage the disk still holds.
+    const auto journalAt = [&](Journal::Stage stage) {
+        const Journal::Stage was = journal.stage;
+        journal.stage = stage;
+        const QString cause = writeJournal(destination, journal);
+        if (cause.isEmpty())
+            return QString();
+        journal.stage = was;
+        return shown(destination.filePath(kJournalName)) +
+               QStringLiteral(": the restore's journal cannot be written: ") + cause;
     };
     // Every reason a target cannot take its file is found here, before anything is renamed; the
     // folders it still lacks are given back.
@@ -1544,7 +1548,8 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
              .target = relative,
              .aside = existing.exists() ? prefix + stem + QStringLiteral(".old") : QString(),
              .replaced = existing.exists() ? identityOf(target) : QByteArray()});
-        journalOrThrow();
+        if (const QString failure = journalAt(journal.stage); !failure.isEmpty())
+            throw ETarget{failure};
         for (const QString& made : missing)
             makeFolder(made, target);
         write.writing = shown(target);
@@ -1585,23 +1590,16 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
         undo();
         return false;
     }
-    journal.pending = false;
-    if (const QString cause = writeJournal(destination, journal); !cause.isEmpty()) {
-        failWriting(shown(destination.filePath(kJournalName)) +
-                    QStringLiteral(": the restore's journal cannot be written: ") + cause);
-        journal.pending = true; // the journal on disk is still the one of the writing
-        undo();
-        return false;
-    }
-
-    // Every file is whole: each takes its place, the one it replaces kept aside until the last
-    // is in.
     const auto failAndUndo = [&](const QString& what) {
         failWriting(what);
         undo();
         FilesDone = 0;
         return false;
     };
+    // Every file is whole: each takes its place, the one it replaces kept aside until the last
+    // is in.
+    if (const QString failure = journalAt(Journal::Stage::renaming); !failure.isEmpty())
+        return failAndUndo(failure);
     for (const Placing& placing : journal.files) {
         const QString target = destination.filePath(placing.target);
         // Only the file that was checked is put aside; a file that took its name since, or one
@@ -1624,15 +1622,8 @@ bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destinatio
     }
     // The journal that says so is the moment the restore is done; the files it replaced are
     // then removed, by the next start when this run is cut short.
-    journal.done = true;
-    if (const QString cause = writeJournal(destination, journal); !cause.isEmpty()) {
-        failWriting(shown(destination.filePath(kJournalName)) +
-                    QStringLiteral(": the restore's journal cannot be written: ") + cause);
-        journal.done = false; // the journal on disk is still the one of the renames
-        undo();
-        FilesDone = 0;
-        return false;
-    }
+    if (const QString failure = journalAt(Journal::Stage::done); !failure.isEmpty())
+        return failAndUndo(failure);
     changed();
     // Every file is restored: what cannot be tidied now is said, and the next start tries again.
     if (const QStringList failed = undoRestore(destination, journal); !failed.isEmpty() && OnError)

@@ -3,6 +3,7 @@
 #include <optional>
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::optional<QString>& overrideName()
@@ -18,9 +19,20 @@ QString logonName()
 {
     if (overrideName())
         return *overrideName();
-    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
+    if (const QString name = nameOf(geteuid()); !name.isEmpty())
+        return name;
     return qEnvironmentVariable("USER");
+}
+
+QString nameOf(uid_t user)
+{
+    std::vector<char> buffer(16384);
+    passwd entry = {};
+    passwd* found = nullptr;
+    if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString();
 }
 
 void setOverride(const QString& name)

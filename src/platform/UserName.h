@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <sys/types.h>
 
 // The station's logon name as the system reports it (the login name here).
 namespace UserName {
 
 QString logonName();
+// The login name of a user; empty when the system knows none.
+QString nameOf(uid_t user);
 // Tests set the name the system would report; an empty override ends it.
 void setOverride(const QString& name);
 void clearOverride();

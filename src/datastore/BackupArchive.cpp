@@ -1,14 +1,14 @@
 #include "BackupArchive.h"
 
+#include "HeldFolders.h"
+#include "RestoreTransaction.h"
 #include "platform/FileInUseLock.h"
-#include "platform/UserName.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -16,16 +16,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -523,7 +514,8 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
             continue;
         if (!file.open(QIODevice::ReadOnly)) {
             // Reported and left out; the run goes on but does not count as successful.
-            fail(1, QDir::toNativeSeparators(item.path));
+            fail(1,
+                 QDir::toNativeSeparators(item.path) + QStringLiteral(": ") + file.errorString());
             skipped = true;
             continue;
         }
@@ -750,596 +742,14 @@ bool TBackupFile::Verify(const QString& archivePath)
 
 // --- restoring ---------------------------------------------------------------------------
 
-namespace {
-
-const QString kJournalName = QStringLiteral(".qyrestore.journal");
-// The lock is held by the kernel on this name with ".lck", so a killed restore leaves no lock
-// that counts, on this station or another.
-const QString kLockStem = QStringLiteral(".qyrestore");
-const QString kScratchPrefix = QStringLiteral(".qyrestore-");
-const QByteArray kJournalHead("QY2010 RESTORE JOURNAL 1");
-// The journal of a restore still writing its temporary files: the folders it made and the
-// temporary files it made so far, each named before it is made.
-const QByteArray kPendingHead("QY2010 RESTORE FOLDERS 1");
-// The journal of a restore whose files are all in place: only the files it replaced are left
-// to remove.
-const QByteArray kDoneHead("QY2010 RESTORE DONE 1");
-// A journal is a few lines per file of the folder; anything larger is not one.
-constexpr qint64 kJournalLimit = 64ll * 1024 * 1024;
-
-// One file of a restore on its way into place; paths relative to the folder, "/" between parts.
-struct Placing
+QString TBackupFile::RecoverInterruptedRestore(const QString& folder, bool* halfRestored,
+                                               const std::function<bool(int)>& stopAfterChange)
 {
-    QString temp;
-    QString target;
-    QString aside;       // where the file it replaces waits until the restore is done; empty: none
-    QByteArray replaced; // the file system's identity of the file it replaces: only that file
-                         // is ever put back or removed from where it waits
-};
-
-// What a restore changes in its folder, in order, so that it can be put back.
-struct Journal
-{
-    QStringList folders; // made by the restore, parents first
-    std::vector<Placing> files;
-    enum class Stage {
-        writing,  // no file is renamed yet, the files are scratch only
-        renaming, // the files take their places, the replaced ones kept aside
-        done,     // every file is in place: the replaced ones are left to remove
-    } stage = Stage::writing;
-};
-
-// A test stops the restore here, and nothing after it runs, as if the process were killed.
-struct EStopped
-{
-};
-
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-// The path and the system's cause of the last call that failed.
-QString failedAt(const QString& path)
-{
-    const int error = errno;
-    return shown(path) + QStringLiteral(": ") + systemText(error);
-}
-
-bool renameFile(const QString& from, const QString& to)
-{
-    // rename() of the platform replaces the target in one step, and follows no link.
-    return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
-}
-
-// Renames a file to a name where nothing may stand: false with EEXIST when something does. A
-// file system that cannot refuse in the same step (some shares) is asked just before.
-bool renameToNewName(const QString& from, const QString& to)
-{
-    const QByteArray source = encoded(from);
-    const QByteArray target = encoded(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    struct stat there = {};
-    if (::lstat(target.constData(), &there) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(source.constData(), target.constData()) == 0;
-}
-
-// Whether anything is at the path, a link included; a link is not followed.
-bool present(const QString& path)
-{
-    struct stat info = {};
-    return ::lstat(encoded(path).constData(), &info) == 0;
-}
-
-// The file system's identity of what is at the path, a link not followed; empty when nothing is.
-QByteArray identityOf(const QString& path, bool followLink = false)
-{
-    struct stat info = {};
-    const QByteArray name = encoded(path);
-    if ((followLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
-        return QByteArray();
-    return QByteArray::number(quint64(info.st_dev)) + ':' +
-           QByteArray::number(quint64(info.st_ino));
-}
-
-// The folder part of a path relative to the restore's folder; empty for the folder itself.
-QString folderOf(const QString& relative)
-{
-    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : relative.left(slash);
-}
-
-// Whether the process holds a capability of the superuser.
-bool hasCapability(int capability)
-{
-    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    return (data[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
-}
-
-// The name of a user, as a warning names the owner of a file.
-QString userName(uid_t user)
-{
-    const QString name = UserName::nameOf(user);
-    return name.isEmpty() ? QStringLiteral("user %1").arg(user) : name;
-}
-
-// A file written through its descriptor alone. A write that fails names the system's cause,
-// also when the disk fills up part-way through it.
-class SystemFile : public QIODevice
-{
-public:
-    ~SystemFile() override { close(); }
-    bool openDescriptor(int fd)
-    {
-        m_fd = fd;
-        return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    int handle() const { return m_fd; }
-    void close() override
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-        QIODevice::close();
-    }
-    // Sets the date (a damaged one leaves the file's own), makes the bytes durable and closes:
-    // empty when all of it worked, else the cause in the system's words.
-    QString finish(qint32 dosDate)
-    {
-        const QDateTime when = TBackupFile::FromDosDateTime(dosDate);
-        if (when.isValid()) {
-            const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-                                       {.tv_sec = time_t(when.toSecsSinceEpoch()), .tv_nsec = 0}};
-            (void)!::futimens(m_fd, times);
-        }
-        QString cause;
-        if (::fsync(m_fd) != 0)
-            cause = systemText(errno);
-        const int fd = m_fd;
-        m_fd = -1;
-        QIODevice::close();
-        if (::close(fd) != 0 && cause.isEmpty())
-            cause = systemText(errno);
-        return cause;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        qint64 done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                setErrorString(systemText(n < 0 ? errno : ENOSPC));
-                return -1;
-            }
-            done += n;
-        }
-        return done;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-// Makes a new file at the path, never following a link, for its owner alone: no one reads the
-// bytes of a file meant for them alone while they are written. Empty when it is open, else the
-// cause in the system's words.
-QString makeFile(SystemFile& file, const QString& path)
-{
-    const int fd = ::open(encoded(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return systemText(errno);
-    file.openDescriptor(fd);
-    return QString();
-}
-
-// A stem of a scratch file in the folder, of a short name of its own so that its length never
-// depends on the target's; it names the temporary file (".tmp") and the place where the replaced
-// file waits (".old").
-QString newScratchStem(const QString& folder)
-{
-    for (;;) {
-        const QString stem =
-            kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
-        if (!present(folder + QLatin1Char('/') + stem + QStringLiteral(".tmp")) &&
-            !present(folder + QLatin1Char('/') + stem + QStringLiteral(".old")))
-            return stem;
-    }
-}
-
-QByteArray encodePath(const QString& path)
-{
-    return path.isEmpty() ? QByteArray("*") : path.toUtf8().toPercentEncoding("/");
-}
-
-// Empty when the journal is in place, else the cause in the system's words.
-QString writeJournal(const QDir& folder, const Journal& journal)
-{
-    // The folder's identity in the head: a journal moved into another folder is not its own.
-    const QByteArray heads[] = {kPendingHead, kJournalHead, kDoneHead};
-    QByteArray text = heads[int(journal.stage)] + ' ' + identityOf(folder.path(), true) + '\n';
-    for (const QString& made : journal.folders)
-        text += "D " + encodePath(made) + '\n';
-    for (const Placing& placing : journal.files)
-        text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
-                encodePath(placing.aside) + ' ' +
-                (placing.replaced.isEmpty() ? QByteArray("*") : placing.replaced) + '\n';
-    // Written beside its name first and renamed over it, so the journal is always whole. The
-    // draft's name is new each time: no name another user made beforehand can stand in its way.
-    const QString draft = folder.filePath(newScratchStem(folder.path()) + QStringLiteral(".jnl"));
-    SystemFile file;
-    if (const QString cause = makeFile(file, draft); !cause.isEmpty())
-        return cause;
-
-    QString cause = file.write(text) == text.size()
-                        ? file.finish(TBackupFile::DosDateTime(QDateTime::currentDateTime()))
-                        : file.errorString();
-    if (cause.isEmpty() && !renameFile(draft, folder.filePath(kJournalName)))
-        cause = systemText(errno);
-    if (!cause.isEmpty()) {
-        file.close();
-        ::unlink(encoded(draft).constData());
-    }
-    return cause;
-}
-
-// What stands at the journal's name.
-struct JournalFound
-{
-    enum class Kind { absent, ours, anotherUsers, refused } kind = Kind::absent;
-    QString detail; // the other user's name, or why the journal is refused
-};
-
-// Reads the journal of a restore cut short. It is outside input: only a plain file that the
-// user who runs this wrote is read, the superuser's runs included, and a journal names only
-// places below its folder, scratch files by their own names, each beside its target.
-JournalFound readJournal(const QDir& folder, Journal& journal)
-{
-    using Kind = JournalFound::Kind;
-    const QByteArray path = encoded(folder.filePath(kJournalName));
-    struct stat named = {};
-    // A name that cannot be looked at holds no journal that could be acted on.
-    if (::lstat(path.constData(), &named) != 0)
-        return JournalFound{};
-    if (!S_ISREG(named.st_mode)) {
-        const QString made = named.st_uid == ::geteuid()
-                                 ? QString()
-                                 : QStringLiteral(" made by ") + userName(named.st_uid);
-        return {Kind::refused, (S_ISLNK(named.st_mode) ? QStringLiteral("a link")
-                                                       : QStringLiteral("something not a file")) +
-                                   made + QStringLiteral(" stands in its place; remove it")};
-    }
-    if (named.st_uid != ::geteuid())
-        return {Kind::anotherUsers, userName(named.st_uid)};
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const int openError = errno;
-    const auto closeJournal = qScopeGuard([fd] {
-        if (fd >= 0)
-            ::close(fd);
-    });
-    struct stat opened = {};
-    if (fd < 0 && openError != ELOOP)
-        return {Kind::refused, systemText(openError)};
-    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
-        return {Kind::refused, QStringLiteral("it is not a plain file; remove it")};
-    if (opened.st_uid != ::geteuid())
-        return {Kind::anotherUsers, userName(opened.st_uid)};
-    if (opened.st_nlink != 1 || opened.st_size > kJournalLimit)
-        return {Kind::refused, QStringLiteral("it is not a restore's journal")};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly))
-        return {Kind::refused, file.errorString()};
-    const QList<QByteArray> lines = file.read(kJournalLimit).split('\n');
-    const JournalFound damaged{Kind::refused, QStringLiteral("it is damaged")};
-    const QList<QByteArray> head = lines.isEmpty() ? QList<QByteArray>() : lines[0].split(' ');
-    const QByteArray kind = head.mid(0, head.size() - 1).join(' ');
-    if (head.size() < 2 || (kind != kJournalHead && kind != kPendingHead && kind != kDoneHead))
-        return damaged;
-    if (head.constLast() != identityOf(folder.path(), true))
-        return {Kind::refused, QStringLiteral("it was written for another folder")};
-    journal.stage = kind == kPendingHead ? Journal::Stage::writing
-                    : kind == kDoneHead  ? Journal::Stage::done
-                                         : Journal::Stage::renaming;
-    const auto decode = [](const QByteArray& part, bool scratch, QString& path) {
-        if (part == "*") {
-            path.clear();
-            return scratch;
-        }
-        path = QString::fromUtf8(QByteArray::fromPercentEncoding(part));
-        return TBackupFile::IsSafeStoredName(path) &&
-               (!scratch || QFileInfo(path).fileName().startsWith(kScratchPrefix));
-    };
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> parts = lines[i].split(' ');
-        if (parts.size() == 2 && parts[0] == "D") {
-            QString made;
-            if (!decode(parts[1], false, made))
-                return damaged;
-            journal.folders << made;
-        } else if (parts.size() == 5 && parts[0] == "F") {
-            Placing placing;
-            if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
-                !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
-                return damaged;
-            if (parts[4] != "*")
-                placing.replaced = parts[4];
-            // A restore keeps its scratch files beside their targets: a file is never moved
-            // from one folder into another.
-            const QString where = folderOf(placing.target);
-            if (folderOf(placing.temp) != where ||
-                (!placing.aside.isEmpty() && folderOf(placing.aside) != where))
-                return damaged;
-            journal.files.push_back(placing);
-        } else if (!lines[i].isEmpty()) {
-            return damaged;
-        }
-    }
-    return {Kind::ours, QString()};
-}
-
-// Whether the folders on the way to a path below the folder (relative, "/" between parts) are
-// real folders: empty when they are, else which one is not and why. A link on the way is never
-// followed, wherever it leads, since another user may have swapped it in for a folder. The
-// missing ones are added to missing when it is given.
-QString strayFolder(const QDir& folder, const QString& relative, QStringList* missing = nullptr)
-{
-    const QStringList parts = relative.split(QLatin1Char('/'));
-    QString path = folder.path();
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        path += QLatin1Char('/') + parts[i];
-        if (!present(path)) {
-            if (missing)
-                *missing << path;
-            continue;
-        }
-        const QFileInfo info(path);
-        if (info.isSymLink())
-            return shown(path) + QStringLiteral(" is a link, not a folder");
-        if (!info.isDir())
-            return shown(path) + QStringLiteral(" is a file, not a folder");
-    }
-    return QString();
-}
-
-// Puts the folder back as the restore found it, whatever step it reached: each replaced file
-// back in its place, each new file and scratch file removed, the folders it made removed, then
-// the journal. A restore that was done only loses the files it replaced. Running it again after
-// an interrupted undo finishes it. Every change that fails is given back with its path and
-// cause, and the journal is then kept for the next try.
-QStringList undoRestore(const QDir& folder, const Journal& journal)
-{
-    QStringList failed;
-    const auto remove = [&failed](const QString& path) {
-        if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT)
-            failed << failedAt(path);
-    };
-    for (auto placing = journal.files.rbegin(); placing != journal.files.rend(); ++placing) {
-        const QString temp = folder.filePath(placing->temp);
-        const QString target = folder.filePath(placing->target);
-        const QString aside =
-            placing->aside.isEmpty() ? QString() : folder.filePath(placing->aside);
-        // Only the file that was put aside is acted on, not one another user put at its name.
-        const bool asideLeft = !aside.isEmpty() && identityOf(aside) == placing->replaced;
-        if (journal.stage == Journal::Stage::done) {
-            if (asideLeft)
-                remove(aside);
-            continue;
-        }
-        const bool tempLeft = present(temp);
-        if (journal.stage == Journal::Stage::writing) {
-            // Still writing: nothing stands in a target's place yet, whatever is there now.
-        } else if (!aside.isEmpty()) {
-            if (identityOf(target) == placing->replaced || (!asideLeft && tempLeft)) {
-                // Not reached yet: the file is still in its place, or another program saved it
-                // anew meanwhile, which the restore then refused to replace.
-            } else if (!asideLeft) {
-                failed << shown(target) +
-                              QStringLiteral(": the file it replaced is not where the restore "
-                                             "put it: ") +
-                              shown(aside);
-            } else if (!renameFile(aside, target)) {
-                failed << failedAt(target);
-            }
-        } else if (!tempLeft && present(target)) {
-            remove(target); // a new file had taken its place
-        }
-        if (tempLeft)
-            remove(temp);
-    }
-    for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made) {
-        const QString path = folder.filePath(*made);
-        if (journal.stage != Journal::Stage::done && ::rmdir(encoded(path).constData()) != 0 &&
-            errno != ENOENT)
-            failed << failedAt(path);
-    }
-    if (failed.isEmpty())
-        remove(folder.filePath(kJournalName));
-    return failed;
-}
-
-QString cutShort(const QString& folder)
-{
-    return QStringLiteral("A restore of the data folder ") + shown(folder) +
-           QStringLiteral(" was cut short");
-}
-
-// What keeps a journal that is not this user's own from being undone, as the warning says it;
-// empty when there is none.
-QString leftBehind(const QDir& folder, const JournalFound& found)
-{
-    const QString journalPath = shown(folder.filePath(kJournalName));
-    switch (found.kind) {
-    case JournalFound::Kind::absent:
-    case JournalFound::Kind::ours:
-        break;
-    case JournalFound::Kind::anotherUsers:
-        // Its files may be that user's alone; only that user's start can put them back.
-        return cutShort(folder.path()) + QStringLiteral(" by ") + found.detail +
-               QStringLiteral("; it is undone at ") + found.detail +
-               QStringLiteral("'s next start, and no restore into the folder can run until "
-                              "then: ") +
-               journalPath;
-    case JournalFound::Kind::refused:
-        return cutShort(folder.path()) + QStringLiteral(" and cannot be undone: ") + journalPath +
-               QStringLiteral(": ") + found.detail;
-    }
-    return QString();
-}
-
-// With the folder's lock held: undoes a restore of this user that its journal shows unfinished.
-// Empty when nothing is left to undo, else the warning that says what is left and why.
-QString recoverLocked(const QDir& folder)
-{
-    Journal journal;
-    const JournalFound found = readJournal(folder, journal);
-    if (found.kind != JournalFound::Kind::ours)
-        return leftBehind(folder, found);
-    const QString journalPath = shown(folder.filePath(kJournalName));
-    // A journal is undone only through real folders inside the folder: a link planted in it
-    // would carry the undo's removals and renames elsewhere.
-    QStringList paths = journal.folders;
-    for (const Placing& placing : journal.files)
-        paths << placing.temp << placing.target << placing.aside;
-    for (const QString& path : paths)
-        if (!path.isEmpty())
-            if (const QString stray = strayFolder(folder, path); !stray.isEmpty())
-                return cutShort(folder.path()) + QStringLiteral(" and cannot be undone: ") +
-                       journalPath + QStringLiteral(": ") + stray;
-    const QStringList failed = undoRestore(folder, journal);
-    if (failed.isEmpty())
+    if (halfRestored)
+        *halfRestored = false;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString();
-    return cutShort(folder.path()) +
-           QStringLiteral(" and could not be wholly undone; it is tried again at the next "
-                          "start: ") +
-           failed.join(QStringLiteral("; "));
-}
-
-// Whether the system lets this process do what mode asks at the path. Its answer weighs what
-// the permission bits cannot tell: access-control entries, a share's rules, the superuser.
-bool systemAllows(const QString& path, int mode)
-{
-    return ::euidaccess(encoded(path).constData(), mode) == 0;
-}
-
-// A file or folder without write permission for anyone is kept read-only: nothing is replaced
-// in it or written into it, not even by the superuser.
-bool keptReadOnly(const struct stat& info)
-{
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-// Whether the user may put a file at the target, through its nearest existing folder.
-bool mayPlace(const QString& folder, const QString& target, bool exists)
-{
-    struct stat where = {};
-    struct stat file = {};
-    if (::stat(encoded(folder).constData(), &where) != 0 || keptReadOnly(where) ||
-        !systemAllows(folder, W_OK | X_OK))
-        return false;
-    if (!exists)
-        return true;
-    if (::stat(encoded(target).constData(), &file) != 0 || keptReadOnly(file) ||
-        !systemAllows(target, W_OK))
-        return false;
-    // In a sticky folder the system lets only the owner of the file or of the folder replace
-    // the file, or a process that acts as any owner.
-    return !(where.st_mode & S_ISVTX) || file.st_uid == ::geteuid() ||
-           where.st_uid == ::geteuid() || hasCapability(CAP_FOWNER);
-}
-
-// The file that replaces another takes what the other had, as far as the system lets the user
-// give it (the superuser owner and group, a user the group when a member of it), then its mode
-// and access-control list, so whoever could open the file before can open it again; a group it
-// cannot keep takes nothing of the old group's access. The
-// set-id bits stay behind: a file from an archive never runs as another user.
-void takeOwnerAndMode(int fd, const QString& replaced, const struct stat& old)
-{
-    const bool groupKept =
-        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
-    if (!groupKept) {
-        // The file is of the user's own group now: that group gets no more than the old file
-        // gave to others, and the old access-control list, whose group entries named the old
-        // group, stays behind.
-        const mode_t others = old.st_mode & 07;
-        (void)!::fchmod(fd, (old.st_mode & 0700) | (others << 3) | others);
-        return;
-    }
-    (void)!::fchmod(fd, old.st_mode & 0777);
-    const char* aclName = "system.posix_acl_access";
-    const QByteArray path = encoded(replaced);
-    const ssize_t size = ::getxattr(path.constData(), aclName, nullptr, 0);
-    if (size <= 0)
-        return;
-    QByteArray acl(size, Qt::Uninitialized);
-    const ssize_t got = ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
-    if (got > 0)
-        (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
-}
-
-// A file or folder that the restore adds is for the users of the folder it stands in: the
-// superuser's restore gives it that folder's owner and group, so the folder's owner can open
-// it; the group is the folder's as the system gives it otherwise.
-void takeFolderOwner(int fd, const QString& folder)
-{
-    struct stat where = {};
-    if (hasCapability(CAP_CHOWN) && ::stat(encoded(folder).constData(), &where) == 0)
-        (void)!::fchown(fd, where.st_uid, where.st_gid);
-}
-
-} // namespace
-
-QString TBackupFile::RecoverInterruptedRestore(const QString& folder)
-{
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
-        return QString();
-    const FileInUseLock lock(dir.filePath(kLockStem));
-    if (lock.held())
-        return recoverLocked(dir);
-    // Without the lock a journal is only named: another user's, or one that must wait.
-    Journal unread;
-    const JournalFound found = readJournal(dir, unread);
-    if (found.kind == JournalFound::Kind::absent || found.kind == JournalFound::Kind::refused)
-        return leftBehind(dir, found);
-    // A restore that another process runs now, or one left cut short while someone holds the
-    // lock: either way the folder is not whole yet.
-    if (lock.inUse())
-        return QStringLiteral("A restore into the data folder ") + shown(dir.path()) +
-               (found.kind == JournalFound::Kind::anotherUsers
-                    ? QStringLiteral(" by ") + found.detail
-                    : QString()) +
-               QStringLiteral(" is running, or was cut short and cannot be undone while another "
-                              "process holds its lock: ") +
-               shown(lock.fileName());
-    if (found.kind == JournalFound::Kind::anotherUsers)
-        return leftBehind(dir, found);
-    return cutShort(dir.path()) + QStringLiteral(" and cannot be undone now: ") +
-           shown(lock.fileName()) + QStringLiteral(": ") + lock.errorString();
+    return RestoreTransaction::Recover(folder, halfRestored, stopAfterChange);
 }
 
 bool TBackupFile::Restore(const QString& archivePath, const QString& destinationFolder)
@@ -1353,13 +763,21 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
 
-    // First the whole archive is checked, so that a damaged one writes nothing.
+    // First the whole archive is checked, so that a damaged one writes nothing; its entries are
+    // the plan's.
+    QStringList names;
+    QList<qint32> dates;
     {
         const auto progress = OnProgress;
         OnProgress = [&progress](const QString& name, int percent) {
             return !progress || progress(name, percent / 2);
         };
         Walk check;
+        check.begin = [&](const QString& name, qint32 date) -> QIODevice* {
+            names << QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            dates << date;
+            return nullptr;
+        };
         const bool whole = walk(archivePath, check);
         OnProgress = progress;
         if (!whole || !m_continue)
@@ -1367,269 +785,119 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     }
 
     if (!QDir().mkpath(destinationFolder)) {
-        failWriting(shown(destinationFolder) + QStringLiteral(": the folder cannot be made"));
+        failWriting(QDir::toNativeSeparators(destinationFolder) +
+                    QStringLiteral(": the folder cannot be made"));
         return false;
     }
-    const QDir destination(QFileInfo(destinationFolder).absoluteFilePath());
-    const FileInUseLock lock(destination.filePath(kLockStem));
+    const QString destination = QFileInfo(destinationFolder).absoluteFilePath();
+    HeldFolders folder;
+    if (const QString cause = folder.open(destination); !cause.isEmpty()) {
+        failWriting(QDir::toNativeSeparators(destination) + QStringLiteral(": ") + cause);
+        return false;
+    }
+    const FileInUseLock lock(RestoreTransaction::LockName(destination));
     if (lock.lockFileFailed()) {
-        failWriting(shown(lock.fileName()) + QStringLiteral(": ") + lock.errorString());
+        failWriting(QDir::toNativeSeparators(lock.fileName()) + QStringLiteral(": ") +
+                    lock.errorString());
         return false;
     }
     if (!lock.held()) {
-        failWriting(shown(destination.path()) +
+        failWriting(folder.shown() +
                     (lock.inUse() ? QStringLiteral(": another restore into this folder is running")
                                   : QStringLiteral(": the folder cannot be written: ") +
                                         lock.errorString()));
         return false;
     }
-    if (const QString left = recoverLocked(destination); !left.isEmpty()) {
-        // The same words as the start's: what is left of an earlier restore keeps this one out.
-        ErrorCode = 1;
-        ErrorText = left;
-        if (OnError)
-            OnError(ErrorCode, ErrorText);
-        return false;
-    }
     try {
-        return restoreInto(archivePath, destination);
-    } catch (const EStopped&) {
+        if (const QString left =
+                RestoreTransaction::RecoverLocked(folder, nullptr, StopAfterChange);
+            !left.isEmpty()) {
+            // The same words as the start's: what is left of an earlier restore keeps this one
+            // out.
+            ErrorCode = 1;
+            ErrorText = left;
+            if (OnError)
+                OnError(ErrorCode, ErrorText);
+            return false;
+        }
+        return restoreInto(archivePath, folder, names, dates);
+    } catch (const RestoreTransaction::EStopped&) {
         return false;
     }
 }
 
-bool TBackupFile::restoreInto(const QString& archivePath, const QDir& destination)
+bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
+                              const QStringList& names, const QList<qint32>& dates)
 {
-    const long nameMax =
-        std::max(1L, ::pathconf(encoded(destination.path()).constData(), _PC_NAME_MAX));
-
-    // Each change to the names in the folder, where a test may stop the run as a kill would.
-    int changes = 0;
-    const auto changed = [&] {
-        ++changes;
-        if (StopAfterChange && StopAfterChange(changes))
-            throw EStopped{};
-    };
-    Journal journal;
-    SystemFile current; // the one file open at a time: the one being written
-    qint32 currentDate = 0;
-    Walk write;
-    const auto finishCurrent = [&] {
-        if (!current.isOpen())
-            return;
-        const QString cause = current.finish(currentDate);
-        if (!cause.isEmpty())
-            throw ETarget{write.writing + QStringLiteral(": ") + cause};
-    };
-    // Writes the journal at a stage: empty when it is on disk, else why not, and the journal
-    // then keeps the stage the disk still holds.
-    const auto journalAt = [&](Journal::Stage stage) {
-        const Journal::Stage was = journal.stage;
-        journal.stage = stage;
-        const QString cause = writeJournal(destination, journal);
-        if (cause.isEmpty())
-            return QString();
-        journal.stage = was;
-        return shown(destination.filePath(kJournalName)) +
-               QStringLiteral(": the restore's journal cannot be written: ") + cause;
-    };
-    // Every reason a target cannot take its file is found here, before anything is renamed; the
-    // folders it still lacks are given back.
-    const auto checkTarget = [&](const QString& relative, const QString& target) {
-        const QString where = shown(target) + QStringLiteral(": ");
-        const QStringList parts = relative.split(QLatin1Char('/'));
-        for (const QString& part : parts) {
-            if (part.startsWith(QStringLiteral(".qyrestore")))
-                throw ETarget{where +
-                              QStringLiteral("the name is kept for the restore's own files")};
-            if (encoded(part).size() > nameMax)
-                throw ETarget{where +
-                              QStringLiteral("the name is longer than the file system takes")};
-        }
-        if (encoded(target).size() >= PATH_MAX)
-            throw ETarget{where + QStringLiteral("the path is longer than the file system takes")};
-        QString under;
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            under += (under.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
-            for (const Placing& placing : journal.files)
-                if (placing.target == under)
-                    throw ETarget{where + QStringLiteral("the archive also restores a file ") +
-                                  shown(destination.filePath(under))};
-        }
-        QStringList missing;
-        if (const QString stray = strayFolder(destination, relative, &missing); !stray.isEmpty())
-            throw ETarget{where + stray};
-        const QFileInfo existing(target);
-        if (existing.isSymLink())
-            throw ETarget{where + QStringLiteral("the file there is a link")};
-        if (existing.isDir())
-            throw ETarget{where + QStringLiteral("a folder of that name is in the way")};
-        if (existing.exists() && !existing.isFile())
-            throw ETarget{where + QStringLiteral("what is there is not a plain file")};
-        return missing;
-    };
-    // A new folder has the access of a new file and the search bits, and keeps the group that
-    // its parent passes on.
-    const auto makeFolder = [&](const QString& folder, const QString& target) {
-        const QByteArray path = encoded(folder);
-        if (::mkdir(path.constData(), 0770) != 0)
-            throw ETarget{shown(target) + QStringLiteral(": the folder ") + shown(folder) +
-                          QStringLiteral(" cannot be made: ") + systemText(errno)};
-        changed();
-        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat made = {};
-        if (fd < 0 || ::fstat(fd, &made) != 0) {
-            const QString cause = failedAt(folder);
-            if (fd >= 0)
-                ::close(fd);
-            throw ETarget{shown(target) + QStringLiteral(": ") + cause};
-        }
-        takeFolderOwner(fd, QFileInfo(folder).absolutePath());
-        (void)!::fchmod(fd, (made.st_mode & S_ISGID) | 0770);
-        ::close(fd);
-    };
-
-    write.begin = [&](const QString& name, qint32 date) -> QIODevice* {
-        finishCurrent();
-        const QString relative = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString target = destination.filePath(relative);
-        const QFileInfo existing(target);
-        const qint32 existingDate = existing.exists() ? DosDateTime(existing.lastModified()) : 0;
-        bool doRestore = true;
-        switch (RestoreMode) {
-        case TRestoreMode::rmAll:
-            break;
-        case TRestoreMode::rmNoOverwrite:
-            doRestore = !existing.exists();
-            break;
-        case TRestoreMode::rmNewer:
-            doRestore = !existing.exists() || existingDate < date;
-            break;
-        case TRestoreMode::rmExisting:
-            doRestore = existing.exists();
-            break;
-        case TRestoreMode::rmExistingNewer:
-            doRestore = existing.exists() && existingDate < date;
-            break;
-        }
-        if (OnRestoreFile)
-            OnRestoreFile(target, date, doRestore);
-        if (!doRestore)
-            return nullptr;
-        const QStringList missing = checkTarget(relative, target);
-        const QString nearest =
-            missing.isEmpty() ? existing.absolutePath() : QFileInfo(missing[0]).absolutePath();
-        if (!mayPlace(nearest, target, existing.exists())) {
-            // Left as it is: no failure of the archive, so the rest is still restored.
-            if (OnNotRestored)
-                OnNotRestored(shown(target) + QStringLiteral(" not restored.  Access denied."));
-            return nullptr;
-        }
-        // A file named twice: the later copy wins.
-        const auto earlier =
-            std::find_if(journal.files.begin(), journal.files.end(),
-                         [&](const Placing& placing) { return placing.target == relative; });
-        if (earlier != journal.files.end()) {
-            const QString temp = destination.filePath(earlier->temp);
-            if (::unlink(encoded(temp).constData()) != 0 && errno != ENOENT)
-                throw ETarget{failedAt(temp)};
-            journal.files.erase(earlier);
-        }
-        // Every folder and scratch file is named in the journal before it is made, so that a
-        // killed run's next start removes it again, and nothing else.
-        const QString folder = existing.absolutePath();
-        const QString stem = newScratchStem(folder);
-        const QString under = destination.relativeFilePath(folder);
-        const QString prefix = under == QLatin1String(".") ? QString() : under + QLatin1Char('/');
-        for (const QString& made : missing)
-            journal.folders << destination.relativeFilePath(made);
-        journal.files.push_back(
-            {.temp = prefix + stem + QStringLiteral(".tmp"),
-             .target = relative,
-             .aside = existing.exists() ? prefix + stem + QStringLiteral(".old") : QString(),
-             .replaced = existing.exists() ? identityOf(target) : QByteArray()});
-        if (const QString failure = journalAt(journal.stage); !failure.isEmpty())
-            throw ETarget{failure};
-        for (const QString& made : missing)
-            makeFolder(made, target);
-        write.writing = shown(target);
-        const QString temp = folder + QLatin1Char('/') + stem + QStringLiteral(".tmp");
-        if (const QString cause = makeFile(current, temp); !cause.isEmpty())
-            throw ETarget{write.writing + QStringLiteral(": ") + cause};
-        struct stat old = {};
-        if (::lstat(encoded(target).constData(), &old) == 0) {
-            takeOwnerAndMode(current.handle(), target, old);
-        } else {
-            takeFolderOwner(current.handle(), folder);
-            (void)!::fchmod(current.handle(), 0660);
-        }
-        currentDate = date;
-        return &current;
-    };
+    RestoreTransaction run(folder, StopAfterChange);
     // What the folder could not be put back to is said beside the failure that stopped the run.
     const auto undo = [&] {
-        const QStringList failed = undoRestore(destination, journal);
+        const QStringList failed = run.undo();
         if (!failed.isEmpty() && OnError)
             OnError(ErrorCode,
                     QStringLiteral("The folder could not be wholly put back; it is tried again "
                                    "at the next start: ") +
                         failed.join(QStringLiteral("; ")));
-    };
-    bool ok = walk(archivePath, write) && m_continue;
-    if (ok) {
-        try {
-            finishCurrent();
-        } catch (const ETarget& target) {
-            failWriting(target.what);
-            ok = false;
-        }
-    }
-    if (current.isOpen())
-        current.close();
-    if (!ok) {
-        undo();
-        return false;
-    }
-    const auto failAndUndo = [&](const QString& what) {
-        failWriting(what);
-        undo();
         FilesDone = 0;
         return false;
     };
-    // Every file is whole: each takes its place, the one it replaces kept aside until the last
-    // is in.
-    if (const QString failure = journalAt(Journal::Stage::renaming); !failure.isEmpty())
-        return failAndUndo(failure);
-    for (const Placing& placing : journal.files) {
-        const QString target = destination.filePath(placing.target);
-        // Only the file that was checked is put aside; a file that took its name since, or one
-        // that came where none was, is never replaced unseen.
-        if (!placing.aside.isEmpty()) {
-            if (identityOf(target) != placing.replaced)
-                return failAndUndo(shown(target) +
-                                   QStringLiteral(": the file changed while the restore ran"));
-            if (!renameFile(target, destination.filePath(placing.aside)))
-                return failAndUndo(failedAt(target));
-            changed();
+    const auto decide = [this](const QString& target, bool exists, qint32 existingDate,
+                               qint32 date) {
+        bool doRestore = true;
+        switch (RestoreMode) {
+        case TRestoreMode::rmAll:
+            break;
+        case TRestoreMode::rmNoOverwrite:
+            doRestore = !exists;
+            break;
+        case TRestoreMode::rmNewer:
+            doRestore = !exists || existingDate < date;
+            break;
+        case TRestoreMode::rmExisting:
+            doRestore = exists;
+            break;
+        case TRestoreMode::rmExistingNewer:
+            doRestore = exists && existingDate < date;
+            break;
         }
-        if (!renameToNewName(destination.filePath(placing.temp), target))
-            return failAndUndo(errno == EEXIST
-                                   ? shown(target) + QStringLiteral(": a file came in its place "
-                                                                    "while the restore ran")
-                                   : failedAt(target));
-        changed();
-        ++FilesDone;
+        if (OnRestoreFile)
+            OnRestoreFile(target, date, doRestore);
+        return doRestore;
+    };
+    std::vector<RestoreTransaction::Entry> entries;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries.push_back({.relative = names[i], .date = dates[i]});
+
+    bool ok = true;
+    try {
+        run.plan(entries, decide, OnNotRestored);
+        // The files are written in a second walk: half the bar is the check's.
+        const auto progress = OnProgress;
+        OnProgress = [&progress](const QString& name, int percent) {
+            return !progress || progress(name, 50 + percent / 2);
+        };
+        const auto keepProgress = qScopeGuard([&] { OnProgress = progress; });
+        Walk write;
+        int index = -1;
+        write.begin = [&](const QString&, qint32) { return run.open(++index, write.writing); };
+        ok = walk(archivePath, write) && m_continue;
+        if (ok)
+            run.finishFile();
+    } catch (const RestoreTransaction::EFailed& failed) {
+        failWriting(failed.what);
+        ok = false;
     }
-    // The journal that says so is the moment the restore is done; the files it replaced are
-    // then removed, by the next start when this run is cut short.
-    if (const QString failure = journalAt(Journal::Stage::done); !failure.isEmpty())
-        return failAndUndo(failure);
-    changed();
-    // Every file is restored: what cannot be tidied now is said, and the next start tries again.
-    if (const QStringList failed = undoRestore(destination, journal); !failed.isEmpty() && OnError)
-        OnError(0, QStringLiteral("The files the restore replaced cannot all be removed yet; they "
-                                  "are removed at the next start: ") +
-                       failed.join(QStringLiteral("; ")));
+    if (!ok)
+        return undo();
+    try {
+        FilesDone = run.place([this](const QString& line) {
+            if (OnError)
+                OnError(0, line);
+        });
+    } catch (const RestoreTransaction::EFailed& failed) {
+        failWriting(failed.what);
+        return undo();
+    }
     if (OnProgress)
         OnProgress(QString(), 100);
     return ErrorCode == 0 && m_continue;

@@ -47,16 +47,17 @@ public:
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
-    // relative and inside the folder), then checks every target and writes each chosen file to
-    // a temporary file in its folder, closed once written. A target the system does not let
-    // the user replace, or one kept read-only (a file or folder without write permission for
-    // anyone), is left out before anything of it is written. A file that replaces another
-    // takes its owner, group, mode and access-control list wherever the system allows; a new
-    // file or folder that the superuser makes takes the owner and group of its folder. Every
-    // scratch file and folder is named in a journal in the folder before it is made. Only then
-    // are the files renamed into place, the files they replace kept aside until the last one is
-    // in; any failure puts the folder back as it was. True when no error occurred and nothing
-    // was cancelled.
+    // relative and inside the folder), then plans the whole restore: every target is checked,
+    // and one the system does not let the user replace, one kept read-only (a file or folder
+    // without write permission for anyone) or one named as the restore's own files is left
+    // with its line. The plan goes to a journal in the folder before anything is made; each
+    // chosen file is then written to a temporary file beside its target, and only then are the
+    // files renamed into place, the files they replace kept aside until the last one is in.
+    // Every change goes through folders held open, never through a path. A file that replaces
+    // another takes its owner, group, mode and access-control list wherever the system allows;
+    // a new file or folder that the superuser makes takes the owner and group of its folder. Any
+    // failure puts the folder back as it was. True when no error occurred and nothing was
+    // cancelled.
     bool Restore(const QString& archivePath, const QString& destinationFolder);
     // A restore of this user that was killed is undone from its journal: while it wrote its
     // temporary files, those files and the folders it made; between its renames, every file and
@@ -64,10 +65,15 @@ public:
     // restores into the folder. A journal that another user wrote is left to that user's start.
     // Empty when nothing is left of a restore cut short, else the warning that says what is
     // left and why (a restore into the folder is refused with the same words meanwhile).
-    static QString RecoverInterruptedRestore(const QString& folder);
-    // For tests: called after each change a restore makes to the names in its folder (a folder
-    // made, a file renamed) with the count so far; true ends the run there, leaving the folder
-    // as a killed process would.
+    // halfRestored is set when another user's restore left the folder half restored: its files
+    // must not be opened until that user's start puts them back. For tests, stopAfterChange
+    // ends the undo after a change as a kill would.
+    static QString RecoverInterruptedRestore(const QString& folder, bool* halfRestored = nullptr,
+                                             const std::function<bool(int)>& stopAfterChange = {});
+    // For tests: called after each change a restore makes to its folder (its journal made,
+    // written or emptied, a folder or file made, a file renamed or removed), also while it puts
+    // the folder back, with the count so far; true ends the run there, leaving the folder as a
+    // killed process would.
     std::function<bool(int changes)> StopAfterChange;
     // Walks the whole archive without writing; true when it is whole.
     bool Verify(const QString& archivePath);
@@ -102,7 +108,8 @@ private:
     struct Walk;
     bool walk(const QString& archivePath, Walk& walk);
     // The writing and renaming of a restore, with the folder's lock held.
-    bool restoreInto(const QString& archivePath, const class QDir& destination);
+    bool restoreInto(const QString& archivePath, class HeldFolders& folder,
+                     const QStringList& names, const QList<qint32>& dates);
     void fail(int code, const QString& detail = QString());
     // A target of a restore that cannot be made or written: its path and the cause.
     void failWriting(const QString& detail);

@@ -195,9 +195,20 @@ bool TQYDM::OpenCurrentYearDatabase()
     // A restore of the data folder that this user's killed run left is undone before any of its
     // files is opened; what cannot be undone now (another user's, say) is said.
     const QString folder = QFileInfo(file).absolutePath();
-    if (const QString left =
-            file.isEmpty() ? QString() : TBackupFile::RecoverInterruptedRestore(folder);
-        !left.isEmpty()) {
+    bool halfRestored = false;
+    const QString left =
+        file.isEmpty() ? QString() : TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
+    if (halfRestored) {
+        // Another user's restore left old and new files mixed: work keyed into them now would be
+        // replaced when that user's start puts the folder back.
+        ConnectionFailed = true;
+        busy.restore();
+        MessageBoxTopmost(QStringLiteral("Failed to connect to ") + file +
+                              QStringLiteral("\r\n\r\n") + left + supportSentence(),
+                          QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
+        return false;
+    }
+    if (!left.isEmpty()) {
         busy.restore();
         MessageBoxTopmost(left, QStringLiteral("QY2010 Data Folder Restore"), 1, 0, 3);
     }

@@ -1,0 +1,200 @@
+#include "HeldFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// One part below a held folder, never through a link: the kernel refuses any link on the way
+// where it can, else the part is opened without following one.
+int openBelow(int parent, const QByteArray& name, int flags)
+{
+#ifdef SYS_openat2
+    open_how how{};
+    how.flags = quint64(flags | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, parent, name.constData(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS)
+        return int(fd);
+#endif
+    return ::openat(parent, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether a folder held open has nothing in it.
+bool isEmptyFolder(int fd)
+{
+    const int copy = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0)
+        return false;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return false;
+    }
+    bool empty = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
+}
+
+} // namespace
+
+bool HeldFolders::hasCapability(int capability)
+{
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    return (data[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
+}
+
+HeldFolders::~HeldFolders()
+{
+    for (const auto& [relative, held] : m_held)
+        ::close(held.fd);
+}
+
+QString HeldFolders::open(const QString& path)
+{
+    m_path = path;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return systemText(errno);
+    return hold(QString(), fd);
+}
+
+QString HeldFolders::hold(const QString& relative, int fd)
+{
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return systemText(error);
+    }
+    m_held[relative] = Held{.fd = fd, .device = info.st_dev, .inode = info.st_ino};
+    return QString();
+}
+
+QString HeldFolders::shown(const QString& relative) const
+{
+    return QDir::toNativeSeparators(relative.isEmpty() ? m_path
+                                                       : m_path + QLatin1Char('/') + relative);
+}
+
+QString HeldFolders::folderOf(const QString& relative)
+{
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : relative.left(slash);
+}
+
+QString HeldFolders::nameOf(const QString& relative)
+{
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+int HeldFolders::descriptorOf(const QString& relative) const
+{
+    const auto held = m_held.find(relative);
+    return held == m_held.end() ? -1 : held->second.fd;
+}
+
+HeldFolders::Lookup HeldFolders::folder(const QString& relative)
+{
+    if (const int fd = descriptorOf(relative); fd >= 0 || relative.isEmpty())
+        return Lookup{.fd = fd, .missing = {}, .refused = {}};
+    Lookup parent = folder(folderOf(relative));
+    if (parent.fd < 0)
+        return parent;
+    const QByteArray name = QFile::encodeName(nameOf(relative));
+    const int fd = openBelow(parent.fd, name, O_PATH | O_DIRECTORY);
+    if (fd >= 0) {
+        if (const QString cause = hold(relative, fd); !cause.isEmpty())
+            return Lookup{.fd = -1, .missing = {}, .refused = shown(relative) + ": " + cause};
+        return Lookup{.fd = fd, .missing = {}, .refused = {}};
+    }
+    const int error = errno;
+    if (error == ENOENT)
+        return Lookup{.fd = -1, .missing = relative, .refused = {}};
+    // Another user may have swapped a link in for a folder: it is named, wherever it leads.
+    struct stat there = {};
+    if (::fstatat(parent.fd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(there.st_mode))
+            return Lookup{.fd = -1,
+                          .missing = {},
+                          .refused = shown(relative) + QStringLiteral(" is a link, not a folder")};
+        if (!S_ISDIR(there.st_mode))
+            return Lookup{.fd = -1,
+                          .missing = {},
+                          .refused = shown(relative) + QStringLiteral(" is a file, not a folder")};
+    }
+    return Lookup{.fd = -1, .missing = {}, .refused = shown(relative) + ": " + systemText(error)};
+}
+
+QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made)
+{
+    const int parent = descriptorOf(folderOf(relative));
+    if (parent < 0)
+        return QStringLiteral("its folder is not held");
+    const QByteArray name = QFile::encodeName(nameOf(relative));
+    if (::mkdirat(parent, name.constData(), 0700) != 0)
+        return systemText(errno);
+    if (made)
+        made();
+    const int fd = openBelow(parent, name, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return systemText(errno);
+    // Used only when it is the folder just made: another user may have swapped in one of theirs,
+    // or one of someone else's, which must never be given away.
+    struct stat opened = {};
+    struct stat where = {};
+    if (::fstat(fd, &opened) != 0 || ::fstat(parent, &where) != 0 || opened.st_uid != ::geteuid() ||
+        !isEmptyFolder(fd)) {
+        ::close(fd);
+        return QStringLiteral("another folder was put in its place");
+    }
+    // A new folder has the access of a new file and the search bits, and keeps the group that
+    // its parent passes on; the superuser's is the folder owner's, so that owner can open it.
+    if (hasCapability(CAP_CHOWN))
+        (void)!::fchown(fd, where.st_uid, where.st_gid);
+    (void)!::fchmod(fd, (where.st_mode & S_ISGID) | 0770);
+    return hold(relative, fd);
+}
+
+QString HeldFolders::moved(const QString& relative) const
+{
+    QString path;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString parentPath = path;
+        path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        const auto parent = m_held.find(parentPath);
+        const auto held = m_held.find(path);
+        if (parent == m_held.end() || held == m_held.end())
+            return shown(path);
+        struct stat there = {};
+        if (::fstatat(parent->second.fd, QFile::encodeName(part).constData(), &there,
+                      AT_SYMLINK_NOFOLLOW) != 0 ||
+            there.st_dev != held->second.device || there.st_ino != held->second.inode)
+            return shown(path);
+    }
+    return QString();
+}

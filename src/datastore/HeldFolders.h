@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <sys/types.h>
+
+// A folder that other users may rename in, with the folders below it that a run works in, each
+// held open by its descriptor from the moment it is checked until the run ends. A folder below
+// is opened without following any link, and every change is made relative to a descriptor, so
+// a folder swapped for a link after its check never carries a change elsewhere.
+//
+// Paths given are relative to the folder, "/" between parts, "" for the folder itself.
+class HeldFolders
+{
+public:
+    HeldFolders() = default;
+    ~HeldFolders();
+    HeldFolders(const HeldFolders&) = delete;
+    HeldFolders& operator=(const HeldFolders&) = delete;
+
+    // Opens the folder itself: empty when it is open, else the cause in the system's words.
+    QString open(const QString& path);
+    int root() const { return descriptorOf(QString()); }
+    // The path of a file or folder below, as messages show it.
+    QString shown(const QString& relative = QString()) const;
+
+    struct Lookup
+    {
+        int fd = -1;     // the folder's descriptor; -1 when it is missing or refused
+        QString missing; // the first folder on the way that is not there, when one is not
+        QString refused; // why a part on the way is no folder: a link, a file, the system's cause
+    };
+    // The folder at relative, opened one part at a time without following a link.
+    Lookup folder(const QString& relative);
+    // The descriptor of a folder held already; -1 when it is not.
+    int descriptorOf(const QString& relative) const;
+
+    // Makes the folder at relative in its held parent and holds it, once it is seen to be the one
+    // made: a folder of this user's, empty. Only then does it take its access (and, for the
+    // superuser, its parent's owner and group). made runs once the folder is made, before it is
+    // opened. Empty when held, else the cause.
+    QString makeFolder(const QString& relative, const std::function<void()>& made);
+
+    // Empty while every held folder on the way to relative (the folder itself not counted) still
+    // stands at its name; else the path of the first that was moved or replaced.
+    QString moved(const QString& relative) const;
+
+    // The folder part of a relative path; "" for a name in the folder itself.
+    static QString folderOf(const QString& relative);
+    static QString nameOf(const QString& relative);
+    // Whether the process holds a capability of the superuser (CAP_CHOWN, CAP_FOWNER ...).
+    static bool hasCapability(int capability);
+
+private:
+    struct Held
+    {
+        int fd = -1;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    QString hold(const QString& relative, int fd);
+
+    QString m_path;
+    std::map<QString, Held> m_held;
+};

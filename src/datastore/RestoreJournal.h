@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <sys/types.h>
+#include <vector>
+
+// One file of a restore on its way into place; paths relative to the data folder, "/" between
+// parts. A scratch file stands beside its target.
+struct RestorePlacing
+{
+    QString temp;        // the scratch file its bytes are written to
+    QString target;      // where it goes
+    QString aside;       // where the file it replaces waits until the restore is done; empty: none
+    QByteArray replaced; // the inode number of the file it replaces: only that file is ever put
+                         // back or removed from where it waits
+};
+
+// The journal of a restore in the data folder, so that a restore cut short is undone at its
+// user's next start. It is one file, made once for one run and written only through its own
+// descriptor: the whole plan (the folders the restore makes, every scratch file, target and
+// file replaced) before anything is made, then its stage, changed in place. Other users may not
+// read it, so its stage also shows in its mode: the owner's execute bit once the renames have
+// begun, the owner's write bit gone once every file is in place.
+//
+// It names its folder by inode number and the files it replaces by theirs, never by device:
+// the folder's disk may come back under another device number, or be reached from another
+// station of a share. A journal moved from another folder keeps its owner only within its file
+// system, where the inode numbers differ.
+class RestoreJournal
+{
+public:
+    enum class Stage {
+        writing,  // no file is renamed yet: the folder is as it was, beside the scratch files
+        renaming, // the files take their places, the replaced ones kept aside: half restored
+        done,     // every file is in place: the replaced ones are left to remove
+    };
+    static const QString FileName;
+
+    QStringList folders; // made by the restore, parents first
+    std::vector<RestorePlacing> files;
+    Stage stage = Stage::writing;
+
+    RestoreJournal() = default;
+    ~RestoreJournal();
+    RestoreJournal(const RestoreJournal&) = delete;
+    RestoreJournal& operator=(const RestoreJournal&) = delete;
+
+    // Makes the journal in the folder, never through a link and for its owner alone; empty when
+    // it is made, else the cause in the system's words.
+    QString create(int folder);
+    // Writes the whole plan and makes it durable; empty when it is on disk, else the cause.
+    QString writePlan();
+    // Changes the stage in place; empty when it is on disk, else the cause.
+    QString setStage(Stage next);
+    // Whether the journal's name in the folder still holds this journal.
+    bool inPlace() const;
+    // Empties the journal through its descriptor, so that a copy or a journal moved away names
+    // nothing, then removes its name while the name still holds it. Empty when both are done,
+    // else the cause.
+    // The hook runs once the journal is empty, before its name is removed.
+    QString end(const std::function<void()>& emptied = {});
+
+    // What stands at the journal's name in a folder.
+    struct Found
+    {
+        enum class Kind {
+            absent,
+            ours,         // a journal of this user's, read
+            anotherUsers, // detail is the user's name
+            refused,      // detail says why it cannot be acted on
+        } kind = Kind::absent;
+        QString detail;
+        Stage stage = Stage::writing;
+    };
+    // Reads the journal of a restore cut short. It is outside input: only a plain file of one
+    // name that this user wrote for this folder is read, the superuser's runs included, and
+    // its lines must name places below the folder, each scratch file beside its target. Another
+    // user's journal is not opened: its owner and stage are read from the name.
+    Found read(int folder);
+
+private:
+    int m_fd = -1;
+    int m_folder = -1;
+    qint64 m_stageAt = -1; // where the stage letter stands
+};

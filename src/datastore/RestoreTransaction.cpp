@@ -1,0 +1,730 @@
+#include "RestoreTransaction.h"
+
+#include "BackupArchive.h"
+#include "platform/FileInUseLock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <set>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+// The lock is held by the kernel on this name with ".lck", so a killed restore leaves no lock
+// that counts, on this station or another.
+const QString kLockStem = QStringLiteral(".qyrestore");
+const QString kScratchPrefix = QStringLiteral(".qyrestore-");
+
+QString systemCause(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encodedName(const QString& relative)
+{
+    return QFile::encodeName(HeldFolders::nameOf(relative));
+}
+
+// What is at a name in a held folder, a link not followed; false when nothing is.
+bool statAt(int folder, const QString& relative, struct stat& info)
+{
+    return folder >= 0 &&
+           ::fstatat(folder, encodedName(relative).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+QByteArray inodeAt(int folder, const QString& relative)
+{
+    struct stat info = {};
+    return statAt(folder, relative, info) ? QByteArray::number(quint64(info.st_ino)) : QByteArray();
+}
+
+// Renames within a held folder to a name where nothing may stand: false with EEXIST when
+// something does. A file system that cannot refuse in the same step (some shares) is asked
+// just before.
+bool renameToNewName(int folder, const QString& from, const QString& to)
+{
+    const QByteArray source = encodedName(from);
+    const QByteArray target = encodedName(to);
+    if (::renameat2(folder, source.constData(), folder, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat there = {};
+    if (::fstatat(folder, target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(folder, source.constData(), folder, target.constData()) == 0;
+}
+
+// Whether the system lets this process do what mode asks at a name in a held folder ("." for
+// the folder itself). Its answer weighs what the permission bits cannot tell: access-control
+// entries, a share's rules, the superuser.
+bool systemAllows(int folder, const QByteArray& name, int mode)
+{
+    return ::faccessat(folder, name.constData(), mode, AT_EACCESS) == 0;
+}
+
+// A file or folder without write permission for anyone is kept read-only: nothing is replaced
+// in it or written into it, not even by the superuser.
+bool keptReadOnly(const struct stat& info)
+{
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the user may put a file at a name in the nearest held folder on its way.
+bool mayPlace(int folder, const QByteArray& name, bool exists)
+{
+    struct stat where = {};
+    struct stat file = {};
+    if (::fstat(folder, &where) != 0 || keptReadOnly(where) ||
+        !systemAllows(folder, ".", W_OK | X_OK))
+        return false;
+    if (!exists)
+        return true;
+    if (::fstatat(folder, name.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0 ||
+        keptReadOnly(file) || !systemAllows(folder, name, W_OK))
+        return false;
+    // In a sticky folder the system lets only the owner of the file or of the folder replace
+    // the file, or a process that acts as any owner.
+    return !(where.st_mode & S_ISVTX) || file.st_uid == ::geteuid() ||
+           where.st_uid == ::geteuid() || HeldFolders::hasCapability(CAP_FOWNER);
+}
+
+// The file that replaces another takes what the other had, as far as the system lets the user
+// give it (the superuser owner and group, a user the group when a member of it), then its mode
+// and access-control list, so whoever could open the file before can open it again; a group it
+// cannot keep takes nothing of the old group's access. The set-id bits stay behind: a file from
+// an archive never runs as another user.
+void takeOwnerAndMode(int fd, int folder, const QString& replaced, const struct stat& old)
+{
+    const bool groupKept =
+        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+    if (!groupKept) {
+        // The file is of the user's own group now: that group gets no more than the old file
+        // gave to others, and the old access-control list, whose group entries named the old
+        // group, stays behind.
+        const mode_t others = old.st_mode & 07;
+        (void)!::fchmod(fd, (old.st_mode & 0700) | (others << 3) | others);
+        return;
+    }
+    (void)!::fchmod(fd, old.st_mode & 0777);
+    // The list is read from the very file checked, held without opening its bytes.
+    const int file =
+        ::openat(folder, encodedName(replaced).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return;
+    struct stat held = {};
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(file);
+    const char* aclName = "system.posix_acl_access";
+    if (::fstat(file, &held) == 0 && held.st_ino == old.st_ino) {
+        const ssize_t size = ::getxattr(path.constData(), aclName, nullptr, 0);
+        if (size > 0) {
+            QByteArray acl(size, Qt::Uninitialized);
+            const ssize_t got =
+                ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
+            if (got > 0)
+                (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
+        }
+    }
+    ::close(file);
+}
+
+// A file that the restore adds is for the users of the folder it stands in: the superuser's
+// restore gives it that folder's owner and group, so the folder's owner can open it; the group
+// is the folder's as the system gives it otherwise.
+void takeFolderOwner(int fd, int folder)
+{
+    struct stat where = {};
+    if (HeldFolders::hasCapability(CAP_CHOWN) && ::fstat(folder, &where) == 0)
+        (void)!::fchown(fd, where.st_uid, where.st_gid);
+}
+
+QString newScratchStem()
+{
+    return kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+// Puts the folder back as the journal's restore found it, whatever step it reached: each
+// replaced file back in its place, each new file and scratch file removed, the folders it made
+// removed. A restore that was done only loses the files it replaced. Running it again after an
+// interrupted undo finishes it. Every change that fails is given back with its path and cause.
+QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal,
+                        const std::function<void()>& changed)
+{
+    using Stage = RestoreJournal::Stage;
+    QStringList failed;
+    const auto remove = [&](int at, const QString& relative, int flags = 0) {
+        if (::unlinkat(at, encodedName(relative).constData(), flags) == 0)
+            changed();
+        else if (errno != ENOENT)
+            failed << folder.shown(relative) + QStringLiteral(": ") + systemCause(errno);
+    };
+    for (auto placing = journal.files.rbegin(); placing != journal.files.rend(); ++placing) {
+        const HeldFolders::Lookup where = folder.folder(HeldFolders::folderOf(placing->target));
+        if (!where.refused.isEmpty()) {
+            failed << where.refused;
+            continue;
+        }
+        if (where.fd < 0)
+            continue; // its folder is gone: nothing of the restore's is left there
+        const int at = where.fd;
+        struct stat info = {};
+        // Only the file that was put aside is acted on, not one another user put at its name.
+        const bool asideLeft =
+            !placing->aside.isEmpty() && inodeAt(at, placing->aside) == placing->replaced;
+        if (journal.stage == Stage::done) {
+            if (asideLeft)
+                remove(at, placing->aside);
+            continue;
+        }
+        const bool tempLeft = statAt(at, placing->temp, info);
+        if (journal.stage == Stage::writing) {
+            // Still writing: nothing stands in a target's place yet, whatever is there now.
+        } else if (!placing->aside.isEmpty()) {
+            if (inodeAt(at, placing->target) == placing->replaced || (!asideLeft && tempLeft)) {
+                // Not reached yet: the file is still in its place, or another program saved it
+                // anew meanwhile, which the restore then refused to replace.
+            } else if (!asideLeft) {
+                failed << folder.shown(placing->target) +
+                              QStringLiteral(": the file it replaced is not where the restore "
+                                             "put it: ") +
+                              folder.shown(placing->aside);
+            } else if (::renameat(at, encodedName(placing->aside).constData(), at,
+                                  encodedName(placing->target).constData()) != 0) {
+                failed << folder.shown(placing->target) + QStringLiteral(": ") + systemCause(errno);
+            } else {
+                changed();
+            }
+        } else if (!tempLeft && statAt(at, placing->target, info)) {
+            remove(at, placing->target); // a new file had taken its place
+        }
+        if (tempLeft)
+            remove(at, placing->temp);
+    }
+    if (journal.stage != Stage::done) {
+        for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made) {
+            // A folder of the run's that another user moved away is no longer at the name:
+            // what stands there now is not the restore's to remove.
+            if (folder.descriptorOf(*made) >= 0 && !folder.moved(*made).isEmpty())
+                continue;
+            const HeldFolders::Lookup parent = folder.folder(HeldFolders::folderOf(*made));
+            if (parent.fd >= 0)
+                remove(parent.fd, *made, AT_REMOVEDIR);
+            else if (!parent.refused.isEmpty())
+                failed << parent.refused;
+        }
+    }
+    return failed;
+}
+
+// A journal of the first kind wrote its drafts beside it under new names; a start removes
+// those of its own user.
+void removeOldDrafts(HeldFolders& folder)
+{
+    const int fd = ::openat(folder.root(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    QList<QByteArray> drafts;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith(kScratchPrefix.toLatin1()) && name.endsWith(".jnl"))
+            drafts << name;
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : drafts) {
+        struct stat info = {};
+        if (::fstatat(folder.root(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1)
+            ::unlinkat(folder.root(), name.constData(), 0);
+    }
+}
+
+QString cutShort(const HeldFolders& folder)
+{
+    return QStringLiteral("A restore of the data folder ") + folder.shown() +
+           QStringLiteral(" was cut short");
+}
+
+// What a journal that cannot finish lets the user do.
+QString endingTheRefusal(const QString& journalPath)
+{
+    return QStringLiteral(". Once these files are seen to, removing ") + journalPath +
+           QStringLiteral(" ends the refusal of restores into the folder");
+}
+
+// What keeps a journal that is not this user's own from being undone, as the warning says it;
+// empty when there is none.
+QString leftBehind(const HeldFolders& folder, const RestoreJournal::Found& found,
+                   bool* halfRestored)
+{
+    using Stage = RestoreJournal::Stage;
+    const QString journalPath = folder.shown(RestoreJournal::FileName);
+    const QString untilThen =
+        QStringLiteral(", and no restore into the folder can run until then: ") + journalPath;
+    switch (found.kind) {
+    case RestoreJournal::Found::Kind::absent:
+    case RestoreJournal::Found::Kind::ours:
+        break;
+    case RestoreJournal::Found::Kind::anotherUsers:
+        // Its files may be that user's alone; only that user's start can put them back.
+        switch (found.stage) {
+        case Stage::writing:
+            return cutShort(folder) + QStringLiteral(" by ") + found.detail +
+                   QStringLiteral("; it is undone at ") + found.detail +
+                   QStringLiteral("'s next start") + untilThen;
+        case Stage::renaming:
+            if (halfRestored)
+                *halfRestored = true;
+            return cutShort(folder) + QStringLiteral(" by ") + found.detail +
+                   QStringLiteral(" between its renames, which leaves the folder half restored; "
+                                  "its files are not opened until ") +
+                   found.detail + QStringLiteral("'s next start puts the folder back") + untilThen;
+        case Stage::done:
+            return QStringLiteral("A restore of the data folder ") + folder.shown() +
+                   QStringLiteral(" by ") + found.detail +
+                   QStringLiteral(" finished; the files it replaced are removed at ") +
+                   found.detail + QStringLiteral("'s next start") + untilThen;
+        }
+        break;
+    case RestoreJournal::Found::Kind::refused:
+        return cutShort(folder) + QStringLiteral(" and cannot be undone: ") + journalPath +
+               QStringLiteral(": ") + found.detail;
+    }
+    return QString();
+}
+
+} // namespace
+
+// A file written through its descriptor alone. A write that fails names the system's cause,
+// also when the disk fills up part-way through it.
+class RestoreScratchFile : public QIODevice
+{
+public:
+    explicit RestoreScratchFile(int fd) : m_fd(fd)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~RestoreScratchFile() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int handle() const { return m_fd; }
+    // Sets the date (a damaged one leaves the file's own), makes the bytes durable and closes:
+    // empty when all of it worked, else the cause in the system's words.
+    QString finish(qint32 dosDate)
+    {
+        const QDateTime when = TBackupFile::FromDosDateTime(dosDate);
+        if (when.isValid()) {
+            const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                       {.tv_sec = time_t(when.toSecsSinceEpoch()), .tv_nsec = 0}};
+            (void)!::futimens(m_fd, times);
+        }
+        QString cause;
+        if (::fsync(m_fd) != 0)
+            cause = systemCause(errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        QIODevice::close();
+        if (::close(fd) != 0 && cause.isEmpty())
+            cause = systemCause(errno);
+        return cause;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                setErrorString(systemCause(n < 0 ? errno : ENOSPC));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+RestoreTransaction::RestoreTransaction(HeldFolders& folder, StopAfterChange stopAfterChange)
+    : m_folder(folder), m_stop(std::move(stopAfterChange))
+{
+}
+
+RestoreTransaction::~RestoreTransaction()
+{
+    delete m_current;
+}
+
+QString RestoreTransaction::LockName(const QString& folder)
+{
+    return folder + QLatin1Char('/') + kLockStem;
+}
+
+bool RestoreTransaction::IsOwnName(const QString& part)
+{
+    return part.startsWith(kLockStem);
+}
+
+void RestoreTransaction::changed()
+{
+    ++m_changes;
+    if (m_stop && m_stop(m_changes))
+        throw EStopped{};
+}
+
+void RestoreTransaction::checkStillInPlace(const QString& folder, const QString& shownTarget)
+{
+    if (const QString moved = m_folder.moved(folder); !moved.isEmpty())
+        throw EFailed{shownTarget + QStringLiteral(": the folder ") + moved +
+                      QStringLiteral(" was moved or replaced while the restore ran")};
+}
+
+void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& decide,
+                              const std::function<void(const QString& line)>& notRestored)
+{
+    const long nameMax = std::max(1L, ::fpathconf(m_folder.root(), _PC_NAME_MAX));
+    std::vector<RestorePlacing> planned;
+    std::vector<bool> dropped;
+    std::set<QString> plannedFolders;
+    QStringList folders;
+    m_placingOf.assign(entries.size(), -1);
+    m_dates.clear();
+    for (const Entry& entry : entries)
+        m_dates.push_back(entry.date);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const QString& relative = entries[index].relative;
+        const QString shownTarget = m_folder.shown(relative);
+        const QString where = shownTarget + QStringLiteral(": ");
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        const QString under = HeldFolders::folderOf(relative);
+        const QString name = HeldFolders::nameOf(relative);
+
+        const HeldFolders::Lookup lookup = m_folder.folder(under);
+        struct stat existing = {};
+        const bool exists = lookup.fd >= 0 && statAt(lookup.fd, name, existing);
+        const qint32 existingDate =
+            exists ? TBackupFile::DosDateTime(QDateTime::fromSecsSinceEpoch(existing.st_mtime)) : 0;
+        if (!decide(shownTarget, exists, existingDate, entries[index].date))
+            continue;
+        if (std::any_of(parts.begin(), parts.end(), IsOwnName)) {
+            // An archive made while a restore's files stood in the folder: those are never
+            // restored, and the rest is.
+            if (notRestored)
+                notRestored(shownTarget + QStringLiteral(" not restored.  The name is kept for "
+                                                         "the restore's own files."));
+            continue;
+        }
+        for (const QString& part : parts)
+            if (QFile::encodeName(part).size() > nameMax)
+                throw EFailed{where +
+                              QStringLiteral("the name is longer than the file system takes")};
+        if (QFile::encodeName(shownTarget).size() >= PATH_MAX)
+            throw EFailed{where + QStringLiteral("the path is longer than the file system takes")};
+        QString prefix;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            prefix += (prefix.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
+            for (std::size_t k = 0; k < planned.size(); ++k)
+                if (!dropped[k] && planned[k].target == prefix)
+                    throw EFailed{where + QStringLiteral("the archive also restores a file ") +
+                                  m_folder.shown(prefix)};
+        }
+        if (!lookup.refused.isEmpty())
+            throw EFailed{where + lookup.refused};
+        if (plannedFolders.count(relative))
+            throw EFailed{where + QStringLiteral("a folder of that name is in the way")};
+        if (exists) {
+            if (S_ISLNK(existing.st_mode))
+                throw EFailed{where + QStringLiteral("the file there is a link")};
+            if (S_ISDIR(existing.st_mode))
+                throw EFailed{where + QStringLiteral("a folder of that name is in the way")};
+            if (!S_ISREG(existing.st_mode))
+                throw EFailed{where + QStringLiteral("what is there is not a plain file")};
+        }
+        // The folders it lacks, from the first missing one down, are checked in the nearest
+        // folder that is there.
+        QStringList missing;
+        if (lookup.fd < 0) {
+            for (QString folder = under; folder != HeldFolders::folderOf(lookup.missing);
+                 folder = HeldFolders::folderOf(folder))
+                missing.prepend(folder);
+        }
+        const int nearest = lookup.fd >= 0
+                                ? lookup.fd
+                                : m_folder.descriptorOf(HeldFolders::folderOf(lookup.missing));
+        if (!mayPlace(nearest, QFile::encodeName(name), exists)) {
+            // Left as it is: no failure of the archive, so the rest is still restored.
+            if (notRestored)
+                notRestored(shownTarget + QStringLiteral(" not restored.  Access denied."));
+            continue;
+        }
+        for (const QString& folder : missing)
+            if (plannedFolders.insert(folder).second)
+                folders << folder;
+        // A file named twice: the later copy wins.
+        for (std::size_t k = 0; k < planned.size(); ++k)
+            if (!dropped[k] && planned[k].target == relative)
+                dropped[k] = true;
+        const QString stem =
+            (under.isEmpty() ? QString() : under + QLatin1Char('/')) + newScratchStem();
+        planned.push_back(
+            {.temp = stem + QStringLiteral(".tmp"),
+             .target = relative,
+             .aside = exists ? stem + QStringLiteral(".old") : QString(),
+             .replaced = exists ? QByteArray::number(quint64(existing.st_ino)) : QByteArray()});
+        dropped.push_back(false);
+        m_placingOf[index] = int(planned.size() - 1);
+    }
+    // The plan as the journal keeps it, without the copies a later one replaced.
+    std::vector<int> kept(planned.size(), -1);
+    for (std::size_t k = 0; k < planned.size(); ++k) {
+        if (dropped[k])
+            continue;
+        kept[k] = int(m_journal.files.size());
+        m_journal.files.push_back(planned[k]);
+    }
+    for (int& placing : m_placingOf)
+        placing = placing < 0 ? -1 : kept[std::size_t(placing)];
+    m_journal.folders = folders;
+    if (m_journal.files.empty())
+        return;
+
+    // The whole plan is on disk before anything it names is made, so a killed run's next start
+    // removes what it made, and nothing else.
+    const QString journalPath = m_folder.shown(RestoreJournal::FileName);
+    if (const QString cause = m_journal.create(m_folder.root()); !cause.isEmpty())
+        throw EFailed{journalPath + QStringLiteral(": the restore's journal cannot be made: ") +
+                      cause};
+    changed();
+    if (const QString cause = m_journal.writePlan(); !cause.isEmpty())
+        throw EFailed{journalPath + QStringLiteral(": the restore's journal cannot be written: ") +
+                      cause};
+    changed();
+    for (const QString& folder : m_journal.folders) {
+        checkStillInPlace(HeldFolders::folderOf(folder), m_folder.shown(folder));
+        if (const QString cause = m_folder.makeFolder(folder, [this] { changed(); });
+            !cause.isEmpty())
+            throw EFailed{m_folder.shown(folder) + QStringLiteral(": the folder cannot be made: ") +
+                          cause};
+    }
+}
+
+QIODevice* RestoreTransaction::open(int index, QString& writing)
+{
+    finishFile();
+    if (index < 0 || std::size_t(index) >= m_placingOf.size() || m_placingOf[index] < 0)
+        return nullptr;
+    const RestorePlacing& placing = m_journal.files[std::size_t(m_placingOf[index])];
+    const QString under = HeldFolders::folderOf(placing.target);
+    m_writing = m_folder.shown(placing.target);
+    writing = m_writing;
+    checkStillInPlace(under, m_writing);
+    const int folder = m_folder.descriptorOf(under);
+    const int fd = ::openat(folder, encodedName(placing.temp).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw EFailed{m_writing + QStringLiteral(": ") + systemCause(errno)};
+    delete m_current;
+    m_current = new RestoreScratchFile(fd);
+    m_currentDate = m_dates[std::size_t(index)];
+    changed();
+    struct stat old = {};
+    if (statAt(folder, placing.target, old) && S_ISREG(old.st_mode)) {
+        takeOwnerAndMode(fd, folder, placing.target, old);
+    } else {
+        takeFolderOwner(fd, folder);
+        (void)!::fchmod(fd, 0660);
+    }
+    return m_current;
+}
+
+void RestoreTransaction::finishFile()
+{
+    if (!m_current || !m_current->isOpen())
+        return;
+    const QString cause = m_current->finish(m_currentDate);
+    if (!cause.isEmpty())
+        throw EFailed{m_writing + QStringLiteral(": ") + cause};
+}
+
+int RestoreTransaction::place(const std::function<void(const QString& line)>& warning)
+{
+    finishFile();
+    if (m_journal.files.empty())
+        return 0;
+    const QString journalPath = m_folder.shown(RestoreJournal::FileName);
+    // A journal another user moved away would not bring the folder back after a kill.
+    const auto setStage = [&](RestoreJournal::Stage stage) {
+        if (!m_journal.inPlace())
+            throw EFailed{journalPath +
+                          QStringLiteral(": the restore's journal was moved while it ran")};
+        if (const QString cause = m_journal.setStage(stage); !cause.isEmpty())
+            throw EFailed{journalPath +
+                          QStringLiteral(": the restore's journal cannot be written: ") + cause};
+        changed();
+    };
+    // Every file is whole: each takes its place, the one it replaces kept aside until the last
+    // is in.
+    setStage(RestoreJournal::Stage::renaming);
+    int placed = 0;
+    for (const RestorePlacing& placing : m_journal.files) {
+        const QString under = HeldFolders::folderOf(placing.target);
+        const QString target = m_folder.shown(placing.target);
+        checkStillInPlace(under, target);
+        const int folder = m_folder.descriptorOf(under);
+        // Only the file that was checked is put aside; a file that took its name since, or one
+        // that came where none was, is never replaced unseen.
+        if (!placing.aside.isEmpty()) {
+            if (inodeAt(folder, placing.target) != placing.replaced)
+                throw EFailed{target + QStringLiteral(": the file changed while the restore ran")};
+            if (!renameToNewName(folder, placing.target, placing.aside))
+                throw EFailed{target + QStringLiteral(": ") + systemCause(errno)};
+            changed();
+        }
+        if (!renameToNewName(folder, placing.temp, placing.target))
+            throw EFailed{errno == EEXIST
+                              ? target + QStringLiteral(": a file came in its place while the "
+                                                        "restore ran")
+                              : target + QStringLiteral(": ") + systemCause(errno)};
+        changed();
+        ++placed;
+    }
+    // The journal that says so is the moment the restore is done; the files it replaced are
+    // then removed, by the next start when this run is cut short.
+    setStage(RestoreJournal::Stage::done);
+    const QStringList failed = undoJournal(m_folder, m_journal, [this] { changed(); });
+    if (!failed.isEmpty()) {
+        if (warning)
+            warning(QStringLiteral("The files the restore replaced cannot all be removed yet; "
+                                   "they are removed at the next start: ") +
+                    failed.join(QStringLiteral("; ")));
+        return placed;
+    }
+    const QString cause = m_journal.end([this] { changed(); });
+    if (!cause.isEmpty() && warning)
+        warning(journalPath + QStringLiteral(": the restore's journal cannot be removed: ") +
+                cause);
+    changed();
+    return placed;
+}
+
+QStringList RestoreTransaction::undo()
+{
+    if (m_current && m_current->isOpen())
+        m_current->close();
+    if (m_journal.files.empty())
+        return {};
+    const QStringList failed = undoJournal(m_folder, m_journal, [this] { changed(); });
+    if (failed.isEmpty()) {
+        // Emptied first: a journal another user moved away names nothing afterwards.
+        m_journal.end([this] { changed(); });
+        changed();
+    }
+    return failed;
+}
+
+QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestored,
+                                          const StopAfterChange& stopAfterChange)
+{
+    removeOldDrafts(folder);
+    RestoreJournal journal;
+    const RestoreJournal::Found found = journal.read(folder.root());
+    if (found.kind != RestoreJournal::Found::Kind::ours)
+        return leftBehind(folder, found, halfRestored);
+    const QString journalPath = folder.shown(RestoreJournal::FileName);
+    // A journal is undone only through real folders inside the folder, held from this check
+    // on: a link planted in it would carry the undo's removals and renames elsewhere.
+    QStringList paths = journal.folders;
+    for (const RestorePlacing& placing : journal.files)
+        paths << placing.temp << placing.target << placing.aside;
+    for (const QString& path : paths) {
+        if (path.isEmpty())
+            continue;
+        if (const QString refused = folder.folder(HeldFolders::folderOf(path)).refused;
+            !refused.isEmpty())
+            return cutShort(folder) + QStringLiteral(" and cannot be undone: ") + journalPath +
+                   QStringLiteral(": ") + refused + endingTheRefusal(journalPath);
+    }
+    int changes = 0;
+    const auto changed = [&] {
+        ++changes;
+        if (stopAfterChange && stopAfterChange(changes))
+            throw EStopped{};
+    };
+    try {
+        const QStringList failed = undoJournal(folder, journal, changed);
+        if (!failed.isEmpty())
+            return cutShort(folder) +
+                   QStringLiteral(" and could not be wholly undone; it is tried again at the next "
+                                  "start: ") +
+                   failed.join(QStringLiteral("; ")) + endingTheRefusal(journalPath);
+        if (const QString cause = journal.end(changed); !cause.isEmpty())
+            return cutShort(folder) +
+                   QStringLiteral(" and was undone, but its journal cannot be "
+                                  "removed: ") +
+                   journalPath + QStringLiteral(": ") + cause;
+        changed();
+    } catch (const EStopped&) {
+    }
+    return QString();
+}
+
+QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
+                                    const StopAfterChange& stopAfterChange)
+{
+    HeldFolders folder;
+    if (!folder.open(path).isEmpty())
+        return QString();
+    const FileInUseLock lock(LockName(path));
+    if (lock.held())
+        return RecoverLocked(folder, halfRestored, stopAfterChange);
+    // Without the lock a journal is only named: another user's, or one that must wait.
+    RestoreJournal unread;
+    const RestoreJournal::Found found = unread.read(folder.root());
+    if (found.kind == RestoreJournal::Found::Kind::absent ||
+        found.kind == RestoreJournal::Found::Kind::refused)
+        return leftBehind(folder, found, halfRestored);
+    // A restore that another process runs now, or one left cut short while someone holds the
+    // lock: either way the folder is not whole yet.
+    if (lock.inUse()) {
+        if (halfRestored && found.kind == RestoreJournal::Found::Kind::anotherUsers &&
+            found.stage == RestoreJournal::Stage::renaming)
+            *halfRestored = true;
+        return QStringLiteral("A restore into the data folder ") + folder.shown() +
+               (found.kind == RestoreJournal::Found::Kind::anotherUsers
+                    ? QStringLiteral(" by ") + found.detail
+                    : QString()) +
+               QStringLiteral(" is running, or was cut short and cannot be undone while another "
+                              "process holds its lock: ") +
+               QDir::toNativeSeparators(lock.fileName());
+    }
+    if (found.kind == RestoreJournal::Found::Kind::anotherUsers)
+        return leftBehind(folder, found, halfRestored);
+    return cutShort(folder) + QStringLiteral(" and cannot be undone now: ") +
+           QDir::toNativeSeparators(lock.fileName()) + QStringLiteral(": ") + lock.errorString();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "HeldFolders.h"
+#include "RestoreJournal.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+class RestoreScratchFile;
+
+// The restore of an archive into a data folder that the office shares, as one transaction: the
+// whole plan is checked and written to the journal before anything is made, every file is
+// written to a scratch file beside its target, and only then are the files renamed into place,
+// the files they replace kept aside until the last one is in. Any failure puts the folder back;
+// a run that is killed is put back at its user's next start.
+//
+// Every change goes through a folder held open by its descriptor: whatever another user renames
+// in the folder meanwhile, nothing outside it is made, changed or removed.
+class RestoreTransaction
+{
+public:
+    // A step that cannot be taken: the run stops, and the text names the file and the cause.
+    struct EFailed
+    {
+        QString what;
+    };
+    // A test ended the run here, as a killed process would end it.
+    struct EStopped
+    {
+    };
+
+    // An entry of the archive, in archive order: its stored name ("/" between parts) and date.
+    struct Entry
+    {
+        QString relative;
+        qint32 date = 0;
+    };
+    // Whether a file is restored: its target as shown, whether one is there and its DOS date.
+    using Decide = std::function<bool(const QString& target, bool exists, qint32 existingDate,
+                                      qint32 archivedDate)>;
+
+    // Called after each change to the folder (the journal, a folder made, a file made, renamed
+    // or removed) with the count so far; true ends the run there, as a kill would.
+    using StopAfterChange = std::function<bool(int changes)>;
+
+    RestoreTransaction(HeldFolders& folder, StopAfterChange stopAfterChange);
+    ~RestoreTransaction();
+    RestoreTransaction(const RestoreTransaction&) = delete;
+    RestoreTransaction& operator=(const RestoreTransaction&) = delete;
+
+    // Decides and checks every entry before anything is made: a target that cannot take its
+    // file fails the run; one the user may not replace, or named as the restore's own files, is
+    // left with its line. Then writes the journal and makes the folders the files need.
+    void plan(const std::vector<Entry>& entries, const Decide& decide,
+              const std::function<void(const QString& line)>& notRestored);
+    // The scratch file for the entry at index, made empty; nullptr when the entry is not
+    // restored. writing is set to the target as messages show it.
+    QIODevice* open(int index, QString& writing);
+    // Gives the scratch file its date, makes it durable and closes it.
+    void finishFile();
+    // Renames every file into place, then says in the journal that the restore is done and
+    // removes the files it replaced. The count of files restored.
+    int place(const std::function<void(const QString& line)>& warning);
+    // Puts the folder back as it was; the lines of what could not be put back, with the causes.
+    QStringList undo();
+
+    // At a start: undoes a restore of this user that the folder's journal shows unfinished,
+    // unless another process holds the folder's restore lock. Empty when nothing is left to
+    // undo, else the warning that says what is left and why (a restore into the folder is
+    // refused with the same words meanwhile); halfRestored is set when another user's restore
+    // left the folder half restored, so that its files must not be opened. The hook stops the
+    // undo after a change, as a kill would.
+    static QString Recover(const QString& folder, bool* halfRestored,
+                           const StopAfterChange& stopAfterChange);
+    // The same with the folder's lock held and the folder open.
+    static QString RecoverLocked(HeldFolders& folder, bool* halfRestored,
+                                 const StopAfterChange& stopAfterChange);
+    // The name of the restore's lock (the lock file adds ".lck").
+    static QString LockName(const QString& folder);
+
+    // Whether a part of a stored name is of the restore's own files (its lock, journal and
+    // scratch files).
+    static bool IsOwnName(const QString& part);
+
+private:
+    void changed();
+    void checkStillInPlace(const QString& folder, const QString& shownTarget);
+
+    HeldFolders& m_folder;
+    StopAfterChange m_stop;
+    int m_changes = 0;
+    RestoreJournal m_journal;
+    std::vector<int> m_placingOf; // per entry: its placing in the journal, or -1
+    std::vector<qint32> m_dates;  // per entry: its archived date
+    RestoreScratchFile* m_current = nullptr;
+    qint32 m_currentDate = 0;
+    QString m_writing;
+};

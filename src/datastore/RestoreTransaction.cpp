@@ -216,15 +216,18 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal,
     }
     if (journal.stage != Stage::done) {
         for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made) {
-            // A folder of the run's that another user moved away is no longer at the name:
-            // what stands there now is not the restore's to remove.
-            if (folder.descriptorOf(*made) >= 0 && !folder.moved(*made).isEmpty())
-                continue;
-            const HeldFolders::Lookup parent = folder.folder(HeldFolders::folderOf(*made));
-            if (parent.fd >= 0)
-                remove(parent.fd, *made, AT_REMOVEDIR);
-            else if (!parent.refused.isEmpty())
-                failed << parent.refused;
+            // Only the folder held at its name is removed: one that another user moved away, or
+            // put in its place, is not the restore's to remove, and is named.
+            const HeldFolders::Lookup self = folder.folder(*made);
+            if (!self.refused.isEmpty()) {
+                failed << self.refused;
+            } else if (self.fd >= 0 && !folder.moved(*made).isEmpty()) {
+                failed << folder.shown(*made) +
+                              QStringLiteral(": the folder was moved or replaced while the "
+                                             "restore ran");
+            } else if (self.fd >= 0) {
+                remove(folder.descriptorOf(HeldFolders::folderOf(*made)), *made, AT_REMOVEDIR);
+            }
         }
     }
     return failed;

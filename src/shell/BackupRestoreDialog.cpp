@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,7 +66,9 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
         QMenu menu(this);
         menu.addAction(QStringLiteral("Select All"), this, guarded([this] { SelectAll(); }));
         menu.addAction(QStringLiteral("Reset All"), this, guarded([this] { ResetAll(); }));
-        menu.addAction(QStringLiteral("Refresh"), this, guarded([this] { ListSourceFolder(); }));
+        QAction* refresh = menu.addAction(QStringLiteral("Refresh"), this,
+                                          guarded([this] { ListSourceFolder(); }));
+        refresh->setEnabled(m_mode == Mode::Idle);
         menu.addSeparator();
         menu.addAction(QStringLiteral("Cancel"));
         menu.exec(m_files->viewport()->mapToGlobal(at));
@@ -141,12 +144,14 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_source = new QLineEdit(m_restorePage);
     m_source->setObjectName(QStringLiteral("SourceFolder"));
     SetHint(m_source, QStringLiteral("Folder containing the archive to be restored|"));
-    auto* refresh = button(m_restorePage, "sbRefresh", "&Refresh");
-    SetHint(refresh, QStringLiteral("Refresh available archives|"));
-    connect(refresh, &QPushButton::clicked, this, guarded([this] { RefreshArchives(); }));
+    m_refresh = button(m_restorePage, "sbRefresh", "&Refresh");
+    SetHint(m_refresh, QStringLiteral("Refresh available archives|"));
+    connect(m_refresh, &QPushButton::clicked, this, guarded([this] { RefreshArchives(); }));
     connect(m_source, &QLineEdit::editingFinished, this, guarded([this] { RefreshArchives(); }));
+    m_source->installEventFilter(this);
     m_archives = new QListWidget(m_restorePage);
     m_archives->setObjectName(QStringLiteral("ArchiveList"));
+    m_archives->installEventFilter(this);
     m_archives->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_archives, &QListWidget::currentRowChanged, this,
             [this] { runCommand([this] { ArchiveChosen(); }); });
@@ -197,7 +202,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     archivesLabel->setBuddy(m_archives);
     restore->addWidget(sourceLabel, 0, 0);
     restore->addWidget(m_source, 0, 1);
-    restore->addWidget(refresh, 0, 2);
+    restore->addWidget(m_refresh, 0, 2);
     restore->addWidget(archivesLabel, 1, 0);
     restore->addWidget(m_archives, 2, 0, 4, 1);
     restore->addWidget(m_archiveTitle, 2, 1, 1, 2);
@@ -229,7 +234,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     errors->addWidget(m_errors);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         runCommand([this, index] {
-            if (m_pages->widget(index) == m_restorePage && m_mode == Mode::Idle)
+            if (m_pages->widget(index) == m_restorePage)
                 RefreshArchives();
         });
     });
@@ -262,6 +267,8 @@ void TqyBackup::HideRestorePage()
 
 void TqyBackup::ListSourceFolder()
 {
+    if (m_mode != Mode::Idle)
+        return;
     ScopedCursor hourglass;
     const QSignalBlocker quiet(m_files);
     m_files->clear();
@@ -323,8 +330,12 @@ void TqyBackup::SelectAll()
     const QSignalBlocker quiet(m_files);
     for (int i = 0; i < m_files->count(); ++i) {
         QListWidgetItem* item = m_files->item(i);
-        const bool lock = item->text().contains(QLatin1String(".lck")) ||
-                          item->text().contains(QLatin1String(".net"));
+        // A restore's lock, journal and scratch files are its own, in whatever folder, and
+        // never part of the data.
+        const bool lock =
+            item->text().contains(QLatin1String(".lck")) ||
+            item->text().contains(QLatin1String(".net")) ||
+            QFileInfo(item->text()).fileName().startsWith(QLatin1String(".qyrestore"));
         item->setCheckState(lock ? Qt::Unchecked : Qt::Checked);
         item->setFlags(lock ? item->flags() & ~Qt::ItemIsEnabled
                             : item->flags() | Qt::ItemIsEnabled);
@@ -378,8 +389,9 @@ void TqyBackup::startRun(Mode mode)
     const int errorsAt = m_pages->indexOf(m_errorsPage);
     if (errorsAt >= 0)
         m_pages->removeTab(errorsAt);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_title, m_backup, m_destination, m_verify, m_restore, m_source, m_archives})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_title, m_backup, m_destination, m_verify, m_restore,
+                                         m_source, m_refresh, m_archives})
         control->setEnabled(false);
     m_pages->tabBar()->setEnabled(false);
     m_backupClose->setText(QStringLiteral("Cancel"));
@@ -390,7 +402,7 @@ void TqyBackup::endRun()
 {
     m_mode = Mode::Idle;
     for (QWidget* control :
-         std::initializer_list<QWidget*>{m_title, m_destination, m_source, m_archives})
+         std::initializer_list<QWidget*>{m_title, m_destination, m_source, m_refresh, m_archives})
         control->setEnabled(true);
     m_pages->tabBar()->setEnabled(true);
     m_backupClose->setText(QStringLiteral("Close"));
@@ -459,6 +471,8 @@ QString TqyBackup::selectedArchive() const
 
 void TqyBackup::RefreshArchives()
 {
+    if (m_mode != Mode::Idle)
+        return;
     const QSignalBlocker quiet(m_archives);
     m_archives->clear();
     const QStringList found =
@@ -562,6 +576,24 @@ void TqyBackup::VerifyClick()
     else
         ShowErrorDialog(QStringLiteral("Verification failed or aborted!"));
     endRun();
+}
+
+// F5 refreshes the archives from the source folder or the archive list, and keeps the focus
+// there (on the folder when no archive is left to choose).
+bool TqyBackup::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_source || watched == m_archives) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+        runCommand([this, watched] {
+            RefreshArchives();
+            if (watched == m_archives && m_archives->count() > 0)
+                m_archives->setFocus();
+            else
+                m_source->setFocus();
+        });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TqyBackup::reject()

@@ -42,12 +42,19 @@ public:
     QPlainTextEdit* ErrorsMemo() const { return m_errors; }
     QLabel* ArchiveTitle() const { return m_archiveTitle; }
     QPlainTextEdit* Contents() const { return m_contents; }
+    QPushButton* sbRefresh() const { return m_refresh; }
+    // For tests: the archive component, whose events the window handles during a run.
+    TBackupFile& BackupFile() { return m_archive; }
 
+    // Lists the source folder again, every file checked; inert while a backup, restore or
+    // verification runs, so the run's title and files stay as shown.
     void ListSourceFolder();
     void CountFiles();
+    // Checks every file but the lock files and the restore's own files, which it disables.
     void SelectAll();
     void ResetAll();
     void BackupClick();
+    // Reads the archives of the source folder again and clears the display; inert during a run.
     void RefreshArchives();
     void ArchiveChosen();
     void RestoreClick();
@@ -58,6 +65,7 @@ public:
 
 protected:
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Mode { Idle, BackingUp, Restoring, Verifying };
@@ -87,6 +95,7 @@ private:
     QPushButton* m_backup = nullptr;
     QPushButton* m_backupClose = nullptr;
     QLineEdit* m_source = nullptr;
+    QPushButton* m_refresh = nullptr;
     QListWidget* m_archives = nullptr;
     QLabel* m_archiveTitle = nullptr;
     QLabel* m_fileCount = nullptr;

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QtEndian>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -492,38 +493,53 @@ TEST_F(BackupArchive, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
     }
 }
 
-// A process killed between the renames of a restore leaves old and new files mixed; the next
-// start undoes it from the journal and removes every scratch file.
-TEST_F(BackupArchive, ARestoreKilledBetweenItsRenamesIsUndoneAtTheNextStart)
+// A restore stopped after any change to its folder, as a kill would stop it, leaves old and new
+// files mixed; the next start puts the folder back from the journal, or finishes the restore once
+// its journal says it is done, and leaves nothing of the restore's own.
+TEST_F(BackupArchive, ARestoreStoppedAfterAnyChangeIsUndoneAtTheNextStart)
 {
     TBackupFile backup;
     backup.BackupTitle = "T";
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
     const auto archived = snapshot(data());
-    // Since the backup: a file changed, a folder with its file deleted, a file added.
-    WriteFileBytes(data() + "/QY2010.abs", "changed");
-    QDir(data() + "/Sub/Deeper").removeRecursively();
-    WriteFileBytes(data() + "/Added.txt", "added");
+    const auto arrange = [&] {
+        // Since the backup: a file changed, a folder with its file deleted, a file added.
+        WriteFileBytes(data() + "/QY2010.abs", "changed");
+        QDir(data() + "/Sub/Deeper").removeRecursively();
+        WriteFileBytes(data() + "/Added.txt", "added");
+    };
+    arrange();
     const auto before = snapshot(data());
+    auto restored = archived;
+    restored["Added.txt"] = "added";
 
-    // The folder deleted is made again (the first change), then four files replace others (two
-    // renames each) and one is new (one rename).
-    for (const int stopAt : {2, 3, 6, 10}) {
+    int done = 0;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
         TBackupFile restore;
-        restore.StopAfterChange = [stopAt](int changes) { return changes == stopAt; };
-        EXPECT_FALSE(restore.Restore(archive(), data())) << stopAt;
-        EXPECT_NE(before, snapshot(data())) << stopAt;
-        EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal")) << stopAt;
-        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data())) << stopAt;
-        EXPECT_EQ(before, snapshot(data())) << stopAt;
+        bool stopped = false;
+        restore.StopAfterChange = [&](int changes) { return stopped = changes == stopAt; };
+        const bool ok = restore.Restore(archive(), data());
+        if (!stopped) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            EXPECT_EQ(restored, snapshot(data()));
+            break;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(before, snapshot(data()));
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        const auto after = snapshot(data());
+        if (after == restored) {
+            ++done;
+            arrange();
+            continue;
+        }
+        EXPECT_EQ(0, done) << "undone after a stop that came once the restore was done";
+        EXPECT_EQ(before, after);
+        if (HasFailure())
+            return;
     }
-
-    TBackupFile restore;
-    ASSERT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
-    auto restored = snapshot(data());
-    EXPECT_EQ("added", restored["Added.txt"]);
-    restored.erase("Added.txt");
-    EXPECT_EQ(archived, restored);
+    EXPECT_GT(done, 0);
 }
 
 // Each file is closed once written, so a restore needs one open file however many it restores.
@@ -693,13 +709,14 @@ TEST_F(BackupArchive, ARestoreKilledWhileWritingLeavesNothingAfterTheNextStart)
         ::close(report[0]);
         TBackupFile restore;
         // Killed once the first file is written into the folders made for it.
-        restore.OnRestoreFile = [&](const QString& target, qint32, bool&) {
-            if (target.endsWith("QY2010.abs")) {
+        restore.OnProgress = [&](const QString& name, int percent) {
+            if (name.endsWith("QY2010.abs") && percent > 50) {
                 const char done = 1;
                 (void)!::write(report[1], &done, 1);
                 for (;;)
                     ::pause();
             }
+            return true;
         };
         restore.Restore(archive(), data());
         ::_exit(1);
@@ -810,10 +827,11 @@ QByteArray aclOf(const QString& path)
     return n > 0 ? acl.left(n) : QByteArray();
 }
 
-// A restore killed at any point (each step of its progress, each folder it makes, each rename)
-// is undone at the next start, also when the archive's new folders come after files of folders
-// that were there: no journal, scratch file, lock or folder of the killed run is left. Killed
-// once its journal says it is done, it stays restored.
+// A restore killed at any point (each step of its progress, each change to its journal, each
+// folder and file it makes, each rename and removal) is undone at the next start, also when the
+// archive's new folders come after files of folders that were there: no journal, scratch file,
+// lock or folder of the killed run is left. Killed once its journal says it is done, it stays
+// restored.
 TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 {
     const QString folder = env.path("office");
@@ -881,11 +899,12 @@ TEST_F(BackupArchive, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
         if (HasFailure())
             return;
     }
-    // Beside the steps of progress: two folders made, four files replaced, three new. Once the
-    // journal says the restore is done, a kill leaves it done: at that moment, and at the
-    // progress step at the end; the next start removes the files it replaced.
-    EXPECT_GT(points, 2 + 4 * 2 + 3);
-    EXPECT_EQ(2, done);
+    // Beside the steps of progress: the journal made and written, two folders made, seven
+    // files made, four replaced and three new. Once the journal says the restore is done, a
+    // kill leaves it done, up to the progress step at the end; the next start removes the files
+    // it replaced.
+    EXPECT_GT(points, 2 + 2 + 7 + 4 * 2 + 3);
+    EXPECT_GT(done, 4);
     EXPECT_EQ(archived, snapshot(folder));
 }
 
@@ -1242,10 +1261,42 @@ void openToOtherUsers(const QString& root, const QString& archive)
     ::chmod(QFile::encodeName(archive).constData(), 0644);
 }
 
-// A restore of the superuser killed between its renames in a folder the office shares is undone
-// by the superuser's next start alone: another user's start warns and leaves it, and that user's
-// restore is refused with the same words until then. Its lock file, left whatever the umask,
-// keeps no one out once no restore holds it.
+// The words of a start, and of a restore asked meanwhile, about a restore of another user cut
+// short between its renames, and about one that finished all but removing the files it replaced.
+QString halfRestoredBy(const QString& folder, const QString& user)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " was cut short by " + user +
+           " between its renames, which leaves the folder half restored; its files are not "
+           "opened until " +
+           user +
+           "'s next start puts the folder back, and no restore into the folder can run until "
+           "then: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+}
+QString finishedBy(const QString& folder, const QString& user)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) + " by " + user +
+           " finished; the files it replaced are removed at " + user +
+           "'s next start, and no restore into the folder can run until then: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+}
+
+// The stage a journal shows to other users, in its mode.
+mode_t journalMode(const QString& folder)
+{
+    struct stat journal = {};
+    if (::lstat(QFile::encodeName(folder + "/.qyrestore.journal").constData(), &journal) != 0)
+        return 0;
+    return journal.st_mode & 07777;
+}
+
+// A restore of the superuser killed in a folder the office shares is undone by the superuser's
+// next start alone: another user's start says so by the stage the restore reached and changes
+// nothing (between the renames the folder is half restored and must not be opened), and that
+// user's restore is refused with the same words until then. Its lock file, left whatever the
+// umask, keeps no one out once no restore holds it, nor does one a member of the office group
+// may only read.
 TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
 {
     if (::geteuid() != 0)
@@ -1266,43 +1317,76 @@ TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
     }
     ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
     const auto before = snapshot(folder);
+    // The superuser's restore, killed where stop says.
+    const auto killedWhere = [&](const std::function<bool()>& stop) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::umask(077);
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int) -> bool {
+                if (stop())
+                    ::_exit(9);
+                return false;
+            };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 9;
+    };
+    // What the other user's start and restore say, and whether the start opens the folder.
+    const auto otherUsersStart = [&] {
+        return inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            bool halfRestored = false;
+            const QString warning = TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
+            return warning + (halfRestored ? "|not opened|" : "|opened|") +
+                   restoreReport(archive(), folder);
+        });
+    };
 
     // Killed with the new folder made and the first file in place.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::umask(077);
-        TBackupFile restore;
-        restore.StopAfterChange = [](int changes) -> bool {
-            if (changes == 3)
-                ::_exit(9);
-            return false;
-        };
-        ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_TRUE(killedWhere([&] { return FileBytes(list[0]) == "archived Notes.txt"; }));
     struct stat lockFile = {};
     ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/.qyrestore.lck").constData(), &lockFile));
     EXPECT_EQ("666", QString::number(lockFile.st_mode & 07777, 8));
-    const auto cut = dataOf(folder);
-    ASSERT_NE(dataOf(folder), before);
-
-    const QString words = cutShortBy(folder, "root");
-    QString said = inChildProcess([&] {
-        if (!becomeTheOtherUser())
-            return QStringLiteral("skip: the user cannot be changed");
-        return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
-               restoreReport(archive(), folder);
-    });
-    EXPECT_EQ(words + "|failed|" + words + "|", said);
+    auto cut = dataOf(folder);
+    ASSERT_NE(cut, before);
+    QString words = halfRestoredBy(folder, "root");
+    EXPECT_EQ(words + "|not opened|failed|" + words + "|", otherUsersStart());
     EXPECT_EQ(cut, dataOf(folder));
-
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
     EXPECT_EQ(before, snapshot(folder));
 
+    // Killed before its first rename: the folder is as it was, beside the restore's files.
+    ASSERT_TRUE(killedWhere([&] {
+        return journalMode(folder) == 0600 &&
+               !QDir(folder + "/NewDir")
+                    .entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden)
+                    .isEmpty();
+    }));
+    cut = dataOf(folder);
+    words = cutShortBy(folder, "root");
+    EXPECT_EQ(words + "|opened|failed|" + words + "|", otherUsersStart());
+    EXPECT_EQ(cut, dataOf(folder));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ(before, snapshot(folder));
+
+    // Killed once every file is in place, with the files it replaced left to remove: the folder
+    // is whole, and said to be.
+    ASSERT_TRUE(killedWhere([&] { return journalMode(folder) == 0500; }));
+    cut = dataOf(folder);
+    words = finishedBy(folder, "root");
+    EXPECT_EQ(words + "|opened|failed|" + words + "|", otherUsersStart());
+    EXPECT_EQ(cut, dataOf(folder));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files));
+    EXPECT_EQ("archived Notes.txt", FileBytes(list[0]));
+
     // Killed once done, before its lock file is gone: the lock file no run holds is taken.
+    for (const QString& file : list.mid(0, 2))
+        WriteFileBytes(file, "changed again");
     const pid_t done = ::fork();
     ASSERT_GE(done, 0);
     if (done == 0) {
@@ -1315,29 +1399,25 @@ TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
         };
         ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
     }
+    int status = 0;
     ::waitpid(done, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
     ASSERT_TRUE(QFileInfo::exists(folder + "/.qyrestore.lck"));
     for (const QString& file : list)
         WriteFileBytes(file, "changed again");
-    said = inChildProcess([&] {
-        if (!becomeTheOtherUser())
-            return QStringLiteral("skip: the user cannot be changed");
-        return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
-               restoreReport(archive(), folder);
-    });
     // The superuser's new folder is the folder owner's, the superuser's here.
-    EXPECT_EQ("|restored||" + QDir::toNativeSeparators(folder + "/NewDir/new.txt") +
-                  " not restored.  Access denied.",
-              said);
+    const QString leftNew =
+        QDir::toNativeSeparators(folder + "/NewDir/new.txt") + " not restored.  Access denied.";
+    EXPECT_EQ("|opened|restored||" + leftNew, otherUsersStart());
     EXPECT_EQ("archived Notes.txt", FileBytes(folder + "/Notes.txt"));
 
     // A lock file the user may not open at all, such as one of another user's of mode 0600, is
-    // named as what keeps the restore out.
+    // named as what keeps the restore out; one the office group may read lets a member in.
     const QString lockName = folder + "/.qyrestore.lck";
+    const QByteArray lockPath = QFile::encodeName(lockName);
     WriteFileBytes(lockName, QByteArray());
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(lockName).constData(), 0600));
-    said = inChildProcess([&] {
+    ASSERT_EQ(0, ::chmod(lockPath.constData(), 0600));
+    QString said = inChildProcess([&] {
         if (!becomeTheOtherUser())
             return QStringLiteral("skip: the user cannot be changed");
         return restoreReport(archive(), folder);
@@ -1345,6 +1425,16 @@ TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
     EXPECT_EQ("failed|Cannot write file: " + QDir::toNativeSeparators(lockName) +
                   ": Permission denied|",
               said);
+    ASSERT_EQ(0, ::chown(lockPath.constData(), 0, kOfficeGroup));
+    ASSERT_EQ(0, ::chmod(lockPath.constData(), 0640));
+    WriteFileBytes(list[0], "changed again");
+    said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return restoreReport(archive(), folder);
+    });
+    EXPECT_EQ("restored||" + leftNew, said);
+    EXPECT_EQ("archived Notes.txt", FileBytes(list[0]));
 }
 
 // A journal that another user wrote is never acted on, whatever it names: the start warns,
@@ -1452,7 +1542,8 @@ TEST_F(BackupArchive, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
     const auto before = snapshot(folder);
 
     TBackupFile restore;
-    restore.StopAfterChange = [](int changes) { return changes == 2; }; // Notes.txt in place
+    // Stopped with Notes.txt in place.
+    restore.StopAfterChange = [&](int) { return FileBytes(list[0]) == "archived Notes.txt"; };
     ASSERT_FALSE(restore.Restore(archive(), folder));
     QString waiting;
     for (const QByteArray& line : FileBytes(folder + "/.qyrestore.journal").split('\n'))
@@ -1532,15 +1623,19 @@ TEST_F(BackupArchive, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
     ASSERT_TRUE(QDir(data() + "/NewDir").removeRecursively());
     const auto before = snapshot(data());
     TBackupFile restore;
-    restore.StopAfterChange = [](int) { return true; }; // killed once the new folder is made
+    // Killed once the new folder is made.
+    restore.StopAfterChange = [&](int) { return QFileInfo(data() + "/NewDir").isDir(); };
     ASSERT_FALSE(restore.Restore(archive(), data()));
     ASSERT_TRUE(QFileInfo(data() + "/NewDir").isDir());
     WriteFileBytes(data() + "/NewDir/someone's.txt", "put there since");
 
+    const QString ending = ". Once these files are seen to, removing " +
+                           QDir::toNativeSeparators(data() + "/.qyrestore.journal") +
+                           " ends the refusal of restores into the folder";
     EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
                   " was cut short and could not be wholly undone; it is tried again at the next "
                   "start: " +
-                  QDir::toNativeSeparators(data() + "/NewDir") + ": Directory not empty",
+                  QDir::toNativeSeparators(data() + "/NewDir") + ": Directory not empty" + ending,
               TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal"));
     QFile::remove(data() + "/NewDir/someone's.txt");
@@ -1550,7 +1645,11 @@ TEST_F(BackupArchive, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
     // Killed with exact.dat replaced: a replaced file that is no longer where the restore put
     // it is named, never passed over.
     TBackupFile again;
-    again.StopAfterChange = [](int changes) { return changes == 4; };
+    again.StopAfterChange = [&](int) {
+        const QDir folder(data());
+        return folder.entryList({".qyrestore-*.old"}, QDir::Files | QDir::Hidden).size() == 1 &&
+               folder.entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden).isEmpty();
+    };
     ASSERT_FALSE(again.Restore(archive(), data()));
     QString aside;
     for (const QByteArray& line : FileBytes(data() + "/.qyrestore.journal").split('\n'))
@@ -1565,7 +1664,7 @@ TEST_F(BackupArchive, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
                   "start: " +
                   QDir::toNativeSeparators(data() + "/exact.dat") +
                   ": the file it replaced is not where the restore put it: " +
-                  QDir::toNativeSeparators(data() + "/" + aside),
+                  QDir::toNativeSeparators(data() + "/" + aside) + ending,
               TBackupFile::RecoverInterruptedRestore(data()));
     ASSERT_TRUE(QFile::rename(elsewhere, data() + "/" + aside));
 
@@ -1691,7 +1790,7 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
         ::_exit(restore.Restore(archive(), data()) ? 0 : 1);
     }
     QStringList made;
-    int drafts = 0;
+    int journals = 0;
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         pollfd ready{.fd = watch, .events = POLLIN, .revents = 0};
@@ -1708,9 +1807,9 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
                 QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd)))
                     .fileName();
             if (::fstat(event->fd, &opened) == 0 &&
-                (name.endsWith(".tmp") || name.endsWith(".jnl"))) {
+                (name.endsWith(".tmp") || name == ".qyrestore.journal")) {
                 made << QString::number(opened.st_mode & 07777, 8);
-                drafts += name.endsWith(".jnl");
+                journals += name == ".qyrestore.journal";
             }
             fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
             (void)!::write(watch, &allow, sizeof allow);
@@ -1719,10 +1818,9 @@ TEST_F(BackupArchive, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    // Every file of the folder, and the journal before each of them, before the renames and
-    // once they are done.
-    ASSERT_EQ(files.size() + 2, drafts);
-    ASSERT_EQ(files.size() * 2 + 2, made.size());
+    // Every file of the folder, and the journal once, before them all.
+    ASSERT_EQ(1, journals);
+    ASSERT_EQ(files.size() + 1, made.size());
     EXPECT_EQ(QStringList(made.size(), "600"), made);
 }
 
@@ -1776,13 +1874,401 @@ TEST_F(BackupArchive, AJournalThroughALinkIsRefused)
         WriteFileBytes(data() + "/.qyrestore.journal", "QY2010 RESTORE JOURNAL 1 " + c.journal);
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
+        const QString ending = c.reason.startsWith(native)
+                                   ? ". Once these files are seen to, removing " + native +
+                                         "/.qyrestore.journal ends the refusal of restores into "
+                                         "the folder"
+                                   : QString();
         EXPECT_EQ("A restore of the data folder " + native +
                       " was cut short and cannot be undone: " + native +
-                      "/.qyrestore.journal: " + c.reason,
+                      "/.qyrestore.journal: " + c.reason + ending,
                   TBackupFile::RecoverInterruptedRestore(data()));
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
         EXPECT_EQ(folderBefore, snapshot(data()));
     }
+}
+
+// Exchanges two names in a folder, as another user who may write it can at any moment.
+bool exchange(const QString& a, const QString& b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                       QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0;
+}
+
+// The owner, mode and entries of a folder and everything below it, as another user's privacy
+// is seen.
+std::map<QString, QByteArray> ownedSnapshot(const QString& folder)
+{
+    auto entries = snapshot(folder);
+    entries["."] = "<folder>";
+    for (auto& [name, bytes] : entries) {
+        struct stat info = {};
+        ::lstat(QFile::encodeName(folder + "/" + name).constData(), &info);
+        bytes += " " + QByteArray::number(info.st_uid) + " " +
+                 QByteArray::number(info.st_mode & 07777, 8);
+    }
+    return entries;
+}
+
+// Another user who may write the shared folder renames in it while the superuser's restore, or
+// the undo of one at the superuser's start, runs: after every change each makes, a folder of
+// the archive is swapped for a link to a folder of the superuser's alone, or a folder the
+// restore makes for a third user's private folder. Nothing outside the folder is made, changed
+// or removed, no folder of anyone else's is given away, a restore that finds its folder swapped
+// fails naming it, and once the names are swapped back the folder is as it was or restored.
+TEST_F(BackupArchive, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
+    constexpr uid_t kThirdUser = 4343;
+    const QString source = env.path("source");
+    const QStringList names = {"Top.txt", "sub/Old.txt", "sub/Fresh.txt", "NewDir/x.txt"};
+    QStringList list;
+    for (const QString& name : names) {
+        list << source + "/" + name;
+        WriteFileBytes(list.constLast(), "archived " + name.toUtf8());
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, list, archive()));
+    const QString outside = env.path("rootonly");
+    for (const char* name : {"Old.txt", "Fresh.txt", "x.txt", "Top.txt"})
+        WriteFileBytes(outside + "/" + name, "the superuser's own");
+    ASSERT_TRUE(QDir().mkpath(outside + "/Empty"));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(outside).constData(), 0700));
+    const auto outsideBefore = ownedSnapshot(outside);
+
+    const QString folder = env.path("shared");
+    const auto chownTo = [](const QString& path, uid_t user, mode_t mode) {
+        const QByteArray name = QFile::encodeName(path);
+        return ::chown(name.constData(), user, user) == 0 && ::chmod(name.constData(), mode) == 0;
+    };
+    // The folder of the other user's: a folder and a file of the archive that were there, and a
+    // third user's private folder.
+    const auto arrange = [&] {
+        QDir(folder).removeRecursively();
+        WriteFileBytes(folder + "/Top.txt", "changed since the backup");
+        WriteFileBytes(folder + "/sub/Old.txt", "changed since the backup");
+        WriteFileBytes(folder + "/private/secret.txt", "the third user's");
+        bool ok = QFile::link(outside, folder + "/decoy") &&
+                  chownTo(folder + "/private/secret.txt", kThirdUser, 0600) &&
+                  chownTo(folder + "/private", kThirdUser, 0700);
+        for (const char* name : {"", "/Top.txt", "/sub", "/sub/Old.txt"})
+            ok = ok &&
+                 chownTo(folder + name, kOtherUser, QByteArray(name).contains('.') ? 0666 : 0777);
+        return ok;
+    };
+    ASSERT_TRUE(arrange());
+    const auto before = dataOf(folder);
+    auto restored = before;
+    for (const QString& name : names)
+        restored[name] = "archived " + name.toUtf8();
+    restored["NewDir"] = "<folder>";
+    const auto privateBefore = ownedSnapshot(folder + "/private");
+
+    const struct
+    {
+        const char* name;
+        const char* swapped;
+        const char* with;
+    } swaps[] = {
+        {"a folder of the archive for a link", "sub", "decoy"},
+        {"a folder the restore makes for a link", "NewDir", "decoy"},
+        {"a folder the restore makes for a private folder", "NewDir", "private"},
+    };
+    for (const auto& swap : swaps) {
+        SCOPED_TRACE(swap.name);
+        const QString a = folder + "/" + swap.swapped;
+        const QString b = folder + "/" + swap.with;
+        // Checks the harm, swaps the names back and lets the superuser's start finish.
+        const auto afterwards = [&](bool swapped) {
+            EXPECT_EQ(outsideBefore, ownedSnapshot(outside));
+            const QString privateNow = swapped && QByteArray(swap.with) == "private" ? a : b;
+            if (QByteArray(swap.with) == "private")
+                EXPECT_EQ(privateBefore, ownedSnapshot(privateNow));
+            if (swapped)
+                EXPECT_TRUE(exchange(a, b));
+            TBackupFile::RecoverInterruptedRestore(folder);
+            const auto after = dataOf(folder);
+            EXPECT_TRUE(after == before || after == restored);
+        };
+        // While the restore runs, and while it puts the folder back after the swap.
+        for (int swapAt = 1;; ++swapAt) {
+            SCOPED_TRACE(swapAt);
+            ASSERT_TRUE(arrange());
+            bool swapped = false;
+            int reached = 0;
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) {
+                reached = changes;
+                if (changes == swapAt)
+                    swapped = exchange(a, b);
+                return false;
+            };
+            const bool ok = restore.Restore(archive(), folder);
+            if (reached < swapAt) {
+                EXPECT_TRUE(ok) << restore.ErrorText;
+                break;
+            }
+            if (!ok)
+                EXPECT_TRUE(restore.ErrorText.contains("was moved or replaced while the restore "
+                                                       "ran") ||
+                            restore.ErrorText.contains("the folder cannot be made"))
+                    << restore.ErrorText;
+            afterwards(swapped);
+            if (HasFailure())
+                return;
+        }
+        // While the superuser's start undoes a restore killed at any change.
+        for (int stopAt = 1;; ++stopAt) {
+            ASSERT_TRUE(arrange());
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) { return changes == stopAt; };
+            if (restore.Restore(archive(), folder))
+                break;
+            for (int swapAt = 1;; ++swapAt) {
+                SCOPED_TRACE(QStringLiteral("killed at %1, swapped at %2").arg(stopAt).arg(swapAt));
+                if (swapAt > 1) {
+                    ASSERT_TRUE(arrange());
+                    TBackupFile again;
+                    again.StopAfterChange = [&](int changes) { return changes == stopAt; };
+                    ASSERT_FALSE(again.Restore(archive(), folder));
+                }
+                bool swapped = false;
+                int undone = 0;
+                TBackupFile::RecoverInterruptedRestore(folder, nullptr, [&](int changes) {
+                    undone = changes;
+                    if (changes == swapAt)
+                        swapped = exchange(a, b);
+                    return false;
+                });
+                afterwards(swapped);
+                if (HasFailure())
+                    return;
+                if (undone < swapAt)
+                    break;
+            }
+        }
+    }
+}
+
+// A journal that another user renames away while the restore runs, and puts back later, names
+// nothing afterwards: the restore empties its journal through its own descriptor whenever it
+// ends, so the user's next start changes nothing of what the user did since.
+TEST_F(BackupArchive, AJournalMovedAwayAndPutBackChangesNothing)
+{
+    WriteFileBytes(data() + "/NewDir/new.txt", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(
+        backup.Backup(data(), {data() + "/NewDir/new.txt", data() + "/exact.dat"}, archive()));
+    const QString journal = data() + "/.qyrestore.journal";
+    const QString away = data() + "/Sub/moved.journal";
+    for (int moveAt = 1;; ++moveAt) {
+        SCOPED_TRACE(moveAt);
+        QDir(data() + "/NewDir").removeRecursively();
+        WriteFileBytes(data() + "/exact.dat", "changed since the backup");
+        bool moved = false;
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int changes) {
+            if (changes == moveAt)
+                moved = QFile::rename(journal, away);
+            return false;
+        };
+        const bool ok = restore.Restore(archive(), data());
+        if (!moved) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            break;
+        }
+        // The user's work since, then the journal put back.
+        QDir().mkpath(data() + "/NewDir");
+        WriteFileBytes(data() + "/NewDir/new.txt", "keyed since");
+        WriteFileBytes(data() + "/exact.dat", "keyed since");
+        ASSERT_TRUE(QFile::rename(away, journal));
+        const auto since = dataOf(data());
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        auto after = dataOf(data());
+        EXPECT_EQ(0u, after.erase(".qyrestore.journal"));
+        auto expected = since;
+        expected.erase(".qyrestore.journal");
+        EXPECT_EQ(expected, after);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The journal is one file from the restore's first change to its last, written whole before the
+// first scratch file is made and then changed only in place: its cost grows with the files, not
+// with their square.
+TEST_F(BackupArchive, TheJournalIsOneFileWrittenWholeBeforeAnyScratchFile)
+{
+    const QString many = env.path("many");
+    QStringList list;
+    for (int i = 0; i < 200; ++i) {
+        list << many + QStringLiteral("/F%1.dat").arg(i);
+        WriteFileBytes(list.constLast(), QByteArray::number(i));
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(many, list, archive()));
+    const QString folder = env.path("restored");
+    for (const QString& file : list.mid(0, 100))
+        WriteFileBytes(folder + "/" + QFileInfo(file).fileName(), "there before");
+    struct Seen
+    {
+        ino_t journal;
+        off_t size;
+        int scratch;
+    };
+    std::vector<Seen> seen;
+    TBackupFile restore;
+    restore.StopAfterChange = [&](int) {
+        struct stat journal = {};
+        if (::lstat(QFile::encodeName(folder + "/.qyrestore.journal").constData(), &journal) != 0)
+            journal = {};
+        seen.push_back(
+            {journal.st_ino, journal.st_size,
+             int(QDir(folder).entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden).size())});
+        return false;
+    };
+    ASSERT_TRUE(restore.Restore(archive(), folder)) << restore.ErrorText;
+    ASSERT_GT(seen.size(), 400u);
+    const Seen& plan = seen[1];
+    EXPECT_GT(plan.size, 200 * 40);
+    EXPECT_EQ(0, plan.scratch);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (seen[i].journal == 0 || seen[i].size == 0)
+            continue; // emptied and removed at the end
+        EXPECT_EQ(plan.journal, seen[i].journal);
+        EXPECT_EQ(plan.size, seen[i].size);
+    }
+    EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+}
+
+// An archive made while a restore's own files stood in the folder restores: each such entry is
+// left with its line, every other file is restored. A start also removes the drafts that
+// journals of the first kind left beside them, the user's own only.
+TEST_F(BackupArchive, TheRestoresOwnNamesAreNeverRestoredNorLeftBehind)
+{
+    WriteFileBytes(data() + "/.qyrestore-5c0ffee.jnl", "a draft of a journal");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), {data() + "/.qyrestore-5c0ffee.jnl", data() + "/exact.dat"},
+                              archive()));
+    QFile::remove(data() + "/.qyrestore-5c0ffee.jnl");
+    WriteFileBytes(data() + "/exact.dat", "changed since the backup");
+    TBackupFile restore;
+    QStringList left, errors;
+    restore.OnNotRestored = [&](const QString& line) { left << line; };
+    restore.OnError = [&](int, const QString& text) { errors << text; };
+    EXPECT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
+    EXPECT_EQ(QStringList{QDir::toNativeSeparators(data() + "/.qyrestore-5c0ffee.jnl") +
+                          " not restored.  The name is kept for the restore's own files."},
+              left);
+    EXPECT_EQ(QStringList(), errors);
+    EXPECT_EQ(1, restore.FilesDone);
+    EXPECT_EQ(QByteArray(16384, 'x'), FileBytes(data() + "/exact.dat"));
+    EXPECT_EQ(QStringList(), QDir(data()).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+
+    WriteFileBytes(data() + "/.qyrestore-1.jnl", "the user's own draft");
+    WriteFileBytes(data() + "/.qyrestore-2.jnl", "another user's draft");
+    if (::geteuid() == 0)
+        ASSERT_EQ(0, ::chown(QFile::encodeName(data() + "/.qyrestore-2.jnl").constData(),
+                             kOtherUser, kOtherUsersGroup));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(::geteuid() == 0 ? QStringList{".qyrestore-2.jnl"} : QStringList(),
+              QDir(data()).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+}
+
+// The journal names its folder and the files it replaced so that it stays its user's own when
+// the folder's disk comes back under another device number: a restore killed at any change is
+// put back at the next start after the disk was mounted through another loop device.
+TEST_F(BackupArchive, AJournalStaysItsUsersOwnOnTheDiskMountedThroughAnotherDevice)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to mount a disk image";
+    const QString image = env.path("disk.img");
+    const QString mountPoint = env.path("mnt");
+    QDir().mkpath(mountPoint);
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 * 1024 * 1024));
+    }
+    const auto run = [](const QString& command) {
+        return std::system((command + " >/dev/null 2>&1").toLocal8Bit().constData()) == 0;
+    };
+    if (!run("mkfs.ext4 -q -F " + image))
+        GTEST_SKIP() << "mkfs.ext4 is not there";
+    // Each kill in a child of its own mount namespace, so no mount outlives the test.
+    const QString said = inChildProcess([&]() -> QString {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return "skip: no mount namespace";
+        // The device in use stays attached while the next is taken, so the two differ.
+        QString current;
+        const auto attach = [&]() -> QString {
+            QFile out(env.path("loop.txt"));
+            if (!run("losetup -f --show " + image + " > " + out.fileName()) ||
+                !out.open(QIODevice::ReadOnly))
+                return QString();
+            const QString device = QString::fromLocal8Bit(out.readAll()).trimmed();
+            if (!current.isEmpty())
+                run("losetup -d " + current);
+            return current = device;
+        };
+        const auto detach = qScopeGuard([&] {
+            ::umount(QFile::encodeName(mountPoint).constData());
+            if (!current.isEmpty())
+                run("losetup -d " + current);
+        });
+        const auto mountThrough = [&](const QString& device) {
+            return !device.isEmpty() &&
+                   ::mount(QFile::encodeName(device).constData(),
+                           QFile::encodeName(mountPoint).constData(), "ext4", 0, nullptr) == 0;
+        };
+        if (!mountThrough(attach()))
+            return "skip: the disk image cannot be mounted here";
+        const QString folder = mountPoint + "/data";
+        QStringList list;
+        for (const char* name : {"Notes.txt", "QY2010.abs", "NewDir/new.txt"}) {
+            list << folder + "/" + name;
+            WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+        }
+        const QString bck = env.path("BACKUP/disk.BCK");
+        TBackupFile backup;
+        if (!backup.Backup(folder, list, bck))
+            return "the backup failed";
+        QStringList faults;
+        for (int stopAt = 1;; ++stopAt) {
+            QDir(folder + "/NewDir").removeRecursively();
+            for (const QString& file : list.mid(0, 2))
+                WriteFileBytes(file, "changed since the backup");
+            const auto before = snapshot(folder);
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) { return changes == stopAt; };
+            if (restore.Restore(bck, folder))
+                break;
+            // The disk comes back through another device.
+            struct stat was = {};
+            struct stat now = {};
+            ::stat(QFile::encodeName(folder).constData(), &was);
+            if (::umount(QFile::encodeName(mountPoint).constData()) != 0 || !mountThrough(attach()))
+                return "the disk cannot be mounted again";
+            ::stat(QFile::encodeName(folder).constData(), &now);
+            if (was.st_dev == now.st_dev)
+                return "the device number stayed the same";
+            const QString warning = TBackupFile::RecoverInterruptedRestore(folder);
+            const auto after = snapshot(folder);
+            auto restored = before;
+            for (const QString& file : list)
+                restored[QDir(folder).relativeFilePath(file)] =
+                    "archived " + QFileInfo(file).fileName().toUtf8();
+            restored["NewDir"] = "<folder>";
+            if (!warning.isEmpty() || (after != before && after != restored))
+                faults << QStringLiteral("killed at %1: %2").arg(stopAt).arg(warning);
+        }
+        return faults.join('\n');
+    });
+    if (said.startsWith("skip:"))
+        GTEST_SKIP() << said.toStdString();
+    EXPECT_EQ("", said);
 }
 
 } // namespace

@@ -8,11 +8,14 @@
 #include "datastore/tables/TransmitterTable.h"
 #include "db/Query.h"
 #include "support/DataFolderFixture.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -521,7 +524,8 @@ TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
         dm.CloseYearDatabases();
     }
     TBackupFile restore;
-    restore.StopAfterChange = [](int) { return true; }; // killed with the database moved aside
+    // Killed with the database moved aside.
+    restore.StopAfterChange = [](int) { return !QFileInfo::exists(ctx().CurrentDatabaseFile); };
     ASSERT_FALSE(restore.Restore(archive, folder));
     ASSERT_FALSE(QFileInfo::exists(ctx().CurrentDatabaseFile));
 
@@ -529,6 +533,51 @@ TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
     EXPECT_TRUE(dm.isConnected());
     EXPECT_EQ(1, count(dm, "Client")) << "the database as it was before the restore";
     EXPECT_TRUE(QDir(folder).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
+// A folder that another user's restore left half restored is not opened: work keyed into it
+// would be replaced when that user's start puts the folder back. Before its renames, and once
+// they are all done, the folder is whole: the start warns and opens it.
+TEST_F(DataModuleTest, AFolderAnotherUsersRestoreLeftHalfRestoredIsNotOpened)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to leave a journal of another user's";
+    const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
+    const QString journal = folder + "/.qyrestore.journal";
+    const struct
+    {
+        const char* name;
+        mode_t mode; // the journal's mode shows its stage to other users
+        const char* said;
+        bool opened;
+    } cases[] = {
+        {"before its renames", 0600, "was cut short by nobody; it is undone at nobody's", true},
+        {"between its renames", 0700, "between its renames, which leaves the folder half restored",
+         false},
+        {"once every file is in place", 0500,
+         "by nobody finished; the files it replaced are removed at nobody's next start", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(journal, "unread");
+        ASSERT_EQ(0, ::chown(QFile::encodeName(journal).constData(), 65534, 65534));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(journal).constData(), c.mode));
+        ScriptedPrompter prompts;
+        if (c.opened)
+            prompts.expectContaining("QY2010 Data Folder Restore", c.said, IDOK);
+        else
+            prompts.expectContaining("QY2010 Database Connection Error",
+                                     "Failed to connect to " + ctx().CurrentDatabaseFile +
+                                         "\r\n\r\nA restore of the data folder " +
+                                         QDir::toNativeSeparators(folder) +
+                                         " was cut short by nobody " + c.said,
+                                     IDOK);
+        TQYDM dm;
+        EXPECT_EQ(c.opened, dm.isConnected());
+        EXPECT_EQ(!c.opened, dm.ConnectionFailed);
+        EXPECT_EQ("unread", FileBytes(journal));
+        QFile::remove(journal);
+    }
 }
 
 } // namespace

@@ -76,7 +76,7 @@ HeldFolders::~HeldFolders()
 
 QString HeldFolders::open(const QString& path)
 {
-    m_path = path;
+    m_path = QDir::cleanPath(path);
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return systemText(errno);

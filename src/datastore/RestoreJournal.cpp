@@ -127,7 +127,7 @@ QString RestoreJournal::writePlan()
     text += QByteArray(1, letterOf(stage)) + ' ' + QByteArray::number(quint64(where.st_ino)) + '\n';
     for (const QString& made : folders)
         text += "D " + encodePath(made) + '\n';
-    for (const RestorePlacing& placing : files)
+    for (const RestoreJournal::Placing& placing : files)
         text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
                 encodePath(placing.aside) + ' ' +
                 (placing.replaced.isEmpty() ? QByteArray("*") : placing.replaced) + '\n';
@@ -287,7 +287,7 @@ RestoreJournal::Found RestoreJournal::read(int folder)
                 return damaged;
             folders << made;
         } else if (parts.size() == 5 && parts[0] == "F") {
-            RestorePlacing placing;
+            RestoreJournal::Placing placing;
             if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
                 !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
                 return damaged;

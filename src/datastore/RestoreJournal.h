@@ -7,17 +7,6 @@
 #include <sys/types.h>
 #include <vector>
 
-// One file of a restore on its way into place; paths relative to the data folder, "/" between
-// parts. A scratch file stands beside its target.
-struct RestorePlacing
-{
-    QString temp;        // the scratch file its bytes are written to
-    QString target;      // where it goes
-    QString aside;       // where the file it replaces waits until the restore is done; empty: none
-    QByteArray replaced; // the inode number of the file it replaces: only that file is ever put
-                         // back or removed from where it waits
-};
-
 // The journal of a restore in the data folder, so that a restore cut short is undone at its
 // user's next start. It is one file, made once for one run and written only through its own
 // descriptor: the whole plan (the folders the restore makes, every scratch file, target and
@@ -38,9 +27,20 @@ public:
         done,     // every file is in place: the replaced ones are left to remove
     };
     static const QString FileName;
+    // One file of a restore on its way into place; paths relative to the data folder, "/"
+    // between parts. A scratch file stands beside its target.
+    struct Placing
+    {
+        QString temp;        // the scratch file its bytes are written to
+        QString target;      // where it goes
+        QString aside;       // where the file it replaces waits until the restore is done; empty:
+                             // none
+        QByteArray replaced; // the inode number of the file it replaces: only that file is ever
+                             // put back or removed from where it waits
+    };
 
     QStringList folders; // made by the restore, parents first
-    std::vector<RestorePlacing> files;
+    std::vector<Placing> files;
     Stage stage = Stage::writing;
 
     RestoreJournal() = default;

@@ -412,7 +412,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
                               const std::function<void(const QString& line)>& notRestored)
 {
     const long nameMax = std::max(1L, ::fpathconf(m_folder.root(), _PC_NAME_MAX));
-    std::vector<RestorePlacing> planned;
+    std::vector<RestoreJournal::Placing> planned;
     std::vector<bool> dropped;
     std::set<QString> plannedFolders;
     QStringList folders;
@@ -542,7 +542,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
     finishFile();
     if (index < 0 || std::size_t(index) >= m_placingOf.size() || m_placingOf[index] < 0)
         return nullptr;
-    const RestorePlacing& placing = m_journal.files[std::size_t(m_placingOf[index])];
+    const RestoreJournal::Placing& placing = m_journal.files[std::size_t(m_placingOf[index])];
     const QString under = HeldFolders::folderOf(placing.target);
     m_writing = m_folder.shown(placing.target);
     writing = m_writing;
@@ -595,7 +595,7 @@ int RestoreTransaction::place(const std::function<void(const QString& line)>& wa
     // is in.
     setStage(RestoreJournal::Stage::renaming);
     int placed = 0;
-    for (const RestorePlacing& placing : m_journal.files) {
+    for (const RestoreJournal::Placing& placing : m_journal.files) {
         const QString under = HeldFolders::folderOf(placing.target);
         const QString target = m_folder.shown(placing.target);
         checkStillInPlace(under, target);
@@ -663,7 +663,7 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
     // A journal is undone only through real folders inside the folder, held from this check
     // on: a link planted in it would carry the undo's removals and renames elsewhere.
     QStringList paths = journal.folders;
-    for (const RestorePlacing& placing : journal.files)
+    for (const RestoreJournal::Placing& placing : journal.files)
         paths << placing.temp << placing.target << placing.aside;
     for (const QString& path : paths) {
         if (path.isEmpty())

@@ -1149,7 +1149,7 @@ TEST_F(BackupArchive, ARestoreNamesTheCauseOfWhatItCannotWrite)
     // Empty files of long names: a journal of many lines and no data.
     QByteArray many = le(1) + "X" + le(0) + le(40);
     for (int i = 0; i < 40; ++i)
-        many += storedEntry(QByteArray(150, 'e') + QByteArray::number(i), QByteArray());
+        many += storedEntry(QByteArray(240, 'e') + QByteArray::number(i), QByteArray());
     const QString manyNames = env.path("BACKUP/MANY.BCK");
     WriteFileBytes(manyNames, many + le(0));
     ::chmod(QFile::encodeName(manyNames).constData(), 0644);
@@ -1871,7 +1871,8 @@ TEST_F(BackupArchive, AJournalThroughALinkIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(elsewhere).mkpath("made");
-        WriteFileBytes(data() + "/.qyrestore.journal", "QY2010 RESTORE JOURNAL 1 " + c.journal);
+        WriteFileBytes(data() + "/.qyrestore.journal",
+                       "QY2010 RESTORE JOURNAL 1 " + c.journal + "\n");
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
         const QString ending = c.reason.startsWith(native)
@@ -1983,10 +1984,12 @@ TEST_F(BackupArchive, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
         const auto afterwards = [&](bool swapped) {
             EXPECT_EQ(outsideBefore, ownedSnapshot(outside));
             const QString privateNow = swapped && QByteArray(swap.with) == "private" ? a : b;
-            if (QByteArray(swap.with) == "private")
+            if (QByteArray(swap.with) == "private") {
                 EXPECT_EQ(privateBefore, ownedSnapshot(privateNow));
-            if (swapped)
+            }
+            if (swapped) {
                 EXPECT_TRUE(exchange(a, b));
+            }
             TBackupFile::RecoverInterruptedRestore(folder);
             const auto after = dataOf(folder);
             EXPECT_TRUE(after == before || after == restored);
@@ -2009,11 +2012,12 @@ TEST_F(BackupArchive, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
                 EXPECT_TRUE(ok) << restore.ErrorText;
                 break;
             }
-            if (!ok)
+            if (!ok) {
                 EXPECT_TRUE(restore.ErrorText.contains("was moved or replaced while the restore "
                                                        "ran") ||
                             restore.ErrorText.contains("the folder cannot be made"))
                     << restore.ErrorText;
+            }
             afterwards(swapped);
             if (HasFailure())
                 return;
@@ -2169,9 +2173,10 @@ TEST_F(BackupArchive, TheRestoresOwnNamesAreNeverRestoredNorLeftBehind)
 
     WriteFileBytes(data() + "/.qyrestore-1.jnl", "the user's own draft");
     WriteFileBytes(data() + "/.qyrestore-2.jnl", "another user's draft");
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(0, ::chown(QFile::encodeName(data() + "/.qyrestore-2.jnl").constData(),
                              kOtherUser, kOtherUsersGroup));
+    }
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_EQ(::geteuid() == 0 ? QStringList{".qyrestore-2.jnl"} : QStringList(),
               QDir(data()).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
@@ -2205,7 +2210,9 @@ TEST_F(BackupArchive, AJournalStaysItsUsersOwnOnTheDiskMountedThroughAnotherDevi
         QString current;
         const auto attach = [&]() -> QString {
             QFile out(env.path("loop.txt"));
-            if (!run("losetup -f --show " + image + " > " + out.fileName()) ||
+            const QString command =
+                "losetup -f --show " + image + " 2>/dev/null >" + out.fileName();
+            if (std::system(command.toLocal8Bit().constData()) != 0 ||
                 !out.open(QIODevice::ReadOnly))
                 return QString();
             const QString device = QString::fromLocal8Bit(out.readAll()).trimmed();
@@ -2223,8 +2230,9 @@ TEST_F(BackupArchive, AJournalStaysItsUsersOwnOnTheDiskMountedThroughAnotherDevi
                    ::mount(QFile::encodeName(device).constData(),
                            QFile::encodeName(mountPoint).constData(), "ext4", 0, nullptr) == 0;
         };
-        if (!mountThrough(attach()))
-            return "skip: the disk image cannot be mounted here";
+        if (const QString device = attach(); !mountThrough(device))
+            return "skip: the disk image cannot be mounted here: " + device + ": " +
+                   std::strerror(errno);
         const QString folder = mountPoint + "/data";
         QStringList list;
         for (const char* name : {"Notes.txt", "QY2010.abs", "NewDir/new.txt"}) {
@@ -2257,9 +2265,10 @@ TEST_F(BackupArchive, AJournalStaysItsUsersOwnOnTheDiskMountedThroughAnotherDevi
             const QString warning = TBackupFile::RecoverInterruptedRestore(folder);
             const auto after = snapshot(folder);
             auto restored = before;
-            for (const QString& file : list)
-                restored[QDir(folder).relativeFilePath(file)] =
-                    "archived " + QFileInfo(file).fileName().toUtf8();
+            for (const QString& file : list) {
+                const QString name = QDir(folder).relativeFilePath(file);
+                restored[name] = "archived " + name.toUtf8();
+            }
             restored["NewDir"] = "<folder>";
             if (!warning.isEmpty() || (after != before && after != restored))
                 faults << QStringLiteral("killed at %1: %2").arg(stopAt).arg(warning);

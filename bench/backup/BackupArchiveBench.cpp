@@ -2,22 +2,32 @@
 #include "datastore/FindFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
 // A data folder of SQLite database files (200 MB by default) archived as a backup, and the same
 // bytes deflated at the same level in one zlib stream, five times each in one run; prints the
 // ratio's minimum, median and maximum.
+//
+// Then the restore's cost as the folder grows: archives of 2,000 and 6,000 small files restored
+// over the same names, against writing those files safely by hand (a new file beside each,
+// fsync, rename over it) in the same folders, three times each by default; prints the medians,
+// the ratio to the hand-written files and how the restore grows with three times the files.
 namespace {
 
 const int MegaBytes = qEnvironmentVariableIntValue("BENCH_MB") > 0
@@ -112,6 +122,173 @@ double archiveRun(const QString& folder, const QStringList& files, const QString
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Restore growth: small files, each replaced, on the disk a data folder would sit on.
+const int RestoreRuns = qEnvironmentVariableIntValue("BENCH_RESTORE_RUNS") > 0
+                            ? qEnvironmentVariableIntValue("BENCH_RESTORE_RUNS")
+                            : 3;
+constexpr int SmallFileBytes = 1024;
+constexpr int FewerFiles = 2000;
+constexpr int MoreFiles = 6000;
+
+struct SmallFolder
+{
+    int count = 0;
+    QString source;
+    QString archive;
+    QString destination;
+    QStringList names; // relative, half in each of two subfolders
+    std::vector<QByteArray> bytes;
+};
+
+// Varied bytes, so that neither deflate nor the file system can make light of them.
+QByteArray variedBytes(quint32 seed)
+{
+    QByteArray bytes(SmallFileBytes, Qt::Uninitialized);
+    quint32 state = seed * 2654435761u + 1;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+bool writePlain(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The source folder and its archive, and a destination that already holds every name (with other
+// bytes), so that the timed runs replace each file.
+SmallFolder makeSmallFolder(const QString& root, int count)
+{
+    SmallFolder folder;
+    folder.count = count;
+    folder.source = root + QStringLiteral("/source%1").arg(count);
+    folder.archive = root + QStringLiteral("/SMALL%1.BCK").arg(count);
+    folder.destination = root + QStringLiteral("/restored%1").arg(count);
+    for (const QString& base : {folder.source, folder.destination})
+        for (const char* sub : {"/FORMS", "/CLIENTS"})
+            QDir().mkpath(base + QLatin1String(sub));
+    QStringList sourceFiles;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1/F%2.DAT")
+                                 .arg(i % 2 ? QStringLiteral("CLIENTS") : QStringLiteral("FORMS"))
+                                 .arg(i, 5, 10, QLatin1Char('0'));
+        folder.names << name;
+        folder.bytes.push_back(variedBytes(quint32(count + i)));
+        sourceFiles << folder.source + QLatin1Char('/') + name;
+        if (!writePlain(sourceFiles.back(), folder.bytes.back()) ||
+            !writePlain(folder.destination + QLatin1Char('/') + name,
+                        variedBytes(quint32(count + i) ^ 0x5a5a5a5au)))
+            std::printf("cannot write %s\n", qPrintable(name));
+    }
+    TBackupFile backup;
+    backup.BackupTitle = QStringLiteral("BENCH");
+    if (!backup.Backup(folder.source, sourceFiles, folder.archive))
+        std::printf("backup failed: %s\n", qPrintable(backup.ErrorText));
+    return folder;
+}
+
+// Each run starts with nothing left to write back from the runs before it.
+void settleDisk()
+{
+    ::sync();
+}
+
+double restoreRun(const SmallFolder& folder)
+{
+    settleDisk();
+    QElapsedTimer timer;
+    timer.start();
+    TBackupFile restore;
+    restore.RestoreMode = TBackupFile::TRestoreMode::rmAll;
+    if (!restore.Restore(folder.archive, folder.destination))
+        std::printf("restore failed: %s\n", qPrintable(restore.ErrorText));
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// What a careful program does to replace each file: a new file in its folder, the bytes made
+// durable, then a rename over the old name.
+double byHandRun(const SmallFolder& folder)
+{
+    settleDisk();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < folder.count; ++i) {
+        const QByteArray target =
+            QFile::encodeName(folder.destination + QLatin1Char('/') + folder.names[i]);
+        const QByteArray scratch = target + ".new";
+        const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const QByteArray& bytes = folder.bytes[size_t(i)];
+        bool written = fd >= 0;
+        for (qsizetype done = 0; written && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            written = n > 0;
+            done += written ? n : 0;
+        }
+        written = written && ::fsync(fd) == 0;
+        written = fd >= 0 && ::close(fd) == 0 && written;
+        if (!written || ::rename(scratch.constData(), target.constData()) != 0) {
+            std::printf("writing by hand failed at %s: %s\n", target.constData(),
+                        std::strerror(errno));
+            break;
+        }
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void printSpread(const QString& what, std::vector<double> values, double target)
+{
+    std::sort(values.begin(), values.end());
+    std::printf("%s: min %.2f, median %.2f, max %.2f (target at most %.1f)\n", qPrintable(what),
+                values.front(), values[values.size() / 2], values.back(), target);
+}
+
+void restoreGrowth()
+{
+    // Beside the program rather than in the temporary folder, which may live in memory where an
+    // fsync costs nothing.
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/bench-restore-XXXXXX"));
+    const QStorageInfo storage(dir.path());
+    std::printf("restore folder: %s, file system %s\n", qPrintable(dir.path()),
+                storage.fileSystemType().constData());
+    if (storage.fileSystemType() == "tmpfs")
+        std::printf("(tmpfs keeps files in memory: an fsync costs nothing, so the figures flatter "
+                    "both sides)\n");
+    const SmallFolder fewer = makeSmallFolder(dir.path(), FewerFiles);
+    const SmallFolder more = makeSmallFolder(dir.path(), MoreFiles);
+    std::vector<double> restoreFewer, restoreMore, handFewer, handMore, ratios, growths;
+    for (int run = 0; run < RestoreRuns; ++run) {
+        restoreFewer.push_back(restoreRun(fewer));
+        handFewer.push_back(byHandRun(fewer));
+        restoreMore.push_back(restoreRun(more));
+        handMore.push_back(byHandRun(more));
+        ratios.push_back(restoreMore.back() / handMore.back());
+        growths.push_back(restoreMore.back() / restoreFewer.back());
+        std::printf("run %d: %d files restore %.2f s, by hand %.2f s; "
+                    "%d files restore %.2f s, by hand %.2f s\n",
+                    run + 1, FewerFiles, restoreFewer.back(), handFewer.back(), MoreFiles,
+                    restoreMore.back(), handMore.back());
+    }
+    std::printf("%d files: restore median %.2f s, by hand median %.2f s\n", FewerFiles,
+                median(restoreFewer), median(handFewer));
+    std::printf("%d files: restore median %.2f s, by hand median %.2f s\n", MoreFiles,
+                median(restoreMore), median(handMore));
+    printSpread(QStringLiteral("restore / by hand, %1 files").arg(MoreFiles), ratios, 1.5);
+    printSpread(QStringLiteral("restore %1 / restore %2 files").arg(MoreFiles).arg(FewerFiles),
+                growths, 3.3);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,5 +322,6 @@ int main(int argc, char** argv)
     std::sort(ratios.begin(), ratios.end());
     std::printf("archive / deflate: min %.2f, median %.2f, max %.2f\n", ratios.front(),
                 ratios[ratios.size() / 2], ratios.back());
+    restoreGrowth();
     return 0;
 }

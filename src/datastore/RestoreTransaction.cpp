@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -414,6 +415,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
     const long nameMax = std::max(1L, ::fpathconf(m_folder.root(), _PC_NAME_MAX));
     std::vector<RestoreJournal::Placing> planned;
     std::vector<bool> dropped;
+    QHash<QString, std::size_t> plannedTargets; // the placing that each target has now
     std::set<QString> plannedFolders;
     QStringList folders;
     m_placingOf.assign(entries.size(), -1);
@@ -452,10 +454,9 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         QString prefix;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
             prefix += (prefix.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
-            for (std::size_t k = 0; k < planned.size(); ++k)
-                if (!dropped[k] && planned[k].target == prefix)
-                    throw EFailed{where + QStringLiteral("the archive also restores a file ") +
-                                  m_folder.shown(prefix)};
+            if (plannedTargets.contains(prefix))
+                throw EFailed{where + QStringLiteral("the archive also restores a file ") +
+                              m_folder.shown(prefix)};
         }
         if (!lookup.refused.isEmpty())
             throw EFailed{where + lookup.refused};
@@ -490,9 +491,9 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
             if (plannedFolders.insert(folder).second)
                 folders << folder;
         // A file named twice: the later copy wins.
-        for (std::size_t k = 0; k < planned.size(); ++k)
-            if (!dropped[k] && planned[k].target == relative)
-                dropped[k] = true;
+        if (const auto earlier = plannedTargets.constFind(relative);
+            earlier != plannedTargets.cend())
+            dropped[*earlier] = true;
         const QString stem =
             (under.isEmpty() ? QString() : under + QLatin1Char('/')) + newScratchStem();
         planned.push_back(
@@ -501,6 +502,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
              .aside = exists ? stem + QStringLiteral(".old") : QString(),
              .replaced = exists ? QByteArray::number(quint64(existing.st_ino)) : QByteArray()});
         dropped.push_back(false);
+        plannedTargets.insert(relative, planned.size() - 1);
         m_placingOf[index] = int(planned.size() - 1);
     }
     // The plan as the journal keeps it, without the copies a later one replaced.

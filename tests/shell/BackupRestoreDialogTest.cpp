@@ -1,5 +1,6 @@
 #include "shell/BackupRestoreDialog.h"
 
+#include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
@@ -7,15 +8,119 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
 
 namespace {
 
 class BackupRestoreDialogTest : public QyTest
 {
 };
+
+// Writes each file (a name relative to the data folder), its bytes naming it.
+void WriteDataFiles(const QStringList& names)
+{
+    for (const QString& name : names)
+        WriteFileBytes(ctx().folders.DataFolder + "/" + name, "archived " + name.toUtf8());
+}
+
+QStringList ItemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// What a refresh of either page would change.
+struct Shown
+{
+    QString archiveTitle;
+    QString contents;
+    QStringList archives;
+    int archiveRow = -1;
+    QString backupTitle;
+    QStringList files;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out)
+{
+    *out << "title " << shown.archiveTitle << ", contents " << shown.contents << ", archives "
+         << shown.archives.join('|') << " at row " << shown.archiveRow << ", backup title "
+         << shown.backupTitle << ", files " << shown.files.join('|');
+}
+
+Shown ShownBy(const TqyBackup& window)
+{
+    return {.archiveTitle = window.ArchiveTitle()->text(),
+            .contents = window.Contents()->toPlainText(),
+            .archives = ItemTexts(window.ArchiveList()),
+            .archiveRow = window.ArchiveList()->currentRow(),
+            .backupTitle = window.edBackupTitle()->text(),
+            .files = ItemTexts(window.FileListBox())};
+}
+
+// Opens the file list's pop-up menu and chooses Refresh when it can be chosen, as a user would.
+void ChooseRefreshInFileMenu(TqyBackup& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        for (QMenu* menu : window.findChildren<QMenu*>()) {
+            for (QAction* action : menu->actions())
+                if (action->text() == "Refresh" && action->isEnabled())
+                    action->trigger();
+            menu->close();
+        }
+    });
+    emit window.FileListBox()->customContextMenuRequested(QPoint(1, 1));
+}
+
+// Every way the window lists the archives or the source folder again.
+struct RefreshTrigger
+{
+    const char* name;
+    std::function<void(TqyBackup&)> fire;
+};
+
+std::vector<RefreshTrigger> RefreshTriggers()
+{
+    return {
+        {"the Refresh button", [](TqyBackup& w) { w.sbRefresh()->click(); }},
+        {"F5 in the source folder",
+         [](TqyBackup& w) { QTest::keyClick(w.SourceFolder(), Qt::Key_F5); }},
+        {"F5 in the archive list",
+         [](TqyBackup& w) { QTest::keyClick(w.ArchiveList(), Qt::Key_F5); }},
+        {"the source folder edited",
+         [](TqyBackup& w) { emit w.SourceFolder()->editingFinished(); }},
+        {"the Restore page made active",
+         [](TqyBackup& w) {
+             emit w.pages()->currentChanged(w.pages()->indexOf(w.ArchiveList()->parentWidget()));
+         }},
+        {"Refresh in the file list's pop-up menu", ChooseRefreshInFileMenu},
+        {"the archives listed again", [](TqyBackup& w) { w.RefreshArchives(); }},
+        {"the source folder listed again", [](TqyBackup& w) { w.ListSourceFolder(); }},
+    };
+}
+
+// Chooses the window's one archive and types a title on the Backup page, so that a refresh of
+// either page would show.
+void ShowArchiveAndTitle(TqyBackup& window)
+{
+    window.ArchiveList()->setCurrentRow(-1);
+    window.ArchiveList()->setCurrentRow(0);
+    window.edBackupTitle()->setText("TYPED TITLE");
+    ASSERT_FALSE(window.ArchiveTitle()->text().isEmpty());
+}
 
 // A file the user may not overwrite is no failure of the restore: the rest comes back, the end
 // message counts the files restored, and the Errors page then names the file left as it was.
@@ -63,6 +168,168 @@ TEST_F(BackupRestoreDialogTest, ARestoreOverAReadOnlyFileRestoresTheRestAndNames
               window.ErrorsMemo()->toPlainText());
     EXPECT_EQ(window.ErrorsMemo()->parentWidget(), window.pages()->currentWidget());
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A run works on the archive, title and files the window shows, so nothing lists them again
+// until it ends: the Refresh button is disabled and every other way to refresh does nothing.
+TEST_F(BackupRestoreDialogTest, NothingIsListedAgainWhileARunGoesOn)
+{
+    struct Run
+    {
+        const char* name;
+        std::function<void(TqyBackup&, ScriptedPrompter&)> go;
+    };
+    const Run runs[] = {
+        {"restore",
+         [](TqyBackup& w, ScriptedPrompter& prompts) {
+             prompts.expect("Restore", "Click OK to restore the selected archive.", {}, IDOK)
+                 .expectContaining(w.windowTitle(), "Restore complete!\r\n\r\n2 files", IDOK);
+             w.RestoreClick();
+         }},
+        {"verification",
+         [](TqyBackup& w, ScriptedPrompter& prompts) {
+             prompts.expect("Verify", "Click OK to verify the selected archive.", {}, IDOK)
+                 .expect(w.windowTitle(), "Verification complete. 2 files verified.", {}, IDOK);
+             w.VerifyClick();
+         }},
+        {"backup",
+         [](TqyBackup& w, ScriptedPrompter& prompts) {
+             ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
+                 static_cast<QFileDialog&>(dialog).selectFile("MIDRUN.BCK");
+                 return int(QDialog::Accepted);
+             });
+             prompts.expectContaining("Confirm", "Archive Specification = MIDRUN.BCK", IDOK)
+                 .expect(w.windowTitle(), "Backup successful.", {}, IDOK);
+             w.BackupClick();
+         }},
+    };
+    const QString data = ctx().folders.DataFolder;
+    WriteDataFiles({"QY2010.abs", "Clients.dat"});
+    QDir().mkpath(ctx().folders.BackupFolder);
+    TBackupFile archive;
+    archive.BackupTitle = "BEFORE";
+    ASSERT_TRUE(archive.Backup(data, {data + "/QY2010.abs", data + "/Clients.dat"},
+                               ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
+
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        QFile::remove(ctx().folders.BackupFolder + "/MIDRUN.BCK");
+        TqyBackup window;
+        window.SetYearTag("2010");
+        window.SetSourceFile(data + "/QY2010.abs");
+        window.RefreshArchives();
+        ShowArchiveAndTitle(window);
+        const Shown before = ShownBy(window);
+
+        bool checked = false;
+        const auto progress = window.BackupFile().OnProgress;
+        window.BackupFile().OnProgress = [&](const QString& name, int percent) {
+            if (!checked) {
+                checked = true;
+                EXPECT_FALSE(window.sbRefresh()->isEnabled());
+                for (const RefreshTrigger& trigger : RefreshTriggers()) {
+                    trigger.fire(window);
+                    EXPECT_EQ(before, ShownBy(window)) << "after " << trigger.name;
+                }
+            }
+            return progress(name, percent);
+        };
+        ScriptedPrompter prompts;
+        run.go(window, prompts);
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_TRUE(checked) << "the run never reported its progress";
+        EXPECT_TRUE(window.sbRefresh()->isEnabled());
+        EXPECT_EQ(before, ShownBy(window));
+    }
+}
+
+// Once no run goes on, each way to refresh lists its page again (and so clears what it shows).
+TEST_F(BackupRestoreDialogTest, EachWayToRefreshListsAgainWhenIdle)
+{
+    const QString data = ctx().folders.DataFolder;
+    WriteDataFiles({"QY2010.abs"});
+    QDir().mkpath(ctx().folders.BackupFolder);
+    TBackupFile archive;
+    archive.BackupTitle = "BEFORE";
+    ASSERT_TRUE(archive.Backup(data, {data + "/QY2010.abs"},
+                               ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(data + "/QY2010.abs");
+    window.RefreshArchives();
+    for (const RefreshTrigger& trigger : RefreshTriggers()) {
+        ShowArchiveAndTitle(window);
+        const Shown before = ShownBy(window);
+        trigger.fire(window);
+        EXPECT_NE(before, ShownBy(window)) << trigger.name << " refreshed nothing";
+    }
+}
+
+// Select All leaves out the restore's own lock, journal and scratch files wherever they lie, as
+// it leaves out the lock files, and a backup then takes only the data.
+TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
+{
+    struct Case
+    {
+        const char* name;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"QY2010.abs", true},
+        {"sub/Clients.dat", true},
+        {"notes.qyrestore", true}, // the prefix counts, not the word
+        {"qyrestore.txt", true},   // without its leading dot, not the restore's
+        {"sub/x.qyrestore-1.tmp", true},
+        {".qyrestore.lck", false},
+        {".qyrestore.journal", false},
+        {".qyrestore-9f3a07c1.tmp", false},
+        {".qyrestore-9f3a07c1.old", false},
+        {".qyrestore-9f3a07c1.jnl", false},
+        {"sub/.qyrestore-0b1e.tmp", false},
+        {"sub/deeper/.qyrestore.journal", false},
+        {"QY2010.lck", false},
+    };
+    const QString data = ctx().folders.DataFolder;
+    QStringList names;
+    for (const Case& c : cases)
+        names << c.name;
+    WriteDataFiles(names);
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(data + "/QY2010.abs");
+    window.ResetAll();
+    window.SelectAll();
+
+    QStringList stored;
+    ASSERT_EQ(int(std::size(cases)), window.FileListBox()->count());
+    for (const Case& c : cases) {
+        const auto found = window.FileListBox()->findItems(c.name, Qt::MatchExactly);
+        ASSERT_EQ(1, found.size()) << c.name;
+        EXPECT_EQ(c.selected ? Qt::Checked : Qt::Unchecked, found.constFirst()->checkState())
+            << c.name;
+        EXPECT_EQ(c.selected, bool(found.constFirst()->flags() & Qt::ItemIsEnabled)) << c.name;
+        if (c.selected)
+            stored << QString(c.name).replace('/', '\\');
+    }
+
+    QDir().mkpath(ctx().folders.BackupFolder);
+    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog&) { return int(QDialog::Accepted); });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Archive Specification = QY2010PARTIALSAVE", IDOK)
+        .expect(window.windowTitle(), "Backup successful.", {}, IDOK);
+    window.BackupClick();
+    ASSERT_TRUE(prompts.allAnswered());
+    TBackupFile archive;
+    QStringList fileIds;
+    QString title;
+    ASSERT_TRUE(archive.ReadArchiveInfo(ctx().folders.BackupFolder + "/QY2010PARTIALSAVE.BCK",
+                                        &fileIds, title));
+    QStringList archived;
+    for (const QString& line : fileIds)
+        archived << line.section('\t', 0, 0);
+    archived.sort();
+    stored.sort();
+    EXPECT_EQ(stored, archived);
 }
 
 } // namespace

@@ -1261,6 +1261,34 @@ void openToOtherUsers(const QString& root, const QString& archive)
     ::chmod(QFile::encodeName(archive).constData(), 0644);
 }
 
+// A file the backup cannot read is named with the system's cause; the rest is backed up and the
+// backup does not count as successful.
+TEST_F(BackupArchive, ABackupNamesTheCauseOfAFileItCannotRead)
+{
+    const QString exact = data() + "/exact.dat";
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(exact).constData(), 0200));
+    const QString out = env.path("out");
+    QDir().mkpath(out);
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(out).constData(), 0777));
+    openToOtherUsers(env.path("."), archive());
+    const QString said = inChildProcess([&] {
+        // The superuser reads any file: the backup is another user's then.
+        if (::geteuid() == 0 && !becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        TBackupFile backup;
+        QStringList errors;
+        backup.OnError = [&](int, const QString& text) { errors << text; };
+        const bool ok = backup.Backup(data(), files, out + "/PARTIAL.BCK");
+        return (ok ? QStringLiteral("successful|") : QStringLiteral("failed|")) +
+               QString::number(backup.FilesDone) + "|" + errors.join('|');
+    });
+    if (said.startsWith("skip:"))
+        GTEST_SKIP() << said.toStdString();
+    EXPECT_EQ("failed|" + QString::number(files.size() - 1) +
+                  "|Cannot read file: " + QDir::toNativeSeparators(exact) + ": Permission denied",
+              said);
+}
+
 // The words of a start, and of a restore asked meanwhile, about a restore of another user cut
 // short between its renames, and about one that finished all but removing the files it replaced.
 QString halfRestoredBy(const QString& folder, const QString& user)

@@ -26,14 +26,15 @@ TDateFacts donationDate(const char* badText, const char* verifyText = "")
 }
 
 // The boxes of the common return record as Form 1098-C places them: the donee's block, the
-// donor's block under it, and no account number (the vehicle's number stands in its place).
+// donor's block under it, and no account number (the vehicle's number stands in its place). The
+// donor's ID box leaves room beside the TIN Type box for the correction's hand.
 std::vector<TFormBox> commonBoxes()
 {
     return CommonBoxes({
         {.box = "pnTINType", .tabOrder = 0, .bounds = {150, 120, 61, 39}},
         {.box = "pnRecipientId",
          .tabOrder = 1,
-         .bounds = {210, 120, 168, 39},
+         .bounds = {240, 120, 138, 39},
          .caption = "DONOR'S ID Number"},
         {.box = "pnRecipientName",
          .tabOrder = 2,
@@ -219,7 +220,7 @@ TFormFacts Form1098CFacts()
     f.screen.clientSize = {651, 528};
     f.screen.containerSize = {653, 530};
     f.screen.modeIcon = {612, 36};
-    f.screen.locator = {193, 131};
+    f.screen.locator = {218, 131};
     f.screen.payerBoxOpensClient = false;
     f.screen.shortPayerBox = true;
     f.screen.locateColumns = {

@@ -55,14 +55,15 @@ TFormBox coopBox(int tabOrder, const char* name, const char* caption, int left, 
 
 // The boxes of the common return record as Form 1098 places them: the lender's block over the
 // cooperative's totals, the payer's block under them, and the cooperative's own boxes (period,
-// shares, percentage) and box 5's four lines, which are no one field's.
+// shares, percentage) and box 5's four lines, which are no one field's. The payer's ID box leaves
+// room beside the TIN Type box for the correction's hand.
 std::vector<TFormBox> commonBoxes()
 {
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 149, 61, 39}},
         {.box = "pnRecipientId",
          .tabOrder = 7,
-         .bounds = {210, 149, 168, 39},
+         .bounds = {240, 149, 138, 39},
          .caption = "PAYER'S ID Number"},
         {.box = "pnRecipientName",
          .tabOrder = 8,
@@ -264,7 +265,7 @@ TFormFacts Form1098Facts()
     f.screen.clientSize = {651, 415};
     f.screen.containerSize = {653, 415};
     f.screen.modeIcon = {611, 36};
-    f.screen.locator = {193, 163};
+    f.screen.locator = {218, 160};
     f.screen.payerMemoLongPoints = 9;
     f.screen.payerBoxOpensClient = false;
     f.screen.shortPayerBox = true;

@@ -26,6 +26,7 @@ TPrintValue percent(const char* field)
 // The boxes of the common return record as Form 1099-R places them: the payer's block is as
 // high as boxes 1 to 2b, the recipient's TIN stands on the row of boxes 3 and 4, and the
 // account, first Roth year, CFSP, delivery point and foreign boxes share the row of 9a and 9b.
+// The recipient's ID box leaves room beside the TIN Type box for the correction's hand.
 std::vector<TFormBox> commonBoxes()
 {
     constexpr bool Releasable = true;
@@ -41,7 +42,7 @@ std::vector<TFormBox> commonBoxes()
     total.bounds = {150, 12, 114, 26};
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 158, 61, 39}},
-        {.box = "pnRecipientId", .tabOrder = 7, .bounds = {210, 158, 168, 39}},
+        {.box = "pnRecipientId", .tabOrder = 7, .bounds = {240, 158, 138, 39}},
         {.box = "pnRecipientName", .tabOrder = 8, .bounds = {1, 196, 338, 56}},
         {.box = "pnNameControl", .tabOrder = 9, .bounds = {338, 196, 40, 56}},
         {.box = "pnStreetAddress", .tabOrder = 10, .bounds = {1, 251, 338, 56}},

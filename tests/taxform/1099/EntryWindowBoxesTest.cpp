@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 
 #include <utility>
+#include <vector>
 
 namespace entryboxes {
 
@@ -208,13 +209,67 @@ TEST_P(WholeControlsTest, EveryControlLiesWholeInItsBox)
     expectControlsWholeInTheirBoxes(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, WholeControlsTest, ::testing::ValuesIn([] {
-                             std::vector<int> types;
-                             for (int type = 0; type < ReturnTypeCount; ++type)
-                                 if (type != ftW2 && type != ftW2C)
-                                     types.push_back(type);
-                             return types;
-                         }()),
+// The types whose windows are the information returns' (the wage statements have their own).
+std::vector<int> informationReturnTypes()
+{
+    std::vector<int> types;
+    for (int type = 0; type < ReturnTypeCount; ++type)
+        if (type != ftW2 && type != ftW2C)
+            types.push_back(type);
+    return types;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, WholeControlsTest, ::testing::ValuesIn(informationReturnTypes()),
+                         FormTypeParamName);
+
+// The correction's hand, shown while a correction is inserted, has a place of its own: no
+// control of the window (a drop-down's arrow, the start of a TIN, a check box) lies under it.
+void expectLocatorCoversNoControl(const QWidget& window)
+{
+    const auto* locator = window.findChild<QLabel*>(QStringLiteral("Locator"));
+    ASSERT_NE(locator, nullptr);
+    ASSERT_TRUE(locator->isVisibleTo(&window));
+    const auto placeOf = [&](const QWidget& widget) {
+        return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    };
+    const QRect hand = placeOf(*locator);
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        const QWidget* parent = control->parentWidget();
+        const bool onTheForm =
+            parent == locator->parentWidget() || qobject_cast<const TTaxPanel*>(parent);
+        if (!onTheForm || control == locator || qobject_cast<const QLabel*>(control) ||
+            qobject_cast<const TTaxPanel*>(control) || !control->isVisibleTo(&window))
+            continue;
+        EXPECT_FALSE(hand.intersects(placeOf(*control)))
+            << control->objectName().toStdString() << " under the hand at " << hand.x() << ","
+            << hand.y();
+    }
+}
+
+// A client that files corrections for a source filer, entering a new return: the window shows
+// the hand that fetches the return to be corrected.
+class CorrectionHandTest : public TypeWindowTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    CorrectionHandTest() : TypeWindowTest(GetParam())
+    {
+        dm->Client.edit();
+        dm->Client.fieldByName("CorrectedReturns").setAsBool(true);
+        dm->Client.fieldByName("SourceId").setAsString("2002");
+        dm->Client.post();
+    }
+};
+
+TEST_P(CorrectionHandTest, TheHandCoversNoControl)
+{
+    // A correcting client is not shown the first-use notice.
+    T1099Window& w = openWindow(false);
+    ASSERT_TRUE(runCommand([&] { w.muMainFileNewClick(); }));
+    expectLocatorCoversNoControl(w);
+    w.txForm().cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CorrectionHandTest, ::testing::ValuesIn(informationReturnTypes()),
                          FormTypeParamName);
 
 } // namespace entryboxes

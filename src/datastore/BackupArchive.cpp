@@ -795,7 +795,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         failWriting(QDir::toNativeSeparators(destination) + QStringLiteral(": ") + cause);
         return false;
     }
-    const FileInUseLock lock(RestoreTransaction::LockName(destination));
+    const FileInUseLock lock(folder.root(), RestoreTransaction::LockStem(), folder.shown());
     if (lock.lockFileFailed()) {
         failWriting(QDir::toNativeSeparators(lock.fileName()) + QStringLiteral(": ") +
                     lock.errorString());
@@ -879,7 +879,17 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
         const auto keepProgress = qScopeGuard([&] { OnProgress = progress; });
         Walk write;
         int index = -1;
-        write.begin = [&](const QString&, qint32) { return run.open(++index, write.writing); };
+        // The archive is read a second time: an entry that is not the one checked is refused.
+        write.begin = [&](const QString& name, qint32 date) {
+            ++index;
+            if (index >= names.size() ||
+                QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) != names[index] ||
+                date != dates[index])
+                throw RestoreTransaction::EFailed{
+                    QDir::toNativeSeparators(archivePath) +
+                    QStringLiteral(": the archive changed while it was restored")};
+            return run.open(index, write.writing);
+        };
         ok = walk(archivePath, write) && m_continue;
         if (ok)
             run.finishFile();

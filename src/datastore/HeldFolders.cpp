@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -150,12 +151,17 @@ HeldFolders::Lookup HeldFolders::folder(const QString& relative)
     return Lookup{.fd = -1, .missing = {}, .refused = shown(relative) + ": " + systemText(error)};
 }
 
-QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made)
+QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made,
+                                const std::function<void(ino_t inode)>& seen)
 {
     const int parent = descriptorOf(folderOf(relative));
     if (parent < 0)
         return QStringLiteral("its folder is not held");
     const QByteArray name = QFile::encodeName(nameOf(relative));
+    // A file system keeps its times no finer than two seconds at the coarsest.
+    timespec before = {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &before);
+    before.tv_sec -= 2;
     if (::mkdirat(parent, name.constData(), 0700) != 0)
         return systemText(errno);
     if (made)
@@ -164,14 +170,23 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
     if (fd < 0)
         return systemText(errno);
     // Used only when it is the folder just made: another user may have swapped in one of theirs,
-    // or one of someone else's, which must never be given away.
-    struct stat opened = {};
+    // or an empty one of someone else's, which must never be given away.
+    struct statx opened = {};
     struct stat where = {};
-    if (::fstat(fd, &opened) != 0 || ::fstat(parent, &where) != 0 || opened.st_uid != ::geteuid() ||
-        !isEmptyFolder(fd)) {
+    const bool born =
+        ::statx(fd, "", AT_EMPTY_PATH,
+                STATX_TYPE | STATX_MODE | STATX_INO | STATX_UID | STATX_BTIME, &opened) == 0;
+    const bool bornBefore =
+        born && (opened.stx_mask & STATX_BTIME) &&
+        (opened.stx_btime.tv_sec < before.tv_sec ||
+         (opened.stx_btime.tv_sec == before.tv_sec && opened.stx_btime.tv_nsec < before.tv_nsec));
+    if (!born || ::fstat(parent, &where) != 0 || opened.stx_uid != ::geteuid() ||
+        (opened.stx_mode & 077) != 0 || bornBefore || !isEmptyFolder(fd)) {
         ::close(fd);
         return QStringLiteral("another folder was put in its place");
     }
+    if (seen)
+        seen(ino_t(opened.stx_ino));
     // A new folder has the access of a new file and the search bits, and keeps the group that
     // its parent passes on; the superuser's is the folder owner's, so that owner can open it.
     if (hasCapability(CAP_CHOWN))

@@ -37,10 +37,12 @@ public:
     int descriptorOf(const QString& relative) const;
 
     // Makes the folder at relative in its held parent and holds it, once it is seen to be the one
-    // made: a folder of this user's, empty. Only then does it take its access (and, for the
-    // superuser, its parent's owner and group). made runs once the folder is made, before it is
-    // opened. Empty when held, else the cause.
-    QString makeFolder(const QString& relative, const std::function<void()>& made);
+    // made: a folder of this user's, of no access for others, empty and born just now. Only then
+    // does it take its access (and, for the superuser, its parent's owner and group). made runs
+    // once the folder is made, before it is opened; seen runs with its inode number once it is
+    // seen to be the one made, before it takes its owner. Empty when held, else the cause.
+    QString makeFolder(const QString& relative, const std::function<void()>& made,
+                       const std::function<void(ino_t inode)>& seen);
 
     // Empty while every held folder on the way to relative (the folder itself not counted) still
     // stands at its name; else the path of the first that was moved or replaced.

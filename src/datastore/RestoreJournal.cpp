@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -62,6 +63,24 @@ RestoreJournal::Stage stageOfMode(mode_t mode)
     if (!(mode & S_IWUSR))
         return RestoreJournal::Stage::done;
     return (mode & S_IXUSR) ? RestoreJournal::Stage::renaming : RestoreJournal::Stage::writing;
+}
+
+// An inode number in its slot: twenty digits, all zero while the file or folder is not made.
+constexpr int kSlotWidth = 20;
+QByteArray slotOf(const QByteArray& inode)
+{
+    return inode.rightJustified(kSlotWidth, '0');
+}
+// The inode number a slot holds; empty while it holds none. False when it is no slot.
+bool readSlot(const QByteArray& slot, QByteArray& inode)
+{
+    if (slot.size() != kSlotWidth ||
+        !std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    bool ok = false;
+    const quint64 value = slot.toULongLong(&ok);
+    inode = ok && value != 0 ? QByteArray::number(value) : QByteArray();
+    return ok;
 }
 
 QByteArray encodePath(const QString& path)
@@ -125,12 +144,21 @@ QString RestoreJournal::writePlan()
     QByteArray text = kHead;
     m_stageAt = text.size();
     text += QByteArray(1, letterOf(stage)) + ' ' + QByteArray::number(quint64(where.st_ino)) + '\n';
-    for (const QString& made : folders)
-        text += "D " + encodePath(made) + '\n';
-    for (const RestoreJournal::Placing& placing : files)
+    madeAs.resize(std::size_t(folders.size()));
+    m_folderSlots.clear();
+    m_fileSlots.clear();
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        text += "D " + encodePath(folders[i]) + ' ';
+        m_folderSlots.push_back(text.size());
+        text += slotOf(madeAs[std::size_t(i)]) + '\n';
+    }
+    for (const RestoreJournal::Placing& placing : files) {
         text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
                 encodePath(placing.aside) + ' ' +
-                (placing.replaced.isEmpty() ? QByteArray("*") : placing.replaced) + '\n';
+                (placing.replaced.isEmpty() ? QByteArray("*") : placing.replaced) + ' ';
+        m_fileSlots.push_back(text.size());
+        text += slotOf(placing.made) + '\n';
+    }
     QString cause;
     if (!writeAll(m_fd, text, 0, cause))
         return cause;
@@ -140,12 +168,38 @@ QString RestoreJournal::writePlan()
 QString RestoreJournal::setStage(Stage next)
 {
     QString cause;
-    if (!writeAll(m_fd, QByteArray(1, letterOf(next)), m_stageAt, cause))
-        return cause;
-    if (::fchmod(m_fd, modeOf(next)) != 0 || ::fsync(m_fd) != 0)
-        return causeOf(errno);
-    stage = next;
-    return QString();
+    if (writeAll(m_fd, QByteArray(1, letterOf(next)), m_stageAt, cause) &&
+        (::fchmod(m_fd, modeOf(next)) != 0 || ::fsync(m_fd) != 0))
+        cause = causeOf(errno);
+    if (cause.isEmpty()) {
+        stage = next;
+        return QString();
+    }
+    // The stage the run goes on from is the one it had: so says the journal again, as far as
+    // the disk still takes it.
+    QString ignored;
+    writeAll(m_fd, QByteArray(1, letterOf(stage)), m_stageAt, ignored);
+    (void)!::fchmod(m_fd, modeOf(stage));
+    return cause;
+}
+
+QString RestoreJournal::writeSlot(qint64 at, ino_t inode)
+{
+    QString cause;
+    writeAll(m_fd, slotOf(QByteArray::number(quint64(inode))), at, cause);
+    return cause;
+}
+
+QString RestoreJournal::noteFolderMade(std::size_t folder, ino_t inode)
+{
+    madeAs[folder] = QByteArray::number(quint64(inode));
+    return writeSlot(m_folderSlots[folder], inode);
+}
+
+QString RestoreJournal::noteFileMade(std::size_t file, ino_t inode)
+{
+    files[file].made = QByteArray::number(quint64(inode));
+    return writeSlot(m_fileSlots[file], inode);
 }
 
 bool RestoreJournal::inPlace() const
@@ -281,18 +335,22 @@ RestoreJournal::Found RestoreJournal::read(int folder)
     };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> parts = lines[i].split(' ');
-        if (parts.size() == 2 && parts[0] == "D") {
+        if ((parts.size() == 2 || parts.size() == 3) && parts[0] == "D") {
             QString made;
-            if (!decode(parts[1], false, made))
+            QByteArray inode;
+            if (!decode(parts[1], false, made) || (parts.size() == 3 && !readSlot(parts[2], inode)))
                 return damaged;
             folders << made;
-        } else if (parts.size() == 5 && parts[0] == "F") {
+            madeAs.push_back(inode);
+        } else if ((parts.size() == 5 || parts.size() == 6) && parts[0] == "F") {
             RestoreJournal::Placing placing;
             if (!decode(parts[1], true, placing.temp) || placing.temp.isEmpty() ||
                 !decode(parts[2], false, placing.target) || !decode(parts[3], true, placing.aside))
                 return damaged;
             if (parts[4] != "*")
                 placing.replaced = inodeOf(parts[4]);
+            if (parts.size() == 6 && !readSlot(parts[5], placing.made))
+                return damaged;
             // A restore keeps its scratch files beside their targets: a file is never moved
             // from one folder into another.
             const QString where = folderOf(placing.target);

@@ -37,9 +37,12 @@ public:
                              // none
         QByteArray replaced; // the inode number of the file it replaces: only that file is ever
                              // put back or removed from where it waits
+        QByteArray made;     // the inode number of the scratch file once it is made: only that
+                             // file is ever removed, at its own name or in the target's place
     };
 
-    QStringList folders; // made by the restore, parents first
+    QStringList folders;            // made by the restore, parents first
+    std::vector<QByteArray> madeAs; // per folder: its inode number once it is made
     std::vector<Placing> files;
     Stage stage = Stage::writing;
 
@@ -55,12 +58,15 @@ public:
     QString writePlan();
     // Changes the stage in place; empty when it is on disk, else the cause.
     QString setStage(Stage next);
+    // Notes in place which folder or scratch file the restore made, so that an undo removes that
+    // one and no other that came at its name. Made durable with the next stage.
+    QString noteFolderMade(std::size_t folder, ino_t inode);
+    QString noteFileMade(std::size_t file, ino_t inode);
     // Whether the journal's name in the folder still holds this journal.
     bool inPlace() const;
     // Empties the journal through its descriptor, so that a copy or a journal moved away names
     // nothing, then removes its name while the name still holds it. Empty when both are done,
-    // else the cause.
-    // The hook runs once the journal is empty, before its name is removed.
+    // else the cause. The hook runs once the journal is empty, before its name is removed.
     QString end(const std::function<void()>& emptied = {});
 
     // What stands at the journal's name in a folder.
@@ -82,7 +88,11 @@ public:
     Found read(int folder);
 
 private:
+    QString writeSlot(qint64 at, ino_t inode);
+
     int m_fd = -1;
     int m_folder = -1;
-    qint64 m_stageAt = -1; // where the stage letter stands
+    qint64 m_stageAt = -1;             // where the stage letter stands
+    std::vector<qint64> m_folderSlots; // where each folder's inode number goes
+    std::vector<qint64> m_fileSlots;   // where each scratch file's inode number goes
 };

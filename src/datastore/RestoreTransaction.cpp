@@ -27,6 +27,8 @@ namespace {
 // that counts, on this station or another.
 const QString kLockStem = QStringLiteral(".qyrestore");
 const QString kScratchPrefix = QStringLiteral(".qyrestore-");
+// What a run keeps for a folder it made but has not seen yet (never written to the journal).
+const QByteArray kMadeUnseen("?");
 
 QString systemCause(int error)
 {
@@ -161,8 +163,10 @@ QString newScratchStem()
 // Puts the folder back as the journal's restore found it, whatever step it reached: each
 // replaced file back in its place, each new file and scratch file removed, the folders it made
 // removed. A restore that was done only loses the files it replaced. Running it again after an
-// interrupted undo finishes it. Every change that fails is given back with its path and cause.
-QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal,
+// interrupted undo finishes it. Only what the restore made is removed, known by the inode number
+// the journal noted; at a start, a scratch file or folder it had no time to note is known by its
+// own name and its owner. Every change that fails is given back with its path and cause.
+QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool atStart,
                         const std::function<void()>& changed)
 {
     using Stage = RestoreJournal::Stage;
@@ -182,7 +186,6 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal,
         if (where.fd < 0)
             continue; // its folder is gone: nothing of the restore's is left there
         const int at = where.fd;
-        struct stat info = {};
         // Only the file that was put aside is acted on, not one another user put at its name.
         const bool asideLeft =
             !placing->aside.isEmpty() && inodeAt(at, placing->aside) == placing->replaced;
@@ -191,11 +194,16 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal,
                 remove(at, placing->aside);
             continue;
         }
-        const bool tempLeft = statAt(at, placing->temp, info);
+        // The scratch file at its own name: the one noted, or one of a name no one else knew.
+        const QByteArray tempThere = inodeAt(at, placing->temp);
+        const bool tempLeft =
+            !tempThere.isEmpty() && (placing->made.isEmpty() || tempThere == placing->made);
+        const QByteArray targetThere = inodeAt(at, placing->target);
+        const bool restoredThere = !placing->made.isEmpty() && targetThere == placing->made;
         if (journal.stage == Stage::writing) {
             // Still writing: nothing stands in a target's place yet, whatever is there now.
         } else if (!placing->aside.isEmpty()) {
-            if (inodeAt(at, placing->target) == placing->replaced || (!asideLeft && tempLeft)) {
+            if (targetThere == placing->replaced || (!asideLeft && tempLeft)) {
                 // Not reached yet: the file is still in its place, or another program saved it
                 // anew meanwhile, which the restore then refused to replace.
             } else if (!asideLeft) {
@@ -203,31 +211,51 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal,
                               QStringLiteral(": the file it replaced is not where the restore "
                                              "put it: ") +
                               folder.shown(placing->aside);
-            } else if (::renameat(at, encodedName(placing->aside).constData(), at,
-                                  encodedName(placing->target).constData()) != 0) {
+            } else if (!restoredThere && !targetThere.isEmpty()) {
+                failed << folder.shown(placing->target) +
+                              QStringLiteral(": another file came in its place; the file the "
+                                             "restore replaced waits at ") +
+                              folder.shown(placing->aside);
+            } else if (restoredThere ? ::renameat(at, encodedName(placing->aside).constData(), at,
+                                                  encodedName(placing->target).constData()) != 0
+                                     : !renameToNewName(at, placing->aside, placing->target)) {
                 failed << folder.shown(placing->target) + QStringLiteral(": ") + systemCause(errno);
             } else {
                 changed();
             }
-        } else if (!tempLeft && statAt(at, placing->target, info)) {
-            remove(at, placing->target); // a new file had taken its place
+        } else if (!tempLeft && restoredThere) {
+            remove(at, placing->target); // the new file had taken its place
         }
         if (tempLeft)
             remove(at, placing->temp);
     }
     if (journal.stage != Stage::done) {
-        for (auto made = journal.folders.crbegin(); made != journal.folders.crend(); ++made) {
-            // Only the folder held at its name is removed: one that another user moved away, or
-            // put in its place, is not the restore's to remove, and is named.
-            const HeldFolders::Lookup self = folder.folder(*made);
-            if (!self.refused.isEmpty()) {
-                failed << self.refused;
-            } else if (self.fd >= 0 && !folder.moved(*made).isEmpty()) {
-                failed << folder.shown(*made) +
+        for (qsizetype i = journal.folders.size() - 1; i >= 0; --i) {
+            const QString& made = journal.folders[i];
+            const QByteArray& noted = journal.madeAs[std::size_t(i)];
+            // Only the folder the restore made, still at its name: one that another user moved
+            // away or put in its place is not the restore's to remove, and is named.
+            const HeldFolders::Lookup self = folder.folder(made);
+            if (self.fd < 0) {
+                if (!self.refused.isEmpty())
+                    failed << self.refused;
+                continue;
+            }
+            struct stat there = {};
+            if (::fstat(self.fd, &there) != 0)
+                continue;
+            // A folder this run made but had no time to see is known by its owner, as one a
+            // killed run made is at a start.
+            const bool madeUnseen = noted == kMadeUnseen;
+            const bool ours = !noted.isEmpty() && !madeUnseen
+                                  ? QByteArray::number(quint64(there.st_ino)) == noted
+                                  : (atStart || madeUnseen) && there.st_uid == ::geteuid();
+            if (!folder.moved(made).isEmpty() || (!noted.isEmpty() && !ours)) {
+                failed << folder.shown(made) +
                               QStringLiteral(": the folder was moved or replaced while the "
                                              "restore ran");
-            } else if (self.fd >= 0) {
-                remove(folder.descriptorOf(HeldFolders::folderOf(*made)), *made, AT_REMOVEDIR);
+            } else if (ours) {
+                remove(folder.descriptorOf(HeldFolders::folderOf(made)), made, AT_REMOVEDIR);
             }
         }
     }
@@ -267,11 +295,12 @@ QString cutShort(const HeldFolders& folder)
            QStringLiteral(" was cut short");
 }
 
-// What a journal that cannot finish lets the user do.
-QString endingTheRefusal(const QString& journalPath)
+// What a journal that cannot finish lets the user do, once the files it names are seen to.
+QString endingTheRefusal(const QString& journalPath, bool filesNamed = true)
 {
-    return QStringLiteral(". Once these files are seen to, removing ") + journalPath +
-           QStringLiteral(" ends the refusal of restores into the folder");
+    return (filesNamed ? QStringLiteral(". Once these files are seen to, removing ")
+                       : QStringLiteral(". Removing ")) +
+           journalPath + QStringLiteral(" ends the refusal of restores into the folder");
 }
 
 // What keeps a journal that is not this user's own from being undone, as the warning says it;
@@ -309,8 +338,12 @@ QString leftBehind(const HeldFolders& folder, const RestoreJournal::Found& found
         }
         break;
     case RestoreJournal::Found::Kind::refused:
+        // What stands at the name is said to be removed already when it is no journal at all.
         return cutShort(folder) + QStringLiteral(" and cannot be undone: ") + journalPath +
-               QStringLiteral(": ") + found.detail;
+               QStringLiteral(": ") + found.detail +
+               (found.detail.endsWith(QLatin1String("remove it"))
+                    ? QString()
+                    : endingTheRefusal(journalPath, false));
     }
     return QString();
 }
@@ -385,9 +418,9 @@ RestoreTransaction::~RestoreTransaction()
     delete m_current;
 }
 
-QString RestoreTransaction::LockName(const QString& folder)
+QString RestoreTransaction::LockStem()
 {
-    return folder + QLatin1Char('/') + kLockStem;
+    return kLockStem;
 }
 
 bool RestoreTransaction::IsOwnName(const QString& part)
@@ -414,6 +447,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
 {
     const long nameMax = std::max(1L, ::fpathconf(m_folder.root(), _PC_NAME_MAX));
     std::vector<RestoreJournal::Placing> planned;
+    std::vector<struct stat> plannedOld; // what each file it replaces was when it was checked
     std::vector<bool> dropped;
     QHash<QString, std::size_t> plannedTargets; // the placing that each target has now
     std::set<QString> plannedFolders;
@@ -501,6 +535,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
              .target = relative,
              .aside = exists ? stem + QStringLiteral(".old") : QString(),
              .replaced = exists ? QByteArray::number(quint64(existing.st_ino)) : QByteArray()});
+        plannedOld.push_back(existing);
         dropped.push_back(false);
         plannedTargets.insert(relative, planned.size() - 1);
         m_placingOf[index] = int(planned.size() - 1);
@@ -512,10 +547,12 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
             continue;
         kept[k] = int(m_journal.files.size());
         m_journal.files.push_back(planned[k]);
+        m_replaced.push_back(plannedOld[k]);
     }
     for (int& placing : m_placingOf)
         placing = placing < 0 ? -1 : kept[std::size_t(placing)];
     m_journal.folders = folders;
+    m_journal.madeAs.assign(std::size_t(folders.size()), QByteArray());
     if (m_journal.files.empty())
         return;
 
@@ -530,12 +567,20 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         throw EFailed{journalPath + QStringLiteral(": the restore's journal cannot be written: ") +
                       cause};
     changed();
-    for (const QString& folder : m_journal.folders) {
+    for (qsizetype i = 0; i < m_journal.folders.size(); ++i) {
+        const QString& folder = m_journal.folders[i];
         checkStillInPlace(HeldFolders::folderOf(folder), m_folder.shown(folder));
-        if (const QString cause = m_folder.makeFolder(folder, [this] { changed(); });
-            !cause.isEmpty())
+        QString noted;
+        const QString cause = m_folder.makeFolder(
+            folder,
+            [&] {
+                m_journal.madeAs[std::size_t(i)] = kMadeUnseen;
+                changed();
+            },
+            [&](ino_t inode) { noted = m_journal.noteFolderMade(std::size_t(i), inode); });
+        if (!cause.isEmpty() || !noted.isEmpty())
             throw EFailed{m_folder.shown(folder) + QStringLiteral(": the folder cannot be made: ") +
-                          cause};
+                          (cause.isEmpty() ? noted : cause)};
     }
 }
 
@@ -544,7 +589,8 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
     finishFile();
     if (index < 0 || std::size_t(index) >= m_placingOf.size() || m_placingOf[index] < 0)
         return nullptr;
-    const RestoreJournal::Placing& placing = m_journal.files[std::size_t(m_placingOf[index])];
+    const std::size_t file = std::size_t(m_placingOf[index]);
+    const RestoreJournal::Placing& placing = m_journal.files[file];
     const QString under = HeldFolders::folderOf(placing.target);
     m_writing = m_folder.shown(placing.target);
     writing = m_writing;
@@ -557,10 +603,19 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
     delete m_current;
     m_current = new RestoreScratchFile(fd);
     m_currentDate = m_dates[std::size_t(index)];
+    struct stat made = {};
+    if (::fstat(fd, &made) != 0)
+        throw EFailed{m_writing + QStringLiteral(": ") + systemCause(errno)};
+    if (const QString cause = m_journal.noteFileMade(file, made.st_ino); !cause.isEmpty())
+        throw EFailed{m_folder.shown(RestoreJournal::FileName) +
+                      QStringLiteral(": the restore's journal cannot be written: ") + cause};
     changed();
-    struct stat old = {};
-    if (statAt(folder, placing.target, old) && S_ISREG(old.st_mode)) {
-        takeOwnerAndMode(fd, folder, placing.target, old);
+    // The file takes what the file checked had: another user may have put one of theirs at the
+    // name since, to be given the archive's bytes.
+    if (!placing.aside.isEmpty()) {
+        if (inodeAt(folder, placing.target) != placing.replaced)
+            throw EFailed{m_writing + QStringLiteral(": the file changed while the restore ran")};
+        takeOwnerAndMode(fd, folder, placing.target, m_replaced[file]);
     } else {
         takeFolderOwner(fd, folder);
         (void)!::fchmod(fd, 0660);
@@ -622,7 +677,7 @@ int RestoreTransaction::place(const std::function<void(const QString& line)>& wa
     // The journal that says so is the moment the restore is done; the files it replaced are
     // then removed, by the next start when this run is cut short.
     setStage(RestoreJournal::Stage::done);
-    const QStringList failed = undoJournal(m_folder, m_journal, [this] { changed(); });
+    const QStringList failed = undoJournal(m_folder, m_journal, false, [this] { changed(); });
     if (!failed.isEmpty()) {
         if (warning)
             warning(QStringLiteral("The files the restore replaced cannot all be removed yet; "
@@ -644,7 +699,7 @@ QStringList RestoreTransaction::undo()
         m_current->close();
     if (m_journal.files.empty())
         return {};
-    const QStringList failed = undoJournal(m_folder, m_journal, [this] { changed(); });
+    const QStringList failed = undoJournal(m_folder, m_journal, false, [this] { changed(); });
     if (failed.isEmpty()) {
         // Emptied first: a journal another user moved away names nothing afterwards.
         m_journal.end([this] { changed(); });
@@ -682,7 +737,7 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
             throw EStopped{};
     };
     try {
-        const QStringList failed = undoJournal(folder, journal, changed);
+        const QStringList failed = undoJournal(folder, journal, true, changed);
         if (!failed.isEmpty())
             return cutShort(folder) +
                    QStringLiteral(" and could not be wholly undone; it is tried again at the next "
@@ -705,7 +760,7 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
     HeldFolders folder;
     if (!folder.open(path).isEmpty())
         return QString();
-    const FileInUseLock lock(LockName(path));
+    const FileInUseLock lock(folder.root(), kLockStem, folder.shown());
     if (lock.held())
         return RecoverLocked(folder, halfRestored, stopAfterChange);
     // Without the lock a journal is only named: another user's, or one that must wait.
@@ -717,8 +772,7 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
     // A restore that another process runs now, or one left cut short while someone holds the
     // lock: either way the folder is not whole yet.
     if (lock.inUse()) {
-        if (halfRestored && found.kind == RestoreJournal::Found::Kind::anotherUsers &&
-            found.stage == RestoreJournal::Stage::renaming)
+        if (halfRestored && found.stage == RestoreJournal::Stage::renaming)
             *halfRestored = true;
         return QStringLiteral("A restore into the data folder ") + folder.shown() +
                (found.kind == RestoreJournal::Found::Kind::anotherUsers

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 class QIODevice;
@@ -78,8 +79,8 @@ public:
     // The same with the folder's lock held and the folder open.
     static QString RecoverLocked(HeldFolders& folder, bool* halfRestored,
                                  const StopAfterChange& stopAfterChange);
-    // The name of the restore's lock (the lock file adds ".lck").
-    static QString LockName(const QString& folder);
+    // The name of the restore's lock in the folder (the lock file adds ".lck").
+    static QString LockStem();
 
     // Whether a part of a stored name is of the restore's own files (its lock, journal and
     // scratch files).
@@ -93,8 +94,9 @@ private:
     StopAfterChange m_stop;
     int m_changes = 0;
     RestoreJournal m_journal;
-    std::vector<int> m_placingOf; // per entry: its placing in the journal, or -1
-    std::vector<qint32> m_dates;  // per entry: its archived date
+    std::vector<int> m_placingOf;        // per entry: its placing in the journal, or -1
+    std::vector<qint32> m_dates;         // per entry: its archived date
+    std::vector<struct stat> m_replaced; // per placing: the file it replaces, as it was checked
     RestoreScratchFile* m_current = nullptr;
     qint32 m_currentDate = 0;
     QString m_writing;

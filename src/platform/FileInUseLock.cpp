@@ -1,6 +1,7 @@
 #include "FileInUseLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -24,14 +25,38 @@ QString refusalOf(mode_t type)
 } // namespace
 
 FileInUseLock::FileInUseLock(const QString& target)
-    : m_path(QFile::encodeName(target + QStringLiteral(".lck")))
+{
+    const QFileInfo info(target + QStringLiteral(".lck"));
+    m_shown = info.filePath();
+    m_name = QFile::encodeName(info.fileName());
+    m_folder = ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0) {
+        m_error = errno;
+        return;
+    }
+    take();
+}
+
+FileInUseLock::FileInUseLock(int folder, const QString& name, const QString& shownFolder)
+    : m_folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0)),
+      m_name(QFile::encodeName(name + QStringLiteral(".lck"))),
+      m_shown(shownFolder + QLatin1Char('/') + name + QStringLiteral(".lck"))
+{
+    if (m_folder < 0) {
+        m_error = errno;
+        return;
+    }
+    take();
+}
+
+void FileInUseLock::take()
 {
     // A run that ends removes its lock file; a lock taken on a file that was removed meanwhile
     // guards nothing, so the lock is taken again on the file that is there now.
     for (int attempt = 0; attempt < 8; ++attempt) {
         constexpr int opening = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         m_existing = false;
-        int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | opening, 0666);
+        int fd = ::openat(m_folder, m_name.constData(), O_RDWR | O_CREAT | O_EXCL | opening, 0666);
         bool writable = fd >= 0;
         if (fd >= 0) {
             // Open to all whatever the umask: a lock file left by a killed run must still be
@@ -41,7 +66,7 @@ FileInUseLock::FileInUseLock(const QString& target)
             m_existing = true;
             // Only a plain file is opened: never a device, a pipe or where a link leads.
             struct stat named = {};
-            if (::lstat(m_path.constData(), &named) != 0) {
+            if (::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno == ENOENT)
                     continue;
                 m_error = errno;
@@ -51,12 +76,12 @@ FileInUseLock::FileInUseLock(const QString& target)
                 m_refusal = refusalOf(named.st_mode);
                 return;
             }
-            fd = ::open(m_path.constData(), O_RDWR | opening);
+            fd = ::openat(m_folder, m_name.constData(), O_RDWR | opening);
             writable = fd >= 0;
             // A lock file another user left may refuse this user writing; it is still locked
             // through a descriptor for reading.
             if (fd < 0 && (errno == EACCES || errno == EPERM))
-                fd = ::open(m_path.constData(), O_RDONLY | opening);
+                fd = ::openat(m_folder, m_name.constData(), O_RDONLY | opening);
         }
         if (fd < 0) {
             m_error = errno;
@@ -92,8 +117,8 @@ FileInUseLock::FileInUseLock(const QString& target)
             return;
         }
         struct stat named = {};
-        if (::lstat(m_path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        if (::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             m_fd = fd;
             m_device = held.st_dev;
             m_inode = held.st_ino;
@@ -109,7 +134,7 @@ FileInUseLock::FileInUseLock(const QString& target)
 
 QString FileInUseLock::fileName() const
 {
-    return QFile::decodeName(m_path);
+    return m_shown;
 }
 
 QString FileInUseLock::errorString() const
@@ -124,6 +149,8 @@ QString FileInUseLock::errorString() const
 FileInUseLock::~FileInUseLock()
 {
     release();
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 void FileInUseLock::release()
@@ -132,9 +159,9 @@ void FileInUseLock::release()
         return;
     // Only the lock file this run holds is removed, not what another put at its name since.
     struct stat named = {};
-    if (::lstat(m_path.constData(), &named) == 0 && named.st_dev == m_device &&
-        named.st_ino == m_inode)
-        ::unlink(m_path.constData());
+    if (::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == m_device && named.st_ino == m_inode)
+        ::unlinkat(m_folder, m_name.constData(), 0);
     ::close(m_fd);
     m_fd = -1;
 }

@@ -16,6 +16,10 @@ class FileInUseLock
 public:
     // Takes the lock on target + ".lck" without waiting; held() tells whether it was taken.
     explicit FileInUseLock(const QString& target);
+    // The same on name + ".lck" in a folder held open (a descriptor that stays the caller's):
+    // the lock file is made, opened and removed there, never through a path. shownFolder is the
+    // folder's path as messages show it.
+    FileInUseLock(int folder, const QString& name, const QString& shownFolder);
     ~FileInUseLock();
     FileInUseLock(const FileInUseLock&) = delete;
     FileInUseLock& operator=(const FileInUseLock&) = delete;
@@ -34,7 +38,11 @@ public:
     void release();
 
 private:
-    QByteArray m_path;
+    void take();
+
+    int m_folder = -1; // the lock file's folder, held by this lock
+    QByteArray m_name; // the lock file's name in it
+    QString m_shown;   // its path as messages show it
     int m_fd = -1;
     dev_t m_device = 0;
     ino_t m_inode = 0;

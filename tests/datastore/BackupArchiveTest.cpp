@@ -1903,11 +1903,10 @@ TEST_F(BackupArchive, AJournalThroughALinkIsRefused)
                        "QY2010 RESTORE JOURNAL 1 " + c.journal + "\n");
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
-        const QString ending = c.reason.startsWith(native)
-                                   ? ". Once these files are seen to, removing " + native +
-                                         "/.qyrestore.journal ends the refusal of restores into "
-                                         "the folder"
-                                   : QString();
+        const QString ending =
+            (c.reason.startsWith(native) ? ". Once these files are seen to, removing "
+                                         : ". Removing ") +
+            native + "/.qyrestore.journal ends the refusal of restores into the folder";
         EXPECT_EQ("A restore of the data folder " + native +
                       " was cut short and cannot be undone: " + native +
                       "/.qyrestore.journal: " + c.reason + ending,

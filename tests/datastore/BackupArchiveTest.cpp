@@ -2045,6 +2045,17 @@ TEST_F(BackupArchive, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
                             restore.ErrorText.contains("the folder cannot be made"))
                     << restore.ErrorText;
             }
+            // Swapped once the plan is written and before anything is made in it, or once the
+            // restore made the folder: the run fails naming the folder.
+            const bool sub = QByteArray(swap.swapped) == "sub";
+            if (swapped && swapAt == (sub ? 2 : 3)) {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(
+                    restore.ErrorText.contains(QDir::toNativeSeparators(a) +
+                                               (sub ? " was moved or replaced while the restore ran"
+                                                    : ": the folder cannot be made")))
+                    << restore.ErrorText;
+            }
             afterwards(swapped);
             if (HasFailure())
                 return;
@@ -2079,6 +2090,144 @@ TEST_F(BackupArchive, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
                     break;
             }
         }
+    }
+}
+
+// Another user who may write the shared folder puts a file of theirs at a target's name while
+// the superuser's restore runs, and takes it away again at the next change: the archive's bytes
+// never go to that user. A file the restore replaces keeps its own owner and mode, a new one
+// takes the folder owner's, and a folder that another user made where the restore makes one is
+// never removed by the restore nor by its undo.
+TEST_F(BackupArchive, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesBytes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const QString source = env.path("source");
+    for (const char* name : {"Secret.abs", "Fresh.txt", "NewDir/x.txt"})
+        WriteFileBytes(source + "/" + name, QByteArray("archived ") + name);
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(
+        source, {source + "/Secret.abs", source + "/Fresh.txt", source + "/NewDir/x.txt"},
+        archive()));
+    const QString folder = env.path("shared");
+    const QString secret = folder + "/Secret.abs";
+    const QString fresh = folder + "/Fresh.txt";
+    const QString planted = folder + "/planted";
+    const auto put = [](const QString& path, const QByteArray& bytes, uid_t owner, mode_t mode) {
+        WriteFileBytes(path, bytes);
+        const QByteArray name = QFile::encodeName(path);
+        return ::chown(name.constData(), owner, owner) == 0 && ::chmod(name.constData(), mode) == 0;
+    };
+    const auto ownerAndMode = [](const QString& path) {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return QString("none");
+        return QString::number(info.st_uid) + " " + QString::number(info.st_mode & 07777, 8);
+    };
+    const struct
+    {
+        const char* name;
+        const char* at; // the target another user plants a file at
+    } cases[] = {{"a file replaced", "Secret.abs"}, {"a new file", "Fresh.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = folder + "/" + c.at;
+        for (int plantAt = 1;; ++plantAt) {
+            SCOPED_TRACE(plantAt);
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(put(secret, "the third user's secret", kThirdUser, 0600));
+            QFile::remove(fresh);
+            ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser));
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+            int reached = 0;
+            bool plantedThere = false;
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) {
+                reached = changes;
+                if (changes == plantAt) {
+                    // The other user's file takes the target's name, the target kept aside.
+                    QFile::rename(target, planted);
+                    plantedThere = put(target, "the other user's", kOtherUser, 0666);
+                } else if (changes == plantAt + 1 && plantedThere) {
+                    QFile::remove(target);
+                    QFile::rename(planted, target);
+                }
+                return false;
+            };
+            const bool ok = restore.Restore(archive(), folder);
+            if (reached < plantAt) {
+                EXPECT_TRUE(ok) << restore.ErrorText;
+                break;
+            }
+            TBackupFile::RecoverInterruptedRestore(folder);
+            // Whoever owns a file holding the archive's bytes is the one who should.
+            for (const QString& path : {secret, fresh, planted}) {
+                if (!FileBytes(path).startsWith("archived"))
+                    continue;
+                const bool theSecret =
+                    path == secret || (path == planted && QByteArray(c.at) == "Secret.abs");
+                const QString expected = theSecret ? "4343 600" : "65534 660";
+                EXPECT_EQ(expected, ownerAndMode(path)) << path.toStdString();
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+
+    // Another user makes the folder the restore is about to make.
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(put(secret, "the third user's secret", kThirdUser, 0600));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+    const auto theirs = [&] {
+        return QDir().mkdir(folder + "/NewDir") &&
+               ::chown(QFile::encodeName(folder + "/NewDir").constData(), kOtherUser, kOtherUser) ==
+                   0;
+    };
+    TBackupFile restore;
+    restore.StopAfterChange = [&](int changes) {
+        if (changes == 2) {
+            EXPECT_TRUE(theirs());
+        }
+        return false;
+    };
+    EXPECT_FALSE(restore.Restore(archive(), folder));
+    EXPECT_TRUE(restore.ErrorText.contains("NewDir: the folder cannot be made: File exists"))
+        << restore.ErrorText;
+    EXPECT_EQ("65534 755", ownerAndMode(folder + "/NewDir"));
+    // And once a restore was killed just before it: its user's start leaves that folder too.
+    ASSERT_TRUE(QDir().rmdir(folder + "/NewDir"));
+    TBackupFile killed;
+    killed.StopAfterChange = [&](int changes) { return changes == 2; };
+    EXPECT_FALSE(killed.Restore(archive(), folder));
+    ASSERT_TRUE(theirs());
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ("65534 755", ownerAndMode(folder + "/NewDir"));
+    EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+}
+
+// A journal cut short while its plan was written (the program killed in the middle of its one
+// write) is read as the plan its whole lines hold: nothing beyond them was made yet, and the
+// start leaves the folder as it was, with no name of the restore's.
+TEST_F(BackupArchive, AJournalCutShortInItsLastLineIsReadAsThePlanItHolds)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    QDir(data() + "/Sub").removeRecursively();
+    const auto before = snapshot(data());
+    const QString journal = data() + "/.qyrestore.journal";
+    TBackupFile restore;
+    restore.StopAfterChange = [](int changes) { return changes == 2; }; // the plan written
+    ASSERT_FALSE(restore.Restore(archive(), data()));
+    const QByteArray plan = FileBytes(journal);
+    ASSERT_GT(plan.count('\n'), 3);
+    for (const qsizetype cut : {qsizetype(0), qsizetype(10), plan.indexOf('\n') + 1,
+                                plan.indexOf('\n') + 5, plan.size() / 2, plan.size() - 1}) {
+        SCOPED_TRACE(cut);
+        WriteFileBytes(journal, plan.left(cut));
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_EQ(before, snapshot(data()));
     }
 }
 

@@ -307,16 +307,9 @@ qint64 TBackupFile::FileListLimit(qint32 fileCount)
 
 bool TBackupFile::IsSafeStoredName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
-        return false;
-    if (name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
-        return false;
-    const QStringList parts =
-        QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-    for (const QString& part : parts)
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            return false;
-    return true;
+    // A drive letter is no part of a name below the folder.
+    return !name.contains(QLatin1Char(':')) &&
+           HeldFolders::IsBelow(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
 }
 
 int TBackupFile::Lzrw1KHDecompress(const unsigned char* block, int length, unsigned char* out)
@@ -841,8 +834,10 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
         FilesDone = 0;
         return false;
     };
-    const auto decide = [this](const QString& target, bool exists, qint32 existingDate,
-                               qint32 date) {
+    const auto decide = [&](std::size_t index, const QString& target, bool exists,
+                            const QDateTime& existingModified) {
+        const qint32 date = dates[qsizetype(index)];
+        const qint32 existingDate = exists ? DosDateTime(existingModified) : 0;
         bool doRestore = true;
         switch (RestoreMode) {
         case TRestoreMode::rmAll:
@@ -866,7 +861,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     };
     std::vector<RestoreTransaction::Entry> entries;
     for (qsizetype i = 0; i < names.size(); ++i)
-        entries.push_back({.relative = names[i], .date = dates[i]});
+        entries.push_back({.relative = names[i], .modified = FromDosDateTime(dates[i])});
 
     bool ok = true;
     try {

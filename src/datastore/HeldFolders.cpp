@@ -60,6 +60,16 @@ bool isEmptyFolder(int fd)
 
 } // namespace
 
+bool HeldFolders::IsBelow(const QString& relative)
+{
+    if (relative.isEmpty() || relative.contains(QChar(0)))
+        return false;
+    for (const QString& part : relative.split(QLatin1Char('/')))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
 bool HeldFolders::hasCapability(int capability)
 {
     __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};

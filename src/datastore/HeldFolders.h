@@ -51,6 +51,9 @@ public:
     // The folder part of a relative path; "" for a name in the folder itself.
     static QString folderOf(const QString& relative);
     static QString nameOf(const QString& relative);
+    // Whether a relative path names a place below the folder: no root, no empty, "." or ".."
+    // part and no NUL.
+    static bool IsBelow(const QString& relative);
     // Whether the process holds a capability of the superuser (CAP_CHOWN, CAP_FOWNER ...).
     static bool hasCapability(int capability);
 

@@ -1,6 +1,6 @@
 #include "RestoreJournal.h"
 
-#include "BackupArchive.h"
+#include "HeldFolders.h"
 #include "platform/UserName.h"
 
 #include <QFile>
@@ -327,7 +327,7 @@ RestoreJournal::Found RestoreJournal::read(int folder)
             return scratch;
         }
         path = QString::fromUtf8(QByteArray::fromPercentEncoding(part));
-        return TBackupFile::IsSafeStoredName(path) &&
+        return HeldFolders::IsBelow(path) &&
                (!scratch || QFileInfo(path).fileName().startsWith(kScratchPrefix));
     };
     const auto folderOf = [](const QString& path) {

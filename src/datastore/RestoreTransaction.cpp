@@ -1,6 +1,5 @@
 #include "RestoreTransaction.h"
 
-#include "BackupArchive.h"
 #include "platform/FileInUseLock.h"
 
 #include <QDateTime>
@@ -365,11 +364,10 @@ public:
             ::close(m_fd);
     }
     int handle() const { return m_fd; }
-    // Sets the date (a damaged one leaves the file's own), makes the bytes durable and closes:
-    // empty when all of it worked, else the cause in the system's words.
-    QString finish(qint32 dosDate)
+    // Sets the date (none leaves the file's own), makes the bytes durable and closes: empty when
+    // all of it worked, else the cause in the system's words.
+    QString finish(const QDateTime& when)
     {
-        const QDateTime when = TBackupFile::FromDosDateTime(dosDate);
         if (when.isValid()) {
             const timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
                                        {.tv_sec = time_t(when.toSecsSinceEpoch()), .tv_nsec = 0}};
@@ -453,9 +451,9 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
     std::set<QString> plannedFolders;
     QStringList folders;
     m_placingOf.assign(entries.size(), -1);
-    m_dates.clear();
+    m_modified.clear();
     for (const Entry& entry : entries)
-        m_dates.push_back(entry.date);
+        m_modified.push_back(entry.modified);
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const QString& relative = entries[index].relative;
         const QString shownTarget = m_folder.shown(relative);
@@ -467,9 +465,9 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         const HeldFolders::Lookup lookup = m_folder.folder(under);
         struct stat existing = {};
         const bool exists = lookup.fd >= 0 && statAt(lookup.fd, name, existing);
-        const qint32 existingDate =
-            exists ? TBackupFile::DosDateTime(QDateTime::fromSecsSinceEpoch(existing.st_mtime)) : 0;
-        if (!decide(shownTarget, exists, existingDate, entries[index].date))
+        const QDateTime existingModified =
+            exists ? QDateTime::fromSecsSinceEpoch(existing.st_mtime) : QDateTime();
+        if (!decide(index, shownTarget, exists, existingModified))
             continue;
         if (std::any_of(parts.begin(), parts.end(), IsOwnName)) {
             // An archive made while a restore's files stood in the folder: those are never
@@ -602,7 +600,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
         throw EFailed{m_writing + QStringLiteral(": ") + systemCause(errno)};
     delete m_current;
     m_current = new RestoreScratchFile(fd);
-    m_currentDate = m_dates[std::size_t(index)];
+    m_currentModified = m_modified[std::size_t(index)];
     struct stat made = {};
     if (::fstat(fd, &made) != 0)
         throw EFailed{m_writing + QStringLiteral(": ") + systemCause(errno)};
@@ -627,7 +625,7 @@ void RestoreTransaction::finishFile()
 {
     if (!m_current || !m_current->isOpen())
         return;
-    const QString cause = m_current->finish(m_currentDate);
+    const QString cause = m_current->finish(m_currentModified);
     if (!cause.isEmpty())
         throw EFailed{m_writing + QStringLiteral(": ") + cause};
 }

@@ -3,6 +3,7 @@
 #include "HeldFolders.h"
 #include "RestoreJournal.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,15 +34,17 @@ public:
     {
     };
 
-    // An entry of the archive, in archive order: its stored name ("/" between parts) and date.
+    // An entry of the archive, in archive order: its stored name ("/" between parts) and the
+    // date its file takes (none when the archive's is damaged).
     struct Entry
     {
         QString relative;
-        qint32 date = 0;
+        QDateTime modified;
     };
-    // Whether a file is restored: its target as shown, whether one is there and its DOS date.
-    using Decide = std::function<bool(const QString& target, bool exists, qint32 existingDate,
-                                      qint32 archivedDate)>;
+    // Whether the entry at index is restored: its target as shown, whether a file is there and
+    // when that was last written.
+    using Decide = std::function<bool(std::size_t index, const QString& target, bool exists,
+                                      const QDateTime& existingModified)>;
 
     // Called after each change to the folder (the journal, a folder made, a file made, renamed
     // or removed) with the count so far; true ends the run there, as a kill would.
@@ -95,9 +98,9 @@ private:
     int m_changes = 0;
     RestoreJournal m_journal;
     std::vector<int> m_placingOf;        // per entry: its placing in the journal, or -1
-    std::vector<qint32> m_dates;         // per entry: its archived date
+    std::vector<QDateTime> m_modified;   // per entry: the date its file takes
     std::vector<struct stat> m_replaced; // per placing: the file it replaces, as it was checked
     RestoreScratchFile* m_current = nullptr;
-    qint32 m_currentDate = 0;
+    QDateTime m_currentModified;
     QString m_writing;
 };

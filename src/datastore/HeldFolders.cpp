@@ -168,10 +168,11 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
     if (parent < 0)
         return QStringLiteral("its folder is not held");
     const QByteArray name = QFile::encodeName(nameOf(relative));
-    // A file system keeps its times no finer than two seconds at the coarsest.
+    // Born before this moment is not the folder made now. The margin holds the coarsest times
+    // a file system keeps and the clock of a share's server running somewhat behind.
     timespec before = {};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &before);
-    before.tv_sec -= 2;
+    before.tv_sec -= 300;
     if (::mkdirat(parent, name.constData(), 0700) != 0)
         return systemText(errno);
     if (made)

@@ -49,7 +49,7 @@ mode_t modeOf(RestoreJournal::Stage stage)
 {
     switch (stage) {
     case RestoreJournal::Stage::writing:
-        return 0600;
+        return 0400;
     case RestoreJournal::Stage::renaming:
         return 0700;
     case RestoreJournal::Stage::done:
@@ -58,23 +58,41 @@ mode_t modeOf(RestoreJournal::Stage stage)
     return 0500;
 }
 
+// The stage that another user's journal shows. Any other mode (a journal of the first kind was
+// 0600 at every stage) may be of a folder half restored.
 RestoreJournal::Stage stageOfMode(mode_t mode)
 {
-    if (!(mode & S_IWUSR))
+    switch (mode & 0777) {
+    case 0400:
+        return RestoreJournal::Stage::writing;
+    case 0500:
         return RestoreJournal::Stage::done;
-    return (mode & S_IXUSR) ? RestoreJournal::Stage::renaming : RestoreJournal::Stage::writing;
+    default:
+        return RestoreJournal::Stage::renaming;
+    }
 }
 
 // An inode number in its slot: twenty digits, all zero while the file or folder is not made.
+// The digits are written again in place; they stand within one block of 32 bytes, so that no
+// write of them crosses a page of the file and a kill never leaves half of them.
 constexpr int kSlotWidth = 20;
+constexpr int kSlotAlign = 32;
 QByteArray slotOf(const QByteArray& inode)
 {
     return inode.rightJustified(kSlotWidth, '0');
 }
+// Adds the slot to the text: zeros up to the next block, then the digits; where they stand.
+qint64 putSlot(QByteArray& text, const QByteArray& inode)
+{
+    text += QByteArray((kSlotAlign - text.size() % kSlotAlign) % kSlotAlign, '0');
+    const qint64 at = text.size();
+    text += slotOf(inode);
+    return at;
+}
 // The inode number a slot holds; empty while it holds none. False when it is no slot.
 bool readSlot(const QByteArray& slot, QByteArray& inode)
 {
-    if (slot.size() != kSlotWidth ||
+    if (slot.size() < kSlotWidth || slot.size() >= kSlotWidth + kSlotAlign ||
         !std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     bool ok = false;
@@ -149,15 +167,15 @@ QString RestoreJournal::writePlan()
     m_fileSlots.clear();
     for (qsizetype i = 0; i < folders.size(); ++i) {
         text += "D " + encodePath(folders[i]) + ' ';
-        m_folderSlots.push_back(text.size());
-        text += slotOf(madeAs[std::size_t(i)]) + '\n';
+        m_folderSlots.push_back(putSlot(text, madeAs[std::size_t(i)]));
+        text += '\n';
     }
     for (const RestoreJournal::Placing& placing : files) {
         text += "F " + encodePath(placing.temp) + ' ' + encodePath(placing.target) + ' ' +
                 encodePath(placing.aside) + ' ' +
                 (placing.replaced.isEmpty() ? QByteArray("*") : placing.replaced) + ' ';
-        m_fileSlots.push_back(text.size());
-        text += slotOf(placing.made) + '\n';
+        m_fileSlots.push_back(putSlot(text, placing.made));
+        text += '\n';
     }
     QString cause;
     if (!writeAll(m_fd, text, 0, cause))
@@ -223,9 +241,9 @@ QString RestoreJournal::end(const std::function<void()>& emptied)
         writable = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(m_fd)).constData(),
                           O_WRONLY | O_CLOEXEC);
     }
-    QString cause;
+    QString notEmptied;
     if (writable < 0 || ::ftruncate(writable, 0) != 0 || ::fsync(writable) != 0)
-        cause = causeOf(errno);
+        notEmptied = causeOf(errno);
     if (writable >= 0 && writable != m_fd)
         ::close(writable);
     if (emptied)
@@ -233,10 +251,12 @@ QString RestoreJournal::end(const std::function<void()>& emptied)
     const bool ours = inPlace();
     ::close(m_fd);
     m_fd = -1;
-    if (ours && ::unlinkat(m_folder, QFile::encodeName(FileName).constData(), 0) != 0 &&
-        errno != ENOENT && cause.isEmpty())
-        cause = causeOf(errno);
-    return cause;
+    // A journal still at its name is removed; one moved away must at least be empty.
+    if (!ours)
+        return notEmptied;
+    if (::unlinkat(m_folder, QFile::encodeName(FileName).constData(), 0) != 0 && errno != ENOENT)
+        return causeOf(errno);
+    return QString();
 }
 
 RestoreJournal::Found RestoreJournal::read(int folder)
@@ -311,6 +331,7 @@ RestoreJournal::Found RestoreJournal::read(int folder)
         const QByteArray kind = head.left(space);
         if (space < 0 || (kind != kFirstRenaming && kind != kFirstWriting && kind != kFirstDone))
             return damaged;
+        legacy = true;
         stage = kind == kFirstWriting ? Stage::writing
                 : kind == kFirstDone  ? Stage::done
                                       : Stage::renaming;

@@ -11,8 +11,8 @@
 // user's next start. It is one file, made once for one run and written only through its own
 // descriptor: the whole plan (the folders the restore makes, every scratch file, target and
 // file replaced) before anything is made, then its stage, changed in place. Other users may not
-// read it, so its stage also shows in its mode: the owner's execute bit once the renames have
-// begun, the owner's write bit gone once every file is in place.
+// read it, so its stage also shows in its mode: 0400 while nothing is renamed, 0700 between
+// the renames and 0500 once every file is in place.
 //
 // It names its folder by inode number and the files it replaces by theirs, never by device:
 // the folder's disk may come back under another device number, or be reached from another
@@ -45,6 +45,7 @@ public:
     std::vector<QByteArray> madeAs; // per folder: its inode number once it is made
     std::vector<Placing> files;
     Stage stage = Stage::writing;
+    bool legacy = false; // of the first kind, which noted nothing of what it made
 
     RestoreJournal() = default;
     ~RestoreJournal();

@@ -198,7 +198,11 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
         const bool tempLeft =
             !tempThere.isEmpty() && (placing->made.isEmpty() || tempThere == placing->made);
         const QByteArray targetThere = inodeAt(at, placing->target);
-        const bool restoredThere = !placing->made.isEmpty() && targetThere == placing->made;
+        // A journal of the first kind noted nothing: what stands at a target it reached is the
+        // file it restored.
+        const bool restoredThere = !placing->made.isEmpty()
+                                       ? targetThere == placing->made
+                                       : journal.legacy && !targetThere.isEmpty();
         if (journal.stage == Stage::writing) {
             // Still writing: nothing stands in a target's place yet, whatever is there now.
         } else if (!placing->aside.isEmpty()) {
@@ -699,7 +703,10 @@ QStringList RestoreTransaction::undo()
         return {};
     const QStringList failed = undoJournal(m_folder, m_journal, false, [this] { changed(); });
     if (failed.isEmpty()) {
-        // Emptied first: a journal another user moved away names nothing afterwards.
+        // The folder is whole again, and so the journal says to other users until it is gone;
+        // emptied first, so that a journal another user moved away names nothing afterwards.
+        if (m_journal.stage == RestoreJournal::Stage::renaming)
+            (void)m_journal.setStage(RestoreJournal::Stage::writing);
         m_journal.end([this] { changed(); });
         changed();
     }
@@ -715,6 +722,13 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
     if (found.kind != RestoreJournal::Found::Kind::ours)
         return leftBehind(folder, found, halfRestored);
     const QString journalPath = folder.shown(RestoreJournal::FileName);
+    // A journal left between its renames leaves the folder half restored: its files are not
+    // opened, or work keyed into them would be replaced when the undo is done at last.
+    const auto left = [&](const QString& warning) {
+        if (halfRestored && journal.stage == RestoreJournal::Stage::renaming)
+            *halfRestored = true;
+        return warning;
+    };
     // A journal is undone only through real folders inside the folder, held from this check
     // on: a link planted in it would carry the undo's removals and renames elsewhere.
     QStringList paths = journal.folders;
@@ -725,8 +739,8 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
             continue;
         if (const QString refused = folder.folder(HeldFolders::folderOf(path)).refused;
             !refused.isEmpty())
-            return cutShort(folder) + QStringLiteral(" and cannot be undone: ") + journalPath +
-                   QStringLiteral(": ") + refused + endingTheRefusal(journalPath);
+            return left(cutShort(folder) + QStringLiteral(" and cannot be undone: ") + journalPath +
+                        QStringLiteral(": ") + refused + endingTheRefusal(journalPath));
     }
     int changes = 0;
     const auto changed = [&] {
@@ -737,10 +751,10 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
     try {
         const QStringList failed = undoJournal(folder, journal, true, changed);
         if (!failed.isEmpty())
-            return cutShort(folder) +
-                   QStringLiteral(" and could not be wholly undone; it is tried again at the next "
-                                  "start: ") +
-                   failed.join(QStringLiteral("; ")) + endingTheRefusal(journalPath);
+            return left(cutShort(folder) +
+                        QStringLiteral(" and could not be wholly undone; it is tried again at the "
+                                       "next start: ") +
+                        failed.join(QStringLiteral("; ")) + endingTheRefusal(journalPath));
         if (const QString cause = journal.end(changed); !cause.isEmpty())
             return cutShort(folder) +
                    QStringLiteral(" and was undone, but its journal cannot be "
@@ -782,6 +796,8 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
     }
     if (found.kind == RestoreJournal::Found::Kind::anotherUsers)
         return leftBehind(folder, found, halfRestored);
+    if (halfRestored && found.stage == RestoreJournal::Stage::renaming)
+        *halfRestored = true;
     return cutShort(folder) + QStringLiteral(" and cannot be undone now: ") +
            QDir::toNativeSeparators(lock.fileName()) + QStringLiteral(": ") + lock.errorString();
 }

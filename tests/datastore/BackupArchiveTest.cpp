@@ -1389,7 +1389,7 @@ TEST_F(BackupArchive, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
 
     // Killed before its first rename: the folder is as it was, beside the restore's files.
     ASSERT_TRUE(killedWhere([&] {
-        return journalMode(folder) == 0600 &&
+        return journalMode(folder) == 0400 &&
                !QDir(folder + "/NewDir")
                     .entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden)
                     .isEmpty();
@@ -1531,13 +1531,14 @@ TEST_F(BackupArchive, AJournalAnotherUserPlantedChangesNothing)
             return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
                    restoreReport(archive(), folder);
         });
-        // A link is no journal of anyone's: it is named with who made it.
+        // A link is no journal of anyone's: it is named with who made it. A journal whose mode
+        // shows no stage may be of a folder half restored.
         const QString words =
             c.line.isEmpty()
                 ? "A restore of the data folder " + QDir::toNativeSeparators(folder) +
                       " was cut short and cannot be undone: " + QDir::toNativeSeparators(journal) +
                       ": a link made by nobody stands in its place; remove it"
-                : cutShortBy(folder, "nobody");
+                : halfRestoredBy(folder, "nobody");
         EXPECT_EQ(words + "|failed|" + words + "|", said);
         EXPECT_EQ(before, dataOf(folder));
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
@@ -1687,13 +1688,15 @@ TEST_F(BackupArchive, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
     ASSERT_EQ(QByteArray(16384, 'x'), FileBytes(data() + "/exact.dat"));
     const QString elsewhere = env.path("moved.dat");
     ASSERT_TRUE(QFile::rename(data() + "/" + aside, elsewhere));
+    bool halfRestored = false;
     EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
                   " was cut short and could not be wholly undone; it is tried again at the next "
                   "start: " +
                   QDir::toNativeSeparators(data() + "/exact.dat") +
                   ": the file it replaced is not where the restore put it: " +
                   QDir::toNativeSeparators(data() + "/" + aside) + ending,
-              TBackupFile::RecoverInterruptedRestore(data()));
+              TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored) << "left between its renames";
     ASSERT_TRUE(QFile::rename(elsewhere, data() + "/" + aside));
 
     // While another process holds the folder's lock the journal is not undone, and said.
@@ -2229,6 +2232,60 @@ TEST_F(BackupArchive, AJournalCutShortInItsLastLineIsReadAsThePlanItHolds)
         EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
         EXPECT_EQ(before, snapshot(data()));
     }
+}
+
+// A restore of the user's own left between its renames that cannot be undone now (the lock file
+// refused), or only in part, leaves the folder half restored: the start says so and its files are
+// not opened, so no work is keyed into files that the undo replaces later. A journal of the first
+// kind, which noted nothing of what it made, is still undone.
+TEST_F(BackupArchive, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(
+        data(), {data() + "/exact.dat", data() + "/QY2010.abs", data() + "/Sub/Random.BIN"},
+        archive()));
+    WriteFileBytes(data() + "/exact.dat", "changed since the backup");
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    QFile::remove(data() + "/Sub/Random.BIN");
+    const auto before = snapshot(data());
+    const QString journal = data() + "/.qyrestore.journal";
+    const auto stopBetweenRenames = [&] {
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int) {
+            return FileBytes(data() + "/exact.dat") == QByteArray(16384, 'x');
+        };
+        ASSERT_FALSE(restore.Restore(archive(), data()));
+        ASSERT_NE(before, snapshot(data()));
+    };
+
+    stopBetweenRenames();
+    const QString lock = data() + "/.qyrestore.lck";
+    ASSERT_TRUE(QFile::link(env.path("elsewhere"), lock));
+    bool halfRestored = false;
+    EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
+                  " was cut short and cannot be undone now: " + QDir::toNativeSeparators(lock) +
+                  ": a link stands in the place of the lock file",
+              TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored);
+    QFile::remove(lock);
+    halfRestored = false;
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_FALSE(halfRestored);
+    EXPECT_EQ(before, snapshot(data()));
+
+    // The same left by a journal of the first kind.
+    stopBetweenRenames();
+    QByteArray first;
+    for (const QByteArray& line : FileBytes(journal).split('\n')) {
+        QList<QByteArray> parts = line.split(' ');
+        if (line.startsWith("QY2010"))
+            first += "QY2010 RESTORE JOURNAL 1 2049:" + parts.constLast() + '\n';
+        else if (line.startsWith("D ") || line.startsWith("F "))
+            first += parts.mid(0, parts.size() - 1).join(' ') + '\n';
+    }
+    WriteFileBytes(journal, first);
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
 }
 
 // A journal that another user renames away while the restore runs, and puts back later, names

@@ -551,9 +551,11 @@ TEST_F(DataModuleTest, AFolderAnotherUsersRestoreLeftHalfRestoredIsNotOpened)
         const char* said;
         bool opened;
     } cases[] = {
-        {"before its renames", 0600, "was cut short by nobody; it is undone at nobody's", true},
+        {"before its renames", 0400, "was cut short by nobody; it is undone at nobody's", true},
         {"between its renames", 0700, "between its renames, which leaves the folder half restored",
          false},
+        {"of a mode that shows no stage", 0600,
+         "between its renames, which leaves the folder half restored", false},
         {"once every file is in place", 0500,
          "by nobody finished; the files it replaced are removed at nobody's next start", true},
     };

@@ -196,8 +196,22 @@ void settleDisk()
     ::sync();
 }
 
+// Each timed run replaces the files of a folder made afresh: a folder whose names came and went
+// many times reads more slowly, and would weigh on the later runs, not on the way of writing.
+void freshDestination(const SmallFolder& folder)
+{
+    QDir(folder.destination).removeRecursively();
+    for (const char* sub : {"/FORMS", "/CLIENTS"})
+        QDir().mkpath(folder.destination + QLatin1String(sub));
+    for (int i = 0; i < folder.count; ++i)
+        if (!writePlain(folder.destination + QLatin1Char('/') + folder.names[i],
+                        variedBytes(quint32(folder.count + i) ^ 0x5a5a5a5au)))
+            std::printf("cannot write %s\n", qPrintable(folder.names[i]));
+}
+
 double restoreRun(const SmallFolder& folder)
 {
+    freshDestination(folder);
     settleDisk();
     QElapsedTimer timer;
     timer.start();
@@ -212,6 +226,7 @@ double restoreRun(const SmallFolder& folder)
 // durable, then a rename over the old name.
 double byHandRun(const SmallFolder& folder)
 {
+    freshDestination(folder);
     settleDisk();
     QElapsedTimer timer;
     timer.start();

@@ -334,7 +334,10 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
                                      "Have these users exit Quillary and try again.\r\n\r\n"
                                      "See the \"Logged Users\" selection on the \"Module\" menu"));
         const QString clientId = ctx().CurrentClientId;
-        locate->ReleaseClient();
+        // Without its database (a folder left half restored, say) there is no session row to
+        // free, and the window still says why a restore cannot run.
+        if (dataModule.isConnected())
+            locate->ReleaseClient();
         locate->registerTable().close();
         locate->hide();
         dataModule.EndSession(false);

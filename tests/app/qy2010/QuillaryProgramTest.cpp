@@ -14,6 +14,7 @@
 #include "shell/CodeListWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/RollForwardDialog.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "taxform/1099/Form1099Window.h"
@@ -34,6 +35,8 @@
 #include <QTreeWidget>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -578,6 +581,47 @@ TEST_F(QuillaryProgramTest, BackupRestoreWaitsUntilEveryEntryWindowIsClosed)
     EXPECT_TRUE(openForms(*program).isEmpty());
     EXPECT_EQ(std::pair(true, QStringLiteral("Backup/Restore Utility")), offered());
     exit(*program);
+}
+
+} // namespace
+
+namespace {
+
+// A data folder that another user's restore left half restored is not opened at start, and
+// Module > Backup/Restore still opens, so that a restore asked meanwhile is refused with the
+// words of the start.
+TEST_F(QuillaryProgramTest, AHalfRestoredFolderIsNotOpenedAndTheBackupWindowStillOpens)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to leave a journal of another user's";
+    QString folder;
+    {
+        std::unique_ptr<QuillaryProgram> program = startWelcomed();
+        folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
+        exit(*program);
+    }
+    const QString journal = folder + "/.qyrestore.journal";
+    WriteFileBytes(journal, "another user's journal, between its renames");
+    ASSERT_EQ(0, ::chown(QFile::encodeName(journal).constData(), 65534, 65534));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(journal).constData(), 0700));
+    const QString words = "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+                          " was cut short by nobody between its renames";
+    std::unique_ptr<QuillaryProgram> program;
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("QY2010 Database Connection Error", words, IDOK);
+        program = start();
+    }
+    EXPECT_FALSE(program->dataModule().isConnected());
+    {
+        ScopedDialogHook backup("TqyBackup", [](QDialog&) { return int(QDialog::Rejected); });
+        ScriptedPrompter prompts; // the folder is still half restored when the window closes
+        prompts.expectContaining("QY2010 Database Connection Error", words, IDOK);
+        program->mainWindow().menuAction("muMainModuleBackupClick")->trigger();
+        EXPECT_EQ(1, backup.calls());
+    }
+    EXPECT_EQ("another user's journal, between its renames", FileBytes(journal));
+    QFile::remove(journal);
 }
 
 } // namespace

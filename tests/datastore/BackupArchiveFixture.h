@@ -1,0 +1,250 @@
+#pragma once
+
+// What the tests of the backup archive and of the restore of the data folder share: archives made
+// by hand, data folders and their snapshots, and the other users a test restores as.
+
+#include "datastore/BackupArchive.h"
+#include "datastore/FindFile.h"
+#include "support/FileBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <functional>
+#include <grp.h>
+#include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace backuptest {
+
+inline QByteArray le(qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+inline qint32 intAt(const QByteArray& bytes, qsizetype at)
+{
+    return qFromLittleEndian<qint32>(bytes.constData() + at);
+}
+
+// Every entry below a folder, hidden ones included: files with their bytes, folders and links
+// marked, by relative name.
+inline std::map<QString, QByteArray> snapshot(const QString& folder)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        struct stat entry = {};
+        ::lstat(QFile::encodeName(path).constData(), &entry);
+        entries[QDir(folder).relativeFilePath(path)] =
+            info.isSymLink()          ? "<link to " + info.symLinkTarget().toUtf8() + ">"
+            : info.isDir()            ? QByteArray("<folder>")
+            : !S_ISREG(entry.st_mode) ? QByteArray("<neither file nor folder>")
+                                      : FileBytes(path);
+    }
+    return entries;
+}
+
+// An archive made by hand: a header, a file-ID list when given, and one entry per name whose
+// bytes are stored as they are.
+inline QByteArray storedEntry(const QByteArray& name, const QByteArray& bytes)
+{
+    return le(qint32(name.size())) + name + le(0) + QByteArray("EC2\0", 4) +
+           (bytes.isEmpty() ? QByteArray() : le(-qint32(bytes.size())) + bytes) + le(0);
+}
+inline QByteArray archiveOf(const QList<QByteArray>& names, qint32 fileCount = -1,
+                            const QByteArray& listBlock = QByteArray())
+{
+    QByteArray bytes = le(1) + "X" + le(0) + le(fileCount < 0 ? qint32(names.size()) : fileCount);
+    if (!listBlock.isEmpty())
+        bytes += le(9) + "FILE:LIST" + le(0) + listBlock;
+    for (const QByteArray& name : names)
+        bytes += storedEntry(name, "restored " + name);
+    return bytes + le(0);
+}
+
+// A data block of the chunks given, each one zlib stream.
+inline QByteArray compressedBlock(const QList<QByteArray>& chunks)
+{
+    QByteArray block("EC2\0", 4);
+    for (const QByteArray& chunk : chunks) {
+        QByteArray packed(int(compressBound(uLong(chunk.size()))), '\0');
+        uLongf size = uLongf(packed.size());
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                  reinterpret_cast<const Bytef*>(chunk.constData()), uLong(chunk.size()), 9);
+        block += le(qint32(size)) + packed.left(qsizetype(size));
+    }
+    return block + le(0);
+}
+
+inline QByteArray randomBytes(int n, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(n, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// A data folder of database-like files, in subfolders and mixed case.
+inline QStringList makeDataFolder(const QString& folder)
+{
+    QByteArray pages;
+    for (int i = 0; i < 3000; ++i)
+        pages += "row " + QByteArray::number(i) + QByteArray(30, '\0');
+    WriteFileBytes(folder + "/QY2010.abs", pages);
+    WriteFileBytes(folder + "/Empty.LCK", QByteArray());
+    WriteFileBytes(folder + "/exact.dat", QByteArray(16384, 'x'));
+    WriteFileBytes(folder + "/Sub/Random.BIN", randomBytes(40000, 7));
+    WriteFileBytes(folder + "/Sub/Deeper/Notes.txt", "Notes of client ACME\r\n");
+    TFindFile find;
+    find.SetDirectory(folder);
+    find.Recurse = true;
+    find.Execute();
+    return find.Files;
+}
+
+class BackupArchive : public QyTest
+{
+protected:
+    QString data() const { return env.path("2010DATA"); }
+    QString archive() const { return env.path("BACKUP/QY2010FULLSAVE.BCK"); }
+    void SetUp() override
+    {
+        QDir().mkpath(env.path("BACKUP"));
+        files = makeDataFolder(data());
+    }
+    QStringList files;
+};
+
+// The user a restore runs as when a test asks for another one, and a group of the office that
+// that user belongs to.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherUsersGroup = 65534;
+constexpr gid_t kOfficeGroup = 4242;
+
+// Runs work in a child process and gives back the text it returned; "skip: why" when the
+// child cannot be set up here. The child ends without running anything of the test's process.
+inline QString inChildProcess(const std::function<QString()>& work)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return "skip: no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "skip: no child process";
+    if (child == 0) {
+        ::close(report[0]);
+        const QByteArray text = work().toUtf8();
+        for (qsizetype at = 0; at < text.size();) {
+            const ssize_t n = ::write(report[1], text.constData() + at, size_t(text.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process died";
+    return QString::fromUtf8(text);
+}
+
+// Makes the child another user, a member of the office group; false when it may not.
+inline bool becomeTheOtherUser()
+{
+    const gid_t groups[] = {kOfficeGroup};
+    return ::setgroups(1, groups) == 0 &&
+           ::setresgid(kOtherUsersGroup, kOtherUsersGroup, kOtherUsersGroup) == 0 &&
+           ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0;
+}
+
+// What a restore said, as one text: its result, its error and the files it left.
+inline QString restoreReport(const QString& archive, const QString& folder)
+{
+    TBackupFile restore;
+    QStringList left;
+    restore.OnNotRestored = [&](const QString& line) { left << line; };
+    const bool ok = restore.Restore(archive, folder);
+    return (ok ? QStringLiteral("restored") : QStringLiteral("failed")) + "|" + restore.ErrorText +
+           "|" + left.join('|');
+}
+
+// An access-control list in the kernel's form of "system.posix_acl_access": owner read and
+// write, the other user read and write, group and others read.
+inline QByteArray aclGivingTheOtherUserWrite()
+{
+    QByteArray acl;
+    const auto put = [&](quint16 tag, quint16 perm, quint32 id) {
+        char bytes[8];
+        qToLittleEndian(tag, bytes);
+        qToLittleEndian(perm, bytes + 2);
+        qToLittleEndian(id, bytes + 4);
+        acl.append(bytes, 8);
+    };
+    char version[4];
+    qToLittleEndian<quint32>(2, version);
+    acl.append(version, 4);
+    const quint32 none = 0xFFFFFFFF;
+    put(0x01, 6, none);       // the owner
+    put(0x02, 6, kOtherUser); // the other user
+    put(0x04, 4, none);       // the group
+    put(0x10, 6, none);       // the mask
+    put(0x20, 4, none);       // others
+    return acl;
+}
+
+inline QByteArray aclOf(const QString& path)
+{
+    QByteArray acl(256, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access",
+                                 acl.data(), size_t(acl.size()));
+    return n > 0 ? acl.left(n) : QByteArray();
+}
+
+// The entries of a folder that hold its data: the restore's lock file is only the name of a
+// kernel lock, which whoever takes the lock next removes.
+inline std::map<QString, QByteArray> dataOf(const QString& folder)
+{
+    auto entries = snapshot(folder);
+    entries.erase(".qyrestore.lck");
+    return entries;
+}
+
+// The words of a start, and of a restore asked meanwhile, about a journal of another user.
+inline QString cutShortBy(const QString& folder, const QString& user)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " was cut short by " + user + "; it is undone at " + user +
+           "'s next start, and no restore into the folder can run until then: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+}
+
+// Lets the users of a test reach its folders and read its archive.
+inline void openToOtherUsers(const QString& root, const QString& archive)
+{
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    ::chmod(QFile::encodeName(QFileInfo(archive).absolutePath()).constData(), 0755);
+    ::chmod(QFile::encodeName(archive).constData(), 0644);
+}
+
+} // namespace backuptest

@@ -1,0 +1,1966 @@
+#include "BackupArchiveFixture.h"
+#include "datastore/BackupArchive.h"
+#include "datastore/FindFile.h"
+#include "platform/FileInUseLock.h"
+#include "support/FileBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QtEndian>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <iostream>
+#include <map>
+#include <poll.h>
+#include <sched.h>
+#include <sys/fanotify.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <zlib.h>
+namespace {
+
+using namespace backuptest;
+
+// The restore of an archive into a data folder, as one transaction through folders held open:
+// its checks, its journal, its undo after a failure and at the next start after a kill, and
+// what other users of a shared folder can and cannot make it do.
+class DataFolderRestore : public BackupArchive
+{
+};
+
+// Archives whose check passes but whose targets cannot all take their files, volumes that name
+// each other and a file list beyond its header: the restore says why and leaves the data folder
+// byte for byte as it was, scratch files and made folders included.
+TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
+{
+    const QString elsewhere = env.path("elsewhere");
+    QDir().mkpath(elsewhere);
+    const auto link = [](const QString& target, const QString& at) {
+        ASSERT_TRUE(QFile::link(target, at)) << at;
+    };
+    const QByteArray looping = le(0) + le(0) + le(2) + storedEntry("QY2010.abs", "restored") +
+                               le(9) + "Split.dat" + le(0) + QByteArray("EC2\0", 4) + le(-5) +
+                               "first" + le(0) + le(12) + "NEXT:DISK002";
+    const QByteArray loopingSecond =
+        QByteArray("EC2\0", 4) + le(-3) + "abc" + le(0) + le(12) + "NEXT:DISK002";
+    const QByteArray bigList = compressedBlock(QList<QByteArray>(4, QByteArray(16384, 'a')));
+    struct Case
+    {
+        const char* name;
+        QByteArray archive;
+        std::function<void(const QString& folder)> arrange;
+        const char* why;
+        bool whole; // the archive itself passes its check
+    };
+    const Case cases[] = {
+        {"an entry named like a folder",
+         archiveOf({"QY2010.abs", "Sub"}),
+         {},
+         "Sub: a folder of that name is in the way",
+         true},
+        {"an entry below a file",
+         archiveOf({"QY2010.abs", "exact.dat\\inner.txt"}),
+         {},
+         "exact.dat is a file, not a folder",
+         true},
+        {"a file and a folder of one name",
+         archiveOf({"QY2010.abs", "New", "New\\inner.txt"}),
+         {},
+         "the archive also restores a file",
+         true},
+        {"a name too long",
+         archiveOf({"QY2010.abs", QByteArray(300, 'n')}),
+         {},
+         "the name is longer than the file system takes",
+         true},
+        {"a link to another folder", archiveOf({"QY2010.abs", "link\\evil.txt"}),
+         [&](const QString& folder) { link(elsewhere, folder + "/link"); },
+         "link is a link, not a folder", true},
+        {"a target that is a link", archiveOf({"QY2010.abs", "Alias.abs"}),
+         [&](const QString& folder) { link(folder + "/exact.dat", folder + "/Alias.abs"); },
+         "Alias.abs: the file there is a link", true},
+        {"a target that is a dangling link", archiveOf({"QY2010.abs", "Gone.txt"}),
+         [&](const QString& folder) { link(elsewhere + "/gone.txt", folder + "/Gone.txt"); },
+         "Gone.txt: the file there is a link", true},
+        {"volumes that loop", looping,
+         [&](const QString&) { WriteFileBytes(env.path("BACKUP/case.002"), loopingSecond); },
+         "Volume 2 of the archive names volume 2 as the next one", false},
+        {"a file list beyond its header",
+         archiveOf({"QY2010.abs"}, 1, bigList),
+         {},
+         "The file list is larger than the header declares",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        makeDataFolder(folder);
+        if (c.arrange)
+            c.arrange(folder);
+        const QString path = env.path("BACKUP/case.BCK");
+        WriteFileBytes(path, c.archive);
+        const auto before = snapshot(folder);
+        const auto beforeElsewhere = snapshot(elsewhere);
+
+        TBackupFile restore;
+        QStringList errors;
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        int steps = 0; // a run that never ends is stopped here instead of hanging the test
+        restore.OnProgress = [&](const QString&, int) { return ++steps < 5000; };
+        EXPECT_FALSE(restore.Restore(path, folder)) << c.name;
+        EXPECT_TRUE(restore.ErrorText.contains(c.why)) << c.name << ": " << restore.ErrorText;
+        EXPECT_EQ(QStringList{restore.ErrorText}, errors) << c.name;
+        EXPECT_EQ(before, snapshot(folder)) << c.name;
+        EXPECT_EQ(beforeElsewhere, snapshot(elsewhere)) << c.name;
+        EXPECT_EQ(0, restore.FilesDone) << c.name;
+        steps = 0;
+        EXPECT_EQ(c.whole, restore.Verify(path)) << c.name;
+    }
+}
+
+// A restore stopped after any change to its folder, as a kill would stop it, leaves old and new
+// files mixed; the next start puts the folder back from the journal, or finishes the restore once
+// its journal says it is done, and leaves nothing of the restore's own.
+TEST_F(DataFolderRestore, ARestoreStoppedAfterAnyChangeIsUndoneAtTheNextStart)
+{
+    TBackupFile backup;
+    backup.BackupTitle = "T";
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const auto archived = snapshot(data());
+    const auto arrange = [&] {
+        // Since the backup: a file changed, a folder with its file deleted, a file added.
+        WriteFileBytes(data() + "/QY2010.abs", "changed");
+        QDir(data() + "/Sub/Deeper").removeRecursively();
+        WriteFileBytes(data() + "/Added.txt", "added");
+    };
+    arrange();
+    const auto before = snapshot(data());
+    auto restored = archived;
+    restored["Added.txt"] = "added";
+
+    int done = 0;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        TBackupFile restore;
+        bool stopped = false;
+        restore.StopAfterChange = [&](int changes) { return stopped = changes == stopAt; };
+        const bool ok = restore.Restore(archive(), data());
+        if (!stopped) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            EXPECT_EQ(restored, snapshot(data()));
+            break;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(before, snapshot(data()));
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        const auto after = snapshot(data());
+        if (after == restored) {
+            ++done;
+            arrange();
+            continue;
+        }
+        EXPECT_EQ(0, done) << "undone after a stop that came once the restore was done";
+        EXPECT_EQ(before, after);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(done, 0);
+}
+
+// Each file is closed once written, so a restore needs one open file however many it restores.
+TEST_F(DataFolderRestore, ARestoreOfMoreFilesThanMayBeOpenAtOnce)
+{
+    const QString many = env.path("many");
+    QStringList list;
+    for (int i = 0; i < 300; ++i) {
+        list << many + QStringLiteral("/F%1.dat").arg(i);
+        WriteFileBytes(list.constLast(), QByteArray::number(i));
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(many, list, archive()));
+    rlimit limit{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
+    const rlimit lowered{.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 128),
+                         .rlim_max = limit.rlim_max};
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &lowered));
+    TBackupFile restore;
+    const bool ok = restore.Restore(archive(), env.path("restored"));
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(ok) << restore.ErrorText;
+    EXPECT_EQ(300, restore.FilesDone);
+    EXPECT_EQ(snapshot(many), snapshot(env.path("restored")));
+}
+
+// A target the user may not overwrite is left as it is and named, every other file is restored
+// and the run succeeds. A file or folder kept read-only is left by the superuser too.
+TEST_F(DataFolderRestore, ATargetTheUserMayNotOverwriteIsLeftAndTheRestRestored)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const auto archived = snapshot(data());
+    const auto readOnly = [](const QString& path) {
+        return QFile::setPermissions(path, QFileInfo(path).isDir()
+                                               ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                               : QFileDevice::ReadOwner);
+    };
+    struct Case
+    {
+        const char* name;
+        const char* denied;                            // the target left as it is
+        const char* locked;                            // the file or folder the user may not write
+        std::function<bool(const QString& path)> lock; // false: not possible for this user
+    };
+    const Case cases[] = {
+        {"a read-only file", "exact.dat", "exact.dat", readOnly},
+        {"a file in a read-only folder", "Sub/Deeper/Notes.txt", "Sub/Deeper", readOnly},
+        {"a new file in a read-only folder", "Sub/Deeper/Notes.txt", "Sub/Deeper",
+         [&](const QString& path) { return QFile::remove(path + "/Notes.txt") && readOnly(path); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        for (const auto& [name, bytes] : archived)
+            if (bytes != "<folder>")
+                WriteFileBytes(folder + "/" + name, "changed since the backup");
+        const QString locked = folder + "/" + c.locked;
+        if (!c.lock(locked)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": needs the superuser" << std::endl;
+            continue;
+        }
+        const auto lockedMode = QFileInfo(locked).permissions();
+        auto expected = archived;
+        const auto before = snapshot(folder);
+        if (before.count(c.denied))
+            expected[c.denied] = before.at(c.denied);
+        else
+            expected.erase(c.denied);
+
+        TBackupFile restore;
+        QStringList errors, notRestored;
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        restore.OnNotRestored = [&](const QString& line) { notRestored << line; };
+        EXPECT_TRUE(restore.Restore(archive(), folder)) << restore.ErrorText;
+        EXPECT_EQ(0, restore.ErrorCode);
+        EXPECT_EQ(QStringList(), errors);
+        EXPECT_EQ(QStringList{QDir::toNativeSeparators(folder + "/" + c.denied) +
+                              " not restored.  Access denied."},
+                  notRestored);
+        EXPECT_EQ(int(files.size()) - 1, restore.FilesDone);
+        EXPECT_EQ(expected, snapshot(folder));
+        EXPECT_EQ(lockedMode, QFileInfo(locked).permissions());
+        QFile::setPermissions(locked, lockedMode | QFileDevice::WriteOwner);
+    }
+}
+
+// A folder the user may not write is named as such, not as taken by another restore.
+TEST_F(DataFolderRestore, ARestoreIntoAFolderTheUserMayNotWriteSaysSo)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const QString folder = env.path("readonly");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto writable = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    });
+    if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "the superuser writes into any folder";
+    TBackupFile restore;
+    EXPECT_FALSE(restore.Restore(archive(), folder));
+    EXPECT_EQ(1, restore.ErrorCode);
+    EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(folder) +
+                  ": the folder cannot be written: Permission denied",
+              restore.ErrorText);
+    EXPECT_EQ(QStringList(),
+              QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// A restore killed while it writes its temporary files, before its journal lists them: the next
+// start removes the folders it made as well as its temporary files.
+TEST_F(DataFolderRestore, ARestoreKilledWhileWritingLeavesNothingAfterTheNextStart)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), {data() + "/Sub/Deeper/Notes.txt", data() + "/QY2010.abs"},
+                              archive()));
+    ASSERT_TRUE(QDir(data() + "/Sub").removeRecursively());
+    const auto before = snapshot(data());
+
+    int report[2];
+    ASSERT_EQ(0, ::pipe(report));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        TBackupFile restore;
+        // Killed once the first file is written into the folders made for it.
+        restore.OnProgress = [&](const QString& name, int percent) {
+            if (name.endsWith("QY2010.abs") && percent > 50) {
+                const char done = 1;
+                (void)!::write(report[1], &done, 1);
+                for (;;)
+                    ::pause();
+            }
+            return true;
+        };
+        restore.Restore(archive(), data());
+        ::_exit(1);
+    }
+    ::close(report[1]);
+    char done = 0;
+    const bool reached = ::read(report[0], &done, 1) == 1;
+    ::close(report[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(reached);
+    ASSERT_TRUE(QFileInfo(data() + "/Sub/Deeper").isDir());
+
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
+}
+
+// A restore killed at any point (each step of its progress, each change to its journal, each
+// folder and file it makes, each rename and removal) is undone at the next start, also when the
+// archive's new folders come after files of folders that were there: no journal, scratch file,
+// lock or folder of the killed run is left. Killed once its journal says it is done, it stays
+// restored.
+TEST_F(DataFolderRestore, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
+{
+    const QString folder = env.path("office");
+    const QStringList names = {"Notes.txt", "QY2009.abs",     "QY2010.abs",       "sub/Report.txt",
+                               "New.txt",   "NewDir/new.txt", "NewDir/Deep/x.txt"};
+    QStringList list;
+    for (const QString& name : names) {
+        list << folder + "/" + name;
+        const bool large = name == "QY2010.abs"; // of several chunks
+        WriteFileBytes(list.constLast(),
+                       large ? randomBytes(40000, 11) : "archived " + name.toUtf8());
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+    const auto archived = snapshot(folder);
+    const auto arrange = [&] {
+        QFile::remove(folder + "/New.txt");
+        QDir(folder + "/NewDir").removeRecursively();
+        for (const QString& name : names.mid(0, 4))
+            WriteFileBytes(folder + "/" + name, "changed since the backup");
+    };
+    arrange();
+    const auto before = snapshot(folder);
+
+    constexpr int killed = 9;
+    int points = 0, done = 0;
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(killAt);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int reached = 0;
+            const auto point = [&] {
+                if (++reached == killAt)
+                    ::_exit(killed);
+            };
+            TBackupFile restore;
+            restore.OnProgress = [&](const QString&, int) {
+                point();
+                return true;
+            };
+            restore.StopAfterChange = [&](int) {
+                point();
+                return false;
+            };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) != killed) {
+            EXPECT_EQ(0, WEXITSTATUS(status)) << "the restore that ran to its end failed";
+            break;
+        }
+        ++points;
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+        const auto after = snapshot(folder);
+        if (after == archived) {
+            ++done;
+            arrange();
+            continue;
+        }
+        EXPECT_EQ(0, done) << "undone after a kill that came once the restore was done";
+        EXPECT_EQ(before, after);
+        if (HasFailure())
+            return;
+    }
+    // Beside the steps of progress: the journal made and written, two folders made, seven
+    // files made, four replaced and three new. Once the journal says the restore is done, a
+    // kill leaves it done, up to the progress step at the end; the next start removes the files
+    // it replaced.
+    EXPECT_GT(points, 2 + 2 + 7 + 4 * 2 + 3);
+    EXPECT_GT(done, 4);
+    EXPECT_EQ(archived, snapshot(folder));
+}
+
+// Whom a restore skips is the system's answer for the user who restores, but a file kept
+// read-only is left by the superuser too. A file that replaces another keeps its owner, group,
+// mode and access-control list wherever the system lets the user give them; where the group
+// cannot be kept, the user's own group gets no more than others had, and no list is copied. A
+// new file takes its folder's group as the system gives it.
+TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/Target.dat", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/Target.dat"}, archive()));
+    // The other user must reach the folders of the test and read the archive.
+    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    const uid_t root = 0;
+    struct Case
+    {
+        const char* name;
+        bool byTheOtherUser; // else by the superuser
+        uid_t folderOwner;
+        gid_t folderGroup;
+        mode_t folderMode;
+        bool exists; // the target is there before the restore
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool acl;     // the target gives the other user write through an access-control entry
+        bool aclKept; // the restored file has the target's access-control list
+        bool restored;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+        mode_t modeAfter;
+    };
+    const Case cases[] = {
+        {.name = "another user's file, by the superuser",
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 0755,
+         .exists = true,
+         .owner = kOtherUser,
+         .group = kOtherUsersGroup,
+         .mode = 0640,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0640},
+        {.name = "another user's file in their sticky folder, by the superuser",
+         .folderOwner = kOtherUser,
+         .folderGroup = kOtherUsersGroup,
+         .folderMode = 01777,
+         .exists = true,
+         .owner = kOtherUser,
+         .group = kOtherUsersGroup,
+         .mode = 0644,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0644},
+        {.name = "a file with an access-control entry, by the superuser",
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 0755,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0644,
+         .acl = true,
+         .aclKept = true,
+         .restored = true,
+         .ownerAfter = root,
+         .groupAfter = root,
+         .modeAfter = 0664},
+        {.name = "a file kept read-only, by the superuser",
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 0755,
+         .exists = true,
+         .owner = kOtherUser,
+         .group = kOtherUsersGroup,
+         .mode = 0444,
+         .restored = false},
+        {.name = "a file an access-control entry lets the user write",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 0775,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0644,
+         .acl = true,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0644},
+        {.name = "a file of the office group, by a member",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 0775,
+         .exists = true,
+         .owner = root,
+         .group = kOfficeGroup,
+         .mode = 0664,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOfficeGroup,
+         .modeAfter = 0664},
+        {.name = "a file the user may not write",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 0775,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0644,
+         .restored = false},
+        {.name = "a file of another owner in a sticky folder",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = root,
+         .folderMode = 01777,
+         .exists = true,
+         .owner = root,
+         .group = root,
+         .mode = 0666,
+         .restored = false},
+        {.name = "a new file in another user's folder, by the superuser",
+         .folderOwner = kOtherUser,
+         .folderGroup = kOtherUsersGroup,
+         .folderMode = 0755,
+         .exists = false,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0660},
+        {.name = "a new file in a folder of the office group",
+         .byTheOtherUser = true,
+         .folderOwner = root,
+         .folderGroup = kOfficeGroup,
+         .folderMode = 02775,
+         .exists = false,
+         .restored = true,
+         .ownerAfter = kOtherUser,
+         .groupAfter = kOfficeGroup,
+         .modeAfter = 0660},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        const QString target = folder + "/Target.dat";
+        const QByteArray targetName = QFile::encodeName(target);
+        QDir().mkpath(folder);
+        if (c.exists) {
+            WriteFileBytes(target, "changed");
+            ASSERT_EQ(0, ::chown(targetName.constData(), c.owner, c.group));
+            ASSERT_EQ(0, ::chmod(targetName.constData(), c.mode));
+            const QByteArray acl = aclGivingTheOtherUserWrite();
+            if (c.acl) {
+                ASSERT_EQ(0, ::setxattr(targetName.constData(), "system.posix_acl_access",
+                                        acl.constData(), size_t(acl.size()), 0))
+                    << std::strerror(errno);
+            }
+        }
+        ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), c.folderOwner, c.folderGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), c.folderMode));
+        const QByteArray aclBefore = aclOf(target);
+
+        const QString said = inChildProcess([&] {
+            if (c.byTheOtherUser && !becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return restoreReport(archive(), folder);
+        });
+        ASSERT_FALSE(said.startsWith("skip:")) << said;
+        const QString left =
+            c.restored ? QString()
+                       : QDir::toNativeSeparators(target) + " not restored.  Access denied.";
+        EXPECT_EQ("restored||" + left, said);
+        struct stat after = {};
+        ASSERT_EQ(c.exists || c.restored ? 0 : -1, ::stat(targetName.constData(), &after));
+        if (!c.restored) {
+            EXPECT_EQ("changed", FileBytes(target));
+            EXPECT_EQ(c.owner, after.st_uid);
+            continue;
+        }
+        EXPECT_EQ("archived", FileBytes(target));
+        EXPECT_EQ(c.ownerAfter, after.st_uid);
+        EXPECT_EQ(c.groupAfter, after.st_gid);
+        EXPECT_EQ(QString::number(c.modeAfter, 8), QString::number(after.st_mode & 07777, 8));
+        EXPECT_EQ(c.aclKept ? aclBefore : QByteArray(), aclOf(target));
+        EXPECT_EQ(QStringList{"Target.dat"},
+                  QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
+// What a restore cannot write is named with the system's own cause: a folder the user may not
+// write, a disk full before the restore's lock, before its file or part-way through the file or
+// the journal, a read-only file system. The folder stays as it was.
+TEST_F(DataFolderRestore, ARestoreNamesTheCauseOfWhatItCannotWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to mount small file systems";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/Target.dat", randomBytes(20000, 5));
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/Target.dat"}, archive()));
+    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    // Each case's folder in a child of its own, a small file system mounted only there.
+    const auto mountSmall = [](const QString& folder, const char* options) {
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options) == 0;
+    };
+    const auto fill = [](const QString& folder, bool files) {
+        for (int i = 0;; ++i) {
+            QFile filler(folder + QStringLiteral("/Filler%1").arg(i));
+            if (!filler.open(QIODevice::WriteOnly))
+                return;
+            if (!files) {
+                while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+                }
+                return;
+            }
+        }
+    };
+    // Leaves only so many bytes of a full small file system free.
+    const auto leave = [&](const QString& folder, qint64 bytes) {
+        fill(folder, false);
+        QFile filler(folder + "/Filler0");
+        return filler.resize(filler.size() - bytes);
+    };
+    // Empty files of long names: a journal of many lines and no data.
+    QByteArray many = le(1) + "X" + le(0) + le(40);
+    for (int i = 0; i < 40; ++i)
+        many += storedEntry(QByteArray(240, 'e') + QByteArray::number(i), QByteArray());
+    const QString manyNames = env.path("BACKUP/MANY.BCK");
+    WriteFileBytes(manyNames, many + le(0));
+    ::chmod(QFile::encodeName(manyNames).constData(), 0644);
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString& folder)> arrange; // false: not possible here
+        const char* at;                                     // "": the folder itself
+        const char* cause;
+        QString archive; // empty: the one of Target.dat
+    };
+    const Case cases[] = {
+        {"a folder the user may not write",
+         [](const QString& folder) {
+             WriteFileBytes(folder + "/Target.dat", "before");
+             return becomeTheOtherUser();
+         },
+         "", "the folder cannot be written: Permission denied"},
+        {"a disk full before the lock",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=256k,nr_inodes=8"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             fill(folder, true);
+             return true;
+         },
+         "", "the folder cannot be written: No space left on device"},
+        {"a disk full before the journal",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=64k"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             fill(folder, false);
+             return true;
+         },
+         "/.qyrestore.journal", "the restore's journal cannot be written: No space left on device"},
+        {"a disk that fills up part-way through the file",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=64k"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             return leave(folder, 12288);
+         },
+         "/Target.dat", "No space left on device"},
+        {"a disk that fills up part-way through the journal",
+         [&](const QString& folder) {
+             return mountSmall(folder, "size=64k") && leave(folder, 8192);
+         },
+         "/.qyrestore.journal", "the restore's journal cannot be written: No space left on device",
+         manyNames},
+        {"a read-only file system",
+         [&](const QString& folder) {
+             if (!mountSmall(folder, "size=64k"))
+                 return false;
+             WriteFileBytes(folder + "/Target.dat", "before");
+             return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                            MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+         },
+         "", "the folder cannot be written: Read-only file system"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("case%1").arg(++n));
+        QDir().mkpath(folder);
+        const QString said = inChildProcess([&] {
+            if (!c.arrange(folder))
+                return QStringLiteral("skip: ") + std::strerror(errno);
+            const auto before = snapshot(folder);
+            const QString report =
+                restoreReport(c.archive.isEmpty() ? archive() : c.archive, folder);
+            return report + (before == snapshot(folder) ? "|as it was" : "|changed");
+        });
+        if (said.startsWith("skip:")) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": " << said.toStdString() << std::endl;
+            continue;
+        }
+        EXPECT_EQ("failed|Cannot write file: " + QDir::toNativeSeparators(folder + c.at) + ": " +
+                      c.cause + "||as it was",
+                  said);
+    }
+}
+
+// The words of a start, and of a restore asked meanwhile, about a restore of another user cut
+// short between its renames, and about one that finished all but removing the files it replaced.
+QString halfRestoredBy(const QString& folder, const QString& user)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " was cut short by " + user +
+           " between its renames, which leaves the folder half restored; its files are not "
+           "opened until " +
+           user +
+           "'s next start puts the folder back, and no restore into the folder can run until "
+           "then: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+}
+QString finishedBy(const QString& folder, const QString& user)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) + " by " + user +
+           " finished; the files it replaced are removed at " + user +
+           "'s next start, and no restore into the folder can run until then: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+}
+
+// The stage a journal shows to other users, in its mode.
+mode_t journalMode(const QString& folder)
+{
+    struct stat journal = {};
+    if (::lstat(QFile::encodeName(folder + "/.qyrestore.journal").constData(), &journal) != 0)
+        return 0;
+    return journal.st_mode & 07777;
+}
+
+// A restore of the superuser killed in a folder the office shares is undone by the superuser's
+// next start alone: another user's start says so by the stage the restore reached and changes
+// nothing (between the renames the folder is half restored and must not be opened), and that
+// user's restore is refused with the same words until then. Its lock file, left whatever the
+// umask, keeps no one out once no restore holds it, nor does one a member of the office group
+// may only read.
+TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore as two users";
+    const QString folder = env.path("office");
+    QStringList list;
+    for (const char* name : {"Notes.txt", "QY2010.abs", "NewDir/new.txt"}) {
+        list << folder + "/" + name;
+        WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+    openToOtherUsers(env.path("."), archive());
+    ASSERT_TRUE(QDir(folder + "/NewDir").removeRecursively());
+    for (const QString& file : list.mid(0, 2)) {
+        WriteFileBytes(file, "changed since the backup");
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0666));
+    }
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+    const auto before = snapshot(folder);
+    // The superuser's restore, killed where stop says.
+    const auto killedWhere = [&](const std::function<bool()>& stop) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::umask(077);
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int) -> bool {
+                if (stop())
+                    ::_exit(9);
+                return false;
+            };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 9;
+    };
+    // What the other user's start and restore say, and whether the start opens the folder.
+    const auto otherUsersStart = [&] {
+        return inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            bool halfRestored = false;
+            const QString warning = TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
+            return warning + (halfRestored ? "|not opened|" : "|opened|") +
+                   restoreReport(archive(), folder);
+        });
+    };
+
+    // Killed with the new folder made and the first file in place.
+    ASSERT_TRUE(killedWhere([&] { return FileBytes(list[0]) == "archived Notes.txt"; }));
+    struct stat lockFile = {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/.qyrestore.lck").constData(), &lockFile));
+    EXPECT_EQ("666", QString::number(lockFile.st_mode & 07777, 8));
+    auto cut = dataOf(folder);
+    ASSERT_NE(cut, before);
+    QString words = halfRestoredBy(folder, "root");
+    EXPECT_EQ(words + "|not opened|failed|" + words + "|", otherUsersStart());
+    EXPECT_EQ(cut, dataOf(folder));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ(before, snapshot(folder));
+
+    // Killed before its first rename: the folder is as it was, beside the restore's files.
+    ASSERT_TRUE(killedWhere([&] {
+        return journalMode(folder) == 0400 &&
+               !QDir(folder + "/NewDir")
+                    .entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden)
+                    .isEmpty();
+    }));
+    cut = dataOf(folder);
+    words = cutShortBy(folder, "root");
+    EXPECT_EQ(words + "|opened|failed|" + words + "|", otherUsersStart());
+    EXPECT_EQ(cut, dataOf(folder));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ(before, snapshot(folder));
+
+    // Killed once every file is in place, with the files it replaced left to remove: the folder
+    // is whole, and said to be.
+    ASSERT_TRUE(killedWhere([&] { return journalMode(folder) == 0500; }));
+    cut = dataOf(folder);
+    words = finishedBy(folder, "root");
+    EXPECT_EQ(words + "|opened|failed|" + words + "|", otherUsersStart());
+    EXPECT_EQ(cut, dataOf(folder));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files));
+    EXPECT_EQ("archived Notes.txt", FileBytes(list[0]));
+
+    // Killed once done, before its lock file is gone: the lock file no run holds is taken.
+    for (const QString& file : list.mid(0, 2))
+        WriteFileBytes(file, "changed again");
+    const pid_t done = ::fork();
+    ASSERT_GE(done, 0);
+    if (done == 0) {
+        ::umask(077);
+        TBackupFile restore;
+        restore.OnProgress = [](const QString& name, int percent) -> bool {
+            if (name.isEmpty() && percent == 100)
+                ::_exit(9);
+            return true;
+        };
+        ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(done, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_TRUE(QFileInfo::exists(folder + "/.qyrestore.lck"));
+    for (const QString& file : list)
+        WriteFileBytes(file, "changed again");
+    // The superuser's new folder is the folder owner's, the superuser's here.
+    const QString leftNew =
+        QDir::toNativeSeparators(folder + "/NewDir/new.txt") + " not restored.  Access denied.";
+    EXPECT_EQ("|opened|restored||" + leftNew, otherUsersStart());
+    EXPECT_EQ("archived Notes.txt", FileBytes(folder + "/Notes.txt"));
+
+    // A lock file the user may not open at all, such as one of another user's of mode 0600, is
+    // named as what keeps the restore out; one the office group may read lets a member in.
+    const QString lockName = folder + "/.qyrestore.lck";
+    const QByteArray lockPath = QFile::encodeName(lockName);
+    WriteFileBytes(lockName, QByteArray());
+    ASSERT_EQ(0, ::chmod(lockPath.constData(), 0600));
+    QString said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return restoreReport(archive(), folder);
+    });
+    EXPECT_EQ("failed|Cannot write file: " + QDir::toNativeSeparators(lockName) +
+                  ": Permission denied|",
+              said);
+    ASSERT_EQ(0, ::chown(lockPath.constData(), 0, kOfficeGroup));
+    ASSERT_EQ(0, ::chmod(lockPath.constData(), 0640));
+    WriteFileBytes(list[0], "changed again");
+    said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return restoreReport(archive(), folder);
+    });
+    EXPECT_EQ("restored||" + leftNew, said);
+    EXPECT_EQ("archived Notes.txt", FileBytes(list[0]));
+}
+
+// A journal that another user wrote is never acted on, whatever it names: the start warns,
+// naming that user, and changes nothing, neither a file of the superuser's in a folder the other
+// user may not write, nor a third user's database in a sticky folder.
+TEST_F(DataFolderRestore, AJournalAnotherUserPlantedChangesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const uid_t root = 0;
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString elsewhere = env.path("elsewhere");
+    WriteFileBytes(elsewhere + "/journal",
+                   "QY2010 RESTORE JOURNAL 1\nF ro/.qyrestore-9.tmp ro/Locked.txt *\n");
+    struct Case
+    {
+        const char* name;
+        uid_t starter;
+        mode_t folderMode;
+        QByteArray line; // empty: the journal is a link to a journal of the superuser's
+    };
+    const Case cases[] = {
+        {"a journal that removes a file of the superuser's", root, 0777,
+         "F ro/.qyrestore-9.tmp ro/Locked.txt *"},
+        {"a journal that puts the other user's bytes in its place", root, 0777,
+         "F .qyrestore-ab.tmp ro/Locked.txt .qyrestore-ab.old"},
+        {"a journal against a third user's database in a sticky folder", kThirdUser, 01777,
+         "F .qyrestore-1.tmp QY2010.abs *"},
+        {"a link to a journal of the superuser's", root, 0777, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path(QStringLiteral("planted%1").arg(++n));
+        const auto put = [&](const QString& name, const QByteArray& bytes, uid_t owner,
+                             mode_t mode) {
+            const QByteArray path = QFile::encodeName(folder + "/" + name);
+            WriteFileBytes(folder + "/" + name, bytes);
+            return ::chown(path.constData(), owner, owner == root ? root : owner) == 0 &&
+                   ::chmod(path.constData(), mode) == 0;
+        };
+        ASSERT_TRUE(put("ro/Locked.txt", "the superuser's own", root, 0444));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder + "/ro").constData(), 0555));
+        ASSERT_TRUE(put("QY2010.abs", "the starter's database", c.starter, 0644));
+        ASSERT_TRUE(put(".qyrestore-ab.old", "the other user's bytes", kOtherUser, 0644));
+        const QString journal = folder + "/.qyrestore.journal";
+        if (c.line.isEmpty()) {
+            ASSERT_TRUE(QFile::link(elsewhere + "/journal", journal));
+            ASSERT_EQ(
+                0, ::lchown(QFile::encodeName(journal).constData(), kOtherUser, kOtherUsersGroup));
+        } else {
+            ASSERT_TRUE(put(".qyrestore.journal", "QY2010 RESTORE JOURNAL 1\n" + c.line + "\n",
+                            kOtherUser, 0644));
+        }
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), c.folderMode));
+        const auto before = dataOf(folder);
+        const auto elsewhereBefore = snapshot(elsewhere);
+
+        const QString said = inChildProcess([&] {
+            if (c.starter != root && (::setresgid(c.starter, c.starter, c.starter) != 0 ||
+                                      ::setresuid(c.starter, c.starter, c.starter) != 0))
+                return QStringLiteral("skip: the user cannot be changed");
+            return TBackupFile::RecoverInterruptedRestore(folder) + "|" +
+                   restoreReport(archive(), folder);
+        });
+        // A link is no journal of anyone's: it is named with who made it. A journal whose mode
+        // shows no stage may be of a folder half restored.
+        const QString words =
+            c.line.isEmpty()
+                ? "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+                      " was cut short and cannot be undone: " + QDir::toNativeSeparators(journal) +
+                      ": a link made by nobody stands in its place; remove it"
+                : halfRestoredBy(folder, "nobody");
+        EXPECT_EQ(words + "|failed|" + words + "|", said);
+        EXPECT_EQ(before, dataOf(folder));
+        EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
+        struct stat locked = {};
+        ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/ro/Locked.txt").constData(), &locked));
+        EXPECT_EQ(root, locked.st_uid);
+    }
+}
+
+// Beside a journal of the superuser's own, another user plants a file where a replaced file would
+// wait: the undo puts back only the file it put aside, so a third user's database that the
+// killed run had not reached yet stays as it was.
+TEST_F(DataFolderRestore, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const QString folder = env.path("sticky");
+    QStringList list;
+    for (const char* name : {"Notes.txt", "QY2010.abs"}) {
+        list << folder + "/" + name;
+        WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, list, archive())) << backup.ErrorText;
+    WriteFileBytes(list[0], "changed since the backup");
+    WriteFileBytes(list[1], "the third user's database");
+    ASSERT_EQ(0, ::chown(QFile::encodeName(list[1]).constData(), kThirdUser, kThirdUser));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 01777));
+    const auto before = snapshot(folder);
+
+    TBackupFile restore;
+    // Stopped with Notes.txt in place.
+    restore.StopAfterChange = [&](int) { return FileBytes(list[0]) == "archived Notes.txt"; };
+    ASSERT_FALSE(restore.Restore(archive(), folder));
+    QString waiting;
+    for (const QByteArray& line : FileBytes(folder + "/.qyrestore.journal").split('\n'))
+        if (line.startsWith("F ") && line.split(' ').value(2) == "QY2010.abs")
+            waiting = QString::fromUtf8(line.split(' ').value(3));
+    ASSERT_TRUE(waiting.endsWith(".old")) << waiting.toStdString();
+    const QString planted = folder + "/" + waiting;
+    WriteFileBytes(planted, "the other user's bytes");
+    ASSERT_EQ(0, ::chown(QFile::encodeName(planted).constData(), kOtherUser, kOtherUsersGroup));
+
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    auto after = snapshot(folder);
+    EXPECT_EQ("the other user's bytes", after[waiting]);
+    after.erase(waiting);
+    EXPECT_EQ(before, after);
+    struct stat database = {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(list[1]).constData(), &database));
+    EXPECT_EQ(kThirdUser, database.st_uid);
+}
+
+// What stands at the name of the restore's lock file is never followed nor opened unless it is
+// a plain file: nothing is made or changed where a link leads, and a restore names what is in
+// the way.
+TEST_F(DataFolderRestore, TheLockFileIsNeverALinkOrAFolder)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const QString elsewhere = env.path("elsewhere");
+    WriteFileBytes(elsewhere + "/kept.txt", "not of the folder");
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString& lock)> plant;
+        const char* what;
+    } cases[] = {
+        {"a link to a file that is not there",
+         [&](const QString& lock) { return QFile::link(elsewhere + "/made-by-the-lock", lock); },
+         "a link"},
+        {"a link to a file outside",
+         [&](const QString& lock) { return QFile::link(elsewhere + "/kept.txt", lock); }, "a link"},
+        {"a folder", [](const QString& lock) { return QDir().mkpath(lock); }, "a folder"},
+        {"a pipe",
+         [](const QString& lock) {
+             return ::mkfifo(QFile::encodeName(lock).constData(), 0666) == 0;
+         },
+         "something that is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString lock = data() + "/.qyrestore.lck";
+        ASSERT_TRUE(c.plant(lock));
+        const auto before = snapshot(data());
+        const auto elsewhereBefore = snapshot(elsewhere);
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        TBackupFile restore;
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(lock) + ": " + c.what +
+                      " stands in the place of the lock file",
+                  restore.ErrorText);
+        EXPECT_EQ(before, snapshot(data()));
+        EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
+        if (QFileInfo(lock).isSymLink() || !QFileInfo(lock).isDir())
+            QFile::remove(lock);
+        else
+            QDir().rmdir(lock);
+    }
+}
+
+// An undo that cannot finish says what it could not remove and why, and keeps the journal, so
+// the next start finishes it.
+TEST_F(DataFolderRestore, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
+{
+    WriteFileBytes(data() + "/NewDir/new.txt", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(
+        backup.Backup(data(), {data() + "/NewDir/new.txt", data() + "/exact.dat"}, archive()));
+    ASSERT_TRUE(QDir(data() + "/NewDir").removeRecursively());
+    const auto before = snapshot(data());
+    TBackupFile restore;
+    // Killed once the new folder is made.
+    restore.StopAfterChange = [&](int) { return QFileInfo(data() + "/NewDir").isDir(); };
+    ASSERT_FALSE(restore.Restore(archive(), data()));
+    ASSERT_TRUE(QFileInfo(data() + "/NewDir").isDir());
+    WriteFileBytes(data() + "/NewDir/someone's.txt", "put there since");
+
+    const QString ending = ". Once these files are seen to, removing " +
+                           QDir::toNativeSeparators(data() + "/.qyrestore.journal") +
+                           " ends the refusal of restores into the folder";
+    EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
+                  " was cut short and could not be wholly undone; it is tried again at the next "
+                  "start: " +
+                  QDir::toNativeSeparators(data() + "/NewDir") + ": Directory not empty" + ending,
+              TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal"));
+    QFile::remove(data() + "/NewDir/someone's.txt");
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
+
+    // Killed with exact.dat replaced: a replaced file that is no longer where the restore put
+    // it is named, never passed over.
+    TBackupFile again;
+    again.StopAfterChange = [&](int) {
+        const QDir folder(data());
+        return folder.entryList({".qyrestore-*.old"}, QDir::Files | QDir::Hidden).size() == 1 &&
+               folder.entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    ASSERT_FALSE(again.Restore(archive(), data()));
+    QString aside;
+    for (const QByteArray& line : FileBytes(data() + "/.qyrestore.journal").split('\n'))
+        if (line.startsWith("F ") && line.split(' ').value(2) == "exact.dat")
+            aside = QString::fromUtf8(line.split(' ').value(3));
+    ASSERT_TRUE(aside.endsWith(".old")) << aside.toStdString();
+    ASSERT_EQ(QByteArray(16384, 'x'), FileBytes(data() + "/exact.dat"));
+    const QString elsewhere = env.path("moved.dat");
+    ASSERT_TRUE(QFile::rename(data() + "/" + aside, elsewhere));
+    bool halfRestored = false;
+    EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
+                  " was cut short and could not be wholly undone; it is tried again at the next "
+                  "start: " +
+                  QDir::toNativeSeparators(data() + "/exact.dat") +
+                  ": the file it replaced is not where the restore put it: " +
+                  QDir::toNativeSeparators(data() + "/" + aside) + ending,
+              TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored) << "left between its renames";
+    ASSERT_TRUE(QFile::rename(elsewhere, data() + "/" + aside));
+
+    // While another process holds the folder's lock the journal is not undone, and said.
+    {
+        const FileInUseLock holder(data() + "/.qyrestore");
+        ASSERT_TRUE(holder.held());
+        EXPECT_EQ("A restore into the data folder " + QDir::toNativeSeparators(data()) +
+                      " is running, or was cut short and cannot be undone while another "
+                      "process holds its lock: " +
+                      QDir::toNativeSeparators(data() + "/.qyrestore.lck"),
+                  TBackupFile::RecoverInterruptedRestore(data()));
+    }
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
+}
+
+// A file that changes, or comes where none was, while the restore writes its files is kept: the
+// restore stops before it is replaced and puts the folder back.
+TEST_F(DataFolderRestore, AFileThatChangesWhileTheRestoreRunsIsKept)
+{
+    TBackupFile backup;
+    // The new file first, so that its place is taken while the other one is written.
+    ASSERT_TRUE(backup.Backup(data(), {data() + "/Empty.LCK", data() + "/exact.dat"}, archive()));
+    const struct
+    {
+        const char* name;
+        const char* file;
+        const char* said;
+    } cases[] = {
+        {"a file saved anew", "exact.dat", "the file changed while the restore ran"},
+        {"a file where none was", "Empty.LCK", "a file came in its place while the restore ran"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = data() + "/" + c.file;
+        if (QByteArray(c.file) == "Empty.LCK")
+            QFile::remove(file);
+        TBackupFile restore;
+        bool saved = false;
+        restore.OnProgress = [&](const QString&, int percent) {
+            // Once the check is done and the first file written: another program saves the file
+            // as editors do, through a new file renamed over it.
+            if (percent > 50 && !saved) {
+                saved = true;
+                WriteFileBytes(data() + "/saved.tmp", "saved meanwhile");
+                QFile::remove(file);
+                QFile::rename(data() + "/saved.tmp", file);
+            }
+            return true;
+        };
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(file) + ": " + c.said,
+                  restore.ErrorText);
+        EXPECT_EQ("saved meanwhile", FileBytes(file));
+        EXPECT_EQ(QStringList(),
+                  QDir(data()).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files));
+    }
+}
+
+// A new file or folder of the superuser's restore is the folder's: its owner and group, the
+// access of a new file, and the search bits for a folder, so the folder's owner can open it.
+TEST_F(DataFolderRestore, WhatTheSuperusersRestoreAddsIsTheFoldersOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/NewDir/Deep/x.txt", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/NewDir/Deep/x.txt"}, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString folder = env.path("theirs");
+    QDir().mkpath(folder);
+    ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUsersGroup));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0755));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::umask(022);
+        TBackupFile restore;
+        ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const auto& [name, mode] : {std::pair{"NewDir", 0770}, std::pair{"NewDir/Deep", 0770},
+                                     std::pair{"NewDir/Deep/x.txt", 0660}}) {
+        SCOPED_TRACE(name);
+        struct stat made = {};
+        ASSERT_EQ(0, ::stat(QFile::encodeName(folder + "/" + name).constData(), &made));
+        EXPECT_EQ(kOtherUser, made.st_uid);
+        EXPECT_EQ(kOtherUsersGroup, made.st_gid);
+        EXPECT_EQ(QString::number(mode, 8), QString::number(made.st_mode & 07777, 8));
+    }
+    EXPECT_EQ("archived", inChildProcess([&] {
+                  if (!becomeTheOtherUser())
+                      return QStringLiteral("skip: the user cannot be changed");
+                  return QString::fromUtf8(FileBytes(folder + "/NewDir/Deep/x.txt"));
+              }));
+}
+
+// Each file a restore writes is its owner's alone from the moment it is made, whatever the
+// user's file-creation mask: seen as the system opens it, before any byte is written.
+TEST_F(DataFolderRestore, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive())) << backup.ErrorText;
+    // The system holds every open in the folder until the test has looked at the file.
+    const int watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    if (watch < 0)
+        GTEST_SKIP() << "needs the superuser, to hold opens: " << std::strerror(errno);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    for (const QString& folder : {data(), data() + "/Sub", data() + "/Sub/Deeper"}) {
+        ASSERT_EQ(0, ::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD,
+                                     AT_FDCWD, QFile::encodeName(folder).constData()))
+            << std::strerror(errno);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::umask(0);
+        TBackupFile restore;
+        ::_exit(restore.Restore(archive(), data()) ? 0 : 1);
+    }
+    QStringList made;
+    int journals = 0;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        pollfd ready{.fd = watch, .events = POLLIN, .revents = 0};
+        if (::poll(&ready, 1, 50) <= 0)
+            continue;
+        alignas(fanotify_event_metadata) char buffer[4096];
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+        for (ssize_t left = n; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+            if (event->fd < 0)
+                continue;
+            struct stat opened = {};
+            const QString name =
+                QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd)))
+                    .fileName();
+            if (::fstat(event->fd, &opened) == 0 &&
+                (name.endsWith(".tmp") || name == ".qyrestore.journal")) {
+                made << QString::number(opened.st_mode & 07777, 8);
+                journals += name == ".qyrestore.journal";
+            }
+            fanotify_response allow{.fd = event->fd, .response = FAN_ALLOW};
+            (void)!::write(watch, &allow, sizeof allow);
+            ::close(event->fd);
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    // Every file of the folder, and the journal once, before them all.
+    ASSERT_EQ(1, journals);
+    ASSERT_EQ(files.size() + 1, made.size());
+    EXPECT_EQ(QStringList(made.size(), "600"), made);
+}
+
+// The file system's identity of a path, as a journal names its folder and the files it keeps
+// aside.
+QByteArray identity(const QString& path)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return QByteArray::number(quint64(info.st_dev)) + ':' +
+           QByteArray::number(quint64(info.st_ino));
+}
+
+// A journal of the user's own is still refused, and nothing is changed, where its paths pass
+// through a link planted in the folder, wherever it leads, or through a file, where a scratch
+// file does not stand beside its target, and where it was written for another folder.
+TEST_F(DataFolderRestore, AJournalThroughALinkIsRefused)
+{
+    const QString elsewhere = env.path("elsewhere");
+    WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
+    ASSERT_TRUE(QFile::link(elsewhere, data() + "/x"));
+    ASSERT_TRUE(QFile::link(data() + "/Sub", data() + "/y"));
+    WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
+    const QString native = QDir::toNativeSeparators(data());
+    const QByteArray here = identity(data());
+    const struct
+    {
+        const char* name;
+        QByteArray journal;
+        QString reason;
+    } cases[] = {
+        {"a file to remove", here + "\nF x/.qyrestore-1.tmp x/victim.txt * *",
+         native + "/x is a link, not a folder"},
+        {"a file to put back",
+         here + "\nF x/.qyrestore-1.tmp x/victim.txt x/.qyrestore-2.old " +
+             identity(elsewhere + "/.qyrestore-2.old"),
+         native + "/x is a link, not a folder"},
+        {"a folder made", here + "\nD x/made", native + "/x is a link, not a folder"},
+        {"a link that leads inside", here + "\nF y/.qyrestore-1.tmp y/Random.BIN * *",
+         native + "/y is a link, not a folder"},
+        {"a path through a file", here + "\nF QY2010.abs/.qyrestore-1.tmp QY2010.abs/y * *",
+         native + "/QY2010.abs is a file, not a folder"},
+        {"a scratch file away from its target", here + "\nF .qyrestore-1.tmp Sub/Random.BIN * *",
+         "it is damaged"},
+        {"a journal of another folder", identity(elsewhere) + "\nF .qyrestore-1.tmp exact.dat * *",
+         "it was written for another folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(elsewhere).mkpath("made");
+        WriteFileBytes(data() + "/.qyrestore.journal",
+                       "QY2010 RESTORE JOURNAL 1 " + c.journal + "\n");
+        const auto folderBefore = snapshot(data());
+        const auto elsewhereBefore = snapshot(elsewhere);
+        const QString ending =
+            (c.reason.startsWith(native) ? ". Once these files are seen to, removing "
+                                         : ". Removing ") +
+            native + "/.qyrestore.journal ends the refusal of restores into the folder";
+        EXPECT_EQ("A restore of the data folder " + native +
+                      " was cut short and cannot be undone: " + native +
+                      "/.qyrestore.journal: " + c.reason + ending,
+                  TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
+        EXPECT_EQ(folderBefore, snapshot(data()));
+    }
+}
+
+// Exchanges two names in a folder, as another user who may write it can at any moment.
+bool exchange(const QString& a, const QString& b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                       QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0;
+}
+
+// The owner, mode and entries of a folder and everything below it, as another user's privacy
+// is seen.
+std::map<QString, QByteArray> ownedSnapshot(const QString& folder)
+{
+    auto entries = snapshot(folder);
+    entries["."] = "<folder>";
+    for (auto& [name, bytes] : entries) {
+        struct stat info = {};
+        ::lstat(QFile::encodeName(folder + "/" + name).constData(), &info);
+        bytes += " " + QByteArray::number(info.st_uid) + " " +
+                 QByteArray::number(info.st_mode & 07777, 8);
+    }
+    return entries;
+}
+
+// Another user who may write the shared folder renames in it while the superuser's restore, or
+// the undo of one at the superuser's start, runs: after every change each makes, a folder of
+// the archive is swapped for a link to a folder of the superuser's alone, or a folder the
+// restore makes for a third user's private folder. Nothing outside the folder is made, changed
+// or removed, no folder of anyone else's is given away, a restore that finds its folder swapped
+// fails naming it, and once the names are swapped back the folder is as it was or restored.
+TEST_F(DataFolderRestore, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
+    constexpr uid_t kThirdUser = 4343;
+    const QString source = env.path("source");
+    const QStringList names = {"Top.txt", "sub/Old.txt", "sub/Fresh.txt", "NewDir/x.txt"};
+    QStringList list;
+    for (const QString& name : names) {
+        list << source + "/" + name;
+        WriteFileBytes(list.constLast(), "archived " + name.toUtf8());
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, list, archive()));
+    const QString outside = env.path("rootonly");
+    for (const char* name : {"Old.txt", "Fresh.txt", "x.txt", "Top.txt"})
+        WriteFileBytes(outside + "/" + name, "the superuser's own");
+    ASSERT_TRUE(QDir().mkpath(outside + "/Empty"));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(outside).constData(), 0700));
+    const auto outsideBefore = ownedSnapshot(outside);
+
+    const QString folder = env.path("shared");
+    const auto chownTo = [](const QString& path, uid_t user, mode_t mode) {
+        const QByteArray name = QFile::encodeName(path);
+        return ::chown(name.constData(), user, user) == 0 && ::chmod(name.constData(), mode) == 0;
+    };
+    // The folder of the other user's: a folder and a file of the archive that were there, and a
+    // third user's private folder.
+    const auto arrange = [&] {
+        QDir(folder).removeRecursively();
+        WriteFileBytes(folder + "/Top.txt", "changed since the backup");
+        WriteFileBytes(folder + "/sub/Old.txt", "changed since the backup");
+        WriteFileBytes(folder + "/private/secret.txt", "the third user's");
+        bool ok = QFile::link(outside, folder + "/decoy") &&
+                  chownTo(folder + "/private/secret.txt", kThirdUser, 0600) &&
+                  chownTo(folder + "/private", kThirdUser, 0700);
+        for (const char* name : {"", "/Top.txt", "/sub", "/sub/Old.txt"})
+            ok = ok &&
+                 chownTo(folder + name, kOtherUser, QByteArray(name).contains('.') ? 0666 : 0777);
+        return ok;
+    };
+    ASSERT_TRUE(arrange());
+    const auto before = dataOf(folder);
+    auto restored = before;
+    for (const QString& name : names)
+        restored[name] = "archived " + name.toUtf8();
+    restored["NewDir"] = "<folder>";
+    const auto privateBefore = ownedSnapshot(folder + "/private");
+
+    const struct
+    {
+        const char* name;
+        const char* swapped;
+        const char* with;
+    } swaps[] = {
+        {"a folder of the archive for a link", "sub", "decoy"},
+        {"a folder the restore makes for a link", "NewDir", "decoy"},
+        {"a folder the restore makes for a private folder", "NewDir", "private"},
+    };
+    for (const auto& swap : swaps) {
+        SCOPED_TRACE(swap.name);
+        const QString a = folder + "/" + swap.swapped;
+        const QString b = folder + "/" + swap.with;
+        // Checks the harm, swaps the names back and lets the superuser's start finish.
+        const auto afterwards = [&](bool swapped) {
+            EXPECT_EQ(outsideBefore, ownedSnapshot(outside));
+            const QString privateNow = swapped && QByteArray(swap.with) == "private" ? a : b;
+            if (QByteArray(swap.with) == "private") {
+                EXPECT_EQ(privateBefore, ownedSnapshot(privateNow));
+            }
+            if (swapped) {
+                EXPECT_TRUE(exchange(a, b));
+            }
+            TBackupFile::RecoverInterruptedRestore(folder);
+            const auto after = dataOf(folder);
+            EXPECT_TRUE(after == before || after == restored);
+        };
+        // While the restore runs, and while it puts the folder back after the swap.
+        for (int swapAt = 1;; ++swapAt) {
+            SCOPED_TRACE(swapAt);
+            ASSERT_TRUE(arrange());
+            bool swapped = false;
+            int reached = 0;
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) {
+                reached = changes;
+                if (changes == swapAt)
+                    swapped = exchange(a, b);
+                return false;
+            };
+            const bool ok = restore.Restore(archive(), folder);
+            if (reached < swapAt) {
+                EXPECT_TRUE(ok) << restore.ErrorText;
+                break;
+            }
+            if (!ok) {
+                EXPECT_TRUE(restore.ErrorText.contains("was moved or replaced while the restore "
+                                                       "ran") ||
+                            restore.ErrorText.contains("the folder cannot be made"))
+                    << restore.ErrorText;
+            }
+            // Swapped once the plan is written and before anything is made in it, or once the
+            // restore made the folder: the run fails naming the folder.
+            const bool sub = QByteArray(swap.swapped) == "sub";
+            if (swapped && swapAt == (sub ? 2 : 3)) {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(
+                    restore.ErrorText.contains(QDir::toNativeSeparators(a) +
+                                               (sub ? " was moved or replaced while the restore ran"
+                                                    : ": the folder cannot be made")))
+                    << restore.ErrorText;
+            }
+            afterwards(swapped);
+            if (HasFailure())
+                return;
+        }
+        // While the superuser's start undoes a restore killed at any change.
+        for (int stopAt = 1;; ++stopAt) {
+            ASSERT_TRUE(arrange());
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) { return changes == stopAt; };
+            if (restore.Restore(archive(), folder))
+                break;
+            for (int swapAt = 1;; ++swapAt) {
+                SCOPED_TRACE(QStringLiteral("killed at %1, swapped at %2").arg(stopAt).arg(swapAt));
+                if (swapAt > 1) {
+                    ASSERT_TRUE(arrange());
+                    TBackupFile again;
+                    again.StopAfterChange = [&](int changes) { return changes == stopAt; };
+                    ASSERT_FALSE(again.Restore(archive(), folder));
+                }
+                bool swapped = false;
+                int undone = 0;
+                TBackupFile::RecoverInterruptedRestore(folder, nullptr, [&](int changes) {
+                    undone = changes;
+                    if (changes == swapAt)
+                        swapped = exchange(a, b);
+                    return false;
+                });
+                afterwards(swapped);
+                if (HasFailure())
+                    return;
+                if (undone < swapAt)
+                    break;
+            }
+        }
+    }
+}
+
+// Another user who may write the shared folder puts a file of theirs at a target's name while
+// the superuser's restore runs, and takes it away again at the next change: the archive's bytes
+// never go to that user. A file the restore replaces keeps its own owner and mode, a new one
+// takes the folder owner's, and a folder that another user made where the restore makes one is
+// never removed by the restore nor by its undo.
+TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesBytes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make files of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const QString source = env.path("source");
+    for (const char* name : {"Secret.abs", "Fresh.txt", "NewDir/x.txt"})
+        WriteFileBytes(source + "/" + name, QByteArray("archived ") + name);
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(
+        source, {source + "/Secret.abs", source + "/Fresh.txt", source + "/NewDir/x.txt"},
+        archive()));
+    const QString folder = env.path("shared");
+    const QString secret = folder + "/Secret.abs";
+    const QString fresh = folder + "/Fresh.txt";
+    const QString planted = folder + "/planted";
+    const auto put = [](const QString& path, const QByteArray& bytes, uid_t owner, mode_t mode) {
+        WriteFileBytes(path, bytes);
+        const QByteArray name = QFile::encodeName(path);
+        return ::chown(name.constData(), owner, owner) == 0 && ::chmod(name.constData(), mode) == 0;
+    };
+    const auto ownerAndMode = [](const QString& path) {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return QString("none");
+        return QString::number(info.st_uid) + " " + QString::number(info.st_mode & 07777, 8);
+    };
+    const struct
+    {
+        const char* name;
+        const char* at; // the target another user plants a file at
+    } cases[] = {{"a file replaced", "Secret.abs"}, {"a new file", "Fresh.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = folder + "/" + c.at;
+        for (int plantAt = 1;; ++plantAt) {
+            SCOPED_TRACE(plantAt);
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(put(secret, "the third user's secret", kThirdUser, 0600));
+            QFile::remove(fresh);
+            ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser));
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+            int reached = 0;
+            bool plantedThere = false;
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) {
+                reached = changes;
+                if (changes == plantAt) {
+                    // The other user's file takes the target's name, the target kept aside.
+                    QFile::rename(target, planted);
+                    plantedThere = put(target, "the other user's", kOtherUser, 0666);
+                } else if (changes == plantAt + 1 && plantedThere) {
+                    QFile::remove(target);
+                    QFile::rename(planted, target);
+                }
+                return false;
+            };
+            const bool ok = restore.Restore(archive(), folder);
+            if (reached < plantAt) {
+                EXPECT_TRUE(ok) << restore.ErrorText;
+                break;
+            }
+            TBackupFile::RecoverInterruptedRestore(folder);
+            // Whoever owns a file holding the archive's bytes is the one who should.
+            for (const QString& path : {secret, fresh, planted}) {
+                if (!FileBytes(path).startsWith("archived"))
+                    continue;
+                const bool theSecret =
+                    path == secret || (path == planted && QByteArray(c.at) == "Secret.abs");
+                const QString expected = theSecret ? "4343 600" : "65534 660";
+                EXPECT_EQ(expected, ownerAndMode(path)) << path.toStdString();
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+
+    // Another user makes the folder the restore is about to make.
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(put(secret, "the third user's secret", kThirdUser, 0600));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+    const auto theirs = [&] {
+        return QDir().mkdir(folder + "/NewDir") &&
+               ::chown(QFile::encodeName(folder + "/NewDir").constData(), kOtherUser, kOtherUser) ==
+                   0;
+    };
+    TBackupFile restore;
+    restore.StopAfterChange = [&](int changes) {
+        if (changes == 2) {
+            EXPECT_TRUE(theirs());
+        }
+        return false;
+    };
+    EXPECT_FALSE(restore.Restore(archive(), folder));
+    EXPECT_TRUE(restore.ErrorText.contains("NewDir: the folder cannot be made: File exists"))
+        << restore.ErrorText;
+    EXPECT_EQ("65534 755", ownerAndMode(folder + "/NewDir"));
+    // And once a restore was killed just before it: its user's start leaves that folder too.
+    ASSERT_TRUE(QDir().rmdir(folder + "/NewDir"));
+    TBackupFile killed;
+    killed.StopAfterChange = [&](int changes) { return changes == 2; };
+    EXPECT_FALSE(killed.Restore(archive(), folder));
+    ASSERT_TRUE(theirs());
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    EXPECT_EQ("65534 755", ownerAndMode(folder + "/NewDir"));
+    EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+}
+
+// A journal cut short while its plan was written (the program killed in the middle of its one
+// write) is read as the plan its whole lines hold: nothing beyond them was made yet, and the
+// start leaves the folder as it was, with no name of the restore's.
+TEST_F(DataFolderRestore, AJournalCutShortInItsLastLineIsReadAsThePlanItHolds)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    QDir(data() + "/Sub").removeRecursively();
+    const auto before = snapshot(data());
+    const QString journal = data() + "/.qyrestore.journal";
+    TBackupFile restore;
+    restore.StopAfterChange = [](int changes) { return changes == 2; }; // the plan written
+    ASSERT_FALSE(restore.Restore(archive(), data()));
+    const QByteArray plan = FileBytes(journal);
+    ASSERT_GT(plan.count('\n'), 3);
+    for (const qsizetype cut : {qsizetype(0), qsizetype(10), plan.indexOf('\n') + 1,
+                                plan.indexOf('\n') + 5, plan.size() / 2, plan.size() - 1}) {
+        SCOPED_TRACE(cut);
+        WriteFileBytes(journal, plan.left(cut));
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_EQ(before, snapshot(data()));
+    }
+}
+
+// A restore of the user's own left between its renames that cannot be undone now (the lock file
+// refused), or only in part, leaves the folder half restored: the start says so and its files are
+// not opened, so no work is keyed into files that the undo replaces later. A journal of the first
+// kind, which noted nothing of what it made, is still undone.
+TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(
+        data(), {data() + "/exact.dat", data() + "/QY2010.abs", data() + "/Sub/Random.BIN"},
+        archive()));
+    WriteFileBytes(data() + "/exact.dat", "changed since the backup");
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    QFile::remove(data() + "/Sub/Random.BIN");
+    const auto before = snapshot(data());
+    const QString journal = data() + "/.qyrestore.journal";
+    const auto stopBetweenRenames = [&] {
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int) {
+            return FileBytes(data() + "/exact.dat") == QByteArray(16384, 'x');
+        };
+        ASSERT_FALSE(restore.Restore(archive(), data()));
+        ASSERT_NE(before, snapshot(data()));
+    };
+
+    stopBetweenRenames();
+    const QString lock = data() + "/.qyrestore.lck";
+    ASSERT_TRUE(QFile::link(env.path("elsewhere"), lock));
+    bool halfRestored = false;
+    EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
+                  " was cut short and cannot be undone now: " + QDir::toNativeSeparators(lock) +
+                  ": a link stands in the place of the lock file",
+              TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored);
+    QFile::remove(lock);
+    halfRestored = false;
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_FALSE(halfRestored);
+    EXPECT_EQ(before, snapshot(data()));
+
+    // The same left by a journal of the first kind.
+    stopBetweenRenames();
+    QByteArray first;
+    for (const QByteArray& line : FileBytes(journal).split('\n')) {
+        QList<QByteArray> parts = line.split(' ');
+        if (line.startsWith("QY2010"))
+            first += "QY2010 RESTORE JOURNAL 1 2049:" + parts.constLast() + '\n';
+        else if (line.startsWith("D ") || line.startsWith("F "))
+            first += parts.mid(0, parts.size() - 1).join(' ') + '\n';
+    }
+    WriteFileBytes(journal, first);
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(before, snapshot(data()));
+}
+
+// A journal that another user renames away while the restore runs, and puts back later, names
+// nothing afterwards: the restore empties its journal through its own descriptor whenever it
+// ends, so the user's next start changes nothing of what the user did since.
+TEST_F(DataFolderRestore, AJournalMovedAwayAndPutBackChangesNothing)
+{
+    WriteFileBytes(data() + "/NewDir/new.txt", "archived");
+    TBackupFile backup;
+    ASSERT_TRUE(
+        backup.Backup(data(), {data() + "/NewDir/new.txt", data() + "/exact.dat"}, archive()));
+    const QString journal = data() + "/.qyrestore.journal";
+    const QString away = data() + "/Sub/moved.journal";
+    for (int moveAt = 1;; ++moveAt) {
+        SCOPED_TRACE(moveAt);
+        QDir(data() + "/NewDir").removeRecursively();
+        WriteFileBytes(data() + "/exact.dat", "changed since the backup");
+        bool moved = false;
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int changes) {
+            if (changes == moveAt)
+                moved = QFile::rename(journal, away);
+            return false;
+        };
+        const bool ok = restore.Restore(archive(), data());
+        if (!moved) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            break;
+        }
+        // The user's work since, then the journal put back.
+        QDir().mkpath(data() + "/NewDir");
+        WriteFileBytes(data() + "/NewDir/new.txt", "keyed since");
+        WriteFileBytes(data() + "/exact.dat", "keyed since");
+        ASSERT_TRUE(QFile::rename(away, journal));
+        const auto since = dataOf(data());
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        auto after = dataOf(data());
+        EXPECT_EQ(0u, after.erase(".qyrestore.journal"));
+        auto expected = since;
+        expected.erase(".qyrestore.journal");
+        EXPECT_EQ(expected, after);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The journal is one file from the restore's first change to its last, written whole before the
+// first scratch file is made and then changed only in place: its cost grows with the files, not
+// with their square.
+TEST_F(DataFolderRestore, TheJournalIsOneFileWrittenWholeBeforeAnyScratchFile)
+{
+    const QString many = env.path("many");
+    QStringList list;
+    for (int i = 0; i < 200; ++i) {
+        list << many + QStringLiteral("/F%1.dat").arg(i);
+        WriteFileBytes(list.constLast(), QByteArray::number(i));
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(many, list, archive()));
+    const QString folder = env.path("restored");
+    for (const QString& file : list.mid(0, 100))
+        WriteFileBytes(folder + "/" + QFileInfo(file).fileName(), "there before");
+    struct Seen
+    {
+        ino_t journal;
+        off_t size;
+        int scratch;
+    };
+    std::vector<Seen> seen;
+    TBackupFile restore;
+    restore.StopAfterChange = [&](int) {
+        struct stat journal = {};
+        if (::lstat(QFile::encodeName(folder + "/.qyrestore.journal").constData(), &journal) != 0)
+            journal = {};
+        seen.push_back(
+            {journal.st_ino, journal.st_size,
+             int(QDir(folder).entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden).size())});
+        return false;
+    };
+    ASSERT_TRUE(restore.Restore(archive(), folder)) << restore.ErrorText;
+    ASSERT_GT(seen.size(), 400u);
+    const Seen& plan = seen[1];
+    EXPECT_GT(plan.size, 200 * 40);
+    EXPECT_EQ(0, plan.scratch);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (seen[i].journal == 0 || seen[i].size == 0)
+            continue; // emptied and removed at the end
+        EXPECT_EQ(plan.journal, seen[i].journal);
+        EXPECT_EQ(plan.size, seen[i].size);
+    }
+    EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+}
+
+// An archive made while a restore's own files stood in the folder restores: each such entry is
+// left with its line, every other file is restored. A start also removes the drafts that
+// journals of the first kind left beside them, the user's own only.
+TEST_F(DataFolderRestore, TheRestoresOwnNamesAreNeverRestoredNorLeftBehind)
+{
+    WriteFileBytes(data() + "/.qyrestore-5c0ffee.jnl", "a draft of a journal");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), {data() + "/.qyrestore-5c0ffee.jnl", data() + "/exact.dat"},
+                              archive()));
+    QFile::remove(data() + "/.qyrestore-5c0ffee.jnl");
+    WriteFileBytes(data() + "/exact.dat", "changed since the backup");
+    TBackupFile restore;
+    QStringList left, errors;
+    restore.OnNotRestored = [&](const QString& line) { left << line; };
+    restore.OnError = [&](int, const QString& text) { errors << text; };
+    EXPECT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
+    EXPECT_EQ(QStringList{QDir::toNativeSeparators(data() + "/.qyrestore-5c0ffee.jnl") +
+                          " not restored.  The name is kept for the restore's own files."},
+              left);
+    EXPECT_EQ(QStringList(), errors);
+    EXPECT_EQ(1, restore.FilesDone);
+    EXPECT_EQ(QByteArray(16384, 'x'), FileBytes(data() + "/exact.dat"));
+    EXPECT_EQ(QStringList(), QDir(data()).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+
+    WriteFileBytes(data() + "/.qyrestore-1.jnl", "the user's own draft");
+    WriteFileBytes(data() + "/.qyrestore-2.jnl", "another user's draft");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(0, ::chown(QFile::encodeName(data() + "/.qyrestore-2.jnl").constData(),
+                             kOtherUser, kOtherUsersGroup));
+    }
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    EXPECT_EQ(::geteuid() == 0 ? QStringList{".qyrestore-2.jnl"} : QStringList(),
+              QDir(data()).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+}
+
+// The journal names its folder and the files it replaced so that it stays its user's own when
+// the folder's disk comes back under another device number: a restore killed at any change is
+// put back at the next start after the disk was mounted through another loop device.
+TEST_F(DataFolderRestore, AJournalStaysItsUsersOwnOnTheDiskMountedThroughAnotherDevice)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to mount a disk image";
+    const QString image = env.path("disk.img");
+    const QString mountPoint = env.path("mnt");
+    QDir().mkpath(mountPoint);
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 * 1024 * 1024));
+    }
+    const auto run = [](const QString& command) {
+        return std::system((command + " >/dev/null 2>&1").toLocal8Bit().constData()) == 0;
+    };
+    if (!run("mkfs.ext4 -q -F " + image))
+        GTEST_SKIP() << "mkfs.ext4 is not there";
+    // Each kill in a child of its own mount namespace, so no mount outlives the test.
+    const QString said = inChildProcess([&]() -> QString {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return "skip: no mount namespace";
+        // The device in use stays attached while the next is taken, so the two differ.
+        QString current;
+        const auto attach = [&]() -> QString {
+            QFile out(env.path("loop.txt"));
+            const QString command =
+                "losetup -f --show " + image + " 2>/dev/null >" + out.fileName();
+            if (std::system(command.toLocal8Bit().constData()) != 0 ||
+                !out.open(QIODevice::ReadOnly))
+                return QString();
+            const QString device = QString::fromLocal8Bit(out.readAll()).trimmed();
+            if (!current.isEmpty())
+                run("losetup -d " + current);
+            return current = device;
+        };
+        const auto detach = qScopeGuard([&] {
+            ::umount(QFile::encodeName(mountPoint).constData());
+            if (!current.isEmpty())
+                run("losetup -d " + current);
+        });
+        const auto mountThrough = [&](const QString& device) {
+            return !device.isEmpty() &&
+                   ::mount(QFile::encodeName(device).constData(),
+                           QFile::encodeName(mountPoint).constData(), "ext4", 0, nullptr) == 0;
+        };
+        if (const QString device = attach(); !mountThrough(device))
+            return "skip: the disk image cannot be mounted here: " + device + ": " +
+                   std::strerror(errno);
+        const QString folder = mountPoint + "/data";
+        QStringList list;
+        for (const char* name : {"Notes.txt", "QY2010.abs", "NewDir/new.txt"}) {
+            list << folder + "/" + name;
+            WriteFileBytes(list.constLast(), QByteArray("archived ") + name);
+        }
+        const QString bck = env.path("BACKUP/disk.BCK");
+        TBackupFile backup;
+        if (!backup.Backup(folder, list, bck))
+            return "the backup failed";
+        QStringList faults;
+        for (int stopAt = 1;; ++stopAt) {
+            QDir(folder + "/NewDir").removeRecursively();
+            for (const QString& file : list.mid(0, 2))
+                WriteFileBytes(file, "changed since the backup");
+            const auto before = snapshot(folder);
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int changes) { return changes == stopAt; };
+            if (restore.Restore(bck, folder))
+                break;
+            // The disk comes back through another device.
+            struct stat was = {};
+            struct stat now = {};
+            ::stat(QFile::encodeName(folder).constData(), &was);
+            if (::umount(QFile::encodeName(mountPoint).constData()) != 0 || !mountThrough(attach()))
+                return "the disk cannot be mounted again";
+            ::stat(QFile::encodeName(folder).constData(), &now);
+            if (was.st_dev == now.st_dev)
+                return "the device number stayed the same";
+            const QString warning = TBackupFile::RecoverInterruptedRestore(folder);
+            const auto after = snapshot(folder);
+            auto restored = before;
+            for (const QString& file : list) {
+                const QString name = QDir(folder).relativeFilePath(file);
+                restored[name] = "archived " + name.toUtf8();
+            }
+            restored["NewDir"] = "<folder>";
+            if (!warning.isEmpty() || (after != before && after != restored))
+                faults << QStringLiteral("killed at %1: %2").arg(stopAt).arg(warning);
+        }
+        return faults.join('\n');
+    });
+    if (said.startsWith("skip:"))
+        GTEST_SKIP() << said.toStdString();
+    EXPECT_EQ("", said);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "HeldFolders.h"
 
+#include "platform/LastError.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -15,11 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // One part below a held folder, never through a link: the kernel refuses any link on the way
 // where it can, else the part is opened without following one.
@@ -90,7 +87,7 @@ QString HeldFolders::open(const QString& path)
     m_path = QDir::cleanPath(path);
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return systemText(errno);
+        return LastError::textOf(errno);
     return hold(QString(), fd);
 }
 
@@ -100,7 +97,7 @@ QString HeldFolders::hold(const QString& relative, int fd)
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        return systemText(error);
+        return LastError::textOf(error);
     }
     m_held[relative] = Held{.fd = fd, .device = info.st_dev, .inode = info.st_ino};
     return QString();
@@ -158,7 +155,8 @@ HeldFolders::Lookup HeldFolders::folder(const QString& relative)
                           .missing = {},
                           .refused = shown(relative) + QStringLiteral(" is a file, not a folder")};
     }
-    return Lookup{.fd = -1, .missing = {}, .refused = shown(relative) + ": " + systemText(error)};
+    return Lookup{
+        .fd = -1, .missing = {}, .refused = shown(relative) + ": " + LastError::textOf(error)};
 }
 
 QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made,
@@ -174,12 +172,12 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
     ::clock_gettime(CLOCK_REALTIME_COARSE, &before);
     before.tv_sec -= 300;
     if (::mkdirat(parent, name.constData(), 0700) != 0)
-        return systemText(errno);
+        return LastError::textOf(errno);
     if (made)
         made();
     const int fd = openBelow(parent, name, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
-        return systemText(errno);
+        return LastError::textOf(errno);
     // Used only when it is the folder just made: another user may have swapped in one of theirs,
     // or an empty one of someone else's, which must never be given away.
     struct statx opened = {};

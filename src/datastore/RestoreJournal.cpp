@@ -1,6 +1,7 @@
 #include "RestoreJournal.h"
 
 #include "HeldFolders.h"
+#include "platform/LastError.h"
 #include "platform/UserName.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,11 +26,6 @@ const QByteArray kFirstDone("QY2010 RESTORE DONE 1");
 const QString kScratchPrefix = QStringLiteral(".qyrestore-");
 // A journal is a few lines per file of the folder; anything larger is not one.
 constexpr qint64 kJournalLimit = 64ll * 1024 * 1024;
-
-QString causeOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 char letterOf(RestoreJournal::Stage stage)
 {
@@ -121,7 +116,7 @@ bool writeAll(int fd, const QByteArray& bytes, qint64 at, QString& cause)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            cause = causeOf(n < 0 ? errno : ENOSPC);
+            cause = LastError::textOf(n < 0 ? errno : ENOSPC);
             return false;
         }
         done += n;
@@ -149,7 +144,7 @@ QString RestoreJournal::create(int folder)
     m_fd = ::openat(folder, QFile::encodeName(FileName).constData(),
                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0)
-        return causeOf(errno);
+        return LastError::textOf(errno);
     (void)!::fchmod(m_fd, modeOf(stage));
     return QString();
 }
@@ -158,7 +153,7 @@ QString RestoreJournal::writePlan()
 {
     struct stat where = {};
     if (::fstat(m_folder, &where) != 0)
-        return causeOf(errno);
+        return LastError::textOf(errno);
     QByteArray text = kHead;
     m_stageAt = text.size();
     text += QByteArray(1, letterOf(stage)) + ' ' + QByteArray::number(quint64(where.st_ino)) + '\n';
@@ -180,7 +175,7 @@ QString RestoreJournal::writePlan()
     QString cause;
     if (!writeAll(m_fd, text, 0, cause))
         return cause;
-    return ::fsync(m_fd) == 0 ? QString() : causeOf(errno);
+    return ::fsync(m_fd) == 0 ? QString() : LastError::textOf(errno);
 }
 
 QString RestoreJournal::setStage(Stage next)
@@ -188,7 +183,7 @@ QString RestoreJournal::setStage(Stage next)
     QString cause;
     if (writeAll(m_fd, QByteArray(1, letterOf(next)), m_stageAt, cause) &&
         (::fchmod(m_fd, modeOf(next)) != 0 || ::fsync(m_fd) != 0))
-        cause = causeOf(errno);
+        cause = LastError::textOf(errno);
     if (cause.isEmpty()) {
         stage = next;
         return QString();
@@ -243,7 +238,7 @@ QString RestoreJournal::end(const std::function<void()>& emptied)
     }
     QString notEmptied;
     if (writable < 0 || ::ftruncate(writable, 0) != 0 || ::fsync(writable) != 0)
-        notEmptied = causeOf(errno);
+        notEmptied = LastError::textOf(errno);
     if (writable >= 0 && writable != m_fd)
         ::close(writable);
     if (emptied)
@@ -255,7 +250,7 @@ QString RestoreJournal::end(const std::function<void()>& emptied)
     if (!ours)
         return notEmptied;
     if (::unlinkat(m_folder, QFile::encodeName(FileName).constData(), 0) != 0 && errno != ENOENT)
-        return causeOf(errno);
+        return LastError::textOf(errno);
     return QString();
 }
 
@@ -285,7 +280,7 @@ RestoreJournal::Found RestoreJournal::read(int folder)
     if (fd < 0)
         return {Kind::refused,
                 errno == ELOOP ? QStringLiteral("it is not a plain file; remove it")
-                               : causeOf(errno),
+                               : LastError::textOf(errno),
                 Stage::writing};
     m_fd = fd;
     struct stat opened = {};

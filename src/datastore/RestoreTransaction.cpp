@@ -1,6 +1,7 @@
 #include "RestoreTransaction.h"
 
 #include "platform/FileInUseLock.h"
+#include "platform/LastError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -28,11 +28,6 @@ const QString kLockStem = QStringLiteral(".qyrestore");
 const QString kScratchPrefix = QStringLiteral(".qyrestore-");
 // What a run keeps for a folder it made but has not seen yet (never written to the journal).
 const QByteArray kMadeUnseen("?");
-
-QString systemCause(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QByteArray encodedName(const QString& relative)
 {
@@ -174,7 +169,7 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
         if (::unlinkat(at, encodedName(relative).constData(), flags) == 0)
             changed();
         else if (errno != ENOENT)
-            failed << folder.shown(relative) + QStringLiteral(": ") + systemCause(errno);
+            failed << folder.shown(relative) + QStringLiteral(": ") + LastError::textOf(errno);
     };
     for (auto placing = journal.files.rbegin(); placing != journal.files.rend(); ++placing) {
         const HeldFolders::Lookup where = folder.folder(HeldFolders::folderOf(placing->target));
@@ -222,7 +217,8 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
             } else if (restoredThere ? ::renameat(at, encodedName(placing->aside).constData(), at,
                                                   encodedName(placing->target).constData()) != 0
                                      : !renameToNewName(at, placing->aside, placing->target)) {
-                failed << folder.shown(placing->target) + QStringLiteral(": ") + systemCause(errno);
+                failed << folder.shown(placing->target) + QStringLiteral(": ") +
+                              LastError::textOf(errno);
             } else {
                 changed();
             }
@@ -379,12 +375,12 @@ public:
         }
         QString cause;
         if (::fsync(m_fd) != 0)
-            cause = systemCause(errno);
+            cause = LastError::textOf(errno);
         const int fd = m_fd;
         m_fd = -1;
         QIODevice::close();
         if (::close(fd) != 0 && cause.isEmpty())
-            cause = systemCause(errno);
+            cause = LastError::textOf(errno);
         return cause;
     }
 
@@ -398,7 +394,7 @@ protected:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                setErrorString(systemCause(n < 0 ? errno : ENOSPC));
+                setErrorString(LastError::textOf(n < 0 ? errno : ENOSPC));
                 return -1;
             }
             done += n;
@@ -601,13 +597,13 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
     const int fd = ::openat(folder, encodedName(placing.temp).constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw EFailed{m_writing + QStringLiteral(": ") + systemCause(errno)};
+        throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
     delete m_current;
     m_current = new RestoreScratchFile(fd);
     m_currentModified = m_modified[std::size_t(index)];
     struct stat made = {};
     if (::fstat(fd, &made) != 0)
-        throw EFailed{m_writing + QStringLiteral(": ") + systemCause(errno)};
+        throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
     if (const QString cause = m_journal.noteFileMade(file, made.st_ino); !cause.isEmpty())
         throw EFailed{m_folder.shown(RestoreJournal::FileName) +
                       QStringLiteral(": the restore's journal cannot be written: ") + cause};
@@ -665,14 +661,14 @@ int RestoreTransaction::place(const std::function<void(const QString& line)>& wa
             if (inodeAt(folder, placing.target) != placing.replaced)
                 throw EFailed{target + QStringLiteral(": the file changed while the restore ran")};
             if (!renameToNewName(folder, placing.target, placing.aside))
-                throw EFailed{target + QStringLiteral(": ") + systemCause(errno)};
+                throw EFailed{target + QStringLiteral(": ") + LastError::textOf(errno)};
             changed();
         }
         if (!renameToNewName(folder, placing.temp, placing.target))
             throw EFailed{errno == EEXIST
                               ? target + QStringLiteral(": a file came in its place while the "
                                                         "restore ran")
-                              : target + QStringLiteral(": ") + systemCause(errno)};
+                              : target + QStringLiteral(": ") + LastError::textOf(errno)};
         changed();
         ++placed;
     }

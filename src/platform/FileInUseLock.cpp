@@ -1,10 +1,11 @@
 #include "FileInUseLock.h"
 
+#include "LastError.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -143,7 +144,7 @@ QString FileInUseLock::errorString() const
         return QString();
     if (refused())
         return m_refusal;
-    return m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
+    return m_error == 0 ? QString() : LastError::textOf(m_error);
 }
 
 FileInUseLock::~FileInUseLock()

@@ -68,7 +68,12 @@ void setFromErrno()
         code = AccessDenied;
     else if (err == EINVAL)
         code = InvalidParameter;
-    set(code, QString::fromLocal8Bit(std::strerror(err)));
+    set(code, textOf(err));
+}
+
+QString textOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace LastError

@@ -17,5 +17,7 @@ int code();
 QString message();
 // Sets the code and text from errno, for failures of plain file calls.
 void setFromErrno();
+// The system's words for an errno value.
+QString textOf(int error);
 
 } // namespace LastError

@@ -33,29 +33,25 @@ int openBelow(int parent, const QByteArray& name, int flags)
     return ::openat(parent, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Whether a folder held open has nothing in it.
-bool isEmptyFolder(int fd)
-{
-    const int copy = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copy < 0)
-        return false;
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        ::close(copy);
-        return false;
-    }
-    bool empty = true;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-            empty = false;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return empty;
-}
-
 } // namespace
+
+std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder)
+{
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
 
 bool HeldFolders::IsBelow(const QString& relative)
 {
@@ -190,7 +186,7 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
         (opened.stx_btime.tv_sec < before.tv_sec ||
          (opened.stx_btime.tv_sec == before.tv_sec && opened.stx_btime.tv_nsec < before.tv_nsec));
     if (!born || ::fstat(parent, &where) != 0 || opened.stx_uid != ::geteuid() ||
-        (opened.stx_mode & 077) != 0 || bornBefore || !isEmptyFolder(fd)) {
+        (opened.stx_mode & 077) != 0 || bornBefore || NamesIn(fd) != QList<QByteArray>()) {
         ::close(fd);
         return QStringLiteral("another folder was put in its place");
     }

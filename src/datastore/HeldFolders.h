@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sys/types.h>
 
 // A folder that other users may rename in, with the folders below it that a run works in, each
@@ -54,6 +57,8 @@ public:
     // Whether a relative path names a place below the folder: no root, no empty, "." or ".."
     // part and no NUL.
     static bool IsBelow(const QString& relative);
+    // The names in a folder held open, "." and ".." left out; none when it cannot be read.
+    static std::optional<QList<QByteArray>> NamesIn(int folder);
     // Whether the process holds a capability of the superuser (CAP_CHOWN, CAP_FOWNER ...).
     static bool hasCapability(int capability);
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 const QString RestoreJournal::FileName = QStringLiteral(".qyrestore.journal");
+const QString RestoreJournal::ScratchPrefix = QStringLiteral(".qyrestore-");
 
 namespace {
 
@@ -23,7 +24,6 @@ const QByteArray kHead("QY2010 RESTORE JOURNAL 2 ");
 const QByteArray kFirstRenaming("QY2010 RESTORE JOURNAL 1");
 const QByteArray kFirstWriting("QY2010 RESTORE FOLDERS 1");
 const QByteArray kFirstDone("QY2010 RESTORE DONE 1");
-const QString kScratchPrefix = QStringLiteral(".qyrestore-");
 // A journal is a few lines per file of the folder; anything larger is not one.
 constexpr qint64 kJournalLimit = 64ll * 1024 * 1024;
 
@@ -344,10 +344,7 @@ RestoreJournal::Found RestoreJournal::read(int folder)
         }
         path = QString::fromUtf8(QByteArray::fromPercentEncoding(part));
         return HeldFolders::IsBelow(path) &&
-               (!scratch || QFileInfo(path).fileName().startsWith(kScratchPrefix));
-    };
-    const auto folderOf = [](const QString& path) {
-        return path.left(qMax(0, int(path.lastIndexOf('/'))));
+               (!scratch || QFileInfo(path).fileName().startsWith(RestoreJournal::ScratchPrefix));
     };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> parts = lines[i].split(' ');
@@ -369,9 +366,9 @@ RestoreJournal::Found RestoreJournal::read(int folder)
                 return damaged;
             // A restore keeps its scratch files beside their targets: a file is never moved
             // from one folder into another.
-            const QString where = folderOf(placing.target);
-            if (folderOf(placing.temp) != where ||
-                (!placing.aside.isEmpty() && folderOf(placing.aside) != where))
+            const QString where = HeldFolders::folderOf(placing.target);
+            if (HeldFolders::folderOf(placing.temp) != where ||
+                (!placing.aside.isEmpty() && HeldFolders::folderOf(placing.aside) != where))
                 return damaged;
             files.push_back(placing);
         } else if (!lines[i].isEmpty()) {

@@ -27,6 +27,8 @@ public:
         done,     // every file is in place: the replaced ones are left to remove
     };
     static const QString FileName;
+    // What the name of each scratch file begins with.
+    static const QString ScratchPrefix;
     // One file of a restore on its way into place; paths relative to the data folder, "/"
     // between parts. A scratch file stands beside its target.
     struct Placing

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <set>
@@ -25,7 +24,6 @@ namespace {
 // The lock is held by the kernel on this name with ".lck", so a killed restore leaves no lock
 // that counts, on this station or another.
 const QString kLockStem = QStringLiteral(".qyrestore");
-const QString kScratchPrefix = QStringLiteral(".qyrestore-");
 // What a run keeps for a folder it made but has not seen yet (never written to the journal).
 const QByteArray kMadeUnseen("?");
 
@@ -151,7 +149,8 @@ void takeFolderOwner(int fd, int folder)
 
 QString newScratchStem()
 {
-    return kScratchPrefix + QString::number(QRandomGenerator::system()->generate64(), 16);
+    return RestoreJournal::ScratchPrefix +
+           QString::number(QRandomGenerator::system()->generate64(), 16);
 }
 
 // Puts the folder back as the journal's restore found it, whatever step it reached: each
@@ -265,22 +264,10 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
 // those of its own user.
 void removeOldDrafts(HeldFolders& folder)
 {
-    const int fd = ::openat(folder.root(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
-    QList<QByteArray> drafts;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name.startsWith(kScratchPrefix.toLatin1()) && name.endsWith(".jnl"))
-            drafts << name;
-    }
-    ::closedir(dir);
-    for (const QByteArray& name : drafts) {
+    for (const QByteArray& name :
+         HeldFolders::NamesIn(folder.root()).value_or(QList<QByteArray>())) {
+        if (!name.startsWith(RestoreJournal::ScratchPrefix.toLatin1()) || !name.endsWith(".jnl"))
+            continue;
         struct stat info = {};
         if (::fstatat(folder.root(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1)

@@ -8,6 +8,7 @@
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
 #include "datastore/FindFile.h"
+#include "datastore/RestoreTransaction.h"
 #include "platform/Sound.h"
 
 #include <QCoreApplication>
@@ -332,10 +333,9 @@ void TqyBackup::SelectAll()
         QListWidgetItem* item = m_files->item(i);
         // A restore's lock, journal and scratch files are its own, in whatever folder, and
         // never part of the data.
-        const bool lock =
-            item->text().contains(QLatin1String(".lck")) ||
-            item->text().contains(QLatin1String(".net")) ||
-            QFileInfo(item->text()).fileName().startsWith(QLatin1String(".qyrestore"));
+        const bool lock = item->text().contains(QLatin1String(".lck")) ||
+                          item->text().contains(QLatin1String(".net")) ||
+                          RestoreTransaction::IsOwnName(QFileInfo(item->text()).fileName());
         item->setCheckState(lock ? Qt::Unchecked : Qt::Checked);
         item->setFlags(lock ? item->flags() & ~Qt::ItemIsEnabled
                             : item->flags() | Qt::ItemIsEnabled);

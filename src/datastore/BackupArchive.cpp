@@ -205,6 +205,27 @@ private:
     bool m_ok = false;
 };
 
+// While it lives, a walk's progress fills one half of the bar: a restore checks the archive,
+// then writes its files, each a walk of its own.
+class HalfOfTheBar
+{
+public:
+    using Progress = std::function<bool(const QString& name, int percent)>;
+    HalfOfTheBar(Progress& progress, int from) : m_progress(progress), m_whole(progress)
+    {
+        m_progress = [this, from](const QString& name, int percent) {
+            return !m_whole || m_whole(name, from + percent / 2);
+        };
+    }
+    ~HalfOfTheBar() { m_progress = m_whole; }
+    HalfOfTheBar(const HalfOfTheBar&) = delete;
+    HalfOfTheBar& operator=(const HalfOfTheBar&) = delete;
+
+private:
+    Progress& m_progress;
+    Progress m_whole;
+};
+
 int percentOf(qint64 done, qint64 total)
 {
     if (total <= 0)
@@ -761,19 +782,14 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     QStringList names;
     QList<qint32> dates;
     {
-        const auto progress = OnProgress;
-        OnProgress = [&progress](const QString& name, int percent) {
-            return !progress || progress(name, percent / 2);
-        };
+        const HalfOfTheBar firstHalf(OnProgress, 0);
         Walk check;
         check.begin = [&](const QString& name, qint32 date) -> QIODevice* {
             names << QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
             dates << date;
             return nullptr;
         };
-        const bool whole = walk(archivePath, check);
-        OnProgress = progress;
-        if (!whole || !m_continue)
+        if (!walk(archivePath, check) || !m_continue)
             return false;
     }
 
@@ -866,12 +882,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     bool ok = true;
     try {
         run.plan(entries, decide, OnNotRestored);
-        // The files are written in a second walk: half the bar is the check's.
-        const auto progress = OnProgress;
-        OnProgress = [&progress](const QString& name, int percent) {
-            return !progress || progress(name, 50 + percent / 2);
-        };
-        const auto keepProgress = qScopeGuard([&] { OnProgress = progress; });
+        const HalfOfTheBar secondHalf(OnProgress, 50);
         Walk write;
         int index = -1;
         // The archive is read a second time: an entry that is not the one checked is refused.

@@ -192,22 +192,24 @@ bool TQYDM::OpenCurrentYearDatabase()
     const QString file = ctx().CurrentDatabaseFile;
     if (m_current.isOpen())
         m_current.close();
+    const auto connectionFailed = [&](const QString& why) {
+        ConnectionFailed = true;
+        busy.restore();
+        MessageBoxTopmost(QStringLiteral("Failed to connect to ") + file +
+                              QStringLiteral("\r\n\r\n") + why + supportSentence(),
+                          QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
+        return false;
+    };
     // A restore of the data folder that this user's killed run left is undone before any of its
     // files is opened; what cannot be undone now (another user's, say) is said.
     const QString folder = QFileInfo(file).absolutePath();
     bool halfRestored = false;
     const QString left =
         file.isEmpty() ? QString() : TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
-    if (halfRestored) {
-        // Another user's restore left old and new files mixed: work keyed into them now would be
-        // replaced when that user's start puts the folder back.
-        ConnectionFailed = true;
-        busy.restore();
-        MessageBoxTopmost(QStringLiteral("Failed to connect to ") + file +
-                              QStringLiteral("\r\n\r\n") + left + supportSentence(),
-                          QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
-        return false;
-    }
+    // A restore left old and new files mixed: work keyed into them now would be replaced when
+    // the restore's user starts and puts the folder back.
+    if (halfRestored)
+        return connectionFailed(left);
     if (!left.isEmpty()) {
         busy.restore();
         MessageBoxTopmost(left, QStringLiteral("QY2010 Data Folder Restore"), 1, 0, 3);
@@ -217,15 +219,9 @@ bool TQYDM::OpenCurrentYearDatabase()
         options.sessionGuid = ctx().SessionGuid;
         m_current.open(file, options);
     } catch (const std::exception& error) {
-        ConnectionFailed = true;
-        busy.restore();
         const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
-        MessageBoxTopmost(
-            QStringLiteral("Failed to connect to ") + file + QStringLiteral("\r\n\r\n") +
-                (engine ? engine->engineText() : QString::fromLocal8Bit(error.what())) +
-                supportSentence(),
-            QStringLiteral("QY2010 Database Connection Error"), 1, 0, 0);
-        return false;
+        return connectionFailed(engine ? engine->engineText()
+                                       : QString::fromLocal8Bit(error.what()));
     }
     if (m_current.isReadOnly()) {
         busy.restore();

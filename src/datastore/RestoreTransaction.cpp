@@ -398,10 +398,7 @@ RestoreTransaction::RestoreTransaction(HeldFolders& folder, StopAfterChange stop
 {
 }
 
-RestoreTransaction::~RestoreTransaction()
-{
-    delete m_current;
-}
+RestoreTransaction::~RestoreTransaction() = default;
 
 QString RestoreTransaction::LockStem()
 {
@@ -585,8 +582,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
-    delete m_current;
-    m_current = new RestoreScratchFile(fd);
+    m_current = std::make_unique<RestoreScratchFile>(fd);
     m_currentModified = m_modified[std::size_t(index)];
     struct stat made = {};
     if (::fstat(fd, &made) != 0)
@@ -605,7 +601,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
         takeFolderOwner(fd, folder);
         (void)!::fchmod(fd, 0660);
     }
-    return m_current;
+    return m_current.get();
 }
 
 void RestoreTransaction::finishFile()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -100,7 +101,7 @@ private:
     std::vector<int> m_placingOf;        // per entry: its placing in the journal, or -1
     std::vector<QDateTime> m_modified;   // per entry: the date its file takes
     std::vector<struct stat> m_replaced; // per placing: the file it replaces, as it was checked
-    RestoreScratchFile* m_current = nullptr;
+    std::unique_ptr<RestoreScratchFile> m_current; // the one file open at a time
     QDateTime m_currentModified;
     QString m_writing;
 };

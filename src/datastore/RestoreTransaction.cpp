@@ -676,8 +676,7 @@ int RestoreTransaction::place(const std::function<void(const QString& line)>& wa
 
 QStringList RestoreTransaction::undo()
 {
-    if (m_current && m_current->isOpen())
-        m_current->close();
+    m_current.reset();
     if (m_journal.files.empty())
         return {};
     const QStringList failed = undoJournal(m_folder, m_journal, false, [this] { changed(); });

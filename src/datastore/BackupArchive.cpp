@@ -74,7 +74,7 @@ QString decodeName(const QByteArray& bytes)
 }
 
 // Why an archive cannot hold the name of a file below the folder backed up; empty when it can.
-// Names are stored as UTF-8 text with "\\" between folders: a name whose bytes are not UTF-8
+// Names are stored as UTF-8 text with "\" between folders: a name whose bytes are not UTF-8
 // text comes from the system with replacement characters, and then names no file.
 QString nameNotHeld(const QString& relative, const QString& path)
 {
@@ -731,8 +731,8 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             }
             const qint32 date = reader.readInt();
             if (name == kFileList) {
-                // The list is kept only for the display, and never beyond what the header
-                // declares; a restore or a check walks it without keeping it.
+                // The list is kept for the display and to be held against the entries, and
+                // never beyond what the header declares.
                 const bool keep = first && (walk.readListOnly || walk.keepList);
                 QBuffer device(&walk.fileList);
                 if (keep)
@@ -822,7 +822,7 @@ bool TBackupFile::Verify(const QString& archivePath)
     check.keepList = true;
     bool ok = QFileInfo::exists(archivePath) && walk(archivePath, check);
     // An archive that lacks a file its list names is no whole archive.
-    for (const QString& name : listedButNotHeld(check)) {
+    for (const QString& name : ok ? listedButNotHeld(check) : QStringList()) {
         ErrorCode = 5;
         ErrorText = notHeld(name);
         if (OnError)

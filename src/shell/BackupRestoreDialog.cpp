@@ -483,9 +483,10 @@ void TqyBackup::DeleteArchive()
     if (m_mode != Mode::Idle || path.isEmpty() ||
         !ConfirmDelete(QDir::toNativeSeparators(path), true))
         return;
-    if (!QFile::remove(path))
-        ShowError(QStringLiteral("Unable to delete ") + QDir::toNativeSeparators(path));
+    const bool removed = QFile::remove(path);
     RefreshArchives();
+    if (!removed)
+        ShowError(QStringLiteral("Unable to delete ") + QDir::toNativeSeparators(path));
 }
 
 QString TqyBackup::selectedArchive() const
@@ -609,7 +610,7 @@ bool TqyBackup::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_archives && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         runCommand([this] { DeleteArchive(); });
         return true;
     }

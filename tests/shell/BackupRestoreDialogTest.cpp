@@ -2,6 +2,7 @@
 
 #include "common/DialogRunner.h"
 #include "core/AppContext.h"
+#include "datastore/BackupArchiveFixture.h"
 #include "platform/FileInUseLock.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
@@ -613,6 +614,44 @@ TEST_F(BackupRestoreDialogTest, ABackupOfAFolderARestoreHoldsIsRefused)
         EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data));
         EXPECT_EQ("changed since the backup", FileBytes(data + "/QY2010.abs"));
     }
+}
+
+// An archive whose file list names a file it lacks: the check fails and names it, the restore
+// puts back what the archive holds and names it on the Errors page.
+TEST_F(BackupRestoreDialogTest, AFileTheArchiveListsButLacksIsNamedOnTheErrorsPage)
+{
+    using namespace backuptest;
+    const QString data = ctx().folders.DataFolder;
+    QDir().mkpath(data);
+    QDir().mkpath(ctx().folders.BackupFolder);
+    WriteFileBytes(ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK",
+                   archiveOf({"QY2010.abs"}, 2,
+                             compressedBlock({"QY2010.abs\t1=19\r\nClients.dat\t1=20\r\n"})));
+    const QString lacking = ": the archive's file list names this file, but the archive does not "
+                            "hold it";
+    TqyBackup window;
+    OpenOnTheArchive(window);
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Verify", "Click OK to verify the selected archive.", {}, IDOK)
+            .expect("", "Verification failed or aborted!", {}, IDOK)
+            .expect("", "There were errors during this operation!", {}, IDOK);
+        window.VerifyClick();
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_EQ("Errors During Verify\nClients.dat" + lacking, window.ErrorsMemo()->toPlainText());
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Restore", "Click OK to restore the selected archive.", {}, IDOK)
+            .expectContaining(window.windowTitle(), "Restore complete!\r\n\r\n1 file restored",
+                              IDOK)
+            .expect("", "There were errors during this operation!", {}, IDOK);
+        window.RestoreClick();
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_EQ("Errors During Restore\n" + QDir::toNativeSeparators(data + "/Clients.dat") + lacking,
+              window.ErrorsMemo()->toPlainText());
+    EXPECT_EQ("restored QY2010.abs", FileBytes(data + "/QY2010.abs"));
 }
 
 } // namespace

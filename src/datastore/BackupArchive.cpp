@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -70,6 +71,23 @@ QString decodeName(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// Why an archive cannot hold the name of a file below the folder backed up; empty when it can.
+// Names are stored as UTF-8 text with "\" between folders: a name whose bytes are not UTF-8
+// text comes from the system with replacement characters, and then names no file.
+QString nameNotHeld(const QString& relative, const QString& path)
+{
+    if (relative.contains(QChar::ReplacementCharacter) && !QFileInfo(path).exists())
+        return QStringLiteral("its name is not valid UTF-8 text, which an archive cannot hold");
+    if (relative.contains(QLatin1Char('\\')))
+        return QStringLiteral("its name holds a backslash, which an archive takes for the "
+                              "separator of folders");
+    if (relative.contains(QLatin1Char(':')))
+        return QStringLiteral("its name holds a colon, which an archive takes for a drive");
+    if (!TBackupFile::IsSafeStoredName(relative))
+        return QStringLiteral("it is not inside the folder backed up");
+    return QString();
 }
 
 // The volumes of an archive read one after the other.
@@ -244,6 +262,10 @@ struct TBackupFile::Walk
     // The path named when writing the entry's bytes fails; begin sets it.
     QString writing;
     QByteArray fileList;
+    // The file-ID list is kept to be held against the entries: a check or a restore names every
+    // file that the list names and the archive lacks.
+    bool keepList = false;
+    QStringList held; // the stored names of the entries, in archive order
     bool readListOnly = false;
     bool headerOnly = false;
     QString title;
@@ -279,6 +301,48 @@ void TBackupFile::fail(int code, const QString& detail)
         ErrorText += QStringLiteral(": ") + detail;
     if (OnError)
         OnError(code, ErrorText);
+}
+
+void TBackupFile::failFile(const QString& path, const QString& cause)
+{
+    ErrorCode = 1;
+    ErrorText = QStringLiteral("Cannot back up file: ") + QDir::toNativeSeparators(path) +
+                QStringLiteral(": ") + cause;
+    if (OnError)
+        OnError(ErrorCode, ErrorText);
+}
+
+QString TBackupFile::notHeld(const QString& name)
+{
+    return QDir::toNativeSeparators(name) +
+           QStringLiteral(": the archive's file list names this file, but the archive does not "
+                          "hold it");
+}
+
+bool TBackupFile::refusedForARestore(const QString& folder)
+{
+    const QString refusal = RecoverInterruptedRestore(folder, nullptr, StopAfterChange);
+    if (refusal.isEmpty())
+        return false;
+    ErrorCode = 1;
+    ErrorText = refusal;
+    if (OnError)
+        OnError(ErrorCode, ErrorText);
+    return true;
+}
+
+QStringList TBackupFile::listedButNotHeld(const Walk& walk)
+{
+    QStringList missing;
+    if (walk.fileList.isEmpty())
+        return missing;
+    const QSet<QString> held(walk.held.cbegin(), walk.held.cend());
+    for (const QByteArray& line : walk.fileList.split('\n')) {
+        const QString name = decodeName(line.left(line.indexOf('\t')));
+        if (!line.trimmed().isEmpty() && !held.contains(name))
+            missing << name;
+    }
+    return missing;
 }
 
 void TBackupFile::failWriting(const QString& detail)
@@ -415,21 +479,30 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
         QByteArray stored;
     };
     std::vector<Item> items;
+    // Every checked file goes into the archive, or none is written: each one that cannot is
+    // named with its cause first, so the user can see to them all, or uncheck them.
     bool skipped = false;
     for (const QString& file : files) {
         const QFileInfo info(source.absoluteFilePath(file));
-        if (info.absoluteFilePath() == archiveFull)
+        const QString path = info.absoluteFilePath();
+        if (path == archiveFull)
             continue;
-        const QString relative = source.relativeFilePath(info.absoluteFilePath());
-        if (relative.contains(QLatin1Char('\\')) || !IsSafeStoredName(relative)) {
-            fail(1, QDir::toNativeSeparators(info.absoluteFilePath()));
+        const QString relative = source.relativeFilePath(path);
+        if (const QString cause = nameNotHeld(relative, path); !cause.isEmpty()) {
+            failFile(path, cause);
+            skipped = true;
+            continue;
+        }
+        if (QFile readable(path); !readable.open(QIODevice::ReadOnly)) {
+            fail(1, QDir::toNativeSeparators(path) + QStringLiteral(": ") + readable.errorString());
             skipped = true;
             continue;
         }
         QString stored = relative;
-        items.push_back({info.absoluteFilePath(),
-                         stored.replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8()});
+        items.push_back({path, stored.replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8()});
     }
+    if (skipped)
+        return false;
     FileCount = qint32(items.size());
     TotalSize = 0;
     QByteArray list;
@@ -524,14 +597,12 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
         if (!ok || !m_continue)
             break;
         QFile file(item.path);
-        if (!file.exists())
-            continue;
         if (!file.open(QIODevice::ReadOnly)) {
-            // Reported and left out; the run goes on but does not count as successful.
+            // Gone or shut since it was looked at: the archive would lack a file it lists.
             fail(1,
                  QDir::toNativeSeparators(item.path) + QStringLiteral(": ") + file.errorString());
-            skipped = true;
-            continue;
+            ok = false;
+            break;
         }
         writeEntryHead(item.stored, DosDateTime(QFileInfo(file).lastModified()));
         ok = writeBlock(file, QDir::toNativeSeparators(item.path));
@@ -552,7 +623,7 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     }
     if (OnProgress)
         OnProgress(QString(), 100);
-    return ok && m_continue && !skipped;
+    return ok && m_continue;
 }
 
 // --- reading -----------------------------------------------------------------------------
@@ -660,9 +731,9 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             }
             const qint32 date = reader.readInt();
             if (name == kFileList) {
-                // The list is kept only for the display, and never beyond what the header
-                // declares; a restore or a check walks it without keeping it.
-                const bool keep = first && walk.readListOnly;
+                // The list is kept for the display and to be held against the entries, and
+                // never beyond what the header declares.
+                const bool keep = first && (walk.readListOnly || walk.keepList);
                 QBuffer device(&walk.fileList);
                 if (keep)
                     device.open(QIODevice::WriteOnly);
@@ -681,6 +752,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             if (!IsSafeStoredName(stored))
                 throw EDamaged{QStringLiteral("The entry ") + stored +
                                QStringLiteral(" does not name a file inside the folder")};
+            walk.held << stored;
             current = walk.begin ? walk.begin(stored, date) : nullptr;
             currentName = stored;
             decodeBlock(current, stored);
@@ -747,7 +819,16 @@ bool TBackupFile::Verify(const QString& archivePath)
             OnRestoreFile(name, date, doRestore);
         return nullptr;
     };
-    const bool ok = QFileInfo::exists(archivePath) && walk(archivePath, check);
+    check.keepList = true;
+    bool ok = QFileInfo::exists(archivePath) && walk(archivePath, check);
+    // An archive that lacks a file its list names is no whole archive.
+    for (const QString& name : ok ? listedButNotHeld(check) : QStringList()) {
+        ErrorCode = 5;
+        ErrorText = notHeld(name);
+        if (OnError)
+            OnError(ErrorCode, ErrorText);
+        ok = false;
+    }
     m_busy = false;
     if (OnProgress)
         OnProgress(QString(), 100);
@@ -777,6 +858,10 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
 
+    // Refused as the start refuses the folder, before the archive is read.
+    if (refusedForARestore(destinationFolder))
+        return false;
+
     // First the whole archive is checked, so that a damaged one writes nothing; its entries are
     // the plan's.
     QStringList names;
@@ -784,6 +869,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     {
         const HalfOfTheBar firstHalf(OnProgress, 0);
         Walk check;
+        check.keepList = true;
         check.begin = [&](const QString& name, qint32 date) -> QIODevice* {
             names << QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
             dates << date;
@@ -791,6 +877,13 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         };
         if (!walk(archivePath, check) || !m_continue)
             return false;
+        // What the archive holds is put back; a file its list names that it lacks (earlier
+        // builds listed a file they could not read) is only named.
+        if (OnNotRestored)
+            for (const QString& name : listedButNotHeld(check))
+                OnNotRestored(notHeld(
+                    QDir(destinationFolder)
+                        .filePath(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')))));
     }
 
     if (!QDir().mkpath(destinationFolder)) {

@@ -43,7 +43,8 @@ public:
     // Writes an archive of the files (paths below sourceFolder) to archivePath. The archive is
     // written beside its final name and takes that name only when it is whole, so a failed or
     // cancelled run leaves an earlier archive of that name as it was. True when every file was
-    // stored; a file that could not be read is reported and makes the result false.
+    // stored. A file that cannot be read, or whose name an archive cannot hold, fails the run
+    // before anything is written, each such file named with its cause.
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
@@ -75,7 +76,8 @@ public:
     // the folder back, with the count so far; true ends the run there, leaving the folder as a
     // killed process would.
     std::function<bool(int changes)> StopAfterChange;
-    // Walks the whole archive without writing; true when it is whole.
+    // Walks the whole archive without writing; true when it is whole and holds every file its
+    // list names (each one it lacks is named).
     bool Verify(const QString& archivePath);
 
     // The title, total size and file count of the header, and the lines of the file-ID list
@@ -111,6 +113,15 @@ private:
     bool restoreInto(const QString& archivePath, class HeldFolders& folder,
                      const QStringList& names, const QList<qint32>& dates);
     void fail(int code, const QString& detail = QString());
+    // A file that an archive cannot take, with the cause.
+    void failFile(const QString& path, const QString& cause);
+    // The start's check of the folder: a restore that runs in it or was cut short in it refuses
+    // the restore with the start's words, before the archive is read; this user's own restore
+    // cut short is undone first.
+    bool refusedForARestore(const QString& folder);
+    // The names of the file-ID list of a walk that the archive does not hold.
+    static QStringList listedButNotHeld(const Walk& walk);
+    static QString notHeld(const QString& name);
     // A target of a restore that cannot be made or written: its path and the cause.
     void failWriting(const QString& detail);
 

@@ -2,6 +2,22 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isText(const QByteArray& name)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(name);
+    return !utf8.hasError();
+}
+
+} // namespace
 
 void TFindFile::SetDirectory(const QString& folder)
 {
@@ -66,5 +82,39 @@ bool TFindFile::searchFolder(const QString& folder)
             ++m_files;
         m_totalSize += entry.size();
     }
+    listNamesNotText(folder, mask, filters);
     return true;
+}
+
+void TFindFile::listNamesNotText(const QString& folder, const QString& mask, QDir::Filters filters)
+{
+    // The system's listing leaves out a name whose bytes are not UTF-8 text; such a file or
+    // folder is listed all the same, its name shown with replacement characters, so that whoever
+    // takes the list can say it cannot be used rather than miss it.
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (isText(name) || (name.startsWith('.') && !(filters & QDir::Hidden)))
+            continue;
+        struct stat info = {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool isFolder = S_ISDIR(info.st_mode);
+        // A folder whose name is not text cannot be searched: it is listed itself.
+        if (S_ISLNK(info.st_mode) || (isFolder && !Recurse && !(filters & QDir::Dirs)) ||
+            (!isFolder && !S_ISREG(info.st_mode) && !(filters & QDir::System)))
+            continue;
+        const QString shown = QFile::decodeName(name);
+        if (!QDir::match(mask, shown))
+            continue;
+        Files.append(QDir(folder).absoluteFilePath(shown));
+        if (isFolder)
+            ++m_folders;
+        else
+            ++m_files;
+        m_totalSize += info.st_size;
+    }
+    ::closedir(dir);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,6 +42,7 @@ public:
 
 private:
     bool searchFolder(const QString& folder);
+    void listNamesNotText(const QString& folder, const QString& mask, QDir::Filters filters);
 
     QString m_directory;
     qint64 m_totalSize = 0;

@@ -5,6 +5,7 @@
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
+#include "core/HelpFile.h"
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
 #include "datastore/FindFile.h"
@@ -65,11 +66,13 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     connect(m_files, &QListWidget::itemChanged, this, guarded([this] { CountFiles(); }));
     connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Select All"), this, guarded([this] { SelectAll(); }));
-        menu.addAction(QStringLiteral("Reset All"), this, guarded([this] { ResetAll(); }));
-        QAction* refresh = menu.addAction(QStringLiteral("Refresh"), this,
-                                          guarded([this] { ListSourceFolder(); }));
-        refresh->setEnabled(m_mode == Mode::Idle);
+        // The run takes the files checked when it began: none is checked or listed anew.
+        for (QAction* action :
+             {menu.addAction(QStringLiteral("Select All"), this, guarded([this] { SelectAll(); })),
+              menu.addAction(QStringLiteral("Reset All"), this, guarded([this] { ResetAll(); })),
+              menu.addAction(QStringLiteral("Refresh"), this,
+                             guarded([this] { ListSourceFolder(); }))})
+            action->setEnabled(m_mode == Mode::Idle);
         menu.addSeparator();
         menu.addAction(QStringLiteral("Cancel"));
         menu.exec(m_files->viewport()->mapToGlobal(at));
@@ -96,8 +99,8 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     SetHint(m_bytes, QStringLiteral("Total uncompressed bytes selected for backup|"));
     m_destination = new QLineEdit(m_backupPage);
     m_destination->setObjectName(QStringLiteral("DestinationFolder"));
-    auto* browse = button(m_backupPage, "bDestination", "...");
-    connect(browse, &QPushButton::clicked, this, guarded([this] {
+    m_browse = button(m_backupPage, "bDestination", "...");
+    connect(m_browse, &QPushButton::clicked, this, guarded([this] {
                 TTopMost<QFileDialog> pick(this);
                 pick.setFileMode(QFileDialog::Directory);
                 pick.setOption(QFileDialog::ShowDirsOnly);
@@ -109,6 +112,8 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_backup = button(m_backupPage, "bBackup", "&Backup");
     SetHint(m_backup, QStringLiteral("Backup selected files to destination drive|"));
     m_backupClose = button(m_backupPage, "bBackupClose", "Close");
+    m_backupHelp = button(m_backupPage, "bBackupHelp", "&Help");
+    connect(m_backupHelp, &QPushButton::clicked, this, guarded([] { ShowHelpTopic(1340); }));
     connect(m_backup, &QPushButton::clicked, this,
             [this] { runCommand([this] { BackupClick(); }); });
     connect(m_backupClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
@@ -130,12 +135,13 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     backup->addLayout(counts, 4, 1, 1, 2);
     backup->addWidget(destinationLabel, 5, 1);
     backup->addWidget(m_destination, 6, 1);
-    backup->addWidget(browse, 6, 2);
+    backup->addWidget(m_browse, 6, 2);
     backup->addWidget(m_backupBar, 7, 0, 1, 3);
     auto* backupButtons = new QHBoxLayout;
     backupButtons->addStretch();
     backupButtons->addWidget(m_backupClose);
     backupButtons->addWidget(m_backup);
+    backupButtons->addWidget(m_backupHelp);
     backup->addLayout(backupButtons, 8, 0, 1, 3);
     m_pages->addTab(m_backupPage, QStringLiteral("Backup"));
 
@@ -158,16 +164,8 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
             [this] { runCommand([this] { ArchiveChosen(); }); });
     connect(m_archives, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        QAction* remove = menu.addAction(QStringLiteral("Delete..."), this, [this] {
-            runCommand([this] {
-                const QString path = selectedArchive();
-                if (path.isEmpty() || !ConfirmDelete(QDir::toNativeSeparators(path), true))
-                    return;
-                if (!QFile::remove(path))
-                    ShowError(QStringLiteral("Unable to delete ") + QDir::toNativeSeparators(path));
-                RefreshArchives();
-            });
-        });
+        QAction* remove = menu.addAction(QStringLiteral("Delete..."), this,
+                                         [this] { runCommand([this] { DeleteArchive(); }); });
         remove->setEnabled(!selectedArchive().isEmpty());
         menu.addAction(QStringLiteral("Default Folder"), this, guarded([this] {
                            const QString folder = ctx().prefs.BackupDirectory.isEmpty()
@@ -192,6 +190,8 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_verify = button(m_restorePage, "bVerify", "&Verify");
     m_restore = button(m_restorePage, "bRestore", "&Restore");
     m_restoreClose = button(m_restorePage, "bRestoreClose", "Close");
+    m_restoreHelp = button(m_restorePage, "bRestoreHelp", "&Help");
+    connect(m_restoreHelp, &QPushButton::clicked, this, guarded([] { ShowHelpTopic(1350); }));
     connect(m_verify, &QPushButton::clicked, this,
             [this] { runCommand([this] { VerifyClick(); }); });
     connect(m_restore, &QPushButton::clicked, this,
@@ -221,6 +221,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     restoreButtons->addWidget(m_restoreClose);
     restoreButtons->addWidget(m_verify);
     restoreButtons->addWidget(m_restore);
+    restoreButtons->addWidget(m_restoreHelp);
     restore->addLayout(restoreButtons, 7, 0, 1, 3);
     m_pages->addTab(m_restorePage, QStringLiteral("Restore"));
 
@@ -328,13 +329,17 @@ QString TqyBackup::ProposedArchiveName(const QDate& today) const
 
 void TqyBackup::SelectAll()
 {
+    if (m_mode != Mode::Idle)
+        return;
     const QSignalBlocker quiet(m_files);
     for (int i = 0; i < m_files->count(); ++i) {
         QListWidgetItem* item = m_files->item(i);
-        // A restore's lock, journal and scratch files are its own, in whatever folder, and
-        // never part of the data.
+        // The database engine's lock files (".inuse" and ".locks", with its journals) and a
+        // restore's lock, journal and scratch files, in whatever folder, are never data.
         const bool lock = item->text().contains(QLatin1String(".lck")) ||
                           item->text().contains(QLatin1String(".net")) ||
+                          item->text().contains(QLatin1String(".inuse")) ||
+                          item->text().contains(QLatin1String(".locks")) ||
                           RestoreTransaction::IsOwnName(QFileInfo(item->text()).fileName());
         item->setCheckState(lock ? Qt::Unchecked : Qt::Checked);
         item->setFlags(lock ? item->flags() & ~Qt::ItemIsEnabled
@@ -345,6 +350,8 @@ void TqyBackup::SelectAll()
 
 void TqyBackup::ResetAll()
 {
+    if (m_mode != Mode::Idle)
+        return;
     const QSignalBlocker quiet(m_files);
     for (int i = 0; i < m_files->count(); ++i)
         m_files->item(i)->setCheckState(Qt::Unchecked);
@@ -389,9 +396,9 @@ void TqyBackup::startRun(Mode mode)
     const int errorsAt = m_pages->indexOf(m_errorsPage);
     if (errorsAt >= 0)
         m_pages->removeTab(errorsAt);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_title, m_backup, m_destination, m_verify, m_restore,
-                                         m_source, m_refresh, m_archives})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_title, m_backup, m_destination, m_browse, m_files, m_backupHelp, m_verify, m_restore,
+             m_restoreHelp, m_source, m_refresh, m_archives})
         control->setEnabled(false);
     m_pages->tabBar()->setEnabled(false);
     m_backupClose->setText(QStringLiteral("Cancel"));
@@ -402,7 +409,8 @@ void TqyBackup::endRun()
 {
     m_mode = Mode::Idle;
     for (QWidget* control :
-         std::initializer_list<QWidget*>{m_title, m_destination, m_source, m_refresh, m_archives})
+         std::initializer_list<QWidget*>{m_title, m_destination, m_browse, m_files, m_backupHelp,
+                                         m_restoreHelp, m_source, m_refresh, m_archives})
         control->setEnabled(true);
     m_pages->tabBar()->setEnabled(true);
     m_backupClose->setText(QStringLiteral("Close"));
@@ -452,7 +460,13 @@ void TqyBackup::BackupClick()
         ScopedCursor busy(Qt::BusyCursor);
         m_archive.BackupTitle = m_title->text().toUpper();
         m_archive.SaveFileID = true;
-        ok = m_archive.Backup(m_sourcePath, list, QDir(folder).filePath(name));
+        // A folder that a restore runs in, or left half restored, holds old files and new ones:
+        // refused as the start and a restore refuse it, before anything is written.
+        const QString refusal = TBackupFile::RecoverInterruptedRestore(m_sourcePath);
+        if (!refusal.isEmpty())
+            addError(refusal);
+        else
+            ok = m_archive.Backup(m_sourcePath, list, QDir(folder).filePath(name));
     }
     Sound::play(Sound::Kind::Default);
     ctx().BackupDoneThisRun = ok;
@@ -461,6 +475,18 @@ void TqyBackup::BackupClick()
     else
         ShowErrorDialog(QStringLiteral("Backup failed or aborted!"));
     endRun();
+}
+
+void TqyBackup::DeleteArchive()
+{
+    const QString path = selectedArchive();
+    if (m_mode != Mode::Idle || path.isEmpty() ||
+        !ConfirmDelete(QDir::toNativeSeparators(path), true))
+        return;
+    const bool removed = QFile::remove(path);
+    RefreshArchives();
+    if (!removed)
+        ShowError(QStringLiteral("Unable to delete ") + QDir::toNativeSeparators(path));
 }
 
 QString TqyBackup::selectedArchive() const
@@ -582,6 +608,12 @@ void TqyBackup::VerifyClick()
 // there (on the folder when no archive is left to choose).
 bool TqyBackup::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_archives && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        runCommand([this] { DeleteArchive(); });
+        return true;
+    }
     if ((watched == m_source || watched == m_archives) && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
         runCommand([this, watched] {
@@ -594,6 +626,14 @@ bool TqyBackup::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TqyBackup::showEvent(QShowEvent* event)
+{
+    // The window stands in for the main window while it is open; its caller shows that again.
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+        main->hide();
+    QDialog::showEvent(event);
 }
 
 void TqyBackup::reject()

@@ -57,6 +57,8 @@ public:
     // Reads the archives of the source folder again and clears the display; inert during a run.
     void RefreshArchives();
     void ArchiveChosen();
+    // Deletes the chosen archive once the user confirms (Del in the archive list, "Delete...").
+    void DeleteArchive();
     void RestoreClick();
     void VerifyClick();
     // The proposed archive name and the default title on the day given.
@@ -65,6 +67,7 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -94,6 +97,8 @@ private:
     QProgressBar* m_backupBar = nullptr;
     QPushButton* m_backup = nullptr;
     QPushButton* m_backupClose = nullptr;
+    QPushButton* m_backupHelp = nullptr;
+    QPushButton* m_browse = nullptr;
     QLineEdit* m_source = nullptr;
     QPushButton* m_refresh = nullptr;
     QListWidget* m_archives = nullptr;
@@ -105,5 +110,6 @@ private:
     QPushButton* m_verify = nullptr;
     QPushButton* m_restore = nullptr;
     QPushButton* m_restoreClose = nullptr;
+    QPushButton* m_restoreHelp = nullptr;
     QPlainTextEdit* m_errors = nullptr;
 };

@@ -342,7 +342,9 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
         locate->hide();
         dataModule.EndSession(false);
         dataModule.CloseYearDatabases();
+        // The backup window hides the main window while it shows: it comes back in every case.
         const auto reopen = qScopeGuard([&main, &dataModule, locate, clientId, codeLists] {
+            main.show();
             if (!dataModule.OpenCurrentYearDatabase())
                 return;
             for (const CodeList& list : codeLists)
@@ -352,7 +354,6 @@ AppWindows CreateLongLivedWindows(TqyMain& main, TQYDM& dataModule)
                 locate->registerTable().open();
                 locate->SelectClient(clientId);
             });
-            main.show();
             locate->showNormal();
             locate->raise();
         });

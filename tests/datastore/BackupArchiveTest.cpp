@@ -222,10 +222,12 @@ TEST_F(BackupArchive, FailedBackupKeepsTheEarlierArchiveAndReportsSkippedFiles)
         QStringList errors;
         skipping.OnError = [&](int, const QString& text) { errors << text; };
         EXPECT_FALSE(skipping.Backup(data(), files, archive()));
-        ASSERT_EQ(1, errors.size());
-        EXPECT_TRUE(errors[0].startsWith("Cannot read file")) << errors[0];
-        EXPECT_TRUE(errors[0].endsWith("exact.dat")) << errors[0];
-        EXPECT_EQ(4, skipping.FilesDone);
+        EXPECT_EQ(
+            QStringList{"Cannot read file: " + QDir::toNativeSeparators(data() + "/exact.dat") +
+                        ": Permission denied"},
+            errors);
+        EXPECT_EQ(0, skipping.FilesDone);
+        EXPECT_EQ("an earlier archive", FileBytes(archive()));
     }
 }
 
@@ -339,15 +341,18 @@ TEST_F(BackupArchive, TheFileListShownIsHeldToItsHeader)
     }
 }
 
-// A file the backup cannot read is named with the system's cause; the rest is backed up and the
-// backup does not count as successful.
+// Every file the backup cannot read is named with the system's cause, and the backup fails
+// without writing an archive: an earlier one of that name stays as it was.
 TEST_F(BackupArchive, ABackupNamesTheCauseOfAFileItCannotRead)
 {
-    const QString exact = data() + "/exact.dat";
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(exact).constData(), 0200));
+    const QStringList unreadable = {data() + "/exact.dat", data() + "/Sub/Random.BIN"};
+    for (const QString& file : unreadable)
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0200));
     const QString out = env.path("out");
     QDir().mkpath(out);
     ASSERT_EQ(0, ::chmod(QFile::encodeName(out).constData(), 0777));
+    WriteFileBytes(out + "/PARTIAL.BCK", "an earlier archive");
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(out + "/PARTIAL.BCK").constData(), 0666));
     openToOtherUsers(env.path("."), archive());
     const QString said = inChildProcess([&] {
         // The superuser reads any file: the backup is another user's then.
@@ -362,9 +367,106 @@ TEST_F(BackupArchive, ABackupNamesTheCauseOfAFileItCannotRead)
     });
     if (said.startsWith("skip:"))
         GTEST_SKIP() << said.toStdString();
-    EXPECT_EQ("failed|" + QString::number(files.size() - 1) +
-                  "|Cannot read file: " + QDir::toNativeSeparators(exact) + ": Permission denied",
+    EXPECT_EQ("failed|0|Cannot read file: " + QDir::toNativeSeparators(unreadable[0]) +
+                  ": Permission denied|Cannot read file: " +
+                  QDir::toNativeSeparators(unreadable[1]) + ": Permission denied",
               said);
+    EXPECT_EQ("an earlier archive", FileBytes(out + "/PARTIAL.BCK"));
+    EXPECT_EQ(QStringList{"PARTIAL.BCK"}, QDir(out).entryList(QDir::Files | QDir::Hidden));
+
+    // Left out by the user, they make a partial backup of the rest.
+    QStringList rest = files;
+    for (const QString& file : unreadable)
+        rest.removeAll(file);
+    TBackupFile partial;
+    ASSERT_TRUE(partial.Backup(data(), rest, out + "/PARTIAL.BCK")) << partial.ErrorText;
+    EXPECT_EQ(rest.size(), partial.FilesDone);
+    EXPECT_TRUE(TBackupFile().Verify(out + "/PARTIAL.BCK"));
+}
+
+// A name an archive cannot hold is named with that cause, never passed over nor blamed on
+// reading, and the backup fails without an archive; the user may leave such files out.
+TEST_F(BackupArchive, ANameAnArchiveCannotHoldIsNamedWithItsCause)
+{
+    const QByteArray folder = QFile::encodeName(data());
+    const QByteArray notText = folder + "/caf\xe9 \xff.txt";
+    const int fd = ::open(notText.constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << "the file system takes no name that is not UTF-8 text";
+    // The temporary folder's removal cannot name it.
+    const auto remove = qScopeGuard([&] { ::unlink(notText.constData()); });
+    ASSERT_EQ(3, ::write(fd, "abc", 3));
+    ::close(fd);
+    WriteFileBytes(data() + "/Sub/back\\slash.txt", "readable");
+    // The files as the backup window lists them.
+    TFindFile find;
+    find.SetDirectory(data());
+    find.Recurse = true;
+    find.Execute();
+    ASSERT_EQ(files.size() + 2, find.Files.size());
+    QString listedNotText;
+    for (const QString& file : find.Files)
+        if (file.contains(QChar::ReplacementCharacter))
+            listedNotText = file;
+    ASSERT_FALSE(listedNotText.isEmpty()) << find.Files.join('|').toStdString();
+
+    WriteFileBytes(archive(), "an earlier archive");
+    TBackupFile backup;
+    QStringList errors;
+    backup.OnError = [&](int, const QString& text) { errors << text; };
+    EXPECT_FALSE(backup.Backup(data(), find.Files, archive()));
+    errors.sort();
+    EXPECT_EQ(QStringList({"Cannot back up file: " +
+                               QDir::toNativeSeparators(data() + "/Sub/back\\slash.txt") +
+                               ": its name holds a backslash, which an archive takes for the "
+                               "separator of folders",
+                           "Cannot back up file: " + QDir::toNativeSeparators(listedNotText) +
+                               ": its name is not valid UTF-8 text, which an archive cannot "
+                               "hold"}),
+              errors);
+    EXPECT_EQ("an earlier archive", FileBytes(archive()));
+
+    TBackupFile rest;
+    ASSERT_TRUE(rest.Backup(data(), files, archive())) << rest.ErrorText;
+    EXPECT_EQ(files.size(), rest.FilesDone);
+}
+
+// An archive whose file list names a file it does not hold (earlier builds counted and listed a
+// file they could not read): a check names each such file and fails, a restore puts back what
+// the archive holds and names each one it lacks.
+TEST_F(BackupArchive, AFileTheListNamesButTheArchiveLacksIsNamed)
+{
+    const QByteArray lines = "A.dat\t1=14\r\nSub\\B.dat\t1=18\r\nC.dat\t1=14\r\nD.dat\t1=14\r\n";
+    WriteFileBytes(archive(), archiveOf({"A.dat", "C.dat"}, 4, compressedBlock({lines})));
+    const QStringList lacking = {"Sub\\B.dat", "D.dat"};
+
+    TBackupFile check;
+    QStringList errors;
+    check.OnError = [&](int, const QString& text) { errors << text; };
+    EXPECT_FALSE(check.Verify(archive()));
+    QStringList expected;
+    for (const QString& name : lacking)
+        expected << name + ": the archive's file list names this file, but the archive does not "
+                           "hold it";
+    EXPECT_EQ(expected, errors);
+
+    const QString folder = env.path("into");
+    QDir().mkpath(folder);
+    TBackupFile restore;
+    QStringList left;
+    errors.clear();
+    restore.OnError = [&](int, const QString& text) { errors << text; };
+    restore.OnNotRestored = [&](const QString& line) { left << line; };
+    EXPECT_TRUE(restore.Restore(archive(), folder)) << restore.ErrorText;
+    EXPECT_EQ(2, restore.FilesDone);
+    EXPECT_EQ("restored A.dat", FileBytes(folder + "/A.dat"));
+    EXPECT_EQ("restored C.dat", FileBytes(folder + "/C.dat"));
+    expected.clear();
+    for (const QString& name : {folder + "/Sub/B.dat", folder + "/D.dat"})
+        expected << QDir::toNativeSeparators(name) +
+                        ": the archive's file list names this file, but the archive does not "
+                        "hold it";
+    EXPECT_EQ(expected, left);
+    EXPECT_EQ(QStringList(), errors);
 }
 
 } // namespace

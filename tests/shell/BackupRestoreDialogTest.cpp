@@ -2,6 +2,8 @@
 
 #include "common/DialogRunner.h"
 #include "core/AppContext.h"
+#include "datastore/BackupArchiveFixture.h"
+#include "platform/FileInUseLock.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -14,11 +16,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -83,6 +88,43 @@ void ChooseRefreshInFileMenu(TqyBackup& window)
         }
     });
     emit window.FileListBox()->customContextMenuRequested(QPoint(1, 1));
+}
+
+// Opens the file list's pop-up menu and chooses the item when it can be chosen.
+void ChooseInFileMenu(TqyBackup& window, const QString& item)
+{
+    QTimer::singleShot(0, &window, [&window, item] {
+        for (QMenu* menu : window.findChildren<QMenu*>()) {
+            for (QAction* action : menu->actions())
+                if (action->text() == item && action->isEnabled())
+                    action->trigger();
+            menu->close();
+        }
+    });
+    emit window.FileListBox()->customContextMenuRequested(QPoint(1, 1));
+}
+
+// A window on the data folder, its one archive chosen on the Restore page.
+void OpenOnTheArchive(TqyBackup& window)
+{
+    window.SetYearTag("2010");
+    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+    window.RefreshArchives();
+    window.ArchiveList()->setCurrentRow(0);
+    window.ArchiveChosen();
+}
+
+// An archive of the data folder's two files in the backup folder.
+QString MakeArchive()
+{
+    const QString data = ctx().folders.DataFolder;
+    WriteDataFiles({"QY2010.abs", "Clients.dat"});
+    QDir().mkpath(ctx().folders.BackupFolder);
+    const QString path = ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK";
+    TBackupFile archive;
+    archive.BackupTitle = "BEFORE";
+    EXPECT_TRUE(archive.Backup(data, {data + "/QY2010.abs", data + "/Clients.dat"}, path));
+    return path;
 }
 
 // Every way the window lists the archives or the source folder again.
@@ -288,6 +330,11 @@ TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
         {"sub/.qyrestore-0b1e.tmp", false},
         {"sub/deeper/.qyrestore.journal", false},
         {"QY2010.lck", false},
+        {"QY2010.abs.inuse", false}, // the database engine's own lock files
+        {"QY2010.abs.locks", false},
+        {"QY2010.abs.locks-journal", false},
+        {"sub/QY2009.abs.inuse", false},
+        {"QY2010.abs-journal", true}, // the database's own journal holds data
     };
     const QString data = ctx().folders.DataFolder;
     QStringList names;
@@ -330,6 +377,281 @@ TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
     archived.sort();
     stored.sort();
     EXPECT_EQ(stored, archived);
+}
+
+// The Help button of each page answers with its topic as every Help of the program does, and
+// rests while a run goes on.
+TEST_F(BackupRestoreDialogTest, EachPagesHelpAnswersWithItsTopicAndRestsDuringARun)
+{
+    MakeArchive();
+    TqyBackup window;
+    OpenOnTheArchive(window);
+    const struct
+    {
+        const char* page;
+        QPushButton* help;
+        const char* topic;
+    } cases[] = {
+        {"Backup", window.findChild<QPushButton*>("bBackupHelp"), "(topic 1340)"},
+        {"Restore", window.findChild<QPushButton*>("bRestoreHelp"), "(topic 1350)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(c.help) << "no Help button";
+        EXPECT_EQ("&Help", c.help->text());
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", c.topic, IDOK);
+        c.help->click();
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+
+    int seen = 0;
+    const auto progress = window.BackupFile().OnProgress;
+    window.BackupFile().OnProgress = [&](const QString& name, int percent) {
+        for (const auto& c : cases)
+            EXPECT_FALSE(c.help->isEnabled()) << c.page;
+        ++seen;
+        return progress(name, percent);
+    };
+    ScriptedPrompter prompts;
+    prompts.expect("Verify", "Click OK to verify the selected archive.", {}, IDOK)
+        .expect(window.windowTitle(), "Verification complete. 2 files verified.", {}, IDOK);
+    window.VerifyClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_GT(seen, 0);
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.help->isEnabled()) << c.page;
+}
+
+// Del in the archive list deletes the chosen archive as "Delete..." does, once confirmed.
+TEST_F(BackupRestoreDialogTest, DelInTheArchiveListDeletesTheChosenArchive)
+{
+    const QString path = MakeArchive();
+    TqyBackup window;
+    OpenOnTheArchive(window);
+    const QString asked = "Okay to delete\r\n" + QDir::toNativeSeparators(path) + "?";
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("", asked, {}, IDNO);
+        QTest::keyClick(window.ArchiveList(), Qt::Key_Delete);
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QStringList{"QY2010FULLSAVE.BCK"}, ItemTexts(window.ArchiveList()));
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("", asked, {}, IDYES);
+        QTest::keyClick(window.ArchiveList(), Qt::Key_Delete);
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QStringList(), ItemTexts(window.ArchiveList()));
+    EXPECT_EQ("", window.ArchiveTitle()->text());
+}
+
+// The window stands in for the main window: showing it hides its caller's window.
+TEST_F(BackupRestoreDialogTest, ShowingTheWindowHidesTheMainWindow)
+{
+    QWidget main;
+    main.show();
+    TqyBackup window(&main);
+    window.SetYearTag("2010");
+    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+    window.show();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(window.isVisible());
+    window.hide();
+}
+
+// While a backup runs, the files it takes and where it writes them stay as they were when it
+// began: the destination, the file list and its pop-up menu are inert.
+TEST_F(BackupRestoreDialogTest, TheFilesAndTheDestinationAreInertDuringABackup)
+{
+    WriteDataFiles({"QY2010.abs", "Clients.dat", "Notes.txt"});
+    QDir().mkpath(ctx().folders.BackupFolder);
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+    const auto checks = [&] {
+        QList<Qt::CheckState> states;
+        for (int i = 0; i < window.FileListBox()->count(); ++i)
+            states << window.FileListBox()->item(i)->checkState();
+        return states;
+    };
+    const auto before = checks();
+    const QString destination = window.DestinationFolder()->text();
+    bool tried = false;
+    const auto progress = window.BackupFile().OnProgress;
+    window.BackupFile().OnProgress = [&](const QString& name, int percent) {
+        if (!tried) {
+            tried = true;
+            EXPECT_FALSE(window.FileListBox()->isEnabled());
+            EXPECT_FALSE(window.DestinationFolder()->isEnabled());
+            EXPECT_FALSE(window.findChild<QPushButton*>("bDestination")->isEnabled());
+            for (const char* item : {"Reset All", "Select All"}) {
+                ChooseInFileMenu(window, item);
+                EXPECT_EQ(before, checks()) << "after " << item << " in the pop-up menu";
+            }
+            window.ResetAll();
+            EXPECT_EQ(before, checks()) << "after Reset All";
+        }
+        return progress(name, percent);
+    };
+    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile("INERT.BCK");
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Archive Specification = INERT.BCK", IDOK)
+        .expect(window.windowTitle(), "Backup successful.", {}, IDOK);
+    window.BackupClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(window.FileListBox()->isEnabled());
+    EXPECT_TRUE(window.findChild<QPushButton*>("bDestination")->isEnabled());
+    EXPECT_EQ(destination, window.DestinationFolder()->text());
+    TBackupFile archive;
+    QStringList ids;
+    QString title;
+    ASSERT_TRUE(archive.ReadArchiveInfo(ctx().folders.BackupFolder + "/INERT.BCK", &ids, title));
+    EXPECT_EQ(3, archive.FileCount);
+}
+
+// A restore refused because another restore runs in the folder is refused before the archive
+// is read: its bar never moves, and the Errors page gives the start's words.
+TEST_F(BackupRestoreDialogTest, ARefusedRestoreLeavesTheBarAtZero)
+{
+    const QString path = MakeArchive();
+    const QString data = ctx().folders.DataFolder;
+    WriteFileBytes(data + "/QY2010.abs", "changed");
+    {
+        TBackupFile cut; // a restore stopped once its journal is written, as if still running
+        cut.StopAfterChange = [](int changes) { return changes == 2; };
+        ASSERT_FALSE(cut.Restore(path, data));
+    }
+    const FileInUseLock running(data + "/.qyrestore");
+    ASSERT_TRUE(running.held());
+    const QString words = TBackupFile::RecoverInterruptedRestore(data);
+    ASSERT_TRUE(words.contains("is running")) << words.toStdString();
+
+    TqyBackup window;
+    OpenOnTheArchive(window);
+    int highest = 0;
+    auto* bar = window.ArchiveList()->parentWidget()->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    QObject::connect(bar, &QProgressBar::valueChanged,
+                     [&](int value) { highest = std::max(highest, value); });
+    ScriptedPrompter prompts;
+    prompts.expect("Restore", "Click OK to restore the selected archive.", {}, IDOK)
+        .expect("", "Restore failed or aborted!", {}, IDOK)
+        .expect("", "There were errors during this operation!", {}, IDOK);
+    window.RestoreClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(0, highest);
+    EXPECT_EQ("Errors During Restore\n" + words, window.ErrorsMemo()->toPlainText());
+    EXPECT_EQ("changed", FileBytes(data + "/QY2010.abs"));
+}
+
+// A backup asked while a restore runs in the data folder, or while one left it half restored,
+// is refused with the words of the start and of a restore, and writes no archive.
+TEST_F(BackupRestoreDialogTest, ABackupOfAFolderARestoreHoldsIsRefused)
+{
+    const QString path = MakeArchive();
+    const QByteArray earlier = FileBytes(path);
+    const QString data = ctx().folders.DataFolder;
+    WriteFileBytes(data + "/QY2010.abs", "changed since the backup");
+    const auto stopAfter = [&](const std::function<bool(int)>& here) {
+        TBackupFile cut;
+        cut.StopAfterChange = here;
+        ASSERT_FALSE(cut.Restore(path, data));
+    };
+    const QString lock = data + "/.qyrestore.lck";
+    std::optional<FileInUseLock> running;
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> tidy;
+    } cases[] = {
+        {"a restore that runs",
+         [&] {
+             stopAfter([](int changes) { return changes == 2; }); // its plan written
+             running.emplace(data + "/.qyrestore");
+             ASSERT_TRUE(running->held());
+         },
+         [&] { running.reset(); }},
+        {"half restored, and not to be put back now",
+         [&] {
+             stopAfter(
+                 [&](int) { return FileBytes(data + "/QY2010.abs") == "archived QY2010.abs"; });
+             ASSERT_TRUE(QFile::link(ctx().folders.BackupFolder + "/elsewhere", lock));
+         },
+         [&] { QFile::remove(lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const QString words = TBackupFile::RecoverInterruptedRestore(data);
+        ASSERT_FALSE(words.isEmpty());
+        TqyBackup window;
+        window.SetYearTag("2010");
+        window.SetSourceFile(data + "/QY2010.abs");
+        window.SelectAll();
+        ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile("QY2010FULLSAVE.BCK");
+            return int(QDialog::Accepted);
+        });
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
+            .expect("", "Backup failed or aborted!", {}, IDOK)
+            .expect("", "There were errors during this operation!", {}, IDOK);
+        window.BackupClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ("Errors During Backup\n" + words, window.ErrorsMemo()->toPlainText());
+        EXPECT_EQ(earlier, FileBytes(path));
+        EXPECT_FALSE(ctx().BackupDoneThisRun);
+        c.tidy();
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data));
+        EXPECT_EQ("changed since the backup", FileBytes(data + "/QY2010.abs"));
+    }
+}
+
+// An archive whose file list names a file it lacks: the check fails and names it, the restore
+// puts back what the archive holds and names it on the Errors page.
+TEST_F(BackupRestoreDialogTest, AFileTheArchiveListsButLacksIsNamedOnTheErrorsPage)
+{
+    using namespace backuptest;
+    const QString data = ctx().folders.DataFolder;
+    QDir().mkpath(data);
+    QDir().mkpath(ctx().folders.BackupFolder);
+    WriteFileBytes(ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK",
+                   archiveOf({"QY2010.abs"}, 2,
+                             compressedBlock({"QY2010.abs\t1=19\r\nClients.dat\t1=20\r\n"})));
+    const QString lacking = ": the archive's file list names this file, but the archive does not "
+                            "hold it";
+    TqyBackup window;
+    OpenOnTheArchive(window);
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Verify", "Click OK to verify the selected archive.", {}, IDOK)
+            .expect("", "Verification failed or aborted!", {}, IDOK)
+            .expect("", "There were errors during this operation!", {}, IDOK);
+        window.VerifyClick();
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_EQ("Errors During Verify\nClients.dat" + lacking, window.ErrorsMemo()->toPlainText());
+    {
+        ScriptedPrompter prompts;
+        prompts.expect("Restore", "Click OK to restore the selected archive.", {}, IDOK)
+            .expectContaining(window.windowTitle(), "Restore complete!\r\n\r\n1 file restored",
+                              IDOK)
+            .expect("", "There were errors during this operation!", {}, IDOK);
+        window.RestoreClick();
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_EQ("Errors During Restore\n" + QDir::toNativeSeparators(data + "/Clients.dat") + lacking,
+              window.ErrorsMemo()->toPlainText());
+    EXPECT_EQ("restored QY2010.abs", FileBytes(data + "/QY2010.abs"));
 }
 
 } // namespace

@@ -504,13 +504,21 @@ TEST_F(QuillaryProgramTest, CodeWindowsKeepTheirListsAcrossABackup)
     TqyMain& main = program->mainWindow();
     const AppWindows& windows = program->windows();
     main.menuAction("muMainHelpCFSPClick")->trigger(); // shown while the backup runs
+    ASSERT_TRUE(main.isVisible());
     {
-        ScopedDialogHook backup("TqyBackup", [](QDialog&) { return int(QDialog::Rejected); });
+        // The window hides the main window while it shows, and the command shows it again.
+        ScopedDialogHook backup("TqyBackup", [&main](QDialog& dialog) {
+            dialog.show();
+            EXPECT_FALSE(main.isVisible());
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
         ScriptedPrompter prompts; // client management comes back, to an empty register
         prompts.expectContaining("Information", "IMPORTANT (PLEASE READ)", IDOK);
         main.menuAction("muMainModuleBackupClick")->trigger();
         EXPECT_EQ(1, backup.calls());
     }
+    EXPECT_TRUE(main.isVisible());
     EXPECT_GT(windows.stateInformation->grid()->model()->rowCount(), 50);
     main.menuAction("muMainHelpCountryCodesClick")->trigger();
     ASSERT_TRUE(windows.countryCodes->isVisible());
@@ -614,12 +622,18 @@ TEST_F(QuillaryProgramTest, AHalfRestoredFolderIsNotOpenedAndTheBackupWindowStil
     }
     EXPECT_FALSE(program->dataModule().isConnected());
     {
-        ScopedDialogHook backup("TqyBackup", [](QDialog&) { return int(QDialog::Rejected); });
+        ScopedDialogHook backup("TqyBackup", [](QDialog& dialog) {
+            dialog.show();
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
         ScriptedPrompter prompts; // the folder is still half restored when the window closes
         prompts.expectContaining("QY2010 Database Connection Error", words, IDOK);
         program->mainWindow().menuAction("muMainModuleBackupClick")->trigger();
         EXPECT_EQ(1, backup.calls());
     }
+    // The main window comes back though the database does not.
+    EXPECT_TRUE(program->mainWindow().isVisible());
     EXPECT_EQ("another user's journal, between its renames", FileBytes(journal));
     QFile::remove(journal);
 }

@@ -9,6 +9,7 @@
 #include "efile/ui/IdahoReconciliationDialog.h"
 #include "efile/ui/MarylandReconciliationDialog.h"
 #include "efile/ui/ReconciliationEdits.h"
+#include "efile/ui/TransmitterEditorDialog.h"
 #include "efile/ui/W2ElectronicReporting.h"
 #include "print/GdiPrintJob.h"
 #include "support/FileBytes.h"
@@ -78,6 +79,15 @@ TEST_F(W2OptionsTest, EveryFilingDialogsHelpOpensItsTopic)
          2700},
         {"Form 4419 Print Options",
          [this, &job] { return std::make_unique<Tfm4419Options>(*dm, job); }, "btHelp", 612},
+        {"Transmitter information on the IRS page",
+         [this] { return std::make_unique<TfmTransmitterInformation>(*dm); }, "btHelp", 772},
+        {"Transmitter information on the SSA page",
+         [this] {
+             auto editor = std::make_unique<TfmTransmitterInformation>(*dm);
+             editor->pages()->setCurrentIndex(TfmTransmitterInformation::pgSSA);
+             return editor;
+         },
+         "btHelp", 774},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

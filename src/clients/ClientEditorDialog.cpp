@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
+#include "core/HelpFile.h"
 #include "core/Money.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
@@ -1798,8 +1799,8 @@ void TqyClient::NotesClick()
 void TqyClient::HelpClick()
 {
     const int page = currentPage();
-    if (links.showHelp && page >= 0 && page < PageCount)
-        links.showHelp(HelpContexts[page]);
+    if (page >= 0 && page < PageCount)
+        ShowHelpTopic(HelpContexts[page]);
 }
 
 void TqyClient::openCatalogue(const QString& stock)

@@ -48,8 +48,6 @@ struct TClientEditorLinks
     std::function<bool(ClientPageRequest, const QString& activeForm)> takePageRequest;
     // The notes window over the client record, titled with its name line 1.
     std::function<void(Table& client, const QString& caption, bool readOnly)> editNotes;
-    // The help topic of a context number.
-    std::function<void(int helpContext)> showHelp;
 };
 
 // The modal editor of one client (filer) and of its state identification numbers. It writes

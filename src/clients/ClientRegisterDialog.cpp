@@ -1,6 +1,7 @@
 #include "ClientRegisterDialog.h"
 
 #include "common/DialogRunner.h"
+#include "common/HelpTopic.h"
 #include "common/WarningLogDialog.h"
 #include "core/CommandGuard.h"
 #include "core/FileHelpers.h"
@@ -33,6 +34,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -48,6 +51,22 @@ QPointer<TqyLocateClient> g_register;
 
 const QString kCurrentYear = QStringLiteral("2010");
 const QString kPriorYear = QStringLiteral("2009");
+constexpr int kHelpContext = 1130;
+
+// The magnifier beside the search box.
+QIcon magnifierIcon()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x60), 2));
+    painter.setBrush(QColor(0xD0, 0xE8, 0xFF));
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    painter.setPen(QPen(QColor(0x60, 0x40, 0x20), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10, 10), QPointF(14, 14));
+    return QIcon(picture);
+}
 
 // The register's colours: a correction client's id in green, a client of another year in yellow.
 class ClientGridModel : public QIdentityProxyModel
@@ -324,17 +343,27 @@ void TqyLocateClient::buildWindow()
                 m_client.findNearest({upper});
         });
     });
+    m_searchIcon = new QToolButton(this);
+    m_searchIcon->setObjectName(QStringLiteral("imSearch"));
+    m_searchIcon->setIcon(magnifierIcon());
+    m_searchIcon->setAutoRaise(true);
+    m_searchIcon->setFocusPolicy(Qt::NoFocus);
+    connect(m_searchIcon, &QToolButton::clicked, this, [this] {
+        m_search->setFocus();
+        popupSelectIndex();
+    });
+    bottom->addWidget(m_searchIcon);
     bottom->addWidget(m_search, 1);
     m_select = new QPushButton(QStringLiteral("&Select"), this);
     m_release = new QPushButton(QStringLiteral("&Release"), this);
     m_release->setEnabled(false);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("bHelp"));
     connect(m_select, &QPushButton::clicked, this,
             [this] { runCommand([this] { SelectExecute(); }); });
     connect(m_release, &QPushButton::clicked, this,
             [this] { runCommand([this] { ReleaseClient(); }); });
-    connect(help, &QPushButton::clicked, this,
-            [this] { ShowNotAvailable(QStringLiteral("Help")); });
+    InstallHelp(this, help, kHelpContext);
     m_select->setAutoDefault(false);
     m_release->setAutoDefault(false);
     help->setAutoDefault(false);
@@ -368,9 +397,10 @@ void TqyLocateClient::buildWindow()
         });
     }
     m_popup->addSeparator();
-    QAction* stayOnTop = m_popup->addAction(QStringLiteral("Stay on Top"));
-    stayOnTop->setCheckable(true);
-    connect(stayOnTop, &QAction::triggered, this, [this](bool on) {
+    m_stayOnTop = m_popup->addAction(QStringLiteral("Stay on Top"));
+    m_stayOnTop->setObjectName(QStringLiteral("StayOnTop"));
+    m_stayOnTop->setCheckable(true);
+    connect(m_stayOnTop, &QAction::triggered, this, [this](bool on) {
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         show();
     });
@@ -380,6 +410,8 @@ void TqyLocateClient::buildWindow()
         for (QAction* item : m_popup->actions())
             if (item->isCheckable() && item->data().isValid())
                 item->setChecked(item->data().toString() == m_client.indexName());
+        // The window may have been put on top by the settings at start.
+        m_stayOnTop->setChecked(windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         m_popup->popup(m_grid->viewport()->mapToGlobal(pos));
     });
     resize(720, 420);
@@ -914,21 +946,44 @@ bool TqyLocateClient::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
+    // The register's keys win over the search box's own copy, select-all and cut while their
+    // commands can run.
+    if (watched == m_search && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* act : actions())
+            if (act->isEnabled() && act->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+    }
     if (watched == m_locateLabel && event->type() == QEvent::MouseButtonRelease) {
-        QMenu menu(this);
-        const char* items[][2] = {
-            {"Client ID", "CLIENT"}, {"Client Name", "IX_NAME"}, {"Taxpayer ID", "IX_TIN"}};
-        for (const auto& item : items) {
-            QAction* act = menu.addAction(QLatin1String(item[0]));
-            act->setCheckable(true);
-            act->setChecked(m_client.indexName() == QLatin1String(item[1]));
-            connect(act, &QAction::triggered, this, [this, index = QString::fromLatin1(item[1])] {
-                runCommand([&] { SetOrder(index); });
-            });
-        }
-        menu.addAction(QStringLiteral("Cancel"));
-        menu.exec(QCursor::pos());
+        popupSelectIndex();
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QMenu* TqyLocateClient::selectIndexMenu() const
+{
+    return m_selectIndex.data();
+}
+
+void TqyLocateClient::popupSelectIndex()
+{
+    // Made for each use: the one shown last stays until the next, as a window's popups do.
+    delete m_selectIndex.data();
+    m_selectIndex = new QMenu(this);
+    m_selectIndex->setObjectName(QStringLiteral("SelectIndex"));
+    const char* items[][2] = {
+        {"Client ID", "CLIENT"}, {"Client Name", "IX_NAME"}, {"Taxpayer ID", "IX_TIN"}};
+    for (const auto& item : items) {
+        QAction* act = m_selectIndex->addAction(QLatin1String(item[0]));
+        act->setCheckable(true);
+        act->setChecked(m_client.indexName() == QLatin1String(item[1]));
+        connect(act, &QAction::triggered, this, [this, index = QString::fromLatin1(item[1])] {
+            runCommand([&] { SetOrder(index); });
+        });
+    }
+    m_selectIndex->addAction(QStringLiteral("Cancel"));
+    m_selectIndex->popup(QCursor::pos());
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class QToolBox;
 class TableModel;
 class TfmErrorLog;
@@ -69,6 +70,10 @@ public:
     Table& registerTable() { return m_client; }
     QTableView* grid() const { return m_grid; }
     QLineEdit* searchBox() const { return m_search; }
+    // The magnifier beside the search box: it pops up the Select Index menu.
+    QToolButton* searchIcon() const { return m_searchIcon; }
+    // The Select Index menu last popped up; nullptr before the first.
+    QMenu* selectIndexMenu() const;
     QPushButton* selectButton() const { return m_select; }
     QPushButton* releaseButton() const { return m_release; }
     QToolBox* sideBar() const { return m_sideBar; }
@@ -92,6 +97,8 @@ private:
     // After every change of the register's table.
     void registerChanged();
     void runEditorIn(int mode, const QString& caption);
+    // Pops up "Select Index" at the mouse pointer: the three orders and Cancel.
+    void popupSelectIndex();
 
     TQYDM& m_dm;
     Table m_client;
@@ -100,9 +107,12 @@ private:
     QToolBox* m_sideBar = nullptr;
     QLabel* m_locateLabel = nullptr;
     QLineEdit* m_search = nullptr;
+    QToolButton* m_searchIcon = nullptr;
+    QPointer<QMenu> m_selectIndex;
     QPushButton* m_select = nullptr;
     QPushButton* m_release = nullptr;
     QMenu* m_popup = nullptr;
+    QAction* m_stayOnTop = nullptr;
     TfmErrorLog* m_warningLog = nullptr;
     QHash<QString, QAction*> m_actions;
     bool m_closing = false;

@@ -43,6 +43,5 @@ bool TMemoDialog::execute(QWidget* parent)
     window.setReadOnly(m_readOnly);
     window.setHelpContext(m_helpContext);
     window.setRegistryKey(m_regIniFile);
-    connect(&window, &TMemodg::helpRequested, this, &TMemoDialog::helpRequested);
     return runDialog(window) == QDialog::Accepted;
 }

@@ -65,9 +65,6 @@ public:
     // Shows the notes window modally over parent; true when the user closed it with "OK".
     bool execute(QWidget* parent = nullptr);
 
-Q_SIGNALS:
-    void helpRequested(int context);
-
 private:
     TMemoDataSet* m_dataSet = nullptr;
     QString m_noteField;

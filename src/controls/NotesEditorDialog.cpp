@@ -1,6 +1,7 @@
 #include "NotesEditorDialog.h"
 
 #include "core/CommandGuard.h"
+#include "core/HelpFile.h"
 #include "core/ScopedValue.h"
 #include "core/UserError.h"
 #include "platform/Registry.h"
@@ -88,7 +89,7 @@ TMemodg::TMemodg(QWidget* parent)
     connect(m_bold, &QToolButton::toggled, this, [this] { applyFont(fontSize(), fontBold()); });
     connect(m_memo, &QPlainTextEdit::textChanged, this, &TMemodg::memoChanged);
     connect(m_reset, &QToolButton::clicked, this, guarded([this] { resetChanges(); }));
-    connect(m_help, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(m_helpContext); });
+    connect(m_help, &QPushButton::clicked, this, guarded([this] { ShowHelpTopic(m_helpContext); }));
     connect(m_ok, &QPushButton::clicked, this, guarded([this] { okClicked(); }));
     connect(m_cancel, &QPushButton::clicked, this, &TMemodg::reject);
     auto* save = new QShortcut(QKeySequence(Qt::Key_F8), this);

@@ -41,9 +41,6 @@ public:
     // Cancel, Esc and the title bar: asks before dropping changes.
     void reject() override;
 
-Q_SIGNALS:
-    void helpRequested(int context);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

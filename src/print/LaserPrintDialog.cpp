@@ -24,6 +24,9 @@ namespace {
 QPointer<TLaserDlg> g_laser;
 QPointer<TDotMatrixDlg> g_dot;
 
+constexpr int LaserHelpTopic = 2850;
+constexpr int DotMatrixHelpTopic = 2860;
+
 struct OverlayEntry
 {
     int formType;
@@ -134,7 +137,7 @@ TLaserDlg::TLaserDlg(QWidget* parent)
     lbAutoOff->hide();
     QGroupBox* offsets = offsetsGroup();
     newMeter();
-    newButtons();
+    newButtons(LaserHelpTopic);
 
     auto* right = new QVBoxLayout;
     right->addWidget(clientGroup());
@@ -153,6 +156,7 @@ TLaserDlg::TLaserDlg(QWidget* parent)
     buttons->addWidget(Meter, 1);
     buttons->addWidget(bPrint);
     buttons->addWidget(bCancel);
+    buttons->addWidget(bHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lbMessage);
@@ -491,7 +495,7 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent)
     lbGeneralInfo = newLabel("lbGeneralInfo");
     lbGeneralInfo->setWordWrap(true);
     lbGeneralInfo->hide();
-    newButtons();
+    newButtons(DotMatrixHelpTopic);
 
     auto* left = new QVBoxLayout;
     left->addWidget(gbDesignatedForms);
@@ -511,6 +515,7 @@ TDotMatrixDlg::TDotMatrixDlg(QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(bPrint);
     buttons->addWidget(bCancel);
+    buttons->addWidget(bHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lbMessage);

@@ -1,6 +1,7 @@
 #include "PdfOptionsDialog.h"
 
 #include "PrintDialogParts.h"
+#include "common/HelpTopic.h"
 #include "forms/FormDescriptor.h"
 #include "platform/Sound.h"
 
@@ -11,6 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int PdfHelpTopic = 2870;
+
+} // namespace
 
 TfmPDFOptions::TfmPDFOptions(QWidget* parent) : QDialog(parent)
 {
@@ -43,6 +50,9 @@ TfmPDFOptions::TfmPDFOptions(QWidget* parent) : QDialog(parent)
 
     QHBoxLayout* buttons = DialogParts::okCancelRow(this, bOK, bCancel);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+    bHelp = DialogParts::plainButton(QStringLiteral("Help"), "bHelp", this);
+    InstallHelp(this, bHelp, PdfHelpTopic);
+    buttons->addWidget(bHelp);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chSingleFile);

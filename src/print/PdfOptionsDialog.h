@@ -28,6 +28,7 @@ public:
     QRadioButton* rbControl = nullptr;
     QPushButton* bOK = nullptr;
     QPushButton* bCancel = nullptr;
+    QPushButton* bHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

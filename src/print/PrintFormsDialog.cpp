@@ -34,6 +34,8 @@ namespace {
 
 QPointer<TGDIDlg> g_instance;
 
+constexpr int GdiHelpTopic = 2840;
+
 constexpr std::array<CopyBox, 11> allBoxes{
     CopyBox::A,      CopyBox::B,   CopyBox::BInstructions, CopyBox::C,      CopyBox::CInstructions,
     CopyBox::D,      CopyBox::One, CopyBox::Two,           CopyBox::FourUp, CopyBox::PressureSeal,
@@ -156,7 +158,7 @@ TGDIDlg::TGDIDlg(QWidget* parent)
     lbTimeDelay = label("lbTimeDelay");
     knTimeDelay->setControl(lbTimeDelay);
 
-    newButtons();
+    newButtons(GdiHelpTopic);
     bPrint->installEventFilter(this);
 
     m_countdownTimer = new QTimer(this);
@@ -196,6 +198,7 @@ TGDIDlg::TGDIDlg(QWidget* parent)
     buttons->addWidget(Meter, 1);
     buttons->addWidget(bPrint);
     buttons->addWidget(bCancel);
+    buttons->addWidget(bHelp);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(message);

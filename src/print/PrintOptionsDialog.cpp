@@ -1,6 +1,7 @@
 #include "PrintOptionsDialog.h"
 
 #include "PrintDialogParts.h"
+#include "common/HelpTopic.h"
 #include "common/PrinterInfo.h"
 #include "controls/Meter.h"
 
@@ -53,7 +54,7 @@ TPrintOptionsDlg::TPrintOptionsDlg(const QString& objectName, const QString& tit
     });
 }
 
-void TPrintOptionsDlg::newButtons()
+void TPrintOptionsDlg::newButtons(int helpTopic)
 {
     bPrint = new QPushButton(QStringLiteral("&Print"), this);
     bPrint->setObjectName(QStringLiteral("bPrint"));
@@ -61,6 +62,8 @@ void TPrintOptionsDlg::newButtons()
     bCancel->setObjectName(QStringLiteral("bCancel"));
     connect(bPrint, &QPushButton::clicked, this, &TPrintOptionsDlg::printClicked);
     connect(bCancel, &QPushButton::clicked, this, &TPrintOptionsDlg::cancelClicked);
+    bHelp = DialogParts::plainButton(QStringLiteral("&Help"), "bHelp", this);
+    InstallHelp(this, bHelp, helpTopic);
 }
 
 void TPrintOptionsDlg::printClicked()

@@ -71,13 +71,15 @@ public:
     TNeatoMeter* Meter = nullptr;
     QPushButton* bPrint = nullptr;
     QPushButton* bCancel = nullptr;
+    QPushButton* bHelp = nullptr;
 
 protected:
     // The designated-forms group, the labels and the blink of the single-record notice every
     // `blinkMs` milliseconds.
     TPrintOptionsDlg(const QString& objectName, const QString& title, int blinkMs, QWidget* parent);
-    // The Print and Close buttons, made where they belong in the dialog's tab order.
-    void newButtons();
+    // The Print, Close and Help buttons, made where they belong in the dialog's tab order;
+    // Help opens the dialog's help topic.
+    void newButtons(int helpTopic);
 
     // A label that shows record data as plain text.
     QLabel* newLabel(const char* name);

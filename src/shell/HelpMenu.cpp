@@ -16,6 +16,10 @@
 
 namespace {
 
+constexpr int TaxFormsHelpTopic = 2010;
+constexpr int FireSystemHelpTopic = 696;
+constexpr int SsaBsoHelpTopic = 700;
+
 void openPage(const QUrl& url)
 {
     QCoreApplication::processEvents();
@@ -139,12 +143,17 @@ void InstallHelpMenu(TqyMain& main)
                         [file = QLatin1String(document.file)] { OpenHelpDocument(file); });
     for (const SearchPage& page : kSearchPages)
         main.setCommand(QLatin1String(page.handler), [&main, &page] { search(main, page); });
-    main.setCommand(QStringLiteral("muMainHelpTopicsClick"),
-                    [] { ShowHelpContents(QStringLiteral("Help Topics")); });
+    // Help Topics opens the tax forms' topic while a form is open, the contents otherwise.
+    main.setCommand(QStringLiteral("muMainHelpTopicsClick"), [&main] {
+        if (main.taxFormWindows().isEmpty())
+            ShowHelpContents(QStringLiteral("Help Topics"));
+        else
+            ShowHelpTopic(TaxFormsHelpTopic);
+    });
     main.setCommand(QStringLiteral("muMainHelpFIRESystemClick"),
-                    [] { ShowHelpContents(QStringLiteral("IRS FIRE System")); });
+                    [] { ShowHelpTopic(FireSystemHelpTopic); });
     main.setCommand(QStringLiteral("muMainHelpSSABSOClick"),
-                    [] { ShowHelpContents(QStringLiteral("SSA Business Services Online")); });
+                    [] { ShowHelpTopic(SsaBsoHelpTopic); });
     main.setCommand(QStringLiteral("muMainHelpUserManualsGetAcrobatReaderClick"), [] {
         openPage(
             pageOn(ctx().prefs.AdobeWebSite, QStringLiteral("products/acrobat/readstep2.html")));

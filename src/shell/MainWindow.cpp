@@ -317,8 +317,17 @@ void TqyMain::buildMenus()
                 m_formsPopup->addAction(item);
         connect(m_formsPopup, &QMenu::aboutToShow, this, [this] { muMainFormsClick(); });
     }
-    if (m_helpMenu)
+    if (m_helpMenu) {
         connect(m_helpMenu, &QMenu::aboutToShow, this, [this] { muMainHelpClick(); });
+        // Alt+F1 belongs to every form window, whatever the menu last showed: a hidden item's
+        // key would be dead, so the item is hidden only while the menu is open.
+        connect(m_helpMenu, &QMenu::aboutToHide, this, [this] {
+            if (QAction* instructions = menuAction(QStringLiteral("pnInformationClick"))) {
+                instructions->setVisible(true);
+                instructions->setEnabled(true);
+            }
+        });
+    }
     if (m_windowMenu) {
         m_windowMenu->addSeparator();
         connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { muMainWindowClick(); });
@@ -1105,8 +1114,9 @@ void TqyMain::muMainFormsClick()
 
 void TqyMain::pnInformationClick()
 {
+    // Only while a tax-form window is open: the key reaches here from every window.
     QWidget* form = activeTaxForm();
-    if (!form || !pane(QStringLiteral("pnInformation"))->isEnabled())
+    if (!form)
         return;
     const QString file = ctx().folders.AppFolder + QStringLiteral("/INSTRUCTIONS/2010/") +
                          FormTypeName(form->property("Tag").toInt()) + QStringLiteral(".PDF");

@@ -4,6 +4,7 @@
 #include "Hints.h"
 #include "MainWindow.h"
 #include "common/EntryKeyFilter.h"
+#include "common/HelpTopic.h"
 #include "common/WebLink.h"
 #include "controls/LedCheckBox.h"
 #include "controls/TopMostDialogs.h"
@@ -11,6 +12,7 @@
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/FormTypeTable.h"
+#include "core/HelpFile.h"
 #include "core/Preferences.h"
 #include "core/StringTable.h"
 #include "core/UserError.h"
@@ -84,6 +86,68 @@ const DesktopBox kDesktopBoxes[] = {
     {"chBackupReminder", "Remind Me to Backup on Exit", &Preferences::BackupReminder},
 };
 
+// The help topics: each page's, which Help opens, and those of the controls, which F1 opens.
+const int kPageHelp[] = {1000, 1010, 1020, 1030, 2790};
+const std::pair<const char*, int> kControlHelp[] = {
+    {"chEnterIsTab", 101},
+    {"chDuplicateTINAlert", 810},
+    {"chAutoSelect", 102},
+    {"chConfirmDeletes", 103},
+    {"chCapitalizeFirst", 104},
+    {"chRepeateCityStateZip", 105},
+    {"chSuppressZeroes", 106},
+    {"chAutomaticReturn", 108},
+    {"chImpliedDecimal", 123},
+    {"chAutomaticInsert", 675},
+    {"chWantBackground", 820},
+    {"chBackupReminder", 842},
+    {"gbHints", 1090},
+    {"coHintShape", 110},
+    {"gbTimeDelays", 111},
+    {"bHintFont", 112},
+    {"HintColorCombo", 113},
+    {"chHintsDisabled", 114},
+    {"edCurrentSetting", 121},
+    {"ColorGrid", 119},
+    {"chFocusDisabled", 120},
+    {"rgConfigureFor", 125},
+    {"pnConfigurationHelp", 895},
+    {"gbInstalledPrinters", 129},
+    {"chAdjustClipping", 848},
+    {"chNewJobPerPage", 851},
+    {"edBatchSize", 851},
+    {"edVReg", 2410},
+    {"gbW2DotMatrix", 127},
+    {"chAutomaticRelease", 131},
+    {"chAutomaticDownload", 614},
+    {"bPrintClipRectangle", 846},
+    {"bZORVForms", 850},
+    {"listSupportedForms", 133},
+    {"rgPrinterType", 853},
+    {"edLaserRowOffset", 134},
+    {"edLaserColumnOffset", 135},
+    {"edIMBMID", 2760},
+    {"edIMBSID", 2770},
+    {"edIMBBID", 2780},
+    {"cbPrintIndicia", 2810},
+};
+
+// A click on a caption focuses the control it names.
+class CaptionClick : public QObject
+{
+public:
+    explicit CaptionClick(QLabel* caption) : QObject(caption) { caption->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            if (QWidget* control = static_cast<QLabel*>(watched)->buddy();
+                control && control->isEnabled())
+                control->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+};
+
 const char* const kColorNames[TColorGrid::ColorCount] = {
     "Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
     "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White",
@@ -142,13 +206,22 @@ TqyPreferences::TqyPreferences(Table* indicia, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, guarded([this] { bOkayClick(); }));
     connect(m_cancel, &QPushButton::clicked, this, guarded([this] { bCancelClick(); }));
     connect(m_apply, &QPushButton::clicked, this, guarded([this] { bApplyClick(); }));
-    connect(m_help, &QPushButton::clicked, this, guarded([this] { showHelp(); }));
+    connect(m_help, &QPushButton::clicked, this,
+            guarded([this] { ShowHelpTopic(HelpContextOf(m_pages->currentWidget())); }));
 
     buildDesktopPage();
     buildFocusPage();
     buildPrintersPage();
     buildOffsetsPage();
     buildUspsPage();
+    for (int page = 0; page < m_pages->count(); ++page)
+        SetHelpContext(m_pages->widget(page), kPageHelp[page]);
+    for (const auto& [name, topic] : kControlHelp)
+        if (auto* control = findChild<QWidget*>(QLatin1String(name)))
+            SetHelpContext(control, topic);
+    InstallHelpKey(this);
+    for (QLabel* caption : {m_showLabel, m_hideLabel, m_colorLabel, m_batchLabel, m_vRegLabel})
+        new CaptionClick(caption);
     loadControls();
     SetEditsAutoSelect(this, prefs().AutoSelect);
     // The keys follow the dialog's own boxes, not the stored settings.
@@ -244,10 +317,14 @@ void TqyPreferences::buildDesktopPage()
     m_showTimeLabel->setObjectName(QStringLiteral("lbShowTime"));
     m_hideTimeLabel = new QLabel(delays);
     m_hideTimeLabel->setObjectName(QStringLiteral("lbHideTime"));
-    delayLayout->addWidget(new QLabel(QStringLiteral("Show"), delays), 0, 0);
+    m_showLabel = new QLabel(QStringLiteral("Show"), delays);
+    m_showLabel->setBuddy(m_showTime);
+    m_hideLabel = new QLabel(QStringLiteral("Hide"), delays);
+    m_hideLabel->setBuddy(m_hideTime);
+    delayLayout->addWidget(m_showLabel, 0, 0);
     delayLayout->addWidget(m_showTime, 0, 1);
     delayLayout->addWidget(m_showTimeLabel, 0, 2);
-    delayLayout->addWidget(new QLabel(QStringLiteral("Hide"), delays), 1, 0);
+    delayLayout->addWidget(m_hideLabel, 1, 0);
     delayLayout->addWidget(m_hideTime, 1, 1);
     delayLayout->addWidget(m_hideTimeLabel, 1, 2);
     hints->addWidget(delays, 2, 0, 1, 3);
@@ -256,8 +333,8 @@ void TqyPreferences::buildDesktopPage()
     m_hintFont->setObjectName(QStringLiteral("bHintFont"));
     SetHint(m_hintFont, QStringLiteral("|Select the font to be used for hints"));
     hints->addWidget(m_hintFont, 3, 0);
-    auto* colorLabel = new QLabel(QStringLiteral("BG &Color:"), m_hintsGroup);
-    hints->addWidget(colorLabel, 3, 1, Qt::AlignRight);
+    m_colorLabel = new QLabel(QStringLiteral("BG &Color:"), m_hintsGroup);
+    hints->addWidget(m_colorLabel, 3, 1, Qt::AlignRight);
     m_hintColor = new QComboBox(m_hintsGroup);
     m_hintColor->setObjectName(QStringLiteral("HintColorCombo"));
     SetHint(m_hintColor, QStringLiteral("|Select the background color to be used for hints"));
@@ -268,7 +345,7 @@ void TqyPreferences::buildDesktopPage()
         m_hintColor->addItem(QIcon(swatch), QLatin1String(kColorNames[i]),
                              QVariant::fromValue(bgrOf(TColorGrid::colorAt(i))));
     }
-    colorLabel->setBuddy(m_hintColor);
+    m_colorLabel->setBuddy(m_hintColor);
     hints->addWidget(m_hintColor, 3, 2);
     m_testHints = new QLabel(QStringLiteral("TEST (rest your mouse here for 1 sec)"), m_hintsGroup);
     m_testHints->setObjectName(QStringLiteral("lbTestHints"));
@@ -1072,11 +1149,6 @@ void TqyPreferences::printClippingRectangle()
     MessageBoxTopmost(QStringLiteral("A clipping rectangle is now printing on the designated "
                                      "printer."),
                       name, 1, 0, 2);
-}
-
-void TqyPreferences::showHelp()
-{
-    ShowInfoAt(QStringLiteral("The help file of Quillary is not installed on this computer."));
 }
 
 bool TqyPreferences::eventFilter(QObject* watched, QEvent* event)

@@ -77,7 +77,6 @@ private:
     void cancelIndicia();
     void checkBarcodeEdit(QLineEdit* edit);
     void printClippingRectangle();
-    void showHelp();
     QChar configuredKind() const;
 
     Table* m_indicia;
@@ -121,6 +120,9 @@ private:
     QCheckBox* m_adjustClipping = nullptr;
     QCheckBox* m_newJobPerPage = nullptr;
     QSpinBox* m_batchSize = nullptr;
+    QLabel* m_showLabel = nullptr;
+    QLabel* m_hideLabel = nullptr;
+    QLabel* m_colorLabel = nullptr;
     QLabel* m_batchLabel = nullptr;
     QSpinBox* m_vReg = nullptr;
     QLabel* m_vRegLabel = nullptr;

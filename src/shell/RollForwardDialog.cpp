@@ -1,6 +1,7 @@
 #include "RollForwardDialog.h"
 
 #include "PathLinkLabel.h"
+#include "common/HelpTopic.h"
 #include "core/AppContext.h"
 #include "core/MessageFormat.h"
 #include "core/StringTable.h"
@@ -100,7 +101,7 @@ TqyRollForwardDlg::TqyRollForwardDlg(QWidget* parent) : QDialog(parent)
     m_help->setAutoDefault(false);
     connect(m_begin, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(kHelpContext); });
+    InstallHelp(this, m_help, kHelpContext);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -152,7 +153,7 @@ void TqyRollForwardDlg::SetThirdBox(const QString& caption, int helpContext)
     if (!caption.isEmpty())
         chErase1098Box4->setText(caption);
     if (helpContext)
-        chErase1098Box4->setProperty("HelpContext", helpContext);
+        SetHelpContext(chErase1098Box4, helpContext);
     chErase1098Box4->setEnabled(true);
 }
 

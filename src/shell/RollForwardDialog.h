@@ -69,9 +69,6 @@ public:
     QPushButton* beginButton() const { return m_begin; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-Q_SIGNALS:
-    void helpRequested(int helpContext);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "CustomizeTabStopsDialog.h"
 
 #include "common/EntryKeyFilter.h"
+#include "common/HelpTopic.h"
 #include "shell/Hints.h"
 
 #include <QGroupBox>
@@ -39,7 +40,8 @@ TfmCustomizeTabStops::TfmCustomizeTabStops(QWidget* parent) : QDialog(parent, Qt
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_help = new QPushButton(QStringLiteral("&Help"), this);
-    m_help->setProperty("HelpContext", 808);
+    m_help->setObjectName(QStringLiteral("btHelp"));
+    InstallHelp(this, m_help, 808);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -5,6 +5,7 @@
 #include "shell/Hints.h"
 #include "shell/PathLinkLabel.h"
 
+#include "common/HelpTopic.h"
 #include "common/LongLivedWindow.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@ QPointer<TfmASCImportDialog> g_instance;
 
 constexpr int kBlinkMs = 500;
 constexpr int kHelpContext = 1980;
+constexpr int kFilteredHelp = 864;
+constexpr int kCancelHelp = 865;
 
 } // namespace
 
@@ -103,7 +106,9 @@ TfmASCImportDialog::TfmASCImportDialog(QWidget* parent) : QDialog(parent)
         button->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(kHelpContext); });
+    InstallHelp(this, m_help, kHelpContext);
+    SetHelpContext(cbFiltered, kFilteredHelp);
+    SetHelpContext(m_cancel, kCancelHelp);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_ok);

@@ -62,9 +62,6 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-Q_SIGNALS:
-    void helpRequested(int helpContext);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "platform/Sound.h"
 #include "shell/Hints.h"
 
+#include "common/HelpTopic.h"
 #include "common/LongLivedWindow.h"
 
 #include <QButtonGroup>
@@ -62,7 +63,7 @@ TfmTwoPass::TfmTwoPass(QWidget* parent) : QDialog(parent)
     m_help->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(kHelpContext); });
+    InstallHelp(this, m_help, kHelpContext);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -51,9 +51,6 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-Q_SIGNALS:
-    void helpRequested(int helpContext);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;

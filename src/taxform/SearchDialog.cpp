@@ -1,5 +1,6 @@
 #include "SearchDialog.h"
 
+#include "common/HelpTopic.h"
 #include "core/CommandGuard.h"
 #include "core/ScopedValue.h"
 #include "db/FieldValue.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +79,8 @@ TSearchDialog::TSearchDialog(Table& table, QWidget* parent) : QDialog(parent), m
     setObjectName(QStringLiteral("SearchDialog"));
     setWindowTitle(QStringLiteral("Search"));
     onSearch = [this](const QString& value) { defaultSearch(value); };
+    // The grid, the edit, the choice and the buttons leave F1 to the dialog.
+    InstallHelpKey(this);
 
     m_searchBy = new QComboBox(this);
     m_searchBy->setObjectName(QStringLiteral("searchBy"));
@@ -276,15 +278,14 @@ void TSearchDialog::done(int result)
     QDialog::done(result);
 }
 
-// The grid, the edit, the choice and the buttons leave F1 to the dialog.
-void TSearchDialog::keyPressEvent(QKeyEvent* event)
+void TSearchDialog::SetHelpContext(int context)
 {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && m_helpContext != 0 &&
-        showHelp) {
-        runCommand([this] { showHelp(m_helpContext); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    ::SetHelpContext(this, context);
+}
+
+int TSearchDialog::HelpContext() const
+{
+    return HelpContextOf(this);
 }
 
 void TSearchDialog::showEvent(QShowEvent* event)

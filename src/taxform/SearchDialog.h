@@ -65,11 +65,10 @@ public:
     void SetDoubleClickAccepts(bool accepts) { m_doubleClickAccepts = accepts; }
     bool DoubleClickAccepts() const { return m_doubleClickAccepts; }
 
-    // F1 anywhere in the dialog calls showHelp with the context; 0 leaves F1 alone. There is no
-    // help button of its own: a caller that wants one makes it a user button.
-    void SetHelpContext(int context) { m_helpContext = context; }
-    int HelpContext() const { return m_helpContext; }
-    std::function<void(int helpContext)> showHelp;
+    // F1 anywhere in the dialog opens the help topic; 0 leaves F1 alone. There is no help
+    // button of its own: a caller that wants one makes it a user button.
+    void SetHelpContext(int context);
+    int HelpContext() const;
 
     // Emits userButtonClicked when the button shows; the caller's handler decides whether the
     // dialog then ends.
@@ -93,7 +92,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct SearchChoice
@@ -121,7 +119,6 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_doubleClickAccepts = true;
-    int m_helpContext = 0;
     bool m_closingSent = false;
     // Set while the grid is made to show the table's record, so that it does not move the
     // table back in turn.

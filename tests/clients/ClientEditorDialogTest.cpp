@@ -995,10 +995,8 @@ TEST_F(ClientEditorTest, PageKeysWrapOverVisiblePagesAndF8Saves)
 TEST_F(ClientEditorTest, SmallCommandsOfTheEditor)
 {
     ScriptedPrompter prompts;
-    QList<int> contexts;
     QStringList notes;
     QList<QUrl> pages;
-    links.showHelp = [&](int context) { contexts << context; };
     links.editNotes = [&](Table&, const QString& caption, bool readOnly) {
         notes << caption + (readOnly ? QStringLiteral(" (read-only)") : QString());
     };
@@ -1018,11 +1016,15 @@ TEST_F(ClientEditorTest, SmallCommandsOfTheEditor)
     click(*editor, "btNotes");
     EXPECT_EQ(QStringList{"Acme"}, notes);
 
-    for (int page : {TqyClient::pgGeneral, TqyClient::pgStateId, TqyClient::pg1098Setup}) {
+    const std::pair<int, const char*> helps[] = {{TqyClient::pgGeneral, "(topic 1400)"},
+                                                 {TqyClient::pgStateId, "(topic 1430)"},
+                                                 {TqyClient::pg1098Setup, "(topic 1450)"}};
+    for (const auto& [page, topic] : helps) {
+        prompts.expectContaining("What's this?", QLatin1String(topic), IDOK);
         editor->pages()->setCurrentIndex(page);
         click(*editor, "btHelp");
+        EXPECT_TRUE(prompts.allAnswered()) << topic;
     }
-    EXPECT_EQ(QList<int>({1400, 1430, 1450}), contexts);
 
     QTest::mouseClick(control<QLabel>(*editor, "imPressureSeal"), Qt::LeftButton);
     ASSERT_EQ(1, pages.size());

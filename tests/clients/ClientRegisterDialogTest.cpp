@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 #include <QToolBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -449,6 +451,119 @@ TEST_F(ClientRegisterTest, ThePopupMenusOrdersAreRadioItems)
         ASSERT_NE(nullptr, group->checkedAction()) << index;
         EXPECT_EQ(QLatin1String(item), group->checkedAction()->text());
     }
+}
+
+// The register's keys run its commands while the search box has the focus, as it has whenever
+// the window opens; the box keeps a key whose command cannot run.
+TEST_F(ClientRegisterTest, TheWindowsKeysWinInTheSearchBox)
+{
+    addClient("ACME", "ACME WIDGETS");
+    goTo("ACME");
+    QStringList ran;
+    reg->runEditor = [&](int mode, Table&) { ran << QStringLiteral("editor %1").arg(mode); };
+    reg->runOtherCommand = [&](const QString& command) { ran << command; };
+    reg->show();
+    reg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(reg.get()));
+    ASSERT_EQ(reg->searchBox(), QApplication::focusWidget());
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        const char* ran;
+        int activeForms;
+    };
+    const Case cases[] = {
+        {"Ctrl+C copies the client", Qt::Key_C, "editor 2", 0},
+        {"Ctrl+A lists the active forms", Qt::Key_A, "", 1},
+        {"Ctrl+X exports the register", Qt::Key_X, "Export", 0},
+        {"Ctrl+E edits the client", Qt::Key_E, "editor 1", 0},
+    };
+    for (const Case& c : cases) {
+        ran.clear();
+        ScopedDialogHook hook("TfmActiveForms", [](QDialog&) { return int(QDialog::Rejected); });
+        reg->searchBox()->setFocus();
+        QTest::keyClick(reg->searchBox(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(*c.ran ? QStringList{QString::fromLatin1(c.ran)} : QStringList{}, ran) << c.name;
+        EXPECT_EQ(c.activeForms, hook.calls()) << c.name;
+    }
+
+    // With no client to copy, the box keeps its own select-all.
+    reg->action("ActionActiveForms")->setEnabled(false);
+    reg->searchBox()->setText("AC");
+    reg->searchBox()->setFocus();
+    {
+        ScopedDialogHook hook("TfmActiveForms", [](QDialog&) { return int(QDialog::Rejected); });
+        QTest::keyClick(reg->searchBox(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(0, hook.calls());
+    }
+    EXPECT_EQ(QStringLiteral("AC"), reg->searchBox()->selectedText());
+}
+
+// A register put on top by the settings shows "Stay on Top" marked, and one click takes it
+// off the top.
+TEST_F(ClientRegisterTest, StayOnTopIsMarkedWhenTheSettingsPutTheWindowOnTop)
+{
+    addClient("ACME", "ACME WIDGETS");
+    Registry("QUILLARY").writeBool("LocateClient", "StayOnTop", true);
+    reg->RestoreLastSession();
+    reg->show();
+    QAction* stayOnTop = reg->findChild<QAction*>("StayOnTop");
+    ASSERT_NE(nullptr, stayOnTop);
+    const auto popup = [&] {
+        emit reg->grid()->customContextMenuRequested(QPoint(5, 5));
+        for (QMenu* menu : reg->findChildren<QMenu*>())
+            menu->close();
+    };
+    popup();
+    EXPECT_TRUE(stayOnTop->isChecked());
+    stayOnTop->trigger();
+    EXPECT_FALSE(reg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    popup();
+    EXPECT_FALSE(stayOnTop->isChecked());
+}
+
+// The magnifier beside the search box pops up "Select Index" with the register's order marked
+// and puts the focus into the search box; its items order the register.
+TEST_F(ClientRegisterTest, TheSearchIconPopsUpSelectIndex)
+{
+    addClient("ACME", "ACME WIDGETS");
+    reg->show();
+    reg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(reg.get()));
+    reg->SetOrder("IX_NAME");
+    reg->grid()->setFocus();
+    ASSERT_NE(nullptr, reg->searchIcon());
+    EXPECT_TRUE(reg->searchIcon()->isVisible());
+    QTest::mouseClick(reg->searchIcon(), Qt::LeftButton);
+    EXPECT_EQ(reg->searchBox(), QApplication::focusWidget());
+    QMenu* menu = reg->selectIndexMenu();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList items;
+    QString checked;
+    for (const QAction* item : menu->actions()) {
+        items << item->text();
+        if (item->isChecked())
+            checked = item->text();
+    }
+    EXPECT_EQ(QStringList({"Client ID", "Client Name", "Taxpayer ID", "Cancel"}), items);
+    EXPECT_EQ(QStringLiteral("Client Name"), checked);
+    menu->actions().at(2)->trigger();
+    menu->close();
+    EXPECT_EQ(QStringLiteral("IX_TIN"), reg->registerTable().indexName());
+}
+
+// Help opens the register's help topic.
+TEST_F(ClientRegisterTest, HelpOpensTheRegistersTopic)
+{
+    ScriptedPrompter prompts;
+    prompts.expectContaining("What's this?", "(topic 1130)", IDOK);
+    auto* help = reg->findChild<QPushButton*>("bHelp");
+    ASSERT_NE(nullptr, help);
+    EXPECT_TRUE(help->isEnabled());
+    help->click();
+    EXPECT_TRUE(prompts.allAnswered());
 }
 
 } // namespace

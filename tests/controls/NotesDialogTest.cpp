@@ -251,7 +251,9 @@ TEST_F(MemoDialogTest, CaptionHelpAndReadOnly)
         dialog.setCaption(QString::fromUtf8(c.caption));
         dialog.setReadOnly(c.readOnly);
         dialog.setHelpContext(c.helpContext);
-        QSignalSpy help(&dialog, &TMemoDialog::helpRequested);
+        ScriptedPrompter prompts;
+        if (c.helpContext)
+            prompts.expectContaining("What's this?", "(topic 137)", IDOK);
         run([&](TMemodg& w) {
             EXPECT_EQ(QString::fromUtf8(c.title), w.windowTitle()) << c.name;
             EXPECT_EQ(c.readOnly, w.memo()->isReadOnly()) << c.name;
@@ -260,10 +262,8 @@ TEST_F(MemoDialogTest, CaptionHelpAndReadOnly)
             w.helpButton()->click();
             w.okButton()->click();
         });
-        ASSERT_EQ(c.helpContext != 0 ? 1 : 0, help.size()) << c.name;
-        if (c.helpContext) {
-            EXPECT_EQ(137, help.at(0).at(0).toInt()) << c.name;
-        }
+        EXPECT_TRUE(prompts.allAnswered()) << c.name;
+        EXPECT_EQ(c.helpContext != 0 ? 1 : 0, prompts.shown.size()) << c.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "print/PrintFormsDialog.h"
+#include "print/LaserPrintDialog.h"
 #include "print/LtcOptionsDialog.h"
 #include "print/PdfOptionsDialog.h"
 
@@ -7,6 +8,7 @@
 #include "controls/RotaryKnob.h"
 #include "core/AppContext.h"
 #include "platform/PrinterList.h"
+#include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -75,6 +77,31 @@ protected:
 
     RecordingShell shell;
 };
+
+// The print dialogs of the three printer kinds and the PDF options each have a Help button
+// that opens their help topic.
+TEST_F(GDIDlgTest, EveryPrintDialogsHelpOpensItsTopic)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char* button;
+        int topic;
+    };
+    const Case cases[] = {
+        {"GDI Print Options", [] { return std::make_unique<TGDIDlg>(); }, "bHelp", 2840},
+        {"PCL Print Options", [] { return std::make_unique<TLaserDlg>(); }, "bHelp", 2850},
+        {"Dot Matrix Print Options", [] { return std::make_unique<TDotMatrixDlg>(); }, "bHelp",
+         2860},
+        {"PDF Output Options", [] { return std::make_unique<TfmPDFOptions>(); }, "bHelp", 2870},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> d = c.make();
+        ExpectHelpOpensTopic(*d, c.button, c.topic);
+    }
+}
 
 TEST_F(GDIDlgTest, CheckingACopyUnchecksTheCopiesThatCannotPrintWithIt)
 {

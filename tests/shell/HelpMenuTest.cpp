@@ -183,11 +183,16 @@ TEST_F(HelpMenuTest, OpeningTheMenuNamesTheYearsAndTheAddresses)
         run(c.handler);
         EXPECT_EQ(QList<QUrl>{QUrl(c.url)}, opened) << c.handler;
     }
-    for (const char* context :
-         {"muMainHelpTopicsClick", "muMainHelpFIRESystemClick", "muMainHelpSSABSOClick"}) {
+    // Without a form open Help Topics opens the contents, the agencies' items their topics.
+    const std::pair<const char*, const char*> helps[] = {
+        {"muMainHelpTopicsClick", "The help file QYTFP10.CHM is not available"},
+        {"muMainHelpFIRESystemClick", "(topic 696)"},
+        {"muMainHelpSSABSOClick", "(topic 700)"}};
+    for (const auto& [handler, text] : helps) {
         ScriptedPrompter prompts;
-        prompts.expectContaining(QString(), "The help file QYTFP10.CHM is not available", IDOK);
-        run(context);
+        prompts.expectContaining(QString(), QLatin1String(text), IDOK);
+        run(handler);
+        EXPECT_TRUE(prompts.allAnswered()) << handler;
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -676,6 +677,40 @@ TEST_F(MainWindowTest, IrsInstructionsFollowTheActiveForm)
     EXPECT_TRUE(instructions->isVisible());
     EXPECT_TRUE(instructions->isEnabled());
     EXPECT_EQ(QStringLiteral("IRS Instructions for Form 1099-INT"), instructions->text());
+}
+
+// Alt+F1 opens the active form's IRS instructions however the Help menu was last opened: with no
+// form open the menu hides its item, and the key still works once a form window is open.
+TEST_F(MainWindowTest, AltF1WorksAfterTheHelpMenuWasOpenedWithoutAForm)
+{
+    auto main = makeMain();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QMenu* help = main->helpMenu();
+    help->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_FALSE(main->menuAction("pnInformationClick")->isVisible()) << "no form open";
+    help->close();
+    QWidget* form = openTaxForm(*main, ftINT);
+    form->setProperty("FormName", QStringLiteral("1099-INT"));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    form->setFocus();
+    ScriptedPrompter prompts;
+    prompts.expectContaining(QString(), "INSTRUCTIONS/2010/1099-INT.PDF", IDOK);
+    QTest::keyClick(form, Qt::Key_F1, Qt::AltModifier);
+    EXPECT_TRUE(prompts.allAnswered());
+
+    // The menu opened with the form shows the item; Help Topics opens the forms' topic.
+    main->UpdateShellState();
+    help->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_TRUE(main->menuAction("pnInformationClick")->isVisible());
+    help->close();
+    prompts.expectContaining(QString(), "(topic 2010)", IDOK);
+    main->menuAction("muMainHelpTopicsClick")->trigger();
+    EXPECT_TRUE(prompts.allAnswered());
 }
 
 // A later start of the program brings this copy to the front: a minimised window comes back.

@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -304,7 +305,8 @@ TEST_F(PreferencesDialogTest, ConfigureForRuleEnablesTheKindsOwnControls)
         return dialog->findChild<QWidget*>(QLatin1String(name))->isEnabled();
     };
     EXPECT_FALSE(enabled("edBatchSize")) << "GDI without a new job per batch";
-    dialog->findChild<QCheckBox*>("chNewJobPerPage")->setChecked(true);
+    if (auto* batching = dialog->findChild<QCheckBox*>("chNewJobPerPage"); !batching->isChecked())
+        batching->click();
     EXPECT_TRUE(enabled("edBatchSize"));
     EXPECT_TRUE(enabled("edVReg"));
     EXPECT_FALSE(enabled("gbW2DotMatrix"));
@@ -382,6 +384,91 @@ TEST_F(PreferencesDialogTest, IndiciaArePostedOnApplyAndDroppedOnCancel)
     check.first();
     EXPECT_EQ(QStringLiteral("FIRST-CLASS"), check.fieldByName("Line1").asString());
     EXPECT_EQ(TableState::Browse, indicia->state());
+}
+
+} // namespace
+
+namespace {
+
+// Help opens the topic of the page shown, F1 that of the focused control (the page's when the
+// control has none of its own), both as every Help of the program does.
+TEST_F(PreferencesDialogTest, HelpAndF1OpenTheirTopics)
+{
+    struct Case
+    {
+        const char* name;
+        int page;
+        const char* focused; // F1 on this control; Help when empty
+        const char* topic;
+    };
+    const Case cases[] = {
+        {"Help on Desktop", TqyPreferences::TabDesktop, "", "(topic 1000)"},
+        {"Help on Focus Colors", TqyPreferences::TabFocusColors, "", "(topic 1010)"},
+        {"Help on Printers", TqyPreferences::TabPrinters, "", "(topic 1020)"},
+        {"Help on the offsets", TqyPreferences::TabLaserOffsets, "", "(topic 1030)"},
+        {"Help on US Postal Services", TqyPreferences::TabUSPS, "", "(topic 2790)"},
+        {"F1 on Enter Key = Tab Key", TqyPreferences::TabDesktop, "chEnterIsTab", "(topic 101)"},
+        {"F1 on a hint delay", TqyPreferences::TabDesktop, "trackbarShowTime", "(topic 111)"},
+        {"F1 on the batch size", TqyPreferences::TabPrinters, "edBatchSize", "(topic 851)"},
+        {"F1 on the report printer", TqyPreferences::TabPrinters, "coReportPrinter", "(topic 129)"},
+        {"F1 on the mailer id", TqyPreferences::TabUSPS, "edIMBMID", "(topic 2760)"},
+    };
+    auto dialog = open(TqyPreferences::TabDesktop);
+    auto* help = dialog->findChild<QPushButton*>("bHelp");
+    ASSERT_NE(nullptr, help);
+    EXPECT_TRUE(help->isEnabled());
+    for (const Case& c : cases) {
+        dialog->pageControl()->setCurrentIndex(c.page);
+        ScriptedPrompter prompts;
+        prompts.expectContaining("What's this?", QLatin1String(c.topic), IDOK);
+        if (*c.focused) {
+            auto* control = dialog->findChild<QWidget*>(QLatin1String(c.focused));
+            ASSERT_NE(nullptr, control) << c.name;
+            control->setEnabled(true);
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_F1);
+        } else {
+            help->click();
+        }
+        EXPECT_TRUE(prompts.allAnswered()) << c.name;
+    }
+}
+
+// A click on the caption of a hint delay, of the hint colour, of the batch size or of the
+// vertical registration puts the focus on the control it names.
+TEST_F(PreferencesDialogTest, AClickOnACaptionFocusesItsControl)
+{
+    struct Case
+    {
+        const char* caption;
+        int page;
+        const char* control;
+    };
+    const Case cases[] = {
+        {"Show", TqyPreferences::TabDesktop, "trackbarShowTime"},
+        {"Hide", TqyPreferences::TabDesktop, "trackbarHideTime"},
+        {"BG &Color:", TqyPreferences::TabDesktop, "HintColorCombo"},
+        {"Batch:", TqyPreferences::TabPrinters, "edBatchSize"},
+        {"Vert. Reg.:", TqyPreferences::TabPrinters, "edVReg"},
+    };
+    auto dialog = open(TqyPreferences::TabDesktop);
+    // The batch size and the registration take input with the GDI kind and batching on.
+    chooseRadio(*dialog, "rbConfigureFor2");
+    dialog->findChild<QCheckBox*>("chNewJobPerPage")->setChecked(true);
+    for (const Case& c : cases) {
+        dialog->pageControl()->setCurrentIndex(c.page);
+        QLabel* caption = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == QLatin1String(c.caption))
+                caption = label;
+        ASSERT_NE(nullptr, caption) << c.caption;
+        auto* control = dialog->findChild<QWidget*>(QLatin1String(c.control));
+        ASSERT_NE(nullptr, control) << c.control;
+        ASSERT_TRUE(control->isEnabled()) << c.control;
+        dialog->findChild<QPushButton*>("bOkay")->setFocus();
+        QTest::mouseClick(caption, Qt::LeftButton);
+        EXPECT_TRUE(control->hasFocus()) << c.caption;
+    }
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "common/DialogRunner.h"
 #include "shell/PathLinkLabel.h"
+#include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
+#include "taxform/CustomizeTabStopsDialog.h"
+#include "taxform/RollupOptionDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -123,6 +126,44 @@ TEST_F(ImportFilterTest, FilteredBlinksEveryHalfSecond)
     EXPECT_FALSE(dialog.FilteredLabelBlinking());
     EXPECT_FALSE(dialog.filteredLabel()->isHidden());
     dialog.hide();
+}
+
+// The option dialogs of the entry windows each answer Help with their topic, and F1 with the
+// topic of the focused control where it has one.
+TEST(EntryWindowDialogs, HelpAndF1OpenTheirTopics)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char* button;
+        int topic;
+        const char* f1On; // a control whose own topic F1 opens; empty for none
+        int f1Topic;
+    };
+    const Case cases[] = {
+        {"Filtering Option", [] { return std::make_unique<TfmASCImportDialog>(); }, "HelpBtn", 1980,
+         "cbFiltered", 864},
+        {"Rollup Option", [] { return std::make_unique<TfmTwoPass>(); }, "btHelp", 1990, "", 0},
+        {"Designate Tab Stop", [] { return std::make_unique<TfmCustomizeTabStops>(); }, "btHelp",
+         808, "btHelp", 808},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog = c.make();
+        ExpectHelpOpensTopic(*dialog, c.button, c.topic);
+        if (!*c.f1On)
+            continue;
+        auto* control = dialog->findChild<QWidget*>(QLatin1String(c.f1On));
+        ASSERT_NE(nullptr, control);
+        control->setEnabled(true);
+        dialog->show();
+        control->setFocus();
+        ScriptedPrompter prompts;
+        prompts.expectContaining("What's this?", QStringLiteral("(topic %1)").arg(c.f1Topic), IDOK);
+        QTest::keyClick(control, Qt::Key_F1);
+        EXPECT_TRUE(prompts.allAnswered());
+    }
 }
 
 } // namespace

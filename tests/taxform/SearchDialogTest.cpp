@@ -5,6 +5,7 @@
 #include "datastore/tables/TableCatalog.h"
 #include "db/Database.h"
 #include "db/Table.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "taxform/ReturnEntryWindow.h"
 
@@ -368,19 +369,25 @@ TEST_F(SearchDialogTest, ClosingIsReportedOnceForEachRun)
     }
 }
 
-// F1 anywhere in the dialog asks the caller's help for the dialog's context.
-TEST_F(SearchDialogTest, F1AsksForTheHelpContext)
+// F1 anywhere in the dialog opens the dialog's help topic; without one F1 does nothing.
+TEST_F(SearchDialogTest, F1OpensTheHelpTopic)
 {
-    QList<int> asked;
-    dialog.showHelp = [&](int context) { asked << context; };
     dialog.show();
-    QTest::keyClick(dialog.searchEdit(), Qt::Key_F1);
+    {
+        ScriptedPrompter nothing;
+        QTest::keyClick(dialog.searchEdit(), Qt::Key_F1);
+        EXPECT_TRUE(nothing.shown.isEmpty());
+    }
     dialog.SetHelpContext(2500);
     for (QWidget* control :
          {static_cast<QWidget*>(dialog.searchEdit()), static_cast<QWidget*>(dialog.grid()),
-          static_cast<QWidget*>(dialog.searchByBox())})
+          static_cast<QWidget*>(dialog.searchByBox())}) {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("What's this?", "(topic 2500)", IDOK);
+        control->setFocus();
         QTest::keyClick(control, Qt::Key_F1);
-    EXPECT_EQ(QList<int>({2500, 2500, 2500}), asked);
+        EXPECT_TRUE(prompts.allAnswered()) << control->metaObject()->className();
+    }
 }
 
 // A date column shows its dates by the column's picture, or as every grid does without one; a

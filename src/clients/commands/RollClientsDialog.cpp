@@ -1,5 +1,6 @@
 #include "RollClientsDialog.h"
 
+#include "common/HelpTopic.h"
 #include "core/AppContext.h"
 #include "core/MessageFormat.h"
 #include "core/UserError.h"
@@ -13,6 +14,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpTopic = 1320;
+
+} // namespace
 
 TqyRollClientDlg::TqyRollClientDlg(QWidget* parent) : QDialog(parent)
 {
@@ -40,32 +47,34 @@ TqyRollClientDlg::TqyRollClientDlg(QWidget* parent) : QDialog(parent)
     facts->addWidget(m_records, 2, 1);
     facts->setColumnStretch(1, 1);
 
-    const auto option = [this](const char* name, const QString& caption, bool checked) {
+    const auto option = [this](const char* name, const QString& caption, bool checked,
+                               int helpTopic) {
         auto* box = new QCheckBox(caption, this);
         box->setObjectName(QLatin1String(name));
         box->setChecked(checked);
+        SetHelpContext(box, helpTopic);
         return box;
     };
     chExcludeTerminated =
         option("chExcludeTerminated",
-               QStringLiteral("Exclude filers who terminated business last year."), true);
+               QStringLiteral("Exclude filers who terminated business last year."), true, 786);
     chExcludeFinalReturn =
         option("chExcludeFinalReturn",
-               QStringLiteral("Exclude filers who filed a final return last year."), true);
+               QStringLiteral("Exclude filers who filed a final return last year."), true, 432);
     chExcludeTaxReportPrior =
         option("chExcludeTaxReportPrior",
                FormatText(QStringLiteral("Exclude filers with a tax reporting year prior to %s."),
                           {prior}),
-               true);
+               true, 433);
     chExcludeCorrectedReturns =
         option("chExcludeCorrectedReturns",
-               QStringLiteral("Exclude filers marked for corrected returns only."), false);
+               QStringLiteral("Exclude filers marked for corrected returns only."), false, 434);
     chDoNotCopyNotes =
-        option("chDoNotCopyNotes", QStringLiteral("Erase each filer's note register."), false);
+        option("chDoNotCopyNotes", QStringLiteral("Erase each filer's note register."), false, 435);
     chMaintainSecurity = option(
         "chMaintainSecurity",
-        FormatText(QStringLiteral("(SECURITY)  Roll forward passwords used in %s."), {prior}),
-        true);
+        FormatText(QStringLiteral("(SECURITY)  Roll forward passwords used in %s."), {prior}), true,
+        2480);
 
     auto* begin = new QPushButton(QStringLiteral("&Begin"), this);
     begin->setObjectName(QStringLiteral("btBegin"));
@@ -78,7 +87,9 @@ TqyRollClientDlg::TqyRollClientDlg(QWidget* parent) : QDialog(parent)
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(begin, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowNotAvailable(QStringLiteral("Help")); });
+    // F1 on a control without a topic of its own opens the dialog's.
+    SetHelpContext(this, HelpTopic);
+    InstallHelp(this, help, HelpTopic);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(begin);

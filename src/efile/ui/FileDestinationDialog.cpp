@@ -4,6 +4,7 @@
 #include "TransmitterEditorDialog.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
+#include "common/HelpTopic.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/FileHelpers.h"
@@ -263,7 +264,7 @@ void TfmSelectDrive::buildWindow()
     connect(f5, &QShortcut::activated, this, guarded([this] { ReadExistingHeader(); }));
     connect(m_ok, &QPushButton::clicked, this, guarded([this] { OKClick(); }));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(HelpContext); });
+    InstallHelp(this, m_help, HelpContext);
 
     // Clicking a title moves the focus to what it heads.
     m_destination->installEventFilter(this);

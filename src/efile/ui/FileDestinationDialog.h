@@ -93,9 +93,6 @@ public:
 
     void done(int result) override;
 
-Q_SIGNALS:
-    void helpRequested(int helpContext);
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

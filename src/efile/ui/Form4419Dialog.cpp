@@ -36,6 +36,8 @@ const QString Tfm4419Options::JobTitle = QStringLiteral("Form 4419 Application f
 
 namespace {
 
+constexpr int Form4419HelpTopic = 612;
+
 // Where the IRS takes Form 4419 by fax.
 const QString IrsFaxNumber = QStringLiteral("1-877-477-0572");
 
@@ -104,11 +106,10 @@ QString Form4419Text(const QString& text, const T4419Values& values)
 }
 
 Tfm4419Options::Tfm4419Options(TQYDM& dm, GdiPrintJob& job, QWidget* parent)
-    : TGDIBaseDlg(parent), m_dm(dm), m_job(job)
+    : TGDIBaseDlg(Form4419HelpTopic, parent), m_dm(dm), m_job(job)
 {
     setObjectName(QStringLiteral("fm4419Options"));
     setWindowTitle(QStringLiteral("Form 4419 Print Options"));
-    setHelpContext(612);
     designatedForms()->setTitle(QStringLiteral(" Designated Forms, etc.  "));
     chForm()->setText(QStringLiteral("&Form 4419"));
     chInstructions()->setText(QStringLiteral("&General Instructions"));

@@ -1,6 +1,7 @@
 #include "GdiOptionsDialogBase.h"
 
 #include "common/EntryKeyFilter.h"
+#include "common/HelpTopic.h"
 #include "common/PrinterInfo.h"
 #include "core/CommandGuard.h"
 #include "print/PrintDialogParts.h"
@@ -37,7 +38,7 @@ QGroupBox* valueGroup(QWidget* parent, const QString& title, std::initializer_li
 
 } // namespace
 
-TGDIBaseDlg::TGDIBaseDlg(QWidget* parent) : QDialog(parent)
+TGDIBaseDlg::TGDIBaseDlg(int helpTopic, QWidget* parent) : QDialog(parent)
 {
     m_print = new QPushButton(QStringLiteral("&Print"), this);
     m_print->setObjectName(QStringLiteral("btPrint"));
@@ -94,7 +95,7 @@ TGDIBaseDlg::TGDIBaseDlg(QWidget* parent) : QDialog(parent)
         connect(box, &QCheckBox::clicked, this, [this] { formBoxClicked(); });
     connect(m_print, &QPushButton::clicked, this, [this] { Q_EMIT printClicked(); });
     connect(m_cancel, &QPushButton::clicked, this, guarded([this] { CancelClick(); }));
-    connect(m_help, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(m_helpContext); });
+    InstallHelp(this, m_help, helpTopic);
 }
 
 void TGDIBaseDlg::formBoxClicked()

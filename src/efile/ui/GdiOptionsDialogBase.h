@@ -16,7 +16,8 @@ class TGDIBaseDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TGDIBaseDlg(QWidget* parent = nullptr);
+    // Help opens the dialog's help topic.
+    explicit TGDIBaseDlg(int helpTopic, QWidget* parent = nullptr);
 
     void SetMessage(const QString& text);
     void ClearMessage();
@@ -44,7 +45,6 @@ public:
 
 Q_SIGNALS:
     void printClicked();
-    void helpRequested(int helpContext);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,7 +52,6 @@ protected:
     // built on this one.
     QGroupBox* designatedForms() const { return m_designated; }
     QVBoxLayout* designatedLayout() const { return m_designatedLayout; }
-    void setHelpContext(int helpContext) { m_helpContext = helpContext; }
     // The rules between the form boxes of a dialog built on this one, applied after each click
     // of a box and when printing ends.
     virtual void applyFormRules() {}
@@ -64,7 +63,6 @@ private:
     bool m_aborted = false;
     bool m_busy = false;
     QString m_printerDevice;
-    int m_helpContext = 0;
 
     QPushButton* m_print;
     QPushButton* m_cancel;

@@ -9,6 +9,7 @@
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
+#include "core/HelpFile.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
@@ -707,8 +708,7 @@ void TfmTransmitterInformation::Form4419Click()
 
 void TfmTransmitterInformation::HelpClick()
 {
-    if (showHelp)
-        showHelp(m_pages->currentIndex() == pgSSA ? HelpSsa : HelpIrs);
+    ShowHelpTopic(m_pages->currentIndex() == pgSSA ? HelpSsa : HelpIrs);
 }
 
 void TfmTransmitterInformation::showPage(int page)

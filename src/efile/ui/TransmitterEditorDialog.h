@@ -70,8 +70,7 @@ public:
     bool CanClose();
     void reject() override;
 
-    // What the editor asks of the program; tests replace them.
-    std::function<void(int helpContext)> showHelp;
+    // What the editor asks of the program; tests replace it.
     std::function<void()> printForm4419;
 
     // For tests.

@@ -1,7 +1,10 @@
 #include "W2FileOptionsDialog.h"
 
 #include "TransmitterEditorDialog.h"
+#include "common/AgencyPages.h"
 #include "common/DialogRunner.h"
+#include "common/HelpTopic.h"
+#include "common/WebLink.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/FileHelpers.h"
@@ -12,6 +15,7 @@
 #include "datastore/DataModule.h"
 #include "datastore/SeedData.h"
 #include "platform/Registry.h"
+#include "shell/Hints.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
@@ -50,6 +55,30 @@ struct FileKind
 };
 constexpr FileKind W2File{"W2REPORTDIR", 512, "RA", 29};
 constexpr FileKind W2cFile{"W2CREPORTDIR", 1024, "RCA", 317};
+
+constexpr int W2HelpTopic = 2690;
+constexpr int W2cHelpTopic = 2700;
+
+// The picture that opens the SSA's Business Services Online: the agency's initials and the
+// service's on a badge.
+QIcon bsoPicture()
+{
+    QPixmap picture(56, 56);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1F, 0x3A, 0x6E), 2));
+    painter.setBrush(QColor(0x2E, 0x5C, 0xA8));
+    painter.drawRoundedRect(QRectF(1, 1, 54, 54), 8, 8);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 6, 56, 22), Qt::AlignCenter, QStringLiteral("SSA"));
+    painter.drawText(QRect(0, 28, 56, 22), Qt::AlignCenter, QStringLiteral("BSO"));
+    return QIcon(picture);
+}
 
 QString folderSection()
 {
@@ -196,14 +225,33 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, bool corrected, QWidget* parent)
     m_ok->setObjectName(QStringLiteral("bOkay"));
     m_ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("bHelp"));
+    help->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, guarded([this] { OKClick(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    InstallHelp(this, help, corrected ? W2cHelpTopic : W2HelpTopic);
+
+    auto* bso = new QToolButton(this);
+    bso->setObjectName(QStringLiteral("imBSO"));
+    bso->setIcon(bsoPicture());
+    bso->setIconSize(QSize(56, 56));
+    bso->setAutoRaise(true);
+    bso->setCursor(Qt::PointingHandCursor);
+    SetHint(bso, QStringLiteral("Visit the SSA Business Services Online (BSO) website|"));
+    connect(bso, &QToolButton::clicked, this,
+            guarded([] { OpenAddress(QUrl(AgencyPages::SsaBso())); }));
 
     auto* left = new QVBoxLayout;
     left->addWidget(destination);
     left->addWidget(resubmittal);
-    left->addWidget(m_submitter);
-    left->addWidget(m_contact);
+    auto* groups = new QVBoxLayout;
+    groups->addWidget(m_submitter);
+    groups->addWidget(m_contact);
+    auto* beside = new QHBoxLayout;
+    beside->addLayout(groups, 1);
+    beside->addWidget(bso, 0, Qt::AlignTop);
+    left->addLayout(beside);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(statesTitle);
@@ -216,6 +264,7 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, bool corrected, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     m_status = new QLabel(this);
     m_status->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "BulkTinResultsReport.h"
 #include "W9OptionsDialog.h"
 #include "common/DialogRunner.h"
+#include "common/HelpTopic.h"
 #include "common/PrinterInfo.h"
 #include "controls/Meter.h"
 #include "controls/TopMostDialogs.h"
@@ -49,6 +50,7 @@
 namespace {
 
 constexpr int HelpContext = 2960;
+constexpr int SuppressMatchesHelp = 3010;
 constexpr int NavigatorJump = 15;
 
 QString formsPrinterName()
@@ -385,7 +387,8 @@ void TfmBulkTINReport::buildWindow()
     connect(bPrint, &QPushButton::clicked, this, guarded([this] { bPrintClick(); }));
     connect(bPrintW9, &QPushButton::clicked, this, guarded([this] { bPrintW9Click(); }));
     connect(bClose, &QPushButton::clicked, this, guarded([this] { bCloseClick(); }));
-    connect(bHelp, &QPushButton::clicked, this, [this] { Q_EMIT helpRequested(HelpContext); });
+    InstallHelp(this, bHelp, HelpContext);
+    SetHelpContext(chSuppressMatches, SuppressMatchesHelp);
     layout->addLayout(bottom);
 }
 

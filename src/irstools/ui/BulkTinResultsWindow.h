@@ -88,9 +88,6 @@ public:
     QPushButton *bPost = nullptr, *bPrint = nullptr, *bPrintW9 = nullptr, *bHelp = nullptr,
                 *bClose = nullptr;
 
-Q_SIGNALS:
-    void helpRequested(int context);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;

@@ -1,5 +1,6 @@
 #include "Form4804Dialog.h"
 
+#include "common/HelpTopic.h"
 #include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
@@ -32,7 +33,8 @@ Tfrm4804Opts::Tfrm4804Opts(TQYDM& dm, GdiPrintJob& job, const T4804Values& value
     setWindowTitle(QStringLiteral("Form 4804 Options"));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral(" &Type of files transmitted "), this);
-    group->setProperty("helpContext", HelpContext);
+    SetHelpContext(group, HelpContext);
+    InstallHelpKey(this);
     auto* grid = new QGridLayout(group);
     const char* const captions[] = {"Original", "Test", "Replacement", "Correction"};
     for (int i = 0; i < 4; ++i) {

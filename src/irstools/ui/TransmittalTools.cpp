@@ -5,6 +5,7 @@
 
 #include "BulkTinResultsWindow.h"
 #include "IrsTaxViewerWindow.h"
+#include "common/AgencyPages.h"
 #include "common/DialogRunner.h"
 #include "common/WebLink.h"
 #include "controls/Meter.h"
@@ -13,7 +14,6 @@
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
-#include "core/StringTable.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
 #include "efile/IrsFileWriter.h"
@@ -130,34 +130,10 @@ void showClientManagementWhenIdle(TqyMain& main)
 
 } // namespace
 
-// The SSA Business Services Online welcome page ("www.ssa.gov/bso/bsowelcome.htm").
-constexpr int SsaBsoPageText = 137;
-
 TransmittalToolsHooks& transmittalToolsHooks()
 {
     static TransmittalToolsHooks hooks;
     return hooks;
-}
-
-QString AgencyPages::IrsFire()
-{
-    return QStringLiteral("https://fire.irs.gov");
-}
-
-QString AgencyPages::IrsFireTest()
-{
-    return QStringLiteral("https://fire.test.irs.gov");
-}
-
-QString AgencyPages::SsaBso()
-{
-    return QStringLiteral("https://") + LoadStr(SsaBsoPageText);
-}
-
-QString AgencyPages::IrsTinMatching()
-{
-    return QStringLiteral("https://www.irs.gov/tax-professionals/taxpayer-identification-number-"
-                          "tin-matching");
 }
 
 namespace TransmittalTools {

@@ -18,15 +18,6 @@ struct TransmittalToolsHooks
 };
 TransmittalToolsHooks& transmittalToolsHooks();
 
-// The web pages of the agencies (each shown with the folder of its file on the clipboard).
-struct AgencyPages
-{
-    static QString IrsFire();
-    static QString IrsFireTest();
-    static QString IrsTinMatching();
-    static QString SsaBso();
-};
-
 // Puts the Module menu's transmittal-file tools and the TIN Matching submenu in place: copying
 // a transmittal's folder, viewing the filers of an IRSTAX file, renaming an agency file, the
 // agencies' upload pages, Form 4804, the laser soft-font queue, and the bulk TIN-matching

@@ -3,6 +3,7 @@
 #include "LineListModel.h"
 #include "MapperSettings.h"
 #include "MapperSource.h"
+#include "common/HelpTopic.h"
 #include "controls/TopMostDialogs.h"
 #include "core/HelpFile.h"
 #include "core/Prompter.h"
@@ -50,19 +51,12 @@ const QString BlankSourceHint =
     QStringLiteral("To locate a source, click the locate button to the right");
 const char* const DelimiterNames[] = {"Tab", "Comma", "Pipe"};
 
-// The help-context number a control carries, for the help topics of the mapper.
-void setHelpContext(QWidget* widget, int context)
-{
-    widget->setProperty("helpContext", context);
-}
-
-// The help context of a control, or of the nearest container around it that has one.
+// The help context of a control, or of the nearest container around it that has one; the
+// window's for the rest.
 int helpContextOf(const QWidget* widget)
 {
-    for (; widget; widget = widget->parentWidget())
-        if (const int context = widget->property("helpContext").toInt())
-            return context;
-    return 90;
+    const int context = HelpContextOf(widget);
+    return context ? context : 90;
 }
 
 QToolButton* toolButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint,
@@ -73,7 +67,7 @@ QToolButton* toolButton(const QString& name, QStyle::StandardPixmap icon, const 
     button->setIcon(QApplication::style()->standardIcon(icon));
     button->setAutoRaise(true);
     button->setToolTip(hint);
-    setHelpContext(button, helpContext);
+    SetHelpContext(button, helpContext);
     return button;
 }
 
@@ -146,7 +140,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), m_programFolder(programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
-    setHelpContext(this, 90);
+    SetHelpContext(this, 90);
     buildWindow();
     m_folders = MapperFolders::make(programFolder);
     m_sourceStartFolder = m_folders.startFolder(programFolder);
@@ -167,7 +161,7 @@ void TForm1::buildWindow()
 {
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("pcMain"));
-    setHelpContext(m_pages, 120);
+    SetHelpContext(m_pages, 120);
 
     auto* tabMapping = new QWidget;
     tabMapping->setObjectName(QStringLiteral("tabMapping"));
@@ -218,26 +212,26 @@ QWidget* TForm1::buildTopRow()
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("pnTop"));
-    setHelpContext(row, 200);
+    SetHelpContext(row, 200);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* gbTaxForm = new QGroupBox(QStringLiteral(" Tax Form "));
     gbTaxForm->setObjectName(QStringLiteral("gbTaxForm"));
-    setHelpContext(gbTaxForm, 160);
+    SetHelpContext(gbTaxForm, 160);
     m_coForm = new QComboBox;
     m_coForm->setObjectName(QStringLiteral("coForm"));
     m_coForm->setMaxVisibleItems(ImportLayoutCount);
     m_coForm->setToolTip(
         QStringLiteral("Drop down list of supported tax forms and client (filer) schema"));
-    setHelpContext(m_coForm, 160);
+    SetHelpContext(m_coForm, 160);
     (new QHBoxLayout(gbTaxForm))->addWidget(m_coForm);
     connect(m_coForm, &QComboBox::activated, this, [this] { coFormChange(); });
     layout->addWidget(gbTaxForm);
 
     auto* gbMapping = new QGroupBox(QStringLiteral(" Mapping "));
     gbMapping->setObjectName(QStringLiteral("gbMapping"));
-    setHelpContext(gbMapping, 140);
+    SetHelpContext(gbMapping, 140);
     m_sbOpenMap = toolButton(QStringLiteral("sbOpenMap"), QStyle::SP_DialogOpenButton,
                              QStringLiteral("Open a previously saved mapping"), 141);
     m_sbSaveMap =
@@ -257,10 +251,10 @@ QWidget* TForm1::buildTopRow()
 
     m_gbSource = new QGroupBox(QStringLiteral(" Source File "));
     m_gbSource->setObjectName(QStringLiteral("gbSource"));
-    setHelpContext(m_gbSource, 510);
+    SetHelpContext(m_gbSource, 510);
     m_edSourceFile = new QLineEdit(QStringLiteral(" "));
     m_edSourceFile->setObjectName(QStringLiteral("edSourceFile"));
-    setHelpContext(m_edSourceFile, 180);
+    SetHelpContext(m_edSourceFile, 180);
     m_locateSource = m_edSourceFile->addAction(
         QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     m_locateSource->setObjectName(QStringLiteral("edSourceFileLocate"));
@@ -293,7 +287,7 @@ QWidget* TForm1::buildTopRow()
     rgDecimal->setObjectName(QStringLiteral("rgDecimal"));
     rgDecimal->setToolTip(QStringLiteral(
         "Indicates whether or not the decimal point is implied in all currency fields"));
-    setHelpContext(rgDecimal, 600);
+    SetHelpContext(rgDecimal, 600);
     m_decimalNormal = new QRadioButton(QStringLiteral("Normal"));
     m_decimalNormal->setObjectName(QStringLiteral("rgDecimalNormal"));
     m_decimalImplied = new QRadioButton(QStringLiteral("Implied"));
@@ -307,14 +301,14 @@ QWidget* TForm1::buildTopRow()
 
     auto* gbDelimiter = new QGroupBox(QStringLiteral(" Delimiter "));
     gbDelimiter->setObjectName(QStringLiteral("gbDelimiter"));
-    setHelpContext(gbDelimiter, 190);
+    SetHelpContext(gbDelimiter, 190);
     m_cbDelimiter = new QComboBox;
     m_cbDelimiter->setObjectName(QStringLiteral("cbDelimiter"));
     for (const char* name : DelimiterNames)
         m_cbDelimiter->addItem(QLatin1String(name));
     m_cbDelimiter->setCurrentIndex(-1);
     m_cbDelimiter->setToolTip(QStringLiteral("Indicates the delimiter character to be used"));
-    setHelpContext(m_cbDelimiter, 190);
+    SetHelpContext(m_cbDelimiter, 190);
     (new QHBoxLayout(gbDelimiter))->addWidget(m_cbDelimiter);
     connect(m_cbDelimiter, &QComboBox::activated, this, [this] {
         if (m_lvSource->topLevelItemCount() > 0 && engine.openSource && m_sbOpenSource->isEnabled())
@@ -327,7 +321,7 @@ QWidget* TForm1::buildTopRow()
     rgHeader->setObjectName(QStringLiteral("rgHeader"));
     rgHeader->setToolTip(QStringLiteral(
         "Indicates whether or not to include the header (first) record of your source file"));
-    setHelpContext(rgHeader, 610);
+    SetHelpContext(rgHeader, 610);
     m_headerRead = new QRadioButton(QStringLiteral("Read"));
     m_headerRead->setObjectName(QStringLiteral("rgHeaderRead"));
     m_headerSkip = new QRadioButton(QStringLiteral("Skip"));
@@ -352,12 +346,12 @@ QWidget* TForm1::buildLists()
     layout->setContentsMargins(0, 0, 0, 0);
     m_lvSource = reportList(QStringLiteral("lvSource"),
                             {QStringLiteral("No."), QStringLiteral("Source Field")});
-    setHelpContext(m_lvSource, 8);
+    SetHelpContext(m_lvSource, 8);
     m_lvDestination =
         reportList(QStringLiteral("lvDestination"),
                    {QStringLiteral("Destination Field"), QStringLiteral("Source Field"),
                     QStringLiteral("No."), QStringLiteral("T")});
-    setHelpContext(m_lvDestination, 10);
+    SetHelpContext(m_lvDestination, 10);
     connect(m_lvDestination, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         lvDestinationDblClick(m_lvDestination->indexOfTopLevelItem(item));
     });
@@ -395,7 +389,7 @@ QWidget* TForm1::buildLists()
         // The panel's border tells which list has the focus.
         auto* panel = new QFrame;
         panel->setObjectName(list->objectName() + QStringLiteral("Panel"));
-        setHelpContext(panel, context);
+        SetHelpContext(panel, context);
         panel->setFrameStyle(QFrame::Box | QFrame::Plain);
         panel->setLineWidth(2);
         panel->setForegroundRole(QPalette::Button);
@@ -412,18 +406,18 @@ QWidget* TForm1::buildBottomBar()
 {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("pnBottom"));
-    setHelpContext(bar, 230);
+    SetHelpContext(bar, 230);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     m_recordLabel = new QLabel(QStringLiteral("Record"));
     m_recordLabel->setObjectName(QStringLiteral("lbRecord"));
-    setHelpContext(m_recordLabel, 240);
+    SetHelpContext(m_recordLabel, 240);
     m_pnRecord = pane(QStringLiteral("pnRecord"));
-    setHelpContext(m_pnRecord, 240);
+    SetHelpContext(m_pnRecord, 240);
     m_pnRecords = pane(QStringLiteral("pnRecords"));
-    setHelpContext(m_pnRecords, 260);
+    SetHelpContext(m_pnRecords, 260);
     auto* of = new QLabel(QStringLiteral("of"));
-    setHelpContext(of, 260);
+    SetHelpContext(of, 260);
     for (QLabel* clickable : {m_recordLabel, m_pnRecord})
         clickable->installEventFilter(this);
     layout->addWidget(m_recordLabel);
@@ -458,7 +452,7 @@ QWidget* TForm1::buildBottomBar()
 
     m_bTools = new QPushButton(QStringLiteral("&Tools"));
     m_bTools->setObjectName(QStringLiteral("bTools"));
-    setHelpContext(m_bTools, 360);
+    SetHelpContext(m_bTools, 360);
     m_toolsMenu = new QMenu(m_bTools);
     m_mapByName = m_toolsMenu->addAction(QStringLiteral("Map by &Name"));
     m_resetMapping = m_toolsMenu->addAction(QStringLiteral("&Reset This Mapping"));
@@ -492,7 +486,7 @@ QWidget* TForm1::buildBottomBar()
     for (const auto& b : pushButtons) {
         *b.button = new QPushButton(QLatin1String(b.caption));
         (*b.button)->setObjectName(QLatin1String(b.name));
-        setHelpContext(*b.button, b.context);
+        SetHelpContext(*b.button, b.context);
         layout->addWidget(*b.button);
     }
     connect(m_bExecute, &QPushButton::clicked, this, [this] {
@@ -529,7 +523,7 @@ QWidget* TForm1::buildSourceTab()
     m_edSourceRecord = new QLineEdit;
     m_edSourceRecord->setObjectName(QStringLiteral("edSourceRecord"));
     m_edSourceRecord->setReadOnly(true);
-    setHelpContext(m_edSourceRecord, 470);
+    SetHelpContext(m_edSourceRecord, 470);
     row->addWidget(m_edSourceRecord, 1);
     const char* const names[] = {"sbSourceFirst", "sbSourcePrevious", "sbSourceNext",
                                  "sbSourceLast"};
@@ -546,7 +540,7 @@ QWidget* TForm1::buildSourceTab()
     layout->addLayout(row);
     m_sourceModel = new TLineListModel(this);
     m_reSource = lineView(QStringLiteral("reSource"), m_sourceModel);
-    setHelpContext(m_reSource, 480);
+    SetHelpContext(m_reSource, 480);
     connect(m_reSource, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (m_source && index.row() + 1 <= m_source->recordCount())
             SetCurrentRecord(index.row() + 1);
@@ -561,7 +555,7 @@ QWidget* TForm1::buildOutputTab()
     tab->setObjectName(QStringLiteral("tabOutput"));
     m_outputModel = new TLineListModel(this);
     m_reOutput = lineView(QStringLiteral("reOutput"), m_outputModel);
-    setHelpContext(m_reOutput, 500);
+    SetHelpContext(m_reOutput, 500);
     (new QVBoxLayout(tab))->addWidget(m_reOutput);
     return tab;
 }

@@ -17,11 +17,13 @@
 #include "shell/ExportOptionsDialog.h"
 #include "support/DataFolderFixture.h"
 #include "support/FileBytes.h"
+#include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBox>
 
 namespace {
@@ -536,6 +538,27 @@ TEST_F(ClientCommandsTest, RollForwardWithoutLastYearsDatabaseChangesNothing)
     prompts.expectContaining("", "Failed to open prior year client information.\r\n", IDOK);
     EXPECT_FALSE(runCommand([&] { locate->runOtherCommand("RollForward"); }));
     EXPECT_EQ(0, clients());
+}
+
+// The roll forward's Help opens its topic; F1 opens the focused option's own topic, or the
+// dialog's on a control without one.
+TEST_F(ClientCommandsTest, RollForwardHelpAndF1OpenTheirTopics)
+{
+    TqyRollClientDlg dialog;
+    ExpectHelpOpensTopic(dialog, "btHelp", 1320);
+    dialog.show();
+    const std::pair<const char*, const char*> keys[] = {{"chMaintainSecurity", "(topic 2480)"},
+                                                        {"chExcludeTerminated", "(topic 786)"},
+                                                        {"btCancel", "(topic 1320)"}};
+    for (const auto& [control, topic] : keys) {
+        auto* widget = dialog.findChild<QWidget*>(QLatin1String(control));
+        ASSERT_NE(nullptr, widget) << control;
+        widget->setFocus();
+        ScriptedPrompter prompts;
+        prompts.expectContaining("What's this?", QLatin1String(topic), IDOK);
+        QTest::keyClick(widget, Qt::Key_F1);
+        EXPECT_TRUE(prompts.allAnswered()) << control;
+    }
 }
 
 } // namespace

@@ -2,18 +2,28 @@
 #include "efile/EfileFixture.h"
 
 #include "common/DialogRunner.h"
+#include "common/WebLink.h"
 #include "core/FormTypeTable.h"
+#include "efile/ui/FileDestinationDialog.h"
+#include "efile/ui/Form4419Dialog.h"
 #include "efile/ui/IdahoReconciliationDialog.h"
 #include "efile/ui/MarylandReconciliationDialog.h"
 #include "efile/ui/ReconciliationEdits.h"
+#include "efile/ui/TransmitterEditorDialog.h"
 #include "efile/ui/W2ElectronicReporting.h"
+#include "print/GdiPrintJob.h"
 #include "support/FileBytes.h"
+#include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -47,6 +57,70 @@ protected:
 
     ScriptedPrompter prompts;
 };
+
+// The agency files' dialogs each answer Help with their topic.
+TEST_F(W2OptionsTest, EveryFilingDialogsHelpOpensItsTopic)
+{
+    QImage page(850, 1100, QImage::Format_RGB32);
+    GdiPrintJob job(&page);
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char* button;
+        int topic;
+    };
+    const Case cases[] = {
+        {"IRS Electronic Reporting Options",
+         [this] { return std::make_unique<TfmSelectDrive>(*dm); }, "btHelp", 2680},
+        {"SSA W-2 options", [this] { return std::make_unique<TfmSelectDriveW2>(*dm); }, "bHelp",
+         2690},
+        {"SSA W-2c options", [this] { return std::make_unique<TfmSelectDriveW2c>(*dm); }, "bHelp",
+         2700},
+        {"Form 4419 Print Options",
+         [this, &job] { return std::make_unique<Tfm4419Options>(*dm, job); }, "btHelp", 612},
+        {"Transmitter information on the IRS page",
+         [this] { return std::make_unique<TfmTransmitterInformation>(*dm); }, "btHelp", 772},
+        {"Transmitter information on the SSA page",
+         [this] {
+             auto editor = std::make_unique<TfmTransmitterInformation>(*dm);
+             editor->pages()->setCurrentIndex(TfmTransmitterInformation::pgSSA);
+             return editor;
+         },
+         "btHelp", 774},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog = c.make();
+        ExpectHelpOpensTopic(*dialog, c.button, c.topic);
+    }
+}
+
+// The picture beside the submitter's groups of both SSA dialogs opens the SSA's Business
+// Services Online, as the Module menu's item does.
+TEST_F(W2OptionsTest, ThePictureOpensBusinessServicesOnline)
+{
+    QList<QUrl> opened;
+    setDesktopOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
+    std::unique_ptr<TfmSelectDriveW2> dialogs[] = {std::make_unique<TfmSelectDriveW2>(*dm),
+                                                   std::make_unique<TfmSelectDriveW2c>(*dm)};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        auto* picture = dialog->findChild<QToolButton*>("imBSO");
+        ASSERT_NE(nullptr, picture);
+        EXPECT_EQ(QStringLiteral("Visit the SSA Business Services Online (BSO) website"),
+                  picture->toolTip());
+        opened.clear();
+        dialog->show();
+        QTest::mouseClick(picture, Qt::LeftButton);
+        EXPECT_EQ(QList<QUrl>{QUrl("https://www.ssa.gov/bso/bsowelcome.htm")}, opened);
+        dialog->hide();
+    }
+}
 
 TEST_F(W2OptionsTest, OneStateLeftIncludedNamesTheStateFileAndReplacesIt)
 {

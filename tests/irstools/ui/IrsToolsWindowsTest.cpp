@@ -1,3 +1,4 @@
+#include "common/AgencyPages.h"
 #include "common/DialogRunner.h"
 #include "common/WebLink.h"
 #include "controls/TopMostDialogs.h"
@@ -14,6 +15,7 @@
 #include "irstools/ui/W9OptionsDialog.h"
 #include "platform/PrinterList.h"
 #include "shell/MainWindow.h"
+#include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTreeWidget>
 #include <zip.h>
 
@@ -513,6 +516,19 @@ TEST_F(IrsToolsTest, AMalformedResponseIsNotLoaded)
     ScriptedPrompter prompts;
     prompts.expectContaining("Error", "(INVALID RESPONSE CODE ;9)  (RECORD 2)", IDOK);
     main->menuAction("muMainModuleProcessBULKTINResponseClick")->trigger();
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
+// The response window's Help opens its topic, and F1 on "Suppress IRS Matches" that box's own.
+TEST_F(IrsToolsTest, TheResponseWindowsHelpOpensItsTopic)
+{
+    TfmBulkTINReport window(*dm, main.get());
+    ExpectHelpOpensTopic(window, "bHelp", 2960);
+    window.show();
+    window.chSuppressMatches->setFocus();
+    ScriptedPrompter prompts;
+    prompts.expectContaining("What's this?", "(topic 3010)", IDOK);
+    QTest::keyClick(window.chSuppressMatches, Qt::Key_F1);
     EXPECT_TRUE(prompts.allAnswered());
 }
 

@@ -2,6 +2,7 @@
 
 #include "HeldFolders.h"
 #include "RestoreTransaction.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/FileInUseLock.h"
 
 #include <QBuffer>
@@ -279,6 +280,14 @@ void TBackupFile::fail(int code, const QString& detail)
         ErrorText += QStringLiteral(": ") + detail;
     if (OnError)
         OnError(code, ErrorText);
+}
+
+void TBackupFile::refuse(const QString& words)
+{
+    ErrorCode = 1;
+    ErrorText = words;
+    if (OnError)
+        OnError(ErrorCode, ErrorText);
 }
 
 void TBackupFile::failWriting(const QString& detail)
@@ -766,8 +775,16 @@ QString TBackupFile::RecoverInterruptedRestore(const QString& folder, bool* half
     return RestoreTransaction::Recover(folder, halfRestored, stopAfterChange);
 }
 
+QString TBackupFile::OtherUsersRefusal()
+{
+    return QStringLiteral("The archive cannot be restored while other users are using "
+                          "Quillary.\r\nHave these users exit Quillary and try again");
+}
+
 bool TBackupFile::Restore(const QString& archivePath, const QString& destinationFolder)
 {
+    // One descriptor is held for each folder the restore works in.
+    DescriptorLimit::RaiseToHard();
     ErrorCode = 0;
     ErrorText.clear();
     FilesDone = 0;
@@ -817,16 +834,18 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
                                         lock.errorString()));
         return false;
     }
+    // A station that logged in since the click would have its files replaced under it.
+    if (LoggedStations && LoggedStations() != 0) {
+        refuse(OtherUsersRefusal());
+        return false;
+    }
     try {
         if (const QString left =
                 RestoreTransaction::RecoverLocked(folder, nullptr, StopAfterChange);
             !left.isEmpty()) {
             // The same words as the start's: what is left of an earlier restore keeps this one
             // out.
-            ErrorCode = 1;
-            ErrorText = left;
-            if (OnError)
-                OnError(ErrorCode, ErrorText);
+            refuse(left);
             return false;
         }
         return restoreInto(archivePath, folder, names, dates);
@@ -905,6 +924,10 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     }
     if (!ok)
         return undo();
+    if (LoggedStations && LoggedStations() != 0) {
+        refuse(OtherUsersRefusal());
+        return undo();
+    }
     try {
         FilesDone = run.place([this](const QString& line) {
             if (OnError)

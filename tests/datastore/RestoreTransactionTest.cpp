@@ -1,7 +1,9 @@
 #include "BackupArchiveFixture.h"
 #include "datastore/BackupArchive.h"
 #include "datastore/FindFile.h"
+#include "datastore/RestoreJournal.h"
 #include "platform/FileInUseLock.h"
+#include "platform/UserName.h"
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -39,6 +41,73 @@ using namespace backuptest;
 class DataFolderRestore : public BackupArchive
 {
 };
+
+// The words of a start, and of a restore asked meanwhile, while a restore runs in the folder.
+QString runningBy(const QString& folder, const QString& user)
+{
+    return "A restore into the data folder " + QDir::toNativeSeparators(folder) + " by " + user +
+           " is running; its files are not opened until it ends: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.lck");
+}
+
+// The words about files of a restore that stand in the folder without a journal: each named as
+// its path and " of " its owner.
+QString leftWithoutJournal(const QString& folder, const QStringList& named)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " left files of its own without its journal, so the folder may be half restored; its "
+           "files are not opened, and no restore into the folder can run, until the journal is "
+           "put back at " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal") +
+           " or these files are removed by hand: " + named.join("; ");
+}
+
+// The words about a journal of the user's own that is not carried out, for the reason given.
+QString notCarriedOut(const QString& folder, const QString& why, bool halfRestored)
+{
+    const QString journal = QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " was cut short, and its journal is not carried out: " + journal + ": " + why +
+           (halfRestored ? "; the folder may be half restored, and its files are not opened "
+                           "until then"
+                         : "") +
+           ". Once the restore's files in the folder are seen to, removing " + journal +
+           " ends the refusal of restores into the folder";
+}
+const QString kEarlierKind =
+    "it was written by an earlier version of the program, which did not tie a journal to its run";
+const QString kNotItsFile = "it is not the file its restore made, and may hold another user's text";
+
+// A journal as a run of this user's writes it, for the plan given, left at the stage given with
+// the inode numbers given noted as made: the very file its run made.
+void writeJournal(const QString& folder, const QStringList& folders,
+                  const std::vector<RestoreJournal::Placing>& files, RestoreJournal::Stage stage,
+                  const std::vector<ino_t>& foldersMade = {},
+                  const std::vector<ino_t>& filesMade = {})
+{
+    using Stage = RestoreJournal::Stage;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    RestoreJournal journal;
+    journal.folders = folders;
+    journal.files = files;
+    ASSERT_EQ("", journal.create(fd));
+    ASSERT_EQ("", journal.writePlan());
+    for (const Stage next : {Stage::writing, Stage::renaming, Stage::done})
+        if (int(next) <= int(stage))
+            ASSERT_EQ("", journal.setStage(next));
+    for (std::size_t i = 0; i < foldersMade.size(); ++i)
+        ASSERT_EQ("", journal.noteFolderMade(i, foldersMade[i]));
+    for (std::size_t i = 0; i < filesMade.size(); ++i)
+        ASSERT_EQ("", journal.noteFileMade(i, filesMade[i]));
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 // Archives whose check passes but whose targets cannot all take their files, volumes that name
 // each other and a file list beyond its header: the restore says why and leaves the data folder
@@ -1033,11 +1102,18 @@ TEST_F(DataFolderRestore, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
     WriteFileBytes(planted, "the other user's bytes");
     ASSERT_EQ(0, ::chown(QFile::encodeName(planted).constData(), kOtherUser, kOtherUsersGroup));
 
-    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    // The rest is put back; the planted file, named like the restore's own, keeps the folder
+    // shut until it is removed by hand.
+    bool halfRestored = false;
+    EXPECT_EQ(leftWithoutJournal(folder, {planted + " of nobody"}),
+              TBackupFile::RecoverInterruptedRestore(folder, &halfRestored));
+    EXPECT_TRUE(halfRestored);
     auto after = snapshot(folder);
     EXPECT_EQ("the other user's bytes", after[waiting]);
     after.erase(waiting);
     EXPECT_EQ(before, after);
+    ASSERT_TRUE(QFile::remove(planted));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
     struct stat database = {};
     ASSERT_EQ(0, ::stat(QFile::encodeName(list[1]).constData(), &database));
     EXPECT_EQ(kThirdUser, database.st_uid);
@@ -1153,11 +1229,10 @@ TEST_F(DataFolderRestore, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
     {
         const FileInUseLock holder(data() + "/.qyrestore");
         ASSERT_TRUE(holder.held());
-        EXPECT_EQ("A restore into the data folder " + QDir::toNativeSeparators(data()) +
-                      " is running, or was cut short and cannot be undone while another "
-                      "process holds its lock: " +
-                      QDir::toNativeSeparators(data() + "/.qyrestore.lck"),
-                  TBackupFile::RecoverInterruptedRestore(data()));
+        halfRestored = false;
+        EXPECT_EQ(runningBy(data(), UserName::nameOf(::geteuid())),
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_TRUE(halfRestored);
     }
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_EQ(before, snapshot(data()));
@@ -1305,67 +1380,100 @@ TEST_F(DataFolderRestore, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
     EXPECT_EQ(QStringList(made.size(), "600"), made);
 }
 
-// The file system's identity of a path, as a journal names its folder and the files it keeps
-// aside.
-QByteArray identity(const QString& path)
-{
-    struct stat info = {};
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return QByteArray::number(quint64(info.st_dev)) + ':' +
-           QByteArray::number(quint64(info.st_ino));
-}
-
 // A journal of the user's own is still refused, and nothing is changed, where its paths pass
 // through a link planted in the folder, wherever it leads, or through a file, where a scratch
 // file does not stand beside its target, and where it was written for another folder.
 TEST_F(DataFolderRestore, AJournalThroughALinkIsRefused)
 {
+    using Placing = RestoreJournal::Placing;
     const QString elsewhere = env.path("elsewhere");
     WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
     ASSERT_TRUE(QFile::link(elsewhere, data() + "/x"));
     ASSERT_TRUE(QFile::link(data() + "/Sub", data() + "/y"));
     WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
     const QString native = QDir::toNativeSeparators(data());
-    const QByteArray here = identity(data());
+    const QByteArray waiting =
+        QByteArray::number(quint64(inodeOf(elsewhere + "/.qyrestore-2.old")));
     const struct
     {
         const char* name;
-        QByteArray journal;
+        QStringList folders;
+        Placing file;
         QString reason;
+        bool ownWords;  // refused in the words of a journal that is not carried out
+        bool elsewhere; // written in another folder and moved into this one
     } cases[] = {
-        {"a file to remove", here + "\nF x/.qyrestore-1.tmp x/victim.txt * *",
-         native + "/x is a link, not a folder"},
+        {"a file to remove",
+         {},
+         {.temp = "x/.qyrestore-1.tmp", .target = "x/victim.txt"},
+         native + "/x is a link, not a folder",
+         false,
+         false},
         {"a file to put back",
-         here + "\nF x/.qyrestore-1.tmp x/victim.txt x/.qyrestore-2.old " +
-             identity(elsewhere + "/.qyrestore-2.old"),
-         native + "/x is a link, not a folder"},
-        {"a folder made", here + "\nD x/made", native + "/x is a link, not a folder"},
-        {"a link that leads inside", here + "\nF y/.qyrestore-1.tmp y/Random.BIN * *",
-         native + "/y is a link, not a folder"},
-        {"a path through a file", here + "\nF QY2010.abs/.qyrestore-1.tmp QY2010.abs/y * *",
-         native + "/QY2010.abs is a file, not a folder"},
-        {"a scratch file away from its target", here + "\nF .qyrestore-1.tmp Sub/Random.BIN * *",
-         "it is damaged"},
-        {"a journal of another folder", identity(elsewhere) + "\nF .qyrestore-1.tmp exact.dat * *",
-         "it was written for another folder"},
+         {},
+         {.temp = "x/.qyrestore-1.tmp",
+          .target = "x/victim.txt",
+          .aside = "x/.qyrestore-2.old",
+          .replaced = waiting},
+         native + "/x is a link, not a folder",
+         false,
+         false},
+        {"a folder made",
+         {"x/made"},
+         {.temp = ".qyrestore-1.tmp", .target = "exact.dat"},
+         native + "/x is a link, not a folder",
+         false,
+         false},
+        {"a link that leads inside",
+         {},
+         {.temp = "y/.qyrestore-1.tmp", .target = "y/Random.BIN"},
+         native + "/y is a link, not a folder",
+         false,
+         false},
+        {"a path through a file",
+         {},
+         {.temp = "QY2010.abs/.qyrestore-1.tmp", .target = "QY2010.abs/y"},
+         native + "/QY2010.abs is a file, not a folder",
+         false,
+         false},
+        {"a scratch file away from its target",
+         {},
+         {.temp = ".qyrestore-1.tmp", .target = "Sub/Random.BIN"},
+         "it is damaged",
+         true,
+         false},
+        {"a journal of another folder",
+         {},
+         {.temp = ".qyrestore-1.tmp", .target = "exact.dat"},
+         "it was written for another folder",
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(elsewhere).mkpath("made");
-        WriteFileBytes(data() + "/.qyrestore.journal",
-                       "QY2010 RESTORE JOURNAL 1 " + c.journal + "\n");
+        const QString written = c.elsewhere ? elsewhere : data();
+        writeJournal(written, c.folders, {c.file}, RestoreJournal::Stage::renaming);
+        if (c.elsewhere)
+            ASSERT_TRUE(
+                QFile::rename(elsewhere + "/.qyrestore.journal", data() + "/.qyrestore.journal"));
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
         const QString ending =
             (c.reason.startsWith(native) ? ". Once these files are seen to, removing "
                                          : ". Removing ") +
             native + "/.qyrestore.journal ends the refusal of restores into the folder";
-        EXPECT_EQ("A restore of the data folder " + native +
-                      " was cut short and cannot be undone: " + native +
-                      "/.qyrestore.journal: " + c.reason + ending,
-                  TBackupFile::RecoverInterruptedRestore(data()));
+        bool halfRestored = false;
+        EXPECT_EQ(c.ownWords ? notCarriedOut(data(), c.reason, true)
+                             : "A restore of the data folder " + native +
+                                   " was cut short and cannot be undone: " + native +
+                                   "/.qyrestore.journal: " + c.reason + ending,
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        // A journal of another folder says nothing of this one's files.
+        EXPECT_EQ(!c.elsewhere, halfRestored);
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
         EXPECT_EQ(folderBefore, snapshot(data()));
+        QFile::remove(data() + "/.qyrestore.journal");
     }
 }
 
@@ -1659,35 +1767,141 @@ TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesByt
     EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
 }
 
-// A journal cut short while its plan was written (the program killed in the middle of its one
-// write) is read as the plan its whole lines hold: nothing beyond them was made yet, and the
-// start leaves the folder as it was, with no name of the restore's.
-TEST_F(DataFolderRestore, AJournalCutShortInItsLastLineIsReadAsThePlanItHolds)
+// Puts bytes in place of a file's, keeping the file itself (its inode and birth) and its mode.
+void rewriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    ASSERT_EQ(0, ::lstat(name.constData(), &info));
+    ASSERT_EQ(0, ::chmod(name.constData(), 0600));
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ssize_t(bytes.size()), ::write(fd, bytes.constData(), size_t(bytes.size())));
+    ::close(fd);
+    ASSERT_EQ(0, ::chmod(name.constData(), info.st_mode & 07777));
+}
+
+// A journal cut short anywhere, or with one bit changed, at any change of a restore, is never
+// carried out in part. The start either refuses it, keeping it and the folder as they are (and
+// shut while the journal's stage says the renames began), or, where the cut came while its plan
+// was first written and nothing was made yet, removes it and opens the folder as it was. The
+// journal is changed in place, so it stays the very file its run made.
+TEST_F(DataFolderRestore, AJournalCutShortOrChangedIsNeverCarriedOutInPart)
 {
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
-    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
-    QDir(data() + "/Sub").removeRecursively();
+    const auto restored = snapshot(data());
+    const auto arrange = [&] {
+        WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+        QDir(data() + "/Sub").removeRecursively();
+    };
+    arrange();
     const auto before = snapshot(data());
     const QString journal = data() + "/.qyrestore.journal";
-    TBackupFile restore;
-    restore.StopAfterChange = [](int changes) { return changes == 2; }; // the plan written
-    ASSERT_FALSE(restore.Restore(archive(), data()));
-    const QByteArray plan = FileBytes(journal);
-    ASSERT_GT(plan.count('\n'), 3);
-    for (const qsizetype cut : {qsizetype(0), qsizetype(10), plan.indexOf('\n') + 1,
-                                plan.indexOf('\n') + 5, plan.size() / 2, plan.size() - 1}) {
-        SCOPED_TRACE(cut);
-        WriteFileBytes(journal, plan.left(cut));
+    std::map<QString, QByteArray> beforeListed;
+    // Each entry as the file system keeps it (which file, its size, its last change), cheaper
+    // to take thousands of times than the bytes.
+    const auto withoutJournal = [&] {
+        std::map<QString, QByteArray> entries;
+        QDirIterator it(data(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat info = {};
+            ::lstat(QFile::encodeName(path).constData(), &info);
+            entries[QDir(data()).relativeFilePath(path)] =
+                QByteArray::number(quint64(info.st_ino)) + ' ' + QByteArray::number(info.st_size) +
+                ' ' + QByteArray::number(info.st_mtim.tv_sec) + '.' +
+                QByteArray::number(info.st_mtim.tv_nsec);
+        }
+        entries.erase(".qyrestore.journal");
+        entries.erase(".qyrestore.lck");
+        return entries;
+    };
+    // The variants of a journal: cut at every ninth length, then one bit changed in every
+    // thirteenth byte.
+    constexpr qsizetype kCutStep = 9;
+    constexpr qsizetype kFlipStep = 13;
+    const auto variantsOf = [](const QByteArray& whole) {
+        return (whole.size() + kCutStep - 1) / kCutStep +
+               (whole.size() + kFlipStep - 1) / kFlipStep;
+    };
+    const auto variant = [](const QByteArray& whole, qsizetype i) {
+        const qsizetype cuts = (whole.size() + kCutStep - 1) / kCutStep;
+        if (i < cuts)
+            return whole.left(i * kCutStep);
+        QByteArray changed = whole;
+        const qsizetype at = (i - cuts) * kFlipStep;
+        changed[at] = char(changed[at] ^ (1 << (at % 8)));
+        return changed;
+    };
+    beforeListed = withoutJournal();
+    int refused = 0, refusedHalfRestored = 0, removed = 0;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        const auto stop = [&] {
+            TBackupFile restore;
+            bool stopped = false;
+            restore.StopAfterChange = [&](int changes) { return stopped = changes == stopAt; };
+            const bool ok = restore.Restore(archive(), data());
+            EXPECT_EQ(!stopped, ok) << restore.ErrorText;
+            return stopped;
+        };
+        if (!stop())
+            break;
+        auto cut = withoutJournal();
+        for (qsizetype i = 0; QFileInfo::exists(journal); ++i) {
+            const QByteArray whole = FileBytes(journal);
+            if (i >= variantsOf(whole)) {
+                rewriteInPlace(journal, whole);
+                break;
+            }
+            SCOPED_TRACE(i);
+            struct stat info = {};
+            ASSERT_EQ(0, ::lstat(QFile::encodeName(journal).constData(), &info));
+            rewriteInPlace(journal, variant(whole, i));
+            bool halfRestored = false;
+            const QString said = TBackupFile::RecoverInterruptedRestore(data(), &halfRestored);
+            if (QFileInfo::exists(journal)) {
+                EXPECT_NE("", said);
+                EXPECT_EQ(cut, withoutJournal());
+                if ((info.st_mode & 07777) == 0700) {
+                    EXPECT_TRUE(halfRestored) << "between the renames";
+                    ++refusedHalfRestored;
+                }
+                ++refused;
+                rewriteInPlace(journal, whole);
+            } else {
+                // Only a plan that nothing was made of yet is removed.
+                EXPECT_EQ("", said);
+                EXPECT_FALSE(halfRestored);
+                EXPECT_EQ(beforeListed, withoutJournal());
+                ++removed;
+                if (HasFailure() || !stop())
+                    return;
+                cut = withoutJournal();
+            }
+            if (HasFailure())
+                return;
+        }
+        // The journal whole again is carried out.
         EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
-        EXPECT_EQ(before, snapshot(data()));
+        const auto after = snapshot(data());
+        EXPECT_TRUE(after == before || after == restored);
+        arrange();
+        beforeListed = withoutJournal();
+        if (HasFailure())
+            return;
     }
+    EXPECT_GT(refusedHalfRestored, 0);
+    EXPECT_GT(removed, 0);
+    EXPECT_GT(refused, removed);
 }
 
 // A restore of the user's own left between its renames that cannot be undone now (the lock file
 // refused), or only in part, leaves the folder half restored: the start says so and its files are
 // not opened, so no work is keyed into files that the undo replaces later. A journal of the first
-// kind, which noted nothing of what it made, is still undone.
+// kind, which tied nothing to its run, is not carried out, and the folder stays shut.
 TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
 {
     TBackupFile backup;
@@ -1734,8 +1948,12 @@ TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
             first += parts.mid(0, parts.size() - 1).join(' ') + '\n';
     }
     WriteFileBytes(journal, first);
-    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
-    EXPECT_EQ(before, snapshot(data()));
+    const auto cut = snapshot(data());
+    halfRestored = false;
+    EXPECT_EQ(notCarriedOut(data(), kEarlierKind, true),
+              TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored);
+    EXPECT_EQ(cut, snapshot(data()));
 }
 
 // A journal that another user renames away while the restore runs, and puts back later, names

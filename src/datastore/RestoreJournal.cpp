@@ -270,14 +270,32 @@ QString RestoreJournal::create(int folder)
         return LastError::textOf(errno);
     stage = Stage::planning;
     (void)!::fchmod(m_fd, modeOf(stage));
+    ino_t self = 0;
+    if (!identityOf(m_fd, self, birth))
+        return LastError::textOf(errno);
+    // Whatever the run makes from now on is born after its journal, not in the same tick of a
+    // coarse clock: the journal's own time is set to the file system's now until that has
+    // passed its birth (a few milliseconds at most).
+    for (int tries = 0; birth.known && tries < 2000; ++tries) {
+        const timespec now[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                 {.tv_sec = 0, .tv_nsec = UTIME_NOW}};
+        struct statx changed = {};
+        if (::futimens(m_fd, now) != 0 ||
+            ::statx(m_fd, "", AT_EMPTY_PATH, STATX_MTIME, &changed) != 0)
+            break;
+        if (std::pair(qint64(changed.stx_mtime.tv_sec), qint64(changed.stx_mtime.tv_nsec)) >
+            std::pair(birth.seconds, birth.nanoseconds))
+            break;
+        ::usleep(1000);
+    }
     return QString();
 }
 
 QString RestoreJournal::writePlan()
 {
     struct stat where = {};
-    ino_t self = 0;
-    if (::fstat(m_folder, &where) != 0 || !identityOf(m_fd, self, birth))
+    struct stat self = {};
+    if (::fstat(m_folder, &where) != 0 || ::fstat(m_fd, &self) != 0)
         return LastError::textOf(errno);
     madeAs.resize(std::size_t(folders.size()));
     m_folderSlots.clear();
@@ -296,8 +314,8 @@ QString RestoreJournal::writePlan()
         plan += '\n';
     }
     const QByteArray fields = QByteArray::number(quint64(where.st_ino)) + ' ' +
-                              QByteArray::number(quint64(self)) + ' ' + birthText(birth) + ' ' +
-                              QByteArray::number(plan.size());
+                              QByteArray::number(quint64(self.st_ino)) + ' ' + birthText(birth) +
+                              ' ' + QByteArray::number(plan.size());
     m_seal = checksumOf(fields, plan);
     QByteArray head = kHead;
     m_stageAt = head.size();

@@ -174,7 +174,8 @@ bool bornAsRunSays(int folder, const QString& relative, const RestoreJournal& jo
         return false;
     const auto born = std::pair(qint64(info.stx_btime.tv_sec), qint64(info.stx_btime.tv_nsec));
     const auto journalBorn = std::pair(journal.birth.seconds, journal.birth.nanoseconds);
-    return madeByTheRun ? born >= journalBorn : born <= journalBorn;
+    // The run makes nothing until the file system's clock has passed the journal's birth.
+    return madeByTheRun ? born > journalBorn : born <= journalBorn;
 }
 
 // Puts the folder back as the journal's restore found it, whatever step it reached: each
@@ -256,29 +257,42 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
             const QString& made = journal.folders[i];
             const QByteArray& noted = journal.madeAs[std::size_t(i)];
             // Only the folder the restore made, still at its name: one that another user moved
-            // away or put in its place is not the restore's to remove, and is named.
-            const HeldFolders::Lookup self = folder.folder(made);
-            if (self.fd < 0) {
-                if (!self.refused.isEmpty())
-                    failed << self.refused;
+            // away or put in its place is not the restore's to remove, and is named. It is looked
+            // at from its held parent without opening it: an undo after "Too many open files"
+            // still finds the descriptors it needs.
+            const HeldFolders::Lookup parent = folder.folder(HeldFolders::folderOf(made));
+            if (parent.fd < 0) {
+                if (!parent.refused.isEmpty())
+                    failed << parent.refused;
                 continue;
             }
-            struct stat there = {};
-            if (::fstat(self.fd, &there) != 0)
+            struct statx there = {};
+            if (::statx(parent.fd, encodedName(made).constData(), AT_SYMLINK_NOFOLLOW,
+                        STATX_TYPE | STATX_INO | STATX_UID, &there) != 0) {
+                if (errno != ENOENT)
+                    failed << folder.shown(made) + QStringLiteral(": ") + LastError::textOf(errno);
                 continue;
+            }
+            if (!S_ISDIR(there.stx_mode)) {
+                failed << folder.shown(made) + (S_ISLNK(there.stx_mode)
+                                                    ? QStringLiteral(" is a link, not a folder")
+                                                    : QStringLiteral(" is a file, not a folder"));
+                continue;
+            }
             // A folder this run made but had no time to see is known by its owner, as one a
             // killed run made is at a start.
             const bool madeUnseen = noted == kMadeUnseen;
             const bool ours = (!noted.isEmpty() && !madeUnseen
-                                   ? QByteArray::number(quint64(there.st_ino)) == noted
-                                   : (atStart || madeUnseen) && there.st_uid == ::geteuid()) &&
-                              bornAsRunSays(self.fd, QString(), journal, true);
-            if (!folder.moved(made).isEmpty() || (!noted.isEmpty() && !ours)) {
+                                   ? QByteArray::number(quint64(there.stx_ino)) == noted
+                                   : (atStart || madeUnseen) && there.stx_uid == ::geteuid()) &&
+                              bornAsRunSays(parent.fd, made, journal, true);
+            if (!folder.moved(HeldFolders::folderOf(made)).isEmpty() ||
+                (!noted.isEmpty() && !ours)) {
                 failed << folder.shown(made) +
                               QStringLiteral(": the folder was moved or replaced while the "
                                              "restore ran");
             } else if (ours) {
-                remove(folder.descriptorOf(HeldFolders::folderOf(made)), made, AT_REMOVEDIR);
+                remove(parent.fd, made, AT_REMOVEDIR);
             }
         }
     }

@@ -94,9 +94,11 @@ void writeJournal(const QString& folder, const QStringList& folders,
     journal.files = files;
     ASSERT_EQ("", journal.create(fd));
     ASSERT_EQ("", journal.writePlan());
-    for (const Stage next : {Stage::writing, Stage::renaming, Stage::done})
-        if (int(next) <= int(stage))
+    for (const Stage next : {Stage::writing, Stage::renaming, Stage::done}) {
+        if (int(next) <= int(stage)) {
             ASSERT_EQ("", journal.setStage(next));
+        }
+    }
     for (std::size_t i = 0; i < foldersMade.size(); ++i)
         ASSERT_EQ("", journal.noteFolderMade(i, foldersMade[i]));
     for (std::size_t i = 0; i < filesMade.size(); ++i)
@@ -1454,9 +1456,10 @@ TEST_F(DataFolderRestore, AJournalThroughALinkIsRefused)
         QDir(elsewhere).mkpath("made");
         const QString written = c.elsewhere ? elsewhere : data();
         writeJournal(written, c.folders, {c.file}, RestoreJournal::Stage::renaming);
-        if (c.elsewhere)
+        if (c.elsewhere) {
             ASSERT_TRUE(
                 QFile::rename(elsewhere + "/.qyrestore.journal", data() + "/.qyrestore.journal"));
+        }
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
         const QString ending =
@@ -2179,6 +2182,286 @@ TEST_F(DataFolderRestore, AJournalStaysItsUsersOwnOnTheDiskMountedThroughAnother
     if (said.startsWith("skip:"))
         GTEST_SKIP() << said.toStdString();
     EXPECT_EQ("", said);
+}
+
+// A file of the user's holding text another user chose (a restore writes one from an archive
+// that took the other user's file along), renamed to the journal's name by that user in a
+// folder without the sticky bit: the start refuses it in words and carries out nothing of it,
+// whichever kind of journal its text is written as, a copy of a journal its run made included.
+// The superuser's start leaves a file of another user's in that user's private folder.
+TEST_F(DataFolderRestore, AJournalThatIsNotTheFileItsRunMadeIsNeverCarriedOut)
+{
+    using Stage = RestoreJournal::Stage;
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const bool superuser = ::geteuid() == 0;
+    const QString victim = data() + "/dpriv/Report.txt";
+    WriteFileBytes(victim, "another user's report");
+    if (superuser) {
+        ASSERT_EQ(0, ::chown(QFile::encodeName(victim).constData(), kOtherUser, kOtherUsersGroup));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(data() + "/dpriv").constData(), kOtherUser,
+                             kOtherUsersGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data() + "/dpriv").constData(), 0700));
+    }
+    struct stat folder = {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(data()).constData(), &folder));
+    const QByteArray here = QByteArray::number(quint64(folder.st_ino));
+    const QByteArray victimInode = QByteArray::number(quint64(inodeOf(victim)));
+    // A journal this user's run made, elsewhere, whose text is copied.
+    const QString elsewhere = env.path("elsewhere");
+    QDir().mkpath(elsewhere);
+    writeJournal(elsewhere, {}, {{.temp = "dpriv/.qyrestore-1.tmp", .target = "dpriv/Report.txt"}},
+                 Stage::renaming, {}, {inodeOf(victim)});
+    const QByteArray copied = FileBytes(elsewhere + "/.qyrestore.journal");
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        QString why;
+    } cases[] = {
+        {"of the first kind",
+         "QY2010 RESTORE JOURNAL 1 " + QByteArray::number(quint64(folder.st_dev)) + ':' + here +
+             "\nF dpriv/.qyrestore-1.tmp dpriv/Report.txt *\n",
+         kEarlierKind},
+        {"of the second kind",
+         "QY2010 RESTORE JOURNAL 2 R " + here + "\nF dpriv/.qyrestore-1.tmp dpriv/Report.txt * * " +
+             victimInode.rightJustified(20, '0') + "\n",
+         kEarlierKind},
+        {"a copy of a journal its run made", copied, kNotItsFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(data() + "/Notes.txt", c.text);
+        ASSERT_TRUE(QFile::rename(data() + "/Notes.txt", data() + "/.qyrestore.journal"));
+        const auto before = snapshot(data());
+        bool halfRestored = false;
+        EXPECT_EQ(notCarriedOut(data(), c.why, true),
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_TRUE(halfRestored) << "its mode shows no stage";
+        EXPECT_EQ(before, snapshot(data()));
+        EXPECT_EQ("another user's report", FileBytes(victim));
+        const QString refused = restoreReport(archive(), data());
+        EXPECT_TRUE(refused.startsWith("failed|" + notCarriedOut(data(), c.why, true)))
+            << refused.toStdString();
+        QFile::remove(data() + "/.qyrestore.journal");
+    }
+}
+
+// A journal its run made names as made what was there before it (an inode number that went to
+// another file since): the undo removes only what was born after its journal.
+TEST_F(DataFolderRestore, AnUndoRemovesOnlyWhatWasBornAfterItsJournal)
+{
+    using Stage = RestoreJournal::Stage;
+    QDir().mkpath(data() + "/Kept");
+    const auto before = snapshot(data());
+    writeJournal(data(), {"Kept"}, {{.temp = ".qyrestore-1.tmp", .target = "exact.dat"}},
+                 Stage::renaming, {inodeOf(data() + "/Kept")}, {inodeOf(data() + "/exact.dat")});
+    TBackupFile::RecoverInterruptedRestore(data());
+    auto after = snapshot(data());
+    after.erase(".qyrestore.journal");
+    EXPECT_EQ(before, after);
+}
+
+// After a kill between the renames, the journal moved away (by another user, say): the restore's
+// files keep the folder shut, named with their owner, and a restore asked meanwhile is refused
+// with the same words, until the journal is put back, whose undo then puts the folder back.
+TEST_F(DataFolderRestore, FilesOfARestoreWithoutItsJournalKeepTheFolderShut)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    WriteFileBytes(data() + "/Sub/Random.BIN", "changed since the backup");
+    const auto before = snapshot(data());
+    TBackupFile restore;
+    restore.StopAfterChange = [&](int) {
+        return FileBytes(data() + "/QY2010.abs") != before.at("QY2010.abs");
+    };
+    ASSERT_FALSE(restore.Restore(archive(), data()));
+    const QString journal = data() + "/.qyrestore.journal";
+    const QString away = env.path("away.journal");
+    ASSERT_TRUE(QFile::rename(journal, away));
+    const auto cut = dataOf(data());
+    QStringList named;
+    for (const auto& [name, bytes] : cut)
+        if (QFileInfo(name).fileName().startsWith(".qyrestore-"))
+            named << QDir::toNativeSeparators(data() + "/" + name) + " of " +
+                         UserName::nameOf(::geteuid());
+    ASSERT_GE(named.size(), 2);
+    bool halfRestored = false;
+    const QString words = leftWithoutJournal(data(), named);
+    EXPECT_EQ(words, TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored);
+    EXPECT_EQ("failed|" + words + "|", restoreReport(archive(), data()));
+    EXPECT_EQ(cut, dataOf(data()));
+
+    ASSERT_TRUE(QFile::rename(away, journal));
+    halfRestored = false;
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_FALSE(halfRestored);
+    EXPECT_EQ(before, snapshot(data()));
+}
+
+// A restore that makes many folders works at the usual soft limit of descriptors (here a
+// quarter of it, with a quarter of the folders); where the hard limit leaves too few, the run
+// fails with the system's words, puts the folder back and blames no other user.
+TEST_F(DataFolderRestore, ARestoreOfManyFoldersAtTheUsualDescriptorLimit)
+{
+    const QString many = env.path("many");
+    QStringList list;
+    for (int i = 0; i < 500; ++i) {
+        list << many + QStringLiteral("/D%1/F.dat").arg(i);
+        WriteFileBytes(list.constLast(), QByteArray::number(i));
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(many, list, archive()));
+    const QString target = env.path("restored");
+    QDir().mkpath(target);
+    const QString said = inChildProcess([&] {
+        const rlimit usual{.rlim_cur = 256, .rlim_max = RLIM_INFINITY};
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit lowered{.rlim_cur = std::min(usual.rlim_cur, limit.rlim_cur),
+                             .rlim_max = limit.rlim_max};
+        if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0)
+            return QStringLiteral("skip: the limit cannot be lowered");
+        TBackupFile restore;
+        const bool ok = restore.Restore(archive(), target);
+        return (ok ? QStringLiteral("restored ") : QStringLiteral("failed ")) +
+               QString::number(restore.FilesDone) + " " + restore.ErrorText;
+    });
+    EXPECT_EQ("restored 500 ", said);
+    EXPECT_EQ(snapshot(many), snapshot(target));
+
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    const QString tooFew = inChildProcess([&] {
+        const rlimit low{.rlim_cur = 64, .rlim_max = 64};
+        if (::setrlimit(RLIMIT_NOFILE, &low) != 0)
+            return QStringLiteral("skip: the limit cannot be lowered");
+        TBackupFile restore;
+        return (restore.Restore(archive(), target) ? QStringLiteral("restored|")
+                                                   : QStringLiteral("failed|")) +
+               restore.ErrorText;
+    });
+    EXPECT_TRUE(tooFew.startsWith("failed|")) << tooFew.toStdString();
+    EXPECT_TRUE(tooFew.endsWith(": Too many open files")) << tooFew.toStdString();
+    EXPECT_FALSE(tooFew.contains("another folder")) << tooFew.toStdString();
+    EXPECT_EQ(QStringList(), QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                    QDir::Hidden | QDir::System))
+        << tooFew.toStdString();
+}
+
+// While a restore holds the folder's lock, whatever its stage (checking its targets before its
+// journal exists, its journal made, written, its files written, between its renames, done), a
+// start on another station does not open the folder and names the user whose restore runs; so
+// does a restore asked meanwhile. The restore then ends as it would have.
+TEST_F(DataFolderRestore, NoStationOpensTheFolderWhileARestoreRunsInIt)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data()).constData(), 0777));
+    }
+    const QString me = UserName::nameOf(::geteuid());
+    const struct
+    {
+        const char* name;
+        int change; // 0: while it checks its targets
+    } points[] = {{"checking its targets", 0}, {"its journal made", 1},     {"its plan written", 2},
+                  {"writing its files", 5},    {"between its renames", 12}, {"done", 20}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+        int reached[2], release[2];
+        ASSERT_EQ(0, ::pipe(reached));
+        ASSERT_EQ(0, ::pipe(release));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool waited = false;
+            const auto wait = [&] {
+                if (waited)
+                    return;
+                waited = true;
+                char byte = 0;
+                (void)!::write(reached[1], "r", 1);
+                (void)!::read(release[0], &byte, 1);
+            };
+            TBackupFile restore;
+            restore.OnRestoreFile = [&](const QString&, qint32, bool&) {
+                if (point.change == 0)
+                    wait();
+            };
+            restore.StopAfterChange = [&](int changes) {
+                if (changes == point.change)
+                    wait();
+                return false;
+            };
+            const bool ok = restore.Restore(archive(), data());
+            ::_exit(ok && waited ? 0 : 1);
+        }
+        ::close(reached[1]);
+        ::close(release[0]);
+        char byte = 0;
+        ASSERT_EQ(1, ::read(reached[0], &byte, 1));
+        const QString said = inChildProcess([&] {
+            if (superuser && !becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            bool halfRestored = false;
+            const QString warning = TBackupFile::RecoverInterruptedRestore(data(), &halfRestored);
+            return warning + (halfRestored ? "|not opened|" : "|opened|") +
+                   restoreReport(archive(), data());
+        });
+        const QString words = runningBy(data(), me);
+        EXPECT_EQ(words +
+                      "|not opened|failed|Cannot write file: " + QDir::toNativeSeparators(data()) +
+                      ": another restore into this folder is running|",
+                  said);
+        (void)!::write(release[1], "g", 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ::close(reached[0]);
+        ::close(release[1]);
+        EXPECT_EQ(QByteArray(16384, 'x'), FileBytes(data() + "/exact.dat"));
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    }
+}
+
+// The restore asks again who is logged in once it holds the folder's lock and before its first
+// rename: a station that logged in since the click fails the run with the words of the refusal
+// at the click, and the folder is as it was.
+TEST_F(DataFolderRestore, ARestoreRunsOnlyWhileNoOtherStationIsLoggedIn)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    const auto before = snapshot(data());
+    for (int loggedAt = 1; loggedAt <= 3; ++loggedAt) {
+        SCOPED_TRACE(loggedAt);
+        TBackupFile restore;
+        int asked = 0;
+        bool renamed = false;
+        restore.LoggedStations = [&] {
+            renamed = renamed || FileBytes(data() + "/QY2010.abs") != before.at("QY2010.abs");
+            return ++asked >= loggedAt ? 1 : 0;
+        };
+        QStringList errors;
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        const bool ok = restore.Restore(archive(), data());
+        EXPECT_FALSE(renamed) << "asked after a rename";
+        if (loggedAt > 2) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            EXPECT_EQ(2, asked);
+            break;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(TBackupFile::OtherUsersRefusal(), restore.ErrorText);
+        EXPECT_EQ(QStringList{TBackupFile::OtherUsersRefusal()}, errors);
+        EXPECT_EQ(before, snapshot(data()));
+    }
 }
 
 } // namespace

@@ -247,12 +247,6 @@ bool writeAll(int fd, const QByteArray& bytes, qint64 at, QString& cause)
     return true;
 }
 
-QString userName(uid_t user)
-{
-    const QString name = UserName::nameOf(user);
-    return name.isEmpty() ? QStringLiteral("user %1").arg(user) : name;
-}
-
 } // namespace
 
 RestoreJournal::~RestoreJournal()
@@ -419,9 +413,9 @@ RestoreJournal::Found RestoreJournal::read(int folder)
     if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
         return Found{};
     if (!S_ISREG(named.st_mode)) {
-        const QString made = named.st_uid == ::geteuid()
-                                 ? QString()
-                                 : QStringLiteral(" made by ") + userName(named.st_uid);
+        const QString made = named.st_uid == ::geteuid() ? QString()
+                                                         : QStringLiteral(" made by ") +
+                                                               UserName::shownNameOf(named.st_uid);
         return {Kind::refused,
                 (S_ISLNK(named.st_mode) ? QStringLiteral("a link")
                                         : QStringLiteral("something not a file")) +
@@ -429,7 +423,8 @@ RestoreJournal::Found RestoreJournal::read(int folder)
                 Stage::writing};
     }
     if (named.st_uid != ::geteuid())
-        return {Kind::anotherUsers, userName(named.st_uid), stageOfMode(named.st_mode)};
+        return {Kind::anotherUsers, UserName::shownNameOf(named.st_uid),
+                stageOfMode(named.st_mode)};
     const int fd =
         ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -442,7 +437,8 @@ RestoreJournal::Found RestoreJournal::read(int folder)
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
         return {Kind::refused, QStringLiteral("it is not a plain file; remove it"), Stage::writing};
     if (opened.st_uid != ::geteuid())
-        return {Kind::anotherUsers, userName(opened.st_uid), stageOfMode(opened.st_mode)};
+        return {Kind::anotherUsers, UserName::shownNameOf(opened.st_uid),
+                stageOfMode(opened.st_mode)};
     if (opened.st_nlink != 1 || opened.st_size > kJournalLimit)
         return {Kind::refused, QStringLiteral("it is not a restore's journal"), Stage::writing};
     const Found found = readOwn(fd, opened, folder);

@@ -393,8 +393,9 @@ void findOwnFiles(int folder, const QString& relative, int depth,
                   QList<QPair<QString, uid_t>>& found)
 {
     constexpr int kDeepest = 64;
-    const std::optional<QList<QByteArray>> names = HeldFolders::NamesIn(folder);
-    if (!names || depth > kDeepest)
+    const std::optional<QList<QByteArray>> names =
+        depth > kDeepest ? std::nullopt : HeldFolders::NamesIn(folder);
+    if (!names)
         return;
     const QByteArray prefix = RestoreJournal::ScratchPrefix.toLatin1();
     for (const QByteArray& name : *names) {
@@ -431,11 +432,9 @@ QString leftWithoutJournal(const HeldFolders& folder, bool* halfRestored)
     std::sort(found.begin(), found.end());
     constexpr qsizetype kNamed = 10;
     QStringList named;
-    for (qsizetype i = 0; i < std::min(kNamed, found.size()); ++i) {
-        const QString owner = UserName::nameOf(found[i].second);
+    for (qsizetype i = 0; i < std::min(kNamed, found.size()); ++i)
         named << folder.shown(found[i].first) + QStringLiteral(" of ") +
-                     (owner.isEmpty() ? QStringLiteral("user %1").arg(found[i].second) : owner);
-    }
+                     UserName::shownNameOf(found[i].second);
     if (found.size() > kNamed)
         named << QStringLiteral("and %1 more").arg(found.size() - kNamed);
     return QStringLiteral("A restore of the data folder ") + folder.shown() +
@@ -884,13 +883,9 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
         if (halfRestored)
             *halfRestored = true;
         const std::optional<uid_t> holder = lock.holder();
-        QString by;
-        if (holder) {
-            const QString name = UserName::nameOf(*holder);
-            by = name.isEmpty() ? QStringLiteral("user %1").arg(*holder) : name;
-        } else if (found.kind == RestoreJournal::Found::Kind::anotherUsers) {
-            by = found.detail;
-        }
+        const QString by = holder ? UserName::shownNameOf(*holder)
+                           : found.kind == RestoreJournal::Found::Kind::anotherUsers ? found.detail
+                                                                                     : QString();
         return QStringLiteral("A restore into the data folder ") + folder.shown() +
                (by.isEmpty() ? QStringLiteral(" from another station")
                              : QStringLiteral(" by ") + by) +

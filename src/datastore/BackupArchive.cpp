@@ -2,6 +2,7 @@
 
 #include "HeldFolders.h"
 #include "RestoreTransaction.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/FileInUseLock.h"
 
 #include <QBuffer>
@@ -305,9 +306,14 @@ void TBackupFile::fail(int code, const QString& detail)
 
 void TBackupFile::failFile(const QString& path, const QString& cause)
 {
+    refuse(QStringLiteral("Cannot back up file: ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(": ") + cause);
+}
+
+void TBackupFile::refuse(const QString& words)
+{
     ErrorCode = 1;
-    ErrorText = QStringLiteral("Cannot back up file: ") + QDir::toNativeSeparators(path) +
-                QStringLiteral(": ") + cause;
+    ErrorText = words;
     if (OnError)
         OnError(ErrorCode, ErrorText);
 }
@@ -324,10 +330,7 @@ bool TBackupFile::refusedForARestore(const QString& folder)
     const QString refusal = RecoverInterruptedRestore(folder, nullptr, StopAfterChange);
     if (refusal.isEmpty())
         return false;
-    ErrorCode = 1;
-    ErrorText = refusal;
-    if (OnError)
-        OnError(ErrorCode, ErrorText);
+    refuse(refusal);
     return true;
 }
 
@@ -847,8 +850,16 @@ QString TBackupFile::RecoverInterruptedRestore(const QString& folder, bool* half
     return RestoreTransaction::Recover(folder, halfRestored, stopAfterChange);
 }
 
+QString TBackupFile::OtherUsersRefusal()
+{
+    return QStringLiteral("The archive cannot be restored while other users are using "
+                          "Quillary.\r\nHave these users exit Quillary and try again");
+}
+
 bool TBackupFile::Restore(const QString& archivePath, const QString& destinationFolder)
 {
+    // One descriptor is held for each folder the restore works in.
+    DescriptorLimit::RaiseToHard();
     ErrorCode = 0;
     ErrorText.clear();
     FilesDone = 0;
@@ -910,16 +921,18 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
                                         lock.errorString()));
         return false;
     }
+    // A station that logged in since the click would have its files replaced under it.
+    if (LoggedStations && LoggedStations() != 0) {
+        refuse(OtherUsersRefusal());
+        return false;
+    }
     try {
         if (const QString left =
                 RestoreTransaction::RecoverLocked(folder, nullptr, StopAfterChange);
             !left.isEmpty()) {
             // The same words as the start's: what is left of an earlier restore keeps this one
             // out.
-            ErrorCode = 1;
-            ErrorText = left;
-            if (OnError)
-                OnError(ErrorCode, ErrorText);
+            refuse(left);
             return false;
         }
         return restoreInto(archivePath, folder, names, dates);
@@ -998,6 +1011,10 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     }
     if (!ok)
         return undo();
+    if (LoggedStations && LoggedStations() != 0) {
+        refuse(OtherUsersRefusal());
+        return undo();
+    }
     try {
         FilesDone = run.place([this](const QString& line) {
             if (OnError)

@@ -63,14 +63,22 @@ public:
     // A restore of this user that was killed is undone from its journal: while it wrote its
     // temporary files, those files and the folders it made; between its renames, every file and
     // folder. Run before the folder's files are opened; does nothing while another process
-    // restores into the folder. A journal that another user wrote is left to that user's start.
+    // restores into the folder. A journal that another user wrote is left to that user's start,
+    // and one that is not the very file its run made, or is damaged, is not carried out.
     // Empty when nothing is left of a restore cut short, else the warning that says what is
     // left and why (a restore into the folder is refused with the same words meanwhile).
-    // halfRestored is set when another user's restore left the folder half restored: its files
-    // must not be opened until that user's start puts them back. For tests, stopAfterChange
-    // ends the undo after a change as a kill would.
+    // halfRestored is set when the folder's files must not be opened: a restore runs in it
+    // (whatever its stage), another user's restore or a journal not carried out may have left
+    // it half restored, or a restore's own files stand in it without a journal. For tests,
+    // stopAfterChange ends the undo after a change as a kill would.
     static QString RecoverInterruptedRestore(const QString& folder, bool* halfRestored = nullptr,
                                              const std::function<bool(int)>& stopAfterChange = {});
+    // The stations logged in to the folder's data now (no connection of this program holds it);
+    // a restore runs only while it is 0, and asks again once it holds the folder's lock and
+    // before its first rename. None: no station is ever logged in.
+    std::function<int()> LoggedStations;
+    // The words that refuse a restore while other stations are logged in.
+    static QString OtherUsersRefusal();
     // For tests: called after each change a restore makes to its folder (its journal made,
     // written or emptied, a folder or file made, a file renamed or removed), also while it puts
     // the folder back, with the count so far; true ends the run there, leaving the folder as a
@@ -122,6 +130,8 @@ private:
     // The names of the file-ID list of a walk that the archive does not hold.
     static QStringList listedButNotHeld(const Walk& walk);
     static QString notHeld(const QString& name);
+    // A restore that may not run now, in the words given.
+    void refuse(const QString& words);
     // A target of a restore that cannot be made or written: its path and the cause.
     void failWriting(const QString& detail);
 

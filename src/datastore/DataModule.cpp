@@ -206,8 +206,8 @@ bool TQYDM::OpenCurrentYearDatabase()
     bool halfRestored = false;
     const QString left =
         file.isEmpty() ? QString() : TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
-    // A restore left old and new files mixed: work keyed into them now would be replaced when
-    // the restore's user starts and puts the folder back.
+    // A restore runs in the folder, or may have left old and new files mixed: work keyed into
+    // them now would be replaced when the restore ends or its user puts the folder back.
     if (halfRestored)
         return connectionFailed(left);
     if (!left.isEmpty()) {

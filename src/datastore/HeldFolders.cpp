@@ -35,13 +35,18 @@ int openBelow(int parent, const QByteArray& name, int flags)
 
 } // namespace
 
-std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder)
+std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder, int* error)
 {
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return std::nullopt;
+    }
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
+        if (error)
+            *error = errno;
         ::close(fd);
         return std::nullopt;
     }
@@ -181,12 +186,27 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
     const bool born =
         ::statx(fd, "", AT_EMPTY_PATH,
                 STATX_TYPE | STATX_MODE | STATX_INO | STATX_UID | STATX_BTIME, &opened) == 0;
+    // A folder that cannot be looked at or read says why in the system's words: "Too many open
+    // files" is no sign of another user.
+    if (!born || ::fstat(parent, &where) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return LastError::textOf(error);
+    }
     const bool bornBefore =
-        born && (opened.stx_mask & STATX_BTIME) &&
+        (opened.stx_mask & STATX_BTIME) &&
         (opened.stx_btime.tv_sec < before.tv_sec ||
          (opened.stx_btime.tv_sec == before.tv_sec && opened.stx_btime.tv_nsec < before.tv_nsec));
-    if (!born || ::fstat(parent, &where) != 0 || opened.stx_uid != ::geteuid() ||
-        (opened.stx_mode & 077) != 0 || bornBefore || NamesIn(fd) != QList<QByteArray>()) {
+    const bool likeTheOneMade =
+        opened.stx_uid == ::geteuid() && (opened.stx_mode & 077) == 0 && !bornBefore;
+    int error = 0;
+    const std::optional<QList<QByteArray>> names =
+        likeTheOneMade ? NamesIn(fd, &error) : std::nullopt;
+    if (likeTheOneMade && !names) {
+        ::close(fd);
+        return LastError::textOf(error);
+    }
+    if (!likeTheOneMade || !names->isEmpty()) {
         ::close(fd);
         return QStringLiteral("another folder was put in its place");
     }

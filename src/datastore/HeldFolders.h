@@ -57,8 +57,9 @@ public:
     // Whether a relative path names a place below the folder: no root, no empty, "." or ".."
     // part and no NUL.
     static bool IsBelow(const QString& relative);
-    // The names in a folder held open, "." and ".." left out; none when it cannot be read.
-    static std::optional<QList<QByteArray>> NamesIn(int folder);
+    // The names in a folder held open, "." and ".." left out; none when it cannot be read, and
+    // then error, when given, is the system's cause.
+    static std::optional<QList<QByteArray>> NamesIn(int folder, int* error = nullptr);
     // Whether the process holds a capability of the superuser (CAP_CHOWN, CAP_FOWNER ...).
     static bool hasCapability(int capability);
 

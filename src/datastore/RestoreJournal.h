@@ -14,6 +14,13 @@
 // read it, so its stage also shows in its mode: 0400 while nothing is renamed, 0700 between
 // the renames and 0500 once every file is in place.
 //
+// A file of the user's may hold text that another user chose, and in a folder without the
+// sticky bit that user may rename it to the journal's name. So a journal is carried out only
+// when it is the very file its run made: its head holds its own inode number and birth time,
+// which no text can know before its file exists, beside the plan's length and a checksum of
+// the head and plan; each note of what the run made carries a check of its own. A journal that
+// fails any of them is not carried out, nor removed.
+//
 // It names its folder by inode number and the files it replaces by theirs, never by device:
 // the folder's disk may come back under another device number, or be reached from another
 // station of a share. A journal moved from another folder keeps its owner only within its file
@@ -22,6 +29,7 @@ class RestoreJournal
 {
 public:
     enum class Stage {
+        planning, // the plan is being written: nothing of it is made yet
         writing,  // no file is renamed yet: the folder is as it was, beside the scratch files
         renaming, // the files take their places, the replaced ones kept aside: half restored
         done,     // every file is in place: the replaced ones are left to remove
@@ -47,7 +55,14 @@ public:
     std::vector<QByteArray> madeAs; // per folder: its inode number once it is made
     std::vector<Placing> files;
     Stage stage = Stage::writing;
-    bool legacy = false; // of the first kind, which noted nothing of what it made
+    // When the journal's file was born, to the nanosecond; unknown where the file system keeps
+    // no birth time. What its run made was born no earlier, what the run replaced no later.
+    struct Birth
+    {
+        bool known = false;
+        qint64 seconds = 0;
+        qint64 nanoseconds = 0;
+    } birth;
 
     RestoreJournal() = default;
     ~RestoreJournal();
@@ -57,7 +72,8 @@ public:
     // Makes the journal in the folder, never through a link and for its owner alone; empty when
     // it is made, else the cause in the system's words.
     QString create(int folder);
-    // Writes the whole plan and makes it durable; empty when it is on disk, else the cause.
+    // Writes the whole plan, its stage still planning, and makes it durable; empty when it is on
+    // disk, else the cause. Nothing it names is made before the stage says writing.
     QString writePlan();
     // Changes the stage in place; empty when it is on disk, else the cause.
     QString setStage(Stage next);
@@ -80,22 +96,31 @@ public:
             ours,         // a journal of this user's, read
             anotherUsers, // detail is the user's name
             refused,      // detail says why it cannot be acted on
+            // A file of this user's that is not carried out: damaged, of an earlier kind, or not
+            // the file its run made. detail says which; stage is the latest that its text or
+            // its mode may show, so a folder that may be half restored is not opened.
+            notCarriedOut,
         } kind = Kind::absent;
         QString detail;
         Stage stage = Stage::writing;
     };
     // Reads the journal of a restore cut short. It is outside input: only a plain file of one
-    // name that this user wrote for this folder is read, the superuser's runs included, and
+    // name that this user's run made for this folder is read, the superuser's runs included, and
     // its lines must name places below the folder, each scratch file beside its target. Another
-    // user's journal is not opened: its owner and stage are read from the name.
+    // user's journal is not opened: its owner and stage are read from the name. A journal whose
+    // plan was cut short while it was first written (nothing made yet) is read as one without
+    // a plan, which the start removes.
     Found read(int folder);
 
 private:
     QString writeSlot(qint64 at, ino_t inode);
+    Found readOwn(int fd, const struct stat& opened, int folder);
 
     int m_fd = -1;
     int m_folder = -1;
     qint64 m_stageAt = -1;             // where the stage letter stands
+    QByteArray m_seal;                 // the checksum of head and plan, which each note's check
+                                       // is made with
     std::vector<qint64> m_folderSlots; // where each folder's inode number goes
     std::vector<qint64> m_fileSlots;   // where each scratch file's inode number goes
 };

@@ -2,6 +2,7 @@
 
 #include "platform/FileInUseLock.h"
 #include "platform/LastError.h"
+#include "platform/UserName.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,10 +11,12 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -153,12 +156,35 @@ QString newScratchStem()
            QString::number(QRandomGenerator::system()->generate64(), 16);
 }
 
+// Whether what stands at a name in a held folder ("" for the folder itself) was born as the
+// journal says its run found it: made by the run (born since the journal) or replaced by it
+// (born before it). An inode number the run noted may have gone to another file since. True
+// where the journal's birth is unknown: a run's own undo on a file system that keeps none (a
+// start refuses such a journal).
+bool bornAsRunSays(int folder, const QString& relative, const RestoreJournal& journal,
+                   bool madeByTheRun)
+{
+    if (!journal.birth.known)
+        return true;
+    struct statx info = {};
+    const QByteArray name = relative.isEmpty() ? QByteArray() : encodedName(relative);
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH, STATX_BTIME,
+                &info) != 0 ||
+        !(info.stx_mask & STATX_BTIME))
+        return false;
+    const auto born = std::pair(qint64(info.stx_btime.tv_sec), qint64(info.stx_btime.tv_nsec));
+    const auto journalBorn = std::pair(journal.birth.seconds, journal.birth.nanoseconds);
+    // The run makes nothing until the file system's clock has passed the journal's birth.
+    return madeByTheRun ? born > journalBorn : born <= journalBorn;
+}
+
 // Puts the folder back as the journal's restore found it, whatever step it reached: each
 // replaced file back in its place, each new file and scratch file removed, the folders it made
 // removed. A restore that was done only loses the files it replaced. Running it again after an
 // interrupted undo finishes it. Only what the restore made is removed, known by the inode number
-// the journal noted; at a start, a scratch file or folder it had no time to note is known by its
-// own name and its owner. Every change that fails is given back with its path and cause.
+// the journal noted and a birth since the journal's; at a start, a scratch file or folder it had
+// no time to note is known by its own name, its owner and its birth. Every change that fails is
+// given back with its path and cause.
 QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool atStart,
                         const std::function<void()>& changed)
 {
@@ -180,8 +206,9 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
             continue; // its folder is gone: nothing of the restore's is left there
         const int at = where.fd;
         // Only the file that was put aside is acted on, not one another user put at its name.
-        const bool asideLeft =
-            !placing->aside.isEmpty() && inodeAt(at, placing->aside) == placing->replaced;
+        const bool asideLeft = !placing->aside.isEmpty() &&
+                               inodeAt(at, placing->aside) == placing->replaced &&
+                               bornAsRunSays(at, placing->aside, journal, false);
         if (journal.stage == Stage::done) {
             if (asideLeft)
                 remove(at, placing->aside);
@@ -189,15 +216,13 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
         }
         // The scratch file at its own name: the one noted, or one of a name no one else knew.
         const QByteArray tempThere = inodeAt(at, placing->temp);
-        const bool tempLeft =
-            !tempThere.isEmpty() && (placing->made.isEmpty() || tempThere == placing->made);
+        const bool tempLeft = !tempThere.isEmpty() &&
+                              (placing->made.isEmpty() || tempThere == placing->made) &&
+                              bornAsRunSays(at, placing->temp, journal, true);
         const QByteArray targetThere = inodeAt(at, placing->target);
-        // A journal of the first kind noted nothing: what stands at a target it reached is the
-        // file it restored.
-        const bool restoredThere = !placing->made.isEmpty()
-                                       ? targetThere == placing->made
-                                       : journal.legacy && !targetThere.isEmpty();
-        if (journal.stage == Stage::writing) {
+        const bool restoredThere = !placing->made.isEmpty() && targetThere == placing->made &&
+                                   bornAsRunSays(at, placing->target, journal, true);
+        if (journal.stage == Stage::planning || journal.stage == Stage::writing) {
             // Still writing: nothing stands in a target's place yet, whatever is there now.
         } else if (!placing->aside.isEmpty()) {
             if (targetThere == placing->replaced || (!asideLeft && tempLeft)) {
@@ -232,28 +257,42 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
             const QString& made = journal.folders[i];
             const QByteArray& noted = journal.madeAs[std::size_t(i)];
             // Only the folder the restore made, still at its name: one that another user moved
-            // away or put in its place is not the restore's to remove, and is named.
-            const HeldFolders::Lookup self = folder.folder(made);
-            if (self.fd < 0) {
-                if (!self.refused.isEmpty())
-                    failed << self.refused;
+            // away or put in its place is not the restore's to remove, and is named. It is looked
+            // at from its held parent without opening it: an undo after "Too many open files"
+            // still finds the descriptors it needs.
+            const HeldFolders::Lookup parent = folder.folder(HeldFolders::folderOf(made));
+            if (parent.fd < 0) {
+                if (!parent.refused.isEmpty())
+                    failed << parent.refused;
                 continue;
             }
-            struct stat there = {};
-            if (::fstat(self.fd, &there) != 0)
+            struct statx there = {};
+            if (::statx(parent.fd, encodedName(made).constData(), AT_SYMLINK_NOFOLLOW,
+                        STATX_TYPE | STATX_INO | STATX_UID, &there) != 0) {
+                if (errno != ENOENT)
+                    failed << folder.shown(made) + QStringLiteral(": ") + LastError::textOf(errno);
                 continue;
+            }
+            if (!S_ISDIR(there.stx_mode)) {
+                failed << folder.shown(made) + (S_ISLNK(there.stx_mode)
+                                                    ? QStringLiteral(" is a link, not a folder")
+                                                    : QStringLiteral(" is a file, not a folder"));
+                continue;
+            }
             // A folder this run made but had no time to see is known by its owner, as one a
             // killed run made is at a start.
             const bool madeUnseen = noted == kMadeUnseen;
-            const bool ours = !noted.isEmpty() && !madeUnseen
-                                  ? QByteArray::number(quint64(there.st_ino)) == noted
-                                  : (atStart || madeUnseen) && there.st_uid == ::geteuid();
-            if (!folder.moved(made).isEmpty() || (!noted.isEmpty() && !ours)) {
+            const bool ours = (!noted.isEmpty() && !madeUnseen
+                                   ? QByteArray::number(quint64(there.stx_ino)) == noted
+                                   : (atStart || madeUnseen) && there.stx_uid == ::geteuid()) &&
+                              bornAsRunSays(parent.fd, made, journal, true);
+            if (!folder.moved(HeldFolders::folderOf(made)).isEmpty() ||
+                (!noted.isEmpty() && !ours)) {
                 failed << folder.shown(made) +
                               QStringLiteral(": the folder was moved or replaced while the "
                                              "restore ran");
             } else if (ours) {
-                remove(folder.descriptorOf(HeldFolders::folderOf(made)), made, AT_REMOVEDIR);
+                remove(parent.fd, made, AT_REMOVEDIR);
             }
         }
     }
@@ -305,6 +344,7 @@ QString leftBehind(const HeldFolders& folder, const RestoreJournal::Found& found
     case RestoreJournal::Found::Kind::anotherUsers:
         // Its files may be that user's alone; only that user's start can put them back.
         switch (found.stage) {
+        case Stage::planning:
         case Stage::writing:
             return cutShort(folder) + QStringLiteral(" by ") + found.detail +
                    QStringLiteral("; it is undone at ") + found.detail +
@@ -323,6 +363,19 @@ QString leftBehind(const HeldFolders& folder, const RestoreJournal::Found& found
                    found.detail + QStringLiteral("'s next start") + untilThen;
         }
         break;
+    case RestoreJournal::Found::Kind::notCarriedOut:
+        // Never carried out, nor removed: what its run left, if it was a run's, is the user's to
+        // see to. A folder that may be half restored is not opened meanwhile.
+        if (halfRestored && found.stage == Stage::renaming)
+            *halfRestored = true;
+        return cutShort(folder) + QStringLiteral(", and its journal is not carried out: ") +
+               journalPath + QStringLiteral(": ") + found.detail +
+               (found.stage == Stage::renaming
+                    ? QStringLiteral("; the folder may be half restored, and its files are not "
+                                     "opened until then")
+                    : QString()) +
+               QStringLiteral(". Once the restore's files in the folder are seen to, removing ") +
+               journalPath + QStringLiteral(" ends the refusal of restores into the folder");
     case RestoreJournal::Found::Kind::refused:
         // What stands at the name is said to be removed already when it is no journal at all.
         return cutShort(folder) + QStringLiteral(" and cannot be undone: ") + journalPath +
@@ -332,6 +385,65 @@ QString leftBehind(const HeldFolders& folder, const RestoreJournal::Found& found
                     : endingTheRefusal(journalPath, false));
     }
     return QString();
+}
+
+// The restore's own files (scratch files and files it kept aside) below a folder, found
+// without following a link; folders the user may not read are passed by.
+void findOwnFiles(int folder, const QString& relative, int depth,
+                  QList<QPair<QString, uid_t>>& found)
+{
+    constexpr int kDeepest = 64;
+    const std::optional<QList<QByteArray>> names =
+        depth > kDeepest ? std::nullopt : HeldFolders::NamesIn(folder);
+    if (!names)
+        return;
+    const QByteArray prefix = RestoreJournal::ScratchPrefix.toLatin1();
+    for (const QByteArray& name : *names) {
+        struct stat info = {};
+        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString path = (relative.isEmpty() ? QString() : relative + QLatin1Char('/')) +
+                             QFile::decodeName(name);
+        if (name.startsWith(prefix) && (name.endsWith(".tmp") || name.endsWith(".old"))) {
+            found.append({path, info.st_uid});
+        } else if (S_ISDIR(info.st_mode)) {
+            const int below =
+                ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below < 0)
+                continue;
+            findOwnFiles(below, path, depth + 1, found);
+            ::close(below);
+        }
+    }
+}
+
+// A restore's own files without a journal that says what they are, any user's: a journal moved
+// away, or cut short where nothing of it can be read. The folder may be half restored, and is
+// not opened until the journal is put back or the files are removed by hand. Empty when there
+// are none.
+QString leftWithoutJournal(const HeldFolders& folder, bool* halfRestored)
+{
+    QList<QPair<QString, uid_t>> found;
+    findOwnFiles(folder.root(), QString(), 0, found);
+    if (found.isEmpty())
+        return QString();
+    if (halfRestored)
+        *halfRestored = true;
+    std::sort(found.begin(), found.end());
+    constexpr qsizetype kNamed = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(kNamed, found.size()); ++i)
+        named << folder.shown(found[i].first) + QStringLiteral(" of ") +
+                     UserName::shownNameOf(found[i].second);
+    if (found.size() > kNamed)
+        named << QStringLiteral("and %1 more").arg(found.size() - kNamed);
+    return QStringLiteral("A restore of the data folder ") + folder.shown() +
+           QStringLiteral(" left files of its own without its journal, so the folder may be half "
+                          "restored; its files are not opened, and no restore into the folder can "
+                          "run, until the journal is put back at ") +
+           folder.shown(RestoreJournal::FileName) +
+           QStringLiteral(" or these files are removed by hand: ") +
+           named.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -549,6 +661,11 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         throw EFailed{journalPath + QStringLiteral(": the restore's journal cannot be written: ") +
                       cause};
     changed();
+    // The plan is on disk whole: from now on its files and folders are made.
+    if (const QString cause = m_journal.setStage(RestoreJournal::Stage::writing); !cause.isEmpty())
+        throw EFailed{journalPath + QStringLiteral(": the restore's journal cannot be written: ") +
+                      cause};
+    changed();
     for (qsizetype i = 0; i < m_journal.folders.size(); ++i) {
         const QString& folder = m_journal.folders[i];
         checkStillInPlace(HeldFolders::folderOf(folder), m_folder.shown(folder));
@@ -697,6 +814,8 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
     removeOldDrafts(folder);
     RestoreJournal journal;
     const RestoreJournal::Found found = journal.read(folder.root());
+    if (found.kind == RestoreJournal::Found::Kind::absent)
+        return leftWithoutJournal(folder, halfRestored);
     if (found.kind != RestoreJournal::Found::Kind::ours)
         return leftBehind(folder, found, halfRestored);
     const QString journalPath = folder.shown(RestoreJournal::FileName);
@@ -740,8 +859,10 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
                    journalPath + QStringLiteral(": ") + cause;
         changed();
     } catch (const EStopped&) {
+        return QString();
     }
-    return QString();
+    // What another run left beside this one's journal keeps the folder shut all the same.
+    return leftWithoutJournal(folder, halfRestored);
 }
 
 QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
@@ -756,23 +877,24 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
     // Without the lock a journal is only named: another user's, or one that must wait.
     RestoreJournal unread;
     const RestoreJournal::Found found = unread.read(folder.root());
-    if (found.kind == RestoreJournal::Found::Kind::absent ||
-        found.kind == RestoreJournal::Found::Kind::refused)
-        return leftBehind(folder, found, halfRestored);
-    // A restore that another process runs now, or one left cut short while someone holds the
-    // lock: either way the folder is not whole yet.
+    // A restore runs now, on this station or another, whatever its stage: its files are not
+    // opened until it ends, or it would replace them under this station.
     if (lock.inUse()) {
-        if (halfRestored && found.stage == RestoreJournal::Stage::renaming)
+        if (halfRestored)
             *halfRestored = true;
+        const std::optional<uid_t> holder = lock.holder();
+        const QString by = holder ? UserName::shownNameOf(*holder)
+                           : found.kind == RestoreJournal::Found::Kind::anotherUsers ? found.detail
+                                                                                     : QString();
         return QStringLiteral("A restore into the data folder ") + folder.shown() +
-               (found.kind == RestoreJournal::Found::Kind::anotherUsers
-                    ? QStringLiteral(" by ") + found.detail
-                    : QString()) +
-               QStringLiteral(" is running, or was cut short and cannot be undone while another "
-                              "process holds its lock: ") +
+               (by.isEmpty() ? QStringLiteral(" from another station")
+                             : QStringLiteral(" by ") + by) +
+               QStringLiteral(" is running; its files are not opened until it ends: ") +
                QDir::toNativeSeparators(lock.fileName());
     }
-    if (found.kind == RestoreJournal::Found::Kind::anotherUsers)
+    if (found.kind == RestoreJournal::Found::Kind::absent)
+        return leftWithoutJournal(folder, halfRestored);
+    if (found.kind != RestoreJournal::Found::Kind::ours)
         return leftBehind(folder, found, halfRestored);
     if (halfRestored && found.stage == RestoreJournal::Stage::renaming)
         *halfRestored = true;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +115,8 @@ void FileInUseLock::take()
             ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             m_error = errno;
             m_inUse = errno == EAGAIN || errno == EACCES || errno == EWOULDBLOCK;
+            m_lockedDevice = held.st_dev;
+            m_lockedInode = held.st_ino;
             ::close(fd);
             return;
         }
@@ -145,6 +148,44 @@ QString FileInUseLock::errorString() const
     if (refused())
         return m_refusal;
     return m_error == 0 ? QString() : LastError::textOf(m_error);
+}
+
+std::optional<uid_t> FileInUseLock::holder() const
+{
+    if (!m_inUse || m_lockedInode == 0)
+        return std::nullopt;
+    // The kernel lists the locks of this station with the process of each whole-file lock.
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray file = QByteArray::number(major(m_lockedDevice), 16).rightJustified(2, '0') +
+                            ':' +
+                            QByteArray::number(minor(m_lockedDevice), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(quint64(m_lockedInode));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        // "1: FLOCK ADVISORY WRITE <process> <major>:<minor>:<inode> 0 EOF"
+        const qsizetype at = parts.indexOf(file);
+        if (at < 1 || parts[1] == "->")
+            continue;
+        bool ok = false;
+        const int process = parts[at - 1].toInt(&ok);
+        if (!ok || process <= 0)
+            continue; // a lock of an open file description names no process
+        QFile status(QStringLiteral("/proc/%1/status").arg(process));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& field : status.readAll().split('\n')) {
+            if (!field.startsWith("Uid:"))
+                continue;
+            // The real, effective, saved and file system users: the effective one acts.
+            const QList<QByteArray> users = field.mid(4).simplified().split(' ');
+            const uint user = users.size() >= 2 ? users[1].toUInt(&ok) : 0;
+            if (users.size() >= 2 && ok)
+                return uid_t(user);
+        }
+    }
+    return std::nullopt;
 }
 
 FileInUseLock::~FileInUseLock()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <sys/types.h>
 
 // An operating-system lock on a lock file beside a shared output file, held for a whole run.
@@ -33,6 +34,9 @@ public:
     // What failed is the lock file that is there, not the folder: errorString() is of that file.
     bool lockFileFailed() const { return refused() || (m_existing && !held() && !m_inUse); }
     QString fileName() const;
+    // The user whose process on this station holds the lock that this one could not take;
+    // none when no process here holds it (another station of a share, say) or it is not known.
+    std::optional<uid_t> holder() const;
     // Why the lock file could not be made or locked, in the system's words; empty when held.
     QString errorString() const;
     void release();
@@ -47,6 +51,8 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_inUse = false;
+    dev_t m_lockedDevice = 0; // the lock file that another run holds
+    ino_t m_lockedInode = 0;
     bool m_existing = false; // the lock file was there already
     int m_error = 0;
     QString m_refusal;

@@ -35,6 +35,12 @@ QString nameOf(uid_t user)
     return QString();
 }
 
+QString shownNameOf(uid_t user)
+{
+    const QString name = nameOf(user);
+    return name.isEmpty() ? QStringLiteral("user %1").arg(user) : name;
+}
+
 void setOverride(const QString& name)
 {
     overrideName() = name;

@@ -556,8 +556,9 @@ void TqyBackup::RestoreClick()
     // The files of the data are replaced only while nobody uses them.
     const int stations = loggedStations ? loggedStations() : 0;
     if (stations != 0)
-        ShowError(QStringLiteral("The archive cannot be restored while other users are using "
-                                 "Quillary.\r\nHave these users exit Quillary and try again"));
+        ShowError(TBackupFile::OtherUsersRefusal());
+    // And again while the restore runs, once it holds the folder and before its first rename.
+    m_archive.LoggedStations = loggedStations;
     startRun(Mode::Restoring);
     bool ok = false;
     {

@@ -7,6 +7,8 @@
 #include "datastore/tables/TableCatalog.h"
 #include "datastore/tables/TransmitterTable.h"
 #include "db/Query.h"
+#include "platform/FileInUseLock.h"
+#include "platform/UserName.h"
 #include "support/DataFolderFixture.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
@@ -533,6 +535,26 @@ TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
     EXPECT_TRUE(dm.isConnected());
     EXPECT_EQ(1, count(dm, "Client")) << "the database as it was before the restore";
     EXPECT_TRUE(QDir(folder).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
+// While a restore holds the data folder's lock (here before its journal exists, when nothing
+// of the folder shows it), another station's start does not open the database and names the
+// user whose restore runs.
+TEST_F(DataModuleTest, NoStationOpensTheDatabaseWhileARestoreRunsInItsFolder)
+{
+    const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
+    const FileInUseLock restoring(folder + "/.qyrestore");
+    ASSERT_TRUE(restoring.held());
+    ScriptedPrompter prompts;
+    prompts.expectContaining(
+        "QY2010 Database Connection Error",
+        "Failed to connect to " + ctx().CurrentDatabaseFile +
+            "\r\n\r\nA restore into the data folder " + QDir::toNativeSeparators(folder) + " by " +
+            UserName::nameOf(::geteuid()) + " is running; its files are not opened until it ends",
+        IDOK);
+    TQYDM dm;
+    EXPECT_FALSE(dm.isConnected());
+    EXPECT_TRUE(dm.ConnectionFailed);
 }
 
 // A folder that another user's restore left half restored is not opened: work keyed into it

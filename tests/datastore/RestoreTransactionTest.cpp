@@ -1,7 +1,9 @@
 #include "BackupArchiveFixture.h"
 #include "datastore/BackupArchive.h"
 #include "datastore/FindFile.h"
+#include "datastore/RestoreJournal.h"
 #include "platform/FileInUseLock.h"
+#include "platform/UserName.h"
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -39,6 +41,75 @@ using namespace backuptest;
 class DataFolderRestore : public BackupArchive
 {
 };
+
+// The words of a start, and of a restore asked meanwhile, while a restore runs in the folder.
+QString runningBy(const QString& folder, const QString& user)
+{
+    return "A restore into the data folder " + QDir::toNativeSeparators(folder) + " by " + user +
+           " is running; its files are not opened until it ends: " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.lck");
+}
+
+// The words about files of a restore that stand in the folder without a journal: each named as
+// its path and " of " its owner.
+QString leftWithoutJournal(const QString& folder, const QStringList& named)
+{
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " left files of its own without its journal, so the folder may be half restored; its "
+           "files are not opened, and no restore into the folder can run, until the journal is "
+           "put back at " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal") +
+           " or these files are removed by hand: " + named.join("; ");
+}
+
+// The words about a journal of the user's own that is not carried out, for the reason given.
+QString notCarriedOut(const QString& folder, const QString& why, bool halfRestored)
+{
+    const QString journal = QDir::toNativeSeparators(folder + "/.qyrestore.journal");
+    return "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+           " was cut short, and its journal is not carried out: " + journal + ": " + why +
+           (halfRestored ? "; the folder may be half restored, and its files are not opened "
+                           "until then"
+                         : "") +
+           ". Once the restore's files in the folder are seen to, removing " + journal +
+           " ends the refusal of restores into the folder";
+}
+const QString kEarlierKind =
+    "it was written by an earlier version of the program, which did not tie a journal to its run";
+const QString kNotItsFile = "it is not the file its restore made, and may hold another user's text";
+
+// A journal as a run of this user's writes it, for the plan given, left at the stage given with
+// the inode numbers given noted as made: the very file its run made.
+void writeJournal(const QString& folder, const QStringList& folders,
+                  const std::vector<RestoreJournal::Placing>& files, RestoreJournal::Stage stage,
+                  const std::vector<ino_t>& foldersMade = {},
+                  const std::vector<ino_t>& filesMade = {})
+{
+    using Stage = RestoreJournal::Stage;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    RestoreJournal journal;
+    journal.folders = folders;
+    journal.files = files;
+    ASSERT_EQ("", journal.create(fd));
+    ASSERT_EQ("", journal.writePlan());
+    for (const Stage next : {Stage::writing, Stage::renaming, Stage::done}) {
+        if (int(next) <= int(stage)) {
+            ASSERT_EQ("", journal.setStage(next));
+        }
+    }
+    for (std::size_t i = 0; i < foldersMade.size(); ++i)
+        ASSERT_EQ("", journal.noteFolderMade(i, foldersMade[i]));
+    for (std::size_t i = 0; i < filesMade.size(); ++i)
+        ASSERT_EQ("", journal.noteFileMade(i, filesMade[i]));
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 // Archives whose check passes but whose targets cannot all take their files, volumes that name
 // each other and a file list beyond its header: the restore says why and leaves the data folder
@@ -1033,11 +1104,18 @@ TEST_F(DataFolderRestore, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
     WriteFileBytes(planted, "the other user's bytes");
     ASSERT_EQ(0, ::chown(QFile::encodeName(planted).constData(), kOtherUser, kOtherUsersGroup));
 
-    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+    // The rest is put back; the planted file, named like the restore's own, keeps the folder
+    // shut until it is removed by hand.
+    bool halfRestored = false;
+    EXPECT_EQ(leftWithoutJournal(folder, {planted + " of nobody"}),
+              TBackupFile::RecoverInterruptedRestore(folder, &halfRestored));
+    EXPECT_TRUE(halfRestored);
     auto after = snapshot(folder);
     EXPECT_EQ("the other user's bytes", after[waiting]);
     after.erase(waiting);
     EXPECT_EQ(before, after);
+    ASSERT_TRUE(QFile::remove(planted));
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
     struct stat database = {};
     ASSERT_EQ(0, ::stat(QFile::encodeName(list[1]).constData(), &database));
     EXPECT_EQ(kThirdUser, database.st_uid);
@@ -1153,11 +1231,10 @@ TEST_F(DataFolderRestore, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
     {
         const FileInUseLock holder(data() + "/.qyrestore");
         ASSERT_TRUE(holder.held());
-        EXPECT_EQ("A restore into the data folder " + QDir::toNativeSeparators(data()) +
-                      " is running, or was cut short and cannot be undone while another "
-                      "process holds its lock: " +
-                      QDir::toNativeSeparators(data() + "/.qyrestore.lck"),
-                  TBackupFile::RecoverInterruptedRestore(data()));
+        halfRestored = false;
+        EXPECT_EQ(runningBy(data(), UserName::nameOf(::geteuid())),
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_TRUE(halfRestored);
     }
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
     EXPECT_EQ(before, snapshot(data()));
@@ -1305,67 +1382,101 @@ TEST_F(DataFolderRestore, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
     EXPECT_EQ(QStringList(made.size(), "600"), made);
 }
 
-// The file system's identity of a path, as a journal names its folder and the files it keeps
-// aside.
-QByteArray identity(const QString& path)
-{
-    struct stat info = {};
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return QByteArray::number(quint64(info.st_dev)) + ':' +
-           QByteArray::number(quint64(info.st_ino));
-}
-
 // A journal of the user's own is still refused, and nothing is changed, where its paths pass
 // through a link planted in the folder, wherever it leads, or through a file, where a scratch
 // file does not stand beside its target, and where it was written for another folder.
 TEST_F(DataFolderRestore, AJournalThroughALinkIsRefused)
 {
+    using Placing = RestoreJournal::Placing;
     const QString elsewhere = env.path("elsewhere");
     WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
     ASSERT_TRUE(QFile::link(elsewhere, data() + "/x"));
     ASSERT_TRUE(QFile::link(data() + "/Sub", data() + "/y"));
     WriteFileBytes(elsewhere + "/.qyrestore-2.old", "waiting elsewhere");
     const QString native = QDir::toNativeSeparators(data());
-    const QByteArray here = identity(data());
+    const QByteArray waiting =
+        QByteArray::number(quint64(inodeOf(elsewhere + "/.qyrestore-2.old")));
     const struct
     {
         const char* name;
-        QByteArray journal;
+        QStringList folders;
+        Placing file;
         QString reason;
+        bool ownWords;  // refused in the words of a journal that is not carried out
+        bool elsewhere; // written in another folder and moved into this one
     } cases[] = {
-        {"a file to remove", here + "\nF x/.qyrestore-1.tmp x/victim.txt * *",
-         native + "/x is a link, not a folder"},
+        {"a file to remove",
+         {},
+         {.temp = "x/.qyrestore-1.tmp", .target = "x/victim.txt"},
+         native + "/x is a link, not a folder",
+         false,
+         false},
         {"a file to put back",
-         here + "\nF x/.qyrestore-1.tmp x/victim.txt x/.qyrestore-2.old " +
-             identity(elsewhere + "/.qyrestore-2.old"),
-         native + "/x is a link, not a folder"},
-        {"a folder made", here + "\nD x/made", native + "/x is a link, not a folder"},
-        {"a link that leads inside", here + "\nF y/.qyrestore-1.tmp y/Random.BIN * *",
-         native + "/y is a link, not a folder"},
-        {"a path through a file", here + "\nF QY2010.abs/.qyrestore-1.tmp QY2010.abs/y * *",
-         native + "/QY2010.abs is a file, not a folder"},
-        {"a scratch file away from its target", here + "\nF .qyrestore-1.tmp Sub/Random.BIN * *",
-         "it is damaged"},
-        {"a journal of another folder", identity(elsewhere) + "\nF .qyrestore-1.tmp exact.dat * *",
-         "it was written for another folder"},
+         {},
+         {.temp = "x/.qyrestore-1.tmp",
+          .target = "x/victim.txt",
+          .aside = "x/.qyrestore-2.old",
+          .replaced = waiting},
+         native + "/x is a link, not a folder",
+         false,
+         false},
+        {"a folder made",
+         {"x/made"},
+         {.temp = ".qyrestore-1.tmp", .target = "exact.dat"},
+         native + "/x is a link, not a folder",
+         false,
+         false},
+        {"a link that leads inside",
+         {},
+         {.temp = "y/.qyrestore-1.tmp", .target = "y/Random.BIN"},
+         native + "/y is a link, not a folder",
+         false,
+         false},
+        {"a path through a file",
+         {},
+         {.temp = "QY2010.abs/.qyrestore-1.tmp", .target = "QY2010.abs/y"},
+         native + "/QY2010.abs is a file, not a folder",
+         false,
+         false},
+        {"a scratch file away from its target",
+         {},
+         {.temp = ".qyrestore-1.tmp", .target = "Sub/Random.BIN"},
+         "it is damaged",
+         true,
+         false},
+        {"a journal of another folder",
+         {},
+         {.temp = ".qyrestore-1.tmp", .target = "exact.dat"},
+         "it was written for another folder",
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(elsewhere).mkpath("made");
-        WriteFileBytes(data() + "/.qyrestore.journal",
-                       "QY2010 RESTORE JOURNAL 1 " + c.journal + "\n");
+        const QString written = c.elsewhere ? elsewhere : data();
+        writeJournal(written, c.folders, {c.file}, RestoreJournal::Stage::renaming);
+        if (c.elsewhere) {
+            ASSERT_TRUE(
+                QFile::rename(elsewhere + "/.qyrestore.journal", data() + "/.qyrestore.journal"));
+        }
         const auto folderBefore = snapshot(data());
         const auto elsewhereBefore = snapshot(elsewhere);
         const QString ending =
             (c.reason.startsWith(native) ? ". Once these files are seen to, removing "
                                          : ". Removing ") +
             native + "/.qyrestore.journal ends the refusal of restores into the folder";
-        EXPECT_EQ("A restore of the data folder " + native +
-                      " was cut short and cannot be undone: " + native +
-                      "/.qyrestore.journal: " + c.reason + ending,
-                  TBackupFile::RecoverInterruptedRestore(data()));
+        bool halfRestored = false;
+        EXPECT_EQ(c.ownWords ? notCarriedOut(data(), c.reason, true)
+                             : "A restore of the data folder " + native +
+                                   " was cut short and cannot be undone: " + native +
+                                   "/.qyrestore.journal: " + c.reason + ending,
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        // A journal of another folder says nothing of this one's files.
+        EXPECT_EQ(!c.elsewhere, halfRestored);
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
         EXPECT_EQ(folderBefore, snapshot(data()));
+        QFile::remove(data() + "/.qyrestore.journal");
     }
 }
 
@@ -1659,35 +1770,141 @@ TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesByt
     EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
 }
 
-// A journal cut short while its plan was written (the program killed in the middle of its one
-// write) is read as the plan its whole lines hold: nothing beyond them was made yet, and the
-// start leaves the folder as it was, with no name of the restore's.
-TEST_F(DataFolderRestore, AJournalCutShortInItsLastLineIsReadAsThePlanItHolds)
+// Puts bytes in place of a file's, keeping the file itself (its inode and birth) and its mode.
+void rewriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    ASSERT_EQ(0, ::lstat(name.constData(), &info));
+    ASSERT_EQ(0, ::chmod(name.constData(), 0600));
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ssize_t(bytes.size()), ::write(fd, bytes.constData(), size_t(bytes.size())));
+    ::close(fd);
+    ASSERT_EQ(0, ::chmod(name.constData(), info.st_mode & 07777));
+}
+
+// A journal cut short anywhere, or with one bit changed, at any change of a restore, is never
+// carried out in part. The start either refuses it, keeping it and the folder as they are (and
+// shut while the journal's stage says the renames began), or, where the cut came while its plan
+// was first written and nothing was made yet, removes it and opens the folder as it was. The
+// journal is changed in place, so it stays the very file its run made.
+TEST_F(DataFolderRestore, AJournalCutShortOrChangedIsNeverCarriedOutInPart)
 {
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
-    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
-    QDir(data() + "/Sub").removeRecursively();
+    const auto restored = snapshot(data());
+    const auto arrange = [&] {
+        WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+        QDir(data() + "/Sub").removeRecursively();
+    };
+    arrange();
     const auto before = snapshot(data());
     const QString journal = data() + "/.qyrestore.journal";
-    TBackupFile restore;
-    restore.StopAfterChange = [](int changes) { return changes == 2; }; // the plan written
-    ASSERT_FALSE(restore.Restore(archive(), data()));
-    const QByteArray plan = FileBytes(journal);
-    ASSERT_GT(plan.count('\n'), 3);
-    for (const qsizetype cut : {qsizetype(0), qsizetype(10), plan.indexOf('\n') + 1,
-                                plan.indexOf('\n') + 5, plan.size() / 2, plan.size() - 1}) {
-        SCOPED_TRACE(cut);
-        WriteFileBytes(journal, plan.left(cut));
+    std::map<QString, QByteArray> beforeListed;
+    // Each entry as the file system keeps it (which file, its size, its last change), cheaper
+    // to take thousands of times than the bytes.
+    const auto withoutJournal = [&] {
+        std::map<QString, QByteArray> entries;
+        QDirIterator it(data(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat info = {};
+            ::lstat(QFile::encodeName(path).constData(), &info);
+            entries[QDir(data()).relativeFilePath(path)] =
+                QByteArray::number(quint64(info.st_ino)) + ' ' + QByteArray::number(info.st_size) +
+                ' ' + QByteArray::number(info.st_mtim.tv_sec) + '.' +
+                QByteArray::number(info.st_mtim.tv_nsec);
+        }
+        entries.erase(".qyrestore.journal");
+        entries.erase(".qyrestore.lck");
+        return entries;
+    };
+    // The variants of a journal: cut at every ninth length, then one bit changed in every
+    // thirteenth byte.
+    constexpr qsizetype kCutStep = 9;
+    constexpr qsizetype kFlipStep = 13;
+    const auto variantsOf = [](const QByteArray& whole) {
+        return (whole.size() + kCutStep - 1) / kCutStep +
+               (whole.size() + kFlipStep - 1) / kFlipStep;
+    };
+    const auto variant = [](const QByteArray& whole, qsizetype i) {
+        const qsizetype cuts = (whole.size() + kCutStep - 1) / kCutStep;
+        if (i < cuts)
+            return whole.left(i * kCutStep);
+        QByteArray changed = whole;
+        const qsizetype at = (i - cuts) * kFlipStep;
+        changed[at] = char(changed[at] ^ (1 << (at % 8)));
+        return changed;
+    };
+    beforeListed = withoutJournal();
+    int refused = 0, refusedHalfRestored = 0, removed = 0;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        const auto stop = [&] {
+            TBackupFile restore;
+            bool stopped = false;
+            restore.StopAfterChange = [&](int changes) { return stopped = changes == stopAt; };
+            const bool ok = restore.Restore(archive(), data());
+            EXPECT_EQ(!stopped, ok) << restore.ErrorText;
+            return stopped;
+        };
+        if (!stop())
+            break;
+        auto cut = withoutJournal();
+        for (qsizetype i = 0; QFileInfo::exists(journal); ++i) {
+            const QByteArray whole = FileBytes(journal);
+            if (i >= variantsOf(whole)) {
+                rewriteInPlace(journal, whole);
+                break;
+            }
+            SCOPED_TRACE(i);
+            struct stat info = {};
+            ASSERT_EQ(0, ::lstat(QFile::encodeName(journal).constData(), &info));
+            rewriteInPlace(journal, variant(whole, i));
+            bool halfRestored = false;
+            const QString said = TBackupFile::RecoverInterruptedRestore(data(), &halfRestored);
+            if (QFileInfo::exists(journal)) {
+                EXPECT_NE("", said);
+                EXPECT_EQ(cut, withoutJournal());
+                if ((info.st_mode & 07777) == 0700) {
+                    EXPECT_TRUE(halfRestored) << "between the renames";
+                    ++refusedHalfRestored;
+                }
+                ++refused;
+                rewriteInPlace(journal, whole);
+            } else {
+                // Only a plan that nothing was made of yet is removed.
+                EXPECT_EQ("", said);
+                EXPECT_FALSE(halfRestored);
+                EXPECT_EQ(beforeListed, withoutJournal());
+                ++removed;
+                if (HasFailure() || !stop())
+                    return;
+                cut = withoutJournal();
+            }
+            if (HasFailure())
+                return;
+        }
+        // The journal whole again is carried out.
         EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
-        EXPECT_EQ(before, snapshot(data()));
+        const auto after = snapshot(data());
+        EXPECT_TRUE(after == before || after == restored);
+        arrange();
+        beforeListed = withoutJournal();
+        if (HasFailure())
+            return;
     }
+    EXPECT_GT(refusedHalfRestored, 0);
+    EXPECT_GT(removed, 0);
+    EXPECT_GT(refused, removed);
 }
 
 // A restore of the user's own left between its renames that cannot be undone now (the lock file
 // refused), or only in part, leaves the folder half restored: the start says so and its files are
 // not opened, so no work is keyed into files that the undo replaces later. A journal of the first
-// kind, which noted nothing of what it made, is still undone.
+// kind, which tied nothing to its run, is not carried out, and the folder stays shut.
 TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
 {
     TBackupFile backup;
@@ -1734,8 +1951,12 @@ TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
             first += parts.mid(0, parts.size() - 1).join(' ') + '\n';
     }
     WriteFileBytes(journal, first);
-    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
-    EXPECT_EQ(before, snapshot(data()));
+    const auto cut = snapshot(data());
+    halfRestored = false;
+    EXPECT_EQ(notCarriedOut(data(), kEarlierKind, true),
+              TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored);
+    EXPECT_EQ(cut, snapshot(data()));
 }
 
 // A journal that another user renames away while the restore runs, and puts back later, names
@@ -1961,6 +2182,286 @@ TEST_F(DataFolderRestore, AJournalStaysItsUsersOwnOnTheDiskMountedThroughAnother
     if (said.startsWith("skip:"))
         GTEST_SKIP() << said.toStdString();
     EXPECT_EQ("", said);
+}
+
+// A file of the user's holding text another user chose (a restore writes one from an archive
+// that took the other user's file along), renamed to the journal's name by that user in a
+// folder without the sticky bit: the start refuses it in words and carries out nothing of it,
+// whichever kind of journal its text is written as, a copy of a journal its run made included.
+// The superuser's start leaves a file of another user's in that user's private folder.
+TEST_F(DataFolderRestore, AJournalThatIsNotTheFileItsRunMadeIsNeverCarriedOut)
+{
+    using Stage = RestoreJournal::Stage;
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const bool superuser = ::geteuid() == 0;
+    const QString victim = data() + "/dpriv/Report.txt";
+    WriteFileBytes(victim, "another user's report");
+    if (superuser) {
+        ASSERT_EQ(0, ::chown(QFile::encodeName(victim).constData(), kOtherUser, kOtherUsersGroup));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(data() + "/dpriv").constData(), kOtherUser,
+                             kOtherUsersGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data() + "/dpriv").constData(), 0700));
+    }
+    struct stat folder = {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(data()).constData(), &folder));
+    const QByteArray here = QByteArray::number(quint64(folder.st_ino));
+    const QByteArray victimInode = QByteArray::number(quint64(inodeOf(victim)));
+    // A journal this user's run made, elsewhere, whose text is copied.
+    const QString elsewhere = env.path("elsewhere");
+    QDir().mkpath(elsewhere);
+    writeJournal(elsewhere, {}, {{.temp = "dpriv/.qyrestore-1.tmp", .target = "dpriv/Report.txt"}},
+                 Stage::renaming, {}, {inodeOf(victim)});
+    const QByteArray copied = FileBytes(elsewhere + "/.qyrestore.journal");
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        QString why;
+    } cases[] = {
+        {"of the first kind",
+         "QY2010 RESTORE JOURNAL 1 " + QByteArray::number(quint64(folder.st_dev)) + ':' + here +
+             "\nF dpriv/.qyrestore-1.tmp dpriv/Report.txt *\n",
+         kEarlierKind},
+        {"of the second kind",
+         "QY2010 RESTORE JOURNAL 2 R " + here + "\nF dpriv/.qyrestore-1.tmp dpriv/Report.txt * * " +
+             victimInode.rightJustified(20, '0') + "\n",
+         kEarlierKind},
+        {"a copy of a journal its run made", copied, kNotItsFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(data() + "/Notes.txt", c.text);
+        ASSERT_TRUE(QFile::rename(data() + "/Notes.txt", data() + "/.qyrestore.journal"));
+        const auto before = snapshot(data());
+        bool halfRestored = false;
+        EXPECT_EQ(notCarriedOut(data(), c.why, true),
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_TRUE(halfRestored) << "its mode shows no stage";
+        EXPECT_EQ(before, snapshot(data()));
+        EXPECT_EQ("another user's report", FileBytes(victim));
+        const QString refused = restoreReport(archive(), data());
+        EXPECT_TRUE(refused.startsWith("failed|" + notCarriedOut(data(), c.why, true)))
+            << refused.toStdString();
+        QFile::remove(data() + "/.qyrestore.journal");
+    }
+}
+
+// A journal its run made names as made what was there before it (an inode number that went to
+// another file since): the undo removes only what was born after its journal.
+TEST_F(DataFolderRestore, AnUndoRemovesOnlyWhatWasBornAfterItsJournal)
+{
+    using Stage = RestoreJournal::Stage;
+    QDir().mkpath(data() + "/Kept");
+    const auto before = snapshot(data());
+    writeJournal(data(), {"Kept"}, {{.temp = ".qyrestore-1.tmp", .target = "exact.dat"}},
+                 Stage::renaming, {inodeOf(data() + "/Kept")}, {inodeOf(data() + "/exact.dat")});
+    TBackupFile::RecoverInterruptedRestore(data());
+    auto after = snapshot(data());
+    after.erase(".qyrestore.journal");
+    EXPECT_EQ(before, after);
+}
+
+// After a kill between the renames, the journal moved away (by another user, say): the restore's
+// files keep the folder shut, named with their owner, and a restore asked meanwhile is refused
+// with the same words, until the journal is put back, whose undo then puts the folder back.
+TEST_F(DataFolderRestore, FilesOfARestoreWithoutItsJournalKeepTheFolderShut)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    WriteFileBytes(data() + "/Sub/Random.BIN", "changed since the backup");
+    const auto before = snapshot(data());
+    TBackupFile restore;
+    restore.StopAfterChange = [&](int) {
+        return FileBytes(data() + "/QY2010.abs") != before.at("QY2010.abs");
+    };
+    ASSERT_FALSE(restore.Restore(archive(), data()));
+    const QString journal = data() + "/.qyrestore.journal";
+    const QString away = env.path("away.journal");
+    ASSERT_TRUE(QFile::rename(journal, away));
+    const auto cut = dataOf(data());
+    QStringList named;
+    for (const auto& [name, bytes] : cut)
+        if (QFileInfo(name).fileName().startsWith(".qyrestore-"))
+            named << QDir::toNativeSeparators(data() + "/" + name) + " of " +
+                         UserName::nameOf(::geteuid());
+    ASSERT_GE(named.size(), 2);
+    bool halfRestored = false;
+    const QString words = leftWithoutJournal(data(), named);
+    EXPECT_EQ(words, TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_TRUE(halfRestored);
+    EXPECT_EQ("failed|" + words + "|", restoreReport(archive(), data()));
+    EXPECT_EQ(cut, dataOf(data()));
+
+    ASSERT_TRUE(QFile::rename(away, journal));
+    halfRestored = false;
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+    EXPECT_FALSE(halfRestored);
+    EXPECT_EQ(before, snapshot(data()));
+}
+
+// A restore that makes many folders works at the usual soft limit of descriptors (here a
+// quarter of it, with a quarter of the folders); where the hard limit leaves too few, the run
+// fails with the system's words, puts the folder back and blames no other user.
+TEST_F(DataFolderRestore, ARestoreOfManyFoldersAtTheUsualDescriptorLimit)
+{
+    const QString many = env.path("many");
+    QStringList list;
+    for (int i = 0; i < 500; ++i) {
+        list << many + QStringLiteral("/D%1/F.dat").arg(i);
+        WriteFileBytes(list.constLast(), QByteArray::number(i));
+    }
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(many, list, archive()));
+    const QString target = env.path("restored");
+    QDir().mkpath(target);
+    const QString said = inChildProcess([&] {
+        const rlimit usual{.rlim_cur = 256, .rlim_max = RLIM_INFINITY};
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit lowered{.rlim_cur = std::min(usual.rlim_cur, limit.rlim_cur),
+                             .rlim_max = limit.rlim_max};
+        if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0)
+            return QStringLiteral("skip: the limit cannot be lowered");
+        TBackupFile restore;
+        const bool ok = restore.Restore(archive(), target);
+        return (ok ? QStringLiteral("restored ") : QStringLiteral("failed ")) +
+               QString::number(restore.FilesDone) + " " + restore.ErrorText;
+    });
+    EXPECT_EQ("restored 500 ", said);
+    EXPECT_EQ(snapshot(many), snapshot(target));
+
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    const QString tooFew = inChildProcess([&] {
+        const rlimit low{.rlim_cur = 64, .rlim_max = 64};
+        if (::setrlimit(RLIMIT_NOFILE, &low) != 0)
+            return QStringLiteral("skip: the limit cannot be lowered");
+        TBackupFile restore;
+        return (restore.Restore(archive(), target) ? QStringLiteral("restored|")
+                                                   : QStringLiteral("failed|")) +
+               restore.ErrorText;
+    });
+    EXPECT_TRUE(tooFew.startsWith("failed|")) << tooFew.toStdString();
+    EXPECT_TRUE(tooFew.endsWith(": Too many open files")) << tooFew.toStdString();
+    EXPECT_FALSE(tooFew.contains("another folder")) << tooFew.toStdString();
+    EXPECT_EQ(QStringList(), QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                    QDir::Hidden | QDir::System))
+        << tooFew.toStdString();
+}
+
+// While a restore holds the folder's lock, whatever its stage (checking its targets before its
+// journal exists, its journal made, written, its files written, between its renames, done), a
+// start on another station does not open the folder and names the user whose restore runs; so
+// does a restore asked meanwhile. The restore then ends as it would have.
+TEST_F(DataFolderRestore, NoStationOpensTheFolderWhileARestoreRunsInIt)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data()).constData(), 0777));
+    }
+    const QString me = UserName::nameOf(::geteuid());
+    const struct
+    {
+        const char* name;
+        int change; // 0: while it checks its targets
+    } points[] = {{"checking its targets", 0}, {"its journal made", 1},     {"its plan written", 2},
+                  {"writing its files", 5},    {"between its renames", 12}, {"done", 20}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+        int reached[2], release[2];
+        ASSERT_EQ(0, ::pipe(reached));
+        ASSERT_EQ(0, ::pipe(release));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool waited = false;
+            const auto wait = [&] {
+                if (waited)
+                    return;
+                waited = true;
+                char byte = 0;
+                (void)!::write(reached[1], "r", 1);
+                (void)!::read(release[0], &byte, 1);
+            };
+            TBackupFile restore;
+            restore.OnRestoreFile = [&](const QString&, qint32, bool&) {
+                if (point.change == 0)
+                    wait();
+            };
+            restore.StopAfterChange = [&](int changes) {
+                if (changes == point.change)
+                    wait();
+                return false;
+            };
+            const bool ok = restore.Restore(archive(), data());
+            ::_exit(ok && waited ? 0 : 1);
+        }
+        ::close(reached[1]);
+        ::close(release[0]);
+        char byte = 0;
+        ASSERT_EQ(1, ::read(reached[0], &byte, 1));
+        const QString said = inChildProcess([&] {
+            if (superuser && !becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            bool halfRestored = false;
+            const QString warning = TBackupFile::RecoverInterruptedRestore(data(), &halfRestored);
+            return warning + (halfRestored ? "|not opened|" : "|opened|") +
+                   restoreReport(archive(), data());
+        });
+        const QString words = runningBy(data(), me);
+        EXPECT_EQ(words +
+                      "|not opened|failed|Cannot write file: " + QDir::toNativeSeparators(data()) +
+                      ": another restore into this folder is running|",
+                  said);
+        (void)!::write(release[1], "g", 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ::close(reached[0]);
+        ::close(release[1]);
+        EXPECT_EQ(QByteArray(16384, 'x'), FileBytes(data() + "/exact.dat"));
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+    }
+}
+
+// The restore asks again who is logged in once it holds the folder's lock and before its first
+// rename: a station that logged in since the click fails the run with the words of the refusal
+// at the click, and the folder is as it was.
+TEST_F(DataFolderRestore, ARestoreRunsOnlyWhileNoOtherStationIsLoggedIn)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    const auto before = snapshot(data());
+    for (int loggedAt = 1; loggedAt <= 3; ++loggedAt) {
+        SCOPED_TRACE(loggedAt);
+        TBackupFile restore;
+        int asked = 0;
+        bool renamed = false;
+        restore.LoggedStations = [&] {
+            renamed = renamed || FileBytes(data() + "/QY2010.abs") != before.at("QY2010.abs");
+            return ++asked >= loggedAt ? 1 : 0;
+        };
+        QStringList errors;
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        const bool ok = restore.Restore(archive(), data());
+        EXPECT_FALSE(renamed) << "asked after a rename";
+        if (loggedAt > 2) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            EXPECT_EQ(2, asked);
+            break;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(TBackupFile::OtherUsersRefusal(), restore.ErrorText);
+        EXPECT_EQ(QStringList{TBackupFile::OtherUsersRefusal()}, errors);
+        EXPECT_EQ(before, snapshot(data()));
+    }
 }
 
 } // namespace

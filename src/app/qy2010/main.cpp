@@ -1,6 +1,8 @@
 #include "QuillaryProgram.h"
+#include "platform/DescriptorLimit.h"
 
 int main(int argc, char* argv[])
 {
+    DescriptorLimit::RaiseToHard();
     return RunQuillary(argc, argv);
 }

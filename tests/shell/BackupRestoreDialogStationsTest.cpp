@@ -1,0 +1,67 @@
+#include "shell/BackupRestoreDialog.h"
+
+#include "core/AppContext.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+class BackupRestoreStationsTest : public QyTest
+{
+};
+
+// The window asks who is logged in when Restore is clicked, and the restore asks again once it
+// holds the folder and before its first rename: a station that logs in meanwhile fails the run
+// with the words of the refusal at the click, and the folder is as it was.
+TEST_F(BackupRestoreStationsTest, AStationThatLogsInDuringARestoreFailsIt)
+{
+    const QString data = ctx().folders.DataFolder;
+    QStringList files;
+    for (const QString& name : {QStringLiteral("QY2010.abs"), QStringLiteral("Clients.dat")}) {
+        files << data + "/" + name;
+        WriteFileBytes(files.constLast(), "archived " + name.toUtf8());
+    }
+    QDir().mkpath(ctx().folders.BackupFolder);
+    TBackupFile backup;
+    backup.BackupTitle = "T";
+    ASSERT_TRUE(backup.Backup(data, files, ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
+    for (const QString& file : files)
+        WriteFileBytes(file, "changed");
+
+    // No one at the click; a station logged in by the time the restore asks again.
+    for (const int loggedAtAsking : {2, 3}) {
+        SCOPED_TRACE(loggedAtAsking);
+        TqyBackup window;
+        window.SetYearTag("2010");
+        window.SetSourceFile(data + "/QY2010.abs");
+        window.RefreshArchives();
+        ASSERT_EQ(1, window.ArchiveList()->count());
+        window.ArchiveList()->setCurrentRow(0);
+        window.ArchiveChosen();
+        int asked = 0;
+        window.loggedStations = [&] { return ++asked >= loggedAtAsking ? 1 : 0; };
+
+        ScriptedPrompter prompts;
+        prompts
+            .expect("Restore", "Click OK to restore the selected archive.", {IDOK, IDCANCEL}, IDOK)
+            .expectContaining("Error", "Restore failed or aborted!", IDOK)
+            .expect("Error", "There were errors during this operation!", {IDOK}, IDOK);
+        window.RestoreClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(loggedAtAsking, asked);
+        EXPECT_TRUE(window.ErrorsMemo()->toPlainText().contains(
+            "The archive cannot be restored while other users are using Quillary."))
+            << window.ErrorsMemo()->toPlainText().toStdString();
+        for (const QString& file : files)
+            EXPECT_EQ("changed", FileBytes(file));
+        EXPECT_EQ(QStringList(),
+                  QDir(data).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files | QDir::Dirs));
+    }
+}
+
+} // namespace

@@ -2415,10 +2415,8 @@ TEST_F(DataFolderRestore, NoStationOpensTheFolderWhileARestoreRunsInIt)
                    restoreReport(archive(), data());
         });
         const QString words = runningBy(data(), me);
-        EXPECT_EQ(words +
-                      "|not opened|failed|Cannot write file: " + QDir::toNativeSeparators(data()) +
-                      ": another restore into this folder is running|",
-                  said);
+        // A restore asked meanwhile is refused with the start's words, before the archive is read.
+        EXPECT_EQ(words + "|not opened|failed|" + words + "|", said);
         (void)!::write(release[1], "g", 1);
         int status = 0;
         ::waitpid(child, &status, 0);

@@ -359,6 +359,11 @@ TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
             stored << QString(c.name).replace('/', '\\');
     }
 
+    // A folder that holds a restore's leftovers refuses a backup; once they are gone, the files
+    // left checked are the archive's.
+    for (const Case& c : cases)
+        if (!c.selected && QString(c.name).contains(".qyrestore"))
+            QFile::remove(data + "/" + c.name);
     QDir().mkpath(ctx().folders.BackupFolder);
     ScopedDialogHook save("TTopMostSaveDialog", [](QDialog&) { return int(QDialog::Accepted); });
     ScriptedPrompter prompts;

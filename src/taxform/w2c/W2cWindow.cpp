@@ -158,13 +158,16 @@ void TW2cWindow::ShowContainer(bool federal)
         const bool previous = federal ? column % 2 == 0 : column < 2;
         heading->setText(previous ? QStringLiteral("Previously reported")
                                   : QStringLiteral("Corrected information"));
-        // Each heading stands over the column's first box.
+        // Each heading stands over the column's first box, a section's over the whole half
+        // (its box 15 or 20 spans it).
         const QLatin1Char side(previous ? 'p' : 'c');
         const QString under = federal ? QStringLiteral("pnBox%1").arg(column / 2 + 1) + side
                               : column % 2 == 0 ? QStringLiteral("pnBox151") + side
                                                 : QStringLiteral("pnBox181") + side;
-        if (const QWidget* box = ControlWidget(under))
-            heading->setGeometry(box->x(), box->y() - 15, box->width(), 14);
+        const QString span = federal || column % 2 == 0 ? under : QStringLiteral("pnBox201") + side;
+        const QWidget* box = ControlWidget(under);
+        if (const QWidget* wide = ControlWidget(span); box && wide)
+            heading->setGeometry(wide->x(), box->y() - 15, wide->width(), 14);
         heading->show();
     }
     // Each section's header spans its first line, from the previous half's box to the end of

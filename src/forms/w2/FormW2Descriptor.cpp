@@ -153,7 +153,7 @@ std::vector<TFormBox> employeeBoxes()
         Box(16, "pnForeignPostalCode", "Postal Code", {276, city, 62, BoxHeight}, false,
             {TextControl("edForeignPostalCode", "ForeignPostalCode", true)}),
         Box(17, "pnCountryCode", "CC", {340, city, 36, BoxHeight}, false,
-            {TextControl("edCountryCode", "CountryCode", true)}),
+            {CountryControl("coCountryCode", "CountryCode")}),
         Box(30, "pnNonqual", "11 Nonqualified (Sec 457)", rightBox(ColumnA, 5), true,
             {placed(amountControl("edNonqual", "Nonqual"), {3, 14, ColumnWidth - 30, 19})}, "11"),
         Box(31, "pnNonqualNot457", "11 Nonqualified (Not Sec 457)", rightBox(ColumnA, 5), true,

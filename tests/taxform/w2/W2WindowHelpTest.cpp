@@ -2,6 +2,7 @@
 // whose captions promise the codes.
 #include "W2WindowFixture.h"
 
+#include "taxform/DbControls.h"
 #include "taxform/EntryHelpSupport.h"
 
 namespace {
@@ -51,6 +52,19 @@ TEST_F(W2WindowHelpTest, F1InBox12TellsTheCodes)
         ASSERT_NE(control, nullptr);
         entryhelp::expectF1(*control, Box12Help);
     }
+}
+
+// The country of a foreign address is chosen from the Country table, as the W-2c's is.
+TEST_F(W2WindowHelpTest, TheCountryIsChosenFromTheCountryList)
+{
+    TW2Window& w = openWindow();
+    auto* country = w.Control<TDBComboBox>("coCountryCode");
+    ASSERT_NE(country, nullptr);
+    EXPECT_FALSE(country->isEditable());
+    EXPECT_TRUE(country->clearable());
+    const int canada = country->findText("CA");
+    ASSERT_GE(canada, 0);
+    EXPECT_EQ(country->itemData(canada, TDBComboBox::NameRole).toString(), "Canada");
 }
 
 } // namespace

@@ -822,6 +822,7 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 if (!c.itemCodes.isEmpty())
                     combo->setItemCodes(c.itemCodes);
                 if (!c.lookupTable.isEmpty() && dm && Database::isValidName(c.lookupTable) &&
+                    Database::isValidName(c.lookupKey) && Database::isValidName(c.lookupName) &&
                     dm->CurrentYear().isOpen() && dm->CurrentYear().tableExists(c.lookupTable)) {
                     // The list shows each code with its name; the box keeps the code.
                     // The columns and the table are the descriptor's own names.

@@ -3,6 +3,7 @@
 #include "AcceptedPasswords.h"
 #include "Preferences.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,8 @@ public:
     virtual void moveMeter(int completed, int total) {}
     virtual void stepMeter() {}
     virtual void hideMeter() {}
+    // Pops up the main window's Forms menu at the point of the screen, without waiting for it.
+    virtual void popupFormsMenu(const QPoint& globalPos) {}
     // Services that say nothing, for a window that outlives its shell.
     static ShellServices& silent();
 };

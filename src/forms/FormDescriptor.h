@@ -42,14 +42,20 @@ struct TBoxControl
     QString name;  // component name, kept as the registry's tab-stop value name ("edRents")
     QString field; // the return table's field
     TBoxKind kind = TBoxKind::Text;
-    QString mask;             // picture mask ("{*9#}", "#[#]"); empty for none
-    bool upperCase = false;   // the text is forced to upper case; otherwise the words may be
-                              // capitalised, as the CapitalizeFirst preference says
-    int maxLength = 0;        // 0: the field's size
-    QStringList items;        // Combo: the fixed items
-    QStringList itemCodes;    // Combo: what each item stores, when not its text (the W-2G's
-                              // wager list shows "Horses" and stores "1")
-    QString lookupTable;      // Combo: a global table whose Id column gives the items
+    QString mask;           // picture mask ("{*9#}", "#[#]"); empty for none
+    bool upperCase = false; // the text is forced to upper case; otherwise the words may be
+                            // capitalised, as the CapitalizeFirst preference says
+    int maxLength = 0;      // 0: the field's size
+    QStringList items;      // Combo: the fixed items
+    QStringList itemCodes;  // Combo: what each item stores, when not its text (the W-2G's
+                            // wager list shows "Horses" and stores "1")
+    QString lookupTable;    // Combo: a global table whose key column gives the items
+    // Combo: the look-up table's columns of the code the box keeps and of the name shown
+    // beside it; a code may be typed, or only chosen from the list.
+    QString lookupKey = QStringLiteral("Id");
+    QString lookupName = QStringLiteral("Name");
+    bool lookupTyped = true;
+    bool clearable = false;   // Combo: the clear key empties the choice
     bool autoAdvance = false; // the edit moves on when full (with the AutoMaticReturn preference)
     bool readOnly = false;    // shows the field (a calculated one) without taking the focus
     QString hint;
@@ -58,6 +64,9 @@ struct TBoxControl
     // Check: the text stands left of the box, in the box captions' face, so that a text with
     // its dot leaders fits the box whole.
     bool captionLeft = false;
+    // The control's help topic: its right click offers "What's this?", which shows the topic,
+    // and F1 opens it; 0 for none (F1 then opens its box's topic, where the box has one).
+    int help = 0;
 };
 
 // One captioned box of the paper form.
@@ -70,13 +79,17 @@ struct TFormBox
     QRect bounds;            // left, top, width, height within the form
     bool releasable = false; // the user may release its tab stop (right click on the box)
     QString hint;
-    int help = 0;       // the help topic of the box; 0 for none
+    int help = 0;       // the box's help topic, which F1 on its controls opens; 0 for none
     QStringList labels; // further caption lines drawn as labels inside the box
     std::vector<TBoxControl> controls;
     bool patternFilled = false; // a box the form leaves unused: filled with a pattern
     // A fixed text the box shows in place of controls, a line an entry; it never takes the
     // focus (1099-Q: what to enter for a Coverdell ESA).
     QStringList note;
+    // The box it stands in, its bounds then within that box, so that the outer box's hint shows
+    // where the inner box has none (1098: the cooperative's totals in its panel); empty: the
+    // form's.
+    QString within;
 };
 
 // A field of the form's own on the plain-paper image: what a "~" token prints.
@@ -574,6 +587,8 @@ struct TFormField
     TFormField& labelled(std::initializer_list<const char*> lines);
     // The picture mask and hint of its screen control.
     TFormField& masked(const QString& mask, const QString& hint);
+    // The help topic of its screen control ("What's this?" and F1).
+    TFormField& helpedAs(int topic);
     // The text beside its check box ("Yes (if no, do not check)").
     TFormField& checkCaptioned(const char* text);
     // Counts, decimals and codes.
@@ -695,8 +710,14 @@ std::vector<TPrintItem> CopyABlockItems(const TCopyABlocks& at);
 // Builders of the boxes of the common return record, which every form places differently.
 TBoxControl TextControl(const char* name, const char* field, bool upperCase = false);
 TBoxControl CheckControl(const char* name, const char* field);
-// The list of the box 12 codes of the wage statements, blank first.
+// The list of the box 12 codes of the wage statements, blank first, with the codes' help topic.
 TBoxControl Box12CodeControl(const char* name, const char* field);
+// The help topics of the wage statements' box 12 codes and box 13 check boxes.
+inline constexpr int Box12Help = 2610;
+inline constexpr int Box13Help = 2620;
+// A drop-down list of the Country table's codes, each shown with its country, that the clear
+// key empties.
+TBoxControl CountryControl(const char* name, const char* field);
 // A look-up list of a global table ("States", "CFSPPS") of two-letter codes.
 TBoxControl LookupControl(const char* name, const char* field, const char* lookupTable);
 // Where a form places one box of the common return record ("pnTINType" ... "pnDP", the payer's
@@ -744,6 +765,8 @@ struct TScreenLayout
     // The left edges of the top strip's check boxes: VOID, CORR (G), CORR (C), Efile, 1096 and
     // Printed.
     int topStrip[6] = {188, 250, 340, 431, 488, 549};
+    // Their help topics, which "What's this?" on each shows.
+    int topStripHelp[6] = {189, 211, 212, 618, 619, 191};
     // The payer memo's font: 0 keeps it at 10 points; otherwise 10 points for three or four
     // lines, this size for more, and the size it had for fewer.
     int payerMemoLongPoints = 0;

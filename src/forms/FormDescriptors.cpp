@@ -249,6 +249,12 @@ TFormField& TFormField::masked(const QString& mask, const QString& hint)
     return *this;
 }
 
+TFormField& TFormField::helpedAs(int topic)
+{
+    screen.controls.front().help = topic;
+    return *this;
+}
+
 TFormField& TFormField::checkCaptioned(const char* text)
 {
     screen.controls.front().caption = QString::fromLatin1(text);
@@ -347,7 +353,8 @@ TFormField SecondTinNoticeField(float printColumn, float printLine, int tabOrder
         .notExported()
         .tokenAs("~2TIN")
         .printAt(printColumn, printLine)
-        .onScreen(tabOrder, "pnSecondTINNotice", "2nd TIN", bounds, "chSecondTINNotice");
+        .onScreen(tabOrder, "pnSecondTINNotice", "2nd TIN", bounds, "chSecondTINNotice")
+        .helpedAs(195);
 }
 
 TFormField FederalWithheldField(float printColumn, float printLine, int tabOrder, QRect bounds,
@@ -420,6 +427,17 @@ TBoxControl Box12CodeControl(const char* name, const char* field)
                QStringLiteral("R"),  QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("V"),
                QStringLiteral("W"),  QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("AA"),
                QStringLiteral("BB"), QStringLiteral("CC")};
+    c.help = Box12Help;
+    return c;
+}
+
+TBoxControl CountryControl(const char* name, const char* field)
+{
+    TBoxControl c = LookupControl(name, field, "Country");
+    c.lookupKey = QStringLiteral("Code");
+    c.lookupName = QStringLiteral("Country");
+    c.lookupTyped = false;
+    c.clearable = true;
     return c;
 }
 
@@ -569,8 +587,16 @@ TBoxControl deliveryPointControl()
     return c;
 }
 
-// The help topic of the account-number box.
+// The help topics of the common record's boxes and controls.
 constexpr int AccountNumberHelp = 194;
+constexpr int CityHelp = 456;
+
+// A control of the common record with its help topic.
+TBoxControl helped(TBoxControl control, int topic)
+{
+    control.help = topic;
+    return control;
+}
 
 // A box of the common return record as every form has it; only its place and, for some, its
 // caption differ from form to form.
@@ -612,14 +638,14 @@ TFormBox commonBox(const QString& name)
         throw std::logic_error("no common box " + name.toStdString());
     TFormBox b = Box(0, common->name, common->caption, {}, common->releasable, {});
     if (name == QLatin1String("pnTINType")) {
-        b.controls = {tinTypeControl()};
+        b.controls = {helped(tinTypeControl(), 199)};
         b.hint = QStringLiteral("SSN=Social Security~EIN=Employer ID~N/A=Not Available|");
     } else if (name == QLatin1String("pnRecipientId")) {
         b.controls = {tinControl()};
     } else if (name == QLatin1String("pnRecipientName")) {
         b.controls = {TextControl("edName1", "Name1"), TextControl("edName2", "Name2")};
     } else if (name == QLatin1String("pnNameControl")) {
-        b.controls = {TextControl("edNameControl", "NameControl", true)};
+        b.controls = {helped(TextControl("edNameControl", "NameControl", true), 193)};
         b.labels = {QStringLiteral("CTRL")};
     } else if (name == QLatin1String("pnStreetAddress")) {
         b.controls = {TextControl("edStreet", "Street"), TextControl("edStreet2", "Street2")};
@@ -627,6 +653,7 @@ TFormBox commonBox(const QString& name)
         b.controls = {TextControl("edApartment", "Apartment", true)};
     } else if (name == QLatin1String("pnCity")) {
         b.controls = {TextControl("edCity", "City")};
+        b.help = CityHelp;
     } else if (name == QLatin1String("pnState")) {
         b.controls = {LookupControl("coState", "State", "States")};
     } else if (name == QLatin1String("pnZipCode")) {
@@ -638,11 +665,11 @@ TFormBox commonBox(const QString& name)
         b.hint = LoadStr(1067);
         b.help = AccountNumberHelp;
     } else if (name == QLatin1String("pnForeign")) {
-        b.controls = {CheckControl("chForeign", "Foreign")};
+        b.controls = {helped(CheckControl("chForeign", "Foreign"), 390)};
     } else if (name == QLatin1String("pnCFSP")) {
-        b.controls = {LookupControl("coCFSP", "CFSP", "CFSPPS")};
+        b.controls = {helped(LookupControl("coCFSP", "CFSP", "CFSPPS"), 806)};
     } else if (name == QLatin1String("pnDP")) {
-        b.controls = {deliveryPointControl()};
+        b.controls = {helped(deliveryPointControl(), 893)};
         b.hint = LoadStr(1042);
     }
     return b;

@@ -62,6 +62,7 @@ struct TClientFieldBox
     // A click opens the client's editor on the type's setup page (1098: the cooperative's
     // shares) rather than on the field's own page.
     bool opensTypeSetup = false;
+    QString hint; // the shown figure's
 };
 
 // A box marked yellow, with a hint, while a flag of the return is set (1098-C box 7: the
@@ -99,14 +100,6 @@ struct TFocusRedirect
 {
     QStringList sources; // "pnBox9", "dbtTaxpayerID"
     QString control;     // "edTIN"
-};
-
-// Controls that carry the "What's this?" popup only while they have the focus, and the help
-// topic it shows (1098: the two dates of the period occupied).
-struct TFocusedHelp
-{
-    QStringList controls;
-    int topic = 0;
 };
 
 // Boxes that a number of the client's row enables while it is above 0 (1098: a cooperative's
@@ -193,7 +186,10 @@ struct TFormTraits
     // return is edited (a long name stays readable from its start).
     QStringList homeOnExit;
     QStringList shortcutsRemoved; // menu items whose key the edits keep (Ctrl+V pastes)
-    QStringList hintColourBoxes;  // boxes that show the colour of a hint
+    // Controls whose double-click shows their help topic, as their hint promises (the
+    // distribution codes of 1099-R, 1099-Q and 1099-SA).
+    QStringList helpOnDoubleClick;
+    QStringList hintColourBoxes; // boxes that show the colour of a hint
     std::vector<TClientFieldBox> clientFields;
     std::vector<TCountRange> countRanges;
     std::optional<TBalanceDisplay> balanceDisplay;
@@ -226,7 +222,6 @@ struct TFormTraits
     std::vector<TLongTextHint> longTextHints;
     std::vector<TFocusLabel> focusLabels;
     std::vector<TFocusRedirect> focusRedirects;
-    std::optional<TFocusedHelp> focusedHelp;
     // Date boxes whose double-click opens their calendar (1098: the period occupied).
     QStringList calendarOnDoubleClick;
     // A flag of the client's row that leaves the apartment number off every printout and the

@@ -905,6 +905,12 @@ void TqyMain::hideMeter()
     m_meter->hide();
 }
 
+void TqyMain::popupFormsMenu(const QPoint& globalPos)
+{
+    if (m_formsPopup)
+        m_formsPopup->popup(globalPos);
+}
+
 bool TqyMain::timerActive() const
 {
     return m_timer->isActive();

@@ -149,6 +149,7 @@ public:
     void moveMeter(int completed, int total) override;
     void stepMeter() override;
     void hideMeter() override;
+    void popupFormsMenu(const QPoint& globalPos) override;
 
     // Timer and shell state.
     void Timer1Timer();

@@ -436,7 +436,7 @@ void TDBComboBox::chosen(int index)
     // Before the choice arrives here, the record may have been shown afresh: starting its edit
     // does so, and so does a box that follows this one (the CFSP box follows the state). The
     // box shows the choice again before writing it.
-    if (index >= 0 && index < count()) {
+    if (index >= -1 && index < count()) {
         const QSignalBlocker block(this);
         setCurrentIndex(index);
     }
@@ -508,6 +508,13 @@ void TDBComboBox::keyPressEvent(QKeyEvent* event)
     }
     if (!takesInput() && std::ranges::find(choosing, event->key()) != std::end(choosing)) {
         event->accept();
+        return;
+    }
+    if (m_clearable && !isEditable() && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        event->accept();
+        if (takesInput() && currentIndex() >= 0)
+            chosen(-1);
         return;
     }
     QComboBox::keyPressEvent(event);

@@ -151,6 +151,9 @@ public:
     void setMaxLength(int length);
     // A list whose items store codes of their own: item i stores codes[i].
     void setItemCodes(const QStringList& codes);
+    // The clear key (Delete or Backspace) empties the choice of a list that may stay empty.
+    void setClearable(bool on) { m_clearable = on; }
+    bool clearable() const { return m_clearable; }
     void reload() override;
     void commit() override;
     // A look-up list's answer to a typed code that is not among its items: it returns to let
@@ -174,5 +177,6 @@ private:
     void chosen(int index);
     void typed(const QString& text);
     bool m_upperCase = false;
+    bool m_clearable = false;
     bool m_dirty = false;
 };

@@ -13,20 +13,17 @@
 #include "forms/CodeGrammar.h"
 #include "forms/FieldKinds.h"
 #include "platform/emf/EmfFonts.h"
-#include "shell/HelpMenu.h"
 #include "shell/Hints.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStyle>
@@ -82,7 +79,6 @@ TReturnEntryTraits::TReturnEntryTraits(TReturnEntryWindow& window)
     buildBalanceDisplay();
     buildFocusLabels();
     buildFocusSigns();
-    buildHelpPopup();
     QStringList watched = t.homeOnExit;
     for (const TFocusNotice& notice : t.focusNotices)
         watched << notice.control;
@@ -266,7 +262,11 @@ void TReturnEntryTraits::buildClientFields()
             font.setPixelSize(13);
             label->setFont(font);
             label->setGeometry(3, 16, box->width() - 6, box->height() - 18);
+            if (!field.hint.isEmpty())
+                SetHint(label, field.hint);
             label->installEventFilter(this);
+            // Its caption opens the editor as well as its figure.
+            box->installEventFilter(this);
         }
         m_clientLabels.emplace_back(label);
     }
@@ -367,23 +367,6 @@ void TReturnEntryTraits::focusMoved(QWidget* control, bool in)
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             QMetaObject::invokeMethod(
                 edit, [edit] { edit->home(false); }, Qt::QueuedConnection);
-}
-
-void TReturnEntryTraits::buildHelpPopup()
-{
-    const std::optional<TFocusedHelp>& help = traits().focusedHelp;
-    if (!help)
-        return;
-    m_helpPopup = new QMenu(&m_window);
-    m_helpPopup->setObjectName(QStringLiteral("popupHelp"));
-    QAction* whatsThis = m_helpPopup->addAction(QStringLiteral("What's this?"));
-    whatsThis->setObjectName(QStringLiteral("popupHelpWhatsThis"));
-    const int topic = help->topic;
-    connect(whatsThis, &QAction::triggered, this,
-            [topic] { runCommand([topic] { ShowHelpTopic(topic); }); });
-    for (const QString& name : help->controls)
-        if (QWidget* control = m_window.ControlWidget(name))
-            control->installEventFilter(this);
 }
 
 bool TReturnEntryTraits::focusClicked(QObject* source)
@@ -541,20 +524,6 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
                     own = spec.caption;
             box->setCaption(event->type() == QEvent::FocusIn ? caption.focusedCaption : own);
         }
-        // The help popup is attached to its control while it has the focus.
-        if (t.focusedHelp && t.focusedHelp->controls.contains(watched->objectName())) {
-            if (event->type() == QEvent::FocusIn)
-                m_helpAttached = qobject_cast<QWidget*>(watched);
-            else if (m_helpAttached == watched &&
-                     static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                m_helpAttached = nullptr;
-        }
-        break;
-    case QEvent::ContextMenu:
-        if (m_helpPopup && watched == m_helpAttached.data()) {
-            m_helpPopup->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
-        }
         break;
     case QEvent::MouseButtonDblClick:
         if (t.calendarOnDoubleClick.contains(watched->objectName()))
@@ -588,13 +557,11 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && focusClicked(watched))
             return true;
-        // The right button of a control that carries the help popup is the popup's, which the
-        // context menu event that follows opens; the box's tab stop is designated elsewhere.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && m_helpPopup &&
-            watched == m_helpAttached.data())
-            return true;
         for (std::size_t i = 0; i < m_clientLabels.size(); ++i)
-            if (watched == m_clientLabels[i].data()) {
+            if (m_clientLabels[i] &&
+                (watched == m_clientLabels[i].data() ||
+                 (watched == m_clientLabels[i]->parentWidget() &&
+                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton))) {
                 const QString field = t.clientFields[i].field;
                 runCommand([this, field] { editClientAt(field); });
                 return true;

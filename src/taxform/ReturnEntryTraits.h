@@ -9,7 +9,6 @@
 
 class QLCDNumber;
 class QLabel;
-class QMenu;
 class Table;
 class TReturnEntryWindow;
 struct TFormTraits;
@@ -41,9 +40,6 @@ public:
     QLCDNumber* balanceDisplay() const { return m_balance; }
     // What the balance display shows now.
     QString balanceText() const { return m_balanceText; }
-    // The "What's this?" popup of the controls that carry it while they have the focus;
-    // nullptr for a type without one.
-    QMenu* helpPopup() const { return m_helpPopup; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,7 +62,6 @@ private:
     void buildFocusSigns();
     // The focus came to or left a control: its sign, its notice, its text shown from the start.
     void focusMoved(QWidget* control, bool in);
-    void buildHelpPopup();
     void editClientAt(const QString& field);
     // A click on a focus label or a redirected source: its control takes the focus while it
     // takes input.
@@ -78,8 +73,6 @@ private:
     std::vector<QPointer<QLabel>> m_clientLabels; // in the order of the traits' client fields
     std::vector<QPointer<QLabel>> m_focusLabels;  // in the order of the traits' focus labels
     std::vector<QPointer<QLabel>> m_focusSigns;   // in the order of the traits' focus signs
-    QMenu* m_helpPopup = nullptr;
-    QPointer<QWidget> m_helpAttached; // the control that has the focus and the popup
     QLCDNumber* m_balance = nullptr;
     QString m_balanceText;
     // The design geometry of the second address's city box, for the domestic layout.

@@ -1,6 +1,7 @@
 #include "ReturnEntryWindow.h"
 
 #include "DbControls.h"
+#include "ReturnEntryHelp.h"
 #include "ReturnEntryTraits.h"
 #include "TaxPanel.h"
 #include "commands/ReturnFilesCommand.h"
@@ -52,22 +53,21 @@
 
 namespace {
 
-// The six check boxes along the top edge of every information return.
+// The six check boxes along the top edge of every information return; their places and help
+// topics are the type's screen's.
 struct TopCheck
 {
     const char* name;
     const char* caption;
-    int left;
     const char* field;
-    int help;
 };
 const TopCheck kTopChecks[] = {
-    {"chVoid", "&VOID", 188, "Void", 189},
-    {"chCorrectedG", "CORR (&G)", 250, "CorrectedG", 211},
-    {"chCorrectedC", "CORR (&C)", 340, "CorrectedC", 212},
-    {"chMag", "&Efile", 431, "Mag", 618},
-    {"chSummary", "&1096", 488, "Summary", 619},
-    {"chPrinted", "&Printed", 549, "Printed", 191},
+    {"chVoid", "&VOID", "Void"},
+    {"chCorrectedG", "CORR (&G)", "CorrectedG"},
+    {"chCorrectedC", "CORR (&C)", "CorrectedC"},
+    {"chMag", "&Efile", "Mag"},
+    {"chSummary", "&1096", "Summary"},
+    {"chPrinted", "&Printed", "Printed"},
 };
 
 using Command = void (TReturnEntryWindow::*)();
@@ -353,6 +353,7 @@ TReturnEntryWindow::TReturnEntryWindow(const TFormDescriptor& descriptor,
     OpenFormTable(m_table, m_source);
     buildScreen(ComposeMenus(Descriptor(), ownCommands));
     m_traits = std::make_unique<TReturnEntryTraits>(*this);
+    m_help = std::make_unique<TReturnEntryHelp>(*this);
     if (!m_table.isEmpty()) {
         // The next new return starts from the address of the last one entered.
         const QString order = m_table.indexName();
@@ -491,7 +492,7 @@ void TReturnEntryWindow::buildTopStrip()
         box->setText(QString::fromLatin1(spec.caption));
         box->setFont(checkFont);
         box->setFocusPolicy(Qt::ClickFocus); // not a tab stop; a click gives it the focus
-        box->setProperty("HelpContext", spec.help);
+        box->setProperty("HelpContext", Descriptor().screen.topStripHelp[&spec - kTopChecks]);
         box->setGeometry(Descriptor().screen.topStrip[&spec - kTopChecks], 4, 88, 17);
         box->reload();
     }

@@ -37,6 +37,7 @@ class TTextImportReader;
 struct TSearchColumn;
 
 class TReturnEntryWindow;
+class TReturnEntryHelp;
 class TReturnEntryTraits;
 
 // One item of an entry window's menus: the shared table holds them, a type's descriptor states
@@ -124,6 +125,8 @@ public:
     int ModeIcon() const;
     // What applies the type's traits to the window.
     TReturnEntryTraits& Traits() const { return *m_traits; }
+    // The help of the window's controls.
+    TReturnEntryHelp& Help() const { return *m_help; }
     // The client leaves the apartment number off the type's printouts (the type's trait).
     bool NoApartmentInPrint() const;
 
@@ -409,6 +412,7 @@ private:
     TLastAddress m_lastAddress;
     bool m_verifying = false;
     std::unique_ptr<TReturnEntryTraits> m_traits; // the type's own behaviour
+    std::unique_ptr<TReturnEntryHelp> m_help;     // "What's this?", F1 and the double-clicks
     // The image now playing carries its sheet's flag; every token of it is drawn empty.
     bool m_imageFlag = false;
     bool m_blankImage = false;

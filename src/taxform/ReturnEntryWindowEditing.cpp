@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -410,6 +411,14 @@ bool TReturnEntryWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == m_locator) {
             runCommand([this] { LocatorClick(); });
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        // The form's number and year open the main window's Forms menu, to another form.
+        if (watched == m_lbTaxYear || watched == m_lbFormType ||
+            watched->objectName() == QLatin1String("pnOMBInformation")) {
+            shell().popupFormsMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
         break;

@@ -810,7 +810,9 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 static_cast<TDBCheckBox*>(control)->setText(c.caption);
                 break;
             case TBoxKind::Combo: {
-                auto* combo = new TDBComboBox(&source, c.field, !c.lookupTable.isEmpty(), panel);
+                auto* combo = new TDBComboBox(&source, c.field,
+                                              !c.lookupTable.isEmpty() && c.lookupTyped, panel);
+                combo->setClearable(c.clearable);
                 combo->setFrame(false);
                 // A two-letter box keeps its code readable beside a narrow arrow.
                 if (spec->bounds.width() < 60)
@@ -820,11 +822,13 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 if (!c.itemCodes.isEmpty())
                     combo->setItemCodes(c.itemCodes);
                 if (!c.lookupTable.isEmpty() && dm && Database::isValidName(c.lookupTable) &&
+                    Database::isValidName(c.lookupKey) && Database::isValidName(c.lookupName) &&
                     dm->CurrentYear().isOpen() && dm->CurrentYear().tableExists(c.lookupTable)) {
                     // The list shows each code with its name; the box keeps the code.
-                    Query ids(dm->CurrentYear(), QStringLiteral("SELECT Id, Name FROM ") +
-                                                     c.lookupTable +
-                                                     QStringLiteral(" ORDER BY Id"));
+                    // The columns and the table are the descriptor's own names.
+                    Query ids(dm->CurrentYear(),
+                              QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                  .arg(c.lookupKey, c.lookupName, c.lookupTable));
                     ids.exec();
                     while (ids.next())
                         combo->addLookupItem(ids.value(0).toString().trimmed(),
@@ -847,6 +851,8 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
                 control->setFont(face);
             }
             control->setAutoFillBackground(true);
+            if (c.help)
+                control->setProperty("HelpContext", c.help);
             if (!c.hint.isEmpty())
                 SetHint(control, c.hint);
             if (c.autoAdvance)
@@ -861,6 +867,18 @@ void TTaxChild::BuildFormBody(QWidget* container, TDataSource& source)
             previous = control;
         }
         HookBox(panel, spec->releasable);
+    }
+    // A box that stands in another is placed there once both are made.
+    for (const TFormBox* spec : boxes) {
+        if (spec->within.isEmpty())
+            continue;
+        auto* panel = container->findChild<TTaxPanel*>(spec->name);
+        auto* outer = container->findChild<TTaxPanel*>(spec->within);
+        if (!panel || !outer)
+            continue;
+        panel->setParent(outer);
+        panel->setGeometry(spec->bounds);
+        panel->show();
     }
 }
 

@@ -122,8 +122,9 @@ TEST_P(EveryDescriptor, FieldsAreThoseOfItsTable)
         expectField(required.field, FieldType::Text);
 }
 
-// Tab orders and control names are unique, every box lies inside the form, and no two boxes
-// cover each other beyond their shared one-pixel border.
+// Tab orders and control names are unique, every box lies inside the form (a box that stands in
+// another inside that one), and no two boxes cover each other beyond their shared one-pixel
+// border.
 TEST_P(EveryDescriptor, BoxesDoNotOverlapOnScreen)
 {
     // The wage forms show some boxes in turn (a foreign address in place of the domestic one's
@@ -137,13 +138,22 @@ TEST_P(EveryDescriptor, BoxesDoNotOverlapOnScreen)
         SCOPED_TRACE(box.name.toStdString());
         EXPECT_FALSE(tabOrders.contains(box.tabOrder));
         tabOrders.insert(box.tabOrder);
-        EXPECT_TRUE(QRect(QPoint(0, 0), d.screen.containerSize).contains(box.bounds));
+        const auto outer = std::find_if(d.boxes.begin(), d.boxes.end(), [&](const TFormBox& b) {
+            return !box.within.isEmpty() && b.name == box.within;
+        });
+        EXPECT_EQ(outer != d.boxes.end(), !box.within.isEmpty()) << "stands in a known box";
+        const QSize room = outer != d.boxes.end() ? outer->bounds.size() : d.screen.containerSize;
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(box.bounds));
         for (const TBoxControl& c : box.controls) {
             EXPECT_FALSE(controls.contains(c.name)) << c.name.toStdString();
             controls.insert(c.name);
         }
         for (std::size_t j = i + 1; j < d.boxes.size() && !boxesInTurn; ++j) {
-            const QRect shared = box.bounds.intersected(d.boxes[j].bounds);
+            // A box that stands in another has its place there, not on the form.
+            const TFormBox& other = d.boxes[j];
+            if (box.within != other.within)
+                continue;
+            const QRect shared = box.bounds.intersected(other.bounds);
             EXPECT_TRUE(shared.width() <= 1 || shared.height() <= 1)
                 << "covers " << d.boxes[j].name.toStdString();
         }

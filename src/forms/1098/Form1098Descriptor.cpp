@@ -43,13 +43,13 @@ TBoxControl numberControl(const char* name, const char* field, const char* mask 
     return c;
 }
 
-// A client total of the cooperative, shown under the lender's block; a click opens the client's
-// 1098 setup.
-TFormBox coopBox(int tabOrder, const char* name, const char* caption, int left, int width,
-                 const char* hint)
+// A client total of the cooperative in the cooperative's panel under the lender's block; a
+// click opens the client's 1098 setup. Its figure carries the total's hint, its caption the
+// panel's.
+TFormBox coopBox(int tabOrder, const char* name, const char* caption, int left, int width)
 {
-    TFormBox box = Box(tabOrder, name, caption, {left, 120, width, 30}, Fixed, {});
-    box.hint = QString::fromLatin1(hint);
+    TFormBox box = Box(tabOrder, name, caption, {left - 1, 0, width, 30}, Fixed, {});
+    box.within = QStringLiteral("pnCoopInformation");
     return box;
 }
 
@@ -95,32 +95,32 @@ std::vector<TFormBox> commonBoxes()
     });
     // "From" and "To" stand before their dates; a click on either focuses its date. Each date is
     // wide enough for a whole day beside its calendar button.
-    TFormBox period = Box(19, "pnPeriodOccupied", "Period Occupied", {1, 373, 272, 39}, Rel,
-                          {dateControl("edFrom", "OwnedFrom", {29, 15, 110, 21}),
-                           dateControl("edTo", "OwnedTo", {156, 15, 110, 21})});
-    period.help = 260;
-    TFormBox shares = Box(20, "pnSharesOwned", "Shares", {272, 373, 60, 39}, Rel,
-                          {numberControl("edShares", "TotalShares")});
-    shares.help = 261;
-    TFormBox percentage = Box(21, "pnMaintenancePercent", "%Mnt", {331, 373, 47, 39}, Rel,
-                              {numberControl("edMnt", "MntPaidPct", "#[#][#]")});
-    percentage.help = 262;
+    // Topic 260 tells how the period of occupancy divides the cooperative's amounts.
+    TBoxControl from = dateControl("edFrom", "OwnedFrom", {29, 15, 110, 21});
+    TBoxControl to = dateControl("edTo", "OwnedTo", {156, 15, 110, 21});
+    from.help = to.help = 260;
+    TBoxControl sharesOwned = numberControl("edShares", "TotalShares");
+    sharesOwned.help = 261;
+    TBoxControl maintenance = numberControl("edMnt", "MntPaidPct", "#[#][#]");
+    maintenance.help = 262;
+    TFormBox period =
+        Box(19, "pnPeriodOccupied", "Period Occupied", {1, 373, 272, 39}, Rel, {from, to});
+    TFormBox shares = Box(20, "pnSharesOwned", "Shares", {272, 373, 60, 39}, Rel, {sharesOwned});
+    TFormBox percentage =
+        Box(21, "pnMaintenancePercent", "%Mnt", {331, 373, 47, 39}, Rel, {maintenance});
     TFormBox description =
         Box(29, "pnDescription", "5 Description ", {377, 193, 268, 107}, Rel,
             {TextControl("edDesc1", "Desc1", true), TextControl("edDesc2", "Desc2", true),
              TextControl("edDesc3", "Desc3", true), TextControl("edDesc4", "Desc4", true)},
             "5");
-    boxes.insert(boxes.end(), {period, shares, percentage, description,
-                               coopBox(41, "pnCoopShares", "Shares:", 1, 76,
-                                       "Total shares for this cooperative~(click to edit)|"),
-                               coopBox(42, "pnCoopAmortization", "Amort:", 76, 76,
-                                       "Total amortization~(click to edit)|"),
-                               coopBox(43, "pnCoopRETax", "R/E Taxes:", 151, 76,
-                                       "Total real estate taxes~(click to edit)|"),
-                               coopBox(44, "pnCoopCapital", "Capital:", 226, 76,
-                                       "Total capital reserve fund~(click to edit)|"),
-                               coopBox(45, "pnCoopInterest", "Interest:", 301, 77,
-                                       "Total mortgage interest~(click to edit)|")});
+    TFormBox coopPanel = Box(48, "pnCoopInformation", "", {1, 120, 377, 30}, Fixed, {});
+    coopPanel.hint = QStringLiteral("Annual cooperative information~(click to edit)|");
+    boxes.insert(boxes.end(), {period, shares, percentage, description, coopPanel,
+                               coopBox(41, "pnCoopShares", "Shares:", 1, 76),
+                               coopBox(42, "pnCoopAmortization", "Amort:", 76, 76),
+                               coopBox(43, "pnCoopRETax", "R/E Taxes:", 151, 76),
+                               coopBox(44, "pnCoopCapital", "Capital:", 226, 76),
+                               coopBox(45, "pnCoopInterest", "Interest:", 301, 77)});
     return boxes;
 }
 
@@ -420,12 +420,14 @@ TFormFacts Form1098Facts()
         .offered = &Form1098ApportionOffered,
         .apply = &Form1098Apportion,
     }};
-    const auto coop = [](const char* box, const char* control, const char* field) {
+    const auto coop = [](const char* box, const char* control, const char* field,
+                         const char* hint) {
         return TClientFieldBox{.box = QString::fromLatin1(box),
                                .control = QString::fromLatin1(control),
                                .field = QString::fromLatin1(field),
                                .printAndMailColumn = QString(),
-                               .opensTypeSetup = true};
+                               .opensTypeSetup = true,
+                               .hint = QString::fromLatin1(hint)};
     };
     // The 1098's import items carry their accelerators.
     f.menu.items = {
@@ -435,11 +437,16 @@ TFormFacts Form1098Facts()
         {.name = "muMainFileExit", .caption = "E&xit this Form"},
     };
     f.traits = TFormTraits{
-        .clientFields = {coop("pnCoopShares", "dbtCoopShares", "T98TotalShares"),
-                         coop("pnCoopAmortization", "dbtCoopAmortization", "T98Amortization"),
-                         coop("pnCoopRETax", "dbtCoopRETax", "T98RealEstateTaxes"),
-                         coop("pnCoopCapital", "dbtCoopCapital", "T98CapitalReserve"),
-                         coop("pnCoopInterest", "dbtCoopInterest", "T98MortgageInterest")},
+        .clientFields = {coop("pnCoopShares", "dbtCoopShares", "T98TotalShares",
+                              "Total shares for this cooperative~(click to edit)|"),
+                         coop("pnCoopAmortization", "dbtCoopAmortization", "T98Amortization",
+                              "Total amortization~(click to edit)|"),
+                         coop("pnCoopRETax", "dbtCoopRETax", "T98RealEstateTaxes",
+                              "Total real estate taxes~(click to edit)|"),
+                         coop("pnCoopCapital", "dbtCoopCapital", "T98CapitalReserve",
+                              "Total capital reserve fund~(click to edit)|"),
+                         coop("pnCoopInterest", "dbtCoopInterest", "T98MortgageInterest",
+                              "Total mortgage interest~(click to edit)|")},
         .clientEnabledBoxes =
             TClientEnabledBoxes{.clientField = QStringLiteral("T98TotalShares"),
                                 .boxes = {QStringLiteral("pnPeriodOccupied"),
@@ -455,9 +462,6 @@ TFormFacts Form1098Facts()
                          .text = QStringLiteral("To"),
                          .bounds = {141, 18, 14, 16},
                          .control = QStringLiteral("edTo")}},
-        // Topic 260 tells how the period of occupancy divides the cooperative's amounts.
-        .focusedHelp = TFocusedHelp{.controls = {QStringLiteral("edFrom"), QStringLiteral("edTo")},
-                                    .topic = 260},
         .calendarOnDoubleClick = {QStringLiteral("edFrom"), QStringLiteral("edTo")},
         .apartmentSuppressedBy = QStringLiteral("T98SuppressApartment"),
     };

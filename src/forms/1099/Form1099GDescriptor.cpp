@@ -240,7 +240,8 @@ TFormFacts Form1099GFacts()
             .exportedAfterHistory()
             .mailedAs("PMailBlankBox")
             .summed()
-            .onScreen(32, "pnForFilerUse", "For filer's use", {506, 268, 134, 39}, "edBlankBox"),
+            .onScreen(32, "pnForFilerUse", "For filer's use", {506, 268, 134, 39}, "edBlankBox")
+            .helpedAs(3080),
         StateField("State1")
             .exportedAfterHistory()
             .importedAs(TImportPosition::Rule::EveryLine)

@@ -189,6 +189,7 @@ TFormFacts Form1099LtcFacts()
     f.screen.shortPayerBox = true;
     const int topStrip[6] = {187, 249, 339, 430, 487, 548};
     std::copy(std::begin(topStrip), std::end(topStrip), std::begin(f.screen.topStrip));
+    f.screen.topStripHelp[1] = 216; // CORR (G)'s topic of its own on this form
     f.fields = {
         CheckField("Qualified")
             .lasting()

@@ -17,6 +17,7 @@ std::vector<TFormBox> commonBoxes()
     box10.bounds = {3, 16, 120, 20};
     TBoxControl box10Type = TextControl("edBox10Type", "Box10Type", true);
     box10Type.bounds = {128, 16, 130, 20};
+    box10Type.help = 653;
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
         {.box = "pnRecipientId", .tabOrder = 7, .bounds = {240, 120, 138, 39}},
@@ -42,14 +43,13 @@ std::vector<TFormBox> commonBoxes()
          .bounds = {506, 24, 134, 97},
          .caption = "OMB No. 1545-0118"},
     });
-    boxes.insert(boxes.end(),
-                 {
-                     // The paper form shades these; they hold nothing.
-                     Box(34, "pnShaded1", "", {506, 120, 134, 39}, Fixed, {}),
-                     Box(35, "pnShaded2", "", {377, 213, 130, 56}, Fixed, {}),
-                     Box(30, "pnBox10", "10 Other credits; type of credit (F1 for Help)",
-                         {377, 306, 263, 39}, Rel, {box10, box10Type}, "10"),
-                 });
+    boxes.insert(boxes.end(), {
+                                  // The paper form shades these; they hold nothing.
+                                  Box(34, "pnShaded1", "", {506, 120, 134, 39}, Fixed, {}),
+                                  Box(35, "pnShaded2", "", {377, 213, 130, 56}, Fixed, {}),
+                                  Box(30, "pnBox10", "10 Other credits", {377, 306, 263, 39}, Rel,
+                                      {box10, box10Type}, "10"),
+                              });
     return boxes;
 }
 
@@ -251,5 +251,11 @@ TFormFacts Form1099PatrFacts()
     f.files = TReturnFiles{};
     f.raw = rawLayout();
     f.totalsTexts = {{"Box10Type", "= TOTAL CREDITS"}};
+    // The type of credit has a caption of its own over its edit, which a click focuses.
+    f.traits.focusLabels = {{.box = QStringLiteral("pnBox10"),
+                             .name = QStringLiteral("lbBox10Type"),
+                             .text = QStringLiteral("Type of credit (F1 for Help)"),
+                             .bounds = {128, 1, 133, 14},
+                             .control = QStringLiteral("edBox10Type")}};
     return f;
 }

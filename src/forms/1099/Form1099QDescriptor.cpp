@@ -207,7 +207,8 @@ TFormFacts Form1099QFacts()
             .paperPrints(TextWithPrefix("DistCode", DistributionCodeCaption))
             .printAt(45, 19)
             .onScreen(26, "pnDistCode", "Distribution Code", {506, 268, 134, 39}, "edDistCode",
-                      true, "Double-click for distribution codes|"),
+                      true, "Double-click for distribution codes|")
+            .helpedAs(899),
     };
     f.markGroups = {
         {.box = "5",
@@ -249,6 +250,7 @@ TFormFacts Form1099QFacts()
     f.filerFiveLines = false;
     f.files = TReturnFiles{};
     f.raw = rawLayout();
+    f.traits.helpOnDoubleClick = {QStringLiteral("pnDistCode"), QStringLiteral("edDistCode")};
     f.traits.focusCaptions = {{.control = QStringLiteral("edDistCode"),
                                .box = QStringLiteral("pnDistCode"),
                                .focusedCaption = QStringLiteral("F1 for Distribution Codes")}};

@@ -423,7 +423,8 @@ TFormFacts Form1099RFacts()
             .tokenAs("~1ST")
             .printAt(29, 26.25f)
             .onScreen(17, "pnRothDate", "1st Yr. Roth", {160, 344, 60, 39}, "edRothDate", true,
-                      "First year of designated Roth contribution|"),
+                      "First year of designated Roth contribution|")
+            .helpedAs(2560),
         AmountField("Gross")
             .yearly()
             .inBox("1")
@@ -492,14 +493,16 @@ TFormFacts Form1099RFacts()
             .tokenAs("~7.1")
             .printAt(45, 21.8f)
             .onScreen(28, "pnDistCode", "7 Distribution code", {377, 306, 90, 39}, "edDistCode",
-                      false, "Double-click for distribution codes|"),
+                      false, "Double-click for distribution codes|")
+            .helpedAs(264),
         CheckField("IRASEP")
             .yearly()
             .readFromIrs(TIrsReadWhen::WithAmounts)
             .inBox("7")
             .tokenAs("~7.2")
             .printAt(51.75f, 21.8f)
-            .onScreen(29, "pnIRASEP", "IRA/SEP", {466, 306, 40, 39}, "chIRASEP"),
+            .onScreen(29, "pnIRASEP", "IRA/SEP", {466, 306, 40, 39}, "chIRASEP")
+            .helpedAs(265),
         AmountField("Other")
             .yearly()
             .inBox("8")
@@ -507,7 +510,8 @@ TFormFacts Form1099RFacts()
             .summed()
             .tokenAs("~8.1")
             .printAt(53.5f, 21.8f, P8)
-            .onScreen(30, "pnOther", "8 Other", {505, 306, 90, 39}, "edOther"),
+            .onScreen(30, "pnOther", "8 Other", {505, 306, 90, 39}, "edOther")
+            .helpedAs(669),
         IntegerField("OtherPct")
             .coded(PercentGrammar())
             .yearly()
@@ -515,7 +519,8 @@ TFormFacts Form1099RFacts()
             .tokenAs("~8.2", Percent)
             .tokenPrints(percent("OtherPct"))
             .printAt(63.9f, 21.8f, Percent)
-            .onScreen(31, "pnOtherPct", "%", {594, 306, 51, 39}, "edOtherPct"),
+            .onScreen(31, "pnOtherPct", "%", {594, 306, 51, 39}, "edOtherPct")
+            .helpedAs(669),
         IntegerField("YourPct")
             .coded(PercentGrammar())
             .yearly()
@@ -594,7 +599,9 @@ TFormFacts Form1099RFacts()
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = true;
     f.raw = rawLayout();
-    f.traits = TFormTraits{.telephoneAsClientSays = true, .recipientInstructions = "RI2010.PDF"};
+    f.traits = TFormTraits{.helpOnDoubleClick = {QStringLiteral("edDistCode")},
+                           .telephoneAsClientSays = true,
+                           .recipientInstructions = "RI2010.PDF"};
     // The arrow in box 2b points at the check box that has the focus.
     f.traits.focusSigns = {
         {.box = QStringLiteral("pn2b"),

@@ -159,7 +159,8 @@ TFormFacts Form1099SaFacts()
             .tokenAs("~3")
             .printAt(47, 13.8f)
             .onScreen(22, "pnBox3", "3 Distribution code ", {377, 158, 130, 56},
-                      "edDistributionCode", false, "|Double-click for distribution codes"),
+                      "edDistributionCode", false, "|Double-click for distribution codes")
+            .helpedAs(470),
         AmountField("Box4")
             .yearly()
             .inBox("4")
@@ -172,9 +173,6 @@ TFormFacts Form1099SaFacts()
         accountType("Box5Archer", "~5B", 16.2f),
         accountType("Box5MSA", "~5C", 17.7f),
     };
-    for (TFormField& field : f.fields)
-        if (field.field == QLatin1String("DistributionCode"))
-            field.screen.help = 470;
     f.screen.locateAccountWidth = 20;
     f.commonBoxes = commonBoxes();
     f.required = {
@@ -207,6 +205,7 @@ TFormFacts Form1099SaFacts()
                            .box = "pnBox3",
                            .focusedCaption = "3 F1 for Distribution Codes",
                            .leftCaption = "3 Distribution Code"}},
+        .helpOnDoubleClick = {QStringLiteral("edDistributionCode")},
     };
     return f;
 }

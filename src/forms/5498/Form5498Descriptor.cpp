@@ -4,6 +4,15 @@
 
 namespace {
 
+// A kind-of-IRA check box of box 7, whose hint names its kind.
+TBoxControl kindOfIraControl(const char* name, const char* field, const char* kind)
+{
+    TBoxControl c = CheckControl(name, field);
+    c.hint = QStringLiteral("Check this box, if reporting a rollover~or Fair Market Value for ") +
+             QLatin1String(kind) + QStringLiteral(".|");
+    return c;
+}
+
 // The boxes of the common return record as Form 5498 places them: the trustee's box is as
 // high as 1099-MISC's, and the recipient is the participant.
 std::vector<TFormBox> commonBoxes()
@@ -43,21 +52,22 @@ std::vector<TFormBox> commonBoxes()
          .bounds = {508, 24, 97, 97},
          .caption = "OMB No. 1545-0747"},
     });
-    TFormBox kindOfIra =
-        Box(26, "pnBox7", "7 Indicates the kind of IRA reported, if applicable",
-            {377, 201, 264, 35}, true,
-            {CheckControl("chIRA", "IRAInd"), CheckControl("chSEP", "SEPInd"),
-             CheckControl("chSIMPLE", "SIMPLEInd"), CheckControl("chRothIRA", "RothIRAInd")},
-            "7");
+    TFormBox kindOfIra = Box(26, "pnBox7", "7 Indicates the kind of IRA reported, if applicable",
+                             {377, 201, 264, 35}, true,
+                             {kindOfIraControl("chIRA", "IRAInd", "an IRA"),
+                              kindOfIraControl("chSEP", "SEPInd", "a SEP"),
+                              kindOfIraControl("chSIMPLE", "SIMPLEInd", "a SIMPLE"),
+                              kindOfIraControl("chRothIRA", "RothIRAInd", "a Roth IRA")},
+                             "7");
     // The paper form leaves the box under the participant's address unused.
     boxes.insert(boxes.end(), {kindOfIra, UnusedBox(41, "pnUnused", {1, 385, 377, 37})});
     return boxes;
 }
 
-// A box's help topic.
+// A box's control with its help topic.
 TFormField helped(TFormField field, int help)
 {
-    field.screen.help = help;
+    field.helpedAs(help);
     return field;
 }
 

@@ -31,12 +31,13 @@ TBoxControl amountControl(const char* name, const char* field)
 }
 
 TBoxControl checkControl(const char* name, const char* field, const char* caption,
-                         QRect bounds = {}, const char* hint = "")
+                         QRect bounds = {}, const char* hint = "", int help = 0)
 {
     TBoxControl c = CheckControl(name, field);
     c.caption = QString::fromLatin1(caption);
     c.bounds = bounds;
     c.hint = QString::fromLatin1(hint);
+    c.help = help;
     return c;
 }
 
@@ -53,6 +54,8 @@ TFormBox box12(int slot, int tabOrder, QRect bounds)
              placed(amountControl(("edB12Amt" + n).constData(), ("B12Amt" + n).constData()),
                     {58, 14, bounds.width() - 61, 19})});
     box.boxNumber = QString::fromLatin1("12" + letter);
+    // F1 in either half of the slot tells the codes, as its caption says.
+    box.help = Box12Help;
     return box;
 }
 
@@ -101,6 +104,7 @@ std::vector<TFormBox> employeeBoxes()
     ssn.mask = QStringLiteral("{*9#}");
     TBoxControl deliveryPoint = TextControl("edDP", "DeliveryPoint");
     deliveryPoint.mask = QStringLiteral("#[#]");
+    deliveryPoint.help = 893;
     TBoxControl zip = TextControl("edZip", "Zip");
     zip.autoAdvance = true;
     TBoxControl zipExt = TextControl("edZipExt", "ZipExt");
@@ -113,7 +117,7 @@ std::vector<TFormBox> employeeBoxes()
         Box(2, "pnAppliedFor", "Applied", {172, 0, 54, BoxHeight + 2}, false,
             {checkControl("chAppliedFor", "AppliedFor", "", {18, 16, 20, 18})}),
         Box(3, "pnVoid", "Void", {228, 0, 46, BoxHeight + 2}, false,
-            {checkControl("chVoid", "Void", "", {14, 16, 20, 18})}),
+            {checkControl("chVoid", "Void", "", {14, 16, 20, 18}, "", 189)}),
         Box(18, "pnPayerFederalId", "b Employer identification number",
             {0, 40, LeftWidth, BoxHeight}, false, {}, "b"),
         Box(19, "pnPayerInformation", "c Employer's name, address, and ZIP code",
@@ -135,7 +139,7 @@ std::vector<TFormBox> employeeBoxes()
              checkControl("chReissue", "Reissue", "&Reissue", {120, 54, 90, 18},
                           "Reissued statement indicator|"),
              checkControl("chForeign", "Foreign", "&Foreign", {230, 54, 90, 18},
-                          "Foreign address indicator|")},
+                          "Foreign address indicator|", 390)},
             "f"),
         Box(10, "pnCity", "City", {0, city, 150, BoxHeight}, false,
             {TextControl("edCity", "City")}),
@@ -149,7 +153,7 @@ std::vector<TFormBox> employeeBoxes()
         Box(16, "pnForeignPostalCode", "Postal Code", {276, city, 62, BoxHeight}, false,
             {TextControl("edForeignPostalCode", "ForeignPostalCode", true)}),
         Box(17, "pnCountryCode", "CC", {340, city, 36, BoxHeight}, false,
-            {TextControl("edCountryCode", "CountryCode", true)}),
+            {CountryControl("coCountryCode", "CountryCode")}),
         Box(30, "pnNonqual", "11 Nonqualified (Sec 457)", rightBox(ColumnA, 5), true,
             {placed(amountControl("edNonqual", "Nonqual"), {3, 14, ColumnWidth - 30, 19})}, "11"),
         Box(31, "pnNonqualNot457", "11 Nonqualified (Not Sec 457)", rightBox(ColumnA, 5), true,
@@ -162,11 +166,11 @@ std::vector<TFormBox> employeeBoxes()
         box12(4, 35, rightBox(ColumnB, 8)),
         Box(36, "pnBox13", "13", rightBox(ColumnA, 6), false,
             {checkControl("chStatutoryEmployee", "StatutoryEmployee", "(STA)", {3, 16, 58, 18},
-                          "Statutory employee|"),
+                          "Statutory employee|", Box13Help),
              checkControl("chRetirementPlan", "RetirementPlan", "(RET)", {62, 16, 58, 18},
-                          "Retirement plan|"),
+                          "Retirement plan|", Box13Help),
              checkControl("chThirdPartySickPay", "ThirdPartySickPay", "(3rd-Party)",
-                          {120, 16, 76, 18}, "Third-party sick pay|")},
+                          {120, 16, 76, 18}, "Third-party sick pay|", Box13Help)},
             "13"),
         Box(37, "pnBox14", "14 Other", rightBox(ColumnA, 7, 2), true,
             {TextControl("edB14Line1", "B14Line1", true),
@@ -174,9 +178,9 @@ std::vector<TFormBox> employeeBoxes()
              TextControl("edB14Line3", "B14Line3", true)},
             "14"),
         Box(60, "pnW2Year", "W-2 2010", {ColumnA, 0, 396, BoxHeight + 2}, false,
-            {checkControl("chMag", "Mag", "&Efile", {112, 17, 70, 18}),
-             checkControl("chSummary", "Summary", "&W-3", {184, 17, 60, 18}),
-             checkControl("chPrinted", "Printed", "&Printed", {246, 17, 90, 18})}),
+            {checkControl("chMag", "Mag", "&Efile", {112, 17, 70, 18}, "", 618),
+             checkControl("chSummary", "Summary", "&W-3", {184, 17, 60, 18}, "", 619),
+             checkControl("chPrinted", "Printed", "&Printed", {246, 17, 90, 18}, "", 191)}),
     };
     boxes[0].hint = QStringLiteral("Control numbers can be automatically assigned using the "
                                    "selection~\"Assign Control Numbers\" on the Tools menu|");

@@ -17,6 +17,8 @@ constexpr int Column[4] = {380, 380 + ColumnWidth + 2, 380 + 2 * (ColumnWidth + 
 constexpr int BoxHeight = 36;
 constexpr int RowTop = 16, RowStep = 38;
 constexpr int FederalTab = 100, StateTab = 200;
+// The tops of the state container's two sections, below their headings.
+constexpr int StateSectionTop = 31, LocalitySectionTop = 214;
 
 QRect cell(int column, int row, int columns = 1, int rows = 1)
 {
@@ -38,12 +40,13 @@ TBoxControl amountControl(const QString& name, const QString& field)
 }
 
 TBoxControl checkControl(const char* name, const char* field, const char* caption, QRect bounds,
-                         const char* hint = "")
+                         const char* hint = "", int help = 0)
 {
     TBoxControl c = CheckControl(name, field);
     c.caption = QString::fromLatin1(caption);
     c.bounds = bounds;
     c.hint = QString::fromLatin1(hint);
+    c.help = help;
     return c;
 }
 
@@ -119,8 +122,8 @@ std::vector<TFormBox> federalBoxes()
         const auto mark = [&](const char* what, const char* caption, int left, int width) {
             const QByteArray name = ("ch" + p + QLatin1String(what)).toLatin1();
             const QByteArray field = (p + QLatin1String(what)).toLatin1();
-            return checkControl(name.constData(), field.constData(), caption,
-                                {left, 16, width, 18});
+            return checkControl(name.constData(), field.constData(), caption, {left, 16, width, 18},
+                                "", Box13Help);
         };
         TFormBox b13 = box(tab++, QStringLiteral("pnBox13") + QLatin1String(side.suffix),
                            QStringLiteral("13"), cell(side.column, 6),
@@ -151,52 +154,64 @@ std::vector<TFormBox> federalBoxes()
     return boxes;
 }
 
-// Boxes 15 to 20 of the two state lines: each line four rows, previous on the left half and
-// correct on the right.
+// Boxes 15 to 20 of the two state lines in two sections, as the form heads them: the state
+// correction (boxes 15 to 17) over the locality correction (boxes 18 to 20), each line two rows,
+// previous on the left half and correct on the right. Each section leaves room above it for its
+// heading and the headings of its halves.
 std::vector<TFormBox> stateBoxes()
 {
     std::vector<TFormBox> boxes;
     int tab = StateTab;
-    for (int slot = 1; slot <= 2; ++slot) {
-        const int top = (slot - 1) * 4;
-        for (const Side& side : Sides) {
-            const QString s = QLatin1String(side.suffix), p = QLatin1String(side.prefix);
-            const QString n = QString::number(slot);
-            const int left = side.column * 2;
-            const QString stateName = QStringLiteral("coState%1%2").arg(n, s);
-            TBoxControl state =
-                LookupControl(stateName.toLatin1().constData(),
-                              (p + QStringLiteral("State") + n).toLatin1().constData(), "States");
-            TBoxControl id =
-                TextControl(QStringLiteral("coState%1ID%2").arg(n, s).toLatin1().constData(),
-                            (p + QStringLiteral("State%1ID").arg(n)).toLatin1().constData(), true);
-            id.kind = TBoxKind::Combo;
-            boxes.push_back(box(
-                tab++, QStringLiteral("pnBox15%1%2").arg(n, s),
-                QStringLiteral("15  State # ") + n +
-                    QStringLiteral("   Employer's state ID number"),
-                cell(left, top, 2),
-                {placed(state, {3, 14, 44, 19}), placed(id, {50, 14, ColumnWidth * 2 - 50, 19})},
-                QStringLiteral("15")));
-            const auto amount = [&](int boxNumber, const char* caption, const char* field,
-                                    int column, int row) {
-                boxes.push_back(
-                    box(tab++, QStringLiteral("pnBox%1%2%3").arg(boxNumber).arg(n, s),
-                        QString::fromLatin1(caption), cell(left + column, top + row),
-                        {amountControl(QStringLiteral("edBox%1%2%3").arg(boxNumber).arg(n, s),
-                                       p + QString::fromLatin1(field).arg(n))},
-                        QString::number(boxNumber)));
-            };
-            amount(16, "16  State wages, tips, etc.", "State%1Wages", 0, 1);
-            amount(17, "17  State income tax", "State%1Tax", 1, 1);
-            amount(18, "18  Local wages, tips, etc.", "Local%1Wages", 0, 2);
-            amount(19, "19  Local income tax", "Local%1Tax", 1, 2);
-            boxes.push_back(
-                box(tab++, QStringLiteral("pnBox20%1%2").arg(n, s),
-                    QStringLiteral("20  Locality name"), cell(left, top + 3, 2),
-                    {upper(QStringLiteral("edBox20%1%2").arg(n, s).toLatin1().constData(),
-                           (p + QStringLiteral("Local") + n).toLatin1().constData())},
-                    QStringLiteral("20")));
+    const auto place = [](int column, int top, int row, int columns = 1) {
+        return QRect(Column[column], top + row * RowStep, ColumnWidth * columns + (columns - 1) * 2,
+                     BoxHeight);
+    };
+    for (int section = 0; section < 2; ++section) {
+        const int top = section == 0 ? StateSectionTop : LocalitySectionTop;
+        for (int slot = 1; slot <= 2; ++slot) {
+            const int row = (slot - 1) * 2;
+            for (const Side& side : Sides) {
+                const QString s = QLatin1String(side.suffix), p = QLatin1String(side.prefix);
+                const QString n = QString::number(slot);
+                const int left = side.column * 2;
+                const auto amount = [&](int boxNumber, const char* caption, const char* field,
+                                        int column, int down) {
+                    boxes.push_back(
+                        box(tab++, QStringLiteral("pnBox%1%2%3").arg(boxNumber).arg(n, s),
+                            QString::fromLatin1(caption), place(left + column, top, row + down),
+                            {amountControl(QStringLiteral("edBox%1%2%3").arg(boxNumber).arg(n, s),
+                                           p + QString::fromLatin1(field).arg(n))},
+                            QString::number(boxNumber)));
+                };
+                if (section == 0) {
+                    const QString stateName = QStringLiteral("coState%1%2").arg(n, s);
+                    TBoxControl state = LookupControl(
+                        stateName.toLatin1().constData(),
+                        (p + QStringLiteral("State") + n).toLatin1().constData(), "States");
+                    TBoxControl id = TextControl(
+                        QStringLiteral("coState%1ID%2").arg(n, s).toLatin1().constData(),
+                        (p + QStringLiteral("State%1ID").arg(n)).toLatin1().constData(), true);
+                    id.kind = TBoxKind::Combo;
+                    boxes.push_back(box(tab++, QStringLiteral("pnBox15%1%2").arg(n, s),
+                                        QStringLiteral("15  State # ") + n +
+                                            QStringLiteral("   Employer's state ID number"),
+                                        place(left, top, row, 2),
+                                        {placed(state, {3, 14, 44, 19}),
+                                         placed(id, {50, 14, ColumnWidth * 2 - 50, 19})},
+                                        QStringLiteral("15")));
+                    amount(16, "16  State wages, tips, etc.", "State%1Wages", 0, 1);
+                    amount(17, "17  State income tax", "State%1Tax", 1, 1);
+                } else {
+                    amount(18, "18  Local wages, tips, etc.", "Local%1Wages", 0, 0);
+                    amount(19, "19  Local income tax", "Local%1Tax", 1, 0);
+                    boxes.push_back(
+                        box(tab++, QStringLiteral("pnBox20%1%2").arg(n, s),
+                            QStringLiteral("20  Locality name"), place(left, top, row + 1, 2),
+                            {upper(QStringLiteral("edBox20%1%2").arg(n, s).toLatin1().constData(),
+                                   (p + QStringLiteral("Local") + n).toLatin1().constData())},
+                            QStringLiteral("20")));
+                }
+            }
         }
     }
     return boxes;
@@ -227,7 +242,7 @@ std::vector<TFormBox> employeeBoxes()
     std::vector<TFormBox> boxes{
         Box(1, "pnYear", "Year Corrected", {0, 0, 100, BoxHeight + 2}, false, {year}),
         Box(2, "pnVoid", "Void", {102, 0, 46, BoxHeight + 2}, false,
-            {checkControl("chVoid", "Void", "", {14, 16, 20, 18})}),
+            {checkControl("chVoid", "Void", "", {14, 16, 20, 18}, "", 189)}),
         Box(3, "pnTIN", "Employee's correct SSN", {0, 176, 186, BoxHeight}, false, {ssn}),
         Box(4, "pnIncorrectSSN", "Employee's incorrect SSN", {188, 176, 188, BoxHeight}, true,
             {incorrectSsn}),
@@ -245,7 +260,7 @@ std::vector<TFormBox> employeeBoxes()
              placed(upper("edStreet2", "Street2", "Employee's street address line 2"),
                     {3, 34, 280, 19}),
              checkControl("chForeign", "Foreign", "Foreign", {290, 24, 80, 18},
-                          "Foreign address indicator|")}),
+                          "Foreign address indicator|", 390)}),
         Box(10, "pnCity", "City", {0, city, 150, BoxHeight}, false, {upper("edCity", "City")}),
         Box(11, "pnState", "State", {152, city, 50, BoxHeight}, false,
             {LookupControl("coState", "State", "States")}),
@@ -256,7 +271,7 @@ std::vector<TFormBox> employeeBoxes()
         Box(15, "pnForeignPostalCode", "Postal Code", {276, city, 62, BoxHeight}, false,
             {upper("edForeignPostalCode", "ForeignPostalCode")}),
         Box(16, "pnCountryCode", "CC", {340, city, 36, BoxHeight}, false,
-            {upper("edCountryCode", "CountryCode")}),
+            {CountryControl("coCountry", "CountryCode")}),
         Box(17, "pnPName", "Employee's previously reported (incorrect) name",
             {0, 350, LeftWidth, BoxHeight}, true,
             {placed(
@@ -270,9 +285,9 @@ std::vector<TFormBox> employeeBoxes()
         Box(19, "pnPayerInformation", "Employer's name, address, and ZIP code",
             {0, 78, LeftWidth, 96}, false, {}),
         Box(60, "pnW2C", "Form W-2C", {150, 0, 226, BoxHeight + 2}, false,
-            {checkControl("chMag", "Mag", "&Efile", {4, 17, 60, 18}),
-             checkControl("chSummary", "Summary", "&W-3C", {66, 17, 64, 18}),
-             checkControl("chPrinted", "Printed", "&Printed", {132, 17, 80, 18})}),
+            {checkControl("chMag", "Mag", "&Efile", {4, 17, 60, 18}, "", 618),
+             checkControl("chSummary", "Summary", "&W-3C", {66, 17, 64, 18}, "", 619),
+             checkControl("chPrinted", "Printed", "&Printed", {132, 17, 80, 18}, "", 191)}),
     };
     boxes[18].hint = QStringLiteral("Click here to edit EMPLOYER information|");
     for (auto* part : {federalBoxes, stateBoxes}) {

@@ -272,7 +272,8 @@ TFormFacts FormW2gFacts()
             .inBox("3")
             .mailedAs("WagerDescription")
             .requiredBeforeTin(QStringLiteral("Type of wager required"))
-            .onScreen(20, "pnBox3", "3 Type of wager", {377, 62, 130, 39}, "coBox3Type", Fixed),
+            .onScreen(20, "pnBox3", "3 Type of wager", {377, 62, 130, 39}, "coBox3Type", Fixed)
+            .helpedAs(830),
         AmountField("Box3Amount")
             .yearly()
             .inBox("3")
@@ -287,7 +288,9 @@ TFormFacts FormW2gFacts()
             .requiredBeforeTin(LoadStr(1057))
             .inBox("4")
             .onScreen(22, "pnBox4", "4 Date won", {506, 62, 134, 39}, "edBox4", Fixed),
-        textBox("Box5", "5", 23, "5 Transaction", {506, 100, 134, 39}, "edBox5").exportedAt(1),
+        textBox("Box5", "5", 23, "5 Transaction", {506, 100, 134, 39}, "edBox5")
+            .exportedAt(1)
+            .helpedAs(832),
         textBox("Box6", "6", 24, "6 Race", {377, 138, 130, 39}, "edBox6"),
         AmountField("Box7").yearly().inBox("7").irs('7').summed().onScreen(
             25, "pnBox7", "7 Winnings from ident. wagers", {506, 138, 134, 39}, "edBox7"),

@@ -399,7 +399,7 @@ void TW2Window::CalculatedFieldsChanged(Table& table)
                   QLatin1Char('~') +
                   table.fieldByName(QStringLiteral("ForeignCountry")).asString() + QLatin1Char('|')
             : QString();
-    for (const char* name : {"edForeignState", "edForeignPostalCode", "edCountryCode"})
+    for (const char* name : {"edForeignState", "edForeignPostalCode", "coCountryCode"})
         if (QWidget* edit = ControlWidget(QString::fromLatin1(name)))
             SetHint(edit, hint);
 }

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -108,6 +110,21 @@ void TW2cWindow::buildOwnControls()
         heading->setFont(headingFont);
         heading->setAlignment(Qt::AlignCenter);
     }
+    // The state container's two sections, each headed across both its halves.
+    for (const auto& [name, text] :
+         {std::pair{"lbStateHeader", "State Correction Information"},
+          std::pair{"lbLocalityHeader", "Locality Correction Information"}}) {
+        auto* header = new QLabel(QString::fromLatin1(text), container());
+        header->setObjectName(QString::fromLatin1(name));
+        header->setFont(headingFont);
+        header->setAlignment(Qt::AlignCenter);
+        header->setAutoFillBackground(true);
+        QPalette caption = header->palette();
+        caption.setColor(QPalette::Window, caption.color(QPalette::Button));
+        caption.setColor(QPalette::WindowText, caption.color(QPalette::ButtonText));
+        header->setPalette(caption);
+        header->hide();
+    }
     m_bContainerSwap = new QPushButton(container());
     m_bContainerSwap->setObjectName(QStringLiteral("bContainerSwap"));
     m_bContainerSwap->setGeometry(0, 390, 376, 26);
@@ -136,16 +153,36 @@ void TW2cWindow::ShowContainer(bool federal)
         auto* heading = Control<QLabel>(QStringLiteral("lbHeading%1").arg(column));
         if (!heading)
             continue;
+        // Federal: a heading over each column of the two pairs. State: the previous and the
+        // correct half of the state section (0 and 2) and of the locality section (1 and 3).
         const bool previous = federal ? column % 2 == 0 : column < 2;
         heading->setText(previous ? QStringLiteral("Previously reported")
                                   : QStringLiteral("Corrected information"));
-        // Each heading stands over the column's first box.
+        // Each heading stands over the column's first box, a section's over the whole half
+        // (its box 15 or 20 spans it).
         const QLatin1Char side(previous ? 'p' : 'c');
         const QString under = federal ? QStringLiteral("pnBox%1").arg(column / 2 + 1) + side
-                                      : QStringLiteral("pnBox151") + side;
-        if (const QWidget* box = ControlWidget(under))
-            heading->setGeometry(box->x(), 1, box->width(), 14);
-        heading->setVisible(federal || column % 2 == 0);
+                              : column % 2 == 0 ? QStringLiteral("pnBox151") + side
+                                                : QStringLiteral("pnBox181") + side;
+        const QString span = federal || column % 2 == 0 ? under : QStringLiteral("pnBox201") + side;
+        const QWidget* box = ControlWidget(under);
+        if (const QWidget* wide = ControlWidget(span); box && wide)
+            heading->setGeometry(wide->x(), box->y() - 15, wide->width(), 14);
+        heading->show();
+    }
+    // Each section's header spans its first line, from the previous half's box to the end of
+    // the correct half's wide box.
+    for (const auto& [name, first, wide] :
+         {std::tuple{"lbStateHeader", "pnBox151p", "pnBox151c"},
+          std::tuple{"lbLocalityHeader", "pnBox181p", "pnBox201c"}}) {
+        auto* header = Control<QLabel>(QString::fromLatin1(name));
+        const QWidget* left = ControlWidget(QString::fromLatin1(first));
+        const QWidget* right = ControlWidget(QString::fromLatin1(wide));
+        if (!header || !left || !right)
+            continue;
+        header->setGeometry(left->x(), left->y() - 30, right->geometry().right() - left->x() + 1,
+                            14);
+        header->setVisible(!federal);
     }
     if (m_bContainerSwap)
         m_bContainerSwap->setText(federal ? QStringLiteral("State / Local Information (F6)")

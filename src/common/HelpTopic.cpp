@@ -47,10 +47,15 @@ void SetHelpContext(QWidget* control, int topic)
     control->setProperty(HelpContextProperty, topic);
 }
 
+int OwnHelpContext(const QWidget* control)
+{
+    return control->property(HelpContextProperty).toInt();
+}
+
 int HelpContextOf(const QWidget* control)
 {
     for (const QWidget* widget = control; widget; widget = widget->parentWidget()) {
-        if (const int topic = widget->property(HelpContextProperty).toInt())
+        if (const int topic = OwnHelpContext(widget))
             return topic;
         if (widget->isWindow())
             break;

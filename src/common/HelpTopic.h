@@ -7,6 +7,8 @@ class QWidget;
 // control's topic is its "HelpContext" property; a control without one takes its parent's.
 void SetHelpContext(QWidget* control, int topic);
 int HelpContextOf(const QWidget* control);
+// The control's own topic, 0 when it has none (its parent's is not looked at).
+int OwnHelpContext(const QWidget* control);
 
 // The Help button opens the topic; it also is the button's own topic for F1.
 void ConnectHelpButton(QAbstractButton* help, int topic);

@@ -2,6 +2,7 @@
 
 #include "ReturnEntryWindow.h"
 #include "TaxPanel.h"
+#include "common/HelpTopic.h"
 #include "core/CommandGuard.h"
 #include "core/HelpFile.h"
 
@@ -12,15 +13,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-namespace {
-
-int ownTopic(const QWidget* widget)
-{
-    return widget->property("HelpContext").toInt();
-}
-
-} // namespace
-
 TReturnEntryHelp::TReturnEntryHelp(TReturnEntryWindow& window) : QObject(&window), m_window(window)
 {
     m_popup = new QMenu(&window);
@@ -28,7 +20,7 @@ TReturnEntryHelp::TReturnEntryHelp(TReturnEntryWindow& window) : QObject(&window
     QAction* whatsThis = m_popup->addAction(QStringLiteral("What's this?"));
     whatsThis->setObjectName(QStringLiteral("popupHelpWhatsThis"));
     connect(whatsThis, &QAction::triggered, this, [this] {
-        const int topic = m_attached ? ownTopic(m_attached) : 0;
+        const int topic = m_attached ? OwnHelpContext(m_attached) : 0;
         if (topic)
             runCommand([topic] { ShowHelpTopic(topic); });
     });
@@ -39,7 +31,8 @@ TReturnEntryHelp::TReturnEntryHelp(TReturnEntryWindow& window) : QObject(&window
         const int topic = TopicOf(child);
         if (!topic)
             continue;
-        m_entries.push_back({.control = child, .topic = topic, .whatsThis = ownTopic(child) != 0});
+        m_entries.push_back(
+            {.control = child, .topic = topic, .whatsThis = OwnHelpContext(child) != 0});
         child->installEventFilter(this);
     }
     for (const QString& name : window.Descriptor().traits.helpOnDoubleClick)
@@ -55,10 +48,10 @@ int TReturnEntryHelp::TopicOf(const QWidget* control)
 {
     if (!control)
         return 0;
-    if (const int own = ownTopic(control))
+    if (const int own = OwnHelpContext(control))
         return own;
     const auto* box = qobject_cast<const TTaxPanel*>(control->parentWidget());
-    return box ? ownTopic(box) : 0;
+    return box ? OwnHelpContext(box) : 0;
 }
 
 const TReturnEntryHelp::Entry* TReturnEntryHelp::entryOf(const QObject* control) const
@@ -75,7 +68,7 @@ QWidget* TReturnEntryHelp::doubleClickTarget(QObject* watched) const
     if (!qobject_cast<TTaxPanel*>(widget))
         return widget;
     for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (ownTopic(child))
+        if (OwnHelpContext(child))
             return child;
     return widget;
 }
@@ -131,7 +124,7 @@ bool TReturnEntryHelp::eventFilter(QObject* watched, QEvent* event)
             if (!target || !target->isEnabled() || !target->isVisible())
                 return true;
             target->setFocus(Qt::MouseFocusReason);
-            if (const int topic = ownTopic(target))
+            if (const int topic = OwnHelpContext(target))
                 runCommand([topic] { ShowHelpTopic(topic); });
             return true;
         }

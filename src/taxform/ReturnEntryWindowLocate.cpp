@@ -8,6 +8,7 @@
 #include "common/DialogRunner.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
+#include "core/HelpFile.h"
 #include "core/StringTable.h"
 #include "core/UserError.h"
 #include "db/Database.h"
@@ -171,7 +172,7 @@ void TReturnEntryWindow::muMainFileLocateClick()
                 edit = true;
                 dialog.done(QDialog::Accepted);
             } else {
-                runCommand([] { ShowNotAvailable(QStringLiteral("Help")); });
+                runCommand([] { ShowHelpTopic(LocateHelp); });
             }
         });
         runDialog(dialog);

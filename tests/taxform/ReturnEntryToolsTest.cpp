@@ -300,6 +300,23 @@ TEST_F(EntryToolsTest, LocateMovesToTheFoundReturnAndKeepsTheWindowsOrder)
     EXPECT_EQ(w.focusWidget()->objectName(), "edRents");
 }
 
+TEST_F(EntryToolsTest, LocatesHelpOpensItsTopic)
+{
+    TReturnEntryWindow& w = openWindow(5);
+    ScopedDialogHook search("TSearchDialog", [](QDialog& dialog) {
+        auto& d = static_cast<TSearchDialog&>(dialog);
+        ScriptedPrompter prompts;
+        prompts.expect("What's this?",
+                       "The help file QYTFP10.CHM (topic 624) is not available on this "
+                       "workstation.",
+                       {IDOK}, IDOK);
+        d.ClickUserButton(2); // "&Help"
+        EXPECT_TRUE(prompts.allAnswered());
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(run([&] { w.muMainFileLocateClick(); }));
+}
+
 namespace {
 
 class CorrectionTest : public EntryToolsTest

@@ -4,12 +4,14 @@
 #include "RestoreTransaction.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/FileInUseLock.h"
+#include "platform/LastError.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
@@ -19,6 +21,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -72,6 +76,13 @@ QString decodeName(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// The last change of a file, as the system keeps it.
+QDateTime modified(const struct stat& info)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
+                                          info.st_mtim.tv_nsec / 1000000);
 }
 
 // Why an archive cannot hold the name of a file below the folder backed up; empty when it can.
@@ -474,14 +485,53 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     const auto idle = qScopeGuard([this] { m_busy = false; });
     const QDir source(sourceFolder);
     const QString archiveFull = QFileInfo(archivePath).absoluteFilePath();
+    // The folder the user chose, held open; below it no link is followed, and each file is
+    // opened through the folder that holds it, so that another user of a shared folder can bring
+    // nothing of elsewhere in, nor make the backup wait on a pipe.
+    HeldFolders held;
+    if (const QString cause = held.open(sourceFolder); !cause.isEmpty()) {
+        fail(1, QDir::toNativeSeparators(sourceFolder) + QStringLiteral(": ") + cause);
+        return false;
+    }
+    // A file that cannot be read or is not a regular file, named with its cause.
+    const auto notTaken = [this](const QString& path, const HeldFolders::File& file) {
+        if (file.error)
+            fail(1, QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                        LastError::textOf(file.error));
+        else
+            failFile(path, file.refused);
+    };
 
-    // The names stored: relative to the source folder, "\" between folders, case kept.
+    // The names stored: relative to the source folder, "\" between folders, case kept; each
+    // file as it was seen, so that the one read is that very file.
     struct Item
     {
         QString path;
+        QString relative;
         QByteArray stored;
+        struct stat info;
     };
     std::vector<Item> items;
+    // An archive of a file that other users cannot read is not left readable to them.
+    bool othersReadAll = true;
+    QHash<QString, bool> othersSearch; // by held folder
+    const auto othersMayReach = [&](const QString& folder) {
+        for (QString way = folder;; way = HeldFolders::folderOf(way)) {
+            const auto known = othersSearch.constFind(way);
+            if (known != othersSearch.cend() && !*known)
+                return false;
+            if (known == othersSearch.cend()) {
+                struct stat info = {};
+                const bool search =
+                    ::fstat(held.descriptorOf(way), &info) == 0 && (info.st_mode & S_IXOTH) != 0;
+                othersSearch.insert(way, search);
+                if (!search)
+                    return false;
+            }
+            if (way.isEmpty())
+                return true;
+        }
+    };
     // Every checked file goes into the archive, or none is written: each one that cannot is
     // named with its cause first, so the user can see to them all, or uncheck them.
     bool skipped = false;
@@ -496,13 +546,20 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
             skipped = true;
             continue;
         }
-        if (QFile readable(path); !readable.open(QIODevice::ReadOnly)) {
-            fail(1, QDir::toNativeSeparators(path) + QStringLiteral(": ") + readable.errorString());
+        const HeldFolders::File opened = held.readFile(relative);
+        if (opened.fd < 0) {
+            notTaken(path, opened);
             skipped = true;
             continue;
         }
+        ::close(opened.fd);
+        othersReadAll = othersReadAll && (opened.info.st_mode & S_IROTH) != 0 &&
+                        othersMayReach(HeldFolders::folderOf(relative));
         QString stored = relative;
-        items.push_back({path, stored.replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8()});
+        items.push_back({.path = path,
+                         .relative = relative,
+                         .stored = stored.replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8(),
+                         .info = opened.info});
     }
     if (skipped)
         return false;
@@ -510,13 +567,10 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     TotalSize = 0;
     QByteArray list;
     for (const Item& item : items) {
-        const QFileInfo info(item.path);
-        if (!info.exists())
-            continue;
-        TotalSize += info.size();
+        TotalSize += item.info.st_size;
         if (SaveFileID)
-            list += item.stored + '\t' + QByteArray::number(DosDateTime(info.lastModified())) +
-                    '=' + QByteArray::number(info.size()) + "\r\n";
+            list += item.stored + '\t' + QByteArray::number(DosDateTime(modified(item.info))) +
+                    '=' + QByteArray::number(qint64(item.info.st_size)) + "\r\n";
     }
     TotalSize += list.size();
     if (OnProgress && !OnProgress(QString(), 0))
@@ -524,7 +578,10 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
 
     QSaveFile archive(archivePath);
     archive.setDirectWriteFallback(false);
-    if (!archive.open(QIODevice::WriteOnly)) {
+    if (!archive.open(QIODevice::WriteOnly) ||
+        (!othersReadAll &&
+         !archive.setPermissions(archive.permissions() &
+                                 (QFileDevice::ReadOwner | QFileDevice::WriteOwner)))) {
         fail(4, archive.errorString());
         return false;
     }
@@ -599,15 +656,22 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     for (const Item& item : items) {
         if (!ok || !m_continue)
             break;
-        QFile file(item.path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            // Gone or shut since it was looked at: the archive would lack a file it lists.
-            fail(1,
-                 QDir::toNativeSeparators(item.path) + QStringLiteral(": ") + file.errorString());
+        // The very file that was checked: one put in its place since then is named.
+        HeldFolders::File opened = held.readFile(item.relative);
+        if (opened.fd >= 0 &&
+            (opened.info.st_dev != item.info.st_dev || opened.info.st_ino != item.info.st_ino)) {
+            ::close(opened.fd);
+            opened.fd = -1;
+            opened.refused = QStringLiteral("another file was put in its place during the backup");
+        }
+        if (opened.fd < 0) {
+            notTaken(item.path, opened);
             ok = false;
             break;
         }
-        writeEntryHead(item.stored, DosDateTime(QFileInfo(file).lastModified()));
+        QFile file;
+        file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        writeEntryHead(item.stored, DosDateTime(modified(opened.info)));
         ok = writeBlock(file, QDir::toNativeSeparators(item.path));
         if (ok)
             ++FilesDone;

@@ -44,7 +44,11 @@ public:
     // written beside its final name and takes that name only when it is whole, so a failed or
     // cancelled run leaves an earlier archive of that name as it was. True when every file was
     // stored. A file that cannot be read, or whose name an archive cannot hold, fails the run
-    // before anything is written, each such file named with its cause.
+    // before anything is written, each such file named with its cause. Each file is opened
+    // through the source folder held open, no link followed below it: a link, a pipe, a socket,
+    // a device or a folder is named as such and never read, nor is a file put in the place of
+    // one already checked. An archive holding a file that other users may not read, or one in a
+    // folder they may not enter, is readable by its owner alone.
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name

@@ -33,6 +33,22 @@ int openBelow(int parent, const QByteArray& name, int flags)
     return ::openat(parent, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// What a file is that is not a regular file.
+QString notARegularFile(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("it is a link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a named pipe, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
 } // namespace
 
 std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder, int* error)
@@ -158,6 +174,51 @@ HeldFolders::Lookup HeldFolders::folder(const QString& relative)
     }
     return Lookup{
         .fd = -1, .missing = {}, .refused = shown(relative) + ": " + LastError::textOf(error)};
+}
+
+HeldFolders::File HeldFolders::readFile(const QString& relative)
+{
+    File file{.fd = -1, .info = {}, .error = 0, .refused = {}};
+    const Lookup parent = folder(folderOf(relative));
+    if (parent.fd < 0) {
+        if (parent.refused.isEmpty())
+            file.error = ENOENT;
+        file.refused = parent.refused;
+        return file;
+    }
+    const QByteArray name = QFile::encodeName(nameOf(relative));
+    // Looked at before it is opened: opening a device may act on it.
+    struct stat there = {};
+    if (::fstatat(parent.fd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+        file.error = errno;
+        return file;
+    }
+    if (!S_ISREG(there.st_mode)) {
+        file.refused = notARegularFile(there.st_mode);
+        return file;
+    }
+    // Another user may swap something else in meanwhile: a link is not followed, and a pipe
+    // opens at once, without waiting for a writer.
+    const int fd = openBelow(parent.fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        file.error = errno;
+        if (file.error == ELOOP) {
+            file.error = 0;
+            file.refused = notARegularFile(S_IFLNK);
+        }
+        return file;
+    }
+    if (::fstat(fd, &file.info) != 0)
+        file.error = errno;
+    else if (!S_ISREG(file.info.st_mode))
+        file.refused = notARegularFile(file.info.st_mode);
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        file.error = errno;
+    if (file.error || !file.refused.isEmpty())
+        ::close(fd);
+    else
+        file.fd = fd;
+    return file;
 }
 
 QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // A folder that other users may rename in, with the folders below it that a run works in, each
@@ -38,6 +39,18 @@ public:
     Lookup folder(const QString& relative);
     // The descriptor of a folder held already; -1 when it is not.
     int descriptorOf(const QString& relative) const;
+
+    struct File
+    {
+        int fd = -1;      // open for reading, the caller's to close; -1 when not opened
+        struct stat info; // the open file's, when it is open
+        int error = 0;    // the system's cause when it could not be opened
+        QString refused;  // else what it is instead of a regular file, or the folder on the way
+    };
+    // The regular file at relative, opened for reading without following a link anywhere on its
+    // way and without waiting on what it is: a pipe, a socket, a device, a folder or a link is
+    // refused with its kind, and never read.
+    File readFile(const QString& relative);
 
     // Makes the folder at relative in its held parent and holds it, once it is seen to be the one
     // made: a folder of this user's, of no access for others, empty and born just now. Only then

@@ -11,12 +11,15 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <atomic>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -246,5 +249,40 @@ inline void openToOtherUsers(const QString& root, const QString& archive)
     ::chmod(QFile::encodeName(QFileInfo(archive).absolutePath()).constData(), 0755);
     ::chmod(QFile::encodeName(archive).constData(), 0644);
 }
+
+// Watches a named pipe while it lives: whenever a reader has it open, or waits to open it, the
+// pipe is opened for writing and closed at once, so that the reader reaches its end rather than
+// wait for ever. opened tells whether anyone ever read it.
+class PipeReaders
+{
+public:
+    explicit PipeReaders(const QString& pipe) : m_pipe(QFile::encodeName(pipe)) {}
+    ~PipeReaders()
+    {
+        m_stop = true;
+        m_watch.join();
+    }
+    PipeReaders(const PipeReaders&) = delete;
+    PipeReaders& operator=(const PipeReaders&) = delete;
+    bool opened() const { return m_opened; }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            if (const int fd = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                fd >= 0) {
+                m_opened = true;
+                ::close(fd);
+            }
+            ::usleep(5000);
+        }
+    }
+
+    QByteArray m_pipe;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_watch{[this] { watch(); }};
+};
 
 } // namespace backuptest

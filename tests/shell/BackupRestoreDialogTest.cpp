@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -657,6 +658,55 @@ TEST_F(BackupRestoreDialogTest, AFileTheArchiveListsButLacksIsNamedOnTheErrorsPa
     EXPECT_EQ("Errors During Restore\n" + QDir::toNativeSeparators(data + "/Clients.dat") + lacking,
               window.ErrorsMemo()->toPlainText());
     EXPECT_EQ("restored QY2010.abs", FileBytes(data + "/QY2010.abs"));
+}
+
+// A named pipe that another user put in the data folder is listed and checked like any file:
+// the backup names it with what it is, never waits on it, and leaves the earlier archive; the
+// user unchecks it and backs up the rest.
+TEST_F(BackupRestoreDialogTest, ANamedPipeInTheDataFolderIsNamedAndNeverWaitedOn)
+{
+    const QString path = MakeArchive();
+    const QByteArray earlier = FileBytes(path);
+    const QString data = ctx().folders.DataFolder;
+    const QString pipe = data + "/Shared.pipe";
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(pipe).constData(), 0666));
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(data + "/QY2010.abs");
+    window.SelectAll();
+    ASSERT_TRUE(ItemTexts(window.FileListBox()).contains("Shared.pipe"));
+    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile("QY2010FULLSAVE.BCK");
+        return int(QDialog::Accepted);
+    });
+    {
+        // Would the backup wait on the pipe, it is let go, and the wait is seen.
+        backuptest::PipeReaders readers(pipe);
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
+            .expect("", "Backup failed or aborted!", {}, IDOK)
+            .expect("", "There were errors during this operation!", {}, IDOK);
+        window.BackupClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_FALSE(readers.opened()) << "the backup opened the pipe";
+    }
+    EXPECT_EQ("Errors During Backup\nCannot back up file: " + QDir::toNativeSeparators(pipe) +
+                  ": it is a named pipe, not a regular file",
+              window.ErrorsMemo()->toPlainText());
+    EXPECT_EQ(earlier, FileBytes(path));
+    EXPECT_FALSE(ctx().BackupDoneThisRun);
+
+    QListWidget* files = window.FileListBox();
+    for (int i = 0; i < files->count(); ++i)
+        if (files->item(i)->text() == "Shared.pipe")
+            files->item(i)->setCheckState(Qt::Unchecked);
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
+        .expect("", "Backup successful.", {}, IDOK);
+    window.BackupClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(ctx().BackupDoneThisRun);
+    EXPECT_TRUE(TBackupFile().Verify(path));
 }
 
 } // namespace

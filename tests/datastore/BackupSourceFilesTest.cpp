@@ -1,0 +1,298 @@
+#include "BackupArchiveFixture.h"
+#include "datastore/BackupArchive.h"
+#include "datastore/FindFile.h"
+#include "support/FileBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <QScopeGuard>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// The files a backup reads are in a folder that other users may write: what they put there is
+// never followed out of the folder nor waited on, and an archive of what they may not read is
+// not left readable to them.
+
+namespace {
+
+using namespace backuptest;
+
+const QByteArray kSecret = "the bytes of a file only its owner may read";
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// A file of someone else's outside the data folder, and a folder there shaped like the data
+// folder's subfolder, both of bytes that no backup of the data folder may take.
+void makeOutside(const QString& outside)
+{
+    WriteFileBytes(outside + "/Secret.txt", kSecret);
+    ::chmod(encoded(outside + "/Secret.txt").constData(), 0600);
+    WriteFileBytes(outside + "/Sub/Random.BIN", kSecret);
+    WriteFileBytes(outside + "/Sub/Deeper/Notes.txt", kSecret);
+}
+
+// Whether any file below the folder holds the secret bytes.
+bool anyHoldsTheSecret(const QString& folder)
+{
+    for (const auto& [name, bytes] : snapshot(folder))
+        if (bytes.contains(kSecret))
+            return true;
+    return false;
+}
+
+// The files the backup window lists in a folder.
+QStringList listed(const QString& folder)
+{
+    TFindFile find;
+    find.SetDirectory(folder);
+    find.Recurse = true;
+    find.Execute();
+    return find.Files;
+}
+
+struct Backed
+{
+    bool ok = false;
+    QStringList errors;
+};
+
+Backed backUp(const QString& folder, const QStringList& files, const QString& archive,
+              const std::function<void()>& beforeWriting = {})
+{
+    TBackupFile backup;
+    Backed backed;
+    backup.OnError = [&](int, const QString& text) { backed.errors << text; };
+    bool first = true;
+    backup.OnProgress = [&](const QString&, int) {
+        // The first report comes once every file is checked, before the archive is written.
+        if (first && beforeWriting)
+            beforeWriting();
+        first = false;
+        return true;
+    };
+    backed.ok = backup.Backup(folder, files, archive);
+    return backed;
+}
+
+QString cannotBackUp(const QString& path, const QString& cause)
+{
+    return "Cannot back up file: " + QDir::toNativeSeparators(path) + ": " + cause;
+}
+
+// A pipe, a socket, a folder or a link in the folder, whether the listing shows it or it was
+// put in the place of what it showed: each is named with what it is, never read nor followed,
+// and the backup fails without an archive; left out, the rest is backed up.
+TEST_F(BackupArchive, WhatIsNoRegularFileIsNamedAndNeverReadNorFollowed)
+{
+    const QString outside = env.path("outside");
+    makeOutside(outside);
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& folder)> beforeListing;
+        std::function<void(const QString& folder, QStringList& files)> afterListing;
+        // Each file named, relative to the folder, with its cause.
+        std::function<QList<std::pair<QString, QString>>(const QString& folder)> named;
+    } cases[] = {
+        {"a named pipe",
+         [](const QString& folder) {
+             ASSERT_EQ(0, ::mkfifo(encoded(folder + "/Pipe").constData(), 0666));
+         },
+         {},
+         [](const QString&) {
+             return QList<std::pair<QString, QString>>{
+                 {"Pipe", "it is a named pipe, not a regular file"}};
+         }},
+        {"a socket",
+         [](const QString& folder) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+             const QByteArray path = encoded(folder + "/Sock");
+             ASSERT_LT(path.size(), qsizetype(sizeof address.sun_path));
+             std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+             ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
+             ::close(fd);
+         },
+         {},
+         [](const QString&) {
+             return QList<std::pair<QString, QString>>{
+                 {"Sock", "it is a socket, not a regular file"}};
+         }},
+        {"a folder named in the list",
+         {},
+         [](const QString& folder, QStringList& files) { files << folder + "/Sub"; },
+         [](const QString&) {
+             return QList<std::pair<QString, QString>>{
+                 {"Sub", "it is a folder, not a regular file"}};
+         }},
+        {"a file replaced by a link to another's file after the listing",
+         {},
+         [&](const QString& folder, QStringList&) {
+             ASSERT_TRUE(QFile::remove(folder + "/exact.dat"));
+             ASSERT_TRUE(QFile::link(outside + "/Secret.txt", folder + "/exact.dat"));
+         },
+         [](const QString&) {
+             return QList<std::pair<QString, QString>>{{"exact.dat", "it is a link"}};
+         }},
+        {"a subfolder replaced by a link after the listing",
+         {},
+         [&](const QString& folder, QStringList&) {
+             ASSERT_TRUE(QDir().rename(folder + "/Sub", folder + "/Sub.moved"));
+             ASSERT_TRUE(QFile::link(outside + "/Sub", folder + "/Sub"));
+         },
+         [](const QString& folder) {
+             const QString cause =
+                 QDir::toNativeSeparators(folder + "/Sub") + " is a link, not a folder";
+             return QList<std::pair<QString, QString>>{{"Sub/Random.BIN", cause},
+                                                       {"Sub/Deeper/Notes.txt", cause}};
+         }},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("case" + QString::number(++number));
+        makeDataFolder(folder);
+        if (c.beforeListing)
+            c.beforeListing(folder);
+        QStringList files = listed(folder);
+        if (c.afterListing)
+            c.afterListing(folder, files);
+        const QString into = env.path("into" + QString::number(number));
+        const QString archive = into + "/QY2010FULLSAVE.BCK";
+        WriteFileBytes(archive, "an earlier archive");
+        QStringList expected;
+        QStringList rest = files;
+        for (const auto& [name, cause] : c.named(folder)) {
+            ASSERT_TRUE(files.contains(folder + "/" + name)) << name;
+            expected << cannotBackUp(folder + "/" + name, cause);
+            rest.removeAll(folder + "/" + name);
+        }
+
+        Backed backed;
+        {
+            // Would a backup wait on the pipe, it is let go, and the wait is seen.
+            std::optional<PipeReaders> pipe;
+            if (QFileInfo::exists(folder + "/Pipe"))
+                pipe.emplace(folder + "/Pipe");
+            backed = backUp(folder, files, archive);
+            EXPECT_FALSE(pipe && pipe->opened()) << "the backup opened the pipe";
+        }
+        EXPECT_FALSE(backed.ok);
+        EXPECT_EQ(expected, backed.errors);
+        EXPECT_EQ("an earlier archive", FileBytes(archive));
+        EXPECT_EQ(QStringList{"QY2010FULLSAVE.BCK"},
+                  QDir(into).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+        // Unchecked by the user, the rest makes an archive of the folder's own files alone.
+        const Backed partial = backUp(folder, rest, archive);
+        EXPECT_TRUE(partial.ok) << partial.errors.join('|');
+        EXPECT_TRUE(TBackupFile().Verify(archive));
+        EXPECT_FALSE(anyHoldsTheSecret(into));
+    }
+}
+
+// Between its check and the writing of the archive a file is replaced: what took its place is
+// named and never read, and the backup fails without an archive.
+TEST_F(BackupArchive, AFileReplacedAfterItsCheckIsNamedAndNeverRead)
+{
+    const QString outside = env.path("outside");
+    makeOutside(outside);
+    const QString secret = outside + "/Secret.txt";
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString& target)> replace;
+        QString cause;
+    } cases[] = {
+        {"by a link to another's file",
+         [&](const QString& target) { return QFile::link(secret, target); }, "it is a link"},
+        {"by another name of another's file",
+         [&](const QString& target) {
+             return ::link(encoded(secret).constData(), encoded(target).constData()) == 0;
+         },
+         "another file was put in its place during the backup"},
+        {"by a named pipe",
+         [](const QString& target) { return ::mkfifo(encoded(target).constData(), 0666) == 0; },
+         "it is a named pipe, not a regular file"},
+    };
+    const QString target = data() + "/exact.dat";
+    const QByteArray bytes = FileBytes(target);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(target, bytes);
+        WriteFileBytes(archive(), "an earlier archive");
+        Backed backed;
+        {
+            std::optional<PipeReaders> pipe;
+            backed = backUp(data(), files, archive(), [&] {
+                ASSERT_TRUE(QFile::remove(target));
+                ASSERT_TRUE(c.replace(target));
+                struct stat put = {};
+                if (::lstat(encoded(target).constData(), &put) == 0 && S_ISFIFO(put.st_mode))
+                    pipe.emplace(target);
+            });
+            EXPECT_FALSE(pipe && pipe->opened()) << "the backup opened the pipe";
+        }
+        EXPECT_FALSE(backed.ok);
+        EXPECT_EQ(QStringList{cannotBackUp(target, c.cause)}, backed.errors);
+        EXPECT_EQ("an earlier archive", FileBytes(archive()));
+        EXPECT_EQ(QStringList{"QY2010FULLSAVE.BCK"},
+                  QDir(env.path("BACKUP"))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_FALSE(anyHoldsTheSecret(env.path("BACKUP")));
+        QFile::remove(target);
+    }
+}
+
+// An archive that holds a file other users may not read, or one in a folder they may not
+// enter, is its owner's alone; one of files that everyone reads keeps the access a new file
+// gets.
+TEST_F(BackupArchive, AnArchiveOfFilesOthersMayNotReadIsItsOwnersAlone)
+{
+    const mode_t mask = ::umask(022);
+    const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+    const struct
+    {
+        const char* name;
+        const char* closed; // the file or folder made closed to others, if any
+        mode_t mode;
+        mode_t earlierArchive; // 0: no earlier archive
+        mode_t expected;
+    } cases[] = {
+        {"every file read by all", nullptr, 0, 0, 0644},
+        {"a file of its owner alone", "exact.dat", 0600, 0, 0600},
+        {"a file of its owner and group", "Sub/Random.BIN", 0640, 0, 0600},
+        {"a folder others may not enter", "Sub/Deeper", 0750, 0, 0600},
+        {"an earlier archive read by all replaced", "exact.dat", 0600, 0644, 0600},
+        {"an earlier archive of its owner alone kept so", nullptr, 0, 0600, 0600},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("case" + QString::number(++number));
+        const QStringList files = makeDataFolder(folder);
+        if (c.closed) {
+            ASSERT_EQ(0, ::chmod(encoded(folder + "/" + c.closed).constData(), c.mode));
+        }
+        const QString archive = env.path("BACKUP/CASE" + QString::number(number) + ".BCK");
+        if (c.earlierArchive) {
+            WriteFileBytes(archive, "an earlier archive");
+            ASSERT_EQ(0, ::chmod(encoded(archive).constData(), c.earlierArchive));
+        }
+        const Backed backed = backUp(folder, files, archive);
+        ASSERT_TRUE(backed.ok) << backed.errors.join('|');
+        struct stat info = {};
+        ASSERT_EQ(0, ::stat(encoded(archive).constData(), &info));
+        EXPECT_EQ(c.expected, info.st_mode & 07777);
+    }
+}
+
+} // namespace

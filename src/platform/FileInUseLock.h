@@ -5,7 +5,8 @@
 #include <optional>
 #include <sys/types.h>
 
-// An operating-system lock on a lock file beside a shared output file, held for a whole run.
+// An operating-system lock on a lock file beside a shared output file, held alone for a whole
+// run, or shared by checks that keep runs out.
 // The kernel drops it when the process ends, so a crash never leaves a lock behind; a second
 // run, on this station or another sharing the folder, fails to take it and writes nothing.
 //

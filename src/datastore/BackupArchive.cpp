@@ -905,13 +905,14 @@ bool TBackupFile::Verify(const QString& archivePath)
 // --- restoring ---------------------------------------------------------------------------
 
 QString TBackupFile::RecoverInterruptedRestore(const QString& folder, bool* halfRestored,
-                                               const std::function<bool(int)>& stopAfterChange)
+                                               const std::function<bool(int)>& stopAfterChange,
+                                               std::unique_ptr<FileInUseLock>* keep)
 {
     if (halfRestored)
         *halfRestored = false;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString();
-    return RestoreTransaction::Recover(folder, halfRestored, stopAfterChange);
+    return RestoreTransaction::Recover(folder, halfRestored, stopAfterChange, keep);
 }
 
 QString TBackupFile::OtherUsersRefusal()
@@ -972,17 +973,24 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         failWriting(QDir::toNativeSeparators(destination) + QStringLiteral(": ") + cause);
         return false;
     }
-    const FileInUseLock lock(folder.root(), RestoreTransaction::LockStem(), folder.shown());
-    if (lock.lockFileFailed()) {
-        failWriting(QDir::toNativeSeparators(lock.fileName()) + QStringLiteral(": ") +
-                    lock.errorString());
+    const std::unique_ptr<FileInUseLock> lock = RestoreTransaction::LockAlone(folder);
+    if (lock->lockFileFailed()) {
+        failWriting(QDir::toNativeSeparators(lock->fileName()) + QStringLiteral(": ") +
+                    lock->errorString());
         return false;
     }
-    if (!lock.held()) {
+    // A start or a backup checks the folder: it is not replaced under them.
+    if (lock->onlyShared()) {
+        refuse(QStringLiteral("The archive cannot be restored into ") + folder.shown() +
+               QStringLiteral(" while ") + RestoreTransaction::CheckingWords() +
+               QStringLiteral(".\r\nTry again when it is done"));
+        return false;
+    }
+    if (!lock->held()) {
         failWriting(folder.shown() +
-                    (lock.inUse() ? QStringLiteral(": another restore into this folder is running")
-                                  : QStringLiteral(": the folder cannot be written: ") +
-                                        lock.errorString()));
+                    (lock->inUse() ? QStringLiteral(": another restore into this folder is running")
+                                   : QStringLiteral(": the folder cannot be written: ") +
+                                         lock->errorString()));
         return false;
     }
     // A station that logged in since the click would have its files replaced under it.

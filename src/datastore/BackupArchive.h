@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class FileInUseLock;
 
 // The backup archive of the data folder (.BCK): a header, then one entry per file whose data is
 // stored in chunks of at most 16,384 bytes, each one zlib stream or stored as it is, and a name
@@ -75,8 +78,11 @@ public:
     // (whatever its stage), another user's restore or a journal not carried out may have left
     // it half restored, or a restore's own files stand in it without a journal. For tests,
     // stopAfterChange ends the undo after a change as a kill would.
+    // The check shares the folder's restore lock with other checks; with keep it is handed over
+    // (none when a restore runs), and no restore starts in the folder until it is dropped.
     static QString RecoverInterruptedRestore(const QString& folder, bool* halfRestored = nullptr,
-                                             const std::function<bool(int)>& stopAfterChange = {});
+                                             const std::function<bool(int)>& stopAfterChange = {},
+                                             std::unique_ptr<FileInUseLock>* keep = nullptr);
     // The stations logged in to the folder's data now (no connection of this program holds it);
     // a restore runs only while it is 0, and asks again once it holds the folder's lock and
     // before its first rename. None: no station is ever logged in.

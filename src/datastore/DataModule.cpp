@@ -12,6 +12,7 @@
 #include "datastore/tables/FormW3cTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "db/Query.h"
+#include "platform/FileInUseLock.h"
 #include "platform/Sound.h"
 
 #include <QCoreApplication>
@@ -192,7 +193,11 @@ bool TQYDM::OpenCurrentYearDatabase()
     const QString file = ctx().CurrentDatabaseFile;
     if (m_current.isOpen())
         m_current.close();
+    // The restore's check of the folder, shared with other stations' checks and held until this
+    // station is logged in: a restore that starts meanwhile would not see it among the logged.
+    std::unique_ptr<FileInUseLock> checking;
     const auto connectionFailed = [&](const QString& why) {
+        checking.reset();
         ConnectionFailed = true;
         busy.restore();
         MessageBoxTopmost(QStringLiteral("Failed to connect to ") + file +
@@ -205,11 +210,14 @@ bool TQYDM::OpenCurrentYearDatabase()
     const QString folder = QFileInfo(file).absolutePath();
     bool halfRestored = false;
     const QString left =
-        file.isEmpty() ? QString() : TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
+        file.isEmpty()
+            ? QString()
+            : TBackupFile::RecoverInterruptedRestore(folder, &halfRestored, {}, &checking);
     // A restore runs in the folder, or may have left old and new files mixed: work keyed into
     // them now would be replaced when the restore ends or its user puts the folder back.
     if (halfRestored)
         return connectionFailed(left);
+    // The check is held across the box: what it names refuses restores meanwhile anyway.
     if (!left.isEmpty()) {
         busy.restore();
         MessageBoxTopmost(left, QStringLiteral("QY2010 Data Folder Restore"), 1, 0, 3);
@@ -224,6 +232,7 @@ bool TQYDM::OpenCurrentYearDatabase()
                                        : QString::fromLocal8Bit(error.what()));
     }
     if (m_current.isReadOnly()) {
+        checking.reset();
         busy.restore();
         MessageBoxTopmost(
             QStringLiteral("You must have administrative rights to database\r\n\r\n") + file,
@@ -232,6 +241,7 @@ bool TQYDM::OpenCurrentYearDatabase()
         terminateProgram(1);
         return false;
     }
+    // The session row is written here: then a restore sees this station logged in.
     openGlobalTables();
     return true;
 }

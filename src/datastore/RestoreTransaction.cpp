@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -20,6 +21,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -865,33 +867,81 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
     return leftWithoutJournal(folder, halfRestored);
 }
 
+std::unique_ptr<FileInUseLock> RestoreTransaction::LockAlone(HeldFolders& folder)
+{
+    constexpr int kTries = 40; // two seconds in all
+    for (int attempt = 1;; ++attempt) {
+        auto lock = std::make_unique<FileInUseLock>(folder.root(), kLockStem, folder.shown());
+        if (lock->held() || !lock->onlyShared() || attempt == kTries)
+            return lock;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+namespace {
+
+// The words of a start that finds a restore running in the folder.
+QString restoreRunning(const HeldFolders& folder, const FileInUseLock& lock,
+                       const RestoreJournal::Found& found)
+{
+    const std::optional<uid_t> holder = lock.holder();
+    const QString by = holder ? UserName::shownNameOf(*holder)
+                       : found.kind == RestoreJournal::Found::Kind::anotherUsers ? found.detail
+                                                                                 : QString();
+    return QStringLiteral("A restore into the data folder ") + folder.shown() +
+           (by.isEmpty() ? QStringLiteral(" from another station") : QStringLiteral(" by ") + by) +
+           QStringLiteral(" is running; its files are not opened until it ends: ") +
+           QDir::toNativeSeparators(lock.fileName());
+}
+
+} // namespace
+
 QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
-                                    const StopAfterChange& stopAfterChange)
+                                    const StopAfterChange& stopAfterChange,
+                                    std::unique_ptr<FileInUseLock>* keep)
 {
     HeldFolders folder;
     if (!folder.open(path).isEmpty())
         return QString();
-    const FileInUseLock lock(folder.root(), kLockStem, folder.shown());
-    if (lock.held())
-        return RecoverLocked(folder, halfRestored, stopAfterChange);
-    // Without the lock a journal is only named: another user's, or one that must wait.
+    // Checks share the lock, so that two starts never refuse each other; a restore holds it
+    // alone, so that it never starts under one.
+    auto lock = std::make_unique<FileInUseLock>(folder.root(), kLockStem, folder.shown(),
+                                                FileInUseLock::Use::shared);
     RestoreJournal unread;
-    const RestoreJournal::Found found = unread.read(folder.root());
+    RestoreJournal::Found found = unread.read(folder.root());
+    if (lock->held() && found.kind != RestoreJournal::Found::Kind::ours) {
+        const QString left = RecoverLocked(folder, halfRestored, stopAfterChange);
+        if (keep)
+            *keep = std::move(lock);
+        return left;
+    }
+    if (lock->held()) {
+        // This user's restore cut short is undone with the lock held alone.
+        lock.reset();
+        lock = LockAlone(folder);
+        if (lock->held()) {
+            QString left = RecoverLocked(folder, halfRestored, stopAfterChange);
+            if (!keep)
+                return left;
+            // A restore may start between the two; then it runs, and is said.
+            lock.reset();
+            lock = std::make_unique<FileInUseLock>(folder.root(), kLockStem, folder.shown(),
+                                                   FileInUseLock::Use::shared);
+            if (lock->held()) {
+                *keep = std::move(lock);
+                return left;
+            }
+            found = unread.read(folder.root());
+        }
+    }
     // A restore runs now, on this station or another, whatever its stage: its files are not
     // opened until it ends, or it would replace them under this station.
-    if (lock.inUse()) {
+    if (lock->inUse() && !lock->onlyShared()) {
         if (halfRestored)
             *halfRestored = true;
-        const std::optional<uid_t> holder = lock.holder();
-        const QString by = holder ? UserName::shownNameOf(*holder)
-                           : found.kind == RestoreJournal::Found::Kind::anotherUsers ? found.detail
-                                                                                     : QString();
-        return QStringLiteral("A restore into the data folder ") + folder.shown() +
-               (by.isEmpty() ? QStringLiteral(" from another station")
-                             : QStringLiteral(" by ") + by) +
-               QStringLiteral(" is running; its files are not opened until it ends: ") +
-               QDir::toNativeSeparators(lock.fileName());
+        return restoreRunning(folder, *lock, found);
     }
+    // Without the lock a journal is only named: another user's, or one that must wait.
     if (found.kind == RestoreJournal::Found::Kind::absent)
         return leftWithoutJournal(folder, halfRestored);
     if (found.kind != RestoreJournal::Found::Kind::ours)
@@ -899,5 +949,11 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
     if (halfRestored && found.stage == RestoreJournal::Stage::renaming)
         *halfRestored = true;
     return cutShort(folder) + QStringLiteral(" and cannot be undone now: ") +
-           QDir::toNativeSeparators(lock.fileName()) + QStringLiteral(": ") + lock.errorString();
+           QDir::toNativeSeparators(lock->fileName()) + QStringLiteral(": ") +
+           (lock->onlyShared() ? CheckingWords() : lock->errorString());
+}
+
+QString RestoreTransaction::CheckingWords()
+{
+    return QStringLiteral("another station is starting Quillary on the folder or backing it up");
 }

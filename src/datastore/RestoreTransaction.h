@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+class FileInUseLock;
 class QIODevice;
 class RestoreScratchFile;
 
@@ -77,9 +78,17 @@ public:
     // undo, else the warning that says what is left and why (a restore into the folder is
     // refused with the same words meanwhile); halfRestored is set when another user's restore
     // left the folder half restored, so that its files must not be opened. The hook stops the
-    // undo after a change, as a kill would.
+    // undo after a change, as a kill would. The check shares the folder's lock with other
+    // checks, and takes it alone only for an undo; with keep, the shared lock is handed over
+    // (none when a restore runs), so that no restore starts until the caller drops it.
     static QString Recover(const QString& folder, bool* halfRestored,
-                           const StopAfterChange& stopAfterChange);
+                           const StopAfterChange& stopAfterChange,
+                           std::unique_ptr<FileInUseLock>* keep = nullptr);
+    // The folder's restore lock, taken alone for a run; while only checks share it, it is
+    // tried again for a short while (a start's check, a backup) before it is given up.
+    static std::unique_ptr<FileInUseLock> LockAlone(HeldFolders& folder);
+    // What holds the lock when only checks share it.
+    static QString CheckingWords();
     // The same with the folder's lock held and the folder open.
     static QString RecoverLocked(HeldFolders& folder, bool* halfRestored,
                                  const StopAfterChange& stopAfterChange);

@@ -39,10 +39,10 @@ FileInUseLock::FileInUseLock(const QString& target)
     take();
 }
 
-FileInUseLock::FileInUseLock(int folder, const QString& name, const QString& shownFolder)
+FileInUseLock::FileInUseLock(int folder, const QString& name, const QString& shownFolder, Use use)
     : m_folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0)),
       m_name(QFile::encodeName(name + QStringLiteral(".lck"))),
-      m_shown(shownFolder + QLatin1Char('/') + name + QStringLiteral(".lck"))
+      m_shown(shownFolder + QLatin1Char('/') + name + QStringLiteral(".lck")), m_use(use)
 {
     if (m_folder < 0) {
         m_error = errno;
@@ -108,13 +108,16 @@ void FileInUseLock::take()
         // share; the whole-file lock beside it takes any descriptor, so a run that could only
         // read the lock file and one that could write it still exclude each other. Both are
         // of the open file description: two runs inside one process exclude each other.
+        const bool shared = m_use == Use::shared;
         struct flock lock = {};
-        lock.l_type = F_WRLCK;
+        lock.l_type = shared ? F_RDLCK : F_WRLCK;
         lock.l_whence = SEEK_SET;
         if ((writable && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) ||
-            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
             m_error = errno;
             m_inUse = errno == EAGAIN || errno == EACCES || errno == EWOULDBLOCK;
+            // Whoever holds it alone holds the whole-file lock alone too.
+            m_onlyShared = m_inUse && !shared && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
             m_lockedDevice = held.st_dev;
             m_lockedInode = held.st_ino;
             ::close(fd);
@@ -124,6 +127,7 @@ void FileInUseLock::take()
         if (::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             m_fd = fd;
+            m_writable = writable;
             m_device = held.st_dev;
             m_inode = held.st_ino;
             m_error = 0;
@@ -199,9 +203,17 @@ void FileInUseLock::release()
 {
     if (m_fd < 0)
         return;
+    // A shared lock file is removed only by the last one to hold it, when it can be held
+    // alone: whoever shares it still would otherwise lose it to a run that makes it anew.
+    struct flock alone = {};
+    alone.l_type = F_WRLCK;
+    alone.l_whence = SEEK_SET;
+    const bool last =
+        m_use == Use::alone || ((!m_writable || ::fcntl(m_fd, F_OFD_SETLK, &alone) == 0) &&
+                                ::flock(m_fd, LOCK_EX | LOCK_NB) == 0);
     // Only the lock file this run holds is removed, not what another put at its name since.
     struct stat named = {};
-    if (::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (last && ::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == m_device && named.st_ino == m_inode)
         ::unlinkat(m_folder, m_name.constData(), 0);
     ::close(m_fd);

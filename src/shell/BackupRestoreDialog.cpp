@@ -10,6 +10,7 @@
 #include "core/UserError.h"
 #include "datastore/FindFile.h"
 #include "datastore/RestoreTransaction.h"
+#include "platform/FileInUseLock.h"
 #include "platform/Sound.h"
 
 #include <QCoreApplication>
@@ -461,8 +462,11 @@ void TqyBackup::BackupClick()
         m_archive.BackupTitle = m_title->text().toUpper();
         m_archive.SaveFileID = true;
         // A folder that a restore runs in, or left half restored, holds old files and new ones:
-        // refused as the start and a restore refuse it, before anything is written.
-        const QString refusal = TBackupFile::RecoverInterruptedRestore(m_sourcePath);
+        // refused as the start and a restore refuse it, before anything is written. The check
+        // is held until the archive is whole, so that no restore starts under the backup.
+        std::unique_ptr<FileInUseLock> checking;
+        const QString refusal =
+            TBackupFile::RecoverInterruptedRestore(m_sourcePath, nullptr, {}, &checking);
         if (!refusal.isEmpty())
             addError(refusal);
         else

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -602,6 +603,76 @@ TEST_F(DataModuleTest, AFolderAnotherUsersRestoreLeftHalfRestoredIsNotOpened)
         EXPECT_EQ("unread", FileBytes(journal));
         QFile::remove(journal);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A station's start held where its session row has just been written, until the test lets it
+// go on: the shell's saving of the session is the step after that row.
+class HeldStartShell : public RecordingShell
+{
+public:
+    HeldStartShell(int ready, int go) : m_ready(ready), m_go(go) {}
+    void saveSettings(const QString& group) override
+    {
+        RecordingShell::saveSettings(group);
+        if (group != "LastSession")
+            return;
+        char byte = 1;
+        (void)!::write(m_ready, &byte, 1);
+        (void)!::read(m_go, &byte, 1);
+    }
+
+private:
+    int m_ready;
+    int m_go;
+};
+
+// A start holds the restore's check of the folder until its station is logged in: a restore
+// asked meanwhile, before it can see that station, is refused with words that name a check,
+// and replaces nothing under the start.
+TEST_F(DataModuleTest, ARestoreIsRefusedWhileAStartHoldsItsCheck)
+{
+    const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
+    const QString archive = env.path("NOTE.BCK");
+    WriteFileBytes(folder + "/note.txt", "archived");
+    ASSERT_TRUE(TBackupFile().Backup(folder, {folder + "/note.txt"}, archive));
+    WriteFileBytes(folder + "/note.txt", "written since");
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(go));
+    const pid_t start = ::fork();
+    ASSERT_GE(start, 0);
+    if (start == 0) {
+        ::close(ready[0]);
+        ::close(go[1]);
+        HeldStartShell held(ready[1], go[0]);
+        ctx().setShell(&held);
+        TQYDM dm;
+        ::_exit(dm.isConnected() ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte = 0;
+    const bool held = ::read(ready[0], &byte, 1) == 1;
+    TBackupFile restore;
+    const bool restored = held && restore.Restore(archive, folder);
+    (void)!::write(go[1], &byte, 1);
+    ::close(go[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ::waitpid(start, &status, 0);
+    ASSERT_TRUE(held) << "the start never wrote its session row";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start connected";
+    EXPECT_FALSE(restored);
+    EXPECT_EQ("The archive cannot be restored into " + QDir::toNativeSeparators(folder) +
+                  " while another station is starting Quillary on the folder or backing it "
+                  "up.\r\nTry again when it is done",
+              restore.ErrorText);
+    EXPECT_EQ("written since", FileBytes(folder + "/note.txt"));
 }
 
 } // namespace

@@ -2463,3 +2463,127 @@ TEST_F(DataFolderRestore, ARestoreRunsOnlyWhileNoOtherStationIsLoggedIn)
 }
 
 } // namespace
+
+namespace {
+
+// Two starts that check the folder at the same moment share its restore lock: neither is told
+// that a restore runs. The system holds the first inside its check, with the lock taken, while
+// the second checks.
+TEST_F(DataFolderRestore, TwoStartsCheckingAtOnceNeverRefuseEachOther)
+{
+    const int watch = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+    if (watch < 0)
+        GTEST_SKIP() << "needs the superuser, to hold opens: " << std::strerror(errno);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    ASSERT_EQ(0,
+              ::fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR | FAN_EVENT_ON_CHILD,
+                              AT_FDCWD, QFile::encodeName(data()).constData()))
+        << std::strerror(errno);
+    struct Start
+    {
+        pid_t pid = -1;
+        int said = -1; // what its check said, once it ends
+    };
+    const auto start = [&] {
+        int report[2];
+        if (::pipe(report) != 0)
+            return Start{};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(report[0]);
+            bool half = false;
+            const QByteArray said = (TBackupFile::RecoverInterruptedRestore(data(), &half) +
+                                     (half ? " (half restored)" : ""))
+                                        .toUtf8();
+            (void)!::write(report[1], said.constData(), size_t(said.size()));
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        return Start{.pid = pid, .said = report[0]};
+    };
+    const auto said = [](const Start& start) {
+        QByteArray text;
+        char buffer[4096];
+        for (ssize_t n; start.said >= 0 && (n = ::read(start.said, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        ::close(start.said);
+        return QString::fromUtf8(text);
+    };
+    const auto ended = [](pid_t pid) {
+        int status = 0;
+        return pid <= 0 || ::waitpid(pid, &status, WNOHANG) != 0;
+    };
+    const auto allow = [watch](int fd) {
+        fanotify_response allowed{.fd = fd, .response = FAN_ALLOW};
+        (void)!::write(watch, &allowed, sizeof allowed);
+        ::close(fd);
+    };
+    int held = -1; // the first start's first opening of a folder: inside its check
+    // Lets every opening through but that one, until done says so (20 seconds at most).
+    const auto serve = [&](pid_t holding, const std::function<bool()>& done) {
+        for (int round = 0; round < 400 && !done(); ++round) {
+            pollfd ready{.fd = watch, .events = POLLIN, .revents = 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            alignas(fanotify_event_metadata) char buffer[4096];
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+            for (ssize_t left = n; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                struct stat opened = {};
+                if (event->fd < 0)
+                    continue;
+                if (held < 0 && event->pid == holding && ::fstat(event->fd, &opened) == 0 &&
+                    S_ISDIR(opened.st_mode))
+                    held = event->fd;
+                else
+                    allow(event->fd);
+            }
+        }
+    };
+    const Start first = start();
+    ASSERT_GT(first.pid, 0);
+    serve(first.pid, [&] { return held >= 0 || ended(first.pid); });
+    const bool firstHeld = held >= 0;
+    const Start second = firstHeld ? start() : Start{};
+    serve(-1, [&] { return ended(second.pid); });
+    const QString secondSaid = said(second);
+    if (held >= 0)
+        allow(held);
+    serve(-1, [&] { return ended(first.pid); });
+    ASSERT_TRUE(firstHeld) << "the first start never opened a folder in its check";
+    EXPECT_EQ("", secondSaid);
+    EXPECT_EQ("", said(first));
+}
+
+// While a start holds its check, a restore waits a moment and is then refused with words that
+// name a check, not a restore; a start that finds a restore running is still refused with the
+// name of its user.
+TEST_F(DataFolderRestore, ARestoreAndAStartsCheckKeepEachOtherOut)
+{
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive())) << backup.ErrorText;
+    const auto before = snapshot(data());
+    {
+        std::unique_ptr<FileInUseLock> checking;
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data(), nullptr, {}, &checking));
+        ASSERT_TRUE(checking && checking->held());
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data())) << "checks share the lock";
+        TBackupFile restore;
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_EQ("The archive cannot be restored into " + QDir::toNativeSeparators(data()) +
+                      " while another station is starting Quillary on the folder or backing it "
+                      "up.\r\nTry again when it is done",
+                  restore.ErrorText);
+    }
+    EXPECT_EQ(before, snapshot(data())) << "nothing restored, and the last check's lock file gone";
+    const FileInUseLock restoring(data() + "/.qyrestore");
+    ASSERT_TRUE(restoring.held());
+    std::unique_ptr<FileInUseLock> checking;
+    bool halfRestored = false;
+    EXPECT_EQ(runningBy(data(), UserName::nameOf(::geteuid())),
+              TBackupFile::RecoverInterruptedRestore(data(), &halfRestored, {}, &checking));
+    EXPECT_TRUE(halfRestored);
+    EXPECT_FALSE(checking) << "no check is held while a restore runs";
+}
+
+} // namespace

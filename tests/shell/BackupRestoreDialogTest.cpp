@@ -710,3 +710,45 @@ TEST_F(BackupRestoreDialogTest, ANamedPipeInTheDataFolderIsNamedAndNeverWaitedOn
 }
 
 } // namespace
+
+// A backup holds the restore out of its folder for its whole run: a restore asked while the
+// backup writes its archive is refused with words that name a check, not a restore, and
+// changes nothing under the backup.
+TEST_F(BackupRestoreDialogTest, ABackupRunHoldsARestoreOut)
+{
+    const QString path = MakeArchive();
+    const QString data = ctx().folders.DataFolder;
+    WriteFileBytes(data + "/QY2010.abs", "changed since the backup");
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(data + "/QY2010.abs");
+    window.SelectAll();
+    QString refusal;
+    bool restored = true;
+    const auto progress = window.BackupFile().OnProgress;
+    window.BackupFile().OnProgress = [&](const QString& name, int percent) {
+        if (refusal.isEmpty()) {
+            TBackupFile restore;
+            restored = restore.Restore(path, data);
+            refusal = restore.ErrorText;
+        }
+        return progress(name, percent);
+    };
+    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile("DURING.BCK");
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Archive Specification = DURING.BCK", IDOK)
+        .expect(window.windowTitle(), "Backup successful.", {}, IDOK);
+    window.BackupClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_FALSE(restored);
+    EXPECT_EQ("The archive cannot be restored into " + QDir::toNativeSeparators(data) +
+                  " while another station is starting Quillary on the folder or backing it "
+                  "up.\r\nTry again when it is done",
+              refusal);
+    EXPECT_EQ("changed since the backup", FileBytes(data + "/QY2010.abs"));
+    EXPECT_EQ(QStringList(), QDir(data).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files))
+        << "the backup's check is let go with its lock file";
+}

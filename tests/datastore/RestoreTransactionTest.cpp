@@ -1283,6 +1283,71 @@ TEST_F(DataFolderRestore, AFileThatChangesWhileTheRestoreRunsIsKept)
     }
 }
 
+// The restore reads its archive twice: the check, then the writing of its scratch files. An
+// archive that changes in between (another user may write it, or feed a volume through a pipe
+// once the scratch file it would fill exists) puts nothing in place: each entry must give the
+// very bytes that the check read, or the run fails before any rename and is undone, its scratch
+// files and journal gone.
+TEST_F(DataFolderRestore, AnArchiveThatChangesBetweenItsTwoReadingsPutsNothingInPlace)
+{
+    const QByteArray header = le(1) + "X" + le(0) + le(3);
+    const QByteArray split = le(9) + "Split.dat" + le(0) + QByteArray("EC2\0", 4) + le(-5) +
+                             "first" + le(0) + le(12) + "NEXT:DISK002";
+    const auto archiveWith = [&](const QByteArray& notes, const QByteArray& deeper) {
+        return header + storedEntry("Notes.txt", notes) +
+               storedEntry("Sub\\Deeper\\Notes.txt", deeper) + split;
+    };
+    const auto continuation = [](const QByteArray& rest) {
+        return QByteArray("EC2\0", 4) + le(-qint32(rest.size())) + rest + le(0) + le(0);
+    };
+    const QString next = env.path("BACKUP/QY2010FULLSAVE.002");
+    const QByteArray checked = archiveWith("archived notes", "archived deeper notes");
+    const struct
+    {
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+    } cases[] = {
+        {"other bytes of the same length", archiveWith("forged notes!!", "archived deeper notes"),
+         continuation(" second")},
+        {"more bytes", archiveWith("archived notes", "archived deeper notes, and more"),
+         continuation(" second")},
+        {"other bytes in the next volume", checked, continuation(" forged")},
+        {"an entry fewer", header + storedEntry("Notes.txt", "archived notes") + le(0),
+         continuation(" second")},
+    };
+    const auto before = dataOf(data());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(archive(), checked);
+        WriteFileBytes(next, continuation(" second"));
+        TBackupFile restore;
+        bool rewritten = false;
+        restore.StopAfterChange = [&](int) {
+            // Once the check is done: the run has made its journal.
+            if (!rewritten) {
+                rewritten = true;
+                WriteFileBytes(archive(), c.first);
+                WriteFileBytes(next, c.second);
+            }
+            return false;
+        };
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_TRUE(rewritten);
+        EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(archive()) +
+                      ": the archive changed while it was restored",
+                  restore.ErrorText);
+        EXPECT_EQ(before, dataOf(data()));
+    }
+    // Unchanged, the same archive restores.
+    WriteFileBytes(archive(), checked);
+    WriteFileBytes(next, continuation(" second"));
+    TBackupFile restore;
+    ASSERT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
+    EXPECT_EQ("archived deeper notes", FileBytes(data() + "/Sub/Deeper/Notes.txt"));
+    EXPECT_EQ("first second", FileBytes(data() + "/Split.dat"));
+}
+
 // A new file or folder of the superuser's restore is the folder's: its owner and group, the
 // access of a new file, and the search bits for a folder, so the folder's owner can open it.
 TEST_F(DataFolderRestore, WhatTheSuperusersRestoreAddsIsTheFoldersOwners)

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -928,6 +929,15 @@ QString TBackupFile::OtherUsersRefusal()
                           "Quillary.\r\nHave these users exit Quillary and try again");
 }
 
+QString TBackupFile::StationsRefusal(const StationsLoggedIn& loggedIn)
+{
+    if (loggedIn.count >= 0)
+        return OtherUsersRefusal();
+    return QStringLiteral("The archive cannot be restored: who is using Quillary cannot be read "
+                          "from ") +
+           loggedIn.cause;
+}
+
 bool TBackupFile::Restore(const QString& archivePath, const QString& destinationFolder)
 {
     // One descriptor is held for each folder the restore works in.
@@ -996,8 +1006,9 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         return false;
     }
     // A station that logged in since the click would have its files replaced under it.
-    if (LoggedStations && LoggedStations() != 0) {
-        refuse(OtherUsersRefusal());
+    if (const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
+        loggedIn.count != 0) {
+        refuse(StationsRefusal(loggedIn));
         return false;
     }
     try {
@@ -1097,8 +1108,9 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     }
     if (!ok)
         return undo();
-    if (LoggedStations && LoggedStations() != 0) {
-        refuse(OtherUsersRefusal());
+    if (const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
+        loggedIn.count != 0) {
+        refuse(StationsRefusal(loggedIn));
         return undo();
     }
     try {
@@ -1115,26 +1127,40 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     return ErrorCode == 0 && m_continue;
 }
 
-int LoggedStationsIn(const QString& databaseFile)
+StationsLoggedIn LoggedStationsIn(const QString& databaseFile)
 {
     if (!QFileInfo::exists(databaseFile))
         return 0;
     const QString name = QStringLiteral("backup-sessions-") + databaseFile;
-    int count = -1;
+    StationsLoggedIn loggedIn(-1);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(databaseFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        QSqlError error;
         if (db.open()) {
+            // A database without the session table has no one logged in; one whose tables
+            // cannot be read is not taken for that.
             QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ActiveUsers")) && query.next())
-                count = query.value(0).toInt();
-            else if (!db.tables().contains(QStringLiteral("ActiveUsers"), Qt::CaseInsensitive))
-                count = 0;
+            if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                           "'table' AND name = 'ActiveUsers' COLLATE NOCASE")) ||
+                !query.next())
+                error = query.lastError();
+            else if (query.value(0).toInt() == 0)
+                loggedIn.count = 0;
+            else if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ActiveUsers")) && query.next())
+                loggedIn.count = query.value(0).toInt();
+            else
+                error = query.lastError();
             query.finish();
             db.close();
+        } else {
+            error = db.lastError();
         }
+        if (loggedIn.count < 0)
+            loggedIn.cause = QDir::toNativeSeparators(databaseFile) + QStringLiteral(": ") +
+                             (error.databaseText().isEmpty() ? error.text() : error.databaseText());
     }
     QSqlDatabase::removeDatabase(name);
-    return count;
+    return loggedIn;
 }

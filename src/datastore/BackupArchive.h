@@ -5,6 +5,18 @@
 #include <QStringList>
 #include <functional>
 
+// Who is logged in to the folder's data: the stations, or -1 when the database cannot be read,
+// with the cause in the database engine's words.
+struct StationsLoggedIn
+{
+    StationsLoggedIn(int stations = 0, QString cause = QString())
+        : count(stations), cause(std::move(cause))
+    {
+    }
+    int count;
+    QString cause;
+};
+
 // The backup archive of the data folder (.BCK): a header, then one entry per file whose data is
 // stored in chunks of at most 16,384 bytes, each one zlib stream or stored as it is, and a name
 // length of 0 at the end. Archives may also hold the older "ECS" blocks of LZRW1/KH and may
@@ -79,9 +91,12 @@ public:
     // The stations logged in to the folder's data now (no connection of this program holds it);
     // a restore runs only while it is 0, and asks again once it holds the folder's lock and
     // before its first rename. None: no station is ever logged in.
-    std::function<int()> LoggedStations;
+    std::function<StationsLoggedIn()> LoggedStations;
     // The words that refuse a restore while other stations are logged in.
     static QString OtherUsersRefusal();
+    // The words that refuse a restore for the stations logged in: other users, or a database
+    // that cannot be read, with its cause.
+    static QString StationsRefusal(const StationsLoggedIn& loggedIn);
     // For tests: called after each change a restore makes to its folder (its journal made,
     // written or emptied, a folder or file made, a file renamed or removed), also while it puts
     // the folder back, with the count so far; true ends the run there, leaving the folder as a
@@ -145,5 +160,6 @@ private:
 };
 
 // The stations logged in to a database file that no connection of this program holds open:
-// the rows of its session table (0 when the file has none); -1 when it cannot be read.
-int LoggedStationsIn(const QString& databaseFile);
+// the rows of its session table (0 when the file has none); -1 when it cannot be read (not a
+// database, busy or not readable), with the file and the engine's words.
+StationsLoggedIn LoggedStationsIn(const QString& databaseFile);

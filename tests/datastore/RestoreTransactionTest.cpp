@@ -12,6 +12,8 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtEndian>
 #include <csignal>
 #include <cstdlib>
@@ -2525,6 +2527,69 @@ TEST_F(DataFolderRestore, ARestoreRunsOnlyWhileNoOtherStationIsLoggedIn)
         EXPECT_EQ(QStringList{TBackupFile::OtherUsersRefusal()}, errors);
         EXPECT_EQ(before, snapshot(data()));
     }
+}
+
+// Who is logged in is read from the database's session table. A database that cannot be read
+// (not a database, or busy) is not taken for one where no one is logged in: the restore is
+// refused, at the click and while it runs, with the file and the database engine's words rather
+// than blaming other users.
+TEST_F(DataFolderRestore, ARestoreRefusedForADatabaseThatCannotBeReadSaysWhy)
+{
+    const QString folder = env.path("stations");
+    QDir().mkpath(folder);
+    const auto databaseOf = [&](const QString& file, const QStringList& statements) {
+        const QString connection = "stations-" + file;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(folder + "/" + file);
+            EXPECT_TRUE(db.open());
+            for (const QString& statement : statements)
+                EXPECT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return folder + "/" + file;
+    };
+    const QString garbage = folder + "/garbage.abs";
+    WriteFileBytes(garbage, QByteArray(4096, 'x'));
+    const QString notADatabase = QDir::toNativeSeparators(garbage) + ": file is not a database";
+    const struct
+    {
+        const char* name;
+        QString file;
+        int count;
+        QString cause;
+    } cases[] = {
+        {"no file", folder + "/none.abs", 0, ""},
+        {"no session table", databaseOf("old.abs", {"CREATE TABLE Clients (Id INTEGER)"}), 0, ""},
+        {"two stations",
+         databaseOf("two.abs", {"CREATE TABLE ActiveUsers (Station TEXT)",
+                                "INSERT INTO ActiveUsers VALUES ('A')",
+                                "INSERT INTO ActiveUsers VALUES ('B')"}),
+         2, ""},
+        {"no one", databaseOf("none.abs", {"CREATE TABLE activeusers (Station TEXT)"}), 0, ""},
+        {"not a database", garbage, -1, notADatabase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StationsLoggedIn loggedIn = LoggedStationsIn(c.file);
+        EXPECT_EQ(c.count, loggedIn.count);
+        EXPECT_EQ(c.cause, loggedIn.cause);
+    }
+
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    const auto before = snapshot(data());
+    TBackupFile restore;
+    restore.LoggedStations = [&] { return LoggedStationsIn(garbage); };
+    EXPECT_FALSE(restore.Restore(archive(), data()));
+    const QString words =
+        "The archive cannot be restored: who is using Quillary cannot be read from " + notADatabase;
+    EXPECT_EQ(words, restore.ErrorText);
+    EXPECT_EQ(words, TBackupFile::StationsRefusal(LoggedStationsIn(garbage)));
+    EXPECT_EQ(TBackupFile::OtherUsersRefusal(), TBackupFile::StationsRefusal(2));
+    EXPECT_EQ(before, snapshot(data()));
 }
 
 } // namespace

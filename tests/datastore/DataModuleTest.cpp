@@ -574,6 +574,8 @@ TEST_F(DataModuleTest, AFolderAnotherUsersRestoreLeftHalfRestoredIsNotOpened)
         bool opened;
     } cases[] = {
         {"before its renames", 0400, "was cut short by nobody; it is undone at nobody's", true},
+        {"while its plan is written or once its run ended", 01600,
+         "was cut short by nobody; it is undone at nobody's", true},
         {"between its renames", 0700, "between its renames, which leaves the folder half restored",
          false},
         {"of a mode that shows no stage", 0600,

@@ -988,6 +988,72 @@ TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
     EXPECT_EQ("archived Notes.txt", FileBytes(list[0]));
 }
 
+// A restore killed while it writes its plan, or once its run has ended (its journal emptied,
+// its name not yet removed, whether the run put every file in place or was undone), has left
+// the folder whole: other users are told that it was cut short, not that the folder is half
+// restored, and their start opens the folder.
+TEST_F(DataFolderRestore, AJournalWhileItsPlanIsWrittenOrAtItsEndShowsOtherUsersAWholeFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore as two users";
+    const QString folder = env.path("office");
+    const QString file = folder + "/Notes.txt";
+    WriteFileBytes(file, "archived notes");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, {file}, archive())) << backup.ErrorText;
+    openToOtherUsers(env.path("."), archive());
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+    const QString journal = folder + "/.qyrestore.journal";
+    const auto journalEmpty = [&] {
+        return QFileInfo::exists(journal) && QFileInfo(journal).size() == 0;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool()> stop;
+        bool fails; // the run fails at its last check and is undone
+    } cases[] = {
+        {"its journal made", [&] { return journalEmpty(); }, false},
+        {"its plan written", [&] { return QFileInfo(journal).size() > 0; }, false},
+        {"every file in place, its journal emptied",
+         [&] { return journalEmpty() && FileBytes(file) == "archived notes"; }, false},
+        {"undone, its journal emptied",
+         [&] { return journalEmpty() && FileBytes(file) == "changed since the backup"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(file, "changed since the backup");
+        int asked = 0;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int) -> bool {
+                if (c.stop())
+                    ::_exit(9);
+                return false;
+            };
+            restore.LoggedStations = [&] { return ++asked == 2 && c.fails ? 1 : 0; };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        EXPECT_EQ("1600", QString::number(journalMode(folder), 8));
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            bool halfRestored = false;
+            const QString warning = TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
+            return warning + (halfRestored ? "|not opened" : "|opened");
+        });
+        EXPECT_EQ(cutShortBy(folder, "root") + "|opened", said);
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+        EXPECT_EQ(QStringList(),
+                  QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+    }
+}
+
 // A journal that another user wrote is never acted on, whatever it names: the start warns,
 // naming that user, and changes nothing, neither a file of the superuser's in a folder the other
 // user may not write, nor a third user's database in a sticky folder.

@@ -19,6 +19,7 @@
 
 const QString RestoreJournal::FileName = QStringLiteral(".qyrestore.journal");
 const QString RestoreJournal::ScratchPrefix = QStringLiteral(".qyrestore-");
+bool RestoreJournal::BirthTimesUnknown = false;
 
 namespace {
 
@@ -236,7 +237,7 @@ bool identityOf(int fd, ino_t& inode, RestoreJournal::Birth& birth)
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0)
         return false;
     inode = ino_t(info.stx_ino);
-    birth.known = (info.stx_mask & STATX_BTIME) != 0;
+    birth.known = (info.stx_mask & STATX_BTIME) != 0 && !RestoreJournal::BirthTimesUnknown;
     birth.seconds = birth.known ? qint64(info.stx_btime.tv_sec) : 0;
     birth.nanoseconds = birth.known ? qint64(info.stx_btime.tv_nsec) : 0;
     return true;

@@ -65,6 +65,9 @@ public:
         qint64 nanoseconds = 0;
     } birth;
 
+    // For tests: journals are made and read as on a file system that keeps no birth time.
+    static bool BirthTimesUnknown;
+
     RestoreJournal() = default;
     ~RestoreJournal();
     RestoreJournal(const RestoreJournal&) = delete;

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "platform/FileInUseLock.h"
 #include "platform/UserName.h"
+#include "support/BirthTimes.h"
 #include "support/DataFolderFixture.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
@@ -507,6 +508,8 @@ namespace {
 // A restore of the data folder killed between its renames is undone before the database opens.
 TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     const QString archive = env.path("QY2010FULLSAVE.BCK");
     const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
     {

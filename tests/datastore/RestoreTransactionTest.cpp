@@ -4,6 +4,7 @@
 #include "datastore/RestoreJournal.h"
 #include "platform/FileInUseLock.h"
 #include "platform/UserName.h"
+#include "support/BirthTimes.h"
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -208,6 +209,8 @@ TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
 // its journal says it is done, and leaves nothing of the restore's own.
 TEST_F(DataFolderRestore, ARestoreStoppedAfterAnyChangeIsUndoneAtTheNextStart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     backup.BackupTitle = "T";
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
@@ -366,6 +369,8 @@ TEST_F(DataFolderRestore, ARestoreIntoAFolderTheUserMayNotWriteSaysSo)
 // start removes the folders it made as well as its temporary files.
 TEST_F(DataFolderRestore, ARestoreKilledWhileWritingLeavesNothingAfterTheNextStart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), {data() + "/Sub/Deeper/Notes.txt", data() + "/QY2010.abs"},
                               archive()));
@@ -413,6 +418,8 @@ TEST_F(DataFolderRestore, ARestoreKilledWhileWritingLeavesNothingAfterTheNextSta
 // restored.
 TEST_F(DataFolderRestore, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     const QString folder = env.path("office");
     const QStringList names = {"Notes.txt", "QY2009.abs",     "QY2010.abs",       "sub/Report.txt",
                                "New.txt",   "NewDir/new.txt", "NewDir/Deep/x.txt"};
@@ -850,6 +857,8 @@ mode_t journalMode(const QString& folder)
 // may only read.
 TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore as two users";
     const QString folder = env.path("office");
@@ -994,6 +1003,8 @@ TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
 // restored, and their start opens the folder.
 TEST_F(DataFolderRestore, AJournalWhileItsPlanIsWrittenOrAtItsEndShowsOtherUsersAWholeFolder)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore as two users";
     const QString folder = env.path("office");
@@ -1142,6 +1153,8 @@ TEST_F(DataFolderRestore, AJournalAnotherUserPlantedChangesNothing)
 // killed run had not reached yet stays as it was.
 TEST_F(DataFolderRestore, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to make files of other users";
     constexpr uid_t kThirdUser = 4343;
@@ -1241,6 +1254,8 @@ TEST_F(DataFolderRestore, TheLockFileIsNeverALinkOrAFolder)
 // the next start finishes it.
 TEST_F(DataFolderRestore, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     WriteFileBytes(data() + "/NewDir/new.txt", "archived");
     TBackupFile backup;
     ASSERT_TRUE(
@@ -1520,6 +1535,8 @@ TEST_F(DataFolderRestore, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
 // file does not stand beside its target, and where it was written for another folder.
 TEST_F(DataFolderRestore, AJournalThroughALinkIsRefused)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     using Placing = RestoreJournal::Placing;
     const QString elsewhere = env.path("elsewhere");
     WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
@@ -1643,6 +1660,8 @@ std::map<QString, QByteArray> ownedSnapshot(const QString& folder)
 // fails naming it, and once the names are swapped back the folder is as it was or restored.
 TEST_F(DataFolderRestore, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
     constexpr uid_t kThirdUser = 4343;
@@ -1797,6 +1816,8 @@ TEST_F(DataFolderRestore, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
 // never removed by the restore nor by its undo.
 TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesBytes)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to make files of other users";
     constexpr uid_t kThirdUser = 4343;
@@ -1924,6 +1945,8 @@ void rewriteInPlace(const QString& path, const QByteArray& bytes)
 // journal is changed in place, so it stays the very file its run made.
 TEST_F(DataFolderRestore, AJournalCutShortOrChangedIsNeverCarriedOutInPart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
     const auto restored = snapshot(data());
@@ -2040,6 +2063,8 @@ TEST_F(DataFolderRestore, AJournalCutShortOrChangedIsNeverCarriedOutInPart)
 // kind, which tied nothing to its run, is not carried out, and the folder stays shut.
 TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(
         data(), {data() + "/exact.dat", data() + "/QY2010.abs", data() + "/Sub/Random.BIN"},
@@ -2393,6 +2418,52 @@ TEST_F(DataFolderRestore, AnUndoRemovesOnlyWhatWasBornAfterItsJournal)
     auto after = snapshot(data());
     after.erase(".qyrestore.journal");
     EXPECT_EQ(before, after);
+}
+
+// On a file system that keeps no birth time a restore still runs, and puts the folder back
+// itself when it fails; but a start cannot know a journal left by a run cut short as that
+// run's own, so it refuses the journal with words, carries out nothing and keeps the journal,
+// and does not open a folder that may be half restored.
+TEST_F(DataFolderRestore, AJournalOnAFileSystemWithoutBirthTimesIsRefusedWithWords)
+{
+    RestoreJournal::BirthTimesUnknown = true;
+    const auto known = qScopeGuard([] { RestoreJournal::BirthTimesUnknown = false; });
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    const auto before = dataOf(data());
+    {
+        TBackupFile failing;
+        failing.LoggedStations = [asked = 0]() mutable { return ++asked == 2 ? 1 : 0; };
+        EXPECT_FALSE(failing.Restore(archive(), data()));
+        EXPECT_EQ(TBackupFile::OtherUsersRefusal(), failing.ErrorText);
+        EXPECT_EQ(before, dataOf(data()));
+    }
+    const QString why = "the file system keeps no birth time of its files, so the journal cannot "
+                        "be known as its run's own";
+    const struct
+    {
+        const char* name;
+        mode_t mode; // the journal's mode where the run is cut short
+        bool halfRestored;
+    } cases[] = {
+        {"while writing its files", 0400, false},
+        {"between its renames", 0700, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(data() + "/.qyrestore.journal");
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int) { return journalMode(data()) == c.mode; };
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        const auto cut = dataOf(data());
+        bool halfRestored = false;
+        EXPECT_EQ(notCarriedOut(data(), why, c.halfRestored),
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_EQ(c.halfRestored, halfRestored);
+        EXPECT_EQ(cut, dataOf(data()));
+        EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal"));
+    }
 }
 
 // After a kill between the renames, the journal moved away (by another user, say): the restore's

@@ -7,6 +7,7 @@
 #include "platform/LastError.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,14 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -102,12 +106,27 @@ QString nameNotHeld(const QString& relative, const QString& path)
     return QString();
 }
 
+// Opens a volume of an archive: never through a link at its name and never waiting on a pipe
+// or a device, which another user could feed or hold at will; only a plain file is read.
+// Empty when it is open, else the cause.
+QString openVolume(QFile& file, const QString& path)
+{
+    const HeldFolders::File volume = HeldFolders::ReadFileAt(path);
+    if (volume.fd < 0)
+        return volume.error ? LastError::textOf(volume.error) : volume.refused;
+    if (file.open(volume.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QString();
+    ::close(volume.fd);
+    return file.errorString();
+}
+
 // The volumes of an archive read one after the other.
 class ArchiveReader
 {
 public:
-    explicit ArchiveReader(const QString& path) : m_path(path), m_file(path) {}
-    bool open() { return m_file.open(QIODevice::ReadOnly); }
+    explicit ArchiveReader(const QString& path) : m_path(path) {}
+    // Empty when the first volume is open, else the cause.
+    QString open() { return openVolume(m_file, m_path); }
 
     void read(char* to, qint64 n)
     {
@@ -149,11 +168,14 @@ public:
             name = first.fileName();
         const QString next =
             first.dir().filePath(name + QLatin1Char('.') + QString::fromLatin1(digits));
-        m_file.setFileName(next);
-        if (!m_file.open(QIODevice::ReadOnly))
+        struct stat named = {};
+        if (::lstat(QFile::encodeName(next).constData(), &named) != 0 && errno == ENOENT)
             throw EDamaged{QStringLiteral("The volume ") + QDir::toNativeSeparators(next) +
                            QStringLiteral(" is missing; the volumes of an archive must lie in "
                                           "one folder")};
+        if (const QString cause = openVolume(m_file, next); !cause.isEmpty())
+            throw EDamaged{QStringLiteral("The volume ") + QDir::toNativeSeparators(next) +
+                           QStringLiteral(" cannot be read: ") + cause};
     }
     qint64 pos() const { return m_file.pos(); }
 
@@ -273,6 +295,10 @@ struct TBackupFile::Walk
     std::function<QIODevice*(const QString& name, qint32 dosDate)> begin;
     // The path named when writing the entry's bytes fails; begin sets it.
     QString writing;
+    // An entry's bytes are all decoded (a continuation on later volumes included): the SHA-256
+    // of its bytes and their length. A restore's check keeps them, and its second reading puts
+    // in place only the very bytes that were checked.
+    std::function<void(const QByteArray& digest)> ended;
     QByteArray fileList;
     // The file-ID list is kept to be held against the entries: a check or a restore names every
     // file that the list names and the archive lacks.
@@ -698,14 +724,23 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
 bool TBackupFile::walk(const QString& archivePath, Walk& walk)
 {
     ArchiveReader reader(archivePath);
-    if (!reader.open()) {
-        fail(3, QDir::toNativeSeparators(archivePath));
+    if (const QString cause = reader.open(); !cause.isEmpty()) {
+        fail(3, QDir::toNativeSeparators(archivePath) + QStringLiteral(": ") + cause);
         return false;
     }
     std::vector<unsigned char> out(OldBlockSize);
     std::vector<unsigned char> oldBlock(OldBlockMax);
     Inflater inflater;
     qint64 bytesDone = 0;
+    QCryptographicHash entryHash(QCryptographicHash::Sha256);
+    qint64 entryLength = 0;
+    bool inEntry = false; // the bytes decoded are a file entry's
+    const auto endEntry = [&] {
+        if (!inEntry || !walk.ended)
+            return;
+        inEntry = false;
+        walk.ended(entryHash.result() + '/' + QByteArray::number(entryLength));
+    };
 
     // Decodes one data block into the device (nullptr: checks it only), refusing more than
     // limit bytes when a limit is given.
@@ -716,6 +751,10 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             decoded += n;
             if (limit >= 0 && decoded > limit)
                 throw EDamaged{QStringLiteral("The file list is larger than the header declares")};
+            if (inEntry && walk.ended) {
+                entryHash.addData(QByteArrayView(bytes, n));
+                entryLength += n;
+            }
             if (to && to->write(bytes, n) != n)
                 throw ETarget{
                     (walk.writing.isEmpty() ? QDir::toNativeSeparators(name) : walk.writing) +
@@ -781,8 +820,10 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
         bool first = true;
         for (;;) {
             const qint32 nameLength = reader.readInt();
-            if (nameLength == 0)
+            if (nameLength == 0) {
+                endEntry();
                 break;
+            }
             if (nameLength < 0 || nameLength > kMaxNameLength)
                 throw EDamaged{QStringLiteral("An entry has a wrong name length")};
             const QByteArray name = reader.readBytes(nameLength);
@@ -796,6 +837,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
                 decodeBlock(current, currentName);
                 continue;
             }
+            endEntry();
             const qint32 date = reader.readInt();
             if (name == kFileList) {
                 // The list is kept for the display and to be held against the entries, and
@@ -821,6 +863,9 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
                                QStringLiteral(" does not name a file inside the folder")};
             walk.held << stored;
             current = walk.begin ? walk.begin(stored, date) : nullptr;
+            entryHash.reset();
+            entryLength = 0;
+            inEntry = true;
             currentName = stored;
             decodeBlock(current, stored);
         }
@@ -921,6 +966,15 @@ QString TBackupFile::OtherUsersRefusal()
                           "Quillary.\r\nHave these users exit Quillary and try again");
 }
 
+QString TBackupFile::StationsRefusal(const StationsLoggedIn& loggedIn)
+{
+    if (loggedIn.count >= 0)
+        return OtherUsersRefusal();
+    return QStringLiteral("The archive cannot be restored: who is using Quillary cannot be read "
+                          "from ") +
+           loggedIn.cause;
+}
+
 bool TBackupFile::Restore(const QString& archivePath, const QString& destinationFolder)
 {
     // One descriptor is held for each folder the restore works in.
@@ -942,6 +996,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     // the plan's.
     QStringList names;
     QList<qint32> dates;
+    QList<QByteArray> digests;
     {
         const HalfOfTheBar firstHalf(OnProgress, 0);
         Walk check;
@@ -951,6 +1006,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             dates << date;
             return nullptr;
         };
+        check.ended = [&](const QByteArray& digest) { digests << digest; };
         if (!walk(archivePath, check) || !m_continue)
             return false;
         // What the archive holds is put back; a file its list names that it lacks (earlier
@@ -994,8 +1050,9 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         return false;
     }
     // A station that logged in since the click would have its files replaced under it.
-    if (LoggedStations && LoggedStations() != 0) {
-        refuse(OtherUsersRefusal());
+    if (const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
+        loggedIn.count != 0) {
+        refuse(StationsRefusal(loggedIn));
         return false;
     }
     try {
@@ -1007,14 +1064,15 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             refuse(left);
             return false;
         }
-        return restoreInto(archivePath, folder, names, dates);
+        return restoreInto(archivePath, folder, names, dates, digests);
     } catch (const RestoreTransaction::EStopped&) {
         return false;
     }
 }
 
 bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
-                              const QStringList& names, const QList<qint32>& dates)
+                              const QStringList& names, const QList<qint32>& dates,
+                              const QList<QByteArray>& digests)
 {
     RestoreTransaction run(folder, StopAfterChange);
     // What the folder could not be put back to is said beside the failure that stopped the run.
@@ -1063,18 +1121,29 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
         const HalfOfTheBar secondHalf(OnProgress, 50);
         Walk write;
         int index = -1;
-        // The archive is read a second time: an entry that is not the one checked is refused.
+        // The archive is read a second time, and may have changed since its check: an entry
+        // that is not the one checked, name, date and bytes, fails the run before anything is
+        // renamed, so that only bytes fixed before the run made its files are put in place.
+        const auto changed = [&] {
+            return RestoreTransaction::EFailed{
+                QDir::toNativeSeparators(archivePath) +
+                QStringLiteral(": the archive changed while it was restored")};
+        };
         write.begin = [&](const QString& name, qint32 date) {
             ++index;
             if (index >= names.size() ||
                 QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) != names[index] ||
                 date != dates[index])
-                throw RestoreTransaction::EFailed{
-                    QDir::toNativeSeparators(archivePath) +
-                    QStringLiteral(": the archive changed while it was restored")};
+                throw changed();
             return run.open(index, write.writing);
         };
+        write.ended = [&](const QByteArray& digest) {
+            if (index < 0 || index >= digests.size() || digest != digests[index])
+                throw changed();
+        };
         ok = walk(archivePath, write) && m_continue;
+        if (ok && index + 1 != names.size())
+            throw changed();
         if (ok)
             run.finishFile();
     } catch (const RestoreTransaction::EFailed& failed) {
@@ -1083,8 +1152,9 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     }
     if (!ok)
         return undo();
-    if (LoggedStations && LoggedStations() != 0) {
-        refuse(OtherUsersRefusal());
+    if (const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
+        loggedIn.count != 0) {
+        refuse(StationsRefusal(loggedIn));
         return undo();
     }
     try {
@@ -1101,26 +1171,40 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     return ErrorCode == 0 && m_continue;
 }
 
-int LoggedStationsIn(const QString& databaseFile)
+StationsLoggedIn LoggedStationsIn(const QString& databaseFile)
 {
     if (!QFileInfo::exists(databaseFile))
         return 0;
     const QString name = QStringLiteral("backup-sessions-") + databaseFile;
-    int count = -1;
+    StationsLoggedIn loggedIn(-1);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(databaseFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        QSqlError error;
         if (db.open()) {
+            // A database without the session table has no one logged in; one whose tables
+            // cannot be read is not taken for that.
             QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ActiveUsers")) && query.next())
-                count = query.value(0).toInt();
-            else if (!db.tables().contains(QStringLiteral("ActiveUsers"), Qt::CaseInsensitive))
-                count = 0;
+            if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                           "'table' AND name = 'ActiveUsers' COLLATE NOCASE")) ||
+                !query.next())
+                error = query.lastError();
+            else if (query.value(0).toInt() == 0)
+                loggedIn.count = 0;
+            else if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ActiveUsers")) && query.next())
+                loggedIn.count = query.value(0).toInt();
+            else
+                error = query.lastError();
             query.finish();
             db.close();
+        } else {
+            error = db.lastError();
         }
+        if (loggedIn.count < 0)
+            loggedIn.cause = QDir::toNativeSeparators(databaseFile) + QStringLiteral(": ") +
+                             (error.databaseText().isEmpty() ? error.text() : error.databaseText());
     }
     QSqlDatabase::removeDatabase(name);
-    return count;
+    return loggedIn;
 }

@@ -8,10 +8,23 @@
 
 class FileInUseLock;
 
+// Who is logged in to the folder's data: the stations, or -1 when the database cannot be read,
+// with the cause in the database engine's words.
+struct StationsLoggedIn
+{
+    StationsLoggedIn(int stations = 0, QString cause = QString())
+        : count(stations), cause(std::move(cause))
+    {
+    }
+    int count;
+    QString cause;
+};
+
 // The backup archive of the data folder (.BCK): a header, then one entry per file whose data is
 // stored in chunks of at most 16,384 bytes, each one zlib stream or stored as it is, and a name
 // length of 0 at the end. Archives may also hold the older "ECS" blocks of LZRW1/KH and may
-// continue in volumes beside the first (X.002, X.003 ...); both are read.
+// continue in volumes beside the first (X.002, X.003 ...); both are read. A volume is read only
+// when it is a plain file, never through a link at its name nor from a pipe or a device.
 //
 // The names stored are relative to the folder that was backed up, with "\" between folders and
 // their letter case kept, so a restore can only write below the folder it restores into.
@@ -59,8 +72,10 @@ public:
     // and one the system does not let the user replace, one kept read-only (a file or folder
     // without write permission for anyone) or one named as the restore's own files is left
     // with its line. The plan goes to a journal in the folder before anything is made; each
-    // chosen file is then written to a temporary file beside its target, and only then are the
-    // files renamed into place, the files they replace kept aside until the last one is in.
+    // chosen file is then written to a temporary file beside its target from a second reading
+    // of the archive, which must give each entry's very bytes that the check read (else the run
+    // fails and is undone), and only then are the files renamed into place, the files they
+    // replace kept aside until the last one is in.
     // Every change goes through folders held open, never through a path. A file that replaces
     // another takes its owner, group, mode and access-control list wherever the system allows;
     // a new file or folder that the superuser makes takes the owner and group of its folder. Any
@@ -86,9 +101,12 @@ public:
     // The stations logged in to the folder's data now (no connection of this program holds it);
     // a restore runs only while it is 0, and asks again once it holds the folder's lock and
     // before its first rename. None: no station is ever logged in.
-    std::function<int()> LoggedStations;
+    std::function<StationsLoggedIn()> LoggedStations;
     // The words that refuse a restore while other stations are logged in.
     static QString OtherUsersRefusal();
+    // The words that refuse a restore for the stations logged in: other users, or a database
+    // that cannot be read, with its cause.
+    static QString StationsRefusal(const StationsLoggedIn& loggedIn);
     // For tests: called after each change a restore makes to its folder (its journal made,
     // written or emptied, a folder or file made, a file renamed or removed), also while it puts
     // the folder back, with the count so far; true ends the run there, leaving the folder as a
@@ -128,8 +146,10 @@ private:
     struct Walk;
     bool walk(const QString& archivePath, Walk& walk);
     // The writing and renaming of a restore, with the folder's lock held.
+    // names, dates and digests are the entries as the check read them.
     bool restoreInto(const QString& archivePath, class HeldFolders& folder,
-                     const QStringList& names, const QList<qint32>& dates);
+                     const QStringList& names, const QList<qint32>& dates,
+                     const QList<QByteArray>& digests);
     void fail(int code, const QString& detail = QString());
     // A file that an archive cannot take, with the cause.
     void failFile(const QString& path, const QString& cause);
@@ -150,5 +170,6 @@ private:
 };
 
 // The stations logged in to a database file that no connection of this program holds open:
-// the rows of its session table (0 when the file has none); -1 when it cannot be read.
-int LoggedStationsIn(const QString& databaseFile);
+// the rows of its session table (0 when the file has none); -1 when it cannot be read (not a
+// database, busy or not readable), with the file and the engine's words.
+StationsLoggedIn LoggedStationsIn(const QString& databaseFile);

@@ -49,6 +49,32 @@ QString notARegularFile(mode_t mode)
     return QStringLiteral("it is not a regular file");
 }
 
+// A file opened without following a link and without waiting (-1 with errno when it was not):
+// kept only when it is a regular file, then read as any file is, waiting for its bytes.
+HeldFolders::File readOpened(int fd)
+{
+    HeldFolders::File file{.fd = -1, .info = {}, .error = 0, .refused = {}};
+    if (fd < 0) {
+        file.error = errno;
+        if (file.error == ELOOP) {
+            file.error = 0;
+            file.refused = notARegularFile(S_IFLNK);
+        }
+        return file;
+    }
+    if (::fstat(fd, &file.info) != 0)
+        file.error = errno;
+    else if (!S_ISREG(file.info.st_mode))
+        file.refused = notARegularFile(file.info.st_mode);
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        file.error = errno;
+    if (file.error || !file.refused.isEmpty())
+        ::close(fd);
+    else
+        file.fd = fd;
+    return file;
+}
+
 } // namespace
 
 std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder, int* error)
@@ -199,26 +225,13 @@ HeldFolders::File HeldFolders::readFile(const QString& relative)
     }
     // Another user may swap something else in meanwhile: a link is not followed, and a pipe
     // opens at once, without waiting for a writer.
-    const int fd = openBelow(parent.fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        file.error = errno;
-        if (file.error == ELOOP) {
-            file.error = 0;
-            file.refused = notARegularFile(S_IFLNK);
-        }
-        return file;
-    }
-    if (::fstat(fd, &file.info) != 0)
-        file.error = errno;
-    else if (!S_ISREG(file.info.st_mode))
-        file.refused = notARegularFile(file.info.st_mode);
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        file.error = errno;
-    if (file.error || !file.refused.isEmpty())
-        ::close(fd);
-    else
-        file.fd = fd;
-    return file;
+    return readOpened(openBelow(parent.fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+}
+
+HeldFolders::File HeldFolders::ReadFileAt(const QString& path)
+{
+    return readOpened(::open(QFile::encodeName(path).constData(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
 QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made,

@@ -51,6 +51,9 @@ public:
     // way and without waiting on what it is: a pipe, a socket, a device, a folder or a link is
     // refused with its kind, and never read.
     File readFile(const QString& relative);
+    // The same for a file named by its path, which the user chose: only its own name is not
+    // followed when it is a link.
+    static File ReadFileAt(const QString& path);
 
     // Makes the folder at relative in its held parent and holds it, once it is seen to be the one
     // made: a folder of this user's, of no access for others, empty and born just now. Only then

@@ -19,6 +19,7 @@
 
 const QString RestoreJournal::FileName = QStringLiteral(".qyrestore.journal");
 const QString RestoreJournal::ScratchPrefix = QStringLiteral(".qyrestore-");
+bool RestoreJournal::BirthTimesUnknown = false;
 
 namespace {
 
@@ -67,11 +68,25 @@ std::optional<RestoreJournal::Stage> stageOfLetter(char letter)
     }
 }
 
+// While its plan is written, and once its run has ended, a journal is writable by its owner,
+// so that a start can empty it, and shows other users that nothing of its plan stands in the
+// folder: its sticky bit, which no stage of any journal had before, tells it from 0600.
+constexpr mode_t kPlanningMode = 01600;
+// The mode of those two times in the journals of this kind that builds before wrote, which
+// other users read as a folder half restored, as any mode they do not know.
+constexpr mode_t kEarlierPlanningMode = 0600;
+
+bool isPlanningMode(mode_t mode)
+{
+    mode &= 07777;
+    return mode == kPlanningMode || mode == kEarlierPlanningMode;
+}
+
 mode_t modeOf(RestoreJournal::Stage stage)
 {
     switch (stage) {
     case RestoreJournal::Stage::planning:
-        return 0600;
+        return kPlanningMode;
     case RestoreJournal::Stage::writing:
         return 0400;
     case RestoreJournal::Stage::renaming:
@@ -86,7 +101,9 @@ mode_t modeOf(RestoreJournal::Stage stage)
 // at every stage) may be of a folder half restored.
 RestoreJournal::Stage stageOfMode(mode_t mode)
 {
-    switch (mode & 0777) {
+    switch (mode & 07777) {
+    case kPlanningMode:
+        return RestoreJournal::Stage::planning;
     case 0400:
         return RestoreJournal::Stage::writing;
     case 0500:
@@ -110,12 +127,12 @@ RestoreJournal::Stage carefulOf(RestoreJournal::Stage a, RestoreJournal::Stage b
 
 // The mode is changed after the letter: a run cut short between the two leaves the mode of the
 // stage before (or, in an undo going back to writing, of the stage after). The end of a run
-// makes its journal 0600 before it empties it.
+// gives its journal the planning mode again before it empties it.
 bool modeFits(RestoreJournal::Stage stage, mode_t mode)
 {
     using Stage = RestoreJournal::Stage;
     mode &= 07777;
-    if (mode == 0600)
+    if (isPlanningMode(mode))
         return true;
     switch (stage) {
     case Stage::planning:
@@ -220,7 +237,7 @@ bool identityOf(int fd, ino_t& inode, RestoreJournal::Birth& birth)
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0)
         return false;
     inode = ino_t(info.stx_ino);
-    birth.known = (info.stx_mask & STATX_BTIME) != 0;
+    birth.known = (info.stx_mask & STATX_BTIME) != 0 && !RestoreJournal::BirthTimesUnknown;
     birth.seconds = birth.known ? qint64(info.stx_btime.tv_sec) : 0;
     birth.nanoseconds = birth.known ? qint64(info.stx_btime.tv_nsec) : 0;
     return true;
@@ -461,7 +478,7 @@ RestoreJournal::Found RestoreJournal::readOwn(int fd, const struct stat& opened,
     // Made but not written yet, or emptied at the end of its run: nothing of it is left. Of
     // any other mode it was cut short.
     if (text.isEmpty()) {
-        if ((opened.st_mode & 07777) == modeOf(Stage::planning))
+        if (isPlanningMode(opened.st_mode))
             return {Kind::ours, QString(), Stage::planning};
         return {Kind::notCarriedOut, QStringLiteral("it is damaged"), byMode};
     }
@@ -487,7 +504,7 @@ RestoreJournal::Found RestoreJournal::readOwn(int fd, const struct stat& opened,
                              byText);
     }
     // Cut short in its head while it was first written: nothing it names was made yet.
-    const bool firstWrite = (opened.st_mode & 07777) == modeOf(Stage::planning);
+    const bool firstWrite = isPlanningMode(opened.st_mode);
     if (headEnd < 0 && firstWrite &&
         (kHead.startsWith(text) || (text.startsWith(kHead) && text.size() > kHead.size() &&
                                     text[kHead.size()] == letterOf(Stage::planning))))

@@ -11,8 +11,9 @@
 // user's next start. It is one file, made once for one run and written only through its own
 // descriptor: the whole plan (the folders the restore makes, every scratch file, target and
 // file replaced) before anything is made, then its stage, changed in place. Other users may not
-// read it, so its stage also shows in its mode: 0400 while nothing is renamed, 0700 between
-// the renames and 0500 once every file is in place.
+// read it, so its stage also shows in its mode: 01600 while its plan is written and once its
+// run has ended, 0400 while nothing is renamed, 0700 between the renames and 0500 once every
+// file is in place.
 //
 // A file of the user's may hold text that another user chose, and in a folder without the
 // sticky bit that user may rename it to the journal's name. So a journal is carried out only
@@ -63,6 +64,9 @@ public:
         qint64 seconds = 0;
         qint64 nanoseconds = 0;
     } birth;
+
+    // For tests: journals are made and read as on a file system that keeps no birth time.
+    static bool BirthTimesUnknown;
 
     RestoreJournal() = default;
     ~RestoreJournal();

@@ -558,9 +558,9 @@ void TqyBackup::RestoreClick()
                           QStringLiteral("Restore"), 2, 0, 4) != IDOK)
         return;
     // The files of the data are replaced only while nobody uses them.
-    const int stations = loggedStations ? loggedStations() : 0;
-    if (stations != 0)
-        ShowError(TBackupFile::OtherUsersRefusal());
+    const StationsLoggedIn stations = loggedStations ? loggedStations() : StationsLoggedIn();
+    if (stations.count != 0)
+        ShowError(TBackupFile::StationsRefusal(stations));
     // And again while the restore runs, once it holds the folder and before its first rename.
     m_archive.LoggedStations = loggedStations;
     startRun(Mode::Restoring);

@@ -31,7 +31,7 @@ public:
     // The backup reminder at exit shows the Backup page alone.
     void HideRestorePage();
     // The stations logged in to the data now; a restore refuses to run unless it is 0.
-    std::function<int()> loggedStations;
+    std::function<StationsLoggedIn()> loggedStations;
 
     QTabWidget* pages() const { return m_pages; }
     QListWidget* FileListBox() const { return m_files; }

@@ -270,6 +270,92 @@ TEST_F(BackupArchive, OldBlocksAndVolumesInOneFolderRestore)
     EXPECT_EQ("first second", FileBytes(out + "/Split.dat"));
 }
 
+// A volume that is not a plain file is never read: a named pipe that another user feeds (or
+// never feeds, so that the run would wait for ever), a folder, or a link at the volume's name,
+// whatever it leads to. The check, the archive's information and the restore each say which
+// volume and why, at once, and the restore leaves the folder as it was.
+TEST_F(BackupArchive, AVolumeThatIsNotAPlainFileIsNeverRead)
+{
+    const QByteArray first = le(1) + "X" + le(0) + le(1) + le(9) + "Split.dat" + le(0) +
+                             QByteArray("EC2\0", 4) + le(-5) + "first" + le(0) + le(12) +
+                             "NEXT:DISK002";
+    const QByteArray second = QByteArray("EC2\0", 4) + le(-7) + " second" + le(0) + le(0);
+    const QString path = env.path("BACKUP/SPLIT.BCK");
+    const QString next = env.path("BACKUP/SPLIT.002");
+    const QString good = env.path("elsewhere/SPLIT.002");
+    WriteFileBytes(good, second);
+    const QByteArray pipeNotPlain = "it is a named pipe, not a regular file";
+    struct Case
+    {
+        const char* name;
+        const char* volume; // which volume is not a regular file: the first or the next
+        std::function<bool(const QString& at)> make;
+        QByteArray cause;
+    };
+    const std::vector<Case> cases = {
+        {"the next volume a named pipe", "next",
+         [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0644) == 0; },
+         pipeNotPlain},
+        {"the next volume a folder", "next", [](const QString& at) { return QDir().mkpath(at); },
+         "it is a folder, not a regular file"},
+        {"the next volume a link to a whole volume", "next",
+         [&](const QString& at) { return QFile::link(good, at); }, "it is a link"},
+        {"the archive a named pipe", "first",
+         [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0644) == 0; },
+         pipeNotPlain},
+        {"the archive a link to an archive", "first",
+         [&](const QString& at) {
+             WriteFileBytes(env.path("elsewhere/SPLIT.BCK"), first);
+             return QFile::link(env.path("elsewhere/SPLIT.BCK"), at);
+         },
+         "it is a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(next);
+        QDir(next).removeRecursively();
+        const bool firstIsBad = QByteArray(c.volume) == "first";
+        if (!firstIsBad)
+            WriteFileBytes(path, first);
+        ASSERT_TRUE(c.make(firstIsBad ? path : next));
+        const QString bad = QDir::toNativeSeparators(firstIsBad ? path : next);
+        const QString expected =
+            firstIsBad ? "Cannot read archive: " + bad + ": " + c.cause
+                       : "Invalid archive type: The volume " + bad + " cannot be read: " + c.cause;
+        // In a child process that an alarm ends, since a run that waits on the pipe never
+        // returns.
+        const QString said = inChildProcess([&] {
+            ::alarm(10);
+            TBackupFile reader;
+            QString title;
+            QStringList list;
+            QString report = reader.ReadArchiveInfo(path, &list, title) ? "read" : "not read";
+            if (firstIsBad)
+                report += "|" + reader.ErrorText;
+            TBackupFile check;
+            report += (check.Verify(path) ? "|verified|" : "|not verified|") + check.ErrorText;
+            const QString out = env.path("restored");
+            TBackupFile restore;
+            report +=
+                (restore.Restore(path, out) ? "|restored|" : "|not restored|") + restore.ErrorText;
+            return report + (QFileInfo::exists(out + "/Split.dat") ? "|written" : "|nothing");
+        });
+        EXPECT_EQ((firstIsBad ? "not read|" + expected : QString("read")) + "|not verified|" +
+                      expected + "|not restored|" + expected + "|nothing",
+                  said);
+    }
+    // The same volumes as plain files are read.
+    QFile::remove(path);
+    QFile::remove(next);
+    QDir(next).removeRecursively();
+    WriteFileBytes(path, first);
+    WriteFileBytes(next, second);
+    TBackupFile restore;
+    ASSERT_TRUE(restore.Restore(path, env.path("restored"))) << restore.ErrorText;
+    EXPECT_EQ("first second", FileBytes(env.path("restored/Split.dat")));
+}
+
 TEST(FindFile, BreadthFirstWithAndWithoutSubfolders)
 {
     TestEnvironment env;

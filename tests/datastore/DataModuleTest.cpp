@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "platform/FileInUseLock.h"
 #include "platform/UserName.h"
+#include "support/BirthTimes.h"
 #include "support/DataFolderFixture.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
@@ -508,6 +509,8 @@ namespace {
 // A restore of the data folder killed between its renames is undone before the database opens.
 TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     const QString archive = env.path("QY2010FULLSAVE.BCK");
     const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
     {
@@ -575,6 +578,8 @@ TEST_F(DataModuleTest, AFolderAnotherUsersRestoreLeftHalfRestoredIsNotOpened)
         bool opened;
     } cases[] = {
         {"before its renames", 0400, "was cut short by nobody; it is undone at nobody's", true},
+        {"while its plan is written or once its run ended", 01600,
+         "was cut short by nobody; it is undone at nobody's", true},
         {"between its renames", 0700, "between its renames, which leaves the folder half restored",
          false},
         {"of a mode that shows no stage", 0600,

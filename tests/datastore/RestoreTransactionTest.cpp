@@ -4,6 +4,7 @@
 #include "datastore/RestoreJournal.h"
 #include "platform/FileInUseLock.h"
 #include "platform/UserName.h"
+#include "support/BirthTimes.h"
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -12,6 +13,8 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtEndian>
 #include <csignal>
 #include <cstdlib>
@@ -206,6 +209,8 @@ TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
 // its journal says it is done, and leaves nothing of the restore's own.
 TEST_F(DataFolderRestore, ARestoreStoppedAfterAnyChangeIsUndoneAtTheNextStart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     backup.BackupTitle = "T";
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
@@ -364,6 +369,8 @@ TEST_F(DataFolderRestore, ARestoreIntoAFolderTheUserMayNotWriteSaysSo)
 // start removes the folders it made as well as its temporary files.
 TEST_F(DataFolderRestore, ARestoreKilledWhileWritingLeavesNothingAfterTheNextStart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), {data() + "/Sub/Deeper/Notes.txt", data() + "/QY2010.abs"},
                               archive()));
@@ -411,6 +418,8 @@ TEST_F(DataFolderRestore, ARestoreKilledWhileWritingLeavesNothingAfterTheNextSta
 // restored.
 TEST_F(DataFolderRestore, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     const QString folder = env.path("office");
     const QStringList names = {"Notes.txt", "QY2009.abs",     "QY2010.abs",       "sub/Report.txt",
                                "New.txt",   "NewDir/new.txt", "NewDir/Deep/x.txt"};
@@ -848,6 +857,8 @@ mode_t journalMode(const QString& folder)
 // may only read.
 TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore as two users";
     const QString folder = env.path("office");
@@ -986,6 +997,74 @@ TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
     EXPECT_EQ("archived Notes.txt", FileBytes(list[0]));
 }
 
+// A restore killed while it writes its plan, or once its run has ended (its journal emptied,
+// its name not yet removed, whether the run put every file in place or was undone), has left
+// the folder whole: other users are told that it was cut short, not that the folder is half
+// restored, and their start opens the folder.
+TEST_F(DataFolderRestore, AJournalWhileItsPlanIsWrittenOrAtItsEndShowsOtherUsersAWholeFolder)
+{
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore as two users";
+    const QString folder = env.path("office");
+    const QString file = folder + "/Notes.txt";
+    WriteFileBytes(file, "archived notes");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(folder, {file}, archive())) << backup.ErrorText;
+    openToOtherUsers(env.path("."), archive());
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+    const QString journal = folder + "/.qyrestore.journal";
+    const auto journalEmpty = [&] {
+        return QFileInfo::exists(journal) && QFileInfo(journal).size() == 0;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool()> stop;
+        bool fails; // the run fails at its last check and is undone
+    } cases[] = {
+        {"its journal made", [&] { return journalEmpty(); }, false},
+        {"its plan written", [&] { return QFileInfo(journal).size() > 0; }, false},
+        {"every file in place, its journal emptied",
+         [&] { return journalEmpty() && FileBytes(file) == "archived notes"; }, false},
+        {"undone, its journal emptied",
+         [&] { return journalEmpty() && FileBytes(file) == "changed since the backup"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(file, "changed since the backup");
+        int asked = 0;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TBackupFile restore;
+            restore.StopAfterChange = [&](int) -> bool {
+                if (c.stop())
+                    ::_exit(9);
+                return false;
+            };
+            restore.LoggedStations = [&] { return ++asked == 2 && c.fails ? 1 : 0; };
+            ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        EXPECT_EQ("1600", QString::number(journalMode(folder), 8));
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            bool halfRestored = false;
+            const QString warning = TBackupFile::RecoverInterruptedRestore(folder, &halfRestored);
+            return warning + (halfRestored ? "|not opened" : "|opened");
+        });
+        EXPECT_EQ(cutShortBy(folder, "root") + "|opened", said);
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
+        EXPECT_EQ(QStringList(),
+                  QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+    }
+}
+
 // A journal that another user wrote is never acted on, whatever it names: the start warns,
 // naming that user, and changes nothing, neither a file of the superuser's in a folder the other
 // user may not write, nor a third user's database in a sticky folder.
@@ -1074,6 +1153,8 @@ TEST_F(DataFolderRestore, AJournalAnotherUserPlantedChangesNothing)
 // killed run had not reached yet stays as it was.
 TEST_F(DataFolderRestore, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to make files of other users";
     constexpr uid_t kThirdUser = 4343;
@@ -1173,6 +1254,8 @@ TEST_F(DataFolderRestore, TheLockFileIsNeverALinkOrAFolder)
 // the next start finishes it.
 TEST_F(DataFolderRestore, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     WriteFileBytes(data() + "/NewDir/new.txt", "archived");
     TBackupFile backup;
     ASSERT_TRUE(
@@ -1283,6 +1366,71 @@ TEST_F(DataFolderRestore, AFileThatChangesWhileTheRestoreRunsIsKept)
     }
 }
 
+// The restore reads its archive twice: the check, then the writing of its scratch files. An
+// archive that changes in between (another user may write it, or feed a volume through a pipe
+// once the scratch file it would fill exists) puts nothing in place: each entry must give the
+// very bytes that the check read, or the run fails before any rename and is undone, its scratch
+// files and journal gone.
+TEST_F(DataFolderRestore, AnArchiveThatChangesBetweenItsTwoReadingsPutsNothingInPlace)
+{
+    const QByteArray header = le(1) + "X" + le(0) + le(3);
+    const QByteArray split = le(9) + "Split.dat" + le(0) + QByteArray("EC2\0", 4) + le(-5) +
+                             "first" + le(0) + le(12) + "NEXT:DISK002";
+    const auto archiveWith = [&](const QByteArray& notes, const QByteArray& deeper) {
+        return header + storedEntry("Notes.txt", notes) +
+               storedEntry("Sub\\Deeper\\Notes.txt", deeper) + split;
+    };
+    const auto continuation = [](const QByteArray& rest) {
+        return QByteArray("EC2\0", 4) + le(-qint32(rest.size())) + rest + le(0) + le(0);
+    };
+    const QString next = env.path("BACKUP/QY2010FULLSAVE.002");
+    const QByteArray checked = archiveWith("archived notes", "archived deeper notes");
+    const struct
+    {
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+    } cases[] = {
+        {"other bytes of the same length", archiveWith("forged notes!!", "archived deeper notes"),
+         continuation(" second")},
+        {"more bytes", archiveWith("archived notes", "archived deeper notes, and more"),
+         continuation(" second")},
+        {"other bytes in the next volume", checked, continuation(" forged")},
+        {"an entry fewer", header + storedEntry("Notes.txt", "archived notes") + le(0),
+         continuation(" second")},
+    };
+    const auto before = dataOf(data());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(archive(), checked);
+        WriteFileBytes(next, continuation(" second"));
+        TBackupFile restore;
+        bool rewritten = false;
+        restore.StopAfterChange = [&](int) {
+            // Once the check is done: the run has made its journal.
+            if (!rewritten) {
+                rewritten = true;
+                WriteFileBytes(archive(), c.first);
+                WriteFileBytes(next, c.second);
+            }
+            return false;
+        };
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_TRUE(rewritten);
+        EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(archive()) +
+                      ": the archive changed while it was restored",
+                  restore.ErrorText);
+        EXPECT_EQ(before, dataOf(data()));
+    }
+    // Unchanged, the same archive restores.
+    WriteFileBytes(archive(), checked);
+    WriteFileBytes(next, continuation(" second"));
+    TBackupFile restore;
+    ASSERT_TRUE(restore.Restore(archive(), data())) << restore.ErrorText;
+    EXPECT_EQ("archived deeper notes", FileBytes(data() + "/Sub/Deeper/Notes.txt"));
+    EXPECT_EQ("first second", FileBytes(data() + "/Split.dat"));
+}
+
 // A new file or folder of the superuser's restore is the folder's: its owner and group, the
 // access of a new file, and the search bits for a folder, so the folder's owner can open it.
 TEST_F(DataFolderRestore, WhatTheSuperusersRestoreAddsIsTheFoldersOwners)
@@ -1387,6 +1535,8 @@ TEST_F(DataFolderRestore, ARestoreMakesEachOfItsFilesForItsOwnerAlone)
 // file does not stand beside its target, and where it was written for another folder.
 TEST_F(DataFolderRestore, AJournalThroughALinkIsRefused)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     using Placing = RestoreJournal::Placing;
     const QString elsewhere = env.path("elsewhere");
     WriteFileBytes(elsewhere + "/victim.txt", "not of the folder");
@@ -1510,6 +1660,8 @@ std::map<QString, QByteArray> ownedSnapshot(const QString& folder)
 // fails naming it, and once the names are swapped back the folder is as it was or restored.
 TEST_F(DataFolderRestore, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
     constexpr uid_t kThirdUser = 4343;
@@ -1664,6 +1816,8 @@ TEST_F(DataFolderRestore, RenamesOfAnotherUserNeverCarryARestoreOutOfItsFolder)
 // never removed by the restore nor by its undo.
 TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesBytes)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to make files of other users";
     constexpr uid_t kThirdUser = 4343;
@@ -1791,6 +1945,8 @@ void rewriteInPlace(const QString& path, const QByteArray& bytes)
 // journal is changed in place, so it stays the very file its run made.
 TEST_F(DataFolderRestore, AJournalCutShortOrChangedIsNeverCarriedOutInPart)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
     const auto restored = snapshot(data());
@@ -1907,6 +2063,8 @@ TEST_F(DataFolderRestore, AJournalCutShortOrChangedIsNeverCarriedOutInPart)
 // kind, which tied nothing to its run, is not carried out, and the folder stays shut.
 TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
 {
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(
         data(), {data() + "/exact.dat", data() + "/QY2010.abs", data() + "/Sub/Random.BIN"},
@@ -2262,6 +2420,52 @@ TEST_F(DataFolderRestore, AnUndoRemovesOnlyWhatWasBornAfterItsJournal)
     EXPECT_EQ(before, after);
 }
 
+// On a file system that keeps no birth time a restore still runs, and puts the folder back
+// itself when it fails; but a start cannot know a journal left by a run cut short as that
+// run's own, so it refuses the journal with words, carries out nothing and keeps the journal,
+// and does not open a folder that may be half restored.
+TEST_F(DataFolderRestore, AJournalOnAFileSystemWithoutBirthTimesIsRefusedWithWords)
+{
+    RestoreJournal::BirthTimesUnknown = true;
+    const auto known = qScopeGuard([] { RestoreJournal::BirthTimesUnknown = false; });
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    const auto before = dataOf(data());
+    {
+        TBackupFile failing;
+        failing.LoggedStations = [asked = 0]() mutable { return ++asked == 2 ? 1 : 0; };
+        EXPECT_FALSE(failing.Restore(archive(), data()));
+        EXPECT_EQ(TBackupFile::OtherUsersRefusal(), failing.ErrorText);
+        EXPECT_EQ(before, dataOf(data()));
+    }
+    const QString why = "the file system keeps no birth time of its files, so the journal cannot "
+                        "be known as its run's own";
+    const struct
+    {
+        const char* name;
+        mode_t mode; // the journal's mode where the run is cut short
+        bool halfRestored;
+    } cases[] = {
+        {"while writing its files", 0400, false},
+        {"between its renames", 0700, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(data() + "/.qyrestore.journal");
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int) { return journalMode(data()) == c.mode; };
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        const auto cut = dataOf(data());
+        bool halfRestored = false;
+        EXPECT_EQ(notCarriedOut(data(), why, c.halfRestored),
+                  TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_EQ(c.halfRestored, halfRestored);
+        EXPECT_EQ(cut, dataOf(data()));
+        EXPECT_TRUE(QFileInfo::exists(data() + "/.qyrestore.journal"));
+    }
+}
+
 // After a kill between the renames, the journal moved away (by another user, say): the restore's
 // files keep the folder shut, named with their owner, and a restore asked meanwhile is refused
 // with the same words, until the journal is put back, whose undo then puts the folder back.
@@ -2460,6 +2664,69 @@ TEST_F(DataFolderRestore, ARestoreRunsOnlyWhileNoOtherStationIsLoggedIn)
         EXPECT_EQ(QStringList{TBackupFile::OtherUsersRefusal()}, errors);
         EXPECT_EQ(before, snapshot(data()));
     }
+}
+
+// Who is logged in is read from the database's session table. A database that cannot be read
+// (not a database, or busy) is not taken for one where no one is logged in: the restore is
+// refused, at the click and while it runs, with the file and the database engine's words rather
+// than blaming other users.
+TEST_F(DataFolderRestore, ARestoreRefusedForADatabaseThatCannotBeReadSaysWhy)
+{
+    const QString folder = env.path("stations");
+    QDir().mkpath(folder);
+    const auto databaseOf = [&](const QString& file, const QStringList& statements) {
+        const QString connection = "stations-" + file;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(folder + "/" + file);
+            EXPECT_TRUE(db.open());
+            for (const QString& statement : statements)
+                EXPECT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return folder + "/" + file;
+    };
+    const QString garbage = folder + "/garbage.abs";
+    WriteFileBytes(garbage, QByteArray(4096, 'x'));
+    const QString notADatabase = QDir::toNativeSeparators(garbage) + ": file is not a database";
+    const struct
+    {
+        const char* name;
+        QString file;
+        int count;
+        QString cause;
+    } cases[] = {
+        {"no file", folder + "/none.abs", 0, ""},
+        {"no session table", databaseOf("old.abs", {"CREATE TABLE Clients (Id INTEGER)"}), 0, ""},
+        {"two stations",
+         databaseOf("two.abs", {"CREATE TABLE ActiveUsers (Station TEXT)",
+                                "INSERT INTO ActiveUsers VALUES ('A')",
+                                "INSERT INTO ActiveUsers VALUES ('B')"}),
+         2, ""},
+        {"no one", databaseOf("none.abs", {"CREATE TABLE activeusers (Station TEXT)"}), 0, ""},
+        {"not a database", garbage, -1, notADatabase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StationsLoggedIn loggedIn = LoggedStationsIn(c.file);
+        EXPECT_EQ(c.count, loggedIn.count);
+        EXPECT_EQ(c.cause, loggedIn.cause);
+    }
+
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+    const auto before = snapshot(data());
+    TBackupFile restore;
+    restore.LoggedStations = [&] { return LoggedStationsIn(garbage); };
+    EXPECT_FALSE(restore.Restore(archive(), data()));
+    const QString words =
+        "The archive cannot be restored: who is using Quillary cannot be read from " + notADatabase;
+    EXPECT_EQ(words, restore.ErrorText);
+    EXPECT_EQ(words, TBackupFile::StationsRefusal(LoggedStationsIn(garbage)));
+    EXPECT_EQ(TBackupFile::OtherUsersRefusal(), TBackupFile::StationsRefusal(2));
+    EXPECT_EQ(before, snapshot(data()));
 }
 
 } // namespace

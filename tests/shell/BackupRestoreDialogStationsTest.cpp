@@ -1,6 +1,7 @@
 #include "shell/BackupRestoreDialog.h"
 
 #include "core/AppContext.h"
+#include "core/Exceptions.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -62,6 +63,39 @@ TEST_F(BackupRestoreStationsTest, AStationThatLogsInDuringARestoreFailsIt)
         EXPECT_EQ(QStringList(),
                   QDir(data).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files | QDir::Dirs));
     }
+}
+
+// Who is logged in cannot be read (the database is busy or damaged): the click is refused
+// with the file and the engine's words, not blamed on other users, and nothing is restored.
+TEST_F(BackupRestoreStationsTest, ARestoreRefusedForADatabaseThatCannotBeReadSaysWhy)
+{
+    const QString data = ctx().folders.DataFolder;
+    const QString file = data + "/QY2010.abs";
+    WriteFileBytes(file, "archived");
+    QDir().mkpath(ctx().folders.BackupFolder);
+    TBackupFile backup;
+    backup.BackupTitle = "T";
+    ASSERT_TRUE(backup.Backup(data, {file}, ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
+    WriteFileBytes(file, "changed");
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(file);
+    window.RefreshArchives();
+    ASSERT_EQ(1, window.ArchiveList()->count());
+    window.ArchiveList()->setCurrentRow(0);
+    window.ArchiveChosen();
+    const QString cause = QDir::toNativeSeparators(file) + ": database is locked";
+    window.loggedStations = [&] { return StationsLoggedIn(-1, cause); };
+    ScriptedPrompter prompts;
+    prompts.expect("Restore", "Click OK to restore the selected archive.", {IDOK, IDCANCEL}, IDOK)
+        .expectContaining("Error",
+                          "The archive cannot be restored: who is using Quillary cannot be read "
+                          "from " +
+                              cause,
+                          IDOK);
+    EXPECT_THROW(window.RestoreClick(), EAbort);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ("changed", FileBytes(file));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
+#include "shell/BackupWindowSupport.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -22,15 +23,8 @@ class BackupRestoreStationsTest : public QyTest
 TEST_F(BackupRestoreStationsTest, AStationThatLogsInDuringARestoreFailsIt)
 {
     const QString data = ctx().folders.DataFolder;
-    QStringList files;
-    for (const QString& name : {QStringLiteral("QY2010.abs"), QStringLiteral("Clients.dat")}) {
-        files << data + "/" + name;
-        WriteFileBytes(files.constLast(), "archived " + name.toUtf8());
-    }
-    QDir().mkpath(ctx().folders.BackupFolder);
-    TBackupFile backup;
-    backup.BackupTitle = "T";
-    ASSERT_TRUE(backup.Backup(data, files, ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
+    const QStringList files = {data + "/QY2010.abs", data + "/Clients.dat"};
+    MakeArchive();
     for (const QString& file : files)
         WriteFileBytes(file, "changed");
 
@@ -38,12 +32,8 @@ TEST_F(BackupRestoreStationsTest, AStationThatLogsInDuringARestoreFailsIt)
     for (const int loggedAtAsking : {2, 3}) {
         SCOPED_TRACE(loggedAtAsking);
         TqyBackup window;
-        window.SetYearTag("2010");
-        window.SetSourceFile(data + "/QY2010.abs");
-        window.RefreshArchives();
+        OpenOnTheArchive(window);
         ASSERT_EQ(1, window.ArchiveList()->count());
-        window.ArchiveList()->setCurrentRow(0);
-        window.ArchiveChosen();
         int asked = 0;
         window.loggedStations = [&] { return ++asked >= loggedAtAsking ? 1 : 0; };
 
@@ -69,21 +59,12 @@ TEST_F(BackupRestoreStationsTest, AStationThatLogsInDuringARestoreFailsIt)
 // with the file and the engine's words, not blamed on other users, and nothing is restored.
 TEST_F(BackupRestoreStationsTest, ARestoreRefusedForADatabaseThatCannotBeReadSaysWhy)
 {
-    const QString data = ctx().folders.DataFolder;
-    const QString file = data + "/QY2010.abs";
-    WriteFileBytes(file, "archived");
-    QDir().mkpath(ctx().folders.BackupFolder);
-    TBackupFile backup;
-    backup.BackupTitle = "T";
-    ASSERT_TRUE(backup.Backup(data, {file}, ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
+    const QString file = ctx().folders.DataFolder + "/QY2010.abs";
+    MakeArchive({"QY2010.abs"});
     WriteFileBytes(file, "changed");
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(file);
-    window.RefreshArchives();
+    OpenOnTheArchive(window);
     ASSERT_EQ(1, window.ArchiveList()->count());
-    window.ArchiveList()->setCurrentRow(0);
-    window.ArchiveChosen();
     const QString cause = QDir::toNativeSeparators(file) + ": database is locked";
     window.loggedStations = [&] { return StationsLoggedIn(-1, cause); };
     ScriptedPrompter prompts;

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "datastore/BackupArchiveFixture.h"
 #include "platform/FileInUseLock.h"
+#include "shell/BackupWindowSupport.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -32,13 +33,6 @@ namespace {
 class BackupRestoreDialogTest : public QyTest
 {
 };
-
-// Writes each file (a name relative to the data folder), its bytes naming it.
-void WriteDataFiles(const QStringList& names)
-{
-    for (const QString& name : names)
-        WriteFileBytes(ctx().folders.DataFolder + "/" + name, "archived " + name.toUtf8());
-}
 
 QStringList ItemTexts(const QListWidget* list)
 {
@@ -105,29 +99,6 @@ void ChooseInFileMenu(TqyBackup& window, const QString& item)
     emit window.FileListBox()->customContextMenuRequested(QPoint(1, 1));
 }
 
-// A window on the data folder, its one archive chosen on the Restore page.
-void OpenOnTheArchive(TqyBackup& window)
-{
-    window.SetYearTag("2010");
-    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
-    window.RefreshArchives();
-    window.ArchiveList()->setCurrentRow(0);
-    window.ArchiveChosen();
-}
-
-// An archive of the data folder's two files in the backup folder.
-QString MakeArchive()
-{
-    const QString data = ctx().folders.DataFolder;
-    WriteDataFiles({"QY2010.abs", "Clients.dat"});
-    QDir().mkpath(ctx().folders.BackupFolder);
-    const QString path = ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK";
-    TBackupFile archive;
-    archive.BackupTitle = "BEFORE";
-    EXPECT_TRUE(archive.Backup(data, {data + "/QY2010.abs", data + "/Clients.dat"}, path));
-    return path;
-}
-
 // Every way the window lists the archives or the source folder again.
 struct RefreshTrigger
 {
@@ -171,27 +142,15 @@ TEST_F(BackupRestoreDialogTest, ARestoreOverAReadOnlyFileRestoresTheRestAndNames
 {
     const QString data = ctx().folders.DataFolder;
     const QStringList names = {"QY2010.abs", "Clients.dat", "Locked.dat"};
-    QStringList files;
-    for (const QString& name : names) {
-        files << data + "/" + name;
-        WriteFileBytes(files.constLast(), "archived " + name.toUtf8());
-    }
-    QDir().mkpath(ctx().folders.BackupFolder);
-    TBackupFile backup;
-    backup.BackupTitle = "T";
-    ASSERT_TRUE(backup.Backup(data, files, ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
-    for (const QString& file : files)
-        WriteFileBytes(file, "changed");
+    MakeArchive(names);
+    for (const QString& name : names)
+        WriteFileBytes(data + "/" + name, "changed");
     const QString locked = data + "/Locked.dat";
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
 
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(data + "/QY2010.abs");
-    window.RefreshArchives();
+    OpenOnTheArchive(window);
     ASSERT_EQ(1, window.ArchiveList()->count());
-    window.ArchiveList()->setCurrentRow(0);
-    window.ArchiveChosen();
 
     ScriptedPrompter prompts;
     prompts.expect("Restore", "Click OK to restore the selected archive.", {IDOK, IDCANCEL}, IDOK)

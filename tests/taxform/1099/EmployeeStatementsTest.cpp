@@ -286,10 +286,17 @@ TEST_F(EmployeeStatementsTest, APauseFollowsEachStatementAndACancelEndsIt)
     prompts.expect("", "Operator interrupt acknowledged!\r\n\r\nOkay to abort?", {IDYES, IDNO},
                    IDYES);
     window->AggregateOptions()->PauseMs = 60000;
-    QTimer::singleShot(100, window->AggregateOptions(),
-                       [this] { window->AggregateOptions()->closeButton()->click(); });
+    // The Close click comes once the first statement is printed, in the pause that follows it,
+    // however long the printing took.
+    const auto cancelAfterTheFirst = [&](TEmployeeStatement& statement) {
+        const bool ok = statementPrinter(statement);
+        if (printed.size() == 1)
+            QTimer::singleShot(0, window->AggregateOptions(),
+                               [this] { window->AggregateOptions()->closeButton()->click(); });
+        return ok;
+    };
     elapsed.restart();
-    runStatements(false, false, statementPrinter);
+    runStatements(false, false, cancelAfterTheFirst);
     EXPECT_LT(elapsed.elapsed(), 20000);
     EXPECT_EQ(printed, QStringList{"ANN ADAMS"});
     EXPECT_TRUE(prompts.allAnswered());

@@ -1125,7 +1125,9 @@ TEST_F(DataFolderRestore, AJournalAnotherUserPlantedChangesNothing)
         const auto elsewhereBefore = snapshot(elsewhere);
 
         const QString said = inChildProcess([&] {
-            if (c.starter != root && (::setresgid(c.starter, c.starter, c.starter) != 0 ||
+            // The third user keeps none of the superuser's groups, which a login gives it.
+            if (c.starter != root && (::setgroups(0, nullptr) != 0 ||
+                                      ::setresgid(c.starter, c.starter, c.starter) != 0 ||
                                       ::setresuid(c.starter, c.starter, c.starter) != 0))
                 return QStringLiteral("skip: the user cannot be changed");
             return TBackupFile::RecoverInterruptedRestore(folder) + "|" +

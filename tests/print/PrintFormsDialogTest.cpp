@@ -82,25 +82,13 @@ protected:
 // that opens their help topic.
 TEST_F(GDIDlgTest, EveryPrintDialogsHelpOpensItsTopic)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<std::unique_ptr<QDialog>()> make;
-        const char* button;
-        int topic;
-    };
-    const Case cases[] = {
+    ExpectEachHelpOpensItsTopic({
         {"GDI Print Options", [] { return std::make_unique<TGDIDlg>(); }, "bHelp", 2840},
         {"PCL Print Options", [] { return std::make_unique<TLaserDlg>(); }, "bHelp", 2850},
         {"Dot Matrix Print Options", [] { return std::make_unique<TDotMatrixDlg>(); }, "bHelp",
          2860},
         {"PDF Output Options", [] { return std::make_unique<TfmPDFOptions>(); }, "bHelp", 2870},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<QDialog> d = c.make();
-        ExpectHelpOpensTopic(*d, c.button, c.topic);
-    }
+    });
 }
 
 TEST_F(GDIDlgTest, CheckingACopyUnchecksTheCopiesThatCannotPrintWithIt)

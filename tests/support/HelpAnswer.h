@@ -3,8 +3,12 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 // A window's Help button is there and enabled, and a click answers as every Help of the
 // program does: with the box of the help topic.
@@ -22,4 +26,23 @@ inline void ExpectHelpOpensTopic(QWidget& window, const char* buttonName, int to
                    {IDOK}, IDOK);
     help->click();
     EXPECT_TRUE(prompts.allAnswered()) << window.objectName().toStdString();
+}
+
+// A dialog made afresh, the name of its Help button and the topic that button opens.
+struct HelpButtonCase
+{
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char* button;
+    int topic;
+};
+
+// Each dialog of the table answers its Help button with its topic.
+inline void ExpectEachHelpOpensItsTopic(const std::vector<HelpButtonCase>& cases)
+{
+    for (const HelpButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QDialog> dialog = c.make();
+        ExpectHelpOpensTopic(*dialog, c.button, c.topic);
+    }
 }

@@ -63,14 +63,7 @@ TEST_F(W2OptionsTest, EveryFilingDialogsHelpOpensItsTopic)
 {
     QImage page(850, 1100, QImage::Format_RGB32);
     GdiPrintJob job(&page);
-    struct Case
-    {
-        const char* name;
-        std::function<std::unique_ptr<QDialog>()> make;
-        const char* button;
-        int topic;
-    };
-    const Case cases[] = {
+    ExpectEachHelpOpensItsTopic({
         {"IRS Electronic Reporting Options",
          [this] { return std::make_unique<TfmSelectDrive>(*dm); }, "btHelp", 2680},
         {"SSA W-2 options", [this] { return std::make_unique<TfmSelectDriveW2>(*dm); }, "bHelp",
@@ -88,12 +81,7 @@ TEST_F(W2OptionsTest, EveryFilingDialogsHelpOpensItsTopic)
              return editor;
          },
          "btHelp", 774},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<QDialog> dialog = c.make();
-        ExpectHelpOpensTopic(*dialog, c.button, c.topic);
-    }
+    });
 }
 
 // The picture beside the submitter's groups of both SSA dialogs opens the SSA's Business

@@ -1,5 +1,7 @@
 #include "BackupArchive.h"
 
+#include "ArchiveFormat.h"
+#include "BackupWriter.h"
 #include "HeldFolders.h"
 #include "RestoreTransaction.h"
 #include "platform/DescriptorLimit.h"
@@ -13,12 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
@@ -32,11 +34,9 @@
 
 namespace {
 
-const QByteArray kMarkerCurrent("EC2\0", 4);
-const QByteArray kMarkerOld("ECS\0", 4);
-const QByteArray kFileList("FILE:LIST");
-const QByteArray kNextDisk("NEXT:DISK");
-constexpr int kMaxNameLength = 4096;
+using ArchiveFormat::ChunkSize;
+using ArchiveFormat::MaxNameLength;
+using ArchiveFormat::percentOf;
 
 // The archive cannot be read on: it is damaged or ends too soon.
 struct EDamaged
@@ -53,57 +53,11 @@ struct ETarget
     QString what;
 };
 
-int zlibLevel(TBackupFile::TCompressionLevel level)
-{
-    switch (level) {
-    case TBackupFile::TCompressionLevel::clFastest:
-        return 1;
-    case TBackupFile::TCompressionLevel::clNone:
-        return 0;
-    case TBackupFile::TCompressionLevel::clMax:
-        return 9;
-    case TBackupFile::TCompressionLevel::clDefault:
-        break;
-    }
-    return Z_DEFAULT_COMPRESSION;
-}
-
-void putInt(QByteArray& out, qint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
 QString decodeName(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-// The last change of a file, as the system keeps it.
-QDateTime modified(const struct stat& info)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
-                                          info.st_mtim.tv_nsec / 1000000);
-}
-
-// Why an archive cannot hold the name of a file below the folder backed up; empty when it can.
-// Names are stored as UTF-8 text with "\" between folders: a name whose bytes are not UTF-8
-// text comes from the system with replacement characters, and then names no file.
-QString nameNotHeld(const QString& relative, const QString& path)
-{
-    if (relative.contains(QChar::ReplacementCharacter) && !QFileInfo(path).exists())
-        return QStringLiteral("its name is not valid UTF-8 text, which an archive cannot hold");
-    if (relative.contains(QLatin1Char('\\')))
-        return QStringLiteral("its name holds a backslash, which an archive takes for the "
-                              "separator of folders");
-    if (relative.contains(QLatin1Char(':')))
-        return QStringLiteral("its name holds a colon, which an archive takes for a drive");
-    if (!TBackupFile::IsSafeStoredName(relative))
-        return QStringLiteral("it is not inside the folder backed up");
-    return QString();
 }
 
 // Opens a volume of an archive: never through a link at its name and never waiting on a pipe
@@ -219,44 +173,6 @@ private:
     bool m_ok = false;
 };
 
-// One deflate stream reused for every chunk of a run: each chunk is still a complete stream.
-class Deflater
-{
-public:
-    explicit Deflater(int level)
-    {
-        std::memset(&m_stream, 0, sizeof m_stream);
-        m_ok = deflateInit(&m_stream, level) == Z_OK;
-    }
-    ~Deflater()
-    {
-        if (m_ok)
-            deflateEnd(&m_stream);
-    }
-    bool ok() const { return m_ok; }
-    // The compressed length, 0 when the chunk does not fit in one chunk compressed (it is
-    // stored then), -1 on a zlib error.
-    int deflateChunk(const char* in, int length, unsigned char* out)
-    {
-        if (deflateReset(&m_stream) != Z_OK)
-            return -1;
-        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-        m_stream.avail_in = uInt(length);
-        m_stream.next_out = out;
-        m_stream.avail_out = TBackupFile::ChunkSize;
-        const int result = deflate(&m_stream, Z_FINISH);
-        if (result == Z_STREAM_END)
-            return TBackupFile::ChunkSize - int(m_stream.avail_out);
-        if (result == Z_OK || result == Z_BUF_ERROR)
-            return 0;
-        return -1;
-    }
-
-private:
-    z_stream m_stream;
-    bool m_ok = false;
-};
-
 // While it lives, a walk's progress fills one half of the bar: a restore checks the archive,
 // then writes its files, each a walk of its own.
 class HalfOfTheBar
@@ -277,13 +193,6 @@ private:
     Progress& m_progress;
     Progress m_whole;
 };
-
-int percentOf(qint64 done, qint64 total)
-{
-    if (total <= 0)
-        return 0;
-    return int(std::min<qint64>(100, done * 100 / total));
-}
 
 } // namespace
 
@@ -371,6 +280,15 @@ bool TBackupFile::refusedForARestore(const QString& folder)
     return true;
 }
 
+bool TBackupFile::refusedForStations()
+{
+    const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
+    if (loggedIn.count == 0)
+        return false;
+    refuse(StationsRefusal(loggedIn));
+    return true;
+}
+
 QStringList TBackupFile::listedButNotHeld(const Walk& walk)
 {
     QStringList missing;
@@ -396,45 +314,25 @@ void TBackupFile::failWriting(const QString& detail)
 
 qint32 TBackupFile::DosDateTime(const QDateTime& when)
 {
-    const QDateTime local = when.toLocalTime();
-    QDate date = local.date();
-    QTime time = local.time();
-    if (!date.isValid() || date.year() < 1980) {
-        date = QDate(1980, 1, 1);
-        time = QTime(0, 0);
-    } else if (date.year() > 2107) {
-        date = QDate(2107, 12, 31);
-        time = QTime(23, 59, 58);
-    }
-    const quint32 dosDate = quint32(((date.year() - 1980) << 9) | (date.month() << 5) | date.day());
-    const quint32 dosTime =
-        quint32((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2));
-    return qint32((dosDate << 16) | dosTime);
+    return ArchiveFormat::dosDateTime(when);
 }
 
 QDateTime TBackupFile::FromDosDateTime(qint32 value)
 {
-    const quint32 bits = quint32(value);
-    const int dosDate = int(bits >> 16);
-    const int dosTime = int(bits & 0xFFFF);
-    const QDate date(1980 + (dosDate >> 9), (dosDate >> 5) & 15, dosDate & 31);
-    const QTime time((dosTime >> 11) & 31, (dosTime >> 5) & 63, (dosTime & 31) * 2);
-    return QDateTime(date, time);
+    return ArchiveFormat::fromDosDateTime(value);
 }
 
 qint64 TBackupFile::FileListLimit(qint32 fileCount)
 {
     // A line: the name, a TAB, the date, "=", the size and CR LF.
-    constexpr qint64 lineMax = kMaxNameLength + 40;
+    constexpr qint64 lineMax = MaxNameLength + 40;
     constexpr qint64 ceiling = 64ll * 1024 * 1024;
     return std::min(qint64(std::max(fileCount, 0)) * lineMax, ceiling);
 }
 
 bool TBackupFile::IsSafeStoredName(const QString& name)
 {
-    // A drive letter is no part of a name below the folder.
-    return !name.contains(QLatin1Char(':')) &&
-           HeldFolders::IsBelow(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return ArchiveFormat::isSafeStoredName(name);
 }
 
 int TBackupFile::Lzrw1KHDecompress(const unsigned char* block, int length, unsigned char* out)
@@ -509,211 +407,37 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     m_busy = true;
     m_continue = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
-    const QDir source(sourceFolder);
-    const QString archiveFull = QFileInfo(archivePath).absoluteFilePath();
-    // The folder the user chose, held open; below it no link is followed, and each file is
-    // opened through the folder that holds it, so that another user of a shared folder can bring
-    // nothing of elsewhere in, nor make the backup wait on a pipe.
-    HeldFolders held;
-    if (const QString cause = held.open(sourceFolder); !cause.isEmpty()) {
-        fail(1, QDir::toNativeSeparators(sourceFolder) + QStringLiteral(": ") + cause);
-        return false;
+    BackupWriter writer;
+    writer.title = BackupTitle;
+    switch (CompressionLevel) {
+    case TCompressionLevel::clFastest:
+        writer.level = BackupWriter::Level::fastest;
+        break;
+    case TCompressionLevel::clNone:
+        writer.level = BackupWriter::Level::none;
+        break;
+    case TCompressionLevel::clDefault:
+        writer.level = BackupWriter::Level::standard;
+        break;
+    case TCompressionLevel::clMax:
+        writer.level = BackupWriter::Level::most;
+        break;
     }
-    // A file that cannot be read or is not a regular file, named with its cause.
-    const auto notTaken = [this](const QString& path, const HeldFolders::File& file) {
-        if (file.error)
-            fail(1, QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                        LastError::textOf(file.error));
-        else
-            failFile(path, file.refused);
+    writer.saveFileId = SaveFileID;
+    writer.progress = [this](const QString& name, int percent) {
+        if (OnProgress && !OnProgress(name, percent))
+            m_continue = false;
+        return m_continue;
     };
-
-    // The names stored: relative to the source folder, "\" between folders, case kept; each
-    // file as it was seen, so that the one read is that very file.
-    struct Item
-    {
-        QString path;
-        QString relative;
-        QByteArray stored;
-        struct stat info;
-    };
-    std::vector<Item> items;
-    // An archive of a file that other users cannot read is not left readable to them.
-    bool othersReadAll = true;
-    QHash<QString, bool> othersSearch; // by held folder
-    const auto othersMayReach = [&](const QString& folder) {
-        for (QString way = folder;; way = HeldFolders::folderOf(way)) {
-            const auto known = othersSearch.constFind(way);
-            if (known != othersSearch.cend() && !*known)
-                return false;
-            if (known == othersSearch.cend()) {
-                struct stat info = {};
-                const bool search =
-                    ::fstat(held.descriptorOf(way), &info) == 0 && (info.st_mode & S_IXOTH) != 0;
-                othersSearch.insert(way, search);
-                if (!search)
-                    return false;
-            }
-            if (way.isEmpty())
-                return true;
-        }
-    };
-    // Every checked file goes into the archive, or none is written: each one that cannot is
-    // named with its cause first, so the user can see to them all, or uncheck them.
-    bool skipped = false;
-    for (const QString& file : files) {
-        const QFileInfo info(source.absoluteFilePath(file));
-        const QString path = info.absoluteFilePath();
-        if (path == archiveFull)
-            continue;
-        const QString relative = source.relativeFilePath(path);
-        if (const QString cause = nameNotHeld(relative, path); !cause.isEmpty()) {
-            failFile(path, cause);
-            skipped = true;
-            continue;
-        }
-        const HeldFolders::File opened = held.readFile(relative);
-        if (opened.fd < 0) {
-            notTaken(path, opened);
-            skipped = true;
-            continue;
-        }
-        ::close(opened.fd);
-        othersReadAll = othersReadAll && (opened.info.st_mode & S_IROTH) != 0 &&
-                        othersMayReach(HeldFolders::folderOf(relative));
-        QString stored = relative;
-        items.push_back({.path = path,
-                         .relative = relative,
-                         .stored = stored.replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8(),
-                         .info = opened.info});
-    }
-    if (skipped)
-        return false;
-    FileCount = qint32(items.size());
-    TotalSize = 0;
-    QByteArray list;
-    for (const Item& item : items) {
-        TotalSize += item.info.st_size;
-        if (SaveFileID)
-            list += item.stored + '\t' + QByteArray::number(DosDateTime(modified(item.info))) +
-                    '=' + QByteArray::number(qint64(item.info.st_size)) + "\r\n";
-    }
-    TotalSize += list.size();
-    if (OnProgress && !OnProgress(QString(), 0))
-        m_continue = false;
-
-    QSaveFile archive(archivePath);
-    archive.setDirectWriteFallback(false);
-    if (!archive.open(QIODevice::WriteOnly) ||
-        (!othersReadAll &&
-         !archive.setPermissions(archive.permissions() &
-                                 (QFileDevice::ReadOwner | QFileDevice::WriteOwner)))) {
-        fail(4, archive.errorString());
-        return false;
-    }
-    const QByteArray title = BackupTitle.toUtf8();
-    QByteArray header;
-    putInt(header, qint32(title.size()));
-    header += title;
-    putInt(header, qint32(std::min<qint64>(TotalSize, std::numeric_limits<qint32>::max())));
-    putInt(header, FileCount);
-    archive.write(header);
-
-    Deflater deflater(zlibLevel(CompressionLevel));
-    if (!deflater.ok()) {
-        fail(6);
-        archive.cancelWriting();
-        return false;
-    }
-    std::vector<char> buffer(ChunkSize);
-    std::vector<unsigned char> packed(ChunkSize);
-    qint64 bytesDone = 0;
-    bool ok = true;
-
-    // One data block from a device: chunks of at most 16,384 bytes, then the terminator.
-    const auto writeBlock = [&](QIODevice& in, const QString& name) {
-        QByteArray out = kMarkerCurrent;
-        archive.write(out);
-        while (m_continue) {
-            const qint64 got = in.read(buffer.data(), ChunkSize);
-            if (got < 0) {
-                fail(1, name);
-                return false;
-            }
-            if (got == 0)
-                break;
-            const int length = deflater.deflateChunk(buffer.data(), int(got), packed.data());
-            if (length < 0) {
-                fail(6, name);
-                return false;
-            }
-            // The length and the chunk go out as they are: no copy per chunk.
-            char lengthBytes[4];
-            qToLittleEndian(length > 0 ? qint32(length) : -qint32(got), lengthBytes);
-            archive.write(lengthBytes, 4);
-            if (length > 0)
-                archive.write(reinterpret_cast<const char*>(packed.data()), length);
-            else
-                archive.write(buffer.data(), got);
-            bytesDone += got;
-            if (OnProgress && !OnProgress(name, percentOf(bytesDone, TotalSize)))
-                m_continue = false;
-        }
-        out.clear();
-        putInt(out, 0);
-        archive.write(out);
-        return true;
-    };
-    const auto writeEntryHead = [&](const QByteArray& name, qint32 date) {
-        QByteArray out;
-        putInt(out, qint32(name.size()));
-        out += name;
-        putInt(out, date);
-        archive.write(out);
-    };
-
-    if (SaveFileID) {
-        writeEntryHead(kFileList, DosDateTime(QDateTime::currentDateTime()));
-        QByteArray copy = list;
-        QBuffer device(&copy);
-        device.open(QIODevice::ReadOnly);
-        ok = writeBlock(device, QString());
-    }
-    for (const Item& item : items) {
-        if (!ok || !m_continue)
-            break;
-        // The very file that was checked: one put in its place since then is named.
-        HeldFolders::File opened = held.readFile(item.relative);
-        if (opened.fd >= 0 &&
-            (opened.info.st_dev != item.info.st_dev || opened.info.st_ino != item.info.st_ino)) {
-            ::close(opened.fd);
-            opened.fd = -1;
-            opened.refused = QStringLiteral("another file was put in its place during the backup");
-        }
-        if (opened.fd < 0) {
-            notTaken(item.path, opened);
-            ok = false;
-            break;
-        }
-        QFile file;
-        file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-        writeEntryHead(item.stored, DosDateTime(modified(opened.info)));
-        ok = writeBlock(file, QDir::toNativeSeparators(item.path));
-        if (ok)
-            ++FilesDone;
-    }
-    if (ok && m_continue) {
-        QByteArray end;
-        putInt(end, 0);
-        archive.write(end);
-        if (!archive.commit()) {
-            fail(4, archive.errorString());
-            ok = false;
-        }
-    } else {
-        archive.cancelWriting();
-        ok = false;
-    }
+    writer.going = [this] { return m_continue; };
+    writer.failed = [this](int code, const QString& detail) { fail(code, detail); };
+    writer.refused = [this](const QString& path, const QString& cause) { failFile(path, cause); };
+    writer.leftOut = OnLeftOut;
+    const bool ok = writer.write(sourceFolder, files, archivePath);
+    FileCount = writer.fileCount;
+    TotalSize = writer.totalSize;
+    if (ok)
+        FilesDone = writer.fileCount;
     if (OnProgress)
         OnProgress(QString(), 100);
     return ok && m_continue;
@@ -761,7 +485,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
                     QStringLiteral(": ") + to->errorString()};
             bytesDone += n;
         };
-        if (marker == kMarkerCurrent) {
+        if (marker == ArchiveFormat::MarkerCurrent) {
             for (;;) {
                 const qint32 length = reader.readInt();
                 if (length == 0)
@@ -780,7 +504,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
                 if (!m_continue)
                     throw ECancelled{};
             }
-        } else if (marker == kMarkerOld) {
+        } else if (marker == ArchiveFormat::MarkerOld) {
             qint64 remaining = reader.readInt();
             if (remaining < 0)
                 throw EDamaged{QStringLiteral("An old block has a wrong length")};
@@ -806,7 +530,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
 
     try {
         const qint32 titleLength = reader.readInt();
-        if (titleLength < 0 || titleLength > kMaxNameLength)
+        if (titleLength < 0 || titleLength > MaxNameLength)
             throw EDamaged{QStringLiteral("The header is damaged")};
         walk.title = decodeName(reader.readBytes(titleLength));
         TotalSize = quint32(reader.readInt());
@@ -824,11 +548,11 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
                 endEntry();
                 break;
             }
-            if (nameLength < 0 || nameLength > kMaxNameLength)
+            if (nameLength < 0 || nameLength > MaxNameLength)
                 throw EDamaged{QStringLiteral("An entry has a wrong name length")};
             const QByteArray name = reader.readBytes(nameLength);
-            if (name.startsWith(kNextDisk)) {
-                const QByteArray digits = name.mid(kNextDisk.size());
+            if (name.startsWith(ArchiveFormat::NextDisk)) {
+                const QByteArray digits = name.mid(ArchiveFormat::NextDisk.size());
                 bool number = false;
                 digits.toInt(&number);
                 if (digits.size() != 3 || !number || currentName.isNull())
@@ -839,7 +563,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             }
             endEntry();
             const qint32 date = reader.readInt();
-            if (name == kFileList) {
+            if (name == ArchiveFormat::FileList) {
                 // The list is kept for the display and to be held against the entries, and
                 // never beyond what the header declares.
                 const bool keep = first && (walk.readListOnly || walk.keepList);
@@ -960,16 +684,20 @@ QString TBackupFile::RecoverInterruptedRestore(const QString& folder, bool* half
     return RestoreTransaction::Recover(folder, halfRestored, stopAfterChange, keep);
 }
 
-QString TBackupFile::OtherUsersRefusal()
+QString TBackupFile::OtherUsersRefusal(const QStringList& users)
 {
     return QStringLiteral("The archive cannot be restored while other users are using "
-                          "Quillary.\r\nHave these users exit Quillary and try again");
+                          "Quillary") +
+           (users.isEmpty() ? QString()
+                            : QStringLiteral(" (logged in: ") + users.join(QStringLiteral(", ")) +
+                                  QLatin1Char(')')) +
+           QStringLiteral(".\r\nHave these users exit Quillary and try again");
 }
 
 QString TBackupFile::StationsRefusal(const StationsLoggedIn& loggedIn)
 {
     if (loggedIn.count >= 0)
-        return OtherUsersRefusal();
+        return OtherUsersRefusal(loggedIn.users);
     return QStringLiteral("The archive cannot be restored: who is using Quillary cannot be read "
                           "from ") +
            loggedIn.cause;
@@ -988,8 +716,17 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
 
-    // Refused as the start refuses the folder, before the archive is read.
-    if (refusedForARestore(destinationFolder))
+    // Nothing is read while the restore could not run: the folder is reached only through links
+    // no other user may have planted, is refused as the start refuses it, and no station may be
+    // logged in to its data.
+    HeldFolders folder;
+    if (const QString cause =
+            folder.open(destinationFolder, HeldFolders::Links::trusted, /*makeMissing=*/true);
+        !cause.isEmpty()) {
+        failWriting(QDir::toNativeSeparators(destinationFolder) + QStringLiteral(": ") + cause);
+        return false;
+    }
+    if (refusedForARestore(destinationFolder) || refusedForStations())
         return false;
 
     // First the whole archive is checked, so that a damaged one writes nothing; its entries are
@@ -1018,43 +755,35 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
                         .filePath(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')))));
     }
 
-    if (!QDir().mkpath(destinationFolder)) {
-        failWriting(QDir::toNativeSeparators(destinationFolder) +
-                    QStringLiteral(": the folder cannot be made"));
+    // What refuses the run from here on leaves the bar as it was before: nothing is written.
+    const auto refusedAfterTheCheck = [this] {
+        if (OnProgress)
+            OnProgress(QString(), 0);
         return false;
-    }
-    const QString destination = QFileInfo(destinationFolder).absoluteFilePath();
-    HeldFolders folder;
-    if (const QString cause = folder.open(destination); !cause.isEmpty()) {
-        failWriting(QDir::toNativeSeparators(destination) + QStringLiteral(": ") + cause);
-        return false;
-    }
+    };
     const std::unique_ptr<FileInUseLock> lock = RestoreTransaction::LockAlone(folder);
     if (lock->lockFileFailed()) {
         failWriting(QDir::toNativeSeparators(lock->fileName()) + QStringLiteral(": ") +
                     lock->errorString());
-        return false;
+        return refusedAfterTheCheck();
     }
     // A start or a backup checks the folder: it is not replaced under them.
     if (lock->onlyShared()) {
         refuse(QStringLiteral("The archive cannot be restored into ") + folder.shown() +
                QStringLiteral(" while ") + RestoreTransaction::CheckingWords() +
                QStringLiteral(".\r\nTry again when it is done"));
-        return false;
+        return refusedAfterTheCheck();
     }
     if (!lock->held()) {
         failWriting(folder.shown() +
                     (lock->inUse() ? QStringLiteral(": another restore into this folder is running")
                                    : QStringLiteral(": the folder cannot be written: ") +
                                          lock->errorString()));
-        return false;
+        return refusedAfterTheCheck();
     }
     // A station that logged in since the click would have its files replaced under it.
-    if (const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
-        loggedIn.count != 0) {
-        refuse(StationsRefusal(loggedIn));
-        return false;
-    }
+    if (refusedForStations())
+        return refusedAfterTheCheck();
     try {
         if (const QString left =
                 RestoreTransaction::RecoverLocked(folder, nullptr, StopAfterChange);
@@ -1062,7 +791,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             // The same words as the start's: what is left of an earlier restore keeps this one
             // out.
             refuse(left);
-            return false;
+            return refusedAfterTheCheck();
         }
         return restoreInto(archivePath, folder, names, dates, digests);
     } catch (const RestoreTransaction::EStopped&) {
@@ -1115,9 +844,20 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     for (qsizetype i = 0; i < names.size(); ++i)
         entries.push_back({.relative = names[i], .modified = FromDosDateTime(dates[i])});
 
-    bool ok = true;
+    // A plan refused writes nothing of the archive, and the bar goes back to where it began.
+    const auto nothingWritten = [this] {
+        if (OnProgress)
+            OnProgress(QString(), 0);
+    };
     try {
         run.plan(entries, decide, OnNotRestored);
+    } catch (const RestoreTransaction::EFailed& failed) {
+        failWriting(failed.what);
+        nothingWritten();
+        return undo();
+    }
+    bool ok = true;
+    try {
         const HalfOfTheBar secondHalf(OnProgress, 50);
         Walk write;
         int index = -1;
@@ -1152,9 +892,8 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     }
     if (!ok)
         return undo();
-    if (const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
-        loggedIn.count != 0) {
-        refuse(StationsRefusal(loggedIn));
+    if (refusedForStations()) {
+        nothingWritten();
         return undo();
     }
     try {
@@ -1192,10 +931,20 @@ StationsLoggedIn LoggedStationsIn(const QString& databaseFile)
                 error = query.lastError();
             else if (query.value(0).toInt() == 0)
                 loggedIn.count = 0;
-            else if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ActiveUsers")) && query.next())
-                loggedIn.count = query.value(0).toInt();
-            else
+            else if (query.exec(QStringLiteral("SELECT * FROM ActiveUsers"))) {
+                // Each station's user is named where the table names it.
+                const int user = query.record().indexOf(QStringLiteral("UserID"));
+                loggedIn.count = 0;
+                while (query.next()) {
+                    ++loggedIn.count;
+                    const QString name = user < 0 ? QString() : query.value(user).toString();
+                    if (!name.trimmed().isEmpty() && !loggedIn.users.contains(name.trimmed()))
+                        loggedIn.users << name.trimmed();
+                }
+                loggedIn.users.sort();
+            } else {
                 error = query.lastError();
+            }
             query.finish();
             db.close();
         } else {

@@ -8,8 +8,8 @@
 
 class FileInUseLock;
 
-// Who is logged in to the folder's data: the stations, or -1 when the database cannot be read,
-// with the cause in the database engine's words.
+// Who is logged in to the folder's data: the stations and their users, or -1 when the database
+// cannot be read, with the cause in the database engine's words.
 struct StationsLoggedIn
 {
     StationsLoggedIn(int stations = 0, QString cause = QString())
@@ -18,6 +18,7 @@ struct StationsLoggedIn
     }
     int count;
     QString cause;
+    QStringList users;
 };
 
 // The backup archive of the data folder (.BCK): a header, then one entry per file whose data is
@@ -55,16 +56,21 @@ public:
     // A target the user may not overwrite, left as it is with the line that says so; the rest of
     // the archive is restored, and the run still succeeds.
     std::function<void(const QString& line)> OnNotRestored;
+    // A checked file that no longer exists when its turn comes, left out of the archive with the
+    // line that says so; the backup of the rest still succeeds.
+    std::function<void(const QString& line)> OnLeftOut;
 
     // Writes an archive of the files (paths below sourceFolder) to archivePath. The archive is
     // written beside its final name and takes that name only when it is whole, so a failed or
-    // cancelled run leaves an earlier archive of that name as it was. True when every file was
-    // stored. A file that cannot be read, or whose name an archive cannot hold, fails the run
-    // before anything is written, each such file named with its cause. Each file is opened
-    // through the source folder held open, no link followed below it: a link, a pipe, a socket,
-    // a device or a folder is named as such and never read, nor is a file put in the place of
-    // one already checked. An archive holding a file that other users may not read, or one in a
-    // folder they may not enter, is readable by its owner alone.
+    // cancelled run leaves an earlier archive of that name as it was; a link at the name is
+    // replaced, never written through. True when every file that still exists was stored; one
+    // gone since it was listed is left out and named (OnLeftOut). A file that cannot be read, or
+    // whose name an archive cannot hold, fails the run before anything is written, each such
+    // file named with its cause. Each file is opened through the source folder held open, no
+    // link followed below it: a link, a pipe, a socket, a device or a folder is named as such
+    // and never read, nor is a file put in the place of one already checked. Neither folder is
+    // reached through a link another user may have planted. An archive holding a file that
+    // other users may not read, or one in a folder they may not enter, is its owner's alone.
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
@@ -102,8 +108,8 @@ public:
     // a restore runs only while it is 0, and asks again once it holds the folder's lock and
     // before its first rename. None: no station is ever logged in.
     std::function<StationsLoggedIn()> LoggedStations;
-    // The words that refuse a restore while other stations are logged in.
-    static QString OtherUsersRefusal();
+    // The words that refuse a restore while other stations are logged in, naming their users.
+    static QString OtherUsersRefusal(const QStringList& users = {});
     // The words that refuse a restore for the stations logged in: other users, or a database
     // that cannot be read, with its cause.
     static QString StationsRefusal(const StationsLoggedIn& loggedIn);
@@ -153,6 +159,8 @@ private:
     void fail(int code, const QString& detail = QString());
     // A file that an archive cannot take, with the cause.
     void failFile(const QString& path, const QString& cause);
+    // Whether stations are logged in to the folder's data, said with their users.
+    bool refusedForStations();
     // The start's check of the folder: a restore that runs in it or was cut short in it refuses
     // the restore with the start's words, before the archive is read; this user's own restore
     // cut short is undone first.

@@ -1,13 +1,17 @@
 #include "HeldFolders.h"
 
 #include "platform/LastError.h"
+#include "platform/UserName.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -125,13 +129,120 @@ HeldFolders::~HeldFolders()
         ::close(held.fd);
 }
 
-QString HeldFolders::open(const QString& path)
+QString HeldFolders::open(const QString& path, Links links, bool makeMissing)
 {
     m_path = QDir::cleanPath(path);
+    if (links == Links::trusted) {
+        const Reached reached = ReachTrusted(path, makeMissing);
+        return reached.fd < 0 ? reached.cause : hold(QString(), reached.fd);
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return LastError::textOf(errno);
     return hold(QString(), fd);
+}
+
+HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMissing)
+{
+    const auto split = [](const QByteArray& text) {
+        std::deque<QByteArray> parts;
+        for (const QByteArray& part : text.split('/'))
+            if (!part.isEmpty() && part != ".")
+                parts.push_back(part);
+        return parts;
+    };
+    const QByteArray absolute = QFile::encodeName(QDir::current().absoluteFilePath(path));
+    std::deque<QByteArray> parts = split(absolute);
+    int at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray reached = "/"; // the way taken so far, as messages show it
+    const auto fail = [&](const QString& cause) {
+        if (at >= 0)
+            ::close(at);
+        return Reached{.fd = -1, .cause = cause};
+    };
+    const auto moveTo = [&](int fd, const QByteArray& way) {
+        ::close(at);
+        at = fd;
+        reached = way;
+    };
+    const auto below = [&](const QByteArray& name) {
+        return reached + (reached.endsWith('/') ? "" : "/") + name;
+    };
+    constexpr int kMostLinks = 40; // as the system follows at most
+    constexpr int kMostFoldersMade = 255;
+    int links = 0;
+    int made = 0;
+    while (at >= 0 && !parts.empty()) {
+        const QByteArray name = parts.front();
+        parts.pop_front();
+        if (name == "..") {
+            const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (up < 0)
+                return fail(QFile::decodeName(reached) + QStringLiteral(": ") +
+                            LastError::textOf(errno));
+            const qsizetype slash = reached.lastIndexOf('/');
+            moveTo(up, slash <= 0 ? QByteArray("/") : reached.left(slash));
+            continue;
+        }
+        // The part itself, never followed by the system: a link is looked at through its own
+        // descriptor, so the link whose owner is checked is the one whose target is read.
+        const int fd = ::openat(at, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            // A folder made is looked for again; one removed each time it is made is given up.
+            if (error == ENOENT && makeMissing && ++made <= kMostFoldersMade &&
+                (::mkdirat(at, name.constData(), 0777) == 0 || errno == EEXIST)) {
+                parts.push_front(name);
+                continue;
+            }
+            return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
+                        LastError::textOf(error));
+        }
+        struct stat info = {};
+        struct stat folder = {};
+        if (::fstat(fd, &info) != 0 || ::fstat(at, &folder) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
+                        LastError::textOf(error));
+        }
+        if (S_ISDIR(info.st_mode)) {
+            moveTo(fd, below(name));
+            continue;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            ::close(fd);
+            return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
+                        LastError::textOf(ENOTDIR));
+        }
+        const bool othersWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        if (othersWrite && info.st_uid != ::geteuid() && info.st_uid != folder.st_uid) {
+            ::close(fd);
+            return fail(QFile::decodeName(below(name)) + QStringLiteral(" is a link of ") +
+                        UserName::shownNameOf(info.st_uid) + QStringLiteral(" in ") +
+                        QFile::decodeName(reached) +
+                        QStringLiteral(", a folder other users may write; it is not followed"));
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlinkat(fd, "", target, sizeof target);
+        const int error = errno;
+        ::close(fd);
+        if (length < 0 || length >= ssize_t(sizeof target) || ++links > kMostLinks)
+            return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
+                        LastError::textOf(length < 0 ? error : ELOOP));
+        const QByteArray text(target, length);
+        std::deque<QByteArray> then = split(text);
+        parts.insert(parts.begin(), then.begin(), then.end());
+        if (text.startsWith('/')) {
+            const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (root < 0)
+                return fail(LastError::textOf(errno));
+            moveTo(root, "/");
+        }
+    }
+    if (at < 0)
+        return fail(LastError::textOf(errno));
+    return Reached{.fd = at, .cause = {}};
 }
 
 QString HeldFolders::hold(const QString& relative, int fd)
@@ -230,8 +341,16 @@ HeldFolders::File HeldFolders::readFile(const QString& relative)
 
 HeldFolders::File HeldFolders::ReadFileAt(const QString& path)
 {
-    return readOpened(::open(QFile::encodeName(path).constData(),
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const QFileInfo named(path);
+    const Reached folder = ReachTrusted(named.absolutePath());
+    if (folder.fd < 0)
+        return File{.fd = -1, .info = {}, .error = 0, .refused = folder.cause};
+    const int fd = ::openat(folder.fd, QFile::encodeName(named.fileName()).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int error = errno;
+    ::close(folder.fd);
+    errno = error;
+    return readOpened(fd);
 }
 
 QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made,

@@ -23,8 +23,22 @@ public:
     HeldFolders(const HeldFolders&) = delete;
     HeldFolders& operator=(const HeldFolders&) = delete;
 
-    // Opens the folder itself: empty when it is open, else the cause in the system's words.
-    QString open(const QString& path);
+    // How a folder named by a path is reached: through any link on the way, or through a link
+    // only where no other user may have planted it, as the system guards links in sticky
+    // folders: the link is the user's, or the owner's of the folder it stands in, or no one but
+    // that owner may write the folder.
+    enum class Links { followed, trusted };
+    // Opens the folder itself: empty when it is open, else the cause in the system's words, or
+    // the link not followed with its owner. With makeMissing, a folder missing on the way is made.
+    QString open(const QString& path, Links links = Links::followed, bool makeMissing = false);
+    // The folder at a path, reached with trusted links only and held by a descriptor (the
+    // caller's to close); -1 with the cause when it is not.
+    struct Reached
+    {
+        int fd = -1;
+        QString cause;
+    };
+    static Reached ReachTrusted(const QString& path, bool makeMissing = false);
     int root() const { return descriptorOf(QString()); }
     // The path of a file or folder below, as messages show it.
     QString shown(const QString& relative = QString()) const;
@@ -51,8 +65,8 @@ public:
     // way and without waiting on what it is: a pipe, a socket, a device, a folder or a link is
     // refused with its kind, and never read.
     File readFile(const QString& relative);
-    // The same for a file named by its path, which the user chose: only its own name is not
-    // followed when it is a link.
+    // The same for a file named by its path, which the user chose: its folder is reached with
+    // trusted links only, and its own name is not followed when it is a link.
     static File ReadFileAt(const QString& path);
 
     // Makes the folder at relative in its held parent and holds it, once it is seen to be the one

@@ -2,10 +2,10 @@
 
 #include "Hints.h"
 #include "common/DialogRunner.h"
+#include "common/HelpTopic.h"
 #include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
-#include "core/HelpFile.h"
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
 #include "datastore/FindFile.h"
@@ -31,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -114,7 +115,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     SetHint(m_backup, QStringLiteral("Backup selected files to destination drive|"));
     m_backupClose = button(m_backupPage, "bBackupClose", "Close");
     m_backupHelp = button(m_backupPage, "bBackupHelp", "&Help");
-    connect(m_backupHelp, &QPushButton::clicked, this, guarded([] { ShowHelpTopic(1340); }));
+    ConnectHelpButton(m_backupHelp, 1340);
     connect(m_backup, &QPushButton::clicked, this,
             [this] { runCommand([this] { BackupClick(); }); });
     connect(m_backupClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
@@ -192,7 +193,7 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
     m_restore = button(m_restorePage, "bRestore", "&Restore");
     m_restoreClose = button(m_restorePage, "bRestoreClose", "Close");
     m_restoreHelp = button(m_restorePage, "bRestoreHelp", "&Help");
-    connect(m_restoreHelp, &QPushButton::clicked, this, guarded([] { ShowHelpTopic(1350); }));
+    ConnectHelpButton(m_restoreHelp, 1350);
     connect(m_verify, &QPushButton::clicked, this,
             [this] { runCommand([this] { VerifyClick(); }); });
     connect(m_restore, &QPushButton::clicked, this,
@@ -242,9 +243,24 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
         });
     });
 
+    // F1 on a control opens its own topic.
+    for (const auto& [control, topic] :
+         std::initializer_list<std::pair<QWidget*, int>>{{m_title, 514},
+                                                         {m_sourceEdit, 515},
+                                                         {m_destination, 517},
+                                                         {m_browse, 517},
+                                                         {m_backup, 518},
+                                                         {m_source, 519},
+                                                         {m_archives, 520},
+                                                         {m_verify, 522},
+                                                         {m_restore, 523}})
+        SetHelpContext(control, topic);
+    InstallHelpKey(this);
+
     m_archive.OnProgress = [this](const QString&, int percent) { return onProgress(percent); };
     m_archive.OnError = [this](int, const QString& text) { addError(text); };
     m_archive.OnNotRestored = [this](const QString& line) { addError(line); };
+    m_archive.OnLeftOut = [this](const QString& line) { addError(line); };
 
     const QString folder =
         ctx().prefs.BackupDirectory.isEmpty() || !QFileInfo(ctx().prefs.BackupDirectory).isDir()
@@ -279,9 +295,15 @@ void TqyBackup::ListSourceFolder()
     find.SetDirectory(m_sourcePath);
     find.Recurse = true;
     find.Execute();
-    // Names below the folder are shown with their subfolder, so each can be found again.
+    // Names below the folder are shown with their subfolder, so each can be found again. A
+    // restore's own files, which another station's restore may have in the folder now, are
+    // never data.
     for (const QString& file : find.Files) {
-        auto* item = new QListWidgetItem(QDir(m_sourcePath).relativeFilePath(file), m_files);
+        const QString shown = QDir(m_sourcePath).relativeFilePath(file);
+        const QStringList parts = shown.split(QLatin1Char('/'));
+        if (std::any_of(parts.cbegin(), parts.cend(), RestoreTransaction::IsOwnName))
+            continue;
+        auto* item = new QListWidgetItem(shown, m_files);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Checked);
     }
@@ -436,6 +458,15 @@ void TqyBackup::BackupClick()
     CountFiles();
     if (list.isEmpty())
         return;
+    // A folder that a restore runs in, or left half restored, holds old files and new ones: it
+    // is refused at once, before the archive is named, as the start and a restore refuse it.
+    if (const QString refusal = TBackupFile::RecoverInterruptedRestore(m_sourcePath);
+        !refusal.isEmpty()) {
+        startRun(Mode::BackingUp);
+        addError(refusal);
+        endBackup(false);
+        return;
+    }
     TTopMostSaveDialog save(this);
     save.setWindowTitle(QStringLiteral("Enter a name for this archive below..."));
     save.setNameFilters({QStringLiteral("Backup Archives (*.BCK)")});
@@ -461,8 +492,7 @@ void TqyBackup::BackupClick()
         ScopedCursor busy(Qt::BusyCursor);
         m_archive.BackupTitle = m_title->text().toUpper();
         m_archive.SaveFileID = true;
-        // A folder that a restore runs in, or left half restored, holds old files and new ones:
-        // refused as the start and a restore refuse it, before anything is written. The check
+        // Checked again, since a restore may have begun while the dialogs were open; the check
         // is held until the archive is whole, so that no restore starts under the backup.
         std::unique_ptr<FileInUseLock> checking;
         const QString refusal =
@@ -472,6 +502,11 @@ void TqyBackup::BackupClick()
         else
             ok = m_archive.Backup(m_sourcePath, list, QDir(folder).filePath(name));
     }
+    endBackup(ok);
+}
+
+void TqyBackup::endBackup(bool ok)
+{
     Sound::play(Sound::Kind::Default);
     ctx().BackupDoneThisRun = ok;
     if (ok)

@@ -74,6 +74,8 @@ private:
     enum class Mode { Idle, BackingUp, Restoring, Verifying };
     void startRun(Mode mode);
     void endRun();
+    // The end of a backup, successful or not: its box, then the window as it was.
+    void endBackup(bool ok);
     void addError(const QString& text);
     void showErrorsPage();
     QString selectedArchive() const;

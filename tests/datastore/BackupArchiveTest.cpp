@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtEndian>
 #include <csignal>
 #include <cstdlib>
@@ -553,6 +555,50 @@ TEST_F(BackupArchive, AFileTheListNamesButTheArchiveLacksIsNamed)
                         "hold it";
     EXPECT_EQ(expected, left);
     EXPECT_EQ(QStringList(), errors);
+}
+
+} // namespace
+
+namespace {
+
+// The stations logged in to a folder's data are counted from its session table, and their users
+// named, each once, so that a restore refused for them says whom to ask.
+TEST_F(BackupArchive, TheStationsLoggedInAreNamedByTheirUsers)
+{
+    const QString file = env.path("stations/QY2010.abs");
+    QDir().mkpath(env.path("stations"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "named-stations");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        for (const char* statement :
+             {"CREATE TABLE ActiveUsers (UserID TEXT, ClientID TEXT, MyGuid TEXT)",
+              "INSERT INTO ActiveUsers VALUES ('BOB', '', 'b')",
+              "INSERT INTO ActiveUsers VALUES ('ALICE', 'ACME', 'a1')",
+              "INSERT INTO ActiveUsers VALUES ('ALICE', '', 'a2')"})
+            EXPECT_TRUE(QSqlQuery(db).exec(statement)) << statement;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("named-stations");
+    const StationsLoggedIn loggedIn = LoggedStationsIn(file);
+    EXPECT_EQ(3, loggedIn.count);
+    EXPECT_EQ((QStringList{"ALICE", "BOB"}), loggedIn.users);
+    EXPECT_EQ("The archive cannot be restored while other users are using Quillary (logged in: "
+              "ALICE, BOB).\r\nHave these users exit Quillary and try again",
+              TBackupFile::StationsRefusal(loggedIn));
+
+    // Refused before the archive is read: the bar never moves.
+    ASSERT_TRUE(TBackupFile().Backup(data(), files, archive()));
+    TBackupFile restore;
+    restore.LoggedStations = [&] { return LoggedStationsIn(file); };
+    int highest = 0;
+    restore.OnProgress = [&](const QString&, int percent) {
+        highest = std::max(highest, percent);
+        return true;
+    };
+    EXPECT_FALSE(restore.Restore(archive(), data()));
+    EXPECT_EQ(TBackupFile::StationsRefusal(loggedIn), restore.ErrorText);
+    EXPECT_EQ(0, highest);
 }
 
 } // namespace

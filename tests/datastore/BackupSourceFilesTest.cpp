@@ -295,4 +295,184 @@ TEST_F(BackupArchive, AnArchiveOfFilesOthersMayNotReadIsItsOwnersAlone)
     }
 }
 
+// A file checked but gone when its turn comes, before the click or once the others are
+// checked, is left out of the archive and of its file list and noted; the rest is backed up,
+// and the archive restores the folder as it now is.
+TEST_F(BackupArchive, AFileGoneSinceItsListingIsLeftOutAndNoted)
+{
+    const struct
+    {
+        const char* name;
+        bool beforeTheClick;
+    } cases[] = {{"gone before the click", true}, {"gone once every file is checked", false}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("case" + QString::number(++number));
+        const QStringList listedFiles = makeDataFolder(folder);
+        const QString gone = folder + "/Sub/Random.BIN";
+        if (c.beforeTheClick) {
+            ASSERT_TRUE(QFile::remove(gone));
+        }
+        const QString archive = env.path("BACKUP/GONE" + QString::number(number) + ".BCK");
+        TBackupFile backup;
+        QStringList errors;
+        QStringList leftOut;
+        backup.OnError = [&](int, const QString& text) { errors << text; };
+        backup.OnLeftOut = [&](const QString& line) { leftOut << line; };
+        bool first = true;
+        backup.OnProgress = [&](const QString&, int) {
+            if (first && !c.beforeTheClick) {
+                EXPECT_TRUE(QFile::remove(gone));
+            }
+            first = false;
+            return true;
+        };
+        ASSERT_TRUE(backup.Backup(folder, listedFiles, archive)) << errors.join('|').toStdString();
+        EXPECT_EQ(QStringList(), errors);
+        EXPECT_EQ(QStringList{QDir::toNativeSeparators(gone) +
+                              " not backed up.  The file no longer exists."},
+                  leftOut);
+        EXPECT_EQ(4, backup.FileCount);
+        EXPECT_EQ(4, backup.FilesDone);
+
+        TBackupFile reader;
+        QStringList ids;
+        QString title;
+        ASSERT_TRUE(reader.ReadArchiveInfo(archive, &ids, title));
+        EXPECT_EQ(4, reader.FileCount);
+        EXPECT_EQ(4, ids.size());
+        for (const QString& line : ids)
+            EXPECT_FALSE(line.startsWith("Sub\\Random.BIN")) << line.toStdString();
+        EXPECT_TRUE(TBackupFile().Verify(archive));
+        const QString restored = env.path("restored" + QString::number(number));
+        TBackupFile restore;
+        ASSERT_TRUE(restore.Restore(archive, restored)) << restore.ErrorText.toStdString();
+        EXPECT_EQ(snapshot(folder), dataOf(restored));
+    }
+}
+
+// What another user of a shared folder planted is never written through nor followed: a link
+// at the archive's name is replaced as a name, and the data folder, the backup folder and an
+// archive's folder are reached through a link only when it is the user's or the owner's of the
+// folder it stands in; otherwise the run is refused, naming the link and its owner.
+TEST_F(BackupArchive, ALinkAnotherUserPlantedIsNeverWrittenThroughNorFollowed)
+{
+    const QString outside = env.path("outside");
+    makeOutside(outside);
+    const QString secret = outside + "/Secret.txt";
+    const auto plantedBy = [](const QString& link, uid_t owner) {
+        return ::lchown(encoded(link).constData(), owner, gid_t(-1)) == 0;
+    };
+    const QString restoredArchive = archive();
+    ASSERT_TRUE(backUp(data(), files, restoredArchive).ok);
+
+    // The user's own link at the archive's name: the archive takes the name, the link's target
+    // stays as it was.
+    {
+        const QString named = env.path("BACKUP/OWNLINK.BCK");
+        ASSERT_TRUE(QFile::link(secret, named));
+        const Backed backed = backUp(data(), files, named);
+        ASSERT_TRUE(backed.ok) << backed.errors.join('|').toStdString();
+        EXPECT_FALSE(QFileInfo(named).isSymLink());
+        EXPECT_EQ(kSecret, FileBytes(secret));
+        EXPECT_TRUE(TBackupFile().Verify(named));
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links of another user are planted by the superuser only";
+
+    const QString shared = env.path("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(0, ::chmod(encoded(shared).constData(), 01777));
+    const QString refusedWords = ", a folder other users may write; it is not followed";
+    const auto linkOf = [&](const QString& link) {
+        return QDir::toNativeSeparators(link) + " is a link of nobody in " +
+               QDir::toNativeSeparators(shared) + refusedWords;
+    };
+
+    // Another user's link at the archive's name in a sticky folder: replaced, never written.
+    {
+        const QString named = shared + "/QY2010FULLSAVE.BCK";
+        ASSERT_TRUE(QFile::link(secret, named));
+        ASSERT_TRUE(plantedBy(named, kOtherUser));
+        const Backed backed = backUp(data(), files, named);
+        ASSERT_TRUE(backed.ok) << backed.errors.join('|').toStdString();
+        EXPECT_FALSE(QFileInfo(named).isSymLink());
+        EXPECT_EQ(kSecret, FileBytes(secret));
+        QFile::remove(named);
+    }
+    // Another user's link at the name of the data folder, of the backup folder or of an
+    // archive's folder: every run through it is refused, and nothing is written at its target.
+    {
+        const QString dataLink = shared + "/2010DATA";
+        ASSERT_TRUE(QFile::link(outside, dataLink));
+        ASSERT_TRUE(plantedBy(dataLink, kOtherUser));
+        const Backed backed = backUp(dataLink, {dataLink + "/Secret.txt"}, archive());
+        EXPECT_FALSE(backed.ok);
+        EXPECT_EQ(QStringList{"Cannot read file: " + QDir::toNativeSeparators(dataLink) + ": " +
+                              linkOf(dataLink)},
+                  backed.errors);
+        const auto before = snapshot(outside);
+        TBackupFile restore;
+        EXPECT_FALSE(restore.Restore(restoredArchive, dataLink));
+        EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(dataLink) + ": " +
+                      linkOf(dataLink),
+                  restore.ErrorText);
+        EXPECT_EQ(before, snapshot(outside));
+        QFile::remove(dataLink);
+    }
+    {
+        const QString backupLink = shared + "/BACKUP";
+        ASSERT_TRUE(QFile::link(env.path("BACKUP"), backupLink));
+        ASSERT_TRUE(plantedBy(backupLink, kOtherUser));
+        const QString through = backupLink + "/THROUGH.BCK";
+        const Backed backed = backUp(data(), files, through);
+        EXPECT_FALSE(backed.ok);
+        EXPECT_EQ(QStringList{"Cannot write to archive: " + QDir::toNativeSeparators(through) +
+                              ": " + linkOf(backupLink)},
+                  backed.errors);
+        EXPECT_FALSE(QFileInfo::exists(env.path("BACKUP/THROUGH.BCK")));
+        TBackupFile reader;
+        QString title;
+        EXPECT_FALSE(reader.ReadArchiveInfo(backupLink + "/QY2010FULLSAVE.BCK", nullptr, title));
+        EXPECT_TRUE(reader.ErrorText.contains(linkOf(backupLink)))
+            << reader.ErrorText.toStdString();
+        EXPECT_FALSE(TBackupFile().Verify(backupLink + "/QY2010FULLSAVE.BCK"));
+        QFile::remove(backupLink);
+    }
+    // The user's own link to the data folder, in the same folder, keeps working.
+    {
+        const QString ownLink = shared + "/MYDATA";
+        ASSERT_TRUE(QFile::link(data(), ownLink));
+        const Backed backed = backUp(ownLink, listed(ownLink), env.path("BACKUP/OWN.BCK"));
+        EXPECT_TRUE(backed.ok) << backed.errors.join('|').toStdString();
+        TBackupFile restore;
+        EXPECT_TRUE(restore.Restore(restoredArchive, ownLink)) << restore.ErrorText.toStdString();
+        QFile::remove(ownLink);
+    }
+    // Another user cannot have the superuser's link at the name replaced by his archive in a
+    // sticky folder: his backup is refused with words, and the link stays.
+    {
+        const QString named = shared + "/ROOTS.BCK";
+        ASSERT_TRUE(QFile::link(secret, named));
+        openToOtherUsers(env.path(""), restoredArchive);
+        ASSERT_EQ(0, ::chmod(encoded(data()).constData(), 0755));
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: cannot become the other user");
+            TBackupFile backup;
+            const bool ok = backup.Backup(data(), {data() + "/QY2010.abs"}, named);
+            return (ok ? QStringLiteral("ok") : QStringLiteral("failed")) + "|" + backup.ErrorText;
+        });
+        if (said.startsWith("skip:"))
+            GTEST_SKIP() << said.toStdString();
+        EXPECT_EQ("failed|Cannot write to archive: " + QDir::toNativeSeparators(named) +
+                      " is a link of root, which this user may not replace in a folder with the "
+                      "sticky bit",
+                  said);
+        EXPECT_TRUE(QFileInfo(named).isSymLink());
+        EXPECT_EQ(kSecret, FileBytes(secret));
+    }
+}
+
 } // namespace

@@ -1044,7 +1044,8 @@ TEST_F(DataFolderRestore, AJournalWhileItsPlanIsWrittenOrAtItsEndShowsOtherUsers
                     ::_exit(9);
                 return false;
             };
-            restore.LoggedStations = [&] { return ++asked == 2 && c.fails ? 1 : 0; };
+            // Asked before the archive is read, once the lock is held, and before the renames.
+            restore.LoggedStations = [&] { return ++asked == 3 && c.fails ? 1 : 0; };
             ::_exit(restore.Restore(archive(), folder) ? 0 : 1);
         }
         int status = 0;
@@ -2634,16 +2635,16 @@ TEST_F(DataFolderRestore, NoStationOpensTheFolderWhileARestoreRunsInIt)
     }
 }
 
-// The restore asks again who is logged in once it holds the folder's lock and before its first
-// rename: a station that logged in since the click fails the run with the words of the refusal
-// at the click, and the folder is as it was.
+// The restore asks who is logged in before it reads the archive, and again once it holds the
+// folder's lock and before its first rename: a station that logged in since the click fails the
+// run with the words of the refusal at the click, and the folder is as it was.
 TEST_F(DataFolderRestore, ARestoreRunsOnlyWhileNoOtherStationIsLoggedIn)
 {
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), files, archive()));
     WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
     const auto before = snapshot(data());
-    for (int loggedAt = 1; loggedAt <= 3; ++loggedAt) {
+    for (int loggedAt = 1; loggedAt <= 4; ++loggedAt) {
         SCOPED_TRACE(loggedAt);
         TBackupFile restore;
         int asked = 0;
@@ -2656,9 +2657,9 @@ TEST_F(DataFolderRestore, ARestoreRunsOnlyWhileNoOtherStationIsLoggedIn)
         restore.OnError = [&](int, const QString& text) { errors << text; };
         const bool ok = restore.Restore(archive(), data());
         EXPECT_FALSE(renamed) << "asked after a rename";
-        if (loggedAt > 2) {
+        if (loggedAt > 3) {
             EXPECT_TRUE(ok) << restore.ErrorText;
-            EXPECT_EQ(2, asked);
+            EXPECT_EQ(3, asked);
             break;
         }
         EXPECT_FALSE(ok);

@@ -267,14 +267,16 @@ TEST_F(BackupRestoreDialogTest, EachWayToRefreshListsAgainWhenIdle)
     }
 }
 
-// Select All leaves out the restore's own lock, journal and scratch files wherever they lie, as
-// it leaves out the lock files, and a backup then takes only the data.
+// The restore's own lock, journal and scratch files, wherever they lie, are never listed (another
+// station's restore may have them in the folder); Select All leaves out the lock files, and a
+// backup then takes only the data.
 TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
 {
     struct Case
     {
         const char* name;
         bool selected;
+        bool listed = true;
     };
     const Case cases[] = {
         {"QY2010.abs", true},
@@ -282,13 +284,13 @@ TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
         {"notes.qyrestore", true}, // the prefix counts, not the word
         {"qyrestore.txt", true},   // without its leading dot, not the restore's
         {"sub/x.qyrestore-1.tmp", true},
-        {".qyrestore.lck", false},
-        {".qyrestore.journal", false},
-        {".qyrestore-9f3a07c1.tmp", false},
-        {".qyrestore-9f3a07c1.old", false},
-        {".qyrestore-9f3a07c1.jnl", false},
-        {"sub/.qyrestore-0b1e.tmp", false},
-        {"sub/deeper/.qyrestore.journal", false},
+        {".qyrestore.lck", false, false},
+        {".qyrestore.journal", false, false},
+        {".qyrestore-9f3a07c1.tmp", false, false},
+        {".qyrestore-9f3a07c1.old", false, false},
+        {".qyrestore-9f3a07c1.jnl", false, false},
+        {"sub/.qyrestore-0b1e.tmp", false, false},
+        {"sub/deeper/.qyrestore.journal", false, false},
         {"QY2010.lck", false},
         {"QY2010.abs.inuse", false}, // the database engine's own lock files
         {"QY2010.abs.locks", false},
@@ -308,10 +310,14 @@ TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
     window.SelectAll();
 
     QStringList stored;
-    ASSERT_EQ(int(std::size(cases)), window.FileListBox()->count());
+    ASSERT_EQ(int(std::count_if(std::begin(cases), std::end(cases),
+                                [](const Case& c) { return c.listed; })),
+              window.FileListBox()->count());
     for (const Case& c : cases) {
         const auto found = window.FileListBox()->findItems(c.name, Qt::MatchExactly);
-        ASSERT_EQ(1, found.size()) << c.name;
+        ASSERT_EQ(c.listed ? 1 : 0, found.size()) << c.name;
+        if (!c.listed)
+            continue;
         EXPECT_EQ(c.selected ? Qt::Checked : Qt::Unchecked, found.constFirst()->checkState())
             << c.name;
         EXPECT_EQ(c.selected, bool(found.constFirst()->flags() & Qt::ItemIsEnabled)) << c.name;
@@ -562,16 +568,18 @@ TEST_F(BackupRestoreDialogTest, ABackupOfAFolderARestoreHoldsIsRefused)
         window.SetYearTag("2010");
         window.SetSourceFile(data + "/QY2010.abs");
         window.SelectAll();
-        ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
-            static_cast<QFileDialog&>(dialog).selectFile("QY2010FULLSAVE.BCK");
-            return int(QDialog::Accepted);
+        // Refused at the click: the archive is never named nor confirmed.
+        bool named = false;
+        ScopedDialogHook save("TTopMostSaveDialog", [&](QDialog&) {
+            named = true;
+            return int(QDialog::Rejected);
         });
         ScriptedPrompter prompts;
-        prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
-            .expect("", "Backup failed or aborted!", {}, IDOK)
+        prompts.expect("", "Backup failed or aborted!", {}, IDOK)
             .expect("", "There were errors during this operation!", {}, IDOK);
         window.BackupClick();
         EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_FALSE(named);
         EXPECT_EQ("Errors During Backup\n" + words, window.ErrorsMemo()->toPlainText());
         EXPECT_EQ(earlier, FileBytes(path));
         EXPECT_FALSE(ctx().BackupDoneThisRun);
@@ -711,3 +719,224 @@ TEST_F(BackupRestoreDialogTest, ABackupRunHoldsARestoreOut)
     EXPECT_EQ(QStringList(), QDir(data).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files))
         << "the backup's check is let go with its lock file";
 }
+
+namespace {
+
+// F1 on each control of the window opens that control's own topic, through the help every
+// window of the program answers with.
+TEST_F(BackupRestoreDialogTest, F1OnEachControlOpensItsTopic)
+{
+    MakeArchive();
+    TqyBackup window;
+    OpenOnTheArchive(window);
+    window.show();
+    QWidget* backupPage = window.FileListBox()->parentWidget();
+    QWidget* restorePage = window.ArchiveList()->parentWidget();
+    const struct
+    {
+        const char* control;
+        QWidget* page;
+        int topic;
+    } cases[] = {
+        {"edBackupTitle", backupPage, 514},     {"edSourcePath", backupPage, 515},
+        {"DestinationFolder", backupPage, 517}, {"bDestination", backupPage, 517},
+        {"bBackup", backupPage, 518},           {"SourceFolder", restorePage, 519},
+        {"ArchiveList", restorePage, 520},      {"bVerify", restorePage, 522},
+        {"bRestore", restorePage, 523},         {"bBackupHelp", backupPage, 1340},
+        {"bRestoreHelp", restorePage, 1350},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto* control = window.findChild<QWidget*>(c.control);
+        ASSERT_NE(nullptr, control);
+        window.pages()->setCurrentWidget(c.page);
+        control->setEnabled(true);
+        control->setFocus();
+        ScriptedPrompter prompts;
+        prompts.expectContaining("What's this?", QStringLiteral("(topic %1)").arg(c.topic), IDOK);
+        QTest::keyClick(control, Qt::Key_F1);
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    window.hide();
+}
+
+// A restore that begins while the archive is being named is found again before anything is
+// written: the backup is refused with the start's words and writes no archive.
+TEST_F(BackupRestoreDialogTest, ARestoreBegunWhileTheArchiveIsNamedRefusesTheBackup)
+{
+    const QString path = MakeArchive();
+    const QByteArray earlier = FileBytes(path);
+    const QString data = ctx().folders.DataFolder;
+    WriteFileBytes(data + "/QY2010.abs", "changed since the backup");
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(data + "/QY2010.abs");
+    window.SelectAll();
+    std::optional<FileInUseLock> running;
+    ScopedDialogHook save("TTopMostSaveDialog", [&](QDialog& dialog) {
+        TBackupFile cut; // stopped once its plan is written, as if still running
+        cut.StopAfterChange = [](int changes) { return changes == 2; };
+        EXPECT_FALSE(cut.Restore(path, data));
+        running.emplace(data + "/.qyrestore");
+        EXPECT_TRUE(running->held());
+        static_cast<QFileDialog&>(dialog).selectFile("QY2010FULLSAVE.BCK");
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
+        .expect("", "Backup failed or aborted!", {}, IDOK)
+        .expect("", "There were errors during this operation!", {}, IDOK);
+    window.BackupClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(window.ErrorsMemo()->toPlainText().contains("is running"))
+        << window.ErrorsMemo()->toPlainText().toStdString();
+    EXPECT_EQ(earlier, FileBytes(path));
+    running.reset();
+    EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data));
+}
+
+// A file listed in the window and removed before the click is left out: the backup succeeds,
+// and the Errors page says which file was gone.
+TEST_F(BackupRestoreDialogTest, AFileGoneBeforeTheClickIsNotedAndTheBackupSucceeds)
+{
+    WriteDataFiles({"QY2010.abs", "Clients.dat", "Notes.txt"});
+    QDir().mkpath(ctx().folders.BackupFolder);
+    TqyBackup window;
+    window.SetYearTag("2010");
+    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+    const QString gone = ctx().folders.DataFolder + "/Notes.txt";
+    ASSERT_TRUE(QFile::remove(gone));
+    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile("GONE.BCK");
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Archive Specification = GONE.BCK", IDOK)
+        .expect(window.windowTitle(), "Backup successful.", {}, IDOK)
+        .expect("", "There were errors during this operation!", {}, IDOK);
+    window.BackupClick();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(ctx().BackupDoneThisRun);
+    EXPECT_EQ("Errors During Backup\n" + QDir::toNativeSeparators(gone) +
+                  " not backed up.  The file no longer exists.",
+              window.ErrorsMemo()->toPlainText());
+    TBackupFile archive;
+    QStringList ids;
+    QString title;
+    ASSERT_TRUE(archive.ReadArchiveInfo(ctx().folders.BackupFolder + "/GONE.BCK", &ids, title));
+    EXPECT_EQ(2, archive.FileCount);
+    EXPECT_EQ(2, ids.size());
+}
+
+} // namespace
+
+namespace {
+
+// Notes where the bar stood as each box came up.
+class BarAtEachBox : public ScriptedPrompter
+{
+public:
+    explicit BarAtEachBox(const QProgressBar* bar) : m_bar(bar) {}
+    int show(const Prompt& prompt) override
+    {
+        bars << m_bar->value();
+        return ScriptedPrompter::show(prompt);
+    }
+    QList<int> bars;
+
+private:
+    const QProgressBar* m_bar;
+};
+
+// A restore refused at any of its checks writes nothing, and its bar stands at 0 beside the
+// failure box; other stations logged in are found before the archive is read, and named.
+TEST_F(BackupRestoreDialogTest, ARestoreRefusedAtAnyCheckLeavesTheBarAtZero)
+{
+    const QString path = MakeArchive();
+    const QString data = ctx().folders.DataFolder;
+    const QString outside = ctx().folders.BackupFolder + "/outside.txt";
+    std::unique_ptr<FileInUseLock> checking;
+    const struct
+    {
+        const char* name;
+        // The stations logged in at each asking: the window's at the click first.
+        std::vector<StationsLoggedIn> stations;
+        std::function<void()> arrange;
+        const char* said;
+        bool archiveRead;
+    } cases[] = {
+        {"a station logged in since the click",
+         {StationsLoggedIn(0),
+          [] {
+              StationsLoggedIn two(2);
+              two.users = {"ALICE", "BOB"};
+              return two;
+          }()},
+         {},
+         "while other users are using Quillary (logged in: ALICE, BOB)",
+         false},
+        {"a start checking the folder",
+         {},
+         [&] {
+             EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data, nullptr, {}, &checking));
+             ASSERT_TRUE(checking && checking->held());
+         },
+         "while another station is starting Quillary",
+         true},
+        {"a target that is a link",
+         {},
+         [&] {
+             WriteFileBytes(outside, "outside");
+             QFile::remove(data + "/Clients.dat");
+             ASSERT_TRUE(QFile::link(outside, data + "/Clients.dat"));
+         },
+         "the file there is a link",
+         true},
+        {"a station logged in before the first rename",
+         {StationsLoggedIn(0), StationsLoggedIn(0), StationsLoggedIn(0),
+          [] {
+              StationsLoggedIn one(1);
+              one.users = {"CAROL"};
+              return one;
+          }()},
+         {},
+         "(logged in: CAROL)",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(data + "/QY2010.abs", "changed");
+        if (c.arrange)
+            c.arrange();
+        TqyBackup window;
+        OpenOnTheArchive(window);
+        std::size_t asked = 0;
+        window.loggedStations = [&] {
+            return asked < c.stations.size() ? c.stations[asked++] : StationsLoggedIn(0);
+        };
+        auto* bar = window.ArchiveList()->parentWidget()->findChild<QProgressBar*>();
+        ASSERT_TRUE(bar);
+        int highest = 0;
+        QObject::connect(bar, &QProgressBar::valueChanged,
+                         [&](int value) { highest = std::max(highest, value); });
+        BarAtEachBox prompts(bar);
+        prompts.expect("Restore", "Click OK to restore the selected archive.", {}, IDOK)
+            .expect("", "Restore failed or aborted!", {}, IDOK)
+            .expect("", "There were errors during this operation!", {}, IDOK);
+        window.RestoreClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        ASSERT_EQ(3, prompts.bars.size());
+        EXPECT_LE(prompts.bars[1], 0) << "the bar beside the failure box";
+        EXPECT_EQ(c.archiveRead, highest > 0);
+        EXPECT_TRUE(window.ErrorsMemo()->toPlainText().contains(c.said))
+            << window.ErrorsMemo()->toPlainText().toStdString();
+        EXPECT_EQ("changed", FileBytes(data + "/QY2010.abs"));
+        checking.reset();
+        if (QFileInfo(data + "/Clients.dat").isSymLink()) {
+            QFile::remove(data + "/Clients.dat");
+            EXPECT_EQ("outside", FileBytes(outside));
+        }
+    }
+}
+
+} // namespace

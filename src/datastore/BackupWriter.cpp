@@ -1,0 +1,483 @@
+#include "BackupWriter.h"
+
+#include "ArchiveFormat.h"
+#include "HeldFolders.h"
+#include "platform/LastError.h"
+#include "platform/UserName.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+using ArchiveFormat::ChunkSize;
+
+int zlibLevel(BackupWriter::Level level)
+{
+    switch (level) {
+    case BackupWriter::Level::fastest:
+        return 1;
+    case BackupWriter::Level::none:
+        return 0;
+    case BackupWriter::Level::most:
+        return 9;
+    case BackupWriter::Level::standard:
+        break;
+    }
+    return Z_DEFAULT_COMPRESSION;
+}
+
+// One deflate stream reused for every chunk of a run: each chunk is still a complete stream.
+class Deflater
+{
+public:
+    explicit Deflater(int level)
+    {
+        std::memset(&m_stream, 0, sizeof m_stream);
+        m_ok = deflateInit(&m_stream, level) == Z_OK;
+    }
+    ~Deflater()
+    {
+        if (m_ok)
+            deflateEnd(&m_stream);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    bool ok() const { return m_ok; }
+    // The compressed length, 0 when the chunk does not fit in one chunk compressed (it is
+    // stored then), -1 on a zlib error.
+    int deflateChunk(const char* in, int length, unsigned char* out)
+    {
+        if (deflateReset(&m_stream) != Z_OK)
+            return -1;
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+        m_stream.avail_in = uInt(length);
+        m_stream.next_out = out;
+        m_stream.avail_out = ChunkSize;
+        const int result = deflate(&m_stream, Z_FINISH);
+        if (result == Z_STREAM_END)
+            return ChunkSize - int(m_stream.avail_out);
+        if (result == Z_OK || result == Z_BUF_ERROR)
+            return 0;
+        return -1;
+    }
+
+private:
+    z_stream m_stream;
+    bool m_ok = false;
+};
+
+// The last change of a file, as the system keeps it.
+QDateTime modified(const struct stat& info)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
+                                          info.st_mtim.tv_nsec / 1000000);
+}
+
+// Why an archive cannot hold the name of a file below the folder backed up; empty when it can.
+// Names are stored as UTF-8 text with "\" between folders: a name whose bytes are not UTF-8
+// text comes from the system with replacement characters, and then names no file.
+QString nameNotHeld(const QString& relative, const QString& path)
+{
+    if (relative.contains(QChar::ReplacementCharacter) && !QFileInfo(path).exists())
+        return QStringLiteral("its name is not valid UTF-8 text, which an archive cannot hold");
+    if (relative.contains(QLatin1Char('\\')))
+        return QStringLiteral("its name holds a backslash, which an archive takes for the "
+                              "separator of folders");
+    if (relative.contains(QLatin1Char(':')))
+        return QStringLiteral("its name holds a colon, which an archive takes for a drive");
+    if (!ArchiveFormat::isSafeStoredName(relative))
+        return QStringLiteral("it is not inside the folder backed up");
+    return QString();
+}
+
+// The archive, written under a name of its own in the folder held open and renamed to its
+// name once whole: whatever stood at the name, a link too, is replaced as a name and never
+// written through. Until then it is its owner's alone; removed unless it took its name.
+class ArchiveFile
+{
+public:
+    ArchiveFile(int folder, const QString& name, const QString& shown)
+        : m_folder(folder), m_name(QFile::encodeName(name)), m_shown(shown)
+    {
+    }
+    ~ArchiveFile()
+    {
+        if (m_file.isOpen())
+            m_file.close();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_temp.isEmpty())
+            ::unlinkat(m_folder, m_temp.constData(), 0);
+    }
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    // Why the name cannot take the archive; empty when it can. In a folder with the sticky bit
+    // the system lets only the owner of what stands there, or of the folder, replace it.
+    QString refusal() const
+    {
+        struct stat there = {};
+        struct stat folder = {};
+        if (::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+            ::fstat(m_folder, &folder) != 0)
+            return QString();
+        if (S_ISDIR(there.st_mode))
+            return m_shown + QStringLiteral(": a folder of that name is in the way");
+        if ((folder.st_mode & S_ISVTX) && there.st_uid != ::geteuid() &&
+            folder.st_uid != ::geteuid() && !HeldFolders::hasCapability(CAP_FOWNER))
+            return m_shown +
+                   (S_ISLNK(there.st_mode) ? QStringLiteral(" is a link of ")
+                                           : QStringLiteral(" is a file of ")) +
+                   UserName::shownNameOf(there.st_uid) +
+                   QStringLiteral(", which this user may not replace in a folder with the "
+                                  "sticky bit");
+        return QString();
+    }
+
+    // Empty when the archive is open to be written, else the cause.
+    QString open(bool ownerOnly)
+    {
+        // A new archive takes the mode a new file gets, an archive written again the mode of
+        // the one it replaces; one holding files that others may not read is its owner's alone.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        m_mode = 0666 & ~mask;
+        struct stat there = {};
+        if (::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(there.st_mode))
+            m_mode = there.st_mode & 0777;
+        if (ownerOnly)
+            m_mode &= 0600;
+        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+            const QByteArray temp =
+                "." + m_name + "." +
+                QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".tmp";
+            m_fd = ::openat(m_folder, temp.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd >= 0)
+                m_temp = temp;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
+        if (!m_file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return m_shown + QStringLiteral(": ") + m_file.errorString();
+        return QString();
+    }
+    QIODevice& device() { return m_file; }
+    bool failedWriting() const { return m_file.error() != QFileDevice::NoError; }
+    QString writingError() const { return m_shown + QStringLiteral(": ") + m_file.errorString(); }
+
+    // The archive takes its name: empty when it did, else the cause.
+    QString commit()
+    {
+        if (!m_file.flush() || failedWriting())
+            return writingError();
+        m_file.close();
+        if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
+            m_fd = -1;
+            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
+        }
+        m_fd = -1;
+        if (::renameat(m_folder, m_temp.constData(), m_folder, m_name.constData()) != 0)
+            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
+        m_temp.clear();
+        return QString();
+    }
+
+private:
+    int m_folder;
+    QByteArray m_name;
+    QString m_shown;
+    QByteArray m_temp;
+    int m_fd = -1;
+    mode_t m_mode = 0600;
+    QFile m_file;
+};
+
+} // namespace
+
+bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
+                         const QString& archivePath)
+{
+    fileCount = 0;
+    totalSize = 0;
+    const auto goingOn = [this] { return !going || going(); };
+    const QDir source(sourceFolder);
+    const QFileInfo archiveInfo(archivePath);
+    const QString archiveFull = archiveInfo.absoluteFilePath();
+    const QString archiveShown = QDir::toNativeSeparators(archiveFull);
+    // The folder the user chose, held open; below it no link is followed, and each file is
+    // opened through the folder that holds it, so that another user of a shared folder can bring
+    // nothing of elsewhere in, nor make the backup wait on a pipe. Neither it nor the archive's
+    // folder is reached through a link that another user may have planted.
+    HeldFolders held;
+    if (const QString cause = held.open(sourceFolder, HeldFolders::Links::trusted);
+        !cause.isEmpty()) {
+        failed(1, QDir::toNativeSeparators(sourceFolder) + QStringLiteral(": ") + cause);
+        return false;
+    }
+    const HeldFolders::Reached archiveFolder =
+        HeldFolders::ReachTrusted(archiveInfo.absolutePath());
+    if (archiveFolder.fd < 0) {
+        failed(4, archiveShown + QStringLiteral(": ") + archiveFolder.cause);
+        return false;
+    }
+    const auto closeFolder = qScopeGuard([&] { ::close(archiveFolder.fd); });
+    ArchiveFile archive(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
+    if (const QString refusal = archive.refusal(); !refusal.isEmpty()) {
+        failed(4, refusal);
+        return false;
+    }
+
+    // A checked file gone when its turn comes is only noted: the archive is whole for the
+    // folder as it is now.
+    const auto gone = [this](const QString& path) {
+        if (leftOut)
+            leftOut(QDir::toNativeSeparators(path) +
+                    QStringLiteral(" not backed up.  The file no longer exists."));
+    };
+    // A file that cannot be read or is not a regular file, named with its cause.
+    const auto notTaken = [this](const QString& path, const HeldFolders::File& file) {
+        if (file.error)
+            failed(1, QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                          LastError::textOf(file.error));
+        else
+            refused(path, file.refused);
+    };
+
+    // The names stored: relative to the source folder, "\" between folders, case kept; each
+    // file as it was seen, so that the one read is that very file.
+    struct Item
+    {
+        QString path;
+        QString relative;
+        QByteArray stored;
+        struct stat info;
+    };
+    std::vector<Item> items;
+    // An archive of a file that other users cannot read is not left readable to them.
+    bool othersReadAll = true;
+    QHash<QString, bool> othersSearch; // by held folder
+    const auto othersMayReach = [&](const QString& folder) {
+        for (QString way = folder;; way = HeldFolders::folderOf(way)) {
+            const auto known = othersSearch.constFind(way);
+            if (known != othersSearch.cend() && !*known)
+                return false;
+            if (known == othersSearch.cend()) {
+                struct stat info = {};
+                const bool search =
+                    ::fstat(held.descriptorOf(way), &info) == 0 && (info.st_mode & S_IXOTH) != 0;
+                othersSearch.insert(way, search);
+                if (!search)
+                    return false;
+            }
+            if (way.isEmpty())
+                return true;
+        }
+    };
+    // Every checked file goes into the archive, or none is written: each one that cannot is
+    // named with its cause first, so the user can see to them all, or uncheck them.
+    bool skipped = false;
+    qint64 checkedBytes = 0;
+    for (const QString& file : files) {
+        const QFileInfo info(source.absoluteFilePath(file));
+        const QString path = info.absoluteFilePath();
+        if (path == archiveFull)
+            continue;
+        const QString relative = source.relativeFilePath(path);
+        if (const QString cause = nameNotHeld(relative, path); !cause.isEmpty()) {
+            refused(path, cause);
+            skipped = true;
+            continue;
+        }
+        const HeldFolders::File opened = held.readFile(relative);
+        if (opened.fd < 0 && opened.error == ENOENT) {
+            gone(path);
+            continue;
+        }
+        if (opened.fd < 0) {
+            notTaken(path, opened);
+            skipped = true;
+            continue;
+        }
+        ::close(opened.fd);
+        othersReadAll = othersReadAll && (opened.info.st_mode & S_IROTH) != 0 &&
+                        othersMayReach(HeldFolders::folderOf(relative));
+        QString stored = relative;
+        checkedBytes += opened.info.st_size;
+        items.push_back({.path = path,
+                         .relative = relative,
+                         .stored = stored.replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8(),
+                         .info = opened.info});
+    }
+    if (skipped)
+        return false;
+    if (progress && !progress(QString(), 0))
+        return false;
+
+    Deflater deflater(zlibLevel(level));
+    if (!deflater.ok()) {
+        failed(6, QString());
+        return false;
+    }
+    std::vector<char> buffer(ChunkSize);
+    std::vector<unsigned char> packed(ChunkSize);
+    qint64 bytesDone = 0;
+    // One data block from a device: chunks of at most 16,384 bytes, then the terminator. The
+    // bytes read, or -1 when the run stops.
+    const auto writeBlock = [&](QIODevice& in, QIODevice& out, const QString& name) -> qint64 {
+        QByteArray head = ArchiveFormat::MarkerCurrent;
+        out.write(head);
+        qint64 read = 0;
+        while (goingOn()) {
+            const qint64 got = in.read(buffer.data(), ChunkSize);
+            if (got < 0) {
+                failed(1, name);
+                return -1;
+            }
+            if (got == 0)
+                break;
+            const int length = deflater.deflateChunk(buffer.data(), int(got), packed.data());
+            if (length < 0) {
+                failed(6, name);
+                return -1;
+            }
+            // The length and the chunk go out as they are: no copy per chunk.
+            char lengthBytes[4];
+            qToLittleEndian(length > 0 ? qint32(length) : -qint32(got), lengthBytes);
+            out.write(lengthBytes, 4);
+            if (length > 0)
+                out.write(reinterpret_cast<const char*>(packed.data()), length);
+            else
+                out.write(buffer.data(), got);
+            read += got;
+            bytesDone += got;
+            if (progress && !progress(name, ArchiveFormat::percentOf(bytesDone, checkedBytes)))
+                return -1;
+        }
+        QByteArray end;
+        ArchiveFormat::putInt(end, 0);
+        out.write(end);
+        return goingOn() ? read : -1;
+    };
+    const auto writeEntryHead = [](QIODevice& out, const QByteArray& name, qint32 date) {
+        QByteArray head;
+        ArchiveFormat::putInt(head, qint32(name.size()));
+        head += name;
+        ArchiveFormat::putInt(head, date);
+        out.write(head);
+    };
+
+    // The entries are written first, beside the archive, so that its header and its file list,
+    // which come before them, name only the files it holds.
+    QTemporaryFile entries(QDir(QDir::tempPath()).filePath(QStringLiteral("qybackup-XXXXXX")));
+    if (!entries.open()) {
+        failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+        return false;
+    }
+    QByteArray list;
+    int written = 0;
+    qint64 writtenBytes = 0;
+    for (const Item& item : items) {
+        if (!goingOn())
+            return false;
+        // The very file that was checked: one put in its place since then is named.
+        HeldFolders::File opened = held.readFile(item.relative);
+        if (opened.fd < 0 && opened.error == ENOENT) {
+            gone(item.path);
+            continue;
+        }
+        if (opened.fd >= 0 &&
+            (opened.info.st_dev != item.info.st_dev || opened.info.st_ino != item.info.st_ino)) {
+            ::close(opened.fd);
+            opened.fd = -1;
+            opened.refused = QStringLiteral("another file was put in its place during the backup");
+        }
+        if (opened.fd < 0) {
+            notTaken(item.path, opened);
+            return false;
+        }
+        QFile file;
+        file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        const qint32 date = ArchiveFormat::dosDateTime(modified(opened.info));
+        writeEntryHead(entries, item.stored, date);
+        const qint64 read = writeBlock(file, entries, QDir::toNativeSeparators(item.path));
+        if (read < 0)
+            return false;
+        if (entries.error() != QFileDevice::NoError) {
+            failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+            return false;
+        }
+        ++written;
+        writtenBytes += read;
+        list +=
+            item.stored + '\t' + QByteArray::number(date) + '=' + QByteArray::number(read) + "\r\n";
+    }
+
+    fileCount = written;
+    totalSize = writtenBytes + (saveFileId ? list.size() : 0);
+    if (const QString cause = archive.open(!othersReadAll); !cause.isEmpty()) {
+        failed(4, cause);
+        return false;
+    }
+    QIODevice& out = archive.device();
+    const QByteArray titleBytes = title.toUtf8();
+    QByteArray header;
+    ArchiveFormat::putInt(header, qint32(titleBytes.size()));
+    header += titleBytes;
+    ArchiveFormat::putInt(header,
+                          qint32(std::min<qint64>(totalSize, std::numeric_limits<qint32>::max())));
+    ArchiveFormat::putInt(header, fileCount);
+    out.write(header);
+    if (saveFileId) {
+        writeEntryHead(out, ArchiveFormat::FileList,
+                       ArchiveFormat::dosDateTime(QDateTime::currentDateTime()));
+        QBuffer listDevice(&list);
+        listDevice.open(QIODevice::ReadOnly);
+        if (writeBlock(listDevice, out, QString()) < 0)
+            return false;
+    }
+    if (!entries.seek(0)) {
+        failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+        return false;
+    }
+    for (;;) {
+        const qint64 got = entries.read(buffer.data(), qint64(buffer.size()));
+        if (got < 0) {
+            failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+            return false;
+        }
+        if (got == 0)
+            break;
+        out.write(buffer.data(), got);
+        if (archive.failedWriting())
+            break;
+    }
+    QByteArray end;
+    ArchiveFormat::putInt(end, 0);
+    out.write(end);
+    if (const QString cause = archive.commit(); !cause.isEmpty()) {
+        failed(4, cause);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The writing of a backup archive (.BCK) of files below a folder. Every file is checked before
+// anything is written, and read through the folder held open, never through a link nor from a
+// pipe; the archive is written beside its name and takes that name only when it is whole, in
+// place of whatever stood there, a link included, which is never written through. The header
+// and the file list come last to be made, so that they name exactly the files the archive holds.
+class BackupWriter
+{
+public:
+    enum class Level { fastest, none, standard, most };
+
+    QString title;
+    Level level = Level::fastest;
+    bool saveFileId = true;
+
+    // The percentage of the run; false cancels it.
+    std::function<bool(const QString& name, int percent)> progress;
+    // Whether the run goes on: the user may cancel it while it lets the window's events run.
+    std::function<bool()> going;
+    // An error of the archive, by its code (1 a file, 4 the archive, 6 compression), with what
+    // it concerns.
+    std::function<void(int code, const QString& detail)> failed;
+    // A file that the archive cannot take, with the cause: nothing is written.
+    std::function<void(const QString& path, const QString& cause)> refused;
+    // A checked file that no longer exists when its turn comes, left out with the line that
+    // says so; the backup of the rest goes on.
+    std::function<void(const QString& line)> leftOut;
+
+    // What the last run wrote: the files, and their bytes with the file list's.
+    int fileCount = 0;
+    qint64 totalSize = 0;
+
+    // True when the archive was written whole and took its name.
+    bool write(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
+};

@@ -26,7 +26,9 @@ namespace {
 // The head of a journal: this kind, its stage letter, then the fields the checksum covers (the
 // folder's inode number, the journal's own inode number and birth time, the plan's length) and
 // the checksum.
-const QByteArray kHead("QY2010 RESTORE JOURNAL 3 ");
+const QByteArray kHead("QY2010 RESTORE JOURNAL 4 ");
+// The head of the kind before, whose notes held inode numbers alone.
+const QByteArray kThirdHead("QY2010 RESTORE JOURNAL 3 ");
 // The heads of the journals of earlier kinds, which tied nothing to their runs.
 const QByteArray kSecondHead("QY2010 RESTORE JOURNAL 2 ");
 const QByteArray kFirstRenaming("QY2010 RESTORE JOURNAL 1");
@@ -147,18 +149,29 @@ bool modeFits(RestoreJournal::Stage stage, mode_t mode)
     return mode == 0500 || mode == 0700;
 }
 
-// A note of what the run made, in its slot: twenty digits of the inode number and eight of a
-// check made with the journal's seal and the slot's place; all zero while nothing is made. The
-// note is written in place within one block of 32 bytes, so that no write of it crosses a page
-// of the file and a kill never leaves half of it.
-constexpr int kSlotDigits = 20;
+// A note of what the run made, in its slot: twenty digits of the inode number, twenty of the
+// seconds and nine of the nanoseconds of its birth (all zero where the birth is unknown), and
+// eight of a check made with the journal's seal and the slot's place; all zero while nothing is
+// made. The note is written in place within one block of 64 bytes, so that no write of it
+// crosses a page of the file and a kill never leaves half of it.
+constexpr int kInodeDigits = 20;
+constexpr int kSecondsDigits = 20;
+constexpr int kNanosecondsDigits = 9;
+constexpr int kSlotDigits = kInodeDigits + kSecondsDigits + kNanosecondsDigits;
 constexpr int kSlotWidth = kSlotDigits + 8;
-constexpr int kSlotAlign = 32;
-QByteArray slotOf(const QByteArray& inode, qint64 at, const QByteArray& seal)
+constexpr int kSlotAlign = 64;
+QByteArray slotOf(const RestoreJournal::Made& made, qint64 at, const QByteArray& seal)
 {
-    if (inode.isEmpty())
+    if (made.isEmpty())
         return QByteArray(kSlotWidth, '0');
-    const QByteArray digits = inode.rightJustified(kSlotDigits, '0');
+    const RestoreJournal::Birth& birth = made.birth;
+    const bool born = birth.known && birth.seconds >= 0 && birth.nanoseconds >= 0 &&
+                      birth.nanoseconds < 1000000000;
+    const QByteArray digits =
+        made.inode.rightJustified(kInodeDigits, '0') +
+        (born ? QByteArray::number(birth.seconds).rightJustified(kSecondsDigits, '0') +
+                    QByteArray::number(birth.nanoseconds).rightJustified(kNanosecondsDigits, '0')
+              : QByteArray(kSecondsDigits + kNanosecondsDigits, '0'));
     const QByteArray checked = seal + ':' + QByteArray::number(at) + ':' + digits;
     const uLong check =
         crc32(0, reinterpret_cast<const Bytef*>(checked.constData()), uInt(checked.size()));
@@ -172,9 +185,10 @@ qint64 putSlot(QByteArray& text)
     text += QByteArray(kSlotWidth, '0');
     return at;
 }
-// The inode number that the last field of a line holds, the field starting at the offset given
-// in the journal; empty while it holds none. False when it is no slot or its check fails.
-bool readSlot(const QByteArray& field, qint64 fieldAt, const QByteArray& seal, QByteArray& inode)
+// What the last field of a line notes as made, the field starting at the offset given in the
+// journal; empty while it notes nothing. False when it is no slot or its check fails.
+bool readSlot(const QByteArray& field, qint64 fieldAt, const QByteArray& seal,
+              RestoreJournal::Made& made)
 {
     if (field.size() < kSlotWidth || field.size() >= kSlotWidth + kSlotAlign)
         return false;
@@ -183,19 +197,24 @@ bool readSlot(const QByteArray& field, qint64 fieldAt, const QByteArray& seal, Q
         !std::all_of(field.begin(), field.end() - kSlotWidth, [](char c) { return c == '0'; }))
         return false;
     const QByteArray slot = field.right(kSlotWidth);
-    if (slot == QByteArray(kSlotWidth, '0')) {
-        inode.clear();
+    made = RestoreJournal::Made();
+    if (slot == QByteArray(kSlotWidth, '0'))
         return true;
-    }
     const QByteArray digits = slot.left(kSlotDigits);
     if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    bool ok = false;
-    const quint64 value = digits.toULongLong(&ok);
-    if (!ok || value == 0 || slotOf(QByteArray::number(value), at, seal) != slot)
+    bool inodeRead = false;
+    bool secondsRead = false;
+    bool nanosecondsRead = false;
+    const quint64 inode = digits.left(kInodeDigits).toULongLong(&inodeRead);
+    const qint64 seconds = digits.mid(kInodeDigits, kSecondsDigits).toLongLong(&secondsRead);
+    const qint64 nanoseconds = digits.right(kNanosecondsDigits).toLongLong(&nanosecondsRead);
+    if (!inodeRead || !secondsRead || !nanosecondsRead || inode == 0)
         return false;
-    inode = QByteArray::number(value);
-    return true;
+    made.inode = QByteArray::number(inode);
+    made.birth = {
+        .known = seconds != 0 || nanoseconds != 0, .seconds = seconds, .nanoseconds = nanoseconds};
+    return slotOf(made, at, seal) == slot;
 }
 
 // The plan as its checksum covers it: every slot as it was written first, all zero.
@@ -229,6 +248,16 @@ QByteArray birthText(const RestoreJournal::Birth& birth)
                        : QByteArray("-");
 }
 
+// The birth the file system gives; unknown where it keeps none.
+RestoreJournal::Birth birthOf(const struct statx& info)
+{
+    RestoreJournal::Birth birth;
+    birth.known = (info.stx_mask & STATX_BTIME) != 0 && !RestoreJournal::BirthTimesUnknown;
+    birth.seconds = birth.known ? qint64(info.stx_btime.tv_sec) : 0;
+    birth.nanoseconds = birth.known ? qint64(info.stx_btime.tv_nsec) : 0;
+    return birth;
+}
+
 // The inode number and birth time of an open file; the birth unknown where the file system
 // keeps none.
 bool identityOf(int fd, ino_t& inode, RestoreJournal::Birth& birth)
@@ -237,9 +266,7 @@ bool identityOf(int fd, ino_t& inode, RestoreJournal::Birth& birth)
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0)
         return false;
     inode = ino_t(info.stx_ino);
-    birth.known = (info.stx_mask & STATX_BTIME) != 0 && !RestoreJournal::BirthTimesUnknown;
-    birth.seconds = birth.known ? qint64(info.stx_btime.tv_sec) : 0;
-    birth.nanoseconds = birth.known ? qint64(info.stx_btime.tv_nsec) : 0;
+    birth = birthOf(info);
     return true;
 }
 
@@ -265,6 +292,20 @@ bool writeAll(int fd, const QByteArray& bytes, qint64 at, QString& cause)
 }
 
 } // namespace
+
+bool RestoreJournal::Made::isThe(const Made& noted) const
+{
+    return !noted.isEmpty() && inode == noted.inode && (!noted.birth.known || birth == noted.birth);
+}
+
+RestoreJournal::Made RestoreJournal::MadeAt(int folder, const QByteArray& name)
+{
+    struct statx info = {};
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH,
+                STATX_INO | STATX_BTIME, &info) != 0)
+        return Made();
+    return Made{.inode = QByteArray::number(quint64(info.stx_ino)), .birth = birthOf(info)};
+}
 
 RestoreJournal::~RestoreJournal()
 {
@@ -361,23 +402,23 @@ QString RestoreJournal::setStage(Stage next)
     return cause;
 }
 
-QString RestoreJournal::writeSlot(qint64 at, ino_t inode)
+QString RestoreJournal::writeSlot(qint64 at, const Made& made)
 {
     QString cause;
-    writeAll(m_fd, slotOf(QByteArray::number(quint64(inode)), at, m_seal), at, cause);
+    writeAll(m_fd, slotOf(made, at, m_seal), at, cause);
     return cause;
 }
 
-QString RestoreJournal::noteFolderMade(std::size_t folder, ino_t inode)
+QString RestoreJournal::noteFolderMade(std::size_t folder, const Made& made)
 {
-    madeAs[folder] = QByteArray::number(quint64(inode));
-    return writeSlot(m_folderSlots[folder], inode);
+    madeAs[folder] = made;
+    return writeSlot(m_folderSlots[folder], made);
 }
 
-QString RestoreJournal::noteFileMade(std::size_t file, ino_t inode)
+QString RestoreJournal::noteFileMade(std::size_t file, const Made& made)
 {
-    files[file].made = QByteArray::number(quint64(inode));
-    return writeSlot(m_fileSlots[file], inode);
+    files[file].made = made;
+    return writeSlot(m_fileSlots[file], made);
 }
 
 bool RestoreJournal::inPlace() const
@@ -491,16 +532,23 @@ RestoreJournal::Found RestoreJournal::readOwn(int fd, const struct stat& opened,
     };
     const qsizetype headEnd = text.indexOf('\n');
     const QByteArray head = text.left(headEnd < 0 ? text.size() : headEnd);
-    if (head.startsWith(kSecondHead) || head.startsWith(kFirstRenaming) ||
+    const bool third = head.startsWith(kThirdHead);
+    if (third || head.startsWith(kSecondHead) || head.startsWith(kFirstRenaming) ||
         head.startsWith(kFirstWriting) || head.startsWith(kFirstDone)) {
         const QByteArray letter = head.mid(kSecondHead.size(), 1);
         const Stage byText = head.startsWith(kFirstWriting) ? Stage::writing
                              : head.startsWith(kFirstDone)  ? Stage::done
-                             : head.startsWith(kSecondHead) && !letter.isEmpty()
+                             : (third || head.startsWith(kSecondHead)) && !letter.isEmpty()
                                  ? stageOfLetter(letter[0]).value_or(Stage::renaming)
                                  : Stage::renaming;
-        return notCarriedOut(QStringLiteral("it was written by an earlier version of the "
-                                            "program, which did not tie a journal to its run"),
+        // A note of the kind before cannot tell what its run made from a file that was given
+        // its number again.
+        return notCarriedOut(third ? QStringLiteral("it was written by an earlier version of the "
+                                                    "program, which knew the files its run made "
+                                                    "by their inode numbers alone")
+                                   : QStringLiteral("it was written by an earlier version of the "
+                                                    "program, which did not tie a journal to its "
+                                                    "run"),
                              byText);
     }
     // Cut short in its head while it was first written: nothing it names was made yet.
@@ -576,12 +624,12 @@ RestoreJournal::Found RestoreJournal::readOwn(int fd, const struct stat& opened,
         const QList<QByteArray> fieldsOf = line.split(' ');
         const qint64 slotAt = at + line.size() - fieldsOf.constLast().size();
         if (fieldsOf.size() == 3 && fieldsOf[0] == "D") {
-            QString made;
-            QByteArray inode;
-            if (!decode(fieldsOf[1], false, made) || !readSlot(fieldsOf[2], slotAt, m_seal, inode))
+            QString path;
+            Made made;
+            if (!decode(fieldsOf[1], false, path) || !readSlot(fieldsOf[2], slotAt, m_seal, made))
                 return damaged(byText);
-            folders << made;
-            madeAs.push_back(inode);
+            folders << path;
+            madeAs.push_back(made);
         } else if (fieldsOf.size() == 6 && fieldsOf[0] == "F") {
             RestoreJournal::Placing placing;
             if (!decode(fieldsOf[1], true, placing.temp) || placing.temp.isEmpty() ||

@@ -20,7 +20,9 @@
 // when it is the very file its run made: its head holds its own inode number and birth time,
 // which no text can know before its file exists, beside the plan's length and a checksum of
 // the head and plan; each note of what the run made carries a check of its own. A journal that
-// fails any of them is not carried out, nor removed.
+// fails any of them is not carried out, nor removed. A note names what the run made by its
+// inode number and its birth: a number freed is given out again at once, to another user's
+// file as well.
 //
 // It names its folder by inode number and the files it replaces by theirs, never by device:
 // the folder's disk may come back under another device number, or be reached from another
@@ -38,6 +40,28 @@ public:
     static const QString FileName;
     // What the name of each scratch file begins with.
     static const QString ScratchPrefix;
+    // When a file was born, to the nanosecond; unknown where the file system keeps no birth time.
+    struct Birth
+    {
+        bool known = false;
+        qint64 seconds = 0;
+        qint64 nanoseconds = 0;
+        bool operator==(const Birth&) const = default;
+    };
+    // A file or folder as the run made it: its inode number, and its birth, which a file given
+    // that number again after it is freed cannot have. Empty while nothing is made.
+    struct Made
+    {
+        QByteArray inode;
+        Birth birth;
+        bool isEmpty() const { return inode.isEmpty(); }
+        // Whether this is the one noted as made: the same number and, where the noted birth is
+        // known, the same birth.
+        bool isThe(const Made& noted) const;
+    };
+    // What stands at a name in a folder ("" for what the descriptor itself holds), a link not
+    // followed; empty when nothing does.
+    static Made MadeAt(int folder, const QByteArray& name);
     // One file of a restore on its way into place; paths relative to the data folder, "/"
     // between parts. A scratch file stands beside its target.
     struct Placing
@@ -48,22 +72,17 @@ public:
                              // none
         QByteArray replaced; // the inode number of the file it replaces: only that file is ever
                              // put back or removed from where it waits
-        QByteArray made;     // the inode number of the scratch file once it is made: only that
-                             // file is ever removed, at its own name or in the target's place
+        Made made;           // the scratch file once it is made: only that file is ever
+                             // removed, at its own name or in the target's place
     };
 
-    QStringList folders;            // made by the restore, parents first
-    std::vector<QByteArray> madeAs; // per folder: its inode number once it is made
+    QStringList folders;      // made by the restore, parents first
+    std::vector<Made> madeAs; // per folder, once it is made
     std::vector<Placing> files;
     Stage stage = Stage::writing;
-    // When the journal's file was born, to the nanosecond; unknown where the file system keeps
-    // no birth time. What its run made was born no earlier, what the run replaced no later.
-    struct Birth
-    {
-        bool known = false;
-        qint64 seconds = 0;
-        qint64 nanoseconds = 0;
-    } birth;
+    // When the journal's file was born. What its run made was born no earlier, what the run
+    // replaced no later.
+    Birth birth;
 
     // For tests: journals are made and read as on a file system that keeps no birth time.
     static bool BirthTimesUnknown;
@@ -83,8 +102,8 @@ public:
     QString setStage(Stage next);
     // Notes in place which folder or scratch file the restore made, so that an undo removes that
     // one and no other that came at its name. Made durable with the next stage.
-    QString noteFolderMade(std::size_t folder, ino_t inode);
-    QString noteFileMade(std::size_t file, ino_t inode);
+    QString noteFolderMade(std::size_t folder, const Made& made);
+    QString noteFileMade(std::size_t file, const Made& made);
     // Whether the journal's name in the folder still holds this journal.
     bool inPlace() const;
     // Empties the journal through its descriptor, so that a copy or a journal moved away names
@@ -117,7 +136,7 @@ public:
     Found read(int folder);
 
 private:
-    QString writeSlot(qint64 at, ino_t inode);
+    QString writeSlot(qint64 at, const Made& made);
     Found readOwn(int fd, const struct stat& opened, int folder);
 
     int m_fd = -1;
@@ -125,6 +144,6 @@ private:
     qint64 m_stageAt = -1;             // where the stage letter stands
     QByteArray m_seal;                 // the checksum of head and plan, which each note's check
                                        // is made with
-    std::vector<qint64> m_folderSlots; // where each folder's inode number goes
-    std::vector<qint64> m_fileSlots;   // where each scratch file's inode number goes
+    std::vector<qint64> m_folderSlots; // where the note of each folder made goes
+    std::vector<qint64> m_fileSlots;   // where the note of each scratch file made goes
 };

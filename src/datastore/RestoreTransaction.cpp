@@ -183,10 +183,11 @@ bool bornAsRunSays(int folder, const QString& relative, const RestoreJournal& jo
 // Puts the folder back as the journal's restore found it, whatever step it reached: each
 // replaced file back in its place, each new file and scratch file removed, the folders it made
 // removed. A restore that was done only loses the files it replaced. Running it again after an
-// interrupted undo finishes it. Only what the restore made is removed, known by the inode number
-// the journal noted and a birth since the journal's; at a start, a scratch file or folder it had
-// no time to note is known by its own name, its owner and its birth. Every change that fails is
-// given back with its path and cause.
+// interrupted undo finishes it. Only what the restore made is removed or replaced, known by the
+// inode number and birth the journal noted (a number freed is given out again) and a birth since
+// the journal's; any other file or folder at its name is left as it is and named. At a start, a
+// scratch file or folder it had no time to note is known by its own name, its owner and its
+// birth. Every change that fails is given back with its path and cause.
 QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool atStart,
                         const std::function<void()>& changed)
 {
@@ -217,13 +218,15 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
             continue;
         }
         // The scratch file at its own name: the one noted, or one of a name no one else knew.
-        const QByteArray tempThere = inodeAt(at, placing->temp);
+        const RestoreJournal::Made tempThere =
+            RestoreJournal::MadeAt(at, encodedName(placing->temp));
         const bool tempLeft = !tempThere.isEmpty() &&
-                              (placing->made.isEmpty() || tempThere == placing->made) &&
+                              (placing->made.isEmpty() || tempThere.isThe(placing->made)) &&
                               bornAsRunSays(at, placing->temp, journal, true);
         const QByteArray targetThere = inodeAt(at, placing->target);
-        const bool restoredThere = !placing->made.isEmpty() && targetThere == placing->made &&
-                                   bornAsRunSays(at, placing->target, journal, true);
+        const bool restoredThere =
+            RestoreJournal::MadeAt(at, encodedName(placing->target)).isThe(placing->made) &&
+            bornAsRunSays(at, placing->target, journal, true);
         if (journal.stage == Stage::planning || journal.stage == Stage::writing) {
             // Still writing: nothing stands in a target's place yet, whatever is there now.
         } else if (!placing->aside.isEmpty()) {
@@ -250,6 +253,9 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
             }
         } else if (!tempLeft && restoredThere) {
             remove(at, placing->target); // the new file had taken its place
+        } else if (!tempLeft && !targetThere.isEmpty()) {
+            failed << folder.shown(placing->target) +
+                          QStringLiteral(": another file came in its place; it is left as it is");
         }
         if (tempLeft)
             remove(at, placing->temp);
@@ -257,7 +263,7 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
     if (journal.stage != Stage::done) {
         for (qsizetype i = journal.folders.size() - 1; i >= 0; --i) {
             const QString& made = journal.folders[i];
-            const QByteArray& noted = journal.madeAs[std::size_t(i)];
+            const RestoreJournal::Made& noted = journal.madeAs[std::size_t(i)];
             // Only the folder the restore made, still at its name: one that another user moved
             // away or put in its place is not the restore's to remove, and is named. It is looked
             // at from its held parent without opening it: an undo after "Too many open files"
@@ -283,11 +289,12 @@ QStringList undoJournal(HeldFolders& folder, const RestoreJournal& journal, bool
             }
             // A folder this run made but had no time to see is known by its owner, as one a
             // killed run made is at a start.
-            const bool madeUnseen = noted == kMadeUnseen;
-            const bool ours = (!noted.isEmpty() && !madeUnseen
-                                   ? QByteArray::number(quint64(there.stx_ino)) == noted
-                                   : (atStart || madeUnseen) && there.stx_uid == ::geteuid()) &&
-                              bornAsRunSays(parent.fd, made, journal, true);
+            const bool madeUnseen = noted.inode == kMadeUnseen;
+            const bool ours =
+                (!noted.isEmpty() && !madeUnseen
+                     ? RestoreJournal::MadeAt(parent.fd, encodedName(made)).isThe(noted)
+                     : (atStart || madeUnseen) && there.stx_uid == ::geteuid()) &&
+                bornAsRunSays(parent.fd, made, journal, true);
             if (!folder.moved(HeldFolders::folderOf(made)).isEmpty() ||
                 (!noted.isEmpty() && !ours)) {
                 failed << folder.shown(made) +
@@ -419,18 +426,12 @@ void findOwnFiles(int folder, const QString& relative, int depth,
     }
 }
 
-// A restore's own files without a journal that says what they are, any user's: a journal moved
-// away, or cut short where nothing of it can be read. The folder may be half restored, and is
-// not opened until the journal is put back or the files are removed by hand. Empty when there
-// are none.
-QString leftWithoutJournal(const HeldFolders& folder, bool* halfRestored)
+// The restore's own files below the folder, any user's, each named with its owner; none when
+// there are none.
+QStringList restoresFilesIn(const HeldFolders& folder)
 {
     QList<QPair<QString, uid_t>> found;
     findOwnFiles(folder.root(), QString(), 0, found);
-    if (found.isEmpty())
-        return QString();
-    if (halfRestored)
-        *halfRestored = true;
     std::sort(found.begin(), found.end());
     constexpr qsizetype kNamed = 10;
     QStringList named;
@@ -439,12 +440,46 @@ QString leftWithoutJournal(const HeldFolders& folder, bool* halfRestored)
                      UserName::shownNameOf(found[i].second);
     if (found.size() > kNamed)
         named << QStringLiteral("and %1 more").arg(found.size() - kNamed);
+    return named;
+}
+
+// A restore's own files without a journal that says what they are, any user's: a journal moved
+// away, or cut short where nothing of it can be read. The folder may be half restored, and is
+// not opened until the journal is put back or the files are removed by hand. Empty when there
+// are none.
+QString leftWithoutJournal(const HeldFolders& folder, bool* halfRestored)
+{
+    const QStringList named = restoresFilesIn(folder);
+    if (named.isEmpty())
+        return QString();
+    if (halfRestored)
+        *halfRestored = true;
     return QStringLiteral("A restore of the data folder ") + folder.shown() +
            QStringLiteral(" left files of its own without its journal, so the folder may be half "
                           "restored; its files are not opened, and no restore into the folder can "
                           "run, until the journal is put back at ") +
            folder.shown(RestoreJournal::FileName) +
            QStringLiteral(" or these files are removed by hand: ") +
+           named.join(QStringLiteral("; "));
+}
+
+// The words of a start that carries out no journal of its own, with the restore's files that
+// stand in the folder: whatever stands at the journal's name (a link, a file another user made
+// and gave any mode, a journal refused), those files may be of a folder half restored, which is
+// not opened until their restore's user carries out its journal or they are removed by hand.
+QString withFilesLeft(const HeldFolders& folder, const QString& words, bool* halfRestored)
+{
+    const QStringList named = restoresFilesIn(folder);
+    if (named.isEmpty())
+        return words;
+    if (halfRestored)
+        *halfRestored = true;
+    return words +
+           QStringLiteral(". Files of a restore stand in the folder, so it may be half restored; "
+                          "its files are not opened until the start of the user whose restore it "
+                          "was carries out its journal at ") +
+           folder.shown(RestoreJournal::FileName) +
+           QStringLiteral(", or these files are removed by hand: ") +
            named.join(QStringLiteral("; "));
 }
 
@@ -648,7 +683,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
     for (int& placing : m_placingOf)
         placing = placing < 0 ? -1 : kept[std::size_t(placing)];
     m_journal.folders = folders;
-    m_journal.madeAs.assign(std::size_t(folders.size()), QByteArray());
+    m_journal.madeAs.assign(std::size_t(folders.size()), RestoreJournal::Made());
     if (m_journal.files.empty())
         return;
 
@@ -675,10 +710,17 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         const QString cause = m_folder.makeFolder(
             folder,
             [&] {
-                m_journal.madeAs[std::size_t(i)] = kMadeUnseen;
+                m_journal.madeAs[std::size_t(i)] = {.inode = kMadeUnseen};
                 changed();
             },
-            [&](ino_t inode) { noted = m_journal.noteFolderMade(std::size_t(i), inode); });
+            [&](ino_t inode) {
+                // Looked at by its name while it is held open, so its number is still its own.
+                const RestoreJournal::Made made = RestoreJournal::MadeAt(
+                    m_folder.descriptorOf(HeldFolders::folderOf(folder)), encodedName(folder));
+                noted = made.inode == QByteArray::number(quint64(inode))
+                            ? m_journal.noteFolderMade(std::size_t(i), made)
+                            : QStringLiteral("another folder was put in its place");
+            });
         if (!cause.isEmpty() || !noted.isEmpty())
             throw EFailed{m_folder.shown(folder) + QStringLiteral(": the folder cannot be made: ") +
                           (cause.isEmpty() ? noted : cause)};
@@ -703,10 +745,10 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
         throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
     m_current = std::make_unique<RestoreScratchFile>(fd);
     m_currentModified = m_modified[std::size_t(index)];
-    struct stat made = {};
-    if (::fstat(fd, &made) != 0)
+    const RestoreJournal::Made made = RestoreJournal::MadeAt(fd, QByteArray());
+    if (made.isEmpty())
         throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
-    if (const QString cause = m_journal.noteFileMade(file, made.st_ino); !cause.isEmpty())
+    if (const QString cause = m_journal.noteFileMade(file, made); !cause.isEmpty())
         throw EFailed{m_folder.shown(RestoreJournal::FileName) +
                       QStringLiteral(": the restore's journal cannot be written: ") + cause};
     changed();
@@ -818,15 +860,17 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
     const RestoreJournal::Found found = journal.read(folder.root());
     if (found.kind == RestoreJournal::Found::Kind::absent)
         return leftWithoutJournal(folder, halfRestored);
+    // Whatever stands at the journal's name, the restore's files keep the folder shut unless
+    // this start carries out its own journal.
     if (found.kind != RestoreJournal::Found::Kind::ours)
-        return leftBehind(folder, found, halfRestored);
+        return withFilesLeft(folder, leftBehind(folder, found, halfRestored), halfRestored);
     const QString journalPath = folder.shown(RestoreJournal::FileName);
     // A journal left between its renames leaves the folder half restored: its files are not
     // opened, or work keyed into them would be replaced when the undo is done at last.
     const auto left = [&](const QString& warning) {
         if (halfRestored && journal.stage == RestoreJournal::Stage::renaming)
             *halfRestored = true;
-        return warning;
+        return withFilesLeft(folder, warning, halfRestored);
     };
     // A journal is undone only through real folders inside the folder, held from this check
     // on: a link planted in it would carry the undo's removals and renames elsewhere.
@@ -855,10 +899,12 @@ QString RestoreTransaction::RecoverLocked(HeldFolders& folder, bool* halfRestore
                                        "next start: ") +
                         failed.join(QStringLiteral("; ")) + endingTheRefusal(journalPath));
         if (const QString cause = journal.end(changed); !cause.isEmpty())
-            return cutShort(folder) +
-                   QStringLiteral(" and was undone, but its journal cannot be "
-                                  "removed: ") +
-                   journalPath + QStringLiteral(": ") + cause;
+            return withFilesLeft(folder,
+                                 cutShort(folder) +
+                                     QStringLiteral(" and was undone, but its journal cannot be "
+                                                    "removed: ") +
+                                     journalPath + QStringLiteral(": ") + cause,
+                                 halfRestored);
         changed();
     } catch (const EStopped&) {
         return QString();
@@ -944,13 +990,17 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
     // Without the lock a journal is only named: another user's, or one that must wait.
     if (found.kind == RestoreJournal::Found::Kind::absent)
         return leftWithoutJournal(folder, halfRestored);
+    // Whatever stands at the journal's name, the restore's files keep the folder shut unless
+    // this start carries out its own journal.
     if (found.kind != RestoreJournal::Found::Kind::ours)
-        return leftBehind(folder, found, halfRestored);
+        return withFilesLeft(folder, leftBehind(folder, found, halfRestored), halfRestored);
     if (halfRestored && found.stage == RestoreJournal::Stage::renaming)
         *halfRestored = true;
-    return cutShort(folder) + QStringLiteral(" and cannot be undone now: ") +
-           QDir::toNativeSeparators(lock->fileName()) + QStringLiteral(": ") +
-           (lock->onlyShared() ? CheckingWords() : lock->errorString());
+    return withFilesLeft(folder,
+                         cutShort(folder) + QStringLiteral(" and cannot be undone now: ") +
+                             QDir::toNativeSeparators(lock->fileName()) + QStringLiteral(": ") +
+                             (lock->onlyShared() ? CheckingWords() : lock->errorString()),
+                         halfRestored);
 }
 
 QString RestoreTransaction::CheckingWords()

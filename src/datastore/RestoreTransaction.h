@@ -76,8 +76,10 @@ public:
     // At a start: undoes a restore of this user that the folder's journal shows unfinished,
     // unless another process holds the folder's restore lock. Empty when nothing is left to
     // undo, else the warning that says what is left and why (a restore into the folder is
-    // refused with the same words meanwhile); halfRestored is set when another user's restore
-    // left the folder half restored, so that its files must not be opened. The hook stops the
+    // refused with the same words meanwhile); halfRestored is set when the folder may be half
+    // restored, so that its files must not be opened: a restore runs or left its renames
+    // unfinished, or a restore's files stand in it and this start carried out no journal of its
+    // own that accounts for them, whatever stands at the journal's name. The hook stops the
     // undo after a change, as a kill would. The check shares the folder's lock with other
     // checks, and takes it alone only for an undo; with keep, the shared lock is handed over
     // (none when a restore runs), so that no restore starts until the caller drops it.

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -607,6 +608,49 @@ TEST_F(DataModuleTest, AFolderAnotherUsersRestoreLeftHalfRestoredIsNotOpened)
         EXPECT_EQ(!c.opened, dm.ConnectionFailed);
         EXPECT_EQ("unread", FileBytes(journal));
         QFile::remove(journal);
+    }
+}
+
+// A restore's files beside whatever stands at the journal's name in its place (here no journal
+// the start may carry out) keep the database shut: the start names them and does not open it.
+TEST_F(DataModuleTest, AFolderWithARestoresFilesIsNotOpenedWhateverStandsAtTheJournalsName)
+{
+    const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
+    const QString journal = folder + "/.qyrestore.journal";
+    const QByteArray journalName = QFile::encodeName(journal);
+    const QString scratch = folder + "/.qyrestore-5e.tmp";
+    const struct
+    {
+        const char* name;
+        std::function<bool()> put;
+    } cases[] = {
+        {"a link", [&] { return QFile::link(folder + "/elsewhere", journal); }},
+        {"a fifo", [&] { return ::mkfifo(journalName.constData(), 0600) == 0; }},
+        {"an empty file of mode 0400",
+         [&] {
+             WriteFileBytes(journal, QByteArray());
+             return ::chmod(journalName.constData(), 0400) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(scratch, "half written");
+        ASSERT_TRUE(c.put());
+        ScriptedPrompter prompts;
+        prompts.expectContaining(
+            "QY2010 Database Connection Error",
+            ". Files of a restore stand in the folder, so it may be half "
+            "restored; its files are not opened until the start of the user "
+            "whose restore it was carries out its journal at " +
+                QDir::toNativeSeparators(journal) + ", or these files are removed by hand: " +
+                QDir::toNativeSeparators(scratch) + " of " + UserName::nameOf(::geteuid()),
+            IDOK);
+        TQYDM dm;
+        EXPECT_FALSE(dm.isConnected());
+        EXPECT_TRUE(dm.ConnectionFailed);
+        EXPECT_EQ("half written", FileBytes(scratch));
+        ASSERT_EQ(0, ::remove(journalName.constData()));
+        ASSERT_TRUE(QFile::remove(scratch));
     }
 }
 

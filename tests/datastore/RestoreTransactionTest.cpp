@@ -77,16 +77,40 @@ QString notCarriedOut(const QString& folder, const QString& why, bool halfRestor
            ". Once the restore's files in the folder are seen to, removing " + journal +
            " ends the refusal of restores into the folder";
 }
+// The words a start adds when files of a restore stand in the folder beside something at the
+// journal's name that it does not carry out: each file named as its path and " of " its owner.
+QString filesLeftBeside(const QString& folder, const QStringList& named)
+{
+    return ". Files of a restore stand in the folder, so it may be half restored; its files are "
+           "not opened until the start of the user whose restore it was carries out its journal "
+           "at " +
+           QDir::toNativeSeparators(folder + "/.qyrestore.journal") +
+           ", or these files are removed by hand: " + named.join("; ");
+}
+
+// The restore's own files in a folder as a start names them, with their owners.
+QStringList restoresFilesIn(const QString& folder)
+{
+    QStringList named;
+    for (const auto& [name, bytes] : dataOf(folder)) {
+        struct stat info = {};
+        if (QFileInfo(name).fileName().startsWith(".qyrestore-") &&
+            ::lstat(QFile::encodeName(folder + "/" + name).constData(), &info) == 0)
+            named << QDir::toNativeSeparators(folder + "/" + name) + " of " +
+                         UserName::nameOf(info.st_uid);
+    }
+    return named;
+}
+
 const QString kEarlierKind =
     "it was written by an earlier version of the program, which did not tie a journal to its run";
 const QString kNotItsFile = "it is not the file its restore made, and may hold another user's text";
 
 // A journal as a run of this user's writes it, for the plan given, left at the stage given with
-// the inode numbers given noted as made: the very file its run made.
+// what stands at the paths given noted as made: the very file its run made.
 void writeJournal(const QString& folder, const QStringList& folders,
                   const std::vector<RestoreJournal::Placing>& files, RestoreJournal::Stage stage,
-                  const std::vector<ino_t>& foldersMade = {},
-                  const std::vector<ino_t>& filesMade = {})
+                  const QStringList& foldersMade = {}, const QStringList& filesMade = {})
 {
     using Stage = RestoreJournal::Stage;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -102,10 +126,13 @@ void writeJournal(const QString& folder, const QStringList& folders,
             ASSERT_EQ("", journal.setStage(next));
         }
     }
-    for (std::size_t i = 0; i < foldersMade.size(); ++i)
-        ASSERT_EQ("", journal.noteFolderMade(i, foldersMade[i]));
-    for (std::size_t i = 0; i < filesMade.size(); ++i)
-        ASSERT_EQ("", journal.noteFileMade(i, filesMade[i]));
+    const auto madeAt = [](const QString& path) {
+        return RestoreJournal::MadeAt(AT_FDCWD, QFile::encodeName(path));
+    };
+    for (qsizetype i = 0; i < foldersMade.size(); ++i)
+        ASSERT_EQ("", journal.noteFolderMade(std::size_t(i), madeAt(foldersMade[i])));
+    for (qsizetype i = 0; i < filesMade.size(); ++i)
+        ASSERT_EQ("", journal.noteFileMade(std::size_t(i), madeAt(filesMade[i])));
 }
 
 ino_t inodeOf(const QString& path)
@@ -850,9 +877,10 @@ mode_t journalMode(const QString& folder)
 }
 
 // A restore of the superuser killed in a folder the office shares is undone by the superuser's
-// next start alone: another user's start says so by the stage the restore reached and changes
-// nothing (between the renames the folder is half restored and must not be opened), and that
-// user's restore is refused with the same words until then. Its lock file, left whatever the
+// next start alone: another user's start says so by the stage the restore reached, names the
+// restore's files it sees and changes nothing, and does not open the folder while those files
+// stand (the journal's mode that shows the stage may be forged), and that user's restore is
+// refused with the same words until then. Its lock file, left whatever the
 // umask, keeps no one out once no restore holds it, nor does one a member of the office group
 // may only read.
 TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
@@ -906,6 +934,16 @@ TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
         });
     };
 
+    // The restore's files the other user sees: not those in the new folder, the superuser's,
+    // which that user may not read.
+    const auto seenByTheOtherUser = [&] {
+        QStringList named;
+        for (const QString& file : restoresFilesIn(folder))
+            if (!file.startsWith(QDir::toNativeSeparators(folder + "/NewDir/")))
+                named << file;
+        return filesLeftBeside(folder, named);
+    };
+
     // Killed with the new folder made and the first file in place.
     ASSERT_TRUE(killedWhere([&] { return FileBytes(list[0]) == "archived Notes.txt"; }));
     struct stat lockFile = {};
@@ -913,13 +951,14 @@ TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
     EXPECT_EQ("666", QString::number(lockFile.st_mode & 07777, 8));
     auto cut = dataOf(folder);
     ASSERT_NE(cut, before);
-    QString words = halfRestoredBy(folder, "root");
+    QString words = halfRestoredBy(folder, "root") + seenByTheOtherUser();
     EXPECT_EQ(words + "|not opened|failed|" + words + "|", otherUsersStart());
     EXPECT_EQ(cut, dataOf(folder));
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
     EXPECT_EQ(before, snapshot(folder));
 
-    // Killed before its first rename: the folder is as it was, beside the restore's files.
+    // Killed before its first rename: the folder is as it was, beside the restore's files, but
+    // the journal's mode, which tells the other user so, may be forged.
     ASSERT_TRUE(killedWhere([&] {
         return journalMode(folder) == 0400 &&
                !QDir(folder + "/NewDir")
@@ -927,18 +966,18 @@ TEST_F(DataFolderRestore, ARestoreCutShortIsUndoneOnlyByTheUserWhoseItWas)
                     .isEmpty();
     }));
     cut = dataOf(folder);
-    words = cutShortBy(folder, "root");
-    EXPECT_EQ(words + "|opened|failed|" + words + "|", otherUsersStart());
+    words = cutShortBy(folder, "root") + seenByTheOtherUser();
+    EXPECT_EQ(words + "|not opened|failed|" + words + "|", otherUsersStart());
     EXPECT_EQ(cut, dataOf(folder));
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
     EXPECT_EQ(before, snapshot(folder));
 
     // Killed once every file is in place, with the files it replaced left to remove: the folder
-    // is whole, and said to be.
+    // is whole, and said to be, but only the superuser's start may know it.
     ASSERT_TRUE(killedWhere([&] { return journalMode(folder) == 0500; }));
     cut = dataOf(folder);
-    words = finishedBy(folder, "root");
-    EXPECT_EQ(words + "|opened|failed|" + words + "|", otherUsersStart());
+    words = finishedBy(folder, "root") + seenByTheOtherUser();
+    EXPECT_EQ(words + "|not opened|failed|" + words + "|", otherUsersStart());
     EXPECT_EQ(cut, dataOf(folder));
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(folder));
     EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Hidden | QDir::Files));
@@ -1135,13 +1174,16 @@ TEST_F(DataFolderRestore, AJournalAnotherUserPlantedChangesNothing)
                    restoreReport(archive(), folder);
         });
         // A link is no journal of anyone's: it is named with who made it. A journal whose mode
-        // shows no stage may be of a folder half restored.
+        // shows no stage may be of a folder half restored. The file named like the restore's
+        // own that the other user put beside it is named, and keeps the folder shut.
         const QString words =
-            c.line.isEmpty()
-                ? "A restore of the data folder " + QDir::toNativeSeparators(folder) +
-                      " was cut short and cannot be undone: " + QDir::toNativeSeparators(journal) +
-                      ": a link made by nobody stands in its place; remove it"
-                : halfRestoredBy(folder, "nobody");
+            (c.line.isEmpty()
+                 ? "A restore of the data folder " + QDir::toNativeSeparators(folder) +
+                       " was cut short and cannot be undone: " + QDir::toNativeSeparators(journal) +
+                       ": a link made by nobody stands in its place; remove it"
+                 : halfRestoredBy(folder, "nobody")) +
+            filesLeftBeside(
+                folder, {QDir::toNativeSeparators(folder + "/.qyrestore-ab.old") + " of nobody"});
         EXPECT_EQ(words + "|failed|" + words + "|", said);
         EXPECT_EQ(before, dataOf(folder));
         EXPECT_EQ(elsewhereBefore, snapshot(elsewhere));
@@ -2092,7 +2134,8 @@ TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
     bool halfRestored = false;
     EXPECT_EQ("A restore of the data folder " + QDir::toNativeSeparators(data()) +
                   " was cut short and cannot be undone now: " + QDir::toNativeSeparators(lock) +
-                  ": a link stands in the place of the lock file",
+                  ": a link stands in the place of the lock file" +
+                  filesLeftBeside(data(), restoresFilesIn(data())),
               TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
     EXPECT_TRUE(halfRestored);
     QFile::remove(lock);
@@ -2114,7 +2157,8 @@ TEST_F(DataFolderRestore, AFolderLeftHalfRestoredIsNotOpenedUntilItIsPutBack)
     WriteFileBytes(journal, first);
     const auto cut = snapshot(data());
     halfRestored = false;
-    EXPECT_EQ(notCarriedOut(data(), kEarlierKind, true),
+    EXPECT_EQ(notCarriedOut(data(), kEarlierKind, true) +
+                  filesLeftBeside(data(), restoresFilesIn(data())),
               TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
     EXPECT_TRUE(halfRestored);
     EXPECT_EQ(cut, snapshot(data()));
@@ -2372,7 +2416,7 @@ TEST_F(DataFolderRestore, AJournalThatIsNotTheFileItsRunMadeIsNeverCarriedOut)
     const QString elsewhere = env.path("elsewhere");
     QDir().mkpath(elsewhere);
     writeJournal(elsewhere, {}, {{.temp = "dpriv/.qyrestore-1.tmp", .target = "dpriv/Report.txt"}},
-                 Stage::renaming, {}, {inodeOf(victim)});
+                 Stage::renaming, {}, {victim});
     const QByteArray copied = FileBytes(elsewhere + "/.qyrestore.journal");
     const struct
     {
@@ -2388,6 +2432,12 @@ TEST_F(DataFolderRestore, AJournalThatIsNotTheFileItsRunMadeIsNeverCarriedOut)
          "QY2010 RESTORE JOURNAL 2 R " + here + "\nF dpriv/.qyrestore-1.tmp dpriv/Report.txt * * " +
              victimInode.rightJustified(20, '0') + "\n",
          kEarlierKind},
+        {"of the third kind, whose notes held inode numbers alone",
+         "QY2010 RESTORE JOURNAL 3 R " + here + " 1 2.000000003 64 " + QByteArray(64, 'a') +
+             " 0\nF dpriv/.qyrestore-1.tmp dpriv/Report.txt * " +
+             victimInode.rightJustified(28, '0') + "\n",
+         "it was written by an earlier version of the program, which knew the files its run "
+         "made by their inode numbers alone"},
         {"a copy of a journal its run made", copied, kNotItsFile},
     };
     for (const auto& c : cases) {
@@ -2416,7 +2466,7 @@ TEST_F(DataFolderRestore, AnUndoRemovesOnlyWhatWasBornAfterItsJournal)
     QDir().mkpath(data() + "/Kept");
     const auto before = snapshot(data());
     writeJournal(data(), {"Kept"}, {{.temp = ".qyrestore-1.tmp", .target = "exact.dat"}},
-                 Stage::renaming, {inodeOf(data() + "/Kept")}, {inodeOf(data() + "/exact.dat")});
+                 Stage::renaming, {data() + "/Kept"}, {data() + "/exact.dat"});
     TBackupFile::RecoverInterruptedRestore(data());
     auto after = snapshot(data());
     after.erase(".qyrestore.journal");
@@ -2460,8 +2510,13 @@ TEST_F(DataFolderRestore, AJournalOnAFileSystemWithoutBirthTimesIsRefusedWithWor
         restore.StopAfterChange = [&](int) { return journalMode(data()) == c.mode; };
         EXPECT_FALSE(restore.Restore(archive(), data()));
         const auto cut = dataOf(data());
+        // Between the renames the restore's files stand, and are named; stopped as it begins to
+        // write them, there are none yet.
+        const QStringList named = restoresFilesIn(data());
+        EXPECT_EQ(c.halfRestored, !named.isEmpty());
         bool halfRestored = false;
-        EXPECT_EQ(notCarriedOut(data(), why, c.halfRestored),
+        EXPECT_EQ(notCarriedOut(data(), why, c.halfRestored) +
+                      (named.isEmpty() ? QString() : filesLeftBeside(data(), named)),
                   TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
         EXPECT_EQ(c.halfRestored, halfRestored);
         EXPECT_EQ(cut, dataOf(data()));
@@ -2506,6 +2561,274 @@ TEST_F(DataFolderRestore, FilesOfARestoreWithoutItsJournalKeepTheFolderShut)
     EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
     EXPECT_FALSE(halfRestored);
     EXPECT_EQ(before, snapshot(data()));
+}
+
+// After a kill between the renames, whatever is put at the journal's name in its place (the
+// journal moved away) or the journal changed to name another folder, the restore's files keep
+// the folder shut: every start refuses, says what stands at the name, names the files with their
+// owner and what ends the refusal, and changes nothing; a restore asked meanwhile is refused with
+// the same words. The journal put back is carried out.
+TEST_F(DataFolderRestore, FilesOfARestoreKeepTheFolderShutWhateverStandsAtTheJournalsName)
+{
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, archive()));
+    const auto arrange = [&] {
+        WriteFileBytes(data() + "/QY2010.abs", "changed since the backup");
+        WriteFileBytes(data() + "/Sub/Random.BIN", "changed since the backup");
+    };
+    arrange();
+    const auto before = snapshot(data());
+    const QString native = QDir::toNativeSeparators(data());
+    const QString journal = data() + "/.qyrestore.journal";
+    const QString shownJournal = QDir::toNativeSeparators(journal);
+    const QByteArray journalName = QFile::encodeName(journal);
+    const QString away = env.path("away.journal");
+    const bool superuser = ::geteuid() == 0;
+    // A file at the journal's name, of the owner and mode given.
+    const auto putFile = [&](const QByteArray& bytes, uid_t owner, mode_t mode) {
+        WriteFileBytes(journal, bytes);
+        return ::chown(journalName.constData(), owner, owner) == 0 &&
+               ::chmod(journalName.constData(), mode) == 0;
+    };
+    // The journal's text with the field of its head given changed: the stage letter set, or the
+    // last digit of a number turned.
+    const auto changedHead = [](QByteArray text, int field, char letter) {
+        qsizetype at = 0;
+        for (int i = 0; i < field; ++i)
+            at = text.indexOf(' ', at) + 1;
+        if (letter != 0) {
+            text[at] = letter;
+        } else {
+            const qsizetype last = text.indexOf(' ', at) - 1;
+            text[last] = char('0' + (text[last] - '0' + 1) % 10);
+        }
+        return text;
+    };
+    constexpr int kStageField = 4;
+    constexpr int kFolderField = 5;
+    const QString removeIt = "A restore of the data folder " + native +
+                             " was cut short and cannot be undone: " + shownJournal + ": ";
+    const QString copied = "it is not the file its restore made, and may hold another user's text";
+    struct Case
+    {
+        const char* name;
+        bool journalMoved; // else the journal itself is changed in place
+        bool anotherUsers; // needs the superuser
+        std::function<bool()> put;
+        QString said; // what the start says stands at the journal's name
+    };
+    const Case cases[] = {
+        {"a link to the journal", true, false, [&] { return QFile::link(away, journal); },
+         removeIt + "a link stands in its place; remove it"},
+        {"a fifo", true, false, [&] { return ::mkfifo(journalName.constData(), 0600) == 0; },
+         removeIt + "something not a file stands in its place; remove it"},
+        {"a folder", true, false, [&] { return QDir().mkdir(journal); },
+         removeIt + "something not a file stands in its place; remove it"},
+        {"a copy of the journal of the user's, mode 0400", true, false,
+         [&] { return putFile(changedHead(FileBytes(away), kStageField, 'W'), ::geteuid(), 0400); },
+         notCarriedOut(data(), copied, false)},
+        {"a copy of the journal of the user's, mode 0500", true, false,
+         [&] { return putFile(changedHead(FileBytes(away), kStageField, 'W'), ::geteuid(), 0500); },
+         notCarriedOut(data(), copied, false)},
+        {"a copy of the journal of the user's, mode 01600", true, false,
+         [&] {
+             return putFile(changedHead(FileBytes(away), kStageField, 'W'), ::geteuid(), 01600);
+         },
+         notCarriedOut(data(), copied, false)},
+        {"an empty file of the user's, mode 0400", true, false,
+         [&] { return putFile(QByteArray(), ::geteuid(), 0400); },
+         notCarriedOut(data(), "it is damaged", false)},
+        {"a journal of an earlier kind", true, false,
+         [&] { return putFile("QY2010 RESTORE JOURNAL 2 W 12\n", ::geteuid(), 0400); },
+         notCarriedOut(data(), kEarlierKind, false)},
+        {"the journal with one digit of its folder changed", false, false,
+         [&] {
+             rewriteInPlace(journal, changedHead(FileBytes(journal), kFolderField, 0));
+             return !HasFatalFailure();
+         },
+         removeIt + "it was written for another folder. Removing " + shownJournal +
+             " ends the refusal of restores into the folder"},
+        {"another user's file, mode 0400", true, true,
+         [&] { return putFile("unread", kOtherUser, 0400); }, cutShortBy(data(), "nobody")},
+        {"another user's file, mode 0500", true, true,
+         [&] { return putFile("unread", kOtherUser, 0500); }, finishedBy(data(), "nobody")},
+        {"another user's file, mode 01600", true, true,
+         [&] { return putFile("unread", kOtherUser, 01600); }, cutShortBy(data(), "nobody")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherUsers && !superuser)
+            continue; // only the superuser makes files of another user's
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int) {
+            return FileBytes(data() + "/QY2010.abs") != before.at("QY2010.abs");
+        };
+        ASSERT_FALSE(restore.Restore(archive(), data()));
+        const QByteArray whole = FileBytes(journal);
+        if (c.journalMoved) {
+            ASSERT_TRUE(QFile::rename(journal, away));
+        }
+        ASSERT_TRUE(c.put());
+        const auto cut = snapshot(data());
+        const QStringList named = restoresFilesIn(data());
+        ASSERT_GE(named.size(), 2);
+        const QString words = c.said + filesLeftBeside(data(), named);
+        bool halfRestored = false;
+        EXPECT_EQ(words, TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_TRUE(halfRestored);
+        EXPECT_EQ("failed|" + words + "|", restoreReport(archive(), data()));
+        EXPECT_EQ(cut, snapshot(data()));
+
+        // The journal back in its place is carried out.
+        if (c.journalMoved) {
+            ASSERT_EQ(0, ::remove(journalName.constData()));
+            ASSERT_TRUE(QFile::rename(away, journal));
+        } else {
+            rewriteInPlace(journal, whole);
+        }
+        halfRestored = false;
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data(), &halfRestored));
+        EXPECT_FALSE(halfRestored);
+        EXPECT_EQ(before, snapshot(data()));
+        if (HasFailure())
+            return;
+        arrange();
+    }
+}
+
+// Moves what make made at a path aside (beside it, under another name) until the file system
+// gives the one it makes the inode number wanted, as it gives out a freed number again; then
+// removes what was moved aside. False when the number does not come within the bound.
+bool madeWithInodeNumber(const QString& path, ino_t wanted, const std::function<void()>& make)
+{
+    constexpr int kTries = 4000;
+    QStringList aside;
+    bool taken = false;
+    for (int i = 0; i < kTries && !taken; ++i) {
+        make();
+        taken = inodeOf(path) == wanted;
+        if (!taken) {
+            aside << path + ".held" + QString::number(i);
+            if (!QFile::rename(path, aside.constLast()))
+                break;
+        }
+    }
+    for (const QString& held : aside)
+        ::remove(QFile::encodeName(held).constData());
+    return taken;
+}
+
+// After a kill between the renames, the restore's new file, the file it put in place of another,
+// or a folder it made, is removed, and another one saved at its name takes its inode number:
+// the start leaves that one as it is and names it (the file replaced waiting where the restore
+// put it), as does each start after, and puts the rest of the folder back.
+TEST_F(DataFolderRestore, AFileThatTakesTheNumberOfOneTheRestoreMadeIsLeftAsItIs)
+{
+    if (!KeepsBirthTimes(env.path(".")))
+        GTEST_SKIP() << kNoBirthTimes;
+    WriteFileBytes(data() + "/New.txt", "archived new");
+    WriteFileBytes(data() + "/NewDir/new.txt", "archived in a new folder");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(
+        data(), files + QStringList{data() + "/New.txt", data() + "/NewDir/new.txt"}, archive()));
+    const auto arrange = [&] {
+        QFile::remove(data() + "/New.txt");
+        QDir(data() + "/NewDir").removeRecursively();
+        WriteFileBytes(data() + "/exact.dat", "changed since the backup");
+    };
+    arrange();
+    const auto before = dataOf(data());
+    const struct
+    {
+        const char* name;
+        const char* path;
+        bool folder;
+        const char* said; // after the path
+    } cases[] = {
+        {"a file the restore added", "New.txt", false,
+         ": another file came in its place; it is left as it is"},
+        {"a file the restore replaced", "exact.dat", false,
+         ": another file came in its place; the file the restore replaced waits at "},
+        {"a folder the restore made", "NewDir", true,
+         ": the folder was moved or replaced while the restore ran"},
+    };
+    QStringList notReproduced;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = data() + "/" + c.path;
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int) {
+            return journalMode(data()) == 0700 && QFileInfo::exists(data() + "/New.txt") &&
+                   QFileInfo::exists(data() + "/NewDir/new.txt") &&
+                   FileBytes(data() + "/exact.dat") == QByteArray(16384, 'x');
+        };
+        ASSERT_FALSE(restore.Restore(archive(), data()));
+        const ino_t made = inodeOf(path);
+        ASSERT_NE(ino_t(0), made);
+        if (c.folder) {
+            ASSERT_TRUE(QDir(path).removeRecursively());
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        const bool reused = madeWithInodeNumber(path, made, [&] {
+            if (c.folder)
+                QDir().mkdir(path);
+            else
+                WriteFileBytes(path, "another user's work");
+        });
+        if (reused) {
+            // Where the journal says the file replaced waits.
+            QString aside;
+            for (const QByteArray& line : FileBytes(data() + "/.qyrestore.journal").split('\n'))
+                if (line.startsWith("F ") && line.split(' ').value(2) == c.path)
+                    aside = QString::fromUtf8(line.split(' ').value(3));
+            bool halfRestored = false;
+            const QString said = TBackupFile::RecoverInterruptedRestore(data(), &halfRestored);
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path) + c.said))
+                << said.toStdString();
+            EXPECT_TRUE(halfRestored);
+            EXPECT_EQ(made, inodeOf(path));
+            if (c.folder) {
+                EXPECT_TRUE(QFileInfo(path).isDir());
+            } else {
+                EXPECT_EQ("another user's work", FileBytes(path));
+            }
+            auto after = dataOf(data());
+            EXPECT_EQ(1u, after.erase(".qyrestore.journal"));
+            after.erase(c.path);
+            // The file replaced waits where the restore put it, and is named.
+            if (QString(c.path) == "exact.dat") {
+                ASSERT_TRUE(aside.endsWith(".old")) << aside.toStdString();
+                EXPECT_EQ("changed since the backup", after[aside]);
+                EXPECT_TRUE(said.contains(QDir::toNativeSeparators(data() + "/" + aside)));
+                after.erase(aside);
+            }
+            auto expected = before;
+            expected.erase(c.path);
+            EXPECT_EQ(expected, after);
+            // Each start after says the same and changes nothing.
+            const auto once = dataOf(data());
+            EXPECT_EQ(said, TBackupFile::RecoverInterruptedRestore(data()));
+            EXPECT_EQ(once, dataOf(data()));
+        } else {
+            notReproduced << c.name;
+        }
+        // Once that one is moved away, the next start puts the rest back.
+        if (c.folder)
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+        EXPECT_EQ("", TBackupFile::RecoverInterruptedRestore(data()));
+        EXPECT_EQ(before, dataOf(data()));
+        if (HasFailure())
+            return;
+        arrange();
+    }
+    if (!notReproduced.isEmpty())
+        GTEST_SKIP() << "the file system gave no freed inode number again for: "
+                     << notReproduced.join(", ").toStdString();
 }
 
 // A restore that makes many folders works at the usual soft limit of descriptors (here a

@@ -97,7 +97,8 @@ public:
     // left and why (a restore into the folder is refused with the same words meanwhile).
     // halfRestored is set when the folder's files must not be opened: a restore runs in it
     // (whatever its stage), another user's restore or a journal not carried out may have left
-    // it half restored, or a restore's own files stand in it without a journal. For tests,
+    // it half restored, or a restore's own files stand in it, whatever stands at the journal's
+    // name, unless this start has just carried out its own journal. For tests,
     // stopAfterChange ends the undo after a change as a kill would.
     // The check shares the folder's restore lock with other checks; with keep it is handed over
     // (none when a restore runs), and no restore starts in the folder until it is dropped.

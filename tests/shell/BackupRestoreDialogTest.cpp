@@ -196,10 +196,7 @@ TEST_F(BackupRestoreDialogTest, NothingIsListedAgainWhileARunGoesOn)
          }},
         {"backup",
          [](TqyBackup& w, ScriptedPrompter& prompts) {
-             ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
-                 static_cast<QFileDialog&>(dialog).selectFile("MIDRUN.BCK");
-                 return int(QDialog::Accepted);
-             });
+             const auto save = NamingTheArchive("MIDRUN.BCK");
              prompts.expectContaining("Confirm", "Archive Specification = MIDRUN.BCK", IDOK)
                  .expect(w.windowTitle(), "Backup successful.", {}, IDOK);
              w.BackupClick();
@@ -217,8 +214,7 @@ TEST_F(BackupRestoreDialogTest, NothingIsListedAgainWhileARunGoesOn)
         SCOPED_TRACE(run.name);
         QFile::remove(ctx().folders.BackupFolder + "/MIDRUN.BCK");
         TqyBackup window;
-        window.SetYearTag("2010");
-        window.SetSourceFile(data + "/QY2010.abs");
+        OpenOnTheDataFolder(window);
         window.RefreshArchives();
         ShowArchiveAndTitle(window);
         const Shown before = ShownBy(window);
@@ -256,8 +252,7 @@ TEST_F(BackupRestoreDialogTest, EachWayToRefreshListsAgainWhenIdle)
     ASSERT_TRUE(archive.Backup(data, {data + "/QY2010.abs"},
                                ctx().folders.BackupFolder + "/QY2010FULLSAVE.BCK"));
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(data + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     window.RefreshArchives();
     for (const RefreshTrigger& trigger : RefreshTriggers()) {
         ShowArchiveAndTitle(window);
@@ -304,8 +299,7 @@ TEST_F(BackupRestoreDialogTest, SelectAllLeavesOutTheRestoresOwnFiles)
         names << c.name;
     WriteDataFiles(names);
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(data + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     window.ResetAll();
     window.SelectAll();
 
@@ -426,8 +420,7 @@ TEST_F(BackupRestoreDialogTest, ShowingTheWindowHidesTheMainWindow)
     QWidget main;
     main.show();
     TqyBackup window(&main);
-    window.SetYearTag("2010");
-    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     window.show();
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(window.isVisible());
@@ -441,8 +434,7 @@ TEST_F(BackupRestoreDialogTest, TheFilesAndTheDestinationAreInertDuringABackup)
     WriteDataFiles({"QY2010.abs", "Clients.dat", "Notes.txt"});
     QDir().mkpath(ctx().folders.BackupFolder);
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     const auto checks = [&] {
         QList<Qt::CheckState> states;
         for (int i = 0; i < window.FileListBox()->count(); ++i)
@@ -468,10 +460,7 @@ TEST_F(BackupRestoreDialogTest, TheFilesAndTheDestinationAreInertDuringABackup)
         }
         return progress(name, percent);
     };
-    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
-        static_cast<QFileDialog&>(dialog).selectFile("INERT.BCK");
-        return int(QDialog::Accepted);
-    });
+    const auto save = NamingTheArchive("INERT.BCK");
     ScriptedPrompter prompts;
     prompts.expectContaining("Confirm", "Archive Specification = INERT.BCK", IDOK)
         .expect(window.windowTitle(), "Backup successful.", {}, IDOK);
@@ -565,21 +554,16 @@ TEST_F(BackupRestoreDialogTest, ABackupOfAFolderARestoreHoldsIsRefused)
         const QString words = TBackupFile::RecoverInterruptedRestore(data);
         ASSERT_FALSE(words.isEmpty());
         TqyBackup window;
-        window.SetYearTag("2010");
-        window.SetSourceFile(data + "/QY2010.abs");
+        OpenOnTheDataFolder(window);
         window.SelectAll();
         // Refused at the click: the archive is never named nor confirmed.
-        bool named = false;
-        ScopedDialogHook save("TTopMostSaveDialog", [&](QDialog&) {
-            named = true;
-            return int(QDialog::Rejected);
-        });
+        const auto save = NamingTheArchive("QY2010FULLSAVE.BCK");
         ScriptedPrompter prompts;
         prompts.expect("", "Backup failed or aborted!", {}, IDOK)
             .expect("", "There were errors during this operation!", {}, IDOK);
         window.BackupClick();
         EXPECT_TRUE(prompts.allAnswered());
-        EXPECT_FALSE(named);
+        EXPECT_EQ(0, save.calls());
         EXPECT_EQ("Errors During Backup\n" + words, window.ErrorsMemo()->toPlainText());
         EXPECT_EQ(earlier, FileBytes(path));
         EXPECT_FALSE(ctx().BackupDoneThisRun);
@@ -638,14 +622,10 @@ TEST_F(BackupRestoreDialogTest, ANamedPipeInTheDataFolderIsNamedAndNeverWaitedOn
     const QString pipe = data + "/Shared.pipe";
     ASSERT_EQ(0, ::mkfifo(QFile::encodeName(pipe).constData(), 0666));
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(data + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     window.SelectAll();
     ASSERT_TRUE(ItemTexts(window.FileListBox()).contains("Shared.pipe"));
-    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
-        static_cast<QFileDialog&>(dialog).selectFile("QY2010FULLSAVE.BCK");
-        return int(QDialog::Accepted);
-    });
+    const auto save = NamingTheArchive("QY2010FULLSAVE.BCK");
     {
         // Would the backup wait on the pipe, it is let go, and the wait is seen.
         backuptest::PipeReaders readers(pipe);
@@ -687,8 +667,7 @@ TEST_F(BackupRestoreDialogTest, ABackupRunHoldsARestoreOut)
     const QString data = ctx().folders.DataFolder;
     WriteFileBytes(data + "/QY2010.abs", "changed since the backup");
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(data + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     window.SelectAll();
     QString refusal;
     bool restored = true;
@@ -701,10 +680,7 @@ TEST_F(BackupRestoreDialogTest, ABackupRunHoldsARestoreOut)
         }
         return progress(name, percent);
     };
-    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
-        static_cast<QFileDialog&>(dialog).selectFile("DURING.BCK");
-        return int(QDialog::Accepted);
-    });
+    const auto save = NamingTheArchive("DURING.BCK");
     ScriptedPrompter prompts;
     prompts.expectContaining("Confirm", "Archive Specification = DURING.BCK", IDOK)
         .expect(window.windowTitle(), "Backup successful.", {}, IDOK);
@@ -769,8 +745,7 @@ TEST_F(BackupRestoreDialogTest, ARestoreBegunWhileTheArchiveIsNamedRefusesTheBac
     const QString data = ctx().folders.DataFolder;
     WriteFileBytes(data + "/QY2010.abs", "changed since the backup");
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(data + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     window.SelectAll();
     std::optional<FileInUseLock> running;
     ScopedDialogHook save("TTopMostSaveDialog", [&](QDialog& dialog) {
@@ -802,14 +777,10 @@ TEST_F(BackupRestoreDialogTest, AFileGoneBeforeTheClickIsNotedAndTheBackupSuccee
     WriteDataFiles({"QY2010.abs", "Clients.dat", "Notes.txt"});
     QDir().mkpath(ctx().folders.BackupFolder);
     TqyBackup window;
-    window.SetYearTag("2010");
-    window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+    OpenOnTheDataFolder(window);
     const QString gone = ctx().folders.DataFolder + "/Notes.txt";
     ASSERT_TRUE(QFile::remove(gone));
-    ScopedDialogHook save("TTopMostSaveDialog", [](QDialog& dialog) {
-        static_cast<QFileDialog&>(dialog).selectFile("GONE.BCK");
-        return int(QDialog::Accepted);
-    });
+    const auto save = NamingTheArchive("GONE.BCK");
     ScriptedPrompter prompts;
     prompts.expectContaining("Confirm", "Archive Specification = GONE.BCK", IDOK)
         .expect(window.windowTitle(), "Backup successful.", {}, IDOK)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "datastore/BackupArchive.h"
 #include "shell/BackupRestoreDialog.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -35,11 +37,26 @@ inline QString MakeArchive(const QStringList& names = {"QY2010.abs", "Clients.da
     return path;
 }
 
-// A window on the data folder, its one archive chosen on the Restore page.
-inline void OpenOnTheArchive(TqyBackup& window)
+// A window on the data folder, its files listed, every one checked.
+inline void OpenOnTheDataFolder(TqyBackup& window)
 {
     window.SetYearTag("2010");
     window.SetSourceFile(ctx().folders.DataFolder + "/QY2010.abs");
+}
+
+// While it lives, the save dialog of a backup is answered with this name for the archive.
+inline ScopedDialogHook NamingTheArchive(const QString& name)
+{
+    return ScopedDialogHook("TTopMostSaveDialog", [name](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(name);
+        return int(QDialog::Accepted);
+    });
+}
+
+// A window on the data folder, its one archive chosen on the Restore page.
+inline void OpenOnTheArchive(TqyBackup& window)
+{
+    OpenOnTheDataFolder(window);
     window.RefreshArchives();
     window.ArchiveList()->setCurrentRow(0);
     window.ArchiveChosen();

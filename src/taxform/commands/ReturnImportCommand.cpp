@@ -81,7 +81,8 @@ void TReturnImportCommand::textFile()
     TqyMain* main = m_window.mainWindow();
     if (main)
         main->LoadSettings(); // the import mapper may have changed the text folder
-    const QString order = table().indexName();
+    // A text import comes back to the table's first return.
+    const TImportPlace place{.order = table().indexName()};
 
     TTopMostOpenDialog open(&m_window);
     open.setWindowTitle(FormatText(LoadStr(LocateFileTitle), {ctx().CurrentClientId}));
@@ -148,24 +149,23 @@ void TReturnImportCommand::textFile()
     int leftOut = 0;
     options.leftOut = [&leftOut](int) { ++leftOut; };
     file.seek(0);
-    meteredImport({.order = order}, info.fileName(), scan.lines, 500,
-                  [&](const TImportProgress& progress) {
-                      options.progress = progress;
-                      // The erasing and the writing are one transaction: all of it or none.
-                      if (mode.erase) {
-                          EraseEveryReturn(table());
-                          table().refresh();
-                      }
-                      try {
-                          reader->import(file, table(), options);
-                      } catch (const ETextImportRefused& refused) {
-                          // A line the user refused while it was written: none of the file stays.
-                          MessageBoxTopmost(FormatText(LoadStr(BadImportDataText),
-                                                       {path, refused.message(), refused.line()}),
-                                            LoadStr(ImportFailedCaption), 1, 0, 0);
-                          throw EAbort();
-                      }
-                  });
+    meteredImport(place, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
+        options.progress = progress;
+        // The erasing and the writing are one transaction: all of it or none.
+        if (mode.erase) {
+            EraseEveryReturn(table());
+            table().refresh();
+        }
+        try {
+            reader->import(file, table(), options);
+        } catch (const ETextImportRefused& refused) {
+            // A line the user refused while it was written: none of the file stays.
+            MessageBoxTopmost(
+                FormatText(LoadStr(BadImportDataText), {path, refused.message(), refused.line()}),
+                LoadStr(ImportFailedCaption), 1, 0, 0);
+            throw EAbort();
+        }
+    });
     // The lines left out for a key on file, after the others were written.
     if (leftOut > 0 && m_window.Descriptor().textImport) {
         const TTextImportEnd end =

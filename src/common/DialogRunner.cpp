@@ -47,6 +47,7 @@ int runModeless(QDialog& dialog)
     const auto found = hooks().constFind(QString::fromLatin1(dialog.metaObject()->className()));
     if ((found != hooks().constEnd() && *found) || fallbackHook())
         return runDialog(dialog);
+    const TopMostOwnership ownership(dialog);
     dialog.setModal(false);
     dialog.show();
     if (dialog.isVisible()) {

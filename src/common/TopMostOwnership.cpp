@@ -50,7 +50,8 @@ QWidget* runningOwner(const QWidget& dialog)
     return modal;
 }
 
-// A top-most window on the screen (the splash screen, which takes no focus).
+// A top-most window of the program on the screen other than the dialog: the splash screen, the
+// client register kept on top, a top-most dialog.
 bool topMostWindowShown(const QWidget& dialog)
 {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -70,8 +71,10 @@ TopMostOwnership::TopMostOwnership(QWidget& dialog)
         m_reparented = true;
     }
     const QWidget* parent = dialog.parentWidget();
-    // A window that opened nothing keeps its own look: the dialog only comes up above it.
-    const bool onTop = parent ? staysOnTop(parent->window()) : topMostWindowShown(dialog);
+    // Above its owner when that stays on top, and above every other window of the program that
+    // does (the register kept on top over the main window that asks): one under such a window
+    // could be neither seen nor clicked while it holds the program.
+    const bool onTop = (parent && staysOnTop(parent->window())) || topMostWindowShown(dialog);
     if (onTop && !dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         const bool shown = dialog.isVisible();
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -8,8 +8,9 @@ class QWidget;
 // becomes the child of the window that opens it (the active modal dialog or the active window),
 // and one whose owner the running modal dialog blocks (an entry window that asks something while
 // its print dialog prints) the child of that modal dialog; it stays on top itself when its owner
-// does, or, with no owner, when a top-most window such as the splash screen is shown. runDialog
-// and the message boxes apply it; the guard gives the dialog its own owner and look back at the
+// does or when any other top-most window of the program is shown (the splash screen, the client
+// register kept on top). runDialog and the message boxes apply it, so every box and dialog of
+// the program comes up this way; the guard gives the dialog its own owner and look back at the
 // end.
 class TopMostOwnership
 {

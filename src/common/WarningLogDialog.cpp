@@ -1,5 +1,7 @@
 #include "WarningLogDialog.h"
 
+#include "DialogRunner.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -71,7 +73,7 @@ void TfmErrorLog::printLog()
     QPrinter printer;
     printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (runDialog(dialog) == QDialog::Accepted)
         m_edit->print(&printer);
 }
 

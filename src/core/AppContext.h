@@ -105,8 +105,6 @@ public:
     QString LastSessionGuid;
     QString UserName;
     QString CurrentClientId;
-    // The folder of the agency file imported last (IRSTAX, W2REPORT), for the whole run.
-    QString TransmittalImportFolder;
 
     // Not owned; nullptr while no data module is connected.
     DataModuleServices* dataModule = nullptr;

@@ -237,6 +237,16 @@ QChar Preferences::PrinterKind() const
     return ConfigLGD.isEmpty() ? QLatin1Char('G') : ConfigLGD.at(0);
 }
 
+void SavePreference(const Preferences& preferences, const QString& section, const QString& name)
+{
+    for (const Setting& s : kSettings)
+        if (section == QLatin1String(s.section) && name == QLatin1String(s.name)) {
+            Registry reg(kRoot);
+            writeSetting(reg, s, preferences);
+            return;
+        }
+}
+
 Preferences DefaultPreferences(const AppContext& context)
 {
     Preferences p;

@@ -141,5 +141,8 @@ void LoadPreferences(AppContext& context);
 // and Import. Any other text writes nothing. A registry error propagates.
 void SavePreferences(const AppContext& context, const QString& group,
                      const WindowsSettings& windows = WindowsSettings());
+// Writes one plain value (section and name as the registry has them) at once, as the user chose
+// it; a name that is not one of the plain values writes nothing. A registry error propagates.
+void SavePreference(const Preferences& preferences, const QString& section, const QString& name);
 // The defaults that depend on the program's folders.
 Preferences DefaultPreferences(const AppContext& context);

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -79,6 +80,8 @@ TEST(DialogRunner, ADialogNeverComesUpUnderATopMostWindow)
         bool dialogHasParent; // given by the caller
         bool expectChild;
         bool expectOnTop;
+        // Another window stays on top meanwhile (the client register kept on top).
+        bool otherOnTop = false;
     };
     const Case cases[] = {
         {"opened by the active top-most window", true, true, false, true, true},
@@ -87,9 +90,17 @@ TEST(DialogRunner, ADialogNeverComesUpUnderATopMostWindow)
         {"child of a top-most window", true, false, true, true, true},
         {"child of an ordinary window", false, true, true, true, false},
         {"opened by an ordinary window", false, true, false, true, false},
+        {"opened by an ordinary window while another stays on top", false, true, false, true, true,
+         true},
+        {"child of an ordinary window while another stays on top", false, true, true, true, true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QWidget other;
+        other.setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (c.otherOnTop)
+            other.show();
         QWidget owner;
         owner.setWindowFlag(Qt::WindowStaysOnTopHint, c.ownerOnTop);
         owner.show();
@@ -110,6 +121,31 @@ TEST(DialogRunner, ADialogNeverComesUpUnderATopMostWindow)
         EXPECT_EQ(c.dialogHasParent ? &owner : nullptr, dialog.parentWidget())
             << "the dialog's own parent is back";
     }
+}
+
+// A window that leaves the others usable (a report's preview) comes up above a window that stays
+// on top as a modal dialog does, and is itself again once it has closed.
+TEST(DialogRunner, AModelessWindowComesUpAboveATopMostWindow)
+{
+    QWidget onTop;
+    onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
+    onTop.show();
+    QWidget main;
+    main.show();
+    QApplication::setActiveWindow(&main);
+    SampleDialog preview;
+    preview.setParent(&main, preview.windowFlags());
+    const DialogHook failing = setFallbackDialogHook({}); // runs as in the program
+    bool shownOnTop = false;
+    QTimer::singleShot(0, &preview, [&] {
+        shownOnTop =
+            preview.isVisible() && preview.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        preview.accept();
+    });
+    EXPECT_EQ(QDialog::Accepted, runModeless(preview));
+    setFallbackDialogHook(failing);
+    EXPECT_TRUE(shownOnTop);
+    EXPECT_FALSE(preview.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 // A dialog that a run asks while a top-most modal dialog runs (a print dialog printing) comes up

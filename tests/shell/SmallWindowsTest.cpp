@@ -5,8 +5,11 @@
 #include "shell/ProgressWindow.h"
 #include "shell/StateErrorDialog.h"
 #include "shell/UserInfoDialog.h"
+#include "support/ModalLoopScript.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -38,6 +41,34 @@ TEST_F(SmallWindows, WarningLogCountsAndEnds)
     log.AddLine("Next run");
     log.showLog();
     EXPECT_EQ(QStringLiteral(" TOTAL WARNINGS: 1"), log.statusText());
+}
+
+// The log's print dialog comes up as every dialog does: above a window kept on top (the client
+// register), where the user can answer it.
+TEST_F(SmallWindows, TheWarningLogsPrintDialogComesUpAboveATopMostWindow)
+{
+    QWidget onTop;
+    onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
+    onTop.show();
+    TfmErrorLog log;
+    log.AddLine("Line 3 has no TIN");
+    log.showLog();
+    QAction* print = nullptr;
+    for (QAction* item : log.findChild<QMenuBar*>()->actions())
+        if (item->text() == QStringLiteral("&Print Warning Log"))
+            print = item;
+    ASSERT_NE(nullptr, print);
+    QString shown;
+    bool shownOnTop = false;
+    ModalLoopScript script([&](QDialog& front) {
+        shown = QString::fromLatin1(front.metaObject()->className());
+        shownOnTop = front.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        front.reject();
+        return true;
+    });
+    print->trigger();
+    EXPECT_EQ(QStringLiteral("QPrintDialog"), shown);
+    EXPECT_TRUE(shownOnTop);
 }
 
 TEST_F(SmallWindows, ProgressCannotCloseUntilOK)

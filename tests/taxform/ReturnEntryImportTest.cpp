@@ -293,7 +293,7 @@ TEST_F(IrstaxImportTest, TheClientsPayeesBecomeNewReturns)
     ASSERT_TRUE(importIrstax(w, path, true, &counts));
     EXPECT_EQ(counts, "1/2");
     EXPECT_EQ(rents(), QStringList({"RECIPIENT 0=0.00", "FIRST=10.50", "SECOND=20.00"}));
-    EXPECT_EQ(ctx().TransmittalImportFolder, dir.path());
+    EXPECT_EQ(ctx().prefs.IRSTAXDirectory, dir.path() + "/");
     EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
     EXPECT_FALSE(w.txForm().controlsDisabled());
     EXPECT_FALSE(w.txForm().database().inTransaction());

@@ -81,7 +81,8 @@ void TReturnImportCommand::textFile()
     TqyMain* main = m_window.mainWindow();
     if (main)
         main->LoadSettings(); // the import mapper may have changed the text folder
-    const QString order = table().indexName();
+    // A text import comes back to the table's first return.
+    const TImportPlace place{.order = table().indexName()};
 
     TTopMostOpenDialog open(&m_window);
     open.setWindowTitle(FormatText(LoadStr(LocateFileTitle), {ctx().CurrentClientId}));
@@ -148,7 +149,7 @@ void TReturnImportCommand::textFile()
     int leftOut = 0;
     options.leftOut = [&leftOut](int) { ++leftOut; };
     file.seek(0);
-    meteredImport(order, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
+    meteredImport(place, info.fileName(), scan.lines, 500, [&](const TImportProgress& progress) {
         options.progress = progress;
         // The erasing and the writing are one transaction: all of it or none.
         if (mode.erase) {
@@ -245,10 +246,11 @@ void TReturnImportCommand::irstax()
 
 void TReturnImportCommand::agencyFile(const TAgencyFileImport& run)
 {
-    const QString order = table().indexName();
+    // The window comes back to the return it stands on; an empty table has none.
+    const TImportPlace place{.order = table().indexName(), .bookmark = table().bookmark()};
     TTopMostOpenDialog open(&m_window);
     open.setWindowTitle(run.title);
-    open.setDirectory(ctx().TransmittalImportFolder);
+    open.setDirectory(ctx().prefs.IRSTAXDirectory);
     open.setNameFilters(
         {run.filter, QStringLiteral("Text files (*.TXT *.txt)"), QStringLiteral("All files (*)")});
     open.selectNameFilter(run.filter);
@@ -260,7 +262,13 @@ void TReturnImportCommand::agencyFile(const TAgencyFileImport& run)
         return;
     const QString path = open.selectedFiles().constFirst();
     const QFileInfo info(path);
-    ctx().TransmittalImportFolder = info.absolutePath();
+    // Stored at once, so that the next import starts there even after the settings are read
+    // again (a text import rereads them) or the program ends without saving them.
+    QString folder = info.absolutePath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ctx().prefs.IRSTAXDirectory = folder;
+    SavePreference(ctx().prefs, QStringLiteral("Import"), QStringLiteral("IRSTAXDirectory"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ShowError(file.errorString());
@@ -301,14 +309,14 @@ void TReturnImportCommand::agencyFile(const TAgencyFileImport& run)
     // Pass 2: every return or none of them.
     file.seek(0);
     meteredImport(
-        order, info.fileName(), counts->returns, 200,
+        place, info.fileName(), counts->returns, 200,
         [&](const TImportProgress& progress) { run.import(file, path, includeAmounts, progress); });
 }
 
 // --- the frame of the file imports ---------------------------------------------------------
 
-void TReturnImportCommand::meteredImport(const QString& order, const QString& fileName, int total,
-                                         int minimum,
+void TReturnImportCommand::meteredImport(const TImportPlace& place, const QString& fileName,
+                                         int total, int minimum,
                                          const std::function<void(const TImportProgress&)>& work)
 {
     TEscapeWatch escape; // from here on Escape belongs to the import
@@ -322,7 +330,7 @@ void TReturnImportCommand::meteredImport(const QString& order, const QString& fi
         hourglass.restore();
         m_window.shell().hideMeter();
         m_window.shell().clearMessage();
-        endImport(order);
+        endImport(place.order, place.bookmark);
         m_window.focusControl(m_window.Descriptor().screen.firstControl);
     });
     m_window.shell().startMeter(std::max(1, total));
@@ -412,7 +420,7 @@ void TReturnImportCommand::anotherClient()
 
 // --- the end of every import ---------------------------------------------------------------
 
-void TReturnImportCommand::endImport(const QString& order)
+void TReturnImportCommand::endImport(const QString& order, const QString& bookmark)
 {
     Database& db = table().database();
     if (db.inTransaction())
@@ -422,7 +430,8 @@ void TReturnImportCommand::endImport(const QString& order)
     try {
         table().refresh();
         table().setIndexName(order);
-        table().first();
+        if (bookmark.isEmpty() || !table().gotoBookmark(bookmark))
+            table().first();
     } catch (const std::exception&) {
         // The window shows the table as the next refresh finds it.
     }

@@ -35,17 +35,26 @@ public:
     void anotherClient();
     // The client's returns of this type in last year's database.
     void rollForward();
-    // An agency file written earlier read back into the window's returns: the file chosen, a
-    // first pass that counts and checks its records under the meter, the counts dialog, and the
-    // returns written in a second pass by meteredImport.
+    // An agency file written earlier read back into the window's returns: the file chosen (from
+    // the folder of the one chosen last, which the settings keep), a first pass that counts and
+    // checks its records under the meter, the counts dialog, and the returns written in a second
+    // pass by meteredImport; the window comes back to the return it stood on.
     void agencyFile(const TAgencyFileImport& run);
+    // Where the window comes back after an import: its order, and the return it stood on
+    // (none: its first return).
+    struct TImportPlace
+    {
+        QString order;
+        QString bookmark;
+    };
     // Writes returns from a file through work in one transaction, with the main window's meter
-    // and notice; Escape cancels after asking. The window comes back in the order on every path.
-    void meteredImport(const QString& order, const QString& fileName, int total, int minimum,
+    // and notice; Escape cancels after asking. The window comes back to its place on every path.
+    void meteredImport(const TImportPlace& place, const QString& fileName, int total, int minimum,
                        const std::function<void(const TImportProgress&)>& work);
     // The end of an import on every path: an open transaction rolled back, a pending return
-    // cancelled, the table read again in the order from its first return, its controls on.
-    void endImport(const QString& order);
+    // cancelled, the table read again in the order, at the bookmarked return (its first when
+    // there is no bookmark or the return has gone), its controls on.
+    void endImport(const QString& order, const QString& bookmark = QString());
 
 private:
     // The text import's questions: whether only the active client's lines are taken (nothing

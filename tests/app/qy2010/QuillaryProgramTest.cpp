@@ -2,19 +2,23 @@
 
 #include "clients/ClientEditorDialog.h"
 #include "clients/ClientRegisterDialog.h"
+#include "common/DesktopServices.h"
 #include "common/DialogRunner.h"
 #include "controls/NotesEditorDialog.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
+#include "core/Prompter.h"
 #include "datastore/DataModule.h"
 #include "datastore/tables/TableCatalog.h"
 #include "datastore/ui/ActiveFormsDialog.h"
 #include "db/Database.h"
 #include "db/Table.h"
+#include "platform/Registry.h"
 #include "shell/CodeListWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/RollForwardDialog.h"
 #include "support/FileBytes.h"
+#include "support/ModalLoopScript.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 #include "taxform/1099/Form1099Window.h"
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -636,6 +641,65 @@ TEST_F(QuillaryProgramTest, AHalfRestoredFolderIsNotOpenedAndTheBackupWindowStil
     EXPECT_TRUE(program->mainWindow().isVisible());
     EXPECT_EQ("another user's journal, between its renames", FileBytes(journal));
     QFile::remove(journal);
+}
+
+} // namespace
+
+namespace {
+
+// With client management kept on top (as the last run left it), the boxes and dialogs that the
+// main window opens come up above it, top-most themselves, as the active window that takes the
+// user's clicks; none of them hides behind it while it holds the program.
+TEST_F(QuillaryProgramTest, TheMainWindowsBoxesComeUpAboveClientManagementKeptOnTop)
+{
+    Registry("QUILLARY").writeBool("LocateClient", "StayOnTop", true);
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
+    selectNewClient(*program, "ACME", "ACME WIDGETS");
+    TqyMain& main = program->mainWindow();
+    TqyLocateClient& clients = *program->windows().locateClient;
+    main.menuAction("muMainModuleClientManagementClick")->trigger();
+    ASSERT_TRUE(clients.isVisible());
+    ASSERT_TRUE(clients.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {"Exit's question", "muMainModuleExitClick", "QMessageBox"},
+        {"Module > Logged Users", "muMainModuleLoggedUsersClick", "TfmLoggedUsers"},
+        {"Module > Transmitter", "muMainModuleTransmitterClick", "TfmTransmitterInformation"},
+    };
+    Prompter* const scripted = setPrompter(&DesktopPrompter());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The user goes to the main window's menu; client management stays where it is.
+        main.activateWindow();
+        QApplication::setActiveWindow(&main);
+        QString shown;
+        bool onTop = false;
+        bool active = false;
+        ModalLoopScript script([&](QDialog& front) {
+            shown = QString::fromLatin1(front.metaObject()->className());
+            onTop = front.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            active = QTest::qWaitForWindowActive(&front);
+            if (auto* box = qobject_cast<QMessageBox*>(&front))
+                box->button(QMessageBox::No)->click();
+            else
+                front.reject();
+            return true;
+        });
+        main.menuAction(c.command)->trigger();
+        EXPECT_EQ(QString::fromLatin1(c.dialog), shown);
+        EXPECT_TRUE(onTop);
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(clients.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    setPrompter(scripted);
+    EXPECT_TRUE(main.isVisible()) << "No to the exit's question keeps the program";
+    exit(*program);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "datastore/tables/TableCatalog.h"
 #include "efile/SsaElectronicReporting.h"
 #include "efile/SsaFileTestSupport.h"
+#include "platform/Registry.h"
 #include "shell/RollForwardDialog.h"
 #include "support/FileBytes.h"
 #include "taxform/ImportFilterDialog.h"
@@ -273,11 +274,19 @@ TEST_F(W2ImportTest, AW2ReportOfAnotherEmployerComesInWithItsOptions)
     }
     const QString path = dir.filePath("W2REPORT");
 
+    // The open dialog starts where the settings say an agency file was chosen last; the window
+    // stands on the second W-2 and comes back to it.
+    QTemporaryDir stored;
+    ctx().prefs.IRSTAXDirectory = stored.path() + "/";
     TW2Window& w = window();
+    ASSERT_TRUE(w.txForm().locate({"LastName"}, {"OLD TWO"}));
+    QStringList startFolders;
     for (bool amounts : {false, true}) {
         SCOPED_TRACE(amounts);
-        ScopedDialogHook open("TTopMostOpenDialog", [path](QDialog& dialog) {
-            static_cast<QFileDialog&>(dialog).selectFile(path);
+        ScopedDialogHook open("TTopMostOpenDialog", [path, &startFolders](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            startFolders << files.directory().absolutePath();
+            files.selectFile(path);
             return int(QDialog::Accepted);
         });
         ScopedDialogHook options("TfmW2REPORT", [amounts](QDialog& dialog) {
@@ -289,10 +298,15 @@ TEST_F(W2ImportTest, AW2ReportOfAnotherEmployerComesInWithItsOptions)
         });
         ASSERT_TRUE(runCommand([&] { w.MenuItem("muMainFileImportW2Report")->trigger(); }));
         expectAtRest(w);
+        EXPECT_EQ(w.txForm().fieldByName("LastName").asString(), QStringLiteral("OLD TWO"));
     }
     EXPECT_EQ(w2s(), QStringList({"OLD ONE=100.00", "OLD TWO=100.00", "FROM TWO A=0.00",
                                   "FROM TWO B=0.00", "FROM TWO A=100.00", "FROM TWO B=100.00"}));
-    EXPECT_EQ(ctx().TransmittalImportFolder, dir.path());
+    EXPECT_EQ(startFolders,
+              QStringList({QDir(stored.path()).absolutePath(), QDir(dir.path()).absolutePath()}));
+    // The folder chosen is the setting the IRSTAX imports share, stored at once.
+    EXPECT_EQ(ctx().prefs.IRSTAXDirectory, dir.path() + "/");
+    EXPECT_EQ(Registry("QUILLARY").readString("Import", "IRSTAXDirectory", {}), dir.path() + "/");
 
     // An employer whose EIN the file lacks is told so; nothing is written.
     dm->Client.setIndexName("CLIENT");

@@ -718,14 +718,19 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
 
     // Nothing is read while the restore could not run: the folder is reached only through links
     // no other user may have planted, is refused as the start refuses it, and no station may be
-    // logged in to its data.
+    // logged in to its data. A folder that is not there yet is made once the archive is found
+    // whole.
     HeldFolders folder;
-    if (const QString cause =
-            folder.open(destinationFolder, HeldFolders::Links::trusted, /*makeMissing=*/true);
-        !cause.isEmpty()) {
+    const auto notReached = [&](const QString& cause) {
         failWriting(QDir::toNativeSeparators(destinationFolder) + QStringLiteral(": ") + cause);
         return false;
-    }
+    };
+    HeldFolders::Reached::Refusal refusal = HeldFolders::Reached::Refusal::none;
+    const QString cause =
+        folder.open(destinationFolder, HeldFolders::Links::trusted, false, &refusal);
+    const bool missing = refusal == HeldFolders::Reached::Refusal::missing;
+    if (!cause.isEmpty() && !missing)
+        return notReached(cause);
     if (refusedForARestore(destinationFolder) || refusedForStations())
         return false;
 
@@ -761,6 +766,14 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             OnProgress(QString(), 0);
         return false;
     };
+    if (missing) {
+        if (const QString made =
+                folder.open(destinationFolder, HeldFolders::Links::trusted, /*makeMissing=*/true);
+            !made.isEmpty()) {
+            notReached(made);
+            return refusedAfterTheCheck();
+        }
+    }
     const std::unique_ptr<FileInUseLock> lock = RestoreTransaction::LockAlone(folder);
     if (lock->lockFileFailed()) {
         failWriting(QDir::toNativeSeparators(lock->fileName()) + QStringLiteral(": ") +

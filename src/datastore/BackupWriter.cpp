@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -107,6 +106,46 @@ QString nameNotHeld(const QString& relative, const QString& path)
     return QString();
 }
 
+// The process's file creation mask, read without changing it (a change would touch every
+// thread's new files meanwhile); the usual 022 where the system does not say.
+mode_t fileCreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    return 022;
+}
+
+// A file without a name in a folder held open, for the run's own use: nothing of it stays
+// behind, whatever ends the run, and no listing of the folder shows it. -1 when it cannot be
+// made, with errno.
+int unnamedFileIn(int folder)
+{
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    // A file system without such files: one made under a name of its own, removed at once.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name =
+            ".qybackup-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        const int made = ::openat(folder, name.constData(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (made >= 0) {
+            ::unlinkat(folder, name.constData(), 0);
+            return made;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return -1;
+}
+
 // The archive, written under a name of its own in the folder held open and renamed to its
 // name once whole: whatever stood at the name, a link too, is replaced as a name and never
 // written through. Until then it is its owner's alone; removed unless it took its name.
@@ -154,14 +193,13 @@ public:
     // Empty when the archive is open to be written, else the cause.
     QString open(bool ownerOnly)
     {
-        // A new archive takes the mode a new file gets, an archive written again the mode of
-        // the one it replaces; one holding files that others may not read is its owner's alone.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        m_mode = 0666 & ~mask;
+        // A new archive takes the mode a new file gets, an archive of the user's written again
+        // the mode of the one it replaces (never that of a file another user put at the name);
+        // one holding files that others may not read is its owner's alone.
+        m_mode = 0666 & ~fileCreationMask();
         struct stat there = {};
         if (::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(there.st_mode))
+            S_ISREG(there.st_mode) && there.st_uid == ::geteuid())
             m_mode = there.st_mode & 0777;
         if (ownerOnly)
             m_mode &= 0600;
@@ -387,11 +425,15 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         out.write(head);
     };
 
-    // The entries are written first, beside the archive, so that its header and its file list,
-    // which come before them, name only the files it holds.
-    QTemporaryFile entries(QDir(QDir::tempPath()).filePath(QStringLiteral("qybackup-XXXXXX")));
-    if (!entries.open()) {
-        failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+    // The entries are written first, beside the archive in its folder, so that its header and
+    // its file list, which come before them, name only the files it holds.
+    QFile entries;
+    if (const int fd = unnamedFileIn(archiveFolder.fd);
+        fd < 0 || !entries.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        failed(4, archiveShown + QStringLiteral(": ") +
+                      (fd < 0 ? LastError::textOf(errno) : entries.errorString()));
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     QByteArray list;
@@ -424,7 +466,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (read < 0)
             return false;
         if (entries.error() != QFileDevice::NoError) {
-            failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+            failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
             return false;
         }
         ++written;
@@ -457,13 +499,13 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             return false;
     }
     if (!entries.seek(0)) {
-        failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+        failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
         return false;
     }
     for (;;) {
         const qint64 got = entries.read(buffer.data(), qint64(buffer.size()));
         if (got < 0) {
-            failed(4, entries.fileName() + QStringLiteral(": ") + entries.errorString());
+            failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
             return false;
         }
         if (got == 0)

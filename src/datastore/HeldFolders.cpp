@@ -129,11 +129,14 @@ HeldFolders::~HeldFolders()
         ::close(held.fd);
 }
 
-QString HeldFolders::open(const QString& path, Links links, bool makeMissing)
+QString HeldFolders::open(const QString& path, Links links, bool makeMissing,
+                          Reached::Refusal* refusal)
 {
     m_path = QDir::cleanPath(path);
     if (links == Links::trusted) {
         const Reached reached = ReachTrusted(path, makeMissing);
+        if (refusal)
+            *refusal = reached.refusal;
         return reached.fd < 0 ? reached.cause : hold(QString(), reached.fd);
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -155,10 +158,10 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
     std::deque<QByteArray> parts = split(absolute);
     int at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     QByteArray reached = "/"; // the way taken so far, as messages show it
-    const auto fail = [&](const QString& cause) {
+    const auto fail = [&](const QString& cause, Reached::Refusal why = Reached::Refusal::other) {
         if (at >= 0)
             ::close(at);
-        return Reached{.fd = -1, .cause = cause};
+        return Reached{.fd = -1, .cause = cause, .refusal = why};
     };
     const auto moveTo = [&](int fd, const QByteArray& way) {
         ::close(at);
@@ -196,7 +199,8 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
                 continue;
             }
             return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
-                        LastError::textOf(error));
+                            LastError::textOf(error),
+                        error == ENOENT ? Reached::Refusal::missing : Reached::Refusal::other);
         }
         struct stat info = {};
         struct stat folder = {};
@@ -219,9 +223,10 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
         if (othersWrite && info.st_uid != ::geteuid() && info.st_uid != folder.st_uid) {
             ::close(fd);
             return fail(QFile::decodeName(below(name)) + QStringLiteral(" is a link of ") +
-                        UserName::shownNameOf(info.st_uid) + QStringLiteral(" in ") +
-                        QFile::decodeName(reached) +
-                        QStringLiteral(", a folder other users may write; it is not followed"));
+                            UserName::shownNameOf(info.st_uid) + QStringLiteral(" in ") +
+                            QFile::decodeName(reached) +
+                            QStringLiteral(", a folder other users may write; it is not followed"),
+                        Reached::Refusal::link);
         }
         char target[PATH_MAX];
         const ssize_t length = ::readlinkat(fd, "", target, sizeof target);
@@ -242,7 +247,7 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
     }
     if (at < 0)
         return fail(LastError::textOf(errno));
-    return Reached{.fd = at, .cause = {}};
+    return Reached{.fd = at, .cause = {}, .refusal = Reached::Refusal::none};
 }
 
 QString HeldFolders::hold(const QString& relative, int fd)

@@ -28,16 +28,20 @@ public:
     // folders: the link is the user's, or the owner's of the folder it stands in, or no one but
     // that owner may write the folder.
     enum class Links { followed, trusted };
-    // Opens the folder itself: empty when it is open, else the cause in the system's words, or
-    // the link not followed with its owner. With makeMissing, a folder missing on the way is made.
-    QString open(const QString& path, Links links = Links::followed, bool makeMissing = false);
     // The folder at a path, reached with trusted links only and held by a descriptor (the
-    // caller's to close); -1 with the cause when it is not.
+    // caller's to close); -1 with the cause when it is not, and why.
     struct Reached
     {
+        enum class Refusal { none, missing, link, other };
         int fd = -1;
         QString cause;
+        Refusal refusal = Refusal::none; // a folder missing on the way, a link not followed
     };
+    // Opens the folder itself: empty when it is open, else the cause in the system's words, or
+    // the link not followed with its owner (and, when asked, why). With makeMissing, a folder
+    // missing on the way is made.
+    QString open(const QString& path, Links links = Links::followed, bool makeMissing = false,
+                 Reached::Refusal* refusal = nullptr);
     static Reached ReachTrusted(const QString& path, bool makeMissing = false);
     int root() const { return descriptorOf(QString()); }
     // The path of a file or folder below, as messages show it.

@@ -946,9 +946,19 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
                                     const StopAfterChange& stopAfterChange,
                                     std::unique_ptr<FileInUseLock>* keep)
 {
+    // The folder is looked at only where no other user may have led the way with a link: one
+    // that may lead elsewhere is not opened at all.
     HeldFolders folder;
-    if (!folder.open(path).isEmpty())
-        return QString();
+    HeldFolders::Reached::Refusal refusal = HeldFolders::Reached::Refusal::none;
+    if (const QString cause = folder.open(path, HeldFolders::Links::trusted, false, &refusal);
+        !cause.isEmpty()) {
+        if (refusal != HeldFolders::Reached::Refusal::link)
+            return QString();
+        if (halfRestored)
+            *halfRestored = true;
+        return QStringLiteral("The data folder ") + QDir::toNativeSeparators(path) +
+               QStringLiteral(" is not opened: ") + cause;
+    }
     // Checks share the lock, so that two starts never refuse each other; a restore holds it
     // alone, so that it never starts under one.
     auto lock = std::make_unique<FileInUseLock>(folder.root(), kLockStem, folder.shown(),

@@ -9,6 +9,7 @@
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
 #include "datastore/FindFile.h"
+#include "datastore/HeldFolders.h"
 #include "datastore/RestoreTransaction.h"
 #include "platform/FileInUseLock.h"
 #include "platform/Sound.h"
@@ -32,6 +33,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -522,7 +525,15 @@ void TqyBackup::DeleteArchive()
     if (m_mode != Mode::Idle || path.isEmpty() ||
         !ConfirmDelete(QDir::toNativeSeparators(path), true))
         return;
-    const bool removed = QFile::remove(path);
+    // Removed from its folder as reached when the archives are read: never through a link
+    // another user may have put on the way since.
+    const QFileInfo archive(path);
+    const HeldFolders::Reached folder = HeldFolders::ReachTrusted(archive.absolutePath());
+    const bool removed =
+        folder.fd >= 0 &&
+        ::unlinkat(folder.fd, QFile::encodeName(archive.fileName()).constData(), 0) == 0;
+    if (folder.fd >= 0)
+        ::close(folder.fd);
     RefreshArchives();
     if (!removed)
         ShowError(QStringLiteral("Unable to delete ") + QDir::toNativeSeparators(path));

@@ -599,6 +599,12 @@ TEST_F(BackupArchive, TheStationsLoggedInAreNamedByTheirUsers)
     EXPECT_FALSE(restore.Restore(archive(), data()));
     EXPECT_EQ(TBackupFile::StationsRefusal(loggedIn), restore.ErrorText);
     EXPECT_EQ(0, highest);
+    // Nor is a folder made for a restore refused.
+    EXPECT_FALSE(restore.Restore(archive(), env.path("new/place")));
+    EXPECT_FALSE(QFileInfo::exists(env.path("new")));
+    restore.LoggedStations = nullptr;
+    EXPECT_TRUE(restore.Restore(archive(), env.path("new/place"))) << restore.ErrorText;
+    EXPECT_TRUE(QFileInfo::exists(env.path("new/place/QY2010.abs")));
 }
 
 } // namespace

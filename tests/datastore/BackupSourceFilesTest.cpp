@@ -401,6 +401,24 @@ TEST_F(BackupArchive, ALinkAnotherUserPlantedIsNeverWrittenThroughNorFollowed)
         EXPECT_EQ(kSecret, FileBytes(secret));
         QFile::remove(named);
     }
+    // A file another user put at the archive's name is replaced, and its mode, which would let
+    // him write the archive, is not taken.
+    {
+        const mode_t mask = ::umask(022);
+        const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+        openToOtherUsers(env.path(""), restoredArchive);
+        const QString named = shared + "/PLANTED.BCK";
+        WriteFileBytes(named, "his own");
+        ASSERT_EQ(0, ::chmod(encoded(named).constData(), 0666));
+        ASSERT_TRUE(plantedBy(named, kOtherUser));
+        const Backed backed = backUp(data(), files, named);
+        ASSERT_TRUE(backed.ok) << backed.errors.join('|').toStdString();
+        struct stat info = {};
+        ASSERT_EQ(0, ::lstat(encoded(named).constData(), &info));
+        EXPECT_EQ(0u, info.st_uid);
+        EXPECT_EQ(0644u, info.st_mode & 07777);
+        QFile::remove(named);
+    }
     // Another user's link at the name of the data folder, of the backup folder or of an
     // archive's folder: every run through it is refused, and nothing is written at its target.
     {
@@ -412,6 +430,13 @@ TEST_F(BackupArchive, ALinkAnotherUserPlantedIsNeverWrittenThroughNorFollowed)
         EXPECT_EQ(QStringList{"Cannot read file: " + QDir::toNativeSeparators(dataLink) + ": " +
                               linkOf(dataLink)},
                   backed.errors);
+        // A start, and the backup window's check, do not look into it either.
+        bool halfRestored = false;
+        EXPECT_EQ("The data folder " + QDir::toNativeSeparators(dataLink) +
+                      " is not opened: " + linkOf(dataLink),
+                  TBackupFile::RecoverInterruptedRestore(dataLink, &halfRestored));
+        EXPECT_TRUE(halfRestored);
+        EXPECT_FALSE(QFileInfo::exists(outside + "/.qyrestore.lck"));
         const auto before = snapshot(outside);
         TBackupFile restore;
         EXPECT_FALSE(restore.Restore(restoredArchive, dataLink));

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -908,6 +909,38 @@ TEST_F(BackupRestoreDialogTest, ARestoreRefusedAtAnyCheckLeavesTheBarAtZero)
             EXPECT_EQ("outside", FileBytes(outside));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// An archive is deleted from its folder only when that folder is reached through no link
+// another user may have planted: the archive behind such a link stays.
+TEST_F(BackupRestoreDialogTest, AnArchiveBehindALinkAnotherUserPlantedIsNotDeleted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links of another user are planted by the superuser only";
+    const QString path = MakeArchive();
+    const QString shared = ctx().folders.DataFolder + "/../shared";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(shared).constData(), 01777));
+    const QString link = QDir::cleanPath(shared + "/archives");
+    ASSERT_TRUE(QFile::link(ctx().folders.BackupFolder, link));
+    ASSERT_EQ(0, ::lchown(QFile::encodeName(link).constData(), backuptest::kOtherUser, gid_t(-1)));
+    TqyBackup window;
+    OpenOnTheDataFolder(window);
+    window.SourceFolder()->setText(link);
+    window.RefreshArchives();
+    ASSERT_EQ(QStringList{"QY2010FULLSAVE.BCK"}, ItemTexts(window.ArchiveList()));
+    window.ArchiveList()->setCurrentRow(0);
+    const QString shown = QDir::toNativeSeparators(link + "/QY2010FULLSAVE.BCK");
+    ScriptedPrompter prompts;
+    prompts.expect("", "Okay to delete\r\n" + shown + "?", {}, IDYES)
+        .expectContaining("", "Unable to delete " + shown, IDOK);
+    QTest::keyClick(window.ArchiveList(), Qt::Key_Delete);
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 } // namespace

@@ -715,6 +715,8 @@ TBoxControl Box12CodeControl(const char* name, const char* field);
 // The help topics of the wage statements' box 12 codes and box 13 check boxes.
 inline constexpr int Box12Help = 2610;
 inline constexpr int Box13Help = 2620;
+// The help topic of a city box: the recipient's, and any other address's city a form asks for.
+inline constexpr int CityHelp = 456;
 // A drop-down list of the Country table's codes, each shown with its country, that the clear
 // key empties.
 TBoxControl CountryControl(const char* name, const char* field);

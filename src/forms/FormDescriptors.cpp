@@ -589,7 +589,6 @@ TBoxControl deliveryPointControl()
 
 // The help topics of the common record's boxes and controls.
 constexpr int AccountNumberHelp = 194;
-constexpr int CityHelp = 456;
 
 // A control of the common record with its help topic.
 TBoxControl helped(TBoxControl control, int topic)

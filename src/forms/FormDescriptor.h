@@ -960,6 +960,10 @@ struct TReturnFiles
     // Fields the backup writes after every other column, in table order (3921, 3922: the shares,
     // which their tables list last).
     QStringList backupLast;
+    // Where the export chooser offers the recipient's name control, as the window lists it: with
+    // the recipient's block before the type's own fields, after the account, or not at all.
+    enum class NameControlOffer { First, AfterAccount, No };
+    NameControlOffer nameControl = NameControlOffer::First;
 };
 
 // An item of a type's menus that differs from the entry windows' shared menus: an item of its

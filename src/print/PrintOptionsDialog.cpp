@@ -26,7 +26,9 @@ QString FormatOffset(float value)
 void TPrintOptionsDlg::refreshFedCopyA(QCheckBox* fedCopyA, bool copyAChecked)
 {
     fedCopyA->setEnabled(copyAChecked);
-    fedCopyA->setStyleSheet(fedCopyA->isChecked() ? QStringLiteral("color: red") : QString());
+    // Only the caption turns red; the hint keeps the usual colours.
+    fedCopyA->setStyleSheet(fedCopyA->isChecked() ? QStringLiteral("QCheckBox { color: red; }")
+                                                  : QString());
     QString hint;
     if (!copyAChecked)
         hint = QStringLiteral("Preprinted forms have NOT been selected|");

@@ -41,9 +41,16 @@ void moveToNext(QWidget* form)
     QWidget* focused = form->focusWidget();
     if (!focused)
         return;
-    // The next widget of the tab order that takes keyboard focus.
+    // The next widget of the tab order that takes keyboard focus. The inner edit of a date or
+    // spin box hands its focus back to its box, so the parts of the focused control are passed
+    // over.
     for (QWidget* next = focused->nextInFocusChain(); next && next != focused;
          next = next->nextInFocusChain()) {
+        QWidget* taker = next;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (taker == focused || focused->isAncestorOf(next))
+            continue;
         if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(form) && next->isEnabled() &&
             (next == form || form->isAncestorOf(next))) {
             next->setFocus(Qt::TabFocusReason);
@@ -127,17 +134,16 @@ bool EntryKeyFilter::eventFilter(QObject* watched, QEvent* event)
         key = keyEvent->text().at(0);
     else
         return false;
-    switch (HandleEnterAndAutoTab(m_form, key, m_enterAsTab(), m_autoAdvance())) {
-    case EntryKeyAction::EatAndMoveNext:
+    const EntryKeyAction action =
+        HandleEnterAndAutoTab(m_form, key, m_enterAsTab(), m_autoAdvance());
+    if (action == EntryKeyAction::EatAndMoveNext)
         moveToNext(m_form);
-        return true;
-    case EntryKeyAction::MoveNextAfterKey:
+    else if (action == EntryKeyAction::MoveNextAfterKey)
         QTimer::singleShot(0, m_form, [form = m_form] { moveToNext(form); });
-        return false;
-    case EntryKeyAction::None:
-        return false;
-    }
-    return false;
+    if (m_movesPointer)
+        if (QWidget* active = m_form->focusWidget())
+            MovePointerOffEdit(active);
+    return action == EntryKeyAction::EatAndMoveNext;
 }
 
 std::optional<QPoint> PointerOffEditTarget(const QRect& edit, const QPoint& pointer)

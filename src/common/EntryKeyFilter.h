@@ -26,12 +26,16 @@ public:
     EntryKeyFilter(QWidget* form, std::function<bool()> enterAsTab,
                    std::function<bool()> autoAdvance);
     ~EntryKeyFilter() override;
+    // After each key the mouse pointer is moved off the edit being typed in, so that its hint
+    // does not cover what is typed.
+    void setMovesPointerOffEdit(bool moves) { m_movesPointer = moves; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_form;
     std::function<bool()> m_enterAsTab;
     std::function<bool()> m_autoAdvance;
+    bool m_movesPointer = false;
 };
 
 // Where the pointer goes when it lies over an edit being typed in: the right edge of the edit at

@@ -715,6 +715,8 @@ TBoxControl Box12CodeControl(const char* name, const char* field);
 // The help topics of the wage statements' box 12 codes and box 13 check boxes.
 inline constexpr int Box12Help = 2610;
 inline constexpr int Box13Help = 2620;
+// The help topic of a city box: the recipient's, and any other address's city a form asks for.
+inline constexpr int CityHelp = 456;
 // A drop-down list of the Country table's codes, each shown with its country, that the clear
 // key empties.
 TBoxControl CountryControl(const char* name, const char* field);
@@ -958,6 +960,10 @@ struct TReturnFiles
     // Fields the backup writes after every other column, in table order (3921, 3922: the shares,
     // which their tables list last).
     QStringList backupLast;
+    // Where the export chooser offers the recipient's name control, as the window lists it: with
+    // the recipient's block before the type's own fields, after the account, or not at all.
+    enum class NameControlOffer { First, AfterAccount, No };
+    NameControlOffer nameControl = NameControlOffer::First;
 };
 
 // An item of a type's menus that differs from the entry windows' shared menus: an item of its

@@ -589,7 +589,6 @@ TBoxControl deliveryPointControl()
 
 // The help topics of the common record's boxes and controls.
 constexpr int AccountNumberHelp = 194;
-constexpr int CityHelp = 456;
 
 // A control of the common record with its help topic.
 TBoxControl helped(TBoxControl control, int topic)
@@ -1102,9 +1101,11 @@ void deriveFiles(TFormDescriptor& d)
     files.exportAvailable.clear();
     files.exportChosen = {"Name1", "Name2", "Street", "Street2", "Street3",      "Apartment",
                           "City",  "State", "Zip",    "ZipExt",  "DeliveryPoint"};
+    using NameControl = TReturnFiles::NameControlOffer;
     if (d.combinedFederalState)
         files.exportAvailable.append(QStringLiteral("CFSP"));
-    files.exportAvailable.append(QStringLiteral("NameControl"));
+    if (files.nameControl == NameControl::First)
+        files.exportAvailable.append(QStringLiteral("NameControl"));
     const auto offered = [&](TFormField::Offer offer) {
         for (const TFormField* f : inListOrder(d, &TFormField::exportColumn))
             if (f->offer == offer)
@@ -1113,6 +1114,8 @@ void deriveFiles(TFormDescriptor& d)
     offered(TFormField::Offer::BeforeAccount);
     if (d.hasAccount)
         files.exportAvailable.append(QStringLiteral("Account"));
+    if (files.nameControl == NameControl::AfterAccount)
+        files.exportAvailable.append(QStringLiteral("NameControl"));
     offered(TFormField::Offer::WithOwnFields);
     files.exportAvailable.append(
         {"CreateDate", "CreateUser", "UpdateDate", "UpdateUser", "TaxpayerID"});

@@ -430,8 +430,7 @@ void TLaserDlg::refreshButtons()
     any = anyCopy || box(Summary)->isChecked();
     bPrint->setEnabled(!Busy && any);
     chMarkPrinted->setEnabled(anyCopy && CanModify);
-    chFedCopyA->setEnabled(box(A)->isChecked());
-    chFedCopyA->setStyleSheet(chFedCopyA->isChecked() ? QStringLiteral("color: red") : QString());
+    refreshFedCopyA(chFedCopyA, box(A)->isChecked());
 }
 
 void TLaserDlg::showPathMenu(Box which, const QPoint& at)

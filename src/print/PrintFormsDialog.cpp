@@ -120,7 +120,8 @@ TGDIDlg::TGDIDlg(QWidget* parent)
     chFedCopyA = new QCheckBox(QStringLiteral("Fed Copy A"), gbDesignatedForms);
     chFedCopyA->setObjectName(QStringLiteral("chFedCopyA"));
     copies->addWidget(chFedCopyA, 0, 1);
-    connect(chFedCopyA, &QCheckBox::toggled, this, [this] { refreshFedCopyA(); });
+    connect(chFedCopyA, &QCheckBox::toggled, this,
+            [this] { refreshFedCopyA(chFedCopyA, box(CopyBox::A)->isChecked()); });
 
     chTruncate = new QCheckBox(QStringLiteral("&Truncate social security numbers"), this);
     chTruncate->setObjectName(QStringLiteral("chTruncate"));
@@ -394,21 +395,7 @@ void TGDIDlg::refreshButtons()
         anyCopy = anyCopy || box(which)->isChecked();
     bPrint->setEnabled(!Busy && (anyCopy || box(CopyBox::Summary)->isChecked()));
     chMarkPrinted->setEnabled(anyCopy && CanModify);
-    chFedCopyA->setEnabled(box(CopyBox::A)->isChecked());
-    refreshFedCopyA();
-}
-
-void TGDIDlg::refreshFedCopyA()
-{
-    setCaptionColour(chFedCopyA, chFedCopyA->isChecked());
-    QString hint;
-    if (!box(CopyBox::A)->isChecked())
-        hint = QStringLiteral("Preprinted forms have NOT been selected|");
-    else if (chFedCopyA->isChecked())
-        hint = QStringLiteral("Preprinted Federal Copy A has been selected|");
-    else
-        hint = QStringLiteral("Preprinted non-Federal Copy A has been selected|");
-    chFedCopyA->setToolTip(hintText(hint));
+    refreshFedCopyA(chFedCopyA, box(CopyBox::A)->isChecked());
 }
 
 // --- what the print loops call ----------------------------------------------------------------

@@ -107,7 +107,6 @@ private:
     void stopCountdown();
     void countdownTick();
     void showFormIdMenu(CopyBox which, const QPoint& at);
-    void refreshFedCopyA();
     void ssaApprovedClicked(bool checked);
     int timeDelay() const;
     void cancelJob();

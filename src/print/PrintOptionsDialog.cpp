@@ -23,6 +23,24 @@ QString FormatOffset(float value)
     return value < 0 ? QLatin1Char('(') + digits + QLatin1Char(')') : digits;
 }
 
+void TPrintOptionsDlg::refreshFedCopyA(QCheckBox* fedCopyA, bool copyAChecked)
+{
+    fedCopyA->setEnabled(copyAChecked);
+    // Only the caption turns red; the hint keeps the usual colours.
+    fedCopyA->setStyleSheet(fedCopyA->isChecked() ? QStringLiteral("QCheckBox { color: red; }")
+                                                  : QString());
+    QString hint;
+    if (!copyAChecked)
+        hint = QStringLiteral("Preprinted forms have NOT been selected|");
+    else if (fedCopyA->isChecked())
+        hint = QStringLiteral("Preprinted Federal Copy A has been selected|");
+    else
+        hint = QStringLiteral("Preprinted non-Federal Copy A has been selected|");
+    // The trailing bar ends the short hint; the tip shows the text before it.
+    hint.chop(1);
+    fedCopyA->setToolTip(hint);
+}
+
 TPrintOptionsDlg::TPrintOptionsDlg(const QString& objectName, const QString& title, int blinkMs,
                                    QWidget* parent)
     : QDialog(parent)

@@ -88,6 +88,9 @@ protected:
     // The offsets group: a grid with the Copy A and the Summary row, to which a dialog may add.
     QGroupBox* offsetsGroup();
     TNeatoMeter* newMeter();
+    // "Fed Copy A": enabled while Copy A is checked, red while checked itself, and a hint that
+    // tells which Copy A the job prints.
+    void refreshFedCopyA(QCheckBox* fedCopyA, bool copyAChecked);
     void stopBlinking();
     void startBlinking();
 

@@ -6,9 +6,12 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -85,6 +88,32 @@ TEST_F(EntryKeys, FilterMovesFocusWhenEditIsFull)
     QTest::keyClick(second, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(first->hasFocus()) << "Enter moves on like Tab";
+}
+
+// Enter leaves a date box, a spin box and an editable list for the next control, never for
+// their own inner edits, which would hand the focus straight back.
+TEST_F(EntryKeys, EnterLeavesControlsThatHoldAnEditOfTheirOwn)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* date = new QDateEdit(&form);
+    auto* spin = new QSpinBox(&form);
+    auto* list = new QComboBox(&form);
+    list->setEditable(true);
+    auto* last = new QLineEdit(&form);
+    for (QWidget* control : std::initializer_list<QWidget*>{date, spin, list, last})
+        layout->addWidget(control);
+    new EntryKeyFilter(
+        &form, [] { return true; }, [] { return false; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    date->setFocus();
+    QApplication::processEvents();
+    for (QWidget* next : std::initializer_list<QWidget*>{spin, list, last}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(form.focusWidget(), next) << next->metaObject()->className();
+    }
 }
 
 TEST_F(EntryKeys, ControlsLockedAndPointer)

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -274,4 +275,169 @@ TEST(ReturnFilesLists, The1099RListsItsBoxesInTheFormsOrder)
     for (const QString& box : boxes)
         EXPECT_TRUE(offered.contains(box)) << box.toStdString();
     EXPECT_FALSE(offered.contains("PayerState1Number"));
+}
+
+namespace {
+
+// The field names of a list written as one text, a blank between two names.
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// Every type's export chooser: the fields chosen in advance, in their order, and the fields
+// offered beside them, in the order of the window's field list; nothing else is offered.
+TEST(ReturnFilesLists, EveryTypeOffersItsExportFieldsInItsFieldOrder)
+{
+    // The W-2c offers every box of both columns, each column in the order its table keeps them.
+    QStringList corrections;
+    for (const char* side : {"P", "C"})
+        for (const QString& field : words(
+                 "Wages Federal SSWages SSTax MDWages MDTax SSTips AllTips AdvEIC DepCare Nonqual "
+                 "B12Code1 B12Amt1 B12Code2 B12Amt2 B12Code3 B12Amt3 B12Code4 B12Amt4 STA RET "
+                 "TPS B14Line1 B14Line2 B14Line3 State1 State1ID State1Wages State1Tax "
+                 "Local1Wages Local1Tax Local1 State2 State2ID State2Wages State2Tax Local2Wages "
+                 "Local2Tax Local2"))
+            corrections << QLatin1String(side) + field;
+    const QStringList history = words("CreateDate CreateUser UpdateDate UpdateUser");
+    const char* recipient = "Name1 Name2 Street Street2 Street3 Apartment City State Zip ZipExt "
+                            "DeliveryPoint";
+    struct Case
+    {
+        const char* name;
+        int formType;
+        const char* chosen;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"1099-MISC", ftMISC, recipient,
+         words("CFSP NameControl Account Rents Royalties Other Federal Fishing Medical "
+               "Nonemployee Substitute DirectSalesIndicator CropInsurance ExcessGoldenParachute "
+               "AttorneyFees Box15a Box15b State1 State1Income State1IncomeTax State2 "
+               "State2Income State2IncomeTax") +
+             history + words("TaxpayerID")},
+        {"1099-G", ftG, recipient,
+         words("CFSP NameControl Account Box1 Box2 Box3 Box4 Box5 Box6 Box7 Box8") + history +
+             words("TaxpayerID Box9 BlankBox State1 State1IncomeTax")},
+        {"1099-H", ftH, recipient,
+         words("NameControl HCTCAdvance Months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec") +
+             history + words("TaxpayerID")},
+        {"1099-INT", ftINT, recipient,
+         words("CFSP NameControl Account InterestIncome Early InterestOnBonds Federal Investment "
+               "ForeignTax ForeignCountry TaxExempt PrivateActivity") +
+             history + words("TaxpayerID CUSIP")},
+        {"1099-LTC", ftLTC, recipient,
+         words("NameControl Account Qualified Box1 Box2 PerDiem Reimbursed InsName1 InsName2 "
+               "InsStreet InsStreet2 InsStreet3 InsCity InsState InsZip Chronic Terminal "
+               "Certified") +
+             history + words("TaxpayerID InsuredSSN")},
+        {"1099-A", ftA, recipient,
+         words("NameControl Account Acquired Responsible Balance FairMarket Description1 "
+               "Description2") +
+             history + words("TaxpayerID")},
+        {"1099-B", ftB, recipient,
+         words("NameControl CorporateLine1 CorporateLine2 Account Sale Cusip Stocks Gp Gplc "
+               "Bartering Federal Shares Classes Description Profit UnrealLastYear "
+               "UnrealThisYear Aggregate Box12") +
+             history + words("TaxpayerID")},
+        {"1099-C", ftC, recipient,
+         words("NameControl Account Canceled Bankrupt Amount Interest FairMarket Description1 "
+               "Description2") +
+             history + words("TaxpayerID Description3 Liable")},
+        {"1099-CAP", ftCAP, recipient,
+         words("NameControl Account TransactionDate Receipts Shares Classes") + history +
+             words("TaxpayerID")},
+        {"1099-DIV", ftDIV, recipient,
+         words("CFSP NameControl Account Ordinary QualifiedDividends Capital S1250 S1202 "
+               "Collectibles Nondividend Federal Investment ForeignTax ForeignCountry Cash "
+               "NonCash") +
+             history + words("TaxpayerID")},
+        {"1099-OID", ftOID, recipient,
+         words("CFSP NameControl Account Original Other Early Federal OriginalUS Investment "
+               "Description1 Description2") +
+             history + words("TaxpayerID")},
+        {"1099-PATR", ftPATR, recipient,
+         words("CFSP NameControl Account Patronage NonPatronage PerUnitRetain Federal Redemption "
+               "DomesticDeduction InvestmentCredit WorkOpportunityCredit PatronAMTAdjustment "
+               "Box10 Box10Type") +
+             history + words("TaxpayerID")},
+        {"1099-Q", ftQ, recipient,
+         words("NameControl Account Box1 Box2 Box3 Box4 Box5P Box5S Box5C Box6 FMV DistCode") +
+             history + words("TaxpayerID")},
+        {"1099-R", ftR, recipient,
+         words("CFSP NameControl Account RothDate Gross Taxable TaxableNotDetermined TotalDist "
+               "Capital Federal Employee NetUnreal DistCode IRASEP Other OtherPct YourPct "
+               "TotalEmployee State1 State1Tax State1Dist Local1 Local1Tax Local1Dist State2 "
+               "State2Tax State2Dist Local2 Local2Tax Local2Dist") +
+             history + words("TaxpayerID")},
+        {"1099-S", ftS, recipient,
+         words("NameControl Account Closing Gross Description1 Description2 Description3 "
+               "Description4 Receive Tax") +
+             history + words("TaxpayerID")},
+        {"1098", ft1098, recipient,
+         words("OwnedFrom OwnedTo Account NameControl TotalShares MntPaidPct Interest PointsPaid "
+               "Refund Insurance RETax Amortization Desc1 Desc2 Desc3 Desc4") +
+             history + words("TaxpayerID CapitalReserve")},
+        {"1098-C", ft1098C, recipient,
+         words("NameControl Box1 Box2 Box3 Box4a Box4b Box4c Box5a Box5b Box5c Box6a Box6b Box6c "
+               "Box6cDesc Box7") +
+             history + words("TaxpayerID")},
+        {"1098-E", ft1098E, recipient,
+         words("NameControl Account Box1 Box2") + history + words("TaxpayerID")},
+        {"1098-T", ft1098T, recipient,
+         words("NameControl Account Box1 Box2 Box3 Box4 Box5 Box6 Box7 Halftime Graduate Box10") +
+             history + words("TaxpayerID")},
+        {"W-2G offers no name control", ftW2G,
+         "Name1 Name2 Street Street3 Apartment City State Zip ZipExt",
+         words("Box4 Box5 Box1 Box2 Box3Type Box3Amount Box6 Box7 Box8 Box10 Box11 Box12 Box13 "
+               "Box14") +
+             history + words("TaxpayerID WagerDescription PayerStateID")},
+        {"5498", ft5498, recipient,
+         words("CFSP NameControl Account IRA Rollover RothIRAConversion Rechar FairMarket "
+               "LifeInsurance IRAInd SEPInd SIMPLEInd RothIRAInd SEP SIMPLE RothIRA RMDInd") +
+             history + words("TaxpayerID Box12a Box12b Box13a Box13b Box13c Box14a Box14b")},
+        {"5498-ESA", ft5498ESA, recipient,
+         words("NameControl Account Box1 Box2") + history + words("TaxpayerID")},
+        {"5498-SA", ft5498SA, recipient,
+         words("NameControl Account Box1 Box2 Box3 Box4 Box5 Box6HSA Box6Archer Box6MSA") +
+             history + words("TaxpayerID")},
+        {"1099-SA", ftSA, recipient,
+         words("NameControl Account Box1 Box2 DistributionCode Box4 Box5HSA Box5Archer Box5MSA") +
+             history + words("TaxpayerID")},
+        {"3921", ft3921, recipient,
+         words("NameControl Account OptionGranted OptionExercised SharePrice FMV Other1 Other2 "
+               "Other3 Other4") +
+             history + words("TaxpayerID SharesTransferred")},
+        {"3922", ft3922, recipient,
+         words("NameControl Account OptionGranted OptionExercised FMVG FMVE SharePrice "
+               "TransferDate SharePriceDetermined") +
+             history + words("TaxpayerID SharesTransferred")},
+        {"W-2", ftW2,
+         "LastName MiddleInitial FirstName Suffix EmployeeFullName Street Street2 City State Zip "
+         "ZipExt DeliveryPoint ForeignStatePostalCC ForeignCountry",
+         words("Control Foreign ForeignState ForeignPostalCode CountryCode Wages Federal SSWages "
+               "SSTax MDWages MDTax SSTips AllTips AdvEIC DepCare Nonqual NonqualNot457 B12Code1 "
+               "B12Amt1 B12Code2 B12Amt2 B12Code3 B12Amt3 B12Code4 B12Amt4 B14Line1 B14Line2 "
+               "B14Line3 StatutoryEmployee RetirementPlan ThirdPartySickPay Reissue Corrected "
+               "State1 State1Wages State1Tax Local1 Local1Wages Local1Tax State2 State2Wages "
+               "State2Tax Local2 Local2Wages Local2Tax") +
+             history + words("AppliedFor TaxpayerID")},
+        {"W-2c", ftW2C,
+         "LastName MiddleInitial FirstName Suffix EmployeeFullName EmployeePFullName Street "
+         "Street2 City State Zip ZipExt ForeignStatePostalCC ForeignCountry TaxpayerID "
+         "IncorrectSSN Year",
+         corrections + history},
+    };
+    std::set<int> types;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        types.insert(c.formType);
+        const TFormDescriptor& d = *FormDescriptorOf(c.formType);
+        ASSERT_TRUE(d.files.has_value());
+        EXPECT_EQ(d.files->exportChosen, words(c.chosen));
+        EXPECT_EQ(d.files->exportAvailable, c.offered);
+    }
+    EXPECT_EQ(types.size(), std::size_t(ReturnTypeCount)) << "every return type has its row";
 }

@@ -1,6 +1,7 @@
 #include "print/LaserPrintDialog.h"
 #include "core/AppContext.h"
 #include "core/Preferences.h"
+#include "print/PrintFormsDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -54,6 +55,53 @@ TEST_F(LaserDialogTest, TheTypesOwnChoicesAndCaptions)
                       int(copy) == c.instructionsWith)
                 << int(copy);
         }
+    }
+}
+
+// "Fed Copy A" tells the operator which Copy A the job prints, in the PCL dialog as in the GDI
+// dialog: its hint by the state of Copy A and of itself, its caption red while it is checked.
+template <class Dialog, class CopyBox> void expectFedCopyAHints(Dialog& dialog, CopyBox copyA)
+{
+    struct State
+    {
+        const char* name;
+        bool copyA;
+        bool fedCopyA;
+        const char* hint;
+    };
+    const State states[] = {
+        {"Copy A checked, federal", true, true, "Preprinted Federal Copy A has been selected"},
+        {"Copy A checked, not federal", true, false,
+         "Preprinted non-Federal Copy A has been selected"},
+        {"Copy A unchecked", false, false, "Preprinted forms have NOT been selected"},
+        {"Copy A unchecked, federal", false, true, "Preprinted forms have NOT been selected"},
+    };
+    for (const State& s : states) {
+        SCOPED_TRACE(s.name);
+        if (dialog.box(copyA)->isChecked() != s.copyA) {
+            ASSERT_TRUE(dialog.box(copyA)->isEnabled());
+            dialog.box(copyA)->click();
+        }
+        dialog.chFedCopyA->setChecked(s.fedCopyA);
+        EXPECT_EQ(dialog.chFedCopyA->toolTip(), QString::fromLatin1(s.hint));
+        EXPECT_EQ(dialog.chFedCopyA->isEnabled(), s.copyA);
+        EXPECT_EQ(dialog.chFedCopyA->styleSheet().contains(QLatin1String("red")), s.fedCopyA);
+    }
+}
+
+TEST_F(LaserDialogTest, FedCopyAHintsTellTheCopyAChosenAsTheGdiDialogsDo)
+{
+    {
+        SCOPED_TRACE("PCL");
+        TLaserDlg laser(nullptr);
+        laser.SetFormType(ftMISC);
+        expectFedCopyAHints(laser, TLaserDlg::A);
+    }
+    {
+        SCOPED_TRACE("GDI");
+        TGDIDlg gdi(nullptr);
+        gdi.SetFormType(QStringLiteral("1099-MISC"));
+        expectFedCopyAHints(gdi, CopyBox::A);
     }
 }
 

@@ -81,6 +81,23 @@ TIDW2::TIDW2(QWidget* parent)
                              false);
     m_totalDue = amountRow(QStringLiteral("Total Due:"), true);
 
+    const std::pair<TReconciliationAmountEdit*, const char*> names[] = {
+        {m_w2s, "idW2s"},
+        {m_wages, "idWages"},
+        {m_withheld, "idWithheld"},
+        {m_payments, "idTotalPayments"},
+        {m_january, "idSplitPayments"},
+        {m_calendar, "idCalendarYearPayments"},
+        {m_remaining, "idRemainingTaxDue"},
+        {m_penalty, "idPenaltyOnTaxDue"},
+        {m_interest, "idInterestOnTaxDue"},
+        {m_totalAmountDue, "idTotalAmountDue"},
+        {m_lateFiling, "idPenaltyForLateFiling"},
+        {m_totalDue, "idTotalDue"},
+    };
+    for (const auto& [edit, name] : names)
+        edit->setObjectName(QLatin1String(name));
+
     entered(m_payments, m_figures.payments, Then::Recalculate);
     entered(m_january, m_figures.januaryPayments, Then::Keep);
     entered(m_calendar, m_figures.calendarYearPayments, Then::Recalculate);

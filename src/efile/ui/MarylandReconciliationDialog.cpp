@@ -80,6 +80,22 @@ Tmw508::Tmw508(QWidget* parent)
     reportForm->addRow(QStringLiteral("Date submitted:"), m_date);
     reportForm->addRow(QStringLiteral("Complete filing?"), complete);
 
+    const std::pair<QWidget*, const char*> names[] = {
+        {m_w2s, "mw5081"},
+        {m_gross, "mw508GrossPayroll"},
+        {m_stateLocal, "mw5083"},
+        {m_due, "mw5084"},
+        {m_over, "mw5085"},
+        {m_refund, "mw5087"},
+        {m_name, "mw508RepName"},
+        {m_title, "mw508RepTitle"},
+        {m_telephone, "mw508RepTelephone"},
+        {m_date, "mw508ReportDate"},
+        {m_completeYes, "mw508ReportCompleteYes"},
+    };
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
+
     entered(m_reported, m_figures.withholdingReported, Then::Keep);
     entered(m_paid, m_figures.taxPaid, Then::Recalculate);
     entered(m_exempt, m_figures.taxExemptCredit, Then::Recalculate);

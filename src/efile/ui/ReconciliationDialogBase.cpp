@@ -1,6 +1,8 @@
 #include "ReconciliationDialogBase.h"
 
 #include "ReconciliationEdits.h"
+#include "common/EntryKeyFilter.h"
+#include "core/AppContext.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,6 +20,11 @@ TReconciliationDialog::TReconciliationDialog(QWidget* parent, const QString& obj
     m_header = new QLabel(this);
     m_reconciliation = new QGroupBox(QStringLiteral(" Reconciliation "), this);
     m_form = new QFormLayout(m_reconciliation);
+    // Enter and full edits follow the preferences as in the entry windows: with Enter as Tab,
+    // Enter moves on through the figures instead of pressing OK.
+    auto* keys = new EntryKeyFilter(
+        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    keys->setMovesPointerOffEdit(true);
 }
 
 void TReconciliationDialog::setHeader(const QString& year, const QString& ein,

@@ -288,11 +288,13 @@ TFormFacts Form1098Facts()
         DateField("OwnedFrom")
             .dated(occupancy(TDateFacts::Start::FirstDay))
             .rolledForwardAs(TFixedValue::FirstDay)
-            .notMailed(),
+            .notMailed()
+            .exportedBeforeAccount(),
         DateField("OwnedTo")
             .dated(occupancy(TDateFacts::Start::LastDay))
             .rolledForwardAs(TFixedValue::LastDay)
-            .notMailed(),
+            .notMailed()
+            .exportedBeforeAccount(),
         DecimalField("TotalShares").lasting().summedAs("WeightedShares").notMailed(),
         DecimalField("MntPaidPct").lasting().notMailed(),
         AmountField("Interest")
@@ -396,15 +398,17 @@ TFormFacts Form1098Facts()
     f.print.commonItems = commonPrintItems();
     f.filerFiveLines = false;
     // The backup heads the shareholder, the ownership and the marks first and the capital
-    // reserve late, as the window lists them.
+    // reserve late, as the window lists them; so the export offers the ownership and the
+    // account before the name control.
     f.files = TReturnFiles{
-        .backupPlaces = {
-            {.fields = {QStringLiteral("Name1"), QStringLiteral("Apartment"),
-                        QStringLiteral("OwnedFrom"), QStringLiteral("OwnedTo"),
-                        QStringLiteral("TIN"), QStringLiteral("Account"), QStringLiteral("Void"),
-                        QStringLiteral("Mag"), QStringLiteral("Summary"),
-                        QStringLiteral("Printed")}},
-            {.after = QStringLiteral("UpdateUser"), .fields = {QStringLiteral("CapitalReserve")}}}};
+        .backupPlaces = {{.fields = {QStringLiteral("Name1"), QStringLiteral("Apartment"),
+                                     QStringLiteral("OwnedFrom"), QStringLiteral("OwnedTo"),
+                                     QStringLiteral("TIN"), QStringLiteral("Account"),
+                                     QStringLiteral("Void"), QStringLiteral("Mag"),
+                                     QStringLiteral("Summary"), QStringLiteral("Printed")}},
+                         {.after = QStringLiteral("UpdateUser"),
+                          .fields = {QStringLiteral("CapitalReserve")}}},
+        .nameControl = TReturnFiles::NameControlOffer::AfterAccount};
     f.raw = rawLayout();
     f.batchCommands = {TBatchCommand{
         .item = "muMainFileApportion",

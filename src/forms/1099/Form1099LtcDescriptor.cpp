@@ -14,6 +14,9 @@ std::vector<TFormBox> commonBoxes()
     insuredTin.mask = QStringLiteral("{*9#}");
     TBoxControl insuredZip = TextControl("edInsZip", "InsZip", true);
     insuredZip.autoAdvance = true;
+    TFormBox insuredCity = Box(26, "pnInsCity", "INSURED'S city", {377, 268, 126, 39}, Fixed,
+                               {TextControl("edInsCity", "InsCity")});
+    insuredCity.help = CityHelp;
 
     std::vector<TFormBox> boxes = CommonBoxes({
         {.box = "pnTINType", .tabOrder = 6, .bounds = {150, 120, 61, 39}},
@@ -56,8 +59,7 @@ std::vector<TFormBox> commonBoxes()
                 {377, 213, 265, 56}, Fixed,
                 {TextControl("edInsStreet", "InsStreet"),
                  TextControl("edInsStreet2", "InsStreet2")}),
-            Box(26, "pnInsCity", "INSURED'S city", {377, 268, 126, 39}, Fixed,
-                {TextControl("edInsCity", "InsCity")}),
+            insuredCity,
             Box(27, "pnInsState", "State", {502, 268, 44, 39}, Fixed,
                 {LookupControl("coInsState", "InsState", "States")}),
             Box(28, "pnInsZipCode", "Zip Code (9 digit)", {545, 268, 97, 39}, Fixed, {insuredZip}),

@@ -166,7 +166,8 @@ TFormFacts Form1099OidFacts()
             .printAt(42, 10.8f)
             .onScreen(23, "pnEarly", "3 Early withdrawal penalty ", {377, 120, 130, 39}, "edEarly"),
         FederalWithheldField(56, 10.8f, 24, {506, 120, 134, 39}),
-        // Box 5 holds both description lines in one box of the window (its common boxes).
+        // Box 5 holds both description lines in one box of the window (its common boxes). The
+        // window lists them after boxes 6 and 7, so the export offers them there.
         TextField("Description1")
             .yearly()
             .readFromIrs(TIrsReadWhen::WithAmountsInYear)
@@ -186,6 +187,7 @@ TFormFacts Form1099OidFacts()
             .amountTotal()
             .tokenAs("~6")
             .printAt(42, 15.8f)
+            .exportedAt(6)
             .onScreen(26, "pnOriginalUS", "6 Original issue discount on", {377, 213, 263, 56},
                       "edOriginalUS")
             .labelled({"U.S. Treasury obligations"}),
@@ -196,6 +198,7 @@ TFormFacts Form1099OidFacts()
             .summed()
             .tokenAs("~7")
             .printAt(42, 17.8f)
+            .exportedAt(6)
             .onScreen(27, "pnInvestment", "7 Investment expenses", {377, 268, 263, 39},
                       "edInvestment"),
     };

@@ -344,15 +344,16 @@ TFormFacts FormW2gFacts()
     f.print.legalPaperForPressureSeal = true;
     f.print.sheets = imageSheets();
     f.filerFiveLines = true;
-    // The export offers the wager as the forms print it and the payer's state number too; the
-    // backup heads the date won, the winner, the transaction and the marks first, as the window
-    // lists them.
+    // The export offers the wager as the forms print it and the payer's state number too, but
+    // not the winner's name control; the backup heads the date won, the winner, the transaction
+    // and the marks first, as the window lists them.
     f.files = TReturnFiles{
         .exportAvailable = {QStringLiteral("WagerDescription"), QStringLiteral("PayerStateID")},
-        .backupPlaces = {
-            {.fields = {QStringLiteral("Box4"), QStringLiteral("Name1"), QStringLiteral("TIN"),
-                        QStringLiteral("Box5"), QStringLiteral("Void"), QStringLiteral("Mag"),
-                        QStringLiteral("Summary"), QStringLiteral("Printed")}}}};
+        .backupPlaces = {{.fields = {QStringLiteral("Box4"), QStringLiteral("Name1"),
+                                     QStringLiteral("TIN"), QStringLiteral("Box5"),
+                                     QStringLiteral("Void"), QStringLiteral("Mag"),
+                                     QStringLiteral("Summary"), QStringLiteral("Printed")}}},
+        .nameControl = TReturnFiles::NameControlOffer::No};
     f.raw = rawLayout();
     f.menu.orderBy = {
         {.name = "muMainOrderByApartment", .caption = "Apartment", .index = "IX_APARTMENT"},

@@ -136,6 +136,7 @@ const OwnCase kOwn[] = {
     {"OccupiedFrom", ft1098, "edFrom", 260, true, true, false},
     {"OccupiedTo", ft1098, "edTo", 260, true, true, false},
     {"City", ftMISC, "edCity", 456, false, true, false},
+    {"InsuredsCity", ftLTC, "edInsCity", 456, false, true, false},
 };
 
 class OwnHelpTest : public TypeWindowTest, public ::testing::WithParamInterface<OwnCase>

@@ -1,5 +1,7 @@
 #include "SsaStateFileWriter.h"
 
+#include "IrsRecord.h"
+
 #include "core/TextFields.h"
 #include "core/UserError.h"
 
@@ -115,7 +117,9 @@ void buildMarylandRV(TMagW2& w)
     given.grossPayroll = w.StateWagesTotal;
     given.stateLocalWithholding = w.StateTaxTotal + w.LocalTaxTotal;
     given.representativeName = w.EmployerContact;
-    given.representativeTelephone = QString(w.EmployerTelephone).remove(QLatin1Char('-'));
+    // Digits only: a number kept as "(410) 555-0101" would lose its last digits to the
+    // parentheses and the blank in the record's ten places.
+    given.representativeTelephone = TelephoneDigits(w.EmployerTelephone);
     const std::optional<TMw508Figures> answer =
         w.Reconciliation.maryland ? w.Reconciliation.maryland(given) : std::nullopt;
     if (!answer) {

@@ -269,7 +269,7 @@ TEST_F(SsaStateFileWriterTest, MarylandCarriesItsReconciliation)
         return std::optional<TMw508Figures>(f);
     };
     w.EmployerContact = "Dana Lee";
-    w.EmployerTelephone = "410-555-0101";
+    w.EmployerTelephone = "(410) 555-0101"; // as the client editor keeps it
     write(w, "MD", oneEmployee("24", 140000, [](TMagW2& w) {
               SetStateLine(w, "24", "12345678", 5000000, 140000, 0, 10000);
           }));

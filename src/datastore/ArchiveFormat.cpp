@@ -1,3 +1,4 @@
+// The dates and names of a backup archive, as its writing and its reading both need them.
 #include "ArchiveFormat.h"
 
 #include "HeldFolders.h"

@@ -1,3 +1,6 @@
+// The backup archive as the window uses it: its reading (the walk over every volume and entry
+// for a check, a verification, the list shown and the restore), the restore's start and its
+// checks, and who is logged in; the writing is the backup writer's.
 #include "BackupArchive.h"
 
 #include "ArchiveFormat.h"

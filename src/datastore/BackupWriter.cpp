@@ -1,3 +1,5 @@
+// The writing of a backup archive: the check of every file, the entries, then the header and
+// the file list, and the archive's taking of its name.
 #include "BackupWriter.h"
 
 #include "ArchiveFormat.h"

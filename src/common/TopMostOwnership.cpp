@@ -63,6 +63,11 @@ bool topMostWindowShown(const QWidget& dialog)
 
 } // namespace
 
+bool TopMostOwnership::OtherWindowStaysOnTop(const QWidget& window)
+{
+    return topMostWindowShown(window);
+}
+
 TopMostOwnership::TopMostOwnership(QWidget& dialog)
     : m_dialog(dialog), m_ownOwner(dialog.parentWidget())
 {

@@ -15,6 +15,10 @@ class QWidget;
 class TopMostOwnership
 {
 public:
+    // Whether a window of the program other than this one stays on top now: a window the
+    // program shows on its own (a warning log) then stays on top too while it is shown.
+    static bool OtherWindowStaysOnTop(const QWidget& window);
+
     explicit TopMostOwnership(QWidget& dialog);
     ~TopMostOwnership();
     TopMostOwnership(const TopMostOwnership&) = delete;

@@ -1,6 +1,7 @@
 #include "WarningLogDialog.h"
 
 #include "DialogRunner.h"
+#include "TopMostOwnership.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,6 +64,11 @@ void TfmErrorLog::showLog()
     refresh();
     m_edit->moveCursor(QTextCursor::Start);
     m_edit->ensureCursorVisible();
+    // Shown beside the window that asked, it comes up above a window kept on top (the client
+    // register), where the user can read it; shown again later, it is as that moment asks.
+    if (const bool onTop = TopMostOwnership::OtherWindowStaysOnTop(*this);
+        onTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     showNormal();
     raise();
     activateWindow();

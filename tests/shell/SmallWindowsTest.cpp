@@ -71,6 +71,26 @@ TEST_F(SmallWindows, TheWarningLogsPrintDialogComesUpAboveATopMostWindow)
     EXPECT_TRUE(shownOnTop);
 }
 
+// The log itself comes up above a window kept on top, and as itself again once none is.
+TEST_F(SmallWindows, TheWarningLogComesUpAboveATopMostWindow)
+{
+    TfmErrorLog log;
+    log.AddLine("Line 3 has no TIN");
+    {
+        QWidget onTop;
+        onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
+        onTop.show();
+        log.showLog();
+        EXPECT_TRUE(log.isVisible());
+        EXPECT_TRUE(log.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        log.close();
+    }
+    log.AddLine("Next run");
+    log.showLog();
+    EXPECT_TRUE(log.isVisible());
+    EXPECT_FALSE(log.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(SmallWindows, ProgressCannotCloseUntilOK)
 {
     auto* progress = new TqyProgress;

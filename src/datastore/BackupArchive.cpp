@@ -4,7 +4,6 @@
 #include "BackupArchive.h"
 
 #include "ArchiveFormat.h"
-#include "BackupWriter.h"
 #include "HeldFolders.h"
 #include "RestoreTransaction.h"
 #include "platform/DescriptorLimit.h"
@@ -412,20 +411,7 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     const auto idle = qScopeGuard([this] { m_busy = false; });
     BackupWriter writer;
     writer.title = BackupTitle;
-    switch (CompressionLevel) {
-    case TCompressionLevel::clFastest:
-        writer.level = BackupWriter::Level::fastest;
-        break;
-    case TCompressionLevel::clNone:
-        writer.level = BackupWriter::Level::none;
-        break;
-    case TCompressionLevel::clDefault:
-        writer.level = BackupWriter::Level::standard;
-        break;
-    case TCompressionLevel::clMax:
-        writer.level = BackupWriter::Level::most;
-        break;
-    }
+    writer.level = CompressionLevel;
     writer.saveFileId = SaveFileID;
     writer.progress = [this](const QString& name, int percent) {
         if (OnProgress && !OnProgress(name, percent))

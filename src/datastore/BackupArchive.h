@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackupWriter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,7 @@ struct StationsLoggedIn
 class TBackupFile
 {
 public:
-    enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
+    using TCompressionLevel = ::TCompressionLevel;
     enum class TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
 
     static constexpr int ChunkSize = 16384;

@@ -29,16 +29,16 @@ namespace {
 
 using ArchiveFormat::ChunkSize;
 
-int zlibLevel(BackupWriter::Level level)
+int zlibLevel(TCompressionLevel level)
 {
     switch (level) {
-    case BackupWriter::Level::fastest:
+    case TCompressionLevel::clFastest:
         return 1;
-    case BackupWriter::Level::none:
+    case TCompressionLevel::clNone:
         return 0;
-    case BackupWriter::Level::most:
+    case TCompressionLevel::clMax:
         return 9;
-    case BackupWriter::Level::standard:
+    case TCompressionLevel::clDefault:
         break;
     }
     return Z_DEFAULT_COMPRESSION;

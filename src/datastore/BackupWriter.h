@@ -9,13 +9,14 @@
 // pipe; the archive is written beside its name and takes that name only when it is whole, in
 // place of whatever stood there, a link included, which is never written through. The header
 // and the file list come last to be made, so that they name exactly the files the archive holds.
+// How hard each chunk is compressed: zlib's levels 1, 0, its default and 9.
+enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
+
 class BackupWriter
 {
 public:
-    enum class Level { fastest, none, standard, most };
-
     QString title;
-    Level level = Level::fastest;
+    TCompressionLevel level = TCompressionLevel::clFastest;
     bool saveFileId = true;
 
     // The percentage of the run; false cancels it.

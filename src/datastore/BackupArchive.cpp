@@ -282,6 +282,12 @@ bool TBackupFile::refusedForARestore(const QString& folder)
     return true;
 }
 
+void TBackupFile::barBackToStart()
+{
+    if (OnProgress)
+        OnProgress(QString(), 0);
+}
+
 bool TBackupFile::refusedForStations()
 {
     const StationsLoggedIn loggedIn = LoggedStations ? LoggedStations() : StationsLoggedIn();
@@ -751,8 +757,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
 
     // What refuses the run from here on leaves the bar as it was before: nothing is written.
     const auto refusedAfterTheCheck = [this] {
-        if (OnProgress)
-            OnProgress(QString(), 0);
+        barBackToStart();
         return false;
     };
     if (missing) {
@@ -846,16 +851,11 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     for (qsizetype i = 0; i < names.size(); ++i)
         entries.push_back({.relative = names[i], .modified = FromDosDateTime(dates[i])});
 
-    // A plan refused writes nothing of the archive, and the bar goes back to where it began.
-    const auto nothingWritten = [this] {
-        if (OnProgress)
-            OnProgress(QString(), 0);
-    };
     try {
         run.plan(entries, decide, OnNotRestored);
     } catch (const RestoreTransaction::EFailed& failed) {
         failWriting(failed.what);
-        nothingWritten();
+        barBackToStart();
         return undo();
     }
     bool ok = true;
@@ -895,7 +895,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
     if (!ok)
         return undo();
     if (refusedForStations()) {
-        nothingWritten();
+        barBackToStart();
         return undo();
     }
     try {

@@ -162,6 +162,8 @@ private:
     void fail(int code, const QString& detail = QString());
     // A file that an archive cannot take, with the cause.
     void failFile(const QString& path, const QString& cause);
+    // A restore refused once the archive was read writes nothing: its bar goes back to 0.
+    void barBackToStart();
     // Whether stations are logged in to the folder's data, said with their users.
     bool refusedForStations();
     // The start's check of the folder: a restore that runs in it or was cut short in it refuses

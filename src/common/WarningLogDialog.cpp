@@ -1,6 +1,6 @@
 #include "WarningLogDialog.h"
 
-#include "DialogRunner.h"
+#include "TopMostDialogs.h"
 #include "TopMostOwnership.h"
 
 #include <QCloseEvent>
@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QTextCursor>
@@ -78,8 +77,8 @@ void TfmErrorLog::printLog()
 {
     QPrinter printer;
     printer.setDocName(windowTitle());
-    QPrintDialog dialog(&printer, this);
-    if (runDialog(dialog) == QDialog::Accepted)
+    TTopMostPrintDialog dialog(&printer, this);
+    if (dialog.execute())
         m_edit->print(&printer);
 }
 

@@ -2,7 +2,7 @@
 
 #include "ReportForm.h"
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/UserError.h"

@@ -3,7 +3,7 @@
 #include "Hints.h"
 #include "common/DialogRunner.h"
 #include "common/HelpTopic.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/ScopedCursor.h"

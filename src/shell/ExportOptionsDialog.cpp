@@ -2,7 +2,7 @@
 
 #include "Hints.h"
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
 

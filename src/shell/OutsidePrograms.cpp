@@ -1,7 +1,7 @@
 #include "OutsidePrograms.h"
 
 #include "MainWindow.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"

@@ -1,7 +1,7 @@
 #include "ServiceMail.h"
 
+#include "common/TopMostDialogs.h"
 #include "common/WebLink.h"
-#include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
 #include "core/Preferences.h"

@@ -4,7 +4,7 @@
 #include "TaxFormWindow.h"
 
 #include "common/PrinterInfo.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AmountFormat.h"
 #include "core/AnsiCodePage.h"
 #include "core/AppContext.h"

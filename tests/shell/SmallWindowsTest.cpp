@@ -1,4 +1,5 @@
 #include "common/DialogRunner.h"
+#include "common/TopMostDialogs.h"
 #include "common/WarningLogDialog.h"
 #include "core/Prompter.h"
 #include "shell/CodeListWindow.h"
@@ -44,7 +45,8 @@ TEST_F(SmallWindows, WarningLogCountsAndEnds)
 }
 
 // The log's print dialog comes up as every dialog does: above a window kept on top (the client
-// register), where the user can answer it.
+// register), where the user can answer it; it is the top-most kind, which switching back to the
+// program brings to the front again.
 TEST_F(SmallWindows, TheWarningLogsPrintDialogComesUpAboveATopMostWindow)
 {
     QWidget onTop;
@@ -60,15 +62,19 @@ TEST_F(SmallWindows, TheWarningLogsPrintDialogComesUpAboveATopMostWindow)
     ASSERT_NE(nullptr, print);
     QString shown;
     bool shownOnTop = false;
+    bool namedOpen = false;
     ModalLoopScript script([&](QDialog& front) {
         shown = QString::fromLatin1(front.metaObject()->className());
         shownOnTop = front.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        namedOpen = OpenCommonDialogHandle == &front;
         front.reject();
         return true;
     });
     print->trigger();
-    EXPECT_EQ(QStringLiteral("QPrintDialog"), shown);
+    EXPECT_EQ(QStringLiteral("TTopMostPrintDialog"), shown);
     EXPECT_TRUE(shownOnTop);
+    EXPECT_TRUE(namedOpen);
+    EXPECT_TRUE(OpenCommonDialogHandle.isNull());
 }
 
 // The log itself comes up above a window kept on top, and as itself again once none is.

@@ -1,7 +1,7 @@
 #include "TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "datastore/tables/TableCatalog.h"
 #include "shell/RollForwardDialog.h"
 #include "support/FileBytes.h"

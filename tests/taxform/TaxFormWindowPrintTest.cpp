@@ -1,7 +1,7 @@
 #include "TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "platform/PrinterList.h"
 #include "platform/emf/EmfTypes.h"
 #include "platform/emf/RecordingPaintDevice.h"

@@ -2,7 +2,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/PrinterInfo.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"

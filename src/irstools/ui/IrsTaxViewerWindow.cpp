@@ -4,7 +4,7 @@
 #include "TransmittalTools.h"
 #include "common/DialogRunner.h"
 #include "common/PrinterInfo.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/ScopedCursor.h"

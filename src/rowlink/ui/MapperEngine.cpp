@@ -2,7 +2,7 @@
 
 #include "ExecuteWindow.h"
 #include "MapperWindow.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/Prompter.h"
 #include "importfile/ImportSchemaTable.h"
 #include "platform/Registry.h"

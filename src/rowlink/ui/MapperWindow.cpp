@@ -4,7 +4,7 @@
 #include "MapperSettings.h"
 #include "MapperSource.h"
 #include "common/HelpTopic.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/HelpFile.h"
 #include "core/Prompter.h"
 #include "importfile/ImportSchemaTable.h"

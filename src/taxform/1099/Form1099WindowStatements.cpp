@@ -2,7 +2,7 @@
 #include "Form1099Window.h"
 
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/IntelligentMailBarcode.h"

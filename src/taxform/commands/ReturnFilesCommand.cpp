@@ -4,7 +4,7 @@
 #include "ReturnImportCommand.h"
 
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"

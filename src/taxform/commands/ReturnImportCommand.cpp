@@ -15,7 +15,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/EscapeWatch.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "core/MessageFormat.h"
 #include "core/Preferences.h"

@@ -2,7 +2,7 @@
 #include "efile/EfileFixture.h"
 
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "platform/PrinterList.h"
 #include "platform/emf/EmfReader.h"
 #include "platform/emf/EmfTexts.h"

@@ -1,7 +1,7 @@
 #include "common/AgencyPages.h"
 #include "common/DialogRunner.h"
+#include "common/TopMostDialogs.h"
 #include "common/WebLink.h"
-#include "controls/TopMostDialogs.h"
 #include "core/AppContext.h"
 #include "datastore/DataModule.h"
 #include "db/Query.h"

@@ -3,7 +3,7 @@
 #include "taxform/TaxFormFixture.h"
 
 #include "common/DialogRunner.h"
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "core/FormTypeTable.h"
 #include "datastore/tables/TableCatalog.h"
 #include "efile/SsaElectronicReporting.h"

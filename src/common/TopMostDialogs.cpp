@@ -1,6 +1,6 @@
 #include "TopMostDialogs.h"
 
-#include "common/DialogRunner.h"
+#include "DialogRunner.h"
 #include "platform/PrinterList.h"
 
 #include <QComboBox>

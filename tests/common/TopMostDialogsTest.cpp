@@ -1,4 +1,4 @@
-#include "controls/TopMostDialogs.h"
+#include "common/TopMostDialogs.h"
 #include "common/DialogRunner.h"
 #include "support/TestEnvironment.h"
 

@@ -2,6 +2,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
+#include "common/HintText.h"
 #include "common/RowBinder.h"
 #include "common/WebLink.h"
 #include "controls/ShadowButton.h"
@@ -84,20 +85,6 @@ const StateBalloon StateBalloons[] = {
 // The recipient-copy stocks that the Customize page points to in the maker's catalogue.
 const QString PressureSealStock = QStringLiteral("QY-PS1099");
 const QString OnePerPageStock = QStringLiteral("QY-1UP1099");
-
-// A hint is stored with a closing "|"; the tip is the text before it, "~" a line break.
-QString tipOf(const QString& hint)
-{
-    QString tip = hint.section(QLatin1Char('|'), 0, 0);
-    tip.replace(QLatin1Char('~'), QLatin1Char('\n'));
-    return tip;
-}
-
-void setHint(QWidget* widget, const QString& hint)
-{
-    widget->setToolTip(tipOf(hint));
-    widget->setStatusTip(tipOf(hint));
-}
 
 // The picture masks of the edits: a text is accepted when it matches the whole pattern, typed
 // on while it is a beginning of a match, refused otherwise. Upper-case edits convert as typed.
@@ -312,15 +299,15 @@ void TqyClient::buildWindow()
     m_modePicture->setObjectName(QStringLiteral("imMode"));
     m_priorTab = NewTabStepButton(TabStep::Prior, this);
     m_priorTab->setObjectName(QStringLiteral("btPriorTab"));
-    setHint(m_priorTab, QStringLiteral("Prior tab~(Page Up)|"));
+    SetHint(m_priorTab, QStringLiteral("Prior tab~(Page Up)|"));
     m_nextTab = NewTabStepButton(TabStep::Next, this);
     m_nextTab->setObjectName(QStringLiteral("btNextTab"));
-    setHint(m_nextTab, QStringLiteral("Next tab~(Page Down)|"));
+    SetHint(m_nextTab, QStringLiteral("Next tab~(Page Down)|"));
     m_notes = new QPushButton(QStringLiteral("Client &notes..."), this);
     m_notes->setObjectName(QStringLiteral("btNotes"));
     m_password = new QPushButton(QStringLiteral("&Password..."), this);
     m_password->setObjectName(QStringLiteral("btPassword"));
-    setHint(
+    SetHint(
         m_password,
         QStringLiteral("Enter or change the password~required for the deletion of this filer|"));
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -944,7 +931,7 @@ QLineEdit* TqyClient::textEdit(const QString& objectName, const QString& field, 
     edit->setObjectName(objectName);
     edit->setMaxLength(maxLength);
     if (!hint.isEmpty())
-        setHint(edit, hint);
+        SetHint(edit, hint);
     m_binder->bind(edit, field, Kind::Text);
     // A picture completed when the edit is left (a telephone number) arrives here.
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
@@ -961,7 +948,7 @@ QCheckBox* TqyClient::checkBox(const QString& caption, const QString& field, con
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(QStringLiteral("ck") + field);
     if (!hint.isEmpty())
-        setHint(box, hint);
+        SetHint(box, hint);
     m_binder->bind(box, field, Kind::Check);
     return box;
 }
@@ -1083,7 +1070,7 @@ void TqyClient::setAddressLayout(bool corporate, bool foreign)
             widget->setVisible(foreign);
     city->setMaxLength(foreign ? 40 : 25);
     if (foreign)
-        setHint(city, LoadStr(ForeignCityHint));
+        SetHint(city, LoadStr(ForeignCityHint));
     else
         city->setToolTip(QString());
     cityLabel->setText(foreign ? LoadStr(ForeignCityCaption) : QStringLiteral("City"));
@@ -1123,9 +1110,9 @@ QString TqyClient::modeHint() const
 {
     switch (m_mode) {
     case TClientMode::New:
-        return tipOf(LoadStr(AddModeHint));
+        return HintShortPart(LoadStr(AddModeHint));
     case TClientMode::Edit:
-        return tipOf(LoadStr(editing() ? EditModeHint : BrowseModeHint));
+        return HintShortPart(LoadStr(editing() ? EditModeHint : BrowseModeHint));
     case TClientMode::Copy:
         return QStringLiteral("Copy filer ") + m_sourceId;
     }
@@ -1155,7 +1142,7 @@ void TqyClient::updateStateButtons()
         return;
     m_stateSave->setEnabled(!m_stateListOpen && !chosenState().isEmpty() && !typedId().isEmpty());
     m_stateDelete->setEnabled(m_dm.Csid.isActive() && !m_dm.Csid.isEmpty());
-    setHint(m_stateDelete, ctx().prefs.ConfirmDeletes ? QStringLiteral("(with confirmation)|")
+    SetHint(m_stateDelete, ctx().prefs.ConfirmDeletes ? QStringLiteral("(with confirmation)|")
                                                       : QStringLiteral("(without confirmation)|"));
 }
 

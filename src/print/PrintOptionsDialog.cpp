@@ -2,6 +2,7 @@
 
 #include "PrintDialogParts.h"
 #include "common/HelpTopic.h"
+#include "common/HintText.h"
 #include "common/PrinterInfo.h"
 #include "controls/Meter.h"
 
@@ -29,16 +30,13 @@ void TPrintOptionsDlg::refreshFedCopyA(QCheckBox* fedCopyA, bool copyAChecked)
     // Only the caption turns red; the hint keeps the usual colours.
     fedCopyA->setStyleSheet(fedCopyA->isChecked() ? QStringLiteral("QCheckBox { color: red; }")
                                                   : QString());
-    QString hint;
+    // The box is disabled while Copy A is unchecked, and still tells why.
     if (!copyAChecked)
-        hint = QStringLiteral("Preprinted forms have NOT been selected|");
+        SetHint(fedCopyA, QStringLiteral("Preprinted forms have NOT been selected|"));
     else if (fedCopyA->isChecked())
-        hint = QStringLiteral("Preprinted Federal Copy A has been selected|");
+        SetHint(fedCopyA, QStringLiteral("Preprinted Federal Copy A has been selected|"));
     else
-        hint = QStringLiteral("Preprinted non-Federal Copy A has been selected|");
-    // The trailing bar ends the short hint; the tip shows the text before it.
-    hint.chop(1);
-    fedCopyA->setToolTip(hint);
+        SetHint(fedCopyA, QStringLiteral("Preprinted non-Federal Copy A has been selected|"));
 }
 
 TPrintOptionsDlg::TPrintOptionsDlg(const QString& objectName, const QString& title, int blinkMs,

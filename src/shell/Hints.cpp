@@ -3,38 +3,13 @@
 #include "core/Preferences.h"
 #include "platform/emf/EmfFonts.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
-
-QString HintShortPart(const QString& hint)
-{
-    return hint.section(QLatin1Char('|'), 0, 0).replace(QLatin1Char('~'), QLatin1Char('\n'));
-}
-
-QString HintLongPart(const QString& hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}
-
-void SetHint(QWidget* widget, const QString& hint)
-{
-    widget->setProperty("hint", hint);
-    widget->setToolTip(HintShortPart(hint));
-    widget->setStatusTip(HintLongPart(hint));
-}
-
-void SetHint(QAction* action, const QString& hint)
-{
-    action->setProperty("hint", hint);
-    action->setToolTip(HintShortPart(hint));
-    action->setStatusTip(HintLongPart(hint));
-}
 
 THintDisplay::THintDisplay(QObject* parent) : QObject(parent)
 {
@@ -89,13 +64,17 @@ void THintDisplay::suppress(bool on)
 
 bool THintDisplay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->toolTip().isEmpty())
+    // The long part travels up from the control to its window, and no further: taken there, it
+    // reaches the Messages pane from a dialog as from the main window.
+    if (event->type() == QEvent::StatusTip && widget->isWindow())
+        emit longHint(static_cast<QStatusTipEvent*>(event)->tip());
+    if (event->type() != QEvent::ToolTip || widget->toolTip().isEmpty())
         return QObject::eventFilter(watched, event);
     m_showTimer.stop();
-    if (!enabled() || !widget->isEnabled()) {
+    if (!enabled()) {
         QToolTip::hideText();
         return true;
     }
@@ -112,7 +91,7 @@ bool THintDisplay::eventFilter(QObject* watched, QEvent* event)
 
 void THintDisplay::showPending()
 {
-    if (!m_pending || !m_pending->isVisible() || !m_pending->isEnabled())
+    if (!m_pending || !m_pending->isVisible())
         return;
     QToolTip::showText(m_pendingPosition, m_pending->toolTip(), m_pending, QRect(), m_hideDelayMs);
 }

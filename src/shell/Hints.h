@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/HintText.h"
+
 #include <QFont>
 #include <QObject>
 #include <QPalette>
@@ -9,20 +11,13 @@
 #include <QTimer>
 
 class QWidget;
-class QAction;
-
-// A hint has a short part, shown beside the control ("~" breaks the line), and a long part,
-// shown in the main window's Messages pane: "short|long".
-QString HintShortPart(const QString& hint);
-QString HintLongPart(const QString& hint);
-void SetHint(QWidget* widget, const QString& hint);
-void SetHint(QAction* action, const QString& hint);
 
 struct Preferences;
 
 // Shows the short parts of the hints as the user's hint settings say: only while hints are
-// enabled and over an enabled control, after the show delay, for the hide delay, in the hint
-// font and colours. It watches the whole application.
+// enabled, after the show delay, for the hide delay, in the hint font and colours; a disabled
+// control shows its hint too, which often says why it is disabled. It watches the whole
+// application, and hands the long part of a hint from any window to the Messages pane.
 class THintDisplay : public QObject
 {
     Q_OBJECT
@@ -38,6 +33,10 @@ public:
     int hideDelayMs() const { return m_hideDelayMs; }
     QFont font() const { return m_font; }
     QPalette palette() const { return m_palette; }
+
+signals:
+    // The long part of the hint of the control the mouse entered, empty when it left.
+    void longHint(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

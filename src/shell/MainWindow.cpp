@@ -54,7 +54,6 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -176,6 +175,10 @@ TqyMain::TqyMain(QWidget* parent) : QMainWindow(parent)
     fontDpi = [this] { return logicalDpiY(); };
     m_focusColor = new TFocusColor(this);
     m_hints = new THintDisplay(this);
+    connect(m_hints, &THintDisplay::longHint, this, [this](const QString& text) {
+        if (QLabel* messages = pane(QStringLiteral("pnMessages")))
+            messages->setText(ctx().prefs.HintsEnabled ? text : QString());
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 // Back in the program, a top-most file or print dialog comes up again above the
@@ -1351,12 +1354,10 @@ void TqyMain::showEvent(QShowEvent* event)
 
 bool TqyMain::event(QEvent* event)
 {
-    if (event->type() == QEvent::StatusTip) {
-        // The long part of the current hint goes to the Messages pane.
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        pane(QStringLiteral("pnMessages"))->setText(ctx().prefs.HintsEnabled ? tip : QString());
+    // The hint display has put the long part of the hint into the Messages pane; the status
+    // bar shows no second copy of it.
+    if (event->type() == QEvent::StatusTip)
         return true;
-    }
     return QMainWindow::event(event);
 }
 

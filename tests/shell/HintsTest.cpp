@@ -18,7 +18,8 @@ void restMouseOn(QWidget& control)
     QApplication::sendEvent(&control, &event);
 }
 
-TEST(HintDisplay, ShowsHintsOnlyWhileEnabledOnEnabledControls)
+// A disabled control shows its hint too: it often says why the control is disabled.
+TEST(HintDisplay, ShowsHintsOnlyWhileEnabledOnAnyControl)
 {
     struct Case
     {
@@ -30,7 +31,8 @@ TEST(HintDisplay, ShowsHintsOnlyWhileEnabledOnEnabledControls)
     const Case cases[] = {
         {"hints on", true, true, true},
         {"hints off", false, true, false},
-        {"control disabled", true, false, false},
+        {"control disabled", true, false, true},
+        {"control disabled, hints off", false, false, false},
     };
     for (const Case& c : cases) {
         QToolTip::hideText();

@@ -796,6 +796,47 @@ TEST_F(MainWindowTest, PreferencesKeepOnlyWhatWasApplied)
               Registry(QStringLiteral("QUILLARY")).readString("FocusColors", "FGColor", QString()));
 }
 
+// The long part of a hint reaches the Messages pane from a dialog's control as from the main
+// window's own: the mouse resting on the control shows it there, leaving it clears the pane.
+TEST_F(MainWindowTest, ADialogsLongHintsReachTheMessagesPane)
+{
+    auto main = makeMain();
+    const QLabel* messages = main->findChild<QLabel*>("pnMessages");
+    ASSERT_NE(nullptr, messages);
+    const struct
+    {
+        const char* name;
+        const char* control;
+        bool hintsEnabled;
+        const char* shown;
+    } cases[] = {
+        {"font button", "bHintFont", true, "Select the font to be used for hints"},
+        {"colour list", "HintColorCombo", true, "Select the background color to be used for hints"},
+        {"hints disabled", "bHintFont", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().prefs.HintsEnabled = c.hintsEnabled;
+        QString shown = "<none>";
+        QString afterLeaving = "<none>";
+        ScopedDialogHook hook("TqyPreferences", [&](QDialog& dialog) {
+            auto* control = dialog.findChild<QWidget*>(c.control);
+            EXPECT_NE(nullptr, control);
+            if (!control)
+                return int(QDialog::Rejected);
+            QTest::mouseMove(&dialog, QPoint(1, 1));
+            QTest::mouseMove(control, control->rect().center());
+            shown = messages->text();
+            QTest::mouseMove(&dialog, QPoint(1, 1));
+            afterLeaving = messages->text();
+            return int(QDialog::Rejected);
+        });
+        main->menuAction("muMainPreferencesDesktopClick")->trigger();
+        EXPECT_EQ(QString(c.shown), shown);
+        EXPECT_EQ(QString(), afterLeaving);
+    }
+}
+
 TEST_F(MainWindowTest, CheckForUpdatesAtStartupIsAskedAndSaved)
 {
     auto main = makeMain();

@@ -9,6 +9,7 @@
 #include "print/PdfOptionsDialog.h"
 #include "print/PdfText.h"
 #include "print/PrintFormsDialog.h"
+#include "shell/Hints.h"
 #include "support/ModalLoopScript.h"
 #include "taxform/1099/Form1099Window.h"
 
@@ -23,7 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -124,6 +127,27 @@ TEST_F(MiscPrintTest, CopiesBAndCToPdfShowTheFormWithTheReturnsAndMarkPrinted)
 
 // The save dialog of a copy starts in the PDF output folder of the settings, as the other print
 // jobs do, whatever the program's current folder is.
+// "Fed Copy A" is disabled while Copy A is unchecked, and its hint, shown as the mouse rests on
+// it, says why.
+TEST_F(MiscPrintTest, TheDisabledFedCopyABoxSaysWhy)
+{
+    ctx().prefs.HintShowDelay = 0;
+    main->hintDisplay()->apply(ctx().prefs);
+    printForms([&](TGDIDlg& dialog) {
+        // Beside the main window, so that the mouse reaches the dialog.
+        dialog.move(main->frameGeometry().topRight() + QPoint(20, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_FALSE(dialog.box(CopyBox::A)->isChecked());
+        ASSERT_FALSE(dialog.chFedCopyA->isEnabled());
+        QTest::mouseMove(&dialog, QPoint(1, 1));
+        QToolTip::hideText();
+        QTest::mouseMove(dialog.chFedCopyA, dialog.chFedCopyA->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+        EXPECT_EQ(QStringLiteral("Preprinted forms have NOT been selected"), QToolTip::text());
+        QToolTip::hideText();
+    });
+}
+
 TEST_F(MiscPrintTest, TheSaveDialogStartsInThePdfOutputFolder)
 {
     ctx().prefs.PDFOutputFolder = env.path("Chosen PDF");

@@ -1,5 +1,6 @@
 #include "ClientEditorDialog.h"
 
+#include "common/CaptionClick.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "common/HintText.h"
@@ -164,9 +165,6 @@ public:
         QComboBox::showPopup();
     }
 };
-
-// A label that a click on moves the focus to its field (when that field is enabled).
-constexpr const char* ClickFocusProperty = "qyClickFocus";
 
 } // namespace
 
@@ -956,8 +954,7 @@ QCheckBox* TqyClient::checkBox(const QString& caption, const QString& field, con
 QLabel* TqyClient::label(const QString& caption, QWidget* buddy)
 {
     auto* text = new QLabel(caption, this);
-    text->setBuddy(buddy);
-    text->setProperty(ClickFocusProperty, true);
+    FocusOnCaptionClick(text, buddy);
     return text;
 }
 
@@ -1831,12 +1828,6 @@ bool TqyClient::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress) {
         if (watched == m_pressureSeal || watched == m_onePerPage) {
             openCatalogue(watched == m_pressureSeal ? PressureSealStock : OnePerPageStock);
-            return true;
-        }
-        if (auto* text = qobject_cast<QLabel*>(watched);
-            text && text->property(ClickFocusProperty).toBool() && text->buddy() &&
-            text->buddy()->isEnabled() && text->buddy()->isVisible()) {
-            text->buddy()->setFocus(Qt::MouseFocusReason);
             return true;
         }
         return false;

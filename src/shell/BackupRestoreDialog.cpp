@@ -1,6 +1,7 @@
 #include "BackupRestoreDialog.h"
 
 #include "Hints.h"
+#include "common/CaptionClick.h"
 #include "common/DialogRunner.h"
 #include "common/HelpTopic.h"
 #include "common/TopMostDialogs.h"
@@ -129,9 +130,9 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
         counts->addWidget(pane);
     }
     auto* titleLabel = new QLabel(QStringLiteral("Backup &title:"), m_backupPage);
-    titleLabel->setBuddy(m_title);
+    FocusOnCaptionClick(titleLabel, m_title);
     auto* destinationLabel = new QLabel(QStringLiteral("&Destination:"), m_backupPage);
-    destinationLabel->setBuddy(m_destination);
+    FocusOnCaptionClick(destinationLabel, m_destination);
     backup->addWidget(m_files, 0, 0, 6, 1);
     backup->addWidget(titleLabel, 0, 1);
     backup->addWidget(m_title, 1, 1, 1, 2);
@@ -203,9 +204,9 @@ TqyBackup::TqyBackup(QWidget* parent) : QDialog(parent)
             [this] { runCommand([this] { RestoreClick(); }); });
     connect(m_restoreClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
     auto* sourceLabel = new QLabel(QStringLiteral("&Source:"), m_restorePage);
-    sourceLabel->setBuddy(m_source);
+    FocusOnCaptionClick(sourceLabel, m_source);
     auto* archivesLabel = new QLabel(QStringLiteral("&Available archives:"), m_restorePage);
-    archivesLabel->setBuddy(m_archives);
+    FocusOnCaptionClick(archivesLabel, m_archives);
     restore->addWidget(sourceLabel, 0, 0);
     restore->addWidget(m_source, 0, 1);
     restore->addWidget(m_refresh, 0, 2);

@@ -3,6 +3,7 @@
 #include "ColorGrid.h"
 #include "Hints.h"
 #include "MainWindow.h"
+#include "common/CaptionClick.h"
 #include "common/EntryKeyFilter.h"
 #include "common/HelpTopic.h"
 #include "common/TopMostDialogs.h"
@@ -132,22 +133,6 @@ const std::pair<const char*, int> kControlHelp[] = {
     {"cbPrintIndicia", 2810},
 };
 
-// A click on a caption focuses the control it names.
-class CaptionClick : public QObject
-{
-public:
-    explicit CaptionClick(QLabel* caption) : QObject(caption) { caption->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            if (QWidget* control = static_cast<QLabel*>(watched)->buddy();
-                control && control->isEnabled())
-                control->setFocus(Qt::MouseFocusReason);
-        return false;
-    }
-};
-
 const char* const kColorNames[TColorGrid::ColorCount] = {
     "Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
     "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White",
@@ -220,8 +205,6 @@ TqyPreferences::TqyPreferences(Table* indicia, QWidget* parent)
         if (auto* control = findChild<QWidget*>(QLatin1String(name)))
             SetHelpContext(control, topic);
     InstallHelpKey(this);
-    for (QLabel* caption : {m_showLabel, m_hideLabel, m_colorLabel, m_batchLabel, m_vRegLabel})
-        new CaptionClick(caption);
     loadControls();
     SetEditsAutoSelect(this, prefs().AutoSelect);
     // The keys follow the dialog's own boxes, not the stored settings.
@@ -318,9 +301,9 @@ void TqyPreferences::buildDesktopPage()
     m_hideTimeLabel = new QLabel(delays);
     m_hideTimeLabel->setObjectName(QStringLiteral("lbHideTime"));
     m_showLabel = new QLabel(QStringLiteral("Show"), delays);
-    m_showLabel->setBuddy(m_showTime);
+    FocusOnCaptionClick(m_showLabel, m_showTime);
     m_hideLabel = new QLabel(QStringLiteral("Hide"), delays);
-    m_hideLabel->setBuddy(m_hideTime);
+    FocusOnCaptionClick(m_hideLabel, m_hideTime);
     delayLayout->addWidget(m_showLabel, 0, 0);
     delayLayout->addWidget(m_showTime, 0, 1);
     delayLayout->addWidget(m_showTimeLabel, 0, 2);
@@ -345,7 +328,7 @@ void TqyPreferences::buildDesktopPage()
         m_hintColor->addItem(QIcon(swatch), QLatin1String(kColorNames[i]),
                              QVariant::fromValue(bgrOf(TColorGrid::colorAt(i))));
     }
-    m_colorLabel->setBuddy(m_hintColor);
+    FocusOnCaptionClick(m_colorLabel, m_hintColor);
     hints->addWidget(m_hintColor, 3, 2);
     m_testHints = new QLabel(QStringLiteral("TEST (rest your mouse here for 1 sec)"), m_hintsGroup);
     m_testHints->setObjectName(QStringLiteral("lbTestHints"));
@@ -536,8 +519,8 @@ void TqyPreferences::buildPrintersPage()
     m_vReg->setRange(0, 75);
     SetHint(m_vReg,
             QStringLiteral("Indicates the adjustment to the printer's vertical registration|"));
-    m_batchLabel->setBuddy(m_batchSize);
-    m_vRegLabel->setBuddy(m_vReg);
+    FocusOnCaptionClick(m_batchLabel, m_batchSize);
+    FocusOnCaptionClick(m_vRegLabel, m_vReg);
     optionsLayout->addWidget(m_adjustClipping, 0, 0, 1, 2);
     optionsLayout->addWidget(m_newJobPerPage, 1, 0, 1, 2);
     optionsLayout->addWidget(m_batchLabel, 2, 0);

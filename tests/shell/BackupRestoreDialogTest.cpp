@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -476,6 +477,72 @@ TEST_F(BackupRestoreDialogTest, TheFilesAndTheDestinationAreInertDuringABackup)
     QString title;
     ASSERT_TRUE(archive.ReadArchiveInfo(ctx().folders.BackupFolder + "/INERT.BCK", &ids, title));
     EXPECT_EQ(3, archive.FileCount);
+}
+
+// A click on a caption focuses its control, as its accelerator does; "&Source:" only while the
+// folder can be changed, not while an archive is being verified.
+TEST_F(BackupRestoreDialogTest, AClickOnACaptionFocusesItsControl)
+{
+    MakeArchive();
+    TqyBackup window;
+    OpenOnTheArchive(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* pages = window.findChild<QTabWidget*>();
+    ASSERT_NE(nullptr, pages);
+    const auto caption = [&](const QString& text) -> QLabel* {
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->text() == text)
+                return label;
+        ADD_FAILURE() << "no caption " << text.toStdString();
+        return nullptr;
+    };
+    const auto click = [&](const QString& text) {
+        if (QLabel* label = caption(text))
+            QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, label->height() / 2));
+    };
+    const struct
+    {
+        const char* caption;
+        int page;
+        QWidget* control;
+    } cases[] = {
+        {"Backup &title:", 0, window.edBackupTitle()},
+        {"&Destination:", 0, window.DestinationFolder()},
+        {"&Available archives:", 1, window.ArchiveList()},
+        {"&Source:", 1, window.SourceFolder()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(c.page).center());
+        ASSERT_EQ(c.page, pages->currentIndex());
+        ASSERT_NE(c.control, window.focusWidget());
+        click(c.caption);
+        EXPECT_EQ(c.control, window.focusWidget());
+    }
+
+    // The page's refresh has left no archive chosen: the user picks it again.
+    QListWidget* archives = window.ArchiveList();
+    ASSERT_EQ(1, archives->count());
+    QTest::mouseClick(archives->viewport(), Qt::LeftButton, {},
+                      archives->visualItemRect(archives->item(0)).center());
+    bool tried = false;
+    const auto progress = window.BackupFile().OnProgress;
+    window.BackupFile().OnProgress = [&](const QString& name, int percent) {
+        if (!tried) {
+            tried = true;
+            EXPECT_FALSE(window.SourceFolder()->isEnabled());
+            click("&Source:");
+            EXPECT_NE(window.SourceFolder(), window.focusWidget()) << "during a run";
+        }
+        return progress(name, percent);
+    };
+    ScriptedPrompter prompts;
+    prompts.expect("Verify", "Click OK to verify the selected archive.", {}, IDOK)
+        .expect(window.windowTitle(), "Verification complete. 2 files verified.", {}, IDOK);
+    window.VerifyClick();
+    EXPECT_TRUE(tried);
 }
 
 // A restore refused because another restore runs in the folder is refused before the archive

@@ -1,6 +1,7 @@
 #include "TransmitterEditorDialog.h"
 
 #include "Form4419Dialog.h"
+#include "common/CaptionClick.h"
 #include "common/DialogRunner.h"
 #include "common/EntryKeyFilter.h"
 #include "common/RowBinder.h"
@@ -234,7 +235,7 @@ QLineEdit* TfmTransmitterInformation::textEdit(const QString& field, int maxLeng
 QLabel* TfmTransmitterInformation::caption(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, this);
-    label->setBuddy(buddy);
+    FocusOnCaptionClick(label, buddy);
     return label;
 }
 
@@ -816,10 +817,6 @@ bool TfmTransmitterInformation::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         if (m_links.contains(watched)) {
             clickLink(watched->objectName());
-            return true;
-        }
-        if (auto* label = qobject_cast<QLabel*>(watched); label && label->buddy()) {
-            label->buddy()->setFocus(Qt::MouseFocusReason);
             return true;
         }
         break;

@@ -2,6 +2,7 @@
 
 #include "TransmitterEditorDialog.h"
 #include "common/AgencyPages.h"
+#include "common/CaptionClick.h"
 #include "common/DialogRunner.h"
 #include "common/HelpTopic.h"
 #include "common/WebLink.h"
@@ -194,6 +195,10 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, bool corrected, QWidget* parent)
             SelectSpecificState(m_states->currentItem()->text().left(2));
     });
     connect(m_states, &QListWidget::itemChanged, this, [this] { updateOK(); });
+    if (corrected) {
+        FocusOnCaptionClick(destination, m_folderEdit);
+        FocusOnCaptionClick(statesTitle, m_states);
+    }
     m_excludeForeign = new QCheckBox(QStringLiteral("Exclude f&oreign entities"), this);
     m_excludeForeign->setObjectName(QStringLiteral("chExcludeForeign"));
     connect(m_excludeForeign, &QCheckBox::toggled, this, [this] { updateOK(); });

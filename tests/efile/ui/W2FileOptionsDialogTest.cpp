@@ -18,7 +18,10 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -290,6 +293,40 @@ TEST_F(W2cOptionsTest, ResubmissionIsReadFromTheRcaRecord)
     ASSERT_TRUE(options);
     EXPECT_FALSE(options->resubmission);
     EXPECT_EQ(62, options->excludedStates.size());
+}
+
+// A click on the folder group focuses the folder, one on the states' caption the list.
+TEST_F(W2cOptionsTest, AClickOnACaptionFocusesItsControl)
+{
+    EXPECT_TRUE(runW2c([](TfmSelectDriveW2c& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QWidget* folder = d.findChild<QLineEdit*>("edDestinationFolder");
+        QWidget* states = d.findChild<QListWidget*>("StateList");
+        QWidget* group = nullptr;
+        QWidget* statesCaption = nullptr;
+        for (QGroupBox* box : d.findChildren<QGroupBox*>())
+            if (box->title() == " Destination Folder ")
+                group = box;
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (label->text() == "(Check each state to exclude)")
+                statesCaption = label;
+        ASSERT_TRUE(folder && states && group && statesCaption);
+        const struct
+        {
+            const char* name;
+            QWidget* caption;
+            QWidget* control;
+        } cases[] = {
+            {"the states' caption", statesCaption, states},
+            {"the folder group", group, folder},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_NE(c.control, d.focusWidget());
+            QTest::mouseClick(c.caption, Qt::LeftButton, {}, QPoint(3, c.caption->height() / 2));
+            EXPECT_EQ(c.control, d.focusWidget());
+        }
+    }));
 }
 
 TEST_F(W2cOptionsTest, AFolderHoldingAnotherFileIsWarnedAndRefused)

@@ -16,11 +16,13 @@
 #include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -239,6 +241,57 @@ TEST_F(W2OptionsTest, CommandWritesAMarylandFileWithItsReconciliation)
     ASSERT_EQ(4 * 514, bytes.size());
     EXPECT_EQ("RVMW508", bytes.mid(3 * 514, 2) + bytes.mid(3 * 514 + 4, 5));
     EXPECT_EQ("000000140000", bytes.mid(3 * 514 + 172, 12)) << "tax paid";
+}
+
+// The Idaho run as the user answers it: a click on a filing cycle, the payments typed at once
+// over the "0.00" that the focus selected, and OK clicked; the RV carries the payments typed.
+TEST_F(W2OptionsTest, CommandWritesAnIdahoFileWithThePaymentsTyped)
+{
+    ASSERT_TRUE(dm->EnsureFormTable(FormTypeTableCode(ftW2), "ACME"));
+    Table w2s(dm->CurrentYear(), FormTypeTableCode(ftW2) + "ACME");
+    w2s.open();
+    w2s.append();
+    w2s.fieldByName("Id").setAsString("ACME");
+    w2s.fieldByName("Mag").setAsBool(true);
+    w2s.fieldByName("TIN").setAsString("111223333");
+    w2s.fieldByName("LastName").setAsString("Smith");
+    w2s.fieldByName("Wages").setAsMoney(Money::fromDollars(50000));
+    w2s.fieldByName("State1").setAsString("ID");
+    w2s.fieldByName("State1Wages").setAsMoney(Money::fromDollars(50000));
+    w2s.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1400));
+    w2s.post();
+
+    ScopedDialogHook options("TfmSelectDriveW2", [this](QDialog& dialog) {
+        auto& d = static_cast<TfmSelectDriveW2&>(dialog);
+        d.SelectFolder(folder());
+        d.SelectSpecificState("ID");
+        d.OKClick();
+        return d.result();
+    });
+    ctx().prefs.AutoSelect = true;
+    ScopedDialogHook idw2("TIDW2", [](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        QTest::mouseClick(dialog.findChild<QRadioButton*>(), Qt::LeftButton);
+        QTest::keyClicks(dialog.focusWidget(), "1000");
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("OK"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        return dialog.result();
+    });
+    prompts.expectContaining("Information", "Submit this file to the filer's state (\"ID\")", IDOK);
+    TW2FileResult result;
+    RunAgencyFileCommand(*dm, "ACME", w2s,
+                         W2AgencyFileCommand(nullptr, *dm, w2s, "W2 - ACME", &result));
+    ASSERT_EQ(1, idw2.calls());
+    QFile file(result.fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype rv = bytes.indexOf("\r\nRV") + 2;
+    ASSERT_GT(rv, 1) << "an RV record";
+    EXPECT_EQ("M", bytes.mid(rv + 24, 1)) << "monthly";
+    EXPECT_EQ("00000100000", bytes.mid(rv + 53, 11)) << "payments";
+    EXPECT_EQ("00000040000", bytes.mid(rv + 86, 11)) << "remaining tax due";
 }
 
 // --- the W-2c dialog ------------------------------------------------------------------------

@@ -226,11 +226,11 @@ TEST_F(ReconciliationKeysTest, TheFirstAmountTypedIsTheFigure)
         c.start(*dialog);
         ASSERT_EQ(focused(*dialog), amount(*dialog, c.edit));
         QTest::keyClicks(focused(*dialog), "1000");
-        EXPECT_EQ(amount(*dialog, c.edit)->text(), "1000");
+        EXPECT_EQ(amount(*dialog, c.edit)->text(), QStringLiteral("1000"));
         QTest::mouseClick(ok(*dialog), Qt::LeftButton);
         EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
         EXPECT_EQ(c.figure(*dialog), Money::fromDollars(1000));
-        EXPECT_EQ(amount(*dialog, c.edit)->text(), "1,000.00");
+        EXPECT_EQ(amount(*dialog, c.edit)->text(), QStringLiteral("1,000.00"));
     }
 }
 
@@ -269,12 +269,12 @@ TEST_F(ReconciliationKeysTest, AKeyThatSpoilsTheFigureIsRefusedAudibly)
         edit->setFocus();
         QTest::keyClicks(edit, c.shown);
         QTest::keyClick(edit, Qt::Key_End);
-        ASSERT_EQ(edit->text(), c.shown);
+        ASSERT_EQ(edit->text(), QString::fromLatin1(c.shown));
         int beeps = 0;
         Sound::setSink([&beeps](Sound::Kind) { ++beeps; });
         QTest::keyClick(edit, c.key);
         Sound::setSink({});
-        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(beeps, 1);
         dialog.reject();
     }
@@ -301,13 +301,13 @@ TEST_F(ReconciliationKeysTest, TheCountKeepsItsFormWhenTheFocusPasses)
         show(*dialog);
         c.start(*dialog);
         TReconciliationAmountEdit* count = amount(*dialog, c.count);
-        EXPECT_EQ(count->text(), "1,234");
+        EXPECT_EQ(count->text(), QStringLiteral("1,234"));
         for (int i = 0; i < c.backtabs; ++i)
             QTest::keyClick(focused(*dialog), Qt::Key_Backtab);
         ASSERT_EQ(focused(*dialog), count);
         QTest::keyClick(count, Qt::Key_Tab);
         ASSERT_NE(focused(*dialog), count);
-        EXPECT_EQ(count->text(), "1,234");
+        EXPECT_EQ(count->text(), QStringLiteral("1,234"));
     }
 }
 

@@ -289,9 +289,12 @@ TEST_F(W2OptionsTest, CommandWritesAnIdahoFileWithThePaymentsTyped)
     const QByteArray bytes = file.readAll();
     const qsizetype rv = bytes.indexOf("\r\nRV") + 2;
     ASSERT_GT(rv, 1) << "an RV record";
-    EXPECT_EQ("M", bytes.mid(rv + 24, 1)) << "monthly";
-    EXPECT_EQ("00000100000", bytes.mid(rv + 53, 11)) << "payments";
-    EXPECT_EQ("00000040000", bytes.mid(rv + 86, 11)) << "remaining tax due";
+    const auto field = [&bytes, rv](int position, int width) {
+        return QString::fromLatin1(bytes.mid(rv + position - 1, width));
+    };
+    EXPECT_EQ(field(25, 1), QStringLiteral("M")) << "monthly";
+    EXPECT_EQ(field(54, 11), QStringLiteral("00000100000")) << "payments";
+    EXPECT_EQ(field(87, 11), QStringLiteral("00000040000")) << "remaining tax due";
 }
 
 // --- the W-2c dialog ------------------------------------------------------------------------

@@ -7,10 +7,10 @@
 #include <QValidator>
 #include <algorithm>
 
-// Reads the texts of a figure edit: digits with thousands separators, at most the figure's
-// decimals, a negative one in parentheses or after a minus sign, no larger than the maximum.
-// A text on its way to a figure (a sign alone, an open parenthesis) is typed on; anything else
-// is refused.
+// Reads the texts typed into a figure edit: digits with thousands separators and at most the
+// figure's decimals, no larger than the maximum. What the user enters (payments, credits,
+// penalties) is never negative; only the figures the dialog computes show in parentheses. A text
+// of separators alone is typed on; anything else is refused.
 class FigureValidator : public QValidator
 {
 public:
@@ -27,17 +27,10 @@ public:
 
     Reading read(const QString& text) const
     {
-        qsizetype at = 0;
-        const bool parenthesis = text.startsWith(QLatin1Char('('));
-        const bool negative = parenthesis || text.startsWith(QLatin1Char('-'));
-        if (negative)
-            ++at;
-        bool closed = false;
         bool point = false;
         int fraction = 0;
         QString number;
-        for (; at < text.size(); ++at) {
-            const QChar ch = text[at];
+        for (const QChar ch : text) {
             const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
             if (digit && point && fraction == decimals)
                 return {Invalid, Money()};
@@ -47,11 +40,7 @@ public:
             } else if (ch == QLatin1Char('.') && !point && decimals > 0) {
                 point = true;
                 number += ch;
-            } else if (ch == QLatin1Char(',') && !point) {
-                continue;
-            } else if (ch == QLatin1Char(')') && parenthesis && at == text.size() - 1) {
-                closed = true;
-            } else {
+            } else if (ch != QLatin1Char(',') || point) {
                 return {Invalid, Money()};
             }
         }
@@ -60,20 +49,15 @@ public:
         Money value;
         if (!Money::parse(number, value) || value > maximum)
             return {Invalid, Money()};
-        return {parenthesis && !closed ? Intermediate : Acceptable, negative ? -value : value};
+        return {Acceptable, value};
     }
 
     State validate(QString& input, int&) const override { return read(input).state; }
 
-    // What is left half typed when the edit is left: a sign alone reads as nothing, an open
-    // parenthesis is closed.
+    // Separators without a digit, left so, read as nothing.
     void fixup(QString& input) const override
     {
-        if (read(input).state != Intermediate)
-            return;
-        if (hasDigit(input))
-            input += QLatin1Char(')');
-        else
+        if (read(input).state == Intermediate)
             input.clear();
     }
 

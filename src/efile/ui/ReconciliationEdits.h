@@ -8,8 +8,8 @@ class FigureValidator;
 
 // An amount edit of the reconciliation dialogs: shows ",0.00;(,0.00)" and takes at most
 // 999,999,999.99, or, made a count, shows ",0;(,0)" and takes at most 99,999. A key that would
-// leave a text that does not read as such a figure is refused with a beep, so the figure the
-// edit reports is always the one it shows.
+// leave a text that does not read as such a figure (or as a negative one) is refused with a
+// beep, so the figure the edit reports is always the one it shows.
 class TReconciliationAmountEdit : public QLineEdit
 {
     Q_OBJECT

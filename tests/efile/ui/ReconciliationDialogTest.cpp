@@ -251,7 +251,7 @@ TEST_F(ReconciliationKeysTest, AKeyThatSpoilsTheFigureIsRefusedAudibly)
         {"a letter", "mw5082", "12", Qt::Key_A},
         {"a second point", "mw5082", "1.5", Qt::Key_Period},
         {"a blank", "mw5082", "12", Qt::Key_Space},
-        {"a minus sign after a digit", "mw5082", "12", Qt::Key_Minus},
+        {"a minus sign: what is entered is never negative", "mw5082", "12", Qt::Key_Minus},
         {"a digit past the largest amount", "mw5082", "999999999", Qt::Key_9},
         {"a digit past the overpayment", "mw5086", "20", Qt::Key_1},
     };

@@ -93,7 +93,7 @@ void SetEditsAutoSelect(QWidget* form, bool value)
 
 namespace {
 // Selects an edit's text, or leaves none selected, each time the edit takes the focus, whoever
-// gives it: the user with Tab or a click, or the program. One object for the application.
+// gives it: the user with Tab, or the program. One object for the application.
 class AutoSelectOnEntry : public QObject
 {
 public:
@@ -115,6 +115,10 @@ public:
         if (!edit || reason == Qt::PopupFocusReason)
             return false;
         const QVariant own = edit->property("autoSelect");
+        // A click places the caret where it points, except in the windows that apply the
+        // preference to their edits themselves, where a click selects too.
+        if (reason == Qt::MouseFocusReason && !own.isValid())
+            return false;
         const bool select = own.isValid() ? own.toBool() : m_autoSelect();
         apply(edit, select);
         // The edit itself selects everything on Tab, and a click places the caret after the

@@ -19,8 +19,8 @@ EntryKeyAction HandleEnterAndAutoTab(QWidget* form, QChar& key, bool enterAsTab,
 // Gives the form's edits their own auto-select value, which stands before the preference.
 void SetEditsAutoSelect(QWidget* form, bool value);
 // Every edit of the program selects its text when it takes the focus as the preference "Auto
-// Select Text" says, be it tabbed into, clicked or focused by the program, unless its window has
-// given it its own value. The program installs it once after making its QApplication.
+// Select Text" says, be it tabbed into or focused by the program, unless its window has given it
+// its own value. The program installs it once after making its QApplication.
 void InstallAutoSelectOnEntry(std::function<bool()> autoSelect);
 
 class EntryKeyFilter : public QObject

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,6 +91,68 @@ void SetEditsAutoSelect(QWidget* form, bool value)
     }
 }
 
+namespace {
+// Selects an edit's text, or leaves none selected, each time the edit takes the focus, whoever
+// gives it: the user with Tab, or the program. One object for the application.
+class AutoSelectOnEntry : public QObject
+{
+public:
+    explicit AutoSelectOnEntry(std::function<bool()> autoSelect)
+        : QObject(qApp), m_autoSelect(std::move(autoSelect))
+    {
+        setObjectName(QStringLiteral("AutoSelectOnEntry"));
+        qApp->installEventFilter(this);
+    }
+    void setPreference(std::function<bool()> autoSelect) { m_autoSelect = std::move(autoSelect); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Coming back from a menu or a list is no entry.
+        if (!edit || reason == Qt::PopupFocusReason)
+            return false;
+        const QVariant own = edit->property("autoSelect");
+        // A click places the caret where it points, except in the windows that apply the
+        // preference to their edits themselves, where a click selects too.
+        if (reason == Qt::MouseFocusReason && !own.isValid())
+            return false;
+        const bool select = own.isValid() ? own.toBool() : m_autoSelect();
+        apply(edit, select);
+        // The edit itself selects everything on Tab, and a click places the caret after the
+        // focus has come: the choice is made again once they are done.
+        const bool tabbed = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason;
+        if (reason == Qt::MouseFocusReason || (tabbed && !select))
+            QTimer::singleShot(0, edit, [edit, select] { apply(edit, select); });
+        return false;
+    }
+
+private:
+    static void apply(QLineEdit* edit, bool select)
+    {
+        if (select)
+            edit->selectAll();
+        else
+            edit->deselect();
+    }
+
+    std::function<bool()> m_autoSelect;
+};
+} // namespace
+
+void InstallAutoSelectOnEntry(std::function<bool()> autoSelect)
+{
+    auto* installed = qApp->findChild<AutoSelectOnEntry*>(QStringLiteral("AutoSelectOnEntry"),
+                                                          Qt::FindDirectChildrenOnly);
+    if (installed)
+        installed->setPreference(std::move(autoSelect));
+    else
+        new AutoSelectOnEntry(std::move(autoSelect));
+}
+
 EntryKeyFilter::EntryKeyFilter(QWidget* form, std::function<bool()> enterAsTab,
                                std::function<bool()> autoAdvance)
     : QObject(form), m_form(form), m_enterAsTab(std::move(enterAsTab)),
@@ -109,19 +172,6 @@ bool EntryKeyFilter::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != m_form && !m_form->isAncestorOf(widget)))
         return false;
-    if (event->type() == QEvent::FocusIn) {
-        auto* edit = qobject_cast<QLineEdit*>(widget);
-        if (edit && edit->property("autoSelect").isValid()) {
-            const bool select = edit->property("autoSelect").toBool();
-            QTimer::singleShot(0, edit, [edit, select] {
-                if (select)
-                    edit->selectAll();
-                else
-                    edit->deselect();
-            });
-        }
-        return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);

@@ -16,7 +16,12 @@ void SetControlsLocked(QWidget* parent, bool locked);
 enum class EntryKeyAction { None, EatAndMoveNext, MoveNextAfterKey };
 // Tag 65535 (the widget property "Tag") marks the edits that advance when full.
 EntryKeyAction HandleEnterAndAutoTab(QWidget* form, QChar& key, bool enterAsTab, bool autoAdvance);
+// Gives the form's edits their own auto-select value, which stands before the preference.
 void SetEditsAutoSelect(QWidget* form, bool value);
+// Every edit of the program selects its text when it takes the focus as the preference "Auto
+// Select Text" says, be it tabbed into or focused by the program, unless its window has given it
+// its own value. The program installs it once after making its QApplication.
+void InstallAutoSelectOnEntry(std::function<bool()> autoSelect);
 
 class EntryKeyFilter : public QObject
 {

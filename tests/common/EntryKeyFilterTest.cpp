@@ -1,4 +1,5 @@
 #include "common/EntryKeyFilter.h"
+#include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "platform/PrinterList.h"
 #include "platform/UserName.h"
@@ -113,6 +114,53 @@ TEST_F(EntryKeys, EnterLeavesControlsThatHoldAnEditOfTheirOwn)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(form.focusWidget(), next) << next->metaObject()->className();
+    }
+}
+
+// An edit selects its text when it takes the focus as "Auto Select Text" says, whether the
+// program gives it the focus or the user tabs in; a window's own value stands before the
+// preference.
+TEST_F(EntryKeys, AnEditTakingTheFocusSelectsItsTextAsThePreferenceSays)
+{
+    enum class Window { Unmarked, MarkedOn, MarkedOff };
+    struct Case
+    {
+        const char* name;
+        bool preference;
+        Window window;
+        bool byTab;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"focused by the program", true, Window::Unmarked, false, true},
+        {"focused by the program, preference off", false, Window::Unmarked, false, false},
+        {"tabbed into, preference off", false, Window::Unmarked, true, false},
+        {"tabbed into", true, Window::Unmarked, true, true},
+        {"the window's own value on", false, Window::MarkedOn, false, true},
+        {"the window's own value off", true, Window::MarkedOff, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().prefs.AutoSelect = c.preference;
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* first = new QLineEdit(QStringLiteral("1.00"), &form);
+        auto* second = new QLineEdit(QStringLiteral("12.50"), &form);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        if (c.window != Window::Unmarked)
+            SetEditsAutoSelect(&form, c.window == Window::MarkedOn);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        first->setFocus();
+        QApplication::processEvents();
+        if (c.byTab)
+            QTest::keyClick(first, Qt::Key_Tab);
+        else
+            second->setFocus();
+        ASSERT_TRUE(second->hasFocus());
+        QApplication::processEvents();
+        EXPECT_EQ(second->selectedText(), c.selected ? QStringLiteral("12.50") : QString());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #ifdef QY_TEST_WIDGETS
 #include "common/DialogRunner.h"
+#include "common/EntryKeyFilter.h"
+#include "core/AppContext.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef QY_TEST_WIDGETS
     QApplication app(argc, argv);
+    // The windows under test select their edits' text on entry as they do in the program.
+    InstallAutoSelectOnEntry([] { return ctx().prefs.AutoSelect; });
     setFallbackDialogHook([](QDialog& dialog) {
         ADD_FAILURE() << "unscripted dialog " << dialog.metaObject()->className();
         return int(QDialog::Rejected);

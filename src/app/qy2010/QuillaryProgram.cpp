@@ -2,6 +2,7 @@
 
 #include "clients/commands/ClientCommands.h"
 #include "common/DesktopServices.h"
+#include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/Version.h"
 #include "datastore/DataModule.h"
@@ -134,6 +135,7 @@ int RunQuillary(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("QY2010"));
     QApplication::setApplicationVersion(QString::fromLatin1(ProductVersion));
     InstallDesktopServices();
+    InstallAutoSelectOnEntry([] { return ctx().prefs.AutoSelect; });
     TDesktopMagQuestions::install();
 
     SingleInstance instance(QStringLiteral("QUILLARY - Taxform Preparation for 2010"));

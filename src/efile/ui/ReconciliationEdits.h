@@ -4,8 +4,12 @@
 
 #include <QLineEdit>
 
-// An amount edit of the reconciliation dialogs: shows ",0.00;(,0.00)", takes at most
-// 999,999,999.99 and reports each change as a money value.
+class FigureValidator;
+
+// An amount edit of the reconciliation dialogs: shows ",0.00;(,0.00)" and takes at most
+// 999,999,999.99, or, made a count, shows ",0;(,0)" and takes at most 99,999. A key that would
+// leave a text that does not read as such a figure (or as a negative one) is refused with a
+// beep, so the figure the edit reports is always the one it shows.
 class TReconciliationAmountEdit : public QLineEdit
 {
     Q_OBJECT
@@ -16,8 +20,8 @@ public:
     // Shows the value without reporting a change.
     void setValue(Money value);
     // The largest amount accepted (the Maryland credit: the overpayment).
-    void setMaximum(Money maximum) { m_maximum = maximum; }
-    // A read-only count of W-2s, shown as ",0".
+    void setMaximum(Money maximum);
+    // Makes the edit a count of W-2s and shows the count.
     void setCount(int count);
 
 Q_SIGNALS:
@@ -27,5 +31,5 @@ private:
     void display(Money value);
 
     Money m_value;
-    Money m_maximum = Money::fromCents(99999999999);
+    FigureValidator* m_figure;
 };

@@ -1,10 +1,12 @@
 // The keys of the state reconciliation dialogs: Enter and the mouse pointer follow the
-// preferences as in the entry windows, and OK alone closes a dialog with its figures.
+// preferences as in the entry windows, OK alone closes a dialog with its figures, and each
+// figure edit shows exactly the figure it holds.
 #include "efile/ui/IdahoReconciliationDialog.h"
 #include "efile/ui/MarylandReconciliationDialog.h"
 #include "efile/ui/ReconciliationEdits.h"
 
 #include "core/AppContext.h"
+#include "platform/Sound.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -159,6 +163,152 @@ TEST_F(ReconciliationKeysTest, TypingMovesThePointerOffTheEdit)
     ASSERT_EQ(QCursor::pos(), middle) << "the platform places the pointer";
     QTest::keyClick(edit, Qt::Key_5);
     EXPECT_EQ(QCursor::pos(), edit->mapToGlobal(QPoint(edit->width(), edit->height() / 2)));
+}
+
+std::unique_ptr<QDialog> maryland(int w2Count = 0)
+{
+    auto dialog = std::make_unique<Tmw508>();
+    TMw508Figures given;
+    given.year = "2010";
+    given.w2Count = w2Count;
+    given.stateLocalWithholding = Money::fromDollars(1000);
+    dialog->SetFigures(given);
+    return dialog;
+}
+
+std::unique_ptr<QDialog> idaho(int w2Count = 0)
+{
+    auto dialog = std::make_unique<TIDW2>();
+    TIdahoFigures given;
+    given.year = "2010";
+    given.w2Count = w2Count;
+    given.withheld = Money::fromDollars(5000);
+    dialog->SetFigures(given);
+    return dialog;
+}
+
+// What the user does in each dialog before its figures take the focus: nothing in Maryland, a
+// click on a filing cycle in Idaho.
+void noCycle(QDialog&) {}
+
+void clickMonthly(QDialog& dialog)
+{
+    for (QRadioButton* cycle : dialog.findChildren<QRadioButton*>())
+        if (cycle->text() == QLatin1String("&Monthly"))
+            QTest::mouseClick(cycle, Qt::LeftButton);
+}
+
+// The focus that the dialog gives its first figure selects the "0.00" shown, as "Auto Select
+// Text" says, so the amount typed replaces it, and OK keeps that amount.
+TEST_F(ReconciliationKeysTest, TheFirstAmountTypedIsTheFigure)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<QDialog> (*make)(int);
+        void (*start)(QDialog&);
+        const char* edit;
+        std::function<Money(const QDialog&)> figure;
+    };
+    const Case cases[] = {
+        {"Maryland", maryland, noCycle, "mw5082",
+         [](const QDialog& d) {
+             return static_cast<const Tmw508&>(d).Figures().withholdingReported;
+         }},
+        {"Idaho", idaho, clickMonthly, "idTotalPayments",
+         [](const QDialog& d) { return static_cast<const TIDW2&>(d).Figures().payments; }},
+    };
+    ctx().prefs.AutoSelect = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dialog = c.make(1);
+        show(*dialog);
+        c.start(*dialog);
+        ASSERT_EQ(focused(*dialog), amount(*dialog, c.edit));
+        QTest::keyClicks(focused(*dialog), "1000");
+        EXPECT_EQ(amount(*dialog, c.edit)->text(), QStringLiteral("1000"));
+        QTest::mouseClick(ok(*dialog), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+        EXPECT_EQ(c.figure(*dialog), Money::fromDollars(1000));
+        EXPECT_EQ(amount(*dialog, c.edit)->text(), QStringLiteral("1,000.00"));
+    }
+}
+
+// A key that would leave a text that reads as no figure, or as another one than the edit takes,
+// is refused with a beep and the text stays as it was.
+TEST_F(ReconciliationKeysTest, AKeyThatSpoilsTheFigureIsRefusedAudibly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* edit;
+        const char* shown; // typed over the selected "0.00", the caret then moved to the end
+        Qt::Key key;
+    };
+    // The credit takes at most the overpayment, 200.00; the withholding 999,999,999.99.
+    const Case cases[] = {
+        {"a third decimal", "mw5082", "0.00", Qt::Key_1},
+        {"a letter", "mw5082", "12", Qt::Key_A},
+        {"a second point", "mw5082", "1.5", Qt::Key_Period},
+        {"a blank", "mw5082", "12", Qt::Key_Space},
+        {"a minus sign: what is entered is never negative", "mw5082", "12", Qt::Key_Minus},
+        {"a digit past the largest amount", "mw5082", "999999999", Qt::Key_9},
+        {"a digit past the overpayment", "mw5086", "20", Qt::Key_1},
+    };
+    ctx().prefs.AutoSelect = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tmw508 dialog;
+        TMw508Figures given;
+        given.year = "2010";
+        given.stateLocalWithholding = Money::fromDollars(1000);
+        dialog.SetFigures(given);
+        dialog.SetTaxPaid(Money::fromDollars(1200));
+        show(dialog);
+        TReconciliationAmountEdit* edit = amount(dialog, c.edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, c.shown);
+        QTest::keyClick(edit, Qt::Key_End);
+        ASSERT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        int beeps = 0;
+        Sound::setSink([&beeps](Sound::Kind) { ++beeps; });
+        QTest::keyClick(edit, c.key);
+        Sound::setSink({});
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(beeps, 1);
+        dialog.reject();
+    }
+}
+
+// The count of W-2s keeps its ",0" form once the focus has passed through it.
+TEST_F(ReconciliationKeysTest, TheCountKeepsItsFormWhenTheFocusPasses)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<QDialog> (*make)(int);
+        void (*start)(QDialog&);
+        const char* count;
+        int backtabs; // from the figure that the dialog focuses back to the count
+    };
+    const Case cases[] = {
+        {"Maryland", maryland, noCycle, "mw5081", 2},
+        {"Idaho", idaho, clickMonthly, "idW2s", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dialog = c.make(1234);
+        show(*dialog);
+        c.start(*dialog);
+        TReconciliationAmountEdit* count = amount(*dialog, c.count);
+        EXPECT_EQ(count->text(), QStringLiteral("1,234"));
+        for (int i = 0; i < c.backtabs; ++i)
+            QTest::keyClick(focused(*dialog), Qt::Key_Backtab);
+        ASSERT_EQ(focused(*dialog), count);
+        QTest::keyClick(count, Qt::Key_Tab);
+        ASSERT_NE(focused(*dialog), count);
+        EXPECT_EQ(count->text(), QStringLiteral("1,234"));
+    }
 }
 
 } // namespace

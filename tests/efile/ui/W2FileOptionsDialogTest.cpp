@@ -16,6 +16,7 @@
 #include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +58,41 @@ protected:
             return options.isVisible() ? int(QDialog::Rejected) : options.result();
         });
         return ShowW2EfileOptions("W2 - ACME");
+    }
+
+    // The W-2 window's command writing the state file of the state for one W-2 of $50,000 in
+    // wages and $1,400 of state tax; the state's reconciliation is answered by the test's hook.
+    QByteArray runStateFile(const QString& state)
+    {
+        EXPECT_TRUE(dm->EnsureFormTable(FormTypeTableCode(ftW2), "ACME"));
+        Table w2s(dm->CurrentYear(), FormTypeTableCode(ftW2) + "ACME");
+        w2s.open();
+        w2s.append();
+        w2s.fieldByName("Id").setAsString("ACME");
+        w2s.fieldByName("Mag").setAsBool(true);
+        w2s.fieldByName("TIN").setAsString("111223333");
+        w2s.fieldByName("LastName").setAsString("Smith");
+        w2s.fieldByName("Wages").setAsMoney(Money::fromDollars(50000));
+        w2s.fieldByName("State1").setAsString(state);
+        w2s.fieldByName("State1Wages").setAsMoney(Money::fromDollars(50000));
+        w2s.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1400));
+        w2s.post();
+
+        ScopedDialogHook options("TfmSelectDriveW2", [this, state](QDialog& dialog) {
+            auto& d = static_cast<TfmSelectDriveW2&>(dialog);
+            d.SelectFolder(folder());
+            d.SelectSpecificState(state);
+            d.OKClick();
+            return d.result();
+        });
+        prompts.expectContaining("Information",
+                                 "Submit this file to the filer's state (\"" + state + "\")", IDOK);
+        TW2FileResult result;
+        RunAgencyFileCommand(*dm, "ACME", w2s,
+                             W2AgencyFileCommand(nullptr, *dm, w2s, "W2 - ACME", &result));
+        EXPECT_EQ(1, result.employees);
+        QFile file(result.fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     ScriptedPrompter prompts;
@@ -205,43 +242,42 @@ TEST_F(W2OptionsTest, ReconciliationDialogsCompute)
 // The W-2 window's command from the options to the written Maryland file.
 TEST_F(W2OptionsTest, CommandWritesAMarylandFileWithItsReconciliation)
 {
-    ASSERT_TRUE(dm->EnsureFormTable(FormTypeTableCode(ftW2), "ACME"));
-    Table w2s(dm->CurrentYear(), FormTypeTableCode(ftW2) + "ACME");
-    w2s.open();
-    w2s.append();
-    w2s.fieldByName("Id").setAsString("ACME");
-    w2s.fieldByName("Mag").setAsBool(true);
-    w2s.fieldByName("TIN").setAsString("111223333");
-    w2s.fieldByName("LastName").setAsString("Smith");
-    w2s.fieldByName("Wages").setAsMoney(Money::fromDollars(50000));
-    w2s.fieldByName("State1").setAsString("MD");
-    w2s.fieldByName("State1Wages").setAsMoney(Money::fromDollars(50000));
-    w2s.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1400));
-    w2s.post();
-
-    ScopedDialogHook options("TfmSelectDriveW2", [this](QDialog& dialog) {
-        auto& d = static_cast<TfmSelectDriveW2&>(dialog);
-        d.SelectFolder(folder());
-        d.SelectSpecificState("MD");
-        d.OKClick();
-        return d.result();
-    });
     ScopedDialogHook mw508("Tmw508", [](QDialog& dialog) {
         auto& d = static_cast<Tmw508&>(dialog);
         d.SetTaxPaid(Money::fromDollars(1400));
         return int(QDialog::Accepted);
     });
-    prompts.expectContaining("Information", "Submit this file to the filer's state (\"MD\")", IDOK);
-    TW2FileResult result;
-    RunAgencyFileCommand(*dm, "ACME", w2s,
-                         W2AgencyFileCommand(nullptr, *dm, w2s, "W2 - ACME", &result));
-    EXPECT_EQ(1, result.employees);
-    QFile file(result.fileName);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = runStateFile("MD");
     ASSERT_EQ(4 * 514, bytes.size());
     EXPECT_EQ("RVMW508", bytes.mid(3 * 514, 2) + bytes.mid(3 * 514 + 4, 5));
     EXPECT_EQ("000000140000", bytes.mid(3 * 514 + 172, 12)) << "tax paid";
+}
+
+// The Idaho run as the user answers it: a click on a filing cycle, the payments typed at once
+// over the "0.00" that the focus selected, and OK clicked; the RV carries the payments typed.
+TEST_F(W2OptionsTest, CommandWritesAnIdahoFileWithThePaymentsTyped)
+{
+    ctx().prefs.AutoSelect = true;
+    ScopedDialogHook idw2("TIDW2", [](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        QTest::mouseClick(dialog.findChild<QRadioButton*>(), Qt::LeftButton);
+        QTest::keyClicks(dialog.focusWidget(), "1000");
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("OK"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        return dialog.result();
+    });
+    const QByteArray bytes = runStateFile("ID");
+    ASSERT_EQ(1, idw2.calls());
+    const qsizetype rv = bytes.indexOf("\r\nRV") + 2;
+    ASSERT_GT(rv, 1) << "an RV record";
+    const auto field = [&bytes, rv](int position, int width) {
+        return QString::fromLatin1(bytes.mid(rv + position - 1, width));
+    };
+    EXPECT_EQ(field(25, 1), QStringLiteral("M")) << "monthly";
+    EXPECT_EQ(field(54, 11), QStringLiteral("00000100000")) << "payments";
+    EXPECT_EQ(field(87, 11), QStringLiteral("00000040000")) << "remaining tax due";
 }
 
 // --- the W-2c dialog ------------------------------------------------------------------------

@@ -209,8 +209,7 @@ TqyClient::TqyClient(TQYDM& dataModule, Table& registerClient, QWidget* parent)
             updateButtons();
         });
 
-    new EntryKeyFilter(
-        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    InstallEntryKeys(this, PointerOnKey::Stays);
     qApp->installEventFilter(this);
 
     m_closeTimer = new QTimer(this);

@@ -1,5 +1,6 @@
 #include "EntryKeyFilter.h"
 
+#include "core/AppContext.h"
 #include "core/TextFields.h"
 #include "platform/Sound.h"
 
@@ -194,6 +195,14 @@ bool EntryKeyFilter::eventFilter(QObject* watched, QEvent* event)
         if (QWidget* active = m_form->focusWidget())
             MovePointerOffEdit(active);
     return action == EntryKeyAction::EatAndMoveNext;
+}
+
+EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer)
+{
+    auto* keys = new EntryKeyFilter(
+        form, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    keys->setMovesPointerOffEdit(pointer == PointerOnKey::MovesOffEdit);
+    return keys;
 }
 
 std::optional<QPoint> PointerOffEditTarget(const QRect& edit, const QPoint& pointer)

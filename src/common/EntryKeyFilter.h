@@ -51,6 +51,12 @@ void MovePointerTo(QWidget* control, int x, int y);
 
 constexpr int AutoAdvanceTag = 65535;
 
+// Whether a key typed moves the mouse pointer off the edit it goes to.
+enum class PointerOnKey { Stays, MovesOffEdit };
+// The keys of a window as the preferences set them: Enter as Tab and automatic advance, read at
+// each key press, and the pointer as asked.
+EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer);
+
 // A character that an edit's picture refuses is refused audibly, never dropped in silence.
 void BeepOnRefusedInput(QLineEdit* edit);
 // The same for every edit below form that has a picture.

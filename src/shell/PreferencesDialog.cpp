@@ -208,9 +208,10 @@ TqyPreferences::TqyPreferences(Table* indicia, QWidget* parent)
     loadControls();
     SetEditsAutoSelect(this, prefs().AutoSelect);
     // The keys follow the dialog's own boxes, not the stored settings.
-    new EntryKeyFilter(
+    auto* keys = new EntryKeyFilter(
         this, [this] { return m_enterIsTab->isChecked(); },
         [this] { return m_automaticReturn->isChecked(); });
+    keys->setMovesPointerOffEdit(true);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_pages->widget(index) == m_offsetsPage)
             printerTypeChanged();

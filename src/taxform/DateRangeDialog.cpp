@@ -1,5 +1,6 @@
 #include "DateRangeDialog.h"
 
+#include "common/EntryKeyFilter.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/UserError.h"
@@ -73,6 +74,8 @@ TDateRangeDialog::TDateRangeDialog(const TDateRanges& ranges, int taxYear, QWidg
     layout->addWidget(buttons);
     // Wide enough for its caption to be read in the title bar.
     setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
+    // With Enter as Tab, Enter in a date moves on to the next; only OK itself runs the report.
+    InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
 }
 
 std::vector<TDateBounds> TDateRangeDialog::Bounds() const

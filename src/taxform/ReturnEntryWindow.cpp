@@ -718,8 +718,8 @@ void TReturnEntryWindow::hookControls()
     // Key preview: the window sees the keys of its controls first.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    new EntryKeyFilter(
-        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    // The pointer leaves the edit being typed in, so that its hint does not cover what is typed.
+    InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
 
     if (auto* foreign = Control<TDBCheckBox>(QStringLiteral("chForeign"))) {
         connect(foreign, &QCheckBox::clicked, this,

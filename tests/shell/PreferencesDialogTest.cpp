@@ -9,6 +9,7 @@
 #include "platform/PrinterList.h"
 #include "platform/Registry.h"
 #include "shell/ColorGrid.h"
+#include "support/EntryKeyChecks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -468,6 +469,30 @@ TEST_F(PreferencesDialogTest, AClickOnACaptionFocusesItsControl)
         dialog->findChild<QPushButton*>("bOkay")->setFocus();
         QTest::mouseClick(caption, Qt::LeftButton);
         EXPECT_TRUE(control->hasFocus()) << c.caption;
+    }
+}
+
+// A key typed while the pointer rests over the edit being typed in moves the pointer off it.
+TEST_F(PreferencesDialogTest, TypingMovesThePointerOffTheEdit)
+{
+    struct Case
+    {
+        const char* name;
+        int page;
+        const char* edit;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Row offset", TqyPreferences::TabLaserOffsets, "edLaserRowOffset", Qt::Key_1},
+        {"Mailer ID", TqyPreferences::TabUSPS, "edIMBMID", Qt::Key_9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = open(c.page);
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(c.edit));
+        ASSERT_NE(nullptr, edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        EXPECT_TRUE(TypingMovesPointerOff(edit, c.key));
     }
 }
 

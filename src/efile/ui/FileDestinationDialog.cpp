@@ -72,8 +72,7 @@ TfmSelectDrive::TfmSelectDrive(TQYDM& dm, QWidget* parent) : QDialog(parent), m_
     setObjectName(QStringLiteral("fmSelectDrive"));
     setWindowTitle(LoadStr(527));
     buildWindow();
-    new EntryKeyFilter(
-        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
     m_cfspBlink.setSingleShot(true);
     connect(&m_cfspBlink, &QTimer::timeout, this, [this] { blinkCfsp(); });
 }

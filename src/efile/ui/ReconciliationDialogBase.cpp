@@ -2,7 +2,6 @@
 
 #include "ReconciliationEdits.h"
 #include "common/EntryKeyFilter.h"
-#include "core/AppContext.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,9 +21,7 @@ TReconciliationDialog::TReconciliationDialog(QWidget* parent, const QString& obj
     m_form = new QFormLayout(m_reconciliation);
     // Enter and full edits follow the preferences as in the entry windows: with Enter as Tab,
     // Enter moves on through the figures instead of pressing OK.
-    auto* keys = new EntryKeyFilter(
-        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
-    keys->setMovesPointerOffEdit(true);
+    InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
 }
 
 void TReconciliationDialog::setHeader(const QString& year, const QString& ein,

@@ -32,12 +32,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -192,8 +190,7 @@ TfmTransmitterInformation::TfmTransmitterInformation(TQYDM& dm, QWidget* parent)
     m_recordConnection = connect(&m_row, &Table::recordChanged, this, [this] { loadControls(); });
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
-    new EntryKeyFilter(
-        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
 
     // Keys, clicks on captions and the leaving of edits are seen for the whole window.
     qApp->installEventFilter(this);
@@ -858,11 +855,6 @@ bool TfmTransmitterInformation::eventFilter(QObject* watched, QEvent* event)
                 runCommand([this] { OKClick(); });
             return true;
         }
-        if (widget == QApplication::focusWidget())
-            QTimer::singleShot(0, this, [widget = QPointer<QWidget>(widget)] {
-                if (widget)
-                    MovePointerOffEdit(widget);
-            });
         break;
     }
     default:

@@ -4,6 +4,7 @@
 #include "common/AgencyPages.h"
 #include "common/CaptionClick.h"
 #include "common/DialogRunner.h"
+#include "common/EntryKeyFilter.h"
 #include "common/HelpTopic.h"
 #include "common/WebLink.h"
 #include "core/AppContext.h"
@@ -277,6 +278,8 @@ TfmSelectDriveW2::TfmSelectDriveW2(TQYDM& dm, bool corrected, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(m_status);
     resize(760, 480);
+    // With Enter as Tab, Enter moves on through the choices; only OK itself closes the dialog.
+    InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
 }
 
 void TfmSelectDriveW2::Prepare(const QString& windowCaption)

@@ -1,7 +1,6 @@
 #include "StateLocalDialog.h"
 
 #include "common/EntryKeyFilter.h"
-#include "core/AppContext.h"
 #include "core/ScopedCursor.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -105,8 +104,7 @@ TfmStateLocalDialog::TfmStateLocalDialog(QWidget* parent) : QDialog(parent)
     connect(bAbort, &QPushButton::clicked, this, [this] { done(Aborted); });
     connect(bClear, &QPushButton::clicked, this, &TfmStateLocalDialog::bClearClick);
     connect(bLoad, &QPushButton::clicked, this, &TfmStateLocalDialog::bLoadClick);
-    new EntryKeyFilter(
-        this, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    InstallEntryKeys(this, PointerOnKey::Stays);
     Reset();
 }
 

@@ -1,5 +1,6 @@
 #include "W3cOptionsDialog.h"
 
+#include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
@@ -151,6 +152,8 @@ TfmW3COptions::TfmW3COptions(Database& database, const QString& clientId, QWidge
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // With Enter as Tab, Enter moves on through the items; only OK itself closes the dialog.
+    InstallEntryKeys(this, PointerOnKey::Stays);
 }
 
 TfmW3COptions::~TfmW3COptions() = default;

@@ -5,14 +5,17 @@
 #include "core/StringTable.h"
 #include "datastore/SeedData.h"
 #include "platform/Registry.h"
+#include "support/EntryKeyChecks.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -441,6 +444,18 @@ TEST_F(SelectDriveTest, EditButtonOpensTheTransmitterEditorAndShowsItsChanges)
         dialog.findChild<QPushButton*>("bEditCorrespondenceInformation")->click();
         EXPECT_TRUE(correspondence);
         EXPECT_TRUE(dialog.correspondenceText().contains("Lee Roe"));
+        return int(QDialog::Rejected);
+    });
+}
+
+// A key typed while the pointer rests over the folder edit, which has the focus when the
+// dialog comes up, moves the pointer off the edit.
+TEST_F(SelectDriveTest, TypingMovesThePointerOffTheEdit)
+{
+    run([](TfmSelectDrive& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        EXPECT_TRUE(TypingMovesPointerOff(dialog.findChild<QLineEdit*>("edFolder"), Qt::Key_A));
         return int(QDialog::Rejected);
     });
 }

@@ -12,6 +12,7 @@
 #include "efile/ui/TransmitterEditorDialog.h"
 #include "efile/ui/W2ElectronicReporting.h"
 #include "print/GdiPrintJob.h"
+#include "support/EntryKeyChecks.h"
 #include "support/FileBytes.h"
 #include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
@@ -278,6 +279,71 @@ TEST_F(W2OptionsTest, CommandWritesAnIdahoFileWithThePaymentsTyped)
     EXPECT_EQ(field(25, 1), QStringLiteral("M")) << "monthly";
     EXPECT_EQ(field(54, 11), QStringLiteral("00000100000")) << "payments";
     EXPECT_EQ(field(87, 11), QStringLiteral("00000040000")) << "remaining tax due";
+}
+
+// --- the keys of both dialogs ----------------------------------------------------------------
+
+class OptionsKeysTest : public W2OptionsTest
+{
+protected:
+    // The dialog shown and active, Resubmission clicked and the identifier's edit clicked, as
+    // the user starts a resubmission.
+    std::unique_ptr<TfmSelectDriveW2> showForResubmission(bool corrected)
+    {
+        std::unique_ptr<TfmSelectDriveW2> dialog;
+        if (corrected)
+            dialog = std::make_unique<TfmSelectDriveW2c>(*dm);
+        else
+            dialog = std::make_unique<TfmSelectDriveW2>(*dm);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QApplication::processEvents();
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("chWFID"), Qt::LeftButton);
+        QTest::mouseClick(wfid(*dialog), Qt::LeftButton);
+        return dialog;
+    }
+    static QLineEdit* wfid(TfmSelectDriveW2& dialog)
+    {
+        return dialog.findChild<QLineEdit*>("edWFID");
+    }
+};
+
+// Enter in the wage file identifier: with Enter as Tab it moves on to the state list and the
+// dialog stays open until OK itself is clicked; without, it presses OK.
+TEST_F(OptionsKeysTest, EnterInTheIdentifierFollowsThePreference)
+{
+    struct Case
+    {
+        const char* name;
+        bool corrected;
+        bool enterIsTab;
+    };
+    const Case cases[] = {
+        {"W-2, Enter as Tab", false, true},
+        {"W-2, Enter presses OK", false, false},
+        {"W-2c, Enter as Tab", true, true},
+        {"W-2c, Enter presses OK", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().prefs.EnterIsTab = c.enterIsTab;
+        const auto dialog = showForResubmission(c.corrected);
+        ASSERT_TRUE(wfid(*dialog)->hasFocus());
+        QTest::keyClicks(wfid(*dialog), "ab12cd");
+        ExpectEnterFollowsPreference(*dialog, c.enterIsTab, dialog->stateList(),
+                                     dialog->findChild<QPushButton*>("bOkay"));
+        EXPECT_EQ(dialog->GetWFID(), "AB12CD");
+    }
+}
+
+// A key typed while the pointer rests over the identifier moves the pointer off it.
+TEST_F(OptionsKeysTest, TypingMovesThePointerOffTheIdentifier)
+{
+    for (const bool corrected : {false, true}) {
+        SCOPED_TRACE(corrected ? "W-2c" : "W-2");
+        const auto dialog = showForResubmission(corrected);
+        EXPECT_TRUE(TypingMovesPointerOff(wfid(*dialog), Qt::Key_A));
+    }
 }
 
 // --- the W-2c dialog ------------------------------------------------------------------------

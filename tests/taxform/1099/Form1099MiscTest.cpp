@@ -1,5 +1,6 @@
 #include "taxform/TaxFormFixture.h"
 
+#include "support/EntryKeyChecks.h"
 #include "taxform/1099/Form1099Window.h"
 #include "taxform/DbControls.h"
 
@@ -571,6 +572,19 @@ TEST_F(MiscWindowTest, PageDownMovesOneReturnAndShortcutsFollowTheMenuRules)
     w.MenuItem("muMainFilePrintForms")->trigger(); // no printer set-up may come up
     EXPECT_EQ(w.txForm().state(), TableState::Edit);
     EXPECT_FALSE(w.isActive(TTaxChild::Activity::ComputingTotals));
+    w.txForm().cancel();
+}
+
+// A key typed into a box while the pointer rests over it moves the pointer to the box's right
+// edge, so that the box's hint does not cover what is typed.
+TEST_F(MiscWindowTest, TypingMovesThePointerOffTheBox)
+{
+    T1099Window& w = openWindow(1);
+    QApplication::setActiveWindow(main.get());
+    auto* name = w.Control<TDBEdit>("edName1");
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_TRUE(TypingMovesPointerOff(name, Qt::Key_A));
     w.txForm().cancel();
 }
 

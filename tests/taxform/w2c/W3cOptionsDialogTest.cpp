@@ -1,0 +1,48 @@
+// The keys of the W-3c's additional information: Enter follows the preference.
+#include "efile/EfileFixture.h"
+#include "support/EntryKeyChecks.h"
+
+#include "taxform/w2c/W3cOptionsDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class W3cOptionsKeysTest : public EfileTest
+{
+};
+
+// Enter in the incorrect EIN: with Enter as Tab it moves on to the establishment number and the
+// dialog stays open until OK itself is clicked; without, it presses OK.
+TEST_F(W3cOptionsKeysTest, EnterInAnItemFollowsThePreference)
+{
+    struct Case
+    {
+        const char* name;
+        bool enterIsTab;
+    };
+    const Case cases[] = {
+        {"Enter as Tab", true},
+        {"Enter presses OK", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().prefs.EnterIsTab = c.enterIsTab;
+        TfmW3COptions dialog(dm->CurrentYear(), "ACME");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        QTest::mouseClick(dialog.edIncorrectEIN, Qt::LeftButton);
+        ASSERT_TRUE(dialog.edIncorrectEIN->hasFocus());
+        QTest::keyClick(dialog.edIncorrectEIN, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.edIncorrectEIN, "361234568");
+        ExpectEnterFollowsPreference(dialog, c.enterIsTab, dialog.edEstablishment,
+                                     dialog.findChild<QPushButton*>("Button1"));
+        EXPECT_EQ(dialog.IncorrectEIN(), "361234568");
+    }
+}
+
+} // namespace

@@ -27,7 +27,7 @@ bool isText(const QByteArray& name)
 struct TFindFile::Pending
 {
     QString path;
-    bool found = false; // the root is searched as it is reached
+    bool found = false; // seen in its parent's listing as device and inode (the root is not)
     dev_t device = 0;
     ino_t inode = 0;
 };

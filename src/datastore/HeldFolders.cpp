@@ -262,7 +262,8 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
             return fail(refusal, Reached::Refusal::owner);
         }
         if (S_ISDIR(info.st_mode)) {
-            // From here on the walk stays within that user's folders.
+            // The first such folder counts: below it the walk keeps to his folders and this
+            // user's.
             if (placed.folder.isEmpty() && OfAnotherUser(info) &&
                 (folder.st_mode & (S_IWGRP | S_IWOTH)) && folder.st_uid != info.st_uid)
                 placed = Placed{.folder = QFile::decodeName(below(name)),

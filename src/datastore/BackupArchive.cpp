@@ -726,7 +726,14 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     const bool missing = refusal == HeldFolders::Reached::Refusal::missing;
     if (!cause.isEmpty() && !missing)
         return notReached(cause);
-    if (refusedForARestore(destinationFolder) || refusedForStations())
+    // A folder another user may have put at the name is refused before anything is made in it.
+    const auto givenAway = [&] {
+        const QString refusal = RestoreTransaction::GivenAwayRefusal(folder, QString());
+        if (!refusal.isEmpty())
+            refuse(QStringLiteral("The archive cannot be restored: ") + refusal);
+        return !refusal.isEmpty();
+    };
+    if ((!missing && givenAway()) || refusedForARestore(destinationFolder) || refusedForStations())
         return false;
 
     // First the whole archive is checked, so that a damaged one writes nothing; its entries are
@@ -767,6 +774,8 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
             notReached(made);
             return refusedAfterTheCheck();
         }
+        if (givenAway())
+            return refusedAfterTheCheck();
     }
     const std::unique_ptr<FileInUseLock> lock = RestoreTransaction::LockAlone(folder);
     if (lock->lockFileFailed()) {

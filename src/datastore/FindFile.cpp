@@ -1,12 +1,15 @@
 #include "FindFile.h"
 
+#include "HeldFolders.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QStringDecoder>
-#include <dirent.h>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,16 @@ bool isText(const QByteArray& name)
 }
 
 } // namespace
+
+// A subfolder is reached again by its path when its turn comes, and searched only when it is
+// still the folder found: no descriptor is held for each folder waiting.
+struct TFindFile::Pending
+{
+    QString path;
+    bool found = false; // seen in its parent's listing as device and inode (the root is not)
+    dev_t device = 0;
+    ino_t inode = 0;
+};
 
 void TFindFile::SetDirectory(const QString& folder)
 {
@@ -36,18 +49,9 @@ bool TFindFile::Execute()
         BeforeExecute();
     bool whole = true;
     if (!m_directory.isEmpty()) {
-        QStringList work{m_directory};
+        QList<Pending> work{Pending{.path = m_directory}};
         while (!work.isEmpty()) {
-            const QString folder = work.takeFirst();
-            if (Recurse) {
-                const QFileInfoList subfolders =
-                    QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                   QDir::System | QDir::NoSymLinks,
-                                               QDir::Name);
-                for (const QFileInfo& sub : subfolders)
-                    work.append(sub.absoluteFilePath() + QLatin1Char('/'));
-            }
-            if (!searchFolder(folder)) {
+            if (!searchFolder(work.takeFirst(), work)) {
                 whole = false;
                 break;
             }
@@ -58,63 +62,92 @@ bool TFindFile::Execute()
     return whole;
 }
 
-bool TFindFile::searchFolder(const QString& folder)
+void TFindFile::list(const QString& path, bool isFolder, qint64 size)
+{
+    Files.append(path);
+    if (isFolder)
+        ++m_folders;
+    else
+        ++m_files;
+    m_totalSize += size;
+}
+
+bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
 {
     bool abort = false;
     if (OnNewPath)
-        OnNewPath(folder, abort);
+        OnNewPath(pending.path, abort);
     if (abort)
         return false;
-    QDir::Filters filters = QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks;
-    if (Attributes & ffDirectory)
-        filters |= QDir::Dirs;
-    if (Attributes & ffHidden)
-        filters |= QDir::Hidden;
-    if (Attributes & ffSystem)
-        filters |= QDir::System;
-    const QString mask = Filter == QLatin1String("*.*") ? QStringLiteral("*") : Filter;
-    const QFileInfoList entries = QDir(folder).entryInfoList({mask}, filters, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        Files.append(entry.absoluteFilePath());
-        if (entry.isDir())
-            ++m_folders;
-        else
-            ++m_files;
-        m_totalSize += entry.size();
+    const HeldFolders::Reached reached = HeldFolders::ReachTrusted(pending.path);
+    if (reached.fd < 0)
+        return true;
+    struct stat here = {};
+    const bool same =
+        ::fstat(reached.fd, &here) == 0 &&
+        (!pending.found || (here.st_dev == pending.device && here.st_ino == pending.inode));
+    const std::optional<QList<QByteArray>> names =
+        same ? HeldFolders::NamesIn(reached.fd) : std::nullopt;
+    if (!names) {
+        ::close(reached.fd);
+        return true;
     }
-    listNamesNotText(folder, mask, filters);
-    return true;
-}
-
-void TFindFile::listNamesNotText(const QString& folder, const QString& mask, QDir::Filters filters)
-{
-    // The system's listing leaves out a name whose bytes are not UTF-8 text; such a file or
-    // folder is listed all the same, its name shown with replacement characters, so that whoever
-    // takes the list can say it cannot be used rather than miss it.
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (isText(name) || (name.startsWith('.') && !(filters & QDir::Hidden)))
-            continue;
+    struct Entry
+    {
+        QString name;
+        struct stat info;
+    };
+    std::vector<Entry> text;
+    std::vector<Entry> notText;
+    for (const QByteArray& name : *names) {
         struct stat info = {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISLNK(info.st_mode))
             continue;
-        const bool isFolder = S_ISDIR(info.st_mode);
-        // A folder whose name is not text cannot be searched: it is listed itself.
-        if (S_ISLNK(info.st_mode) || (isFolder && !Recurse && !(filters & QDir::Dirs)) ||
-            (!isFolder && !S_ISREG(info.st_mode) && !(filters & QDir::System)))
-            continue;
-        const QString shown = QFile::decodeName(name);
-        if (!QDir::match(mask, shown))
-            continue;
-        Files.append(QDir(folder).absoluteFilePath(shown));
-        if (isFolder)
-            ++m_folders;
-        else
-            ++m_files;
-        m_totalSize += info.st_size;
+        (isText(name) ? text : notText).push_back({QFile::decodeName(name), info});
     }
-    ::closedir(dir);
+    ::close(reached.fd);
+    std::sort(text.begin(), text.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+    const QDir folder(pending.path);
+    const QString mask = Filter == QLatin1String("*.*") ? QStringLiteral("*") : Filter;
+    const bool hidden = Attributes & ffHidden;
+    const bool folders = Attributes & ffDirectory;
+    const auto listed = [&](const Entry& entry) {
+        const bool isFolder = S_ISDIR(entry.info.st_mode);
+        if ((entry.name.startsWith(QLatin1Char('.')) && !hidden) || (isFolder && !folders) ||
+            (!isFolder && !S_ISREG(entry.info.st_mode) && !(Attributes & ffSystem)))
+            return false;
+        return QDir::match(mask, entry.name);
+    };
+    for (const Entry& entry : text) {
+        const QString path = folder.absoluteFilePath(entry.name);
+        if (Recurse && S_ISDIR(entry.info.st_mode)) {
+            // A folder a run would not step into is listed itself, for the run to name why.
+            if (!HeldFolders::StepRefusal(here, QString(), entry.info, QString()).isEmpty()) {
+                list(path, true, entry.info.st_size);
+                continue;
+            }
+            work.append(Pending{.path = path + QLatin1Char('/'),
+                                .found = true,
+                                .device = entry.info.st_dev,
+                                .inode = entry.info.st_ino});
+        }
+        if (listed(entry))
+            list(path, S_ISDIR(entry.info.st_mode), entry.info.st_size);
+    }
+    // A name whose bytes are not UTF-8 text is listed all the same, shown with replacement
+    // characters, so that whoever takes the list can say it cannot be used rather than miss it.
+    // Such a folder cannot be searched by its name: it is listed itself.
+    for (const Entry& entry : notText) {
+        const bool isFolder = S_ISDIR(entry.info.st_mode);
+        if ((entry.name.startsWith(QLatin1Char('.')) && !hidden) ||
+            (isFolder && !Recurse && !folders) ||
+            (!isFolder && !S_ISREG(entry.info.st_mode) && !(Attributes & ffSystem)) ||
+            !QDir::match(mask, entry.name))
+            continue;
+        list(folder.absoluteFilePath(entry.name), isFolder, entry.info.st_size);
+    }
+    return true;
 }

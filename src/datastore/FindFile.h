@@ -6,7 +6,10 @@
 #include <functional>
 
 // Lists the entries of a folder, and with Recurse those of its subfolders breadth first, as full
-// paths: the folder's own entries, then each subfolder's in turn.
+// paths: the folder's own entries, then each subfolder's in turn. The folders are walked as a
+// run walks them (no link below the folder, none another user may have planted on its way, no
+// step out of another user's folder into a third owner's): a subfolder not stepped into is
+// listed itself, so whoever takes the list can say why its files are not there.
 class TFindFile
 {
 public:
@@ -41,8 +44,9 @@ public:
     int FileCount() const { return m_files; }
 
 private:
-    bool searchFolder(const QString& folder);
-    void listNamesNotText(const QString& folder, const QString& mask, QDir::Filters filters);
+    struct Pending; // a subfolder found, searched in its turn
+    bool searchFolder(const Pending& folder, QList<Pending>& work);
+    void list(const QString& path, bool isFolder, qint64 size);
 
     QString m_directory;
     qint64 m_totalSize = 0;

@@ -79,6 +79,13 @@ HeldFolders::File readOpened(int fd)
     return file;
 }
 
+// Why a walk refuses a step out of another user's folder, after the words that name the step:
+// into a third user's folder or link, or out of his folders by a way of his.
+constexpr QLatin1String kNotIntoAThirdUsers(
+    ": a path through another user's folder is not followed into a third user's");
+constexpr QLatin1String
+    kNotOutOfHisFolders(": a path through another user's folder does not leave his folders");
+
 } // namespace
 
 std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder, int* error)
@@ -123,6 +130,25 @@ bool HeldFolders::hasCapability(int capability)
     return (data[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
 }
 
+bool HeldFolders::OfAnotherUser(const struct stat& info)
+{
+    return info.st_uid != 0 && info.st_uid != ::geteuid();
+}
+
+QString HeldFolders::StepRefusal(const struct stat& from, const QString& fromShown,
+                                 const struct stat& into, const QString& intoShown)
+{
+    if (!OfAnotherUser(from) || into.st_uid == from.st_uid || into.st_uid == ::geteuid())
+        return QString();
+    return intoShown +
+           (S_ISLNK(into.st_mode) ? QStringLiteral(" is a link of ")
+                                  : QStringLiteral(" belongs to ")) +
+           UserName::shownNameOf(into.st_uid) +
+           (S_ISLNK(into.st_mode) ? QStringLiteral(" in ") : QStringLiteral(" and stands in ")) +
+           fromShown + QStringLiteral(", a folder of ") + UserName::shownNameOf(from.st_uid) +
+           kNotIntoAThirdUsers;
+}
+
 HeldFolders::~HeldFolders()
 {
     for (const auto& [relative, held] : m_held)
@@ -133,10 +159,12 @@ QString HeldFolders::open(const QString& path, Links links, bool makeMissing,
                           Reached::Refusal* refusal)
 {
     m_path = QDir::cleanPath(path);
+    m_placed = Placed();
     if (links == Links::trusted) {
         const Reached reached = ReachTrusted(path, makeMissing);
         if (refusal)
             *refusal = reached.refusal;
+        m_placed = reached.placed;
         return reached.fd < 0 ? reached.cause : hold(QString(), reached.fd);
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -175,16 +203,33 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
     constexpr int kMostFoldersMade = 255;
     int links = 0;
     int made = 0;
+    Placed placed;
     while (at >= 0 && !parts.empty()) {
         const QByteArray name = parts.front();
         parts.pop_front();
         if (name == "..") {
             const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (up < 0)
+            struct stat here = {};
+            struct stat above = {};
+            if (up < 0 || ::fstat(at, &here) != 0 || ::fstat(up, &above) != 0) {
+                const int error = errno;
+                if (up >= 0)
+                    ::close(up);
                 return fail(QFile::decodeName(reached) + QStringLiteral(": ") +
-                            LastError::textOf(errno));
+                            LastError::textOf(error));
+            }
             const qsizetype slash = reached.lastIndexOf('/');
-            moveTo(up, slash <= 0 ? QByteArray("/") : reached.left(slash));
+            const QByteArray parent = slash <= 0 ? QByteArray("/") : reached.left(slash);
+            if (OfAnotherUser(here) && above.st_uid != here.st_uid) {
+                ::close(up);
+                return fail(QFile::decodeName(below(name)) + QStringLiteral(" leads out of ") +
+                                QFile::decodeName(reached) + QStringLiteral(", a folder of ") +
+                                UserName::shownNameOf(here.st_uid) + QStringLiteral(", into ") +
+                                QFile::decodeName(parent) + QStringLiteral(", which belongs to ") +
+                                UserName::shownNameOf(above.st_uid) + kNotOutOfHisFolders,
+                            Reached::Refusal::owner);
+            }
+            moveTo(up, parent);
             continue;
         }
         // The part itself, never followed by the system: a link is looked at through its own
@@ -210,7 +255,20 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
             return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
                         LastError::textOf(error));
         }
+        if (const QString refusal = StepRefusal(folder, QFile::decodeName(reached), info,
+                                                QFile::decodeName(below(name)));
+            !refusal.isEmpty()) {
+            ::close(fd);
+            return fail(refusal, Reached::Refusal::owner);
+        }
         if (S_ISDIR(info.st_mode)) {
+            // The first such folder counts: below it the walk keeps to his folders and this
+            // user's.
+            if (placed.folder.isEmpty() && OfAnotherUser(info) &&
+                (folder.st_mode & (S_IWGRP | S_IWOTH)) && folder.st_uid != info.st_uid)
+                placed = Placed{.folder = QFile::decodeName(below(name)),
+                                .standsIn = QFile::decodeName(reached),
+                                .owner = info.st_uid};
             moveTo(fd, below(name));
             continue;
         }
@@ -240,14 +298,31 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
         parts.insert(parts.begin(), then.begin(), then.end());
         if (text.startsWith('/')) {
             const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (root < 0)
-                return fail(LastError::textOf(errno));
+            struct stat top = {};
+            if (root < 0 || ::fstat(root, &top) != 0) {
+                const int error = errno;
+                if (root >= 0)
+                    ::close(root);
+                return fail(LastError::textOf(error));
+            }
+            // Another user's own link in his folder leads out of his folders from the root.
+            if (OfAnotherUser(folder) && OfAnotherUser(info) && top.st_uid != info.st_uid) {
+                ::close(root);
+                return fail(QFile::decodeName(below(name)) + QStringLiteral(" is a link of ") +
+                                UserName::shownNameOf(info.st_uid) + QStringLiteral(" in ") +
+                                QFile::decodeName(reached) + QStringLiteral(", a folder of ") +
+                                UserName::shownNameOf(folder.st_uid) + QStringLiteral(", to ") +
+                                QFile::decodeName(text) +
+                                QStringLiteral(", a path from /, which belongs to ") +
+                                UserName::shownNameOf(top.st_uid) + kNotOutOfHisFolders,
+                            Reached::Refusal::owner);
+            }
             moveTo(root, "/");
         }
     }
     if (at < 0)
         return fail(LastError::textOf(errno));
-    return Reached{.fd = at, .cause = {}, .refusal = Reached::Refusal::none};
+    return Reached{.fd = at, .cause = {}, .refusal = Reached::Refusal::none, .placed = placed};
 }
 
 QString HeldFolders::hold(const QString& relative, int fd)
@@ -295,6 +370,20 @@ HeldFolders::Lookup HeldFolders::folder(const QString& relative)
     const QByteArray name = QFile::encodeName(nameOf(relative));
     const int fd = openBelow(parent.fd, name, O_PATH | O_DIRECTORY);
     if (fd >= 0) {
+        struct stat from = {};
+        struct stat into = {};
+        if (::fstat(parent.fd, &from) != 0 || ::fstat(fd, &into) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return Lookup{.fd = -1,
+                          .missing = {},
+                          .refused = shown(relative) + ": " + LastError::textOf(error)};
+        }
+        if (QString refusal = StepRefusal(from, shown(folderOf(relative)), into, shown(relative));
+            !refusal.isEmpty()) {
+            ::close(fd);
+            return Lookup{.fd = -1, .missing = {}, .refused = std::move(refusal)};
+        }
         if (const QString cause = hold(relative, fd); !cause.isEmpty())
             return Lookup{.fd = -1, .missing = {}, .refused = shown(relative) + ": " + cause};
         return Lookup{.fd = fd, .missing = {}, .refused = {}};
@@ -336,7 +425,13 @@ HeldFolders::File HeldFolders::readFile(const QString& relative)
         return file;
     }
     if (!S_ISREG(there.st_mode)) {
-        file.refused = notARegularFile(there.st_mode);
+        // A folder that a walk does not step into is named for why, so a listing that shows it
+        // in place of its files says why they are not backed up.
+        struct stat from = {};
+        if (S_ISDIR(there.st_mode) && ::fstat(parent.fd, &from) == 0)
+            file.refused = StepRefusal(from, shown(folderOf(relative)), there, shown(relative));
+        if (file.refused.isEmpty())
+            file.refused = notARegularFile(there.st_mode);
         return file;
     }
     // Another user may swap something else in meanwhile: a link is not followed, and a pipe

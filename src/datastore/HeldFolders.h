@@ -26,16 +26,27 @@ public:
     // How a folder named by a path is reached: through any link on the way, or through a link
     // only where no other user may have planted it, as the system guards links in sticky
     // folders: the link is the user's, or the owner's of the folder it stands in, or no one but
-    // that owner may write the folder.
+    // that owner may write the folder. Either way, and below the folder, a walk never leaves a
+    // folder of another user for what a third owner has (see StepRefusal).
     enum class Links { followed, trusted };
     // The folder at a path, reached with trusted links only and held by a descriptor (the
     // caller's to close); -1 with the cause when it is not, and why.
+    // A folder of another user on the way that stands in a folder others may write, not his: he
+    // may have put it there, in place of the one meant or before it was made.
+    struct Placed
+    {
+        QString folder; // as messages show it; empty when there is none
+        QString standsIn;
+        uid_t owner = 0;
+    };
     struct Reached
     {
-        enum class Refusal { none, missing, link, other };
+        enum class Refusal { none, missing, link, owner, other };
         int fd = -1;
         QString cause;
-        Refusal refusal = Refusal::none; // a folder missing on the way, a link not followed
+        // a folder missing on the way, a link not followed, a step out of another user's folder
+        Refusal refusal = Refusal::none;
+        Placed placed; // the first such folder on the way, the folder itself included
     };
     // Opens the folder itself: empty when it is open, else the cause in the system's words, or
     // the link not followed with its owner (and, when asked, why). With makeMissing, a folder
@@ -44,6 +55,8 @@ public:
                  Reached::Refusal* refusal = nullptr);
     static Reached ReachTrusted(const QString& path, bool makeMissing = false);
     int root() const { return descriptorOf(QString()); }
+    // Such a folder on the way to the folder, when it was reached with trusted links.
+    const Placed& placedOnTheWay() const { return m_placed; }
     // The path of a file or folder below, as messages show it.
     QString shown(const QString& relative = QString()) const;
 
@@ -96,6 +109,15 @@ public:
     static std::optional<QList<QByteArray>> NamesIn(int folder, int* error = nullptr);
     // Whether the process holds a capability of the superuser (CAP_CHOWN, CAP_FOWNER ...).
     static bool hasCapability(int capability);
+    // Whether a file or folder is another user's: neither the superuser's nor this user's.
+    static bool OfAnotherUser(const struct stat& info);
+    // Why a walk does not step from a folder into a folder or link that stands in it; empty when
+    // it does. From a folder of another user (neither root nor this user) a walk goes only into
+    // what he or this user owns, as paths are walked safely: anything of a third owner there he
+    // may have put in the way, to lead a run into a folder that he may not write or read
+    // himself. Nor does a link of his, or "..", lead out of his folders.
+    static QString StepRefusal(const struct stat& from, const QString& fromShown,
+                               const struct stat& into, const QString& intoShown);
 
 private:
     struct Held
@@ -107,5 +129,6 @@ private:
     QString hold(const QString& relative, int fd);
 
     QString m_path;
+    Placed m_placed;
     std::map<QString, Held> m_held;
 };

@@ -559,6 +559,36 @@ bool RestoreTransaction::IsOwnName(const QString& part)
     return part.startsWith(kLockStem);
 }
 
+QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QString& relative)
+{
+    if (!HeldFolders::hasCapability(CAP_CHOWN))
+        return QString();
+    const auto refusal = [](const QString& folder, uid_t owner, const QString& standsIn) {
+        const QString user = UserName::shownNameOf(owner);
+        return QDir::toNativeSeparators(folder) + QStringLiteral(" belongs to ") + user +
+               QStringLiteral(" and stands in ") + QDir::toNativeSeparators(standsIn) +
+               QStringLiteral(", a folder other users may write, so the superuser's restore puts "
+                              "none of its files in it; restore as ") +
+               user;
+    };
+    if (const HeldFolders::Placed& placed = held.placedOnTheWay(); !placed.folder.isEmpty())
+        return refusal(placed.folder, placed.owner, placed.standsIn);
+    QString way;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString standsIn = way;
+        way += (way.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        struct stat folder = {};
+        struct stat parent = {};
+        if (::fstat(held.descriptorOf(way), &folder) != 0 ||
+            ::fstat(held.descriptorOf(standsIn), &parent) != 0)
+            return held.shown(way) + QStringLiteral(": ") + LastError::textOf(errno);
+        if (HeldFolders::OfAnotherUser(folder) && (parent.st_mode & (S_IWGRP | S_IWOTH)) &&
+            parent.st_uid != folder.st_uid)
+            return refusal(held.shown(way), folder.st_uid, held.shown(standsIn));
+    }
+    return QString();
+}
+
 void RestoreTransaction::changed()
 {
     ++m_changes;
@@ -625,6 +655,10 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         }
         if (!lookup.refused.isEmpty())
             throw EFailed{where + lookup.refused};
+        if (const QString refusal = GivenAwayRefusal(
+                m_folder, lookup.fd >= 0 ? under : HeldFolders::folderOf(lookup.missing));
+            !refusal.isEmpty())
+            throw EFailed{where + refusal};
         if (plannedFolders.count(relative))
             throw EFailed{where + QStringLiteral("a folder of that name is in the way")};
         if (exists) {
@@ -738,6 +772,8 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
     m_writing = m_folder.shown(placing.target);
     writing = m_writing;
     checkStillInPlace(under, m_writing);
+    if (const QString refusal = GivenAwayRefusal(m_folder, under); !refusal.isEmpty())
+        throw EFailed{m_writing + QStringLiteral(": ") + refusal};
     const int folder = m_folder.descriptorOf(under);
     const int fd = ::openat(folder, encodedName(placing.temp).constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -946,13 +982,14 @@ QString RestoreTransaction::Recover(const QString& path, bool* halfRestored,
                                     const StopAfterChange& stopAfterChange,
                                     std::unique_ptr<FileInUseLock>* keep)
 {
-    // The folder is looked at only where no other user may have led the way with a link: one
-    // that may lead elsewhere is not opened at all.
+    // The folder is looked at only where no other user may have led the way, with a link or out
+    // of a folder of his: one that may lead elsewhere is not opened at all.
     HeldFolders folder;
     HeldFolders::Reached::Refusal refusal = HeldFolders::Reached::Refusal::none;
     if (const QString cause = folder.open(path, HeldFolders::Links::trusted, false, &refusal);
         !cause.isEmpty()) {
-        if (refusal != HeldFolders::Reached::Refusal::link)
+        if (refusal != HeldFolders::Reached::Refusal::link &&
+            refusal != HeldFolders::Reached::Refusal::owner)
             return QString();
         if (halfRestored)
             *halfRestored = true;

@@ -101,6 +101,14 @@ public:
     // scratch files).
     static bool IsOwnName(const QString& part);
 
+    // Why the superuser's restore puts no file in a held folder ("" for the folder itself);
+    // empty when it may. Such a restore gives each file it adds the owner of the folder it lands
+    // in, so no folder on the way may be another user's that stands in a folder others may
+    // write: he may have put it there, in place of the one meant or before it was made, to be
+    // given the archive. One he made in a folder of his own gains him nothing his folder does
+    // not. The owners and places are those of the folders held, as they are now.
+    static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative);
+
 private:
     void changed();
     void checkStillInPlace(const QString& folder, const QString& shownTarget);

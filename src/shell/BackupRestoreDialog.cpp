@@ -552,10 +552,16 @@ void TqyBackup::RefreshArchives()
         return;
     const QSignalBlocker quiet(m_archives);
     m_archives->clear();
-    const QStringList found =
-        QDir(m_source->text())
-            .entryList({QStringLiteral("*.bck"), QStringLiteral("*.BCK"), QStringLiteral("*.Bck")},
-                       QDir::Files, QDir::Name);
+    // The folder is read as a run reaches it: never through a link another user may have
+    // planted, nor out of his folder into a third user's.
+    TFindFile find;
+    find.SetDirectory(m_source->text());
+    find.Filter = QStringLiteral("*.bck");
+    find.Attributes = TFindFile::ffReadOnly | TFindFile::ffArchive;
+    find.Execute();
+    QStringList found;
+    for (const QString& file : find.Files)
+        found << QFileInfo(file).fileName();
     m_archives->addItems(found);
     SetHint(m_archives, found.isEmpty() ? QString()
                                         : QStringLiteral("Archives found in folder~") +

@@ -352,6 +352,98 @@ TEST_F(BackupArchive, AFileGoneSinceItsListingIsLeftOutAndNoted)
     }
 }
 
+// A folder of another user on the way to the data folder, the backup folder or an archive's
+// folder leads only into what he owns: his link there to a folder of the superuser's alone is
+// refused, naming both owners and folders, and nothing there is read or written. The listing
+// of the data folder does not step from his subfolder into a third user's folder either: it
+// lists that folder itself, and the backup names why. His link among his own folders works.
+TEST_F(BackupArchive, AWalkNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make folders and links of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    const auto folderOf = [](const QString& path, uid_t owner) {
+        return QDir().mkpath(path) && ::chown(encoded(path).constData(), owner, owner) == 0 &&
+               ::chmod(encoded(path).constData(), 0755) == 0;
+    };
+    const auto linkOfHis = [](const QString& target, const QString& link) {
+        return QFile::link(target, link) &&
+               ::lchown(encoded(link).constData(), kOtherUser, kOtherUser) == 0;
+    };
+    const QString rootOnly = env.path("rootonly");
+    makeOutside(rootOnly);
+    ASSERT_TRUE(backUp(data(), files, archive()).ok);
+    ASSERT_TRUE(QFile::copy(archive(), rootOnly + "/ROOTS.BCK"));
+    ASSERT_EQ(0, ::chmod(encoded(rootOnly).constData(), 0700));
+    const QString share = env.path("share");
+    const QString his = share + "/his";
+    const QString way = his + "/way";
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_EQ(0, ::chmod(encoded(share).constData(), 0777));
+    ASSERT_TRUE(folderOf(his, kOtherUser));
+    ASSERT_TRUE(linkOfHis(rootOnly, way));
+    ASSERT_TRUE(folderOf(his + "/real", kOtherUser));
+    WriteFileBytes(his + "/real/Own.txt", "his own");
+    ASSERT_TRUE(linkOfHis("real", his + "/mine"));
+    ASSERT_TRUE(folderOf(data() + "/Sub", kOtherUser));
+    ASSERT_TRUE(folderOf(data() + "/Sub/Deeper", kThirdUser));
+    const QString outOfHis = ": a path through another user's folder does not leave his folders";
+    const QString intoAThirds =
+        ": a path through another user's folder is not followed into a third user's";
+    const QString hisLink = shown(way) + " is a link of nobody in " + shown(his) +
+                            ", a folder of nobody, to " + rootOnly +
+                            ", a path from /, which belongs to root" + outOfHis;
+    const QString written = env.path("BACKUP/WRITTEN.BCK");
+    const struct
+    {
+        const char* name;
+        std::function<QStringList()> run; // what the run said
+        QStringList said;
+    } cases[] = {
+        {"the data folder through his link",
+         [&] { return backUp(way, {way + "/Secret.txt"}, written).errors; },
+         {"Cannot read file: " + shown(way) + ": " + hisLink}},
+        {"the backup folder through his link",
+         [&] { return backUp(data(), files, way + "/THROUGH.BCK").errors; },
+         {"Cannot write to archive: " + shown(way + "/THROUGH.BCK") + ": " + hisLink}},
+        {"an archive's folder through his link",
+         [&] {
+             TBackupFile reader;
+             QString title;
+             reader.ReadArchiveInfo(way + "/ROOTS.BCK", nullptr, title);
+             return QStringList{reader.ErrorText};
+         },
+         {"Cannot read archive: " + shown(way + "/ROOTS.BCK") + ": " + hisLink}},
+        {"the listing of the data folder, his subfolder holding a third user's",
+         [&] {
+             const QStringList found = listed(data());
+             EXPECT_TRUE(found.contains(data() + "/Sub/Deeper")) << found.join('|');
+             EXPECT_FALSE(found.contains(data() + "/Sub/Deeper/Notes.txt")) << found.join('|');
+             return backUp(data(), found, written).errors;
+         },
+         {cannotBackUp(data() + "/Sub/Deeper",
+                       shown(data() + "/Sub/Deeper") + " belongs to user 4343 and stands in " +
+                           shown(data() + "/Sub") + ", a folder of nobody" + intoAThirds)}},
+        {"his link among his own folders",
+         [&] {
+             const QStringList said =
+                 backUp(his + "/mine", {his + "/mine/Own.txt"}, written).errors;
+             EXPECT_TRUE(TBackupFile().Verify(written));
+             QFile::remove(written);
+             return said;
+         },
+         {}},
+    };
+    const auto rootOnlyBefore = snapshot(rootOnly);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.said, c.run());
+        EXPECT_EQ(rootOnlyBefore, snapshot(rootOnly));
+        EXPECT_FALSE(QFileInfo::exists(written));
+    }
+}
+
 // What another user of a shared folder planted is never written through nor followed: a link
 // at the archive's name is replaced as a name, and the data folder, the backup folder and an
 // archive's folder are reached through a link only when it is the user's or the owner's of the

@@ -1969,6 +1969,267 @@ TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesByt
     EXPECT_EQ(QStringList(), QDir(folder).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
 }
 
+// The entries below a folder with each one's owner and mode, the restore's lock file left out:
+// it is only the name of a kernel lock in a folder of the superuser's.
+std::map<QString, QByteArray> ownedData(const QString& folder)
+{
+    auto entries = ownedSnapshot(folder);
+    std::erase_if(entries,
+                  [](const auto& entry) { return entry.first.endsWith(".qyrestore.lck"); });
+    return entries;
+}
+
+// The files below a folder that hold bytes of an archive and belong to the user given.
+QStringList archivedFilesOf(const QString& folder, uid_t user)
+{
+    QStringList found;
+    for (const auto& [name, bytes] : snapshot(folder)) {
+        struct stat info = {};
+        if (bytes.startsWith("archived") &&
+            ::lstat(QFile::encodeName(folder + "/" + name).constData(), &info) == 0 &&
+            info.st_uid == user)
+            found << name;
+    }
+    return found;
+}
+
+// Makes a folder of the owner and mode given, with its group the owner's.
+bool folderOf(const QString& path, uid_t owner, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return QDir().mkpath(path) && ::chown(name.constData(), owner, owner) == 0 &&
+           ::chmod(name.constData(), mode) == 0;
+}
+
+// Another user who may write the folder that holds the data folder, or the data folder itself,
+// puts a folder of his own where the superuser's restore puts its files: at the data folder's
+// name once he moved it away, first where none is yet, or at a subfolder's name. The restore
+// is refused before anything is written, naming his folder and him, and gives him nothing. A
+// data folder of the office's user where no one else may have put it restores as before, its
+// new files that user's.
+TEST_F(DataFolderRestore, AFolderAnotherUserMayHavePutInPlaceTakesNoFileOfTheSuperusers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/QY2010.abs", "archived database");
+    WriteFileBytes(source + "/Sub/Secret.txt", "archived secret");
+    TBackupFile backup;
+    ASSERT_TRUE(
+        backup.Backup(source, {source + "/QY2010.abs", source + "/Sub/Secret.txt"}, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString share = env.path("share");
+    const QString data = share + "/2010DATA";
+    // What the other user does, as himself; empty when it was done.
+    const auto asHim = [](const std::function<bool()>& work) {
+        return inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return work() ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+        });
+    };
+    const auto moveAwayAndMake = [](const QString& folder) {
+        return [folder] {
+            const QByteArray name = QFile::encodeName(folder);
+            return ::rename(name.constData(), (name + ".moved").constData()) == 0 &&
+                   ::mkdir(name.constData(), 0755) == 0;
+        };
+    };
+    const auto make = [](const QString& folder) {
+        return [folder] { return ::mkdir(QFile::encodeName(folder).constData(), 0755) == 0; };
+    };
+    const QString refusedWords =
+        ", a folder other users may write, so the superuser's restore puts none of its files in "
+        "it; restore as nobody";
+    const struct
+    {
+        const char* name;
+        uid_t shareOwner;
+        mode_t shareMode;
+        gid_t shareGroup;
+        uid_t dataOwner;
+        mode_t dataMode; // 0: there is no data folder yet
+        bool withSub;    // whether the data folder has its subfolder
+        std::function<bool()> his;
+        QString refused;          // the run's error; empty when it restores
+        QString into = QString(); // the folder restored into, when not the data folder
+    } cases[] = {
+        {"the data folder moved away in a share anyone may write, and his own made at its name", 0,
+         0777, 0, 0, 0755, true, moveAwayAndMake(data),
+         "The archive cannot be restored: " + QDir::toNativeSeparators(data) +
+             " belongs to nobody and stands in " + QDir::toNativeSeparators(share) + refusedWords},
+        {"his own data folder made first in a share with the sticky bit", 0, 01777, 0, 0, 0, false,
+         make(data),
+         "The archive cannot be restored: " + QDir::toNativeSeparators(data) +
+             " belongs to nobody and stands in " + QDir::toNativeSeparators(share) + refusedWords},
+        {"the data folder moved away in a share his group may write", 0, 02770, kOfficeGroup, 0,
+         0755, true, moveAwayAndMake(data),
+         "The archive cannot be restored: " + QDir::toNativeSeparators(data) +
+             " belongs to nobody and stands in " + QDir::toNativeSeparators(share) + refusedWords},
+        {"a subfolder moved away in a data folder anyone may write, and his own made at its name",
+         0, 0755, 0, 0, 0777, true, moveAwayAndMake(data + "/Sub"),
+         "Cannot write file: " + QDir::toNativeSeparators(data + "/Sub/Secret.txt") + ": " +
+             QDir::toNativeSeparators(data + "/Sub") + " belongs to nobody and stands in " +
+             QDir::toNativeSeparators(data) + refusedWords},
+        {"his own subfolder made first in a data folder with the sticky bit", 0, 0755, 0, 0, 01777,
+         false, make(data + "/Sub"),
+         "Cannot write file: " + QDir::toNativeSeparators(data + "/Sub/Secret.txt") + ": " +
+             QDir::toNativeSeparators(data + "/Sub") + " belongs to nobody and stands in " +
+             QDir::toNativeSeparators(data) + refusedWords},
+        {"the folder above the data folder moved away in a share anyone may write, and his own "
+         "made at its name with a data folder in it",
+         0, 0777, 0, 0, 0755, true,
+         [&] {
+             return moveAwayAndMake(data)() &&
+                    ::mkdir(QFile::encodeName(data + "/2010DATA").constData(), 0755) == 0;
+         },
+         "The archive cannot be restored: " + QDir::toNativeSeparators(data) +
+             " belongs to nobody and stands in " + QDir::toNativeSeparators(share) + refusedWords,
+         data + "/2010DATA"},
+        {"the office user's data folder in a share only the superuser may write", 0, 0755, 0,
+         kOtherUser, 0770, true, [] { return true; }, QString()},
+        {"the office user's data folder in a share of his own", kOtherUser, 0777, 0, kOtherUser,
+         0770, true, [] { return true; }, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(share).removeRecursively();
+        ASSERT_TRUE(folderOf(share, c.shareOwner, c.shareMode));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(share).constData(), c.shareOwner, c.shareGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(share).constData(), c.shareMode));
+        if (c.dataMode) {
+            WriteFileBytes(data + "/QY2010.abs", "the office's database");
+            if (c.withSub) {
+                WriteFileBytes(data + "/Sub/Secret.txt", "the office's secret");
+                ASSERT_EQ(0,
+                          ::chmod(QFile::encodeName(data + "/Sub/Secret.txt").constData(), 0600));
+            }
+            ASSERT_TRUE(folderOf(data, c.dataOwner, c.dataMode));
+            // The office user's data folder holds his files.
+            QDirIterator inside(data, QDir::AllEntries | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+            while (inside.hasNext())
+                ASSERT_EQ(0, ::chown(QFile::encodeName(inside.next()).constData(), c.dataOwner,
+                                     c.dataOwner));
+        }
+        ASSERT_EQ(QString(), asHim(c.his));
+        const auto before = ownedData(share);
+        TBackupFile restore;
+        const bool ok = restore.Restore(archive(), c.into.isEmpty() ? data : c.into);
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            EXPECT_EQ((QStringList{"2010DATA/QY2010.abs", "2010DATA/Sub/Secret.txt"}),
+                      archivedFilesOf(share, kOtherUser));
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(c.refused, restore.ErrorText);
+        EXPECT_EQ(before, ownedData(share));
+        EXPECT_EQ(QStringList(), archivedFilesOf(share, kOtherUser));
+    }
+}
+
+// A folder of another user on the way to the data folder, or below it, leads only into what he
+// owns: his link there to a folder of the superuser's alone, by its path or back up out of his
+// folder, and a folder of a third user's in his, never take the superuser's restore into them;
+// the run is refused naming both owners and folders, and nothing there is changed. The user's
+// own link, and his link among his own folders, restore as before.
+TEST_F(DataFolderRestore, ARestoreNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make folders and links of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/QY2010.abs", "archived database");
+    WriteFileBytes(source + "/Sub/Deeper/Notes.txt", "archived notes");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/QY2010.abs", source + "/Sub/Deeper/Notes.txt"},
+                              archive()));
+    const QString rootOnly = env.path("rootonly");
+    WriteFileBytes(rootOnly + "/QY2010.abs", "the superuser's own");
+    WriteFileBytes(rootOnly + "/Sub/Deeper/Notes.txt", "the superuser's own");
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(rootOnly).constData(), 0700));
+    const QString share = env.path("share");
+    const QString his = share + "/his";
+    const QString data = env.path("2010DATA");
+    const auto linkOfHis = [](const QString& target, const QString& link) {
+        return QFile::link(target, link) &&
+               ::lchown(QFile::encodeName(link).constData(), kOtherUser, kOtherUser) == 0;
+    };
+    const QString outOfHis = ": a path through another user's folder does not leave his folders";
+    const QString intoAThirds =
+        ": a path through another user's folder is not followed into a third user's";
+    const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    const struct
+    {
+        const char* name;
+        std::function<bool()> arrange;
+        QString restoredInto;
+        QString refused; // the error; empty when it restores
+        uid_t owner;     // of the files restored
+        mode_t shareMode = 0777;
+    } cases[] = {
+        {"his link to a folder of the superuser's alone, by its path",
+         [&] { return linkOfHis(rootOnly, his + "/way"); }, his + "/way",
+         "Cannot write file: " + shown(his + "/way") + ": " + shown(his + "/way") +
+             " is a link of nobody in " + shown(his) + ", a folder of nobody, to " + rootOnly +
+             ", a path from /, which belongs to root" + outOfHis},
+        {"his link to a folder of the superuser's alone, up out of his folder",
+         [&] { return linkOfHis("../../rootonly", his + "/way"); }, his + "/way",
+         "Cannot write file: " + shown(his + "/way") + ": " + shown(his + "/..") +
+             " leads out of " + shown(his) + ", a folder of nobody, into " + shown(share) +
+             ", which belongs to root" + outOfHis},
+        {"a folder of a third user's in his subfolder of the data folder",
+         [&] {
+             return folderOf(data + "/Sub", kOtherUser, 0755) &&
+                    folderOf(data + "/Sub/Deeper", kThirdUser, 0777);
+         },
+         data,
+         "Cannot write file: " + shown(data + "/Sub/Deeper/Notes.txt") + ": " +
+             shown(data + "/Sub/Deeper") + " belongs to user 4343 and stands in " +
+             shown(data + "/Sub") + ", a folder of nobody" + intoAThirds},
+        {"the user's own link in the share", [&] { return QFile::link(data, share + "/mine"); },
+         share + "/mine", QString(), 0},
+        {"his link among his own folders, in a share only the superuser may write",
+         [&] {
+             return folderOf(his + "/real", kOtherUser, 0755) && linkOfHis("real", his + "/way");
+         },
+         his + "/way", QString(), kOtherUser, 0755},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(share).removeRecursively();
+        QDir(data).removeRecursively();
+        ASSERT_TRUE(folderOf(share, 0, c.shareMode));
+        ASSERT_TRUE(folderOf(his, kOtherUser, 0755));
+        ASSERT_TRUE(folderOf(data, 0, 0755));
+        ASSERT_TRUE(c.arrange());
+        const auto rootOnlyBefore = ownedSnapshot(rootOnly);
+        const auto dataBefore = ownedData(data);
+        TBackupFile restore;
+        const bool ok = restore.Restore(archive(), c.restoredInto);
+        EXPECT_EQ(rootOnlyBefore, ownedSnapshot(rootOnly));
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(ok) << restore.ErrorText;
+            const QString restored = QFileInfo(c.restoredInto).canonicalFilePath();
+            EXPECT_EQ("archived notes", FileBytes(restored + "/Sub/Deeper/Notes.txt"));
+            EXPECT_EQ((QStringList{"QY2010.abs", "Sub/Deeper/Notes.txt"}),
+                      archivedFilesOf(restored, c.owner));
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(c.refused, restore.ErrorText);
+        EXPECT_EQ(dataBefore, ownedData(data));
+        // Nor does a start open a database there, for the same cause.
+        const QString cannotWrite = "Cannot write file: " + shown(c.restoredInto) + ": ";
+        if (c.refused.startsWith(cannotWrite)) {
+            EXPECT_EQ("The data folder " + shown(c.restoredInto) +
+                          " is not opened: " + c.refused.mid(cannotWrite.size()),
+                      TBackupFile::RecoverInterruptedRestore(c.restoredInto));
+        }
+    }
+}
+
 // Puts bytes in place of a file's, keeping the file itself (its inode and birth) and its mode.
 void rewriteInPlace(const QString& path, const QByteArray& bytes)
 {

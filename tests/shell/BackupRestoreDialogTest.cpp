@@ -416,6 +416,50 @@ TEST_F(BackupRestoreDialogTest, DelInTheArchiveListDeletesTheChosenArchive)
     EXPECT_EQ("", window.ArchiveTitle()->text());
 }
 
+// The Restore page lists no archive of a folder reached through another user's link in a folder
+// of his that leads out to a folder of the superuser's alone; his link among his own folders
+// lists his archives.
+TEST_F(BackupRestoreDialogTest, NoArchiveIsListedOutOfAnotherUsersFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make folders and links of other users";
+    const QString path = MakeArchive();
+    const auto hisOwn = [](const QString& name) {
+        return ::lchown(QFile::encodeName(name).constData(), backuptest::kOtherUser,
+                        backuptest::kOtherUser) == 0;
+    };
+    const QString rootOnly = env.path("rootonly");
+    const QString share = env.path("share");
+    const QString his = share + "/his";
+    ASSERT_TRUE(QDir().mkpath(rootOnly) && QDir().mkpath(his + "/real"));
+    ASSERT_TRUE(QFile::copy(path, rootOnly + "/ROOTS.BCK"));
+    ASSERT_TRUE(QFile::copy(path, his + "/real/HIS.BCK"));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(rootOnly).constData(), 0700));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(share).constData(), 0777));
+    ASSERT_TRUE(QFile::link(rootOnly, his + "/way") && QFile::link("real", his + "/mine"));
+    for (const QString& name :
+         {his, his + "/real", his + "/real/HIS.BCK", his + "/way", his + "/mine"})
+        ASSERT_TRUE(hisOwn(name)) << name;
+    TqyBackup window;
+    OpenOnTheDataFolder(window);
+    const struct
+    {
+        const char* name;
+        QString folder;
+        QStringList listed;
+    } cases[] = {
+        {"his link out to a folder of the superuser's alone", his + "/way", {}},
+        {"his link among his own folders", his + "/mine", {"HIS.BCK"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.SourceFolder()->clear();
+        QTest::keyClicks(window.SourceFolder(), c.folder);
+        QTest::keyClick(window.SourceFolder(), Qt::Key_Return);
+        EXPECT_EQ(c.listed, ItemTexts(window.ArchiveList()));
+    }
+}
+
 // The window stands in for the main window: showing it hides its caller's window.
 TEST_F(BackupRestoreDialogTest, ShowingTheWindowHidesTheMainWindow)
 {
@@ -983,7 +1027,8 @@ TEST_F(BackupRestoreDialogTest, ARestoreRefusedAtAnyCheckLeavesTheBarAtZero)
 namespace {
 
 // An archive is deleted from its folder only when that folder is reached through no link
-// another user may have planted: the archive behind such a link stays.
+// another user may have planted: the archive behind such a link, planted once the archives were
+// listed, stays.
 TEST_F(BackupRestoreDialogTest, AnArchiveBehindALinkAnotherUserPlantedIsNotDeleted)
 {
     if (::geteuid() != 0)
@@ -994,12 +1039,12 @@ TEST_F(BackupRestoreDialogTest, AnArchiveBehindALinkAnotherUserPlantedIsNotDelet
     ASSERT_EQ(0, ::chmod(QFile::encodeName(shared).constData(), 01777));
     const QString link = QDir::cleanPath(shared + "/archives");
     ASSERT_TRUE(QFile::link(ctx().folders.BackupFolder, link));
-    ASSERT_EQ(0, ::lchown(QFile::encodeName(link).constData(), backuptest::kOtherUser, gid_t(-1)));
     TqyBackup window;
     OpenOnTheDataFolder(window);
     window.SourceFolder()->setText(link);
     window.RefreshArchives();
     ASSERT_EQ(QStringList{"QY2010FULLSAVE.BCK"}, ItemTexts(window.ArchiveList()));
+    ASSERT_EQ(0, ::lchown(QFile::encodeName(link).constData(), backuptest::kOtherUser, gid_t(-1)));
     window.ArchiveList()->setCurrentRow(0);
     const QString shown = QDir::toNativeSeparators(link + "/QY2010FULLSAVE.BCK");
     ScriptedPrompter prompts;

@@ -6,7 +6,6 @@
 #include "core/UserError.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <span>
 
@@ -149,12 +148,9 @@ void TMagW2Base::SetFolder(const QString& folder)
     setFileName(QDir(folder).filePath(name));
 }
 
-void TMagW2Base::checkExisting()
+bool TMagW2Base::writtenAnew() const
 {
-    // A state file is written anew on every run; only the federal file is appended to.
-    if (!StateCode.isEmpty() && !viewOnly() && QFileInfo(FileName()).size() >= MinimumExistingSize)
-        ShowError(FileName() + QStringLiteral(" already exists and is written anew only after "
-                                              "it has been deleted"));
+    return !StateCode.isEmpty();
 }
 
 // --- writing -------------------------------------------------------------------------------

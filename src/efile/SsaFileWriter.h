@@ -161,7 +161,7 @@ public:
 protected:
     // Hands the record to the file (with its line end, as long as the file wants it).
     void WriteRecord();
-    void checkExisting() override;
+    bool writtenAnew() const override;
     // Bytes written per record: 514, or 512 for the final record and the AL file.
     virtual int recordLength(bool finalRecord) const;
     virtual void WriteStateTrailer();

@@ -5,6 +5,7 @@
 #include "core/TextFields.h"
 #include "core/UserError.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <array>
 #include <vector>
@@ -105,6 +106,23 @@ Money absolute(Money amount)
     return amount.isNegative() ? -amount : amount;
 }
 
+// A cancelled reconciliation drops the unfinished file. A file of that name from an earlier
+// run stays as it was, so only a run that leaves none tells the user not to submit it.
+[[noreturn]] void failReconciliationCancelled(TMagW2& w, const char* state)
+{
+    const QString name = QFileInfo(w.FileName()).fileName();
+    w.CloseFile();
+    const QString cancelled =
+        QStringLiteral("%1 reporting has been canceled at operator's request!\r\n")
+            .arg(QLatin1String(state));
+    if (QFileInfo::exists(w.FileName()))
+        ShowError(cancelled + QStringLiteral("No new file was written; %1 is the file of an "
+                                             "earlier run, left as it was")
+                                  .arg(name));
+    ShowError(cancelled + QStringLiteral("Do NOT submit file %1 to %2's Dept. of Revenue")
+                              .arg(name, QLatin1String(state)));
+}
+
 void buildMarylandRV(TMagW2& w)
 {
     if (w.StateRecordCount == 0)
@@ -122,13 +140,8 @@ void buildMarylandRV(TMagW2& w)
     given.representativeTelephone = TelephoneDigits(w.EmployerTelephone);
     const std::optional<TMw508Figures> answer =
         w.Reconciliation.maryland ? w.Reconciliation.maryland(given) : std::nullopt;
-    if (!answer) {
-        const QString name = w.FileName().section(QLatin1Char('/'), -1);
-        w.CloseFile();
-        ShowError(QStringLiteral("Maryland reporting has been canceled at operator's request!"
-                                 "\r\nDo NOT submit file ") +
-                  name + QStringLiteral(" to Maryland's Dept. of Revenue"));
-    }
+    if (!answer)
+        failReconciliationCancelled(w, "Maryland");
     const TMw508Figures& f = *answer;
     TW2Record& r = w.RecordBuffer;
     const QDateTime now = w.Now();
@@ -182,13 +195,8 @@ void buildIdahoRV(TMagW2& w)
     given.withheld = w.StateTaxTotal;
     const std::optional<TIdahoFigures> answer =
         w.Reconciliation.idaho ? w.Reconciliation.idaho(given) : std::nullopt;
-    if (!answer) {
-        const QString name = w.FileName().section(QLatin1Char('/'), -1);
-        w.CloseFile();
-        ShowError(QStringLiteral("Idaho reporting has been canceled at operator's request!\r\n"
-                                 "Do NOT submit file ") +
-                  name + QStringLiteral(" to Idaho's Dept. of Revenue"));
-    }
+    if (!answer)
+        failReconciliationCancelled(w, "Idaho");
     const TIdahoFigures& f = *answer;
     const bool split = f.cycle == IdahoFilingCycle::SplitMonthly;
     TW2Record& r = w.RecordBuffer;

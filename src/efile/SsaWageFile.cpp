@@ -137,7 +137,7 @@ void TMagSsaFile::Open()
     if (!m_viewOnly)
         m_out.lock(m_fileName);
     const QFileInfo existing(m_fileName);
-    if (existing.exists() && existing.size() > 0)
+    if (existing.exists() && existing.size() > 0 && (m_viewOnly || !writtenAnew()))
         scanExisting();
     if (m_viewOnly)
         return;
@@ -146,7 +146,6 @@ void TMagSsaFile::Open()
 
 void TMagSsaFile::scanExisting()
 {
-    checkExisting();
     const TSsaFileLayout& l = m_layout;
     TMagFileListing list;
     list.fileName = m_fileName;

@@ -116,8 +116,9 @@ protected:
 
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     bool viewOnly() const { return m_viewOnly; }
-    // Refuses an existing file before it is listed (a state file is never appended to).
-    virtual void checkExisting() {}
+    // A file written anew on every run (a state file): an existing one is neither listed nor
+    // appended to, and the new file takes its place only when complete.
+    virtual bool writtenAnew() const { return false; }
     // Hands a record to the file; a final record reaches it at once, so that a failure names it.
     void writeRecord(const char* data, int length, bool finalRecord);
     // Writes a record over the one at the offset (the submitter record, written again when

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the CI scripts of the tree given over tiny projects of their own, each a git checkout with
 # the real .ci/run and .ci/run-unprivileged beside an install step that installs nothing:
-#   steps  .ci/run fails whenever one of its steps fails, and passes when none does;
+#   steps  .ci/run fails whenever one of its steps fails, and passes when none does; a test case
+#          that skips itself is reported as skipped, and a failing case beside it still fails;
 #   modes  (superuser only) the run as a user without privileges fails when its own test run
 #          fails or finds no tests, and leaves the modes and owners of the checkout, and the
 #          mode of the folder above it, as it found them, whether it passes, fails or is stopped
@@ -81,6 +82,29 @@ spoil_no_tests() { sed -i '/add_test/d' "$project/CMakeLists.txt"; }
 spoil_a_test_fails() { write_probe 'int main()' '{' '    return 1;' '}'; }
 spoil_nothing() { :; }
 
+# A GoogleTest program registered as the tree registers its own, one of its cases skipping
+# itself.
+spoil_a_case_skips() {
+    cp "$tree/cmake/SkippableTests.cmake" "$project/"
+    cat >"$project/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.24)
+project(Probe LANGUAGES CXX)
+enable_testing()
+find_package(GTest REQUIRED)
+include(SkippableTests.cmake)
+add_executable(probe probe.cpp)
+target_link_libraries(probe PRIVATE GTest::gtest_main)
+qy_register_gtest(probe SOURCES probe.cpp)
+CMAKE
+    write_probe '#include <gtest/gtest.h>' '' 'TEST(Probe, Passes) {}' '' \
+        'TEST(Probe, SkipsItself)' '{' '    GTEST_SKIP() << "nothing to try here";' '}'
+}
+spoil_a_case_fails_beside_a_skip() {
+    spoil_a_case_skips
+    write_probe '#include <gtest/gtest.h>' '' 'TEST(Probe, Fails)' '{' '    FAIL();' '}' '' \
+        'TEST(Probe, SkipsItself)' '{' '    GTEST_SKIP() << "nothing to try here";' '}'
+}
+
 steps_cases=(
     "install_fails fail"
     "format_is_off fail"
@@ -89,6 +113,8 @@ steps_cases=(
     "no_tests fail"
     "a_test_fails fail"
     "nothing pass"
+    "a_case_skips pass"
+    "a_case_fails_beside_a_skip fail"
 )
 
 # The superuser's run passes; the one as a user without privileges must fail on its own.
@@ -150,6 +176,15 @@ steps)
         "spoil_$name"
         expect "$name" "$wanted" "$project/.ci/run"
     done
+    # CTest's summary names the case that skipped itself, and only that one, as not run.
+    log=$work/a_case_skips.log
+    if ! grep -q 'probe\.Probe\.SkipsItself .*Skipped' "$log" ||
+        ! grep -q 'probe \.*  *Passed' "$log"; then
+        fail "a_case_skips: the skipped case is not reported as skipped beside the passed one:"
+        sed 's/^/    /' "$log"
+    else
+        echo "ok: a case that skips itself is reported as skipped"
+    fi
     ;;
 modes)
     make_project whole_run

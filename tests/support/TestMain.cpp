@@ -71,5 +71,10 @@ int main(int argc, char** argv)
     setFallbackDialogHook({});
 #endif
     setPrompter(nullptr);
+    // A skipped case exits as skipped, so that CTest does not count it as passed; a failure
+    // wins over any skip.
+    constexpr int Skipped = 77;
+    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return Skipped;
     return result;
 }

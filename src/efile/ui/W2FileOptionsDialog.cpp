@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -544,18 +543,15 @@ void TfmSelectDriveW2::OKClick()
         const QString name = QStringLiteral("W2REPORT_") + ctx().CurrentClientId +
                              QLatin1Char('.') + m_specificState;
         const QString path = QDir(m_folder).filePath(name);
-        if (QFileInfo::exists(path)) {
-            if (!confirm(QStringLiteral("A ") + name +
-                         QStringLiteral(" transmittal file already exists in folder \r\n\r\n") +
-                         folder +
-                         QStringLiteral("\r\n\r\nand will be replaced.\r\n\r\nDo you "
-                                        "want to continue?")))
-                return;
-            // A state file is always written anew; one that cannot go stops the run.
-            if (!QFile::remove(path))
-                ShowError(QStringLiteral("Cannot delete ") + path +
-                          QStringLiteral(": the state file is not written"));
-        }
+        // The run writes the state file anew and puts it in place of this one only when it is
+        // complete: a run cancelled or failed leaves this one as it was.
+        if (QFileInfo::exists(path) &&
+            !confirm(QStringLiteral("A ") + name +
+                     QStringLiteral(" transmittal file already exists in folder \r\n\r\n") +
+                     folder +
+                     QStringLiteral("\r\n\r\nand will be replaced.\r\n\r\nDo you "
+                                    "want to continue?")))
+            return;
     }
     accept();
 }

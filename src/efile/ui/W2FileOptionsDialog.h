@@ -20,7 +20,7 @@ class TQYDM;
 // "Electronic Reporting Options" of the W-2 window: where W2REPORT goes, which states to leave
 // out or the one state whose state W-2 file is written, whether foreign addresses are left out
 // and whether the file resubmits a rejected one. OK refuses while submitter data is missing and
-// confirms an existing file (a state file is deleted, to be written anew).
+// confirms an existing file (a state file is replaced once the new one is complete).
 class TfmSelectDriveW2 : public QDialog
 {
     Q_OBJECT

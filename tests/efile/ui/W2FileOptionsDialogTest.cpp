@@ -3,6 +3,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/WebLink.h"
+#include "core/Exceptions.h"
 #include "core/FormTypeTable.h"
 #include "efile/ui/FileDestinationDialog.h"
 #include "efile/ui/Form4419Dialog.h"
@@ -11,6 +12,7 @@
 #include "efile/ui/ReconciliationEdits.h"
 #include "efile/ui/TransmitterEditorDialog.h"
 #include "efile/ui/W2ElectronicReporting.h"
+#include "platform/FileInUseLock.h"
 #include "print/GdiPrintJob.h"
 #include "support/EntryKeyChecks.h"
 #include "support/FileBytes.h"
@@ -19,17 +21,25 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,6 +71,21 @@ protected:
         return ShowW2EfileOptions("W2 - ACME");
     }
 
+    // A W-2 marked for e-filing, its wages all paid in the state, with $1,400 of state tax.
+    static void addW2(Table& w2s, const char* ssn, const QString& state, Money wages)
+    {
+        w2s.append();
+        w2s.fieldByName("Id").setAsString("ACME");
+        w2s.fieldByName("Mag").setAsBool(true);
+        w2s.fieldByName("TIN").setAsString(ssn);
+        w2s.fieldByName("LastName").setAsString("Smith");
+        w2s.fieldByName("Wages").setAsMoney(wages);
+        w2s.fieldByName("State1").setAsString(state);
+        w2s.fieldByName("State1Wages").setAsMoney(wages);
+        w2s.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1400));
+        w2s.post();
+    }
+
     // The W-2 window's command writing the state file of the state for one W-2 of $50,000 in
     // wages and $1,400 of state tax; the state's reconciliation is answered by the test's hook.
     QByteArray runStateFile(const QString& state)
@@ -68,16 +93,7 @@ protected:
         EXPECT_TRUE(dm->EnsureFormTable(FormTypeTableCode(ftW2), "ACME"));
         Table w2s(dm->CurrentYear(), FormTypeTableCode(ftW2) + "ACME");
         w2s.open();
-        w2s.append();
-        w2s.fieldByName("Id").setAsString("ACME");
-        w2s.fieldByName("Mag").setAsBool(true);
-        w2s.fieldByName("TIN").setAsString("111223333");
-        w2s.fieldByName("LastName").setAsString("Smith");
-        w2s.fieldByName("Wages").setAsMoney(Money::fromDollars(50000));
-        w2s.fieldByName("State1").setAsString(state);
-        w2s.fieldByName("State1Wages").setAsMoney(Money::fromDollars(50000));
-        w2s.fieldByName("State1Tax").setAsMoney(Money::fromDollars(1400));
-        w2s.post();
+        addW2(w2s, "111223333", state, Money::fromDollars(50000));
 
         ScopedDialogHook options("TfmSelectDriveW2", [this, state](QDialog& dialog) {
             auto& d = static_cast<TfmSelectDriveW2&>(dialog);
@@ -151,7 +167,7 @@ TEST_F(W2OptionsTest, ThePictureOpensBusinessServicesOnline)
     }
 }
 
-TEST_F(W2OptionsTest, OneStateLeftIncludedNamesTheStateFileAndReplacesIt)
+TEST_F(W2OptionsTest, OneStateLeftIncludedNamesTheStateFileToBeReplaced)
 {
     const QString stateFile = QDir(folder()).filePath("W2REPORT_ACME.OH");
     WriteFileBytes(stateFile, "old");
@@ -161,7 +177,7 @@ TEST_F(W2OptionsTest, OneStateLeftIncludedNamesTheStateFileAndReplacesIt)
     ASSERT_TRUE(options);
     EXPECT_EQ("OH", options->specificState);
     EXPECT_EQ(61, options->excludedStates.size());
-    EXPECT_FALSE(QFile::exists(stateFile)) << "a state file is written anew";
+    EXPECT_EQ("old", FileBytes(stateFile)) << "the run replaces it once its own file is complete";
 }
 
 TEST_F(W2OptionsTest, ResubmissionIsReadFromTheFolderAndNeedsItsIdentifier)
@@ -279,6 +295,209 @@ TEST_F(W2OptionsTest, CommandWritesAnIdahoFileWithThePaymentsTyped)
     EXPECT_EQ(field(25, 1), QStringLiteral("M")) << "monthly";
     EXPECT_EQ(field(54, 11), QStringLiteral("00000100000")) << "payments";
     EXPECT_EQ(field(87, 11), QStringLiteral("00000040000")) << "remaining tax due";
+}
+
+// The W-2 window's command over the client's W-2s, one of them with a Maryland line, run as
+// often as a test wants.
+class W2CommandTest : public W2OptionsTest
+{
+protected:
+    W2CommandTest()
+    {
+        EXPECT_TRUE(dm->EnsureFormTable(FormTypeTableCode(ftW2), "ACME"));
+        w2s.open();
+        addW2(w2s, "111223333", "MD", Money::fromDollars(50000));
+    }
+    void runCommand()
+    {
+        RunAgencyFileCommand(*dm, "ACME", w2s,
+                             W2AgencyFileCommand(nullptr, *dm, w2s, "W2 - ACME", nullptr));
+    }
+
+    Table w2s{dm->CurrentYear(), FormTypeTableCode(ftW2) + "ACME"};
+};
+
+// Picks the one state of a state file as the user does: a click on its line of the state
+// list, then its "State Reporting" item in the list's right-click menu.
+void chooseStateFile(TfmSelectDriveW2& d, const QString& state)
+{
+    QListWidget* list = d.stateList();
+    const QList<QListWidgetItem*> found = list->findItems(state + "  (", Qt::MatchStartsWith);
+    ASSERT_EQ(1, found.size());
+    list->scrollToItem(found[0]);
+    const QPoint at = list->visualItemRect(found[0]).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    // The menu runs a loop of its own: its item is clicked from there.
+    bool chosen = false;
+    QTimer menuOpen;
+    QObject::connect(&menuOpen, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuOpen.stop();
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1Char('"') + state + "\" State Reporting") {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            }
+        menu->close();
+    });
+    menuOpen.start(5);
+    // The right button's press brings the menu, as the window system sends it.
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &menuAsked);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(chosen) << "the menu offers " << state.toStdString() << " State Reporting";
+}
+
+// Writes below the given size only while it lives, as a full disk would take them.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        // A write past the limit fails with EFBIG instead of ending the process.
+        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{.rlim_cur = bytes, .rlim_max = m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int) = SIG_DFL;
+};
+
+// The state file of an earlier run stays as it was, byte for byte, while a later run that the
+// user agreed would replace it is cancelled or fails; only a complete run puts its own file in
+// its place.
+TEST_F(W2CommandTest, AStateFileReplacesTheEarlierOneOnlyWhenComplete)
+{
+    addW2(w2s, "111224444", "ID", Money::fromDollars(30000));
+    std::optional<FileInUseLock> otherStation;
+    std::optional<FileSizeLimit> fullDisk;
+    const auto clickButton = [](QDialog& dialog, const QString& caption) {
+        for (auto* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == caption)
+                QTest::mouseClick(button, Qt::LeftButton);
+    };
+    struct Case
+    {
+        const char* name;
+        const char* state;
+        // Before the run: what it meets.
+        std::function<void()> meet;
+        // The state's reconciliation dialog, shown by the run.
+        std::function<void(QDialog&)> reconcile;
+        // The error the run ends with; none for a complete run.
+        const char* error;
+    };
+    const Case cases[] = {
+        {.name = "Cancel in the Maryland dialog",
+         .state = "MD",
+         .meet = [] {},
+         .reconcile = [&](QDialog& d) { clickButton(d, "Cancel"); },
+         .error = "Maryland reporting has been canceled at operator's request!\r\nNo new file "
+                  "was written; W2REPORT_ACME.MD is the file of an earlier run, left as it was."},
+        {.name = "Cancel in the Idaho dialog",
+         .state = "ID",
+         .meet = [] {},
+         .reconcile = [&](QDialog& d) { clickButton(d, "Cancel"); },
+         .error = "Idaho reporting has been canceled at operator's request!\r\nNo new file was "
+                  "written; W2REPORT_ACME.ID is the file of an earlier run, left as it was."},
+        {.name = "the disk fills while the file is written",
+         .state = "MD",
+         .meet = [] {},
+         .reconcile =
+             [&](QDialog& d) {
+                 fullDisk.emplace(1024);
+                 clickButton(d, "OK");
+             },
+         .error = "Failed to write to "},
+        {.name = "another station writes the file",
+         .state = "MD",
+         .meet = [&] { otherStation.emplace(QDir(folder()).filePath("W2REPORT_ACME.MD")); },
+         .reconcile = [](QDialog&) { ADD_FAILURE() << "the run stops before its records"; },
+         .error = "W2REPORT_ACME.MD is in use: another station is writing it"},
+        {.name = "a complete run",
+         .state = "MD",
+         .meet = [] {},
+         .reconcile = [&](QDialog& d) { clickButton(d, "OK"); },
+         .error = nullptr},
+        // Last: the W-2 stays in the table.
+        {.name = "a W-2 the file cannot carry",
+         .state = "MD",
+         .meet = [&] { addW2(w2s, "111225555", "MD", Money::fromDollars(-100)); },
+         .reconcile = [](QDialog&) { ADD_FAILURE() << "the run stops at the W-2"; },
+         .error = "a negative amount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("W2REPORT_ACME.") + c.state;
+        const QString stateFile = QDir(folder()).filePath(name);
+        for (const QString& file : QDir(folder()).entryList(QDir::Files))
+            QFile::remove(QDir(folder()).filePath(file));
+        const QString submit = QStringLiteral("Submit this file to the filer's state (\"%1\")")
+                                   .arg(QLatin1String(c.state));
+        std::function<void(QDialog&)> reconcile = [&](QDialog& d) {
+            // The earlier run's figures, which the later one does not repeat.
+            if (auto* maryland = dynamic_cast<Tmw508*>(&d))
+                maryland->SetTaxPaid(Money::fromDollars(1400));
+            else
+                static_cast<TIDW2&>(d).SetFilingCycle(IdahoFilingCycle::Monthly);
+            clickButton(d, "OK");
+        };
+        ScopedDialogHook options("TfmSelectDriveW2", [&](QDialog& dialog) {
+            auto& d = static_cast<TfmSelectDriveW2&>(dialog);
+            chooseStateFile(d, QLatin1String(c.state));
+            QTest::mouseClick(d.findChild<QPushButton*>("bOkay"), Qt::LeftButton);
+            return d.result();
+        });
+        const auto answer = [&](QDialog& d) {
+            reconcile(d);
+            return d.result();
+        };
+        ScopedDialogHook maryland("Tmw508", answer);
+        ScopedDialogHook idaho("TIDW2", answer);
+        prompts.expectContaining("Information", submit, IDOK);
+        runCommand();
+        const QByteArray earlier = FileBytes(stateFile);
+        ASSERT_FALSE(earlier.isEmpty());
+
+        c.meet();
+        reconcile = c.reconcile;
+        prompts.expectContaining("Confirm...", "A " + name + " transmittal file already exists",
+                                 IDYES);
+        if (c.error) {
+            prompts.expectContaining("Error", c.error, IDOK);
+            EXPECT_THROW(runCommand(), EAbort);
+        } else {
+            prompts.expectContaining("Information", submit, IDOK);
+            runCommand();
+        }
+        fullDisk.reset();
+        otherStation.reset();
+        const QByteArray now = FileBytes(stateFile);
+        if (c.error) {
+            EXPECT_TRUE(SameText(QString::fromLatin1(earlier), QString::fromLatin1(now)))
+                << "the earlier file, byte for byte";
+        } else {
+            ASSERT_EQ(4 * 514, now.size());
+            EXPECT_EQ("000000140000", earlier.mid(3 * 514 + 172, 12)) << "tax paid before";
+            EXPECT_EQ("000000000000", now.mid(3 * 514 + 172, 12)) << "tax paid, now none";
+        }
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ(QStringList{name}, QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+            << "nothing of the run is left beside the file";
+    }
 }
 
 // --- the keys of both dialogs ----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -124,18 +125,38 @@ mode_t fileCreationMask()
     return 022;
 }
 
+// A name of the run's own beside the archive's: "." + its name + "." + random hex digits +
+// ".tmp". What a killed run left at such a name the next backup of that archive removes.
+QByteArray scratchNameOf(const QByteArray& name)
+{
+    return "." + name + "." + QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+           ".tmp";
+}
+
+// Whether a name in the archive's folder is exactly one of the scratch names of the archive's.
+bool isScratchNameOf(const QByteArray& entry, const QByteArray& name)
+{
+    const QByteArray head = "." + name + ".";
+    const QByteArray tail = ".tmp";
+    if (!entry.startsWith(head) || !entry.endsWith(tail))
+        return false;
+    const QByteArray digits = entry.mid(head.size(), entry.size() - head.size() - tail.size());
+    return !digits.isEmpty() && digits.size() <= 16 &&
+           std::all_of(digits.cbegin(), digits.cend(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // A file without a name in a folder held open, for the run's own use: nothing of it stays
 // behind, whatever ends the run, and no listing of the folder shows it. -1 when it cannot be
 // made, with errno.
-int unnamedFileIn(int folder)
+int unnamedFileIn(int folder, const QByteArray& archiveName)
 {
     const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return fd;
-    // A file system without such files: one made under a name of its own, removed at once.
+    // A file system without such files: one made under a scratch name, removed at once.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray name =
-            ".qybackup-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        const QByteArray name = scratchNameOf(archiveName);
         const int made = ::openat(folder, name.constData(),
                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (made >= 0) {
@@ -148,9 +169,28 @@ int unnamedFileIn(int folder)
     return -1;
 }
 
-// The archive, written under a name of its own in the folder held open and renamed to its
-// name once whole: whatever stood at the name, a link too, is replaced as a name and never
-// written through. Until then it is its owner's alone; removed unless it took its name.
+// Writes all of the bytes to a descriptor; false with errno when they cannot all be written.
+bool writeAll(int fd, const char* bytes, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// The archive, written into a file without a name in the folder held open, which takes the
+// archive's name only once it is whole: a killed run leaves nothing, and whatever stood at the
+// name, a link too, is replaced as a name and never written through. Where the file system has
+// no such files, it is written under a scratch name of its own from the start. Until it takes
+// its name it is its owner's alone.
 class ArchiveFile
 {
 public:
@@ -160,12 +200,11 @@ public:
     }
     ~ArchiveFile()
     {
-        if (m_file.isOpen())
-            m_file.close();
+        // A scratch name is removed only while it holds this run's file.
+        if (!m_scratch.isEmpty() && holdsTheArchive(m_scratch))
+            ::unlinkat(m_folder, m_scratch.constData(), 0);
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_temp.isEmpty())
-            ::unlinkat(m_folder, m_temp.constData(), 0);
     }
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
@@ -180,7 +219,7 @@ public:
             ::fstat(m_folder, &folder) != 0)
             return QString();
         if (S_ISDIR(there.st_mode))
-            return m_shown + QStringLiteral(": a folder of that name is in the way");
+            return inTheWay();
         if ((folder.st_mode & S_ISVTX) && there.st_uid != ::geteuid() &&
             folder.st_uid != ::geteuid() && !HeldFolders::hasCapability(CAP_FOWNER))
             return m_shown +
@@ -190,6 +229,21 @@ public:
                    QStringLiteral(", which this user may not replace in a folder with the "
                                   "sticky bit");
         return QString();
+    }
+
+    // Removes what a killed backup of this archive left in its folder: only regular files of
+    // this user's at exactly its scratch names, looked at without following a link, and with no
+    // other name.
+    void removeLeftScratchFiles() const
+    {
+        for (const QByteArray& entry :
+             HeldFolders::NamesIn(m_folder).value_or(QList<QByteArray>())) {
+            struct stat info = {};
+            if (isScratchNameOf(entry, m_name) &&
+                ::fstatat(m_folder, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1)
+                ::unlinkat(m_folder, entry.constData(), 0);
+        }
     }
 
     // Empty when the archive is open to be written, else the cause.
@@ -205,52 +259,167 @@ public:
             m_mode = there.st_mode & 0777;
         if (ownerOnly)
             m_mode &= 0600;
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            const QByteArray temp =
-                "." + m_name + "." +
-                QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".tmp";
-            m_fd = ::openat(m_folder, temp.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (m_fd >= 0)
-                m_temp = temp;
-            else if (errno != EEXIST)
-                break;
+        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+                const QByteArray scratch = scratchNameOf(m_name);
+                m_fd = ::openat(m_folder, scratch.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                if (m_fd >= 0)
+                    m_scratch = scratch;
+                else if (errno != EEXIST)
+                    break;
+            }
         }
-        if (m_fd < 0)
-            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
-        if (!m_file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            return m_shown + QStringLiteral(": ") + m_file.errorString();
+        if (m_fd < 0 || ::fstat(m_fd, &m_written) != 0)
+            return failure();
         return QString();
     }
-    QIODevice& device() { return m_file; }
-    bool failedWriting() const { return m_file.error() != QFileDevice::NoError; }
-    QString writingError() const { return m_shown + QStringLiteral(": ") + m_file.errorString(); }
 
-    // The archive takes its name: empty when it did, else the cause.
-    QString commit()
+    // Empty when the bytes were written, else the cause.
+    QString write(const QByteArray& bytes)
     {
-        if (!m_file.flush() || failedWriting())
-            return writingError();
-        m_file.close();
-        if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
-            m_fd = -1;
-            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
+        return writeAll(m_fd, bytes.constData(), bytes.size()) ? QString() : failure();
+    }
+
+    // Appends length bytes of a file from its start. The kernel copies them where it can (and
+    // shares their blocks where the file system can), else they are read and written. Empty
+    // when all were written, else the cause.
+    QString append(int from, qint64 length)
+    {
+        off_t at = 0;
+        while (at < length) {
+            const ssize_t n = ::copy_file_range(from, &at, m_fd, nullptr, size_t(length - at), 0);
+            if (n > 0)
+                continue;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP &&
+                errno != EINVAL)
+                return failure();
+            break;
         }
-        m_fd = -1;
-        if (::renameat(m_folder, m_temp.constData(), m_folder, m_name.constData()) != 0)
-            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
-        m_temp.clear();
+        std::vector<char> buffer(1 << 16);
+        while (at < length) {
+            const ssize_t got =
+                ::pread(from, buffer.data(),
+                        size_t(std::min<qint64>(qint64(buffer.size()), length - at)), at);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                if (got == 0)
+                    errno = EIO;
+                return failure();
+            }
+            if (!writeAll(m_fd, buffer.data(), got))
+                return failure();
+            at += got;
+        }
+        return QString();
+    }
+
+    // The archive takes its name: empty when it did, else the cause. Before and after its
+    // rename the names must hold the very file written; in a folder that other users may
+    // write, one of them may have put a file of theirs at the scratch name. Whatever stood at
+    // the archive's name is exchanged with it, so that it gets its name back should another
+    // file have come in.
+    QString commit(const std::function<void(const QString& scratch)>& beforeRename)
+    {
+        if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
+            return failure();
+        if (m_scratch.isEmpty()) {
+            if (const QString cause = linkToAScratchName(); !cause.isEmpty())
+                return cause;
+        }
+        const QString scratchShown = QDir::toNativeSeparators(
+            QFileInfo(m_shown).dir().filePath(QFile::decodeName(m_scratch)));
+        if (beforeRename)
+            beforeRename(scratchShown);
+        const QString replaced = m_shown + QStringLiteral(": the archive's scratch file ") +
+                                 scratchShown +
+                                 QStringLiteral(" was replaced by another file before it took "
+                                                "its name");
+        if (!holdsTheArchive(m_scratch))
+            return replaced;
+        const char* scratch = m_scratch.constData();
+        const char* name = m_name.constData();
+        bool exchanged = ::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE) == 0;
+        if (!exchanged) {
+            int moved = -1;
+            if (errno == ENOENT)
+                moved = ::renameat2(m_folder, scratch, m_folder, name, RENAME_NOREPLACE);
+            // A file system that exchanges no names.
+            if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+                moved = ::renameat(m_folder, scratch, m_folder, name);
+            if (moved != 0)
+                return failure();
+        }
+        struct stat old = {};
+        const bool folderWasThere = exchanged &&
+                                    ::fstatat(m_folder, scratch, &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                    S_ISDIR(old.st_mode);
+        if (!holdsTheArchive(m_name) || folderWasThere) {
+            // What came in goes back to the scratch name, and what stood at the name with
+            // the exchange back to it.
+            if (exchanged)
+                (void)::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE);
+            else
+                (void)::renameat(m_folder, name, m_folder, scratch);
+            return folderWasThere ? inTheWay()
+                                  : m_shown + QStringLiteral(": another file took the place of "
+                                                             "the archive as it took its name");
+        }
+        // What stood at the name waits at the scratch name: it goes.
+        if (exchanged)
+            ::unlinkat(m_folder, scratch, 0);
+        m_scratch.clear();
         return QString();
     }
 
 private:
+    QString failure() const { return m_shown + QStringLiteral(": ") + LastError::textOf(errno); }
+    QString inTheWay() const
+    {
+        return m_shown + QStringLiteral(": a folder of that name is in the way");
+    }
+
+    // Whether a name in the folder holds the very file written, a link not followed.
+    bool holdsTheArchive(const QByteArray& name) const
+    {
+        struct stat there = {};
+        return ::fstatat(m_folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+               there.st_dev == m_written.st_dev && there.st_ino == m_written.st_ino;
+    }
+
+    // Gives the file without a name a scratch name beside the archive's, never in place of
+    // anything that stands there. Empty when it has one, else the cause.
+    QString linkToAScratchName()
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray scratch = scratchNameOf(m_name);
+            int linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
+                                  AT_SYMLINK_FOLLOW);
+            // Without the process's own files to name it by, the superuser links it directly.
+            if (linked != 0 && errno == ENOENT)
+                linked = ::linkat(m_fd, "", m_folder, scratch.constData(), AT_EMPTY_PATH);
+            if (linked == 0) {
+                m_scratch = scratch;
+                return QString();
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        return failure();
+    }
+
     int m_folder;
     QByteArray m_name;
     QString m_shown;
-    QByteArray m_temp;
+    QByteArray m_scratch; // the name the archive has, until it takes its own
     int m_fd = -1;
+    struct stat m_written = {};
     mode_t m_mode = 0600;
-    QFile m_file;
 };
 
 } // namespace
@@ -287,6 +456,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         failed(4, refusal);
         return false;
     }
+    archive.removeLeftScratchFiles();
 
     // A checked file gone when its turn comes is only noted: the archive is whole for the
     // folder as it is now.
@@ -349,6 +519,9 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             skipped = true;
             continue;
         }
+        // A folder of many folders is read one way down at a time, within the usual limit of
+        // open files.
+        held.keepOnlyTheWayTo(HeldFolders::folderOf(relative));
         const HeldFolders::File opened = held.readFile(relative);
         if (opened.fd < 0 && opened.error == ENOENT) {
             gone(path);
@@ -430,7 +603,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     // The entries are written first, beside the archive in its folder, so that its header and
     // its file list, which come before them, name only the files it holds.
     QFile entries;
-    if (const int fd = unnamedFileIn(archiveFolder.fd);
+    if (const int fd = unnamedFileIn(archiveFolder.fd, QFile::encodeName(archiveInfo.fileName()));
         fd < 0 || !entries.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         failed(4, archiveShown + QStringLiteral(": ") +
                       (fd < 0 ? LastError::textOf(errno) : entries.errorString()));
@@ -445,6 +618,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (!goingOn())
             return false;
         // The very file that was checked: one put in its place since then is named.
+        held.keepOnlyTheWayTo(HeldFolders::folderOf(item.relative));
         HeldFolders::File opened = held.readFile(item.relative);
         if (opened.fd < 0 && opened.error == ENOENT) {
             gone(item.path);
@@ -479,11 +653,14 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
 
     fileCount = written;
     totalSize = writtenBytes + (saveFileId ? list.size() : 0);
-    if (const QString cause = archive.open(!othersReadAll); !cause.isEmpty()) {
-        failed(4, cause);
+    if (!entries.flush()) {
+        failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
         return false;
     }
-    QIODevice& out = archive.device();
+    // The header and the file list, then the entries as they were written and the end.
+    QByteArray head;
+    QBuffer headDevice(&head);
+    headDevice.open(QIODevice::WriteOnly);
     const QByteArray titleBytes = title.toUtf8();
     QByteArray header;
     ArchiveFormat::putInt(header, qint32(titleBytes.size()));
@@ -491,35 +668,27 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     ArchiveFormat::putInt(header,
                           qint32(std::min<qint64>(totalSize, std::numeric_limits<qint32>::max())));
     ArchiveFormat::putInt(header, fileCount);
-    out.write(header);
+    headDevice.write(header);
     if (saveFileId) {
-        writeEntryHead(out, ArchiveFormat::FileList,
+        writeEntryHead(headDevice, ArchiveFormat::FileList,
                        ArchiveFormat::dosDateTime(QDateTime::currentDateTime()));
         QBuffer listDevice(&list);
         listDevice.open(QIODevice::ReadOnly);
-        if (writeBlock(listDevice, out, QString()) < 0)
+        if (writeBlock(listDevice, headDevice, QString()) < 0)
             return false;
-    }
-    if (!entries.seek(0)) {
-        failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
-        return false;
-    }
-    for (;;) {
-        const qint64 got = entries.read(buffer.data(), qint64(buffer.size()));
-        if (got < 0) {
-            failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
-            return false;
-        }
-        if (got == 0)
-            break;
-        out.write(buffer.data(), got);
-        if (archive.failedWriting())
-            break;
     }
     QByteArray end;
     ArchiveFormat::putInt(end, 0);
-    out.write(end);
-    if (const QString cause = archive.commit(); !cause.isEmpty()) {
+    QString cause = archive.open(!othersReadAll);
+    if (cause.isEmpty())
+        cause = archive.write(head);
+    if (cause.isEmpty())
+        cause = archive.append(entries.handle(), entries.size());
+    if (cause.isEmpty())
+        cause = archive.write(end);
+    if (cause.isEmpty())
+        cause = archive.commit(beforeRename);
+    if (!cause.isEmpty()) {
         failed(4, cause);
         return false;
     }

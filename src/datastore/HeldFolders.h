@@ -81,6 +81,10 @@ public:
     QString makeFolder(const QString& relative, const std::function<void()>& made,
                        const std::function<void(ino_t inode)>& seen);
 
+    // Lets go of every held folder but the folder itself and those on the way to relative (it
+    // included), so that a run over many folders holds no more open at once than one way down.
+    void keepOnlyTheWayTo(const QString& relative);
+
     // Empty while every held folder on the way to relative (the folder itself not counted) still
     // stands at its name; else the path of the first that was moved or replaced.
     QString moved(const QString& relative) const;

@@ -25,6 +25,11 @@
 
 namespace backuptest {
 
+inline QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
 inline QByteArray le(qint32 value)
 {
     char bytes[4];
@@ -177,6 +182,40 @@ inline bool becomeTheOtherUser()
     return ::setgroups(1, groups) == 0 &&
            ::setresgid(kOtherUsersGroup, kOtherUsersGroup, kOtherUsersGroup) == 0 &&
            ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0;
+}
+
+// What another user may put at a scratch file's name once he has moved that file aside.
+enum class Planted { file, link, pipe };
+
+// As the other user, in a child process: moves the file at a scratch name aside and puts one of
+// his own there instead, a link leading to linkTarget. Empty when done, else why not ("skip:
+// why" when the other user cannot be taken on here).
+inline QString takeOverAsTheOtherUser(const QString& scratch, const QString& aside, Planted what,
+                                      const QString& linkTarget)
+{
+    return inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: cannot become the other user");
+        const QByteArray name = QFile::encodeName(scratch);
+        if (::rename(name.constData(), QFile::encodeName(aside).constData()) != 0)
+            return QStringLiteral("cannot move the scratch file: ") + qt_error_string(errno);
+        bool put = false;
+        switch (what) {
+        case Planted::file: {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            put = fd >= 0 && ::write(fd, "his own", 7) == 7;
+            put = fd >= 0 && ::close(fd) == 0 && put;
+            break;
+        }
+        case Planted::link:
+            put = ::symlink(QFile::encodeName(linkTarget).constData(), name.constData()) == 0;
+            break;
+        case Planted::pipe:
+            put = ::mkfifo(name.constData(), 0666) == 0;
+            break;
+        }
+        return put ? QString() : QStringLiteral("cannot put his own: ") + qt_error_string(errno);
+    });
 }
 
 // What a restore said, as one text: its result, its error and the files it left.

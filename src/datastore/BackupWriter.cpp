@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -146,34 +147,12 @@ bool isScratchNameOf(const QByteArray& entry, const QByteArray& name)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// A file without a name in a folder held open, for the run's own use: nothing of it stays
-// behind, whatever ends the run, and no listing of the folder shows it. -1 when it cannot be
-// made, with errno.
-int unnamedFileIn(int folder, const QByteArray& archiveName)
-{
-    const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
-    // A file system without such files: one made under a scratch name, removed at once.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray name = scratchNameOf(archiveName);
-        const int made = ::openat(folder, name.constData(),
-                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (made >= 0) {
-            ::unlinkat(folder, name.constData(), 0);
-            return made;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return -1;
-}
-
-// Writes all of the bytes to a descriptor; false with errno when they cannot all be written.
-bool writeAll(int fd, const char* bytes, qint64 size)
+// Writes all of the bytes at a place in a file; false with errno when they cannot all be
+// written.
+bool writeAllAt(int fd, const char* bytes, qint64 size, qint64 at)
 {
     for (qint64 done = 0; done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, size_t(size - done));
+        const ssize_t n = ::pwrite(fd, bytes + done, size_t(size - done), off_t(at + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -259,12 +238,12 @@ public:
             m_mode = there.st_mode & 0777;
         if (ownerOnly)
             m_mode &= 0600;
-        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
                 const QByteArray scratch = scratchNameOf(m_name);
                 m_fd = ::openat(m_folder, scratch.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
                 if (m_fd >= 0)
                     m_scratch = scratch;
                 else if (errno != EEXIST)
@@ -276,23 +255,26 @@ public:
         return QString();
     }
 
-    // Empty when the bytes were written, else the cause.
-    QString write(const QByteArray& bytes)
+    // The descriptor the archive is written through.
+    int handle() const { return m_fd; }
+
+    // Empty when the bytes were written at the place given, else the cause.
+    QString writeAt(qint64 at, const QByteArray& bytes)
     {
-        return writeAll(m_fd, bytes.constData(), bytes.size()) ? QString() : failure();
+        return writeAllAt(m_fd, bytes.constData(), bytes.size(), at) ? QString() : failure();
     }
 
-    // Appends length bytes of a file from its start. The kernel copies them where it can (and
-    // shares their blocks where the file system can), else they are read and written. Empty
-    // when all were written, else the cause.
-    QString append(int from, qint64 length)
+    // Copies length bytes of a file from one place in it to a place in the archive. The kernel
+    // copies them where it can (and shares their blocks where the file system can), else they
+    // are read and written. Empty when all were written, else the cause.
+    QString copyAt(qint64 at, int from, qint64 fromAt, qint64 length)
     {
-        off_t at = 0;
-        while (at < length) {
-            const ssize_t n = ::copy_file_range(from, &at, m_fd, nullptr, size_t(length - at), 0);
-            if (n > 0)
-                continue;
-            if (n < 0 && errno == EINTR)
+        off_t in = off_t(fromAt);
+        off_t out = off_t(at);
+        const off_t inEnd = off_t(fromAt + length);
+        while (in < inEnd) {
+            const ssize_t n = ::copy_file_range(from, &in, m_fd, &out, size_t(inEnd - in), 0);
+            if (n > 0 || (n < 0 && errno == EINTR))
                 continue;
             if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP &&
                 errno != EINVAL)
@@ -300,10 +282,9 @@ public:
             break;
         }
         std::vector<char> buffer(1 << 16);
-        while (at < length) {
-            const ssize_t got =
-                ::pread(from, buffer.data(),
-                        size_t(std::min<qint64>(qint64(buffer.size()), length - at)), at);
+        while (in < inEnd) {
+            const ssize_t got = ::pread(
+                from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), inEnd - in)), in);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
@@ -311,9 +292,10 @@ public:
                     errno = EIO;
                 return failure();
             }
-            if (!writeAll(m_fd, buffer.data(), got))
+            if (!writeAllAt(m_fd, buffer.data(), got, out))
                 return failure();
-            at += got;
+            in += got;
+            out += got;
         }
         return QString();
     }
@@ -335,15 +317,12 @@ public:
             QFileInfo(m_shown).dir().filePath(QFile::decodeName(m_scratch)));
         if (beforeRename)
             beforeRename(scratchShown);
-        const QString replaced = m_shown + QStringLiteral(": the archive's scratch file ") +
-                                 scratchShown +
-                                 QStringLiteral(" was replaced by another file before it took "
-                                                "its name");
         if (!holdsTheArchive(m_scratch))
-            return replaced;
+            return m_shown + QStringLiteral(": the archive's scratch file ") + scratchShown +
+                   QStringLiteral(" was replaced by another file before it took its name");
         const char* scratch = m_scratch.constData();
         const char* name = m_name.constData();
-        bool exchanged = ::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE) == 0;
+        const bool exchanged = ::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE) == 0;
         if (!exchanged) {
             int moved = -1;
             if (errno == ENOENT)
@@ -556,8 +535,9 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     std::vector<unsigned char> packed(ChunkSize);
     qint64 bytesDone = 0;
     // One data block from a device: chunks of at most 16,384 bytes, then the terminator. The
-    // bytes read, or -1 when the run stops.
-    const auto writeBlock = [&](QIODevice& in, QIODevice& out, const QString& name) -> qint64 {
+    // bytes read, or -1 when the run stops. The bytes of a block counted go to the progress.
+    const auto writeBlock = [&](QIODevice& in, QIODevice& out, const QString& name,
+                                bool counted) -> qint64 {
         QByteArray head = ArchiveFormat::MarkerCurrent;
         out.write(head);
         qint64 read = 0;
@@ -583,6 +563,8 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             else
                 out.write(buffer.data(), got);
             read += got;
+            if (!counted)
+                continue;
             bytesDone += got;
             if (progress && !progress(name, ArchiveFormat::percentOf(bytesDone, checkedBytes)))
                 return -1;
@@ -599,16 +581,53 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         ArchiveFormat::putInt(head, date);
         out.write(head);
     };
+    const auto listLine = [](const QByteArray& stored, qint32 date, qint64 size) {
+        return stored + '\t' + QByteArray::number(date) + '=' + QByteArray::number(size) + "\r\n";
+    };
+    // The head of the archive: its header and its file list; none when the run stops.
+    const qint32 listDate = ArchiveFormat::dosDateTime(QDateTime::currentDateTime());
+    const auto headOf = [&](QByteArray list, int count, qint64 total,
+                            bool counted) -> std::optional<QByteArray> {
+        QByteArray head;
+        const QByteArray titleBytes = title.toUtf8();
+        ArchiveFormat::putInt(head, qint32(titleBytes.size()));
+        head += titleBytes;
+        ArchiveFormat::putInt(head,
+                              qint32(std::min<qint64>(total, std::numeric_limits<qint32>::max())));
+        ArchiveFormat::putInt(head, count);
+        if (saveFileId) {
+            QBuffer headDevice(&head);
+            headDevice.open(QIODevice::WriteOnly | QIODevice::Append);
+            writeEntryHead(headDevice, ArchiveFormat::FileList, listDate);
+            QBuffer listDevice(&list);
+            listDevice.open(QIODevice::ReadOnly);
+            if (writeBlock(listDevice, headDevice, QString(), counted) < 0)
+                return std::nullopt;
+        }
+        return head;
+    };
 
-    // The entries are written first, beside the archive in its folder, so that its header and
-    // its file list, which come before them, name only the files it holds.
+    // The entries are written where they stay, behind room for the head of the files as they
+    // were checked. The head of what the archive holds is made once they are written, so that
+    // it names only those files; should it take another size (a file went or changed during
+    // the backup), the entries move behind it into a file of their own.
+    QByteArray checkedList;
+    for (const Item& item : items)
+        checkedList += listLine(item.stored, ArchiveFormat::dosDateTime(modified(item.info)),
+                                item.info.st_size);
+    const std::optional<QByteArray> room =
+        headOf(checkedList, int(items.size()), checkedBytes + (saveFileId ? checkedList.size() : 0),
+               false);
+    if (!room)
+        return false;
+    if (const QString cause = archive.open(!othersReadAll); !cause.isEmpty()) {
+        failed(4, cause);
+        return false;
+    }
     QFile entries;
-    if (const int fd = unnamedFileIn(archiveFolder.fd, QFile::encodeName(archiveInfo.fileName()));
-        fd < 0 || !entries.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-        failed(4, archiveShown + QStringLiteral(": ") +
-                      (fd < 0 ? LastError::textOf(errno) : entries.errorString()));
-        if (fd >= 0)
-            ::close(fd);
+    if (!entries.open(archive.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+        !entries.seek(room->size())) {
+        failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
         return false;
     }
     QByteArray list;
@@ -638,7 +657,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         const qint32 date = ArchiveFormat::dosDateTime(modified(opened.info));
         writeEntryHead(entries, item.stored, date);
-        const qint64 read = writeBlock(file, entries, QDir::toNativeSeparators(item.path));
+        const qint64 read = writeBlock(file, entries, QDir::toNativeSeparators(item.path), true);
         if (read < 0)
             return false;
         if (entries.error() != QFileDevice::NoError) {
@@ -647,47 +666,41 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         }
         ++written;
         writtenBytes += read;
-        list +=
-            item.stored + '\t' + QByteArray::number(date) + '=' + QByteArray::number(read) + "\r\n";
+        list += listLine(item.stored, date, read);
     }
-
-    fileCount = written;
-    totalSize = writtenBytes + (saveFileId ? list.size() : 0);
     if (!entries.flush()) {
         failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
         return false;
     }
-    // The header and the file list, then the entries as they were written and the end.
-    QByteArray head;
-    QBuffer headDevice(&head);
-    headDevice.open(QIODevice::WriteOnly);
-    const QByteArray titleBytes = title.toUtf8();
-    QByteArray header;
-    ArchiveFormat::putInt(header, qint32(titleBytes.size()));
-    header += titleBytes;
-    ArchiveFormat::putInt(header,
-                          qint32(std::min<qint64>(totalSize, std::numeric_limits<qint32>::max())));
-    ArchiveFormat::putInt(header, fileCount);
-    headDevice.write(header);
-    if (saveFileId) {
-        writeEntryHead(headDevice, ArchiveFormat::FileList,
-                       ArchiveFormat::dosDateTime(QDateTime::currentDateTime()));
-        QBuffer listDevice(&list);
-        listDevice.open(QIODevice::ReadOnly);
-        if (writeBlock(listDevice, headDevice, QString()) < 0)
-            return false;
-    }
+    const qint64 entriesLength = entries.pos() - room->size();
+    entries.close();
+
+    fileCount = written;
+    totalSize = writtenBytes + (saveFileId ? list.size() : 0);
+    const std::optional<QByteArray> head = headOf(list, written, totalSize, true);
+    if (!head)
+        return false;
     QByteArray end;
     ArchiveFormat::putInt(end, 0);
-    QString cause = archive.open(!othersReadAll);
-    if (cause.isEmpty())
-        cause = archive.write(head);
-    if (cause.isEmpty())
-        cause = archive.append(entries.handle(), entries.size());
-    if (cause.isEmpty())
-        cause = archive.write(end);
-    if (cause.isEmpty())
-        cause = archive.commit(beforeRename);
+    QString cause;
+    if (head->size() == room->size()) {
+        cause = archive.writeAt(0, *head);
+        if (cause.isEmpty())
+            cause = archive.writeAt(head->size() + entriesLength, end);
+        if (cause.isEmpty())
+            cause = archive.commit(beforeRename);
+    } else {
+        ArchiveFile moved(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
+        cause = moved.open(!othersReadAll);
+        if (cause.isEmpty())
+            cause = moved.writeAt(0, *head);
+        if (cause.isEmpty())
+            cause = moved.copyAt(head->size(), archive.handle(), room->size(), entriesLength);
+        if (cause.isEmpty())
+            cause = moved.writeAt(head->size() + entriesLength, end);
+        if (cause.isEmpty())
+            cause = moved.commit(beforeRename);
+    }
     if (!cause.isEmpty()) {
         failed(4, cause);
         return false;

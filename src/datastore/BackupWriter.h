@@ -8,9 +8,10 @@
 // anything is written, and read through the folder held open, never through a link nor from a
 // pipe; the archive is written beside its name into a file without a name, and takes that name
 // only when it is whole and still the file written, in place of whatever stood there, a link
-// included, which is never written through. The header and the file list come last to be made,
-// so that they name exactly the files the archive holds; the kernel copies the entries after
-// them. A killed run leaves nothing that the next backup of that archive does not remove.
+// included, which is never written through. The entries are written where they stay, and the
+// header and the file list before them are made last, so that they name exactly the files the
+// archive holds. A killed run leaves nothing that the next backup of that archive does not
+// remove.
 // How hard each chunk is compressed: zlib's levels 1, 0, its default and 9.
 enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
 

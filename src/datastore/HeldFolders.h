@@ -10,9 +10,9 @@
 #include <sys/types.h>
 
 // A folder that other users may rename in, with the folders below it that a run works in, each
-// held open by its descriptor from the moment it is checked until the run ends. A folder below
-// is opened without following any link, and every change is made relative to a descriptor, so
-// a folder swapped for a link after its check never carries a change elsewhere.
+// held open by its descriptor from the moment it is checked until the run ends or lets it go. A
+// folder below is opened without following any link, and every change is made relative to a
+// descriptor, so a folder swapped for a link after its check never carries a change elsewhere.
 //
 // Paths given are relative to the folder, "/" between parts, "" for the folder itself.
 class HeldFolders

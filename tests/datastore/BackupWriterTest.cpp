@@ -36,58 +36,42 @@ TEST_F(BackupArchive, AScratchArchiveAnotherUserTookOverNeverTakesTheArchivesNam
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to act as another user";
     const QString secret = env.path("rootonly/Secret.txt");
-    WriteFileBytes(secret, "the superuser's own");
-    ASSERT_EQ(0, ::chmod(encoded(secret).constData(), 0600));
+    writeRootOnly(secret, "the superuser's own");
     openToOtherUsers(env.path(""), archive());
-    const struct
-    {
-        const char* name;
-        mode_t mode;
-        gid_t group;
-    } folders[] = {{"a folder everyone may write", 0777, 0},
-                   {"a folder its group may write", 02770, kOfficeGroup}};
-    const struct
-    {
-        const char* name;
-        Planted what;
-    } kinds[] = {{"a file", Planted::file}, {"a link", Planted::link}, {"a pipe", Planted::pipe}};
     int number = 0;
-    for (const auto& folder : folders) {
-        for (const auto& kind : kinds) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(folder.name, kind.name).toStdString());
-            const QString shared = env.path("shared" + QString::number(++number));
-            ASSERT_TRUE(QDir().mkpath(shared));
-            ASSERT_EQ(0, ::chown(encoded(shared).constData(), 0, folder.group));
-            ASSERT_EQ(0, ::chmod(encoded(shared).constData(), folder.mode));
-            const QString named = shared + "/QY2010FULLSAVE.BCK";
-            ASSERT_TRUE(TBackupFile().Backup(data(), files, named));
-            const QByteArray earlier = FileBytes(named);
+    for (const TakeOver& takeOver : takeOvers()) {
+        SCOPED_TRACE(takeOver.name.toStdString());
+        const QString shared = env.path("shared" + QString::number(++number));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_TRUE(shareAsTheCaseSays(shared, takeOver));
+        const QString named = shared + "/QY2010FULLSAVE.BCK";
+        ASSERT_TRUE(TBackupFile().Backup(data(), files, named));
+        const QByteArray earlier = FileBytes(named);
 
-            TBackupFile backup;
-            QStringList errors;
-            QString scratch;
-            QString said = "the hook never ran";
-            backup.OnError = [&](int, const QString& text) { errors << text; };
-            backup.BeforeRename = [&](const QString& path) {
-                scratch = path;
-                said = takeOverAsTheOtherUser(path, shared + "/moved", kind.what, secret);
-            };
-            EXPECT_FALSE(backup.Backup(data(), files, named));
-            if (said.startsWith("skip:"))
-                GTEST_SKIP() << said.toStdString();
-            EXPECT_EQ("", said);
-            EXPECT_EQ(QStringList{"Cannot write to archive: " + QDir::toNativeSeparators(named) +
-                                  ": the archive's scratch file " + scratch +
-                                  " was replaced by another file before it took its name"},
-                      errors);
-            // Looked at before it is read: a pipe would hold the reading for ever.
-            struct stat there = {};
-            ASSERT_EQ(0, ::lstat(encoded(named).constData(), &there));
-            ASSERT_TRUE(S_ISREG(there.st_mode));
-            EXPECT_EQ(0u, there.st_uid);
-            EXPECT_EQ(earlier, FileBytes(named));
-            EXPECT_EQ("the superuser's own", FileBytes(secret));
-        }
+        TBackupFile backup;
+        QStringList errors;
+        QString scratch;
+        QString said = "the hook never ran";
+        backup.OnError = [&](int, const QString& text) { errors << text; };
+        backup.BeforeRename = [&](const QString& path) {
+            scratch = path;
+            said = takeOverAsTheOtherUser(path, shared + "/moved", takeOver.what, secret);
+        };
+        EXPECT_FALSE(backup.Backup(data(), files, named));
+        if (said.startsWith("skip:"))
+            GTEST_SKIP() << said.toStdString();
+        EXPECT_EQ("", said);
+        EXPECT_EQ(QStringList{"Cannot write to archive: " + QDir::toNativeSeparators(named) +
+                              ": the archive's scratch file " + scratch +
+                              " was replaced by another file before it took its name"},
+                  errors);
+        // Looked at before it is read: a pipe would hold the reading for ever.
+        struct stat there = {};
+        ASSERT_EQ(0, ::lstat(encoded(named).constData(), &there));
+        ASSERT_TRUE(S_ISREG(there.st_mode));
+        EXPECT_EQ(0u, there.st_uid);
+        EXPECT_EQ(earlier, FileBytes(named));
+        EXPECT_EQ("the superuser's own", FileBytes(secret));
     }
 }
 

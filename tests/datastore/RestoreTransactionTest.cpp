@@ -1986,63 +1986,44 @@ TEST_F(DataFolderRestore, AScratchFileAnotherUserTookOverIsNeverPutInPlace)
     }
     ASSERT_TRUE(TBackupFile().Backup(source, list, archive()));
     const QString secret = env.path("rootonly/Secret.txt");
-    WriteFileBytes(secret, "the superuser's own");
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(secret).constData(), 0600));
+    writeRootOnly(secret, "the superuser's own");
     openToOtherUsers(env.path(""), archive());
-    const struct
-    {
-        const char* name;
-        mode_t mode;
-        gid_t group;
-    } folders[] = {{"a folder everyone may write", 0777, 0},
-                   {"a folder its group may write", 02770, kOfficeGroup}};
-    const struct
-    {
-        const char* name;
-        Planted what;
-    } kinds[] = {{"a file", Planted::file}, {"a link", Planted::link}, {"a pipe", Planted::pipe}};
     int number = 0;
-    for (const auto& folder : folders) {
-        for (const auto& kind : kinds) {
-            for (int takenOver = 1; takenOver <= int(names.size()); ++takenOver) {
-                SCOPED_TRACE(QStringLiteral("%1, %2, rename %3")
-                                 .arg(folder.name, kind.name)
-                                 .arg(takenOver)
-                                 .toStdString());
-                const QString shared = env.path("shared" + QString::number(++number));
-                WriteFileBytes(shared + "/Old.txt", "the file the restore replaces");
-                const QByteArray path = QFile::encodeName(shared);
-                ASSERT_EQ(0, ::chown(path.constData(), 0, folder.group));
-                ASSERT_EQ(0, ::chmod(path.constData(), folder.mode));
-                const auto before = dataOf(shared);
+    for (const TakeOver& takeOver : takeOvers()) {
+        for (int takenOver = 1; takenOver <= int(names.size()); ++takenOver) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, rename %2").arg(takeOver.name).arg(takenOver).toStdString());
+            const QString shared = env.path("shared" + QString::number(++number));
+            WriteFileBytes(shared + "/Old.txt", "the file the restore replaces");
+            ASSERT_TRUE(shareAsTheCaseSays(shared, takeOver));
+            const auto before = dataOf(shared);
 
-                TBackupFile restore;
-                int renames = 0;
-                QString scratch;
-                QString said = "the hook never ran";
-                restore.BeforeRename = [&](const QString& path) {
-                    if (++renames != takenOver)
-                        return;
-                    scratch = path;
-                    said = takeOverAsTheOtherUser(path, shared + "/moved", kind.what, secret);
-                };
-                EXPECT_FALSE(restore.Restore(archive(), shared));
-                if (said.startsWith("skip:"))
-                    GTEST_SKIP() << said.toStdString();
-                EXPECT_EQ("", said);
-                const QString target = shared + "/" + names[takenOver - 1];
-                EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(target) +
-                              ": its scratch file " + scratch +
-                              " was replaced by another file before it took its place",
-                          restore.ErrorText);
-                // His own stays at the scratch name, where he put it, and the file he moved
-                // aside where he moved it; everything else is as it was.
-                auto after = dataOf(shared);
-                after.erase(QFileInfo(scratch).fileName());
-                after.erase("moved");
-                EXPECT_EQ(before, after);
-                EXPECT_EQ("the superuser's own", FileBytes(secret));
-            }
+            TBackupFile restore;
+            int renames = 0;
+            QString scratch;
+            QString said = "the hook never ran";
+            restore.BeforeRename = [&](const QString& path) {
+                if (++renames != takenOver)
+                    return;
+                scratch = path;
+                said = takeOverAsTheOtherUser(path, shared + "/moved", takeOver.what, secret);
+            };
+            EXPECT_FALSE(restore.Restore(archive(), shared));
+            if (said.startsWith("skip:"))
+                GTEST_SKIP() << said.toStdString();
+            EXPECT_EQ("", said);
+            const QString target = shared + "/" + names[takenOver - 1];
+            EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(target) +
+                          ": its scratch file " + scratch +
+                          " was replaced by another file before it took its place",
+                      restore.ErrorText);
+            // His own stays at the scratch name, where he put it, and the file he moved
+            // aside where he moved it; everything else is as it was.
+            auto after = dataOf(shared);
+            after.erase(QFileInfo(scratch).fileName());
+            after.erase("moved");
+            EXPECT_EQ(before, after);
+            EXPECT_EQ("the superuser's own", FileBytes(secret));
         }
     }
 }

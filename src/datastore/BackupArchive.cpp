@@ -428,6 +428,7 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     writer.failed = [this](int code, const QString& detail) { fail(code, detail); };
     writer.refused = [this](const QString& path, const QString& cause) { failFile(path, cause); };
     writer.leftOut = OnLeftOut;
+    writer.beforeRename = BeforeRename;
     const bool ok = writer.write(sourceFolder, files, archivePath);
     FileCount = writer.fileCount;
     TotalSize = writer.totalSize;
@@ -819,7 +820,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
                               const QStringList& names, const QList<qint32>& dates,
                               const QList<QByteArray>& digests)
 {
-    RestoreTransaction run(folder, StopAfterChange);
+    RestoreTransaction run(folder, StopAfterChange, BeforeRename);
     // What the folder could not be put back to is said beside the failure that stopped the run.
     const auto undo = [&] {
         const QStringList failed = run.undo();

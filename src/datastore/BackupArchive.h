@@ -63,16 +63,19 @@ public:
     std::function<void(const QString& line)> OnLeftOut;
 
     // Writes an archive of the files (paths below sourceFolder) to archivePath. The archive is
-    // written beside its final name and takes that name only when it is whole, so a failed or
-    // cancelled run leaves an earlier archive of that name as it was; a link at the name is
-    // replaced, never written through. True when every file that still exists was stored; one
-    // gone since it was listed is left out and named (OnLeftOut). A file that cannot be read, or
-    // whose name an archive cannot hold, fails the run before anything is written, each such
-    // file named with its cause. Each file is opened through the source folder held open, no
-    // link followed below it: a link, a pipe, a socket, a device or a folder is named as such
-    // and never read, nor is a file put in the place of one already checked. Neither folder is
-    // reached through a link another user may have planted. An archive holding a file that
-    // other users may not read, or one in a folder they may not enter, is its owner's alone.
+    // written beside its final name and takes that name only when it is whole and is still the
+    // file written (another user may replace a scratch file in a folder without the sticky
+    // bit), so a failed or cancelled run leaves an earlier archive of that name as it was; a
+    // link at the name is replaced, never written through. A killed run leaves no file that the
+    // next backup of that archive does not remove. True when every file that still exists was
+    // stored; one gone since it was listed is left out and named (OnLeftOut). A file that cannot
+    // be read, or whose name an archive cannot hold, fails the run before anything is written,
+    // each such file named with its cause. Each file is opened through the source folder held
+    // open, no link followed below it: a link, a pipe, a socket, a device or a folder is named
+    // as such and never read, nor is a file put in the place of one already checked. Neither
+    // folder is reached through a link another user may have planted. An archive holding a
+    // file that other users may not read, or one in a folder they may not enter, is its
+    // owner's alone.
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
@@ -121,6 +124,9 @@ public:
     // the folder back, with the count so far; true ends the run there, leaving the folder as a
     // killed process would.
     std::function<bool(int changes)> StopAfterChange;
+    // For tests: called just before a scratch file is renamed into place (the archive of a
+    // backup, each file of a restore), with its path.
+    std::function<void(const QString& scratch)> BeforeRename;
     // Walks the whole archive without writing; true when it is whole and holds every file its
     // list names (each one it lacks is named).
     bool Verify(const QString& archivePath);

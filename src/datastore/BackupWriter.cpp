@@ -15,11 +15,13 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -124,33 +126,50 @@ mode_t fileCreationMask()
     return 022;
 }
 
-// A file without a name in a folder held open, for the run's own use: nothing of it stays
-// behind, whatever ends the run, and no listing of the folder shows it. -1 when it cannot be
-// made, with errno.
-int unnamedFileIn(int folder)
+// A name of the run's own beside the archive's: "." + its name + "." + random hex digits +
+// ".tmp". What a killed run left at such a name the next backup of that archive removes.
+QByteArray scratchNameOf(const QByteArray& name)
 {
-    const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
-    // A file system without such files: one made under a name of its own, removed at once.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray name =
-            ".qybackup-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-        const int made = ::openat(folder, name.constData(),
-                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (made >= 0) {
-            ::unlinkat(folder, name.constData(), 0);
-            return made;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return -1;
+    return "." + name + "." + QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+           ".tmp";
 }
 
-// The archive, written under a name of its own in the folder held open and renamed to its
-// name once whole: whatever stood at the name, a link too, is replaced as a name and never
-// written through. Until then it is its owner's alone; removed unless it took its name.
+// Whether a name in the archive's folder is exactly one of the scratch names of the archive's.
+bool isScratchNameOf(const QByteArray& entry, const QByteArray& name)
+{
+    const QByteArray head = "." + name + ".";
+    const QByteArray tail = ".tmp";
+    if (!entry.startsWith(head) || !entry.endsWith(tail))
+        return false;
+    const QByteArray digits = entry.mid(head.size(), entry.size() - head.size() - tail.size());
+    return !digits.isEmpty() && digits.size() <= 16 &&
+           std::all_of(digits.cbegin(), digits.cend(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Writes all of the bytes at a place in a file; false with errno when they cannot all be
+// written.
+bool writeAllAt(int fd, const char* bytes, qint64 size, qint64 at)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size_t(size - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// The archive, written into a file without a name in the folder held open, which takes the
+// archive's name only once it is whole: a killed run leaves nothing, and whatever stood at the
+// name, a link too, is replaced as a name and never written through. Where the file system has
+// no such files, it is written under a scratch name of its own from the start. Until it takes
+// its name it is its owner's alone.
 class ArchiveFile
 {
 public:
@@ -160,12 +179,11 @@ public:
     }
     ~ArchiveFile()
     {
-        if (m_file.isOpen())
-            m_file.close();
+        // A scratch name is removed only while it holds this run's file.
+        if (!m_scratch.isEmpty() && holdsTheArchive(m_scratch))
+            ::unlinkat(m_folder, m_scratch.constData(), 0);
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_temp.isEmpty())
-            ::unlinkat(m_folder, m_temp.constData(), 0);
     }
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
@@ -180,7 +198,7 @@ public:
             ::fstat(m_folder, &folder) != 0)
             return QString();
         if (S_ISDIR(there.st_mode))
-            return m_shown + QStringLiteral(": a folder of that name is in the way");
+            return inTheWay();
         if ((folder.st_mode & S_ISVTX) && there.st_uid != ::geteuid() &&
             folder.st_uid != ::geteuid() && !HeldFolders::hasCapability(CAP_FOWNER))
             return m_shown +
@@ -190,6 +208,21 @@ public:
                    QStringLiteral(", which this user may not replace in a folder with the "
                                   "sticky bit");
         return QString();
+    }
+
+    // Removes what a killed backup of this archive left in its folder: only regular files of
+    // this user's at exactly its scratch names, looked at without following a link, and with no
+    // other name.
+    void removeLeftScratchFiles() const
+    {
+        for (const QByteArray& entry :
+             HeldFolders::NamesIn(m_folder).value_or(QList<QByteArray>())) {
+            struct stat info = {};
+            if (isScratchNameOf(entry, m_name) &&
+                ::fstatat(m_folder, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1)
+                ::unlinkat(m_folder, entry.constData(), 0);
+        }
     }
 
     // Empty when the archive is open to be written, else the cause.
@@ -205,52 +238,167 @@ public:
             m_mode = there.st_mode & 0777;
         if (ownerOnly)
             m_mode &= 0600;
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            const QByteArray temp =
-                "." + m_name + "." +
-                QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".tmp";
-            m_fd = ::openat(m_folder, temp.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (m_fd >= 0)
-                m_temp = temp;
-            else if (errno != EEXIST)
-                break;
+        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+                const QByteArray scratch = scratchNameOf(m_name);
+                m_fd = ::openat(m_folder, scratch.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                if (m_fd >= 0)
+                    m_scratch = scratch;
+                else if (errno != EEXIST)
+                    break;
+            }
         }
-        if (m_fd < 0)
-            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
-        if (!m_file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            return m_shown + QStringLiteral(": ") + m_file.errorString();
+        if (m_fd < 0 || ::fstat(m_fd, &m_written) != 0)
+            return failure();
         return QString();
     }
-    QIODevice& device() { return m_file; }
-    bool failedWriting() const { return m_file.error() != QFileDevice::NoError; }
-    QString writingError() const { return m_shown + QStringLiteral(": ") + m_file.errorString(); }
 
-    // The archive takes its name: empty when it did, else the cause.
-    QString commit()
+    // The descriptor the archive is written through.
+    int handle() const { return m_fd; }
+
+    // Empty when the bytes were written at the place given, else the cause.
+    QString writeAt(qint64 at, const QByteArray& bytes)
     {
-        if (!m_file.flush() || failedWriting())
-            return writingError();
-        m_file.close();
-        if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
-            m_fd = -1;
-            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
+        return writeAllAt(m_fd, bytes.constData(), bytes.size(), at) ? QString() : failure();
+    }
+
+    // Copies length bytes of a file from one place in it to a place in the archive. The kernel
+    // copies them where it can (and shares their blocks where the file system can), else they
+    // are read and written. Empty when all were written, else the cause.
+    QString copyAt(qint64 at, int from, qint64 fromAt, qint64 length)
+    {
+        off_t in = off_t(fromAt);
+        off_t out = off_t(at);
+        const off_t inEnd = off_t(fromAt + length);
+        while (in < inEnd) {
+            const ssize_t n = ::copy_file_range(from, &in, m_fd, &out, size_t(inEnd - in), 0);
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP &&
+                errno != EINVAL)
+                return failure();
+            break;
         }
-        m_fd = -1;
-        if (::renameat(m_folder, m_temp.constData(), m_folder, m_name.constData()) != 0)
-            return m_shown + QStringLiteral(": ") + LastError::textOf(errno);
-        m_temp.clear();
+        std::vector<char> buffer(1 << 16);
+        while (in < inEnd) {
+            const ssize_t got = ::pread(
+                from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), inEnd - in)), in);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                if (got == 0)
+                    errno = EIO;
+                return failure();
+            }
+            if (!writeAllAt(m_fd, buffer.data(), got, out))
+                return failure();
+            in += got;
+            out += got;
+        }
+        return QString();
+    }
+
+    // The archive takes its name: empty when it did, else the cause. Before and after its
+    // rename the names must hold the very file written; in a folder that other users may
+    // write, one of them may have put a file of theirs at the scratch name. Whatever stood at
+    // the archive's name is exchanged with it, so that it gets its name back should another
+    // file have come in.
+    QString commit(const std::function<void(const QString& scratch)>& beforeRename)
+    {
+        if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
+            return failure();
+        if (m_scratch.isEmpty()) {
+            if (const QString cause = linkToAScratchName(); !cause.isEmpty())
+                return cause;
+        }
+        const QString scratchShown = QDir::toNativeSeparators(
+            QFileInfo(m_shown).dir().filePath(QFile::decodeName(m_scratch)));
+        if (beforeRename)
+            beforeRename(scratchShown);
+        if (!holdsTheArchive(m_scratch))
+            return m_shown + QStringLiteral(": the archive's scratch file ") + scratchShown +
+                   QStringLiteral(" was replaced by another file before it took its name");
+        const char* scratch = m_scratch.constData();
+        const char* name = m_name.constData();
+        const bool exchanged = ::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE) == 0;
+        if (!exchanged) {
+            int moved = -1;
+            if (errno == ENOENT)
+                moved = ::renameat2(m_folder, scratch, m_folder, name, RENAME_NOREPLACE);
+            // A file system that exchanges no names.
+            if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+                moved = ::renameat(m_folder, scratch, m_folder, name);
+            if (moved != 0)
+                return failure();
+        }
+        struct stat old = {};
+        const bool folderWasThere = exchanged &&
+                                    ::fstatat(m_folder, scratch, &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                    S_ISDIR(old.st_mode);
+        if (!holdsTheArchive(m_name) || folderWasThere) {
+            // What came in goes back to the scratch name, and what stood at the name with
+            // the exchange back to it.
+            if (exchanged)
+                (void)::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE);
+            else
+                (void)::renameat(m_folder, name, m_folder, scratch);
+            return folderWasThere ? inTheWay()
+                                  : m_shown + QStringLiteral(": another file took the place of "
+                                                             "the archive as it took its name");
+        }
+        // What stood at the name waits at the scratch name: it goes.
+        if (exchanged)
+            ::unlinkat(m_folder, scratch, 0);
+        m_scratch.clear();
         return QString();
     }
 
 private:
+    QString failure() const { return m_shown + QStringLiteral(": ") + LastError::textOf(errno); }
+    QString inTheWay() const
+    {
+        return m_shown + QStringLiteral(": a folder of that name is in the way");
+    }
+
+    // Whether a name in the folder holds the very file written, a link not followed.
+    bool holdsTheArchive(const QByteArray& name) const
+    {
+        struct stat there = {};
+        return ::fstatat(m_folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+               there.st_dev == m_written.st_dev && there.st_ino == m_written.st_ino;
+    }
+
+    // Gives the file without a name a scratch name beside the archive's, never in place of
+    // anything that stands there. Empty when it has one, else the cause.
+    QString linkToAScratchName()
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray scratch = scratchNameOf(m_name);
+            int linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
+                                  AT_SYMLINK_FOLLOW);
+            // Without the process's own files to name it by, the superuser links it directly.
+            if (linked != 0 && errno == ENOENT)
+                linked = ::linkat(m_fd, "", m_folder, scratch.constData(), AT_EMPTY_PATH);
+            if (linked == 0) {
+                m_scratch = scratch;
+                return QString();
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        return failure();
+    }
+
     int m_folder;
     QByteArray m_name;
     QString m_shown;
-    QByteArray m_temp;
+    QByteArray m_scratch; // the name the archive has, until it takes its own
     int m_fd = -1;
+    struct stat m_written = {};
     mode_t m_mode = 0600;
-    QFile m_file;
 };
 
 } // namespace
@@ -287,6 +435,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         failed(4, refusal);
         return false;
     }
+    archive.removeLeftScratchFiles();
 
     // A checked file gone when its turn comes is only noted: the archive is whole for the
     // folder as it is now.
@@ -349,6 +498,9 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             skipped = true;
             continue;
         }
+        // A folder of many folders is read one way down at a time, within the usual limit of
+        // open files.
+        held.keepOnlyTheWayTo(HeldFolders::folderOf(relative));
         const HeldFolders::File opened = held.readFile(relative);
         if (opened.fd < 0 && opened.error == ENOENT) {
             gone(path);
@@ -383,8 +535,9 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     std::vector<unsigned char> packed(ChunkSize);
     qint64 bytesDone = 0;
     // One data block from a device: chunks of at most 16,384 bytes, then the terminator. The
-    // bytes read, or -1 when the run stops.
-    const auto writeBlock = [&](QIODevice& in, QIODevice& out, const QString& name) -> qint64 {
+    // bytes read, or -1 when the run stops. The bytes of a block counted go to the progress.
+    const auto writeBlock = [&](QIODevice& in, QIODevice& out, const QString& name,
+                                bool counted) -> qint64 {
         QByteArray head = ArchiveFormat::MarkerCurrent;
         out.write(head);
         qint64 read = 0;
@@ -410,6 +563,8 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             else
                 out.write(buffer.data(), got);
             read += got;
+            if (!counted)
+                continue;
             bytesDone += got;
             if (progress && !progress(name, ArchiveFormat::percentOf(bytesDone, checkedBytes)))
                 return -1;
@@ -426,16 +581,53 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         ArchiveFormat::putInt(head, date);
         out.write(head);
     };
+    const auto listLine = [](const QByteArray& stored, qint32 date, qint64 size) {
+        return stored + '\t' + QByteArray::number(date) + '=' + QByteArray::number(size) + "\r\n";
+    };
+    // The head of the archive: its header and its file list; none when the run stops.
+    const qint32 listDate = ArchiveFormat::dosDateTime(QDateTime::currentDateTime());
+    const auto headOf = [&](QByteArray list, int count, qint64 total,
+                            bool counted) -> std::optional<QByteArray> {
+        QByteArray head;
+        const QByteArray titleBytes = title.toUtf8();
+        ArchiveFormat::putInt(head, qint32(titleBytes.size()));
+        head += titleBytes;
+        ArchiveFormat::putInt(head,
+                              qint32(std::min<qint64>(total, std::numeric_limits<qint32>::max())));
+        ArchiveFormat::putInt(head, count);
+        if (saveFileId) {
+            QBuffer headDevice(&head);
+            headDevice.open(QIODevice::WriteOnly | QIODevice::Append);
+            writeEntryHead(headDevice, ArchiveFormat::FileList, listDate);
+            QBuffer listDevice(&list);
+            listDevice.open(QIODevice::ReadOnly);
+            if (writeBlock(listDevice, headDevice, QString(), counted) < 0)
+                return std::nullopt;
+        }
+        return head;
+    };
 
-    // The entries are written first, beside the archive in its folder, so that its header and
-    // its file list, which come before them, name only the files it holds.
+    // The entries are written where they stay, behind room for the head of the files as they
+    // were checked. The head of what the archive holds is made once they are written, so that
+    // it names only those files; should it take another size (a file went or changed during
+    // the backup), the entries move behind it into a file of their own.
+    QByteArray checkedList;
+    for (const Item& item : items)
+        checkedList += listLine(item.stored, ArchiveFormat::dosDateTime(modified(item.info)),
+                                item.info.st_size);
+    const std::optional<QByteArray> room =
+        headOf(checkedList, int(items.size()), checkedBytes + (saveFileId ? checkedList.size() : 0),
+               false);
+    if (!room)
+        return false;
+    if (const QString cause = archive.open(!othersReadAll); !cause.isEmpty()) {
+        failed(4, cause);
+        return false;
+    }
     QFile entries;
-    if (const int fd = unnamedFileIn(archiveFolder.fd);
-        fd < 0 || !entries.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-        failed(4, archiveShown + QStringLiteral(": ") +
-                      (fd < 0 ? LastError::textOf(errno) : entries.errorString()));
-        if (fd >= 0)
-            ::close(fd);
+    if (!entries.open(archive.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+        !entries.seek(room->size())) {
+        failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
         return false;
     }
     QByteArray list;
@@ -445,6 +637,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (!goingOn())
             return false;
         // The very file that was checked: one put in its place since then is named.
+        held.keepOnlyTheWayTo(HeldFolders::folderOf(item.relative));
         HeldFolders::File opened = held.readFile(item.relative);
         if (opened.fd < 0 && opened.error == ENOENT) {
             gone(item.path);
@@ -464,7 +657,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         const qint32 date = ArchiveFormat::dosDateTime(modified(opened.info));
         writeEntryHead(entries, item.stored, date);
-        const qint64 read = writeBlock(file, entries, QDir::toNativeSeparators(item.path));
+        const qint64 read = writeBlock(file, entries, QDir::toNativeSeparators(item.path), true);
         if (read < 0)
             return false;
         if (entries.error() != QFileDevice::NoError) {
@@ -473,53 +666,42 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         }
         ++written;
         writtenBytes += read;
-        list +=
-            item.stored + '\t' + QByteArray::number(date) + '=' + QByteArray::number(read) + "\r\n";
+        list += listLine(item.stored, date, read);
     }
-
-    fileCount = written;
-    totalSize = writtenBytes + (saveFileId ? list.size() : 0);
-    if (const QString cause = archive.open(!othersReadAll); !cause.isEmpty()) {
-        failed(4, cause);
-        return false;
-    }
-    QIODevice& out = archive.device();
-    const QByteArray titleBytes = title.toUtf8();
-    QByteArray header;
-    ArchiveFormat::putInt(header, qint32(titleBytes.size()));
-    header += titleBytes;
-    ArchiveFormat::putInt(header,
-                          qint32(std::min<qint64>(totalSize, std::numeric_limits<qint32>::max())));
-    ArchiveFormat::putInt(header, fileCount);
-    out.write(header);
-    if (saveFileId) {
-        writeEntryHead(out, ArchiveFormat::FileList,
-                       ArchiveFormat::dosDateTime(QDateTime::currentDateTime()));
-        QBuffer listDevice(&list);
-        listDevice.open(QIODevice::ReadOnly);
-        if (writeBlock(listDevice, out, QString()) < 0)
-            return false;
-    }
-    if (!entries.seek(0)) {
+    if (!entries.flush()) {
         failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
         return false;
     }
-    for (;;) {
-        const qint64 got = entries.read(buffer.data(), qint64(buffer.size()));
-        if (got < 0) {
-            failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
-            return false;
-        }
-        if (got == 0)
-            break;
-        out.write(buffer.data(), got);
-        if (archive.failedWriting())
-            break;
-    }
+    const qint64 entriesLength = entries.pos() - room->size();
+    entries.close();
+
+    fileCount = written;
+    totalSize = writtenBytes + (saveFileId ? list.size() : 0);
+    const std::optional<QByteArray> head = headOf(list, written, totalSize, true);
+    if (!head)
+        return false;
     QByteArray end;
     ArchiveFormat::putInt(end, 0);
-    out.write(end);
-    if (const QString cause = archive.commit(); !cause.isEmpty()) {
+    QString cause;
+    if (head->size() == room->size()) {
+        cause = archive.writeAt(0, *head);
+        if (cause.isEmpty())
+            cause = archive.writeAt(head->size() + entriesLength, end);
+        if (cause.isEmpty())
+            cause = archive.commit(beforeRename);
+    } else {
+        ArchiveFile moved(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
+        cause = moved.open(!othersReadAll);
+        if (cause.isEmpty())
+            cause = moved.writeAt(0, *head);
+        if (cause.isEmpty())
+            cause = moved.copyAt(head->size(), archive.handle(), room->size(), entriesLength);
+        if (cause.isEmpty())
+            cause = moved.writeAt(head->size() + entriesLength, end);
+        if (cause.isEmpty())
+            cause = moved.commit(beforeRename);
+    }
+    if (!cause.isEmpty()) {
         failed(4, cause);
         return false;
     }

@@ -6,9 +6,12 @@
 
 // The writing of a backup archive (.BCK) of files below a folder. Every file is checked before
 // anything is written, and read through the folder held open, never through a link nor from a
-// pipe; the archive is written beside its name and takes that name only when it is whole, in
-// place of whatever stood there, a link included, which is never written through. The header
-// and the file list come last to be made, so that they name exactly the files the archive holds.
+// pipe; the archive is written beside its name into a file without a name, and takes that name
+// only when it is whole and still the file written, in place of whatever stood there, a link
+// included, which is never written through. The entries are written where they stay, and the
+// header and the file list before them are made last, so that they name exactly the files the
+// archive holds. A killed run leaves nothing that the next backup of that archive does not
+// remove.
 // How hard each chunk is compressed: zlib's levels 1, 0, its default and 9.
 enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
 
@@ -31,6 +34,9 @@ public:
     // A checked file that no longer exists when its turn comes, left out with the line that
     // says so; the backup of the rest goes on.
     std::function<void(const QString& line)> leftOut;
+    // For tests: called just before the archive, whole under its scratch name beside its own,
+    // is renamed to its name, with the scratch file's path.
+    std::function<void(const QString& scratch)> beforeRename;
 
     // What the last run wrote: the files, and their bytes with the file list's.
     int fileCount = 0;

@@ -513,6 +513,19 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
     return hold(relative, fd);
 }
 
+void HeldFolders::keepOnlyTheWayTo(const QString& relative)
+{
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        const QString& path = held->first;
+        if (path.isEmpty() || path == relative || relative.startsWith(path + QLatin1Char('/'))) {
+            ++held;
+            continue;
+        }
+        ::close(held->second.fd);
+        held = m_held.erase(held);
+    }
+}
+
 QString HeldFolders::moved(const QString& relative) const
 {
     QString path;

@@ -10,9 +10,9 @@
 #include <sys/types.h>
 
 // A folder that other users may rename in, with the folders below it that a run works in, each
-// held open by its descriptor from the moment it is checked until the run ends. A folder below
-// is opened without following any link, and every change is made relative to a descriptor, so
-// a folder swapped for a link after its check never carries a change elsewhere.
+// held open by its descriptor from the moment it is checked until the run ends or lets it go. A
+// folder below is opened without following any link, and every change is made relative to a
+// descriptor, so a folder swapped for a link after its check never carries a change elsewhere.
 //
 // Paths given are relative to the folder, "/" between parts, "" for the folder itself.
 class HeldFolders
@@ -93,6 +93,10 @@ public:
     // seen to be the one made, before it takes its owner. Empty when held, else the cause.
     QString makeFolder(const QString& relative, const std::function<void()>& made,
                        const std::function<void(ino_t inode)>& seen);
+
+    // Lets go of every held folder but the folder itself and those on the way to relative (it
+    // included), so that a run over many folders holds no more open at once than one way down.
+    void keepOnlyTheWayTo(const QString& relative);
 
     // Empty while every held folder on the way to relative (the folder itself not counted) still
     // stands at its name; else the path of the first that was moved or replaced.

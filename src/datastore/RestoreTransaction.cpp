@@ -542,8 +542,9 @@ private:
     int m_fd = -1;
 };
 
-RestoreTransaction::RestoreTransaction(HeldFolders& folder, StopAfterChange stopAfterChange)
-    : m_folder(folder), m_stop(std::move(stopAfterChange))
+RestoreTransaction::RestoreTransaction(HeldFolders& folder, StopAfterChange stopAfterChange,
+                                       BeforeRename beforeRename)
+    : m_folder(folder), m_stop(std::move(stopAfterChange)), m_beforeRename(std::move(beforeRename))
 {
 }
 
@@ -714,6 +715,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         m_journal.files.push_back(planned[k]);
         m_replaced.push_back(plannedOld[k]);
     }
+    m_written.assign(m_journal.files.size(), {});
     for (int& placing : m_placingOf)
         placing = placing < 0 ? -1 : kept[std::size_t(placing)];
     m_journal.folders = folders;
@@ -781,6 +783,8 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
         throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
     m_current = std::make_unique<RestoreScratchFile>(fd);
     m_currentModified = m_modified[std::size_t(index)];
+    if (::fstat(fd, &m_written[file]) != 0)
+        throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
     const RestoreJournal::Made made = RestoreJournal::MadeAt(fd, QByteArray());
     if (made.isEmpty())
         throw EFailed{m_writing + QStringLiteral(": ") + LastError::textOf(errno)};
@@ -830,7 +834,8 @@ int RestoreTransaction::place(const std::function<void(const QString& line)>& wa
     // is in.
     setStage(RestoreJournal::Stage::renaming);
     int placed = 0;
-    for (const RestoreJournal::Placing& placing : m_journal.files) {
+    for (std::size_t file = 0; file < m_journal.files.size(); ++file) {
+        const RestoreJournal::Placing& placing = m_journal.files[file];
         const QString under = HeldFolders::folderOf(placing.target);
         const QString target = m_folder.shown(placing.target);
         checkStillInPlace(under, target);
@@ -844,11 +849,30 @@ int RestoreTransaction::place(const std::function<void(const QString& line)>& wa
                 throw EFailed{target + QStringLiteral(": ") + LastError::textOf(errno)};
             changed();
         }
+        if (m_beforeRename)
+            m_beforeRename(m_folder.shown(placing.temp));
+        const struct stat& written = m_written[file];
+        const auto holdsWritten = [&](const QString& relative) {
+            struct stat there = {};
+            return statAt(folder, relative, there) && there.st_dev == written.st_dev &&
+                   there.st_ino == written.st_ino;
+        };
+        if (!holdsWritten(placing.temp))
+            throw EFailed{target + QStringLiteral(": its scratch file ") +
+                          m_folder.shown(placing.temp) +
+                          QStringLiteral(" was replaced by another file before it took its place")};
         if (!renameToNewName(folder, placing.temp, placing.target))
             throw EFailed{errno == EEXIST
                               ? target + QStringLiteral(": a file came in its place while the "
                                                         "restore ran")
                               : target + QStringLiteral(": ") + LastError::textOf(errno)};
+        if (!holdsWritten(placing.target)) {
+            // What came in by the rename goes back to the scratch name, so that the undo puts
+            // back the file the restore replaced.
+            (void)renameToNewName(folder, placing.target, placing.temp);
+            throw EFailed{target + QStringLiteral(": another file took the place of its scratch "
+                                                  "file as it was renamed into place")};
+        }
         changed();
         ++placed;
     }

@@ -51,8 +51,11 @@ public:
     // Called after each change to the folder (the journal, a folder made, a file made, renamed
     // or removed) with the count so far; true ends the run there, as a kill would.
     using StopAfterChange = std::function<bool(int changes)>;
+    // For tests: called just before a scratch file is renamed into place, with its path.
+    using BeforeRename = std::function<void(const QString& scratch)>;
 
-    RestoreTransaction(HeldFolders& folder, StopAfterChange stopAfterChange);
+    RestoreTransaction(HeldFolders& folder, StopAfterChange stopAfterChange,
+                       BeforeRename beforeRename = {});
     ~RestoreTransaction();
     RestoreTransaction(const RestoreTransaction&) = delete;
     RestoreTransaction& operator=(const RestoreTransaction&) = delete;
@@ -68,7 +71,9 @@ public:
     // Gives the scratch file its date, makes it durable and closes it.
     void finishFile();
     // Renames every file into place, then says in the journal that the restore is done and
-    // removes the files it replaced. The count of files restored.
+    // removes the files it replaced. Before and after its rename each name must hold the
+    // scratch file written: in a folder without the sticky bit another user may have put one of
+    // theirs at its name, which then fails the run. The count of files restored.
     int place(const std::function<void(const QString& line)>& warning);
     // Puts the folder back as it was; the lines of what could not be put back, with the causes.
     QStringList undo();
@@ -115,11 +120,13 @@ private:
 
     HeldFolders& m_folder;
     StopAfterChange m_stop;
+    BeforeRename m_beforeRename;
     int m_changes = 0;
     RestoreJournal m_journal;
     std::vector<int> m_placingOf;        // per entry: its placing in the journal, or -1
     std::vector<QDateTime> m_modified;   // per entry: the date its file takes
     std::vector<struct stat> m_replaced; // per placing: the file it replaces, as it was checked
+    std::vector<struct stat> m_written;  // per placing: its scratch file, once it is made
     std::unique_ptr<RestoreScratchFile> m_current; // the one file open at a time
     QDateTime m_currentModified;
     QString m_writing;

@@ -25,6 +25,11 @@
 
 namespace backuptest {
 
+inline QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
 inline QByteArray le(qint32 value)
 {
     char bytes[4];
@@ -177,6 +182,87 @@ inline bool becomeTheOtherUser()
     return ::setgroups(1, groups) == 0 &&
            ::setresgid(kOtherUsersGroup, kOtherUsersGroup, kOtherUsersGroup) == 0 &&
            ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0;
+}
+
+// What another user may put at a scratch file's name once he has moved that file aside.
+enum class Planted { file, link, pipe };
+
+// A scratch file taken over by the other user in a folder of the superuser's without the sticky
+// bit: one that everyone may write, or one that the office group may write; he puts a file, a
+// link to a file of the superuser's alone or a named pipe at its name.
+struct TakeOver
+{
+    QString name;
+    mode_t folderMode;
+    gid_t folderGroup;
+    Planted what;
+};
+inline QList<TakeOver> takeOvers()
+{
+    QList<TakeOver> cases;
+    const struct
+    {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+    } folders[] = {{"a folder everyone may write", 0777, 0},
+                   {"a folder its group may write", 02770, kOfficeGroup}};
+    const struct
+    {
+        const char* name;
+        Planted what;
+    } kinds[] = {{"a file", Planted::file}, {"a link", Planted::link}, {"a pipe", Planted::pipe}};
+    for (const auto& folder : folders)
+        for (const auto& kind : kinds)
+            cases << TakeOver{.name = QStringLiteral("%1, %2").arg(folder.name, kind.name),
+                              .folderMode = folder.mode,
+                              .folderGroup = folder.group,
+                              .what = kind.what};
+    return cases;
+}
+// Gives the folder to the superuser and the case's group, with the case's mode.
+inline bool shareAsTheCaseSays(const QString& folder, const TakeOver& takeOver)
+{
+    const QByteArray path = encoded(folder);
+    return ::chown(path.constData(), 0, takeOver.folderGroup) == 0 &&
+           ::chmod(path.constData(), takeOver.folderMode) == 0;
+}
+// A file of the superuser's alone, with its bytes.
+inline void writeRootOnly(const QString& path, const QByteArray& bytes)
+{
+    WriteFileBytes(path, bytes);
+    ASSERT_EQ(0, ::chmod(encoded(path).constData(), 0600));
+}
+
+// As the other user, in a child process: moves the file at a scratch name aside and puts one of
+// his own there instead, a link leading to linkTarget. Empty when done, else why not ("skip:
+// why" when the other user cannot be taken on here).
+inline QString takeOverAsTheOtherUser(const QString& scratch, const QString& aside, Planted what,
+                                      const QString& linkTarget)
+{
+    return inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: cannot become the other user");
+        const QByteArray name = QFile::encodeName(scratch);
+        if (::rename(name.constData(), QFile::encodeName(aside).constData()) != 0)
+            return QStringLiteral("cannot move the scratch file: ") + qt_error_string(errno);
+        bool put = false;
+        switch (what) {
+        case Planted::file: {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            put = fd >= 0 && ::write(fd, "his own", 7) == 7;
+            put = fd >= 0 && ::close(fd) == 0 && put;
+            break;
+        }
+        case Planted::link:
+            put = ::symlink(QFile::encodeName(linkTarget).constData(), name.constData()) == 0;
+            break;
+        case Planted::pipe:
+            put = ::mkfifo(name.constData(), 0666) == 0;
+            break;
+        }
+        return put ? QString() : QStringLiteral("cannot put his own: ") + qt_error_string(errno);
+    });
 }
 
 // What a restore said, as one text: its result, its error and the files it left.

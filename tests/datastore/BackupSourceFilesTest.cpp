@@ -24,11 +24,6 @@ using namespace backuptest;
 
 const QByteArray kSecret = "the bytes of a file only its owner may read";
 
-QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 // A file of someone else's outside the data folder, and a folder there shaped like the data
 // folder's subfolder, both of bytes that no backup of the data folder may take.
 void makeOutside(const QString& outside)

@@ -2230,6 +2230,65 @@ TEST_F(DataFolderRestore, ARestoreNeverStepsOutOfAnotherUsersFolderIntoAThirdOwn
     }
 }
 
+// Another user of a data folder without the sticky bit moves a scratch file of the superuser's
+// restore aside just before its rename, for the first file or once one is in place, and puts a
+// file, a link to a file of the superuser's alone or a named pipe of his at its name: the restore
+// stops naming the file and puts the folder back, and nothing of his takes a file's place.
+TEST_F(DataFolderRestore, AScratchFileAnotherUserTookOverIsNeverPutInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as another user";
+    const QString source = env.path("source");
+    const QStringList names = {"Old.txt", "New.txt"};
+    QStringList list;
+    for (const QString& name : names) {
+        list << source + "/" + name;
+        WriteFileBytes(list.constLast(), "archived " + name.toUtf8());
+    }
+    ASSERT_TRUE(TBackupFile().Backup(source, list, archive()));
+    const QString secret = env.path("rootonly/Secret.txt");
+    writeRootOnly(secret, "the superuser's own");
+    openToOtherUsers(env.path(""), archive());
+    int number = 0;
+    for (const TakeOver& takeOver : takeOvers()) {
+        for (int takenOver = 1; takenOver <= int(names.size()); ++takenOver) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, rename %2").arg(takeOver.name).arg(takenOver).toStdString());
+            const QString shared = env.path("shared" + QString::number(++number));
+            WriteFileBytes(shared + "/Old.txt", "the file the restore replaces");
+            ASSERT_TRUE(shareAsTheCaseSays(shared, takeOver));
+            const auto before = dataOf(shared);
+
+            TBackupFile restore;
+            int renames = 0;
+            QString scratch;
+            QString said = "the hook never ran";
+            restore.BeforeRename = [&](const QString& path) {
+                if (++renames != takenOver)
+                    return;
+                scratch = path;
+                said = takeOverAsTheOtherUser(path, shared + "/moved", takeOver.what, secret);
+            };
+            EXPECT_FALSE(restore.Restore(archive(), shared));
+            if (said.startsWith("skip:"))
+                GTEST_SKIP() << said.toStdString();
+            EXPECT_EQ("", said);
+            const QString target = shared + "/" + names[takenOver - 1];
+            EXPECT_EQ("Cannot write file: " + QDir::toNativeSeparators(target) +
+                          ": its scratch file " + scratch +
+                          " was replaced by another file before it took its place",
+                      restore.ErrorText);
+            // His own stays at the scratch name, where he put it, and the file he moved
+            // aside where he moved it; everything else is as it was.
+            auto after = dataOf(shared);
+            after.erase(QFileInfo(scratch).fileName());
+            after.erase("moved");
+            EXPECT_EQ(before, after);
+            EXPECT_EQ("the superuser's own", FileBytes(secret));
+        }
+    }
+}
+
 // Puts bytes in place of a file's, keeping the file itself (its inode and birth) and its mode.
 void rewriteInPlace(const QString& path, const QByteArray& bytes)
 {

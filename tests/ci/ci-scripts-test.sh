@@ -2,7 +2,8 @@
 # Runs the CI scripts of the tree given over tiny projects of their own, each a git checkout with
 # the real .ci/run and .ci/run-unprivileged beside an install step that installs nothing:
 #   steps  .ci/run fails whenever one of its steps fails, and passes when none does; a test case
-#          that skips itself is reported as skipped, and a failing case beside it still fails;
+#          that skips itself, in its body, its fixture or a helper, is reported as skipped, and
+#          a failing case beside it, or a failure outside any case after it, still fails;
 #   modes  (superuser only) the run as a user without privileges fails when its own test run
 #          fails or finds no tests, and leaves the modes and owners of the checkout, and the
 #          mode of the folder above it, as it found them, whether it passes, fails or is stopped
@@ -82,27 +83,49 @@ spoil_no_tests() { sed -i '/add_test/d' "$project/CMakeLists.txt"; }
 spoil_a_test_fails() { write_probe 'int main()' '{' '    return 1;' '}'; }
 spoil_nothing() { :; }
 
-# A GoogleTest program registered as the tree registers its own, one of its cases skipping
-# itself.
-spoil_a_case_skips() {
-    cp "$tree/cmake/SkippableTests.cmake" "$project/"
+# A GoogleTest program registered and run as the tree runs its own (its skip registration and
+# the exit status of its test main), each case given in the lines after the includes.
+gtest_project() {
+    cp "$tree/cmake/SkippableTests.cmake" "$tree/tests/support/RunAllTests.h" "$project/"
     cat >"$project/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.24)
 project(Probe LANGUAGES CXX)
 enable_testing()
 find_package(GTest REQUIRED)
 include(SkippableTests.cmake)
-add_executable(probe probe.cpp)
-target_link_libraries(probe PRIVATE GTest::gtest_main)
+add_executable(probe probe.cpp main.cpp)
+target_compile_features(probe PRIVATE cxx_std_17)
+target_link_libraries(probe PRIVATE GTest::gtest)
 qy_register_gtest(probe SOURCES probe.cpp)
 CMAKE
-    write_probe '#include <gtest/gtest.h>' '' 'TEST(Probe, Passes) {}' '' \
-        'TEST(Probe, SkipsItself)' '{' '    GTEST_SKIP() << "nothing to try here";' '}'
+    printf '%s\n' '#include "RunAllTests.h"' '' 'int main(int argc, char** argv)' '{' \
+        '    ::testing::InitGoogleTest(&argc, argv);' '    return runAllTestsReportingSkips();' \
+        '}' >"$project/main.cpp"
+    write_probe '#include <gtest/gtest.h>' '' "$@"
+}
+spoil_a_case_skips() {
+    gtest_project 'TEST(Probe, Passes) {}' '' \
+        'TEST(Probe, SkipsItself)' '{' '    GTEST_SKIP() << "nothing to try here";' '}' '' \
+        'class SkipsInSetUp : public ::testing::Test' '{' \
+        '    void SetUp() override { GTEST_SKIP() << "nothing to set up"; }' '};' '' \
+        'TEST_F(SkipsInSetUp, Case) {}'
 }
 spoil_a_case_fails_beside_a_skip() {
-    spoil_a_case_skips
-    write_probe '#include <gtest/gtest.h>' '' 'TEST(Probe, Fails)' '{' '    FAIL();' '}' '' \
+    gtest_project 'TEST(Probe, Fails)' '{' '    FAIL();' '}' '' \
         'TEST(Probe, SkipsItself)' '{' '    GTEST_SKIP() << "nothing to try here";' '}'
+}
+# GoogleTest prints "[  SKIPPED ]" for the case, then fails the run when it ends.
+spoil_a_skip_before_a_failure_outside_the_case() {
+    local add='::testing::AddGlobalTestEnvironment(new FailsAtTheEnd);'
+    gtest_project 'class FailsAtTheEnd : public ::testing::Environment' '{' \
+        '    void TearDown() override { ADD_FAILURE() << "left something behind"; }' '};' \
+        "const auto* const failsAtTheEnd = $add" '' \
+        'TEST(Probe, SkipsItself)' '{' '    GTEST_SKIP() << "nothing to try here";' '}'
+}
+# A skip that the sources do not tie to a case: the whole program is reported as skipped.
+spoil_a_helper_skips() {
+    gtest_project 'void skipHere()' '{' '    GTEST_SKIP() << "nothing to try here";' '}' '' \
+        'TEST(Probe, Passes) {}' '' 'TEST(Probe, SkipsInAHelper)' '{' '    skipHere();' '}'
 }
 
 steps_cases=(
@@ -115,7 +138,23 @@ steps_cases=(
     "nothing pass"
     "a_case_skips pass"
     "a_case_fails_beside_a_skip fail"
+    "a_skip_before_a_failure_outside_the_case fail"
+    "a_helper_skips pass"
 )
+
+# expect_summary <case> <pattern...>: CTest's summary of the case's run has a line for each.
+expect_summary() {
+    local name=$1 log=$work/$1.log pattern
+    shift
+    for pattern in "$@"; do
+        if ! grep -q -- "$pattern" "$log"; then
+            fail "$name: no line of CTest's summary matches '$pattern':"
+            sed 's/^/    /' "$log"
+            return
+        fi
+    done
+    echo "ok: $name is reported as expected"
+}
 
 # The superuser's run passes; the one as a user without privileges must fail on its own.
 spoil_only_the_superuser_passes() {
@@ -176,15 +215,14 @@ steps)
         "spoil_$name"
         expect "$name" "$wanted" "$project/.ci/run"
     done
-    # CTest's summary names the case that skipped itself, and only that one, as not run.
-    log=$work/a_case_skips.log
-    if ! grep -q 'probe\.Probe\.SkipsItself .*Skipped' "$log" ||
-        ! grep -q 'probe \.*  *Passed' "$log"; then
-        fail "a_case_skips: the skipped case is not reported as skipped beside the passed one:"
-        sed 's/^/    /' "$log"
-    else
-        echo "ok: a case that skips itself is reported as skipped"
-    fi
+    # CTest's summary names the cases that skipped themselves as not run, and only those.
+    expect_summary a_case_skips 'probe\.Probe\.SkipsItself .*Skipped' \
+        'probe\.SkipsInSetUp\.Case .*Skipped' 'probe \.*  *Passed' '100% tests passed'
+    expect_summary a_helper_skips 'probe \.*.*Skipped'
+    # A failure fails its test, whatever skipped before it.
+    expect_summary a_case_fails_beside_a_skip 'probe \.*.*Failed' \
+        'probe\.Probe\.SkipsItself .*Skipped'
+    expect_summary a_skip_before_a_failure_outside_the_case 'probe\.Probe\.SkipsItself .*Failed'
     ;;
 modes)
     make_project whole_run

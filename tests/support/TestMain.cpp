@@ -1,4 +1,5 @@
 #include "core/Prompter.h"
+#include "support/RunAllTests.h"
 
 #ifdef QY_TEST_WIDGETS
 #include "common/DialogRunner.h"
@@ -66,15 +67,10 @@ int main(int argc, char** argv)
     previousHandler = qInstallMessageHandler(failOnMissingArgument);
     UnscriptedPrompter unscripted;
     setPrompter(&unscripted);
-    const int result = RUN_ALL_TESTS();
+    const int result = runAllTestsReportingSkips();
 #ifdef QY_TEST_WIDGETS
     setFallbackDialogHook({});
 #endif
     setPrompter(nullptr);
-    // A skipped case exits as skipped, so that CTest does not count it as passed; a failure
-    // wins over any skip.
-    constexpr int Skipped = 77;
-    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
-        return Skipped;
     return result;
 }

@@ -108,12 +108,24 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::FocusIn)
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
             return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit)
+            return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Coming back from a menu or a list is no entry.
-        if (!edit || reason == Qt::PopupFocusReason)
+        const bool windowLeftOrBack =
+            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        // An edit that keeps the focus while its window is left (another window, a message
+        // box, a menu) is not entered again when the window comes back: what it holds and the
+        // caret stay as the user left them. The first showing of a window still selects.
+        if (event->type() == QEvent::FocusOut) {
+            edit->setProperty(LeftWithWindow, windowLeftOrBack);
+            return false;
+        }
+        const bool returning = edit->property(LeftWithWindow).toBool();
+        edit->setProperty(LeftWithWindow, QVariant());
+        if (windowLeftOrBack && (returning || reason == Qt::PopupFocusReason))
             return false;
         const QVariant own = edit->property("autoSelect");
         // A click places the caret where it points, except in the windows that apply the
@@ -132,6 +144,8 @@ public:
     }
 
 private:
+    static constexpr const char* LeftWithWindow = "leftWithItsWindow";
+
     static void apply(QLineEdit* edit, bool select)
     {
         if (select)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -65,7 +66,9 @@ void moveToNext(QWidget* form)
 EntryKeyAction HandleEnterAndAutoTab(QWidget* form, QChar& key, bool enterAsTab, bool autoAdvance)
 {
     QWidget* active = form ? form->focusWidget() : nullptr;
-    if (!active || isMemo(active))
+    // A memo takes Enter as a new line, and a push button the user has moved to is pressed by
+    // it, as a button always is.
+    if (!active || isMemo(active) || qobject_cast<QPushButton*>(active))
         return EntryKeyAction::None;
     if (enterAsTab && key == QChar(13)) {
         key = QChar(0);

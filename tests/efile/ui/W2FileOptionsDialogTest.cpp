@@ -528,7 +528,7 @@ protected:
 };
 
 // Enter in the wage file identifier: with Enter as Tab it moves on to the state list and the
-// dialog stays open until OK itself is clicked; without, it presses OK.
+// dialog stays open until OK itself is clicked; without, it presses OK. Enter on OK presses it.
 TEST_F(OptionsKeysTest, EnterInTheIdentifierFollowsThePreference)
 {
     struct Case
@@ -536,12 +536,15 @@ TEST_F(OptionsKeysTest, EnterInTheIdentifierFollowsThePreference)
         const char* name;
         bool corrected;
         bool enterIsTab;
+        EnterOn on;
     };
     const Case cases[] = {
-        {"W-2, Enter as Tab", false, true},
-        {"W-2, Enter presses OK", false, false},
-        {"W-2c, Enter as Tab", true, true},
-        {"W-2c, Enter presses OK", true, false},
+        {"W-2, Enter as Tab", false, true, EnterOn::FocusedControl},
+        {"W-2, Enter presses OK", false, false, EnterOn::FocusedControl},
+        {"W-2, OK tabbed to, Enter as Tab", false, true, EnterOn::OkTabbedTo},
+        {"W-2c, Enter as Tab", true, true, EnterOn::FocusedControl},
+        {"W-2c, Enter presses OK", true, false, EnterOn::FocusedControl},
+        {"W-2c, OK tabbed to, Enter as Tab", true, true, EnterOn::OkTabbedTo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,7 +553,7 @@ TEST_F(OptionsKeysTest, EnterInTheIdentifierFollowsThePreference)
         ASSERT_TRUE(wfid(*dialog)->hasFocus());
         QTest::keyClicks(wfid(*dialog), "ab12cd");
         ExpectEnterFollowsPreference(*dialog, c.enterIsTab, dialog->stateList(),
-                                     dialog->findChild<QPushButton*>("bOkay"));
+                                     dialog->findChild<QPushButton*>("bOkay"), c.on);
         EXPECT_EQ(dialog->GetWFID(), "AB12CD");
     }
 }

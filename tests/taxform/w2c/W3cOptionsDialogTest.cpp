@@ -16,31 +16,33 @@ class W3cOptionsKeysTest : public EfileTest
 };
 
 // Enter in the incorrect EIN: with Enter as Tab it moves on to the establishment number and the
-// dialog stays open until OK itself is clicked; without, it presses OK.
+// dialog stays open until OK itself is clicked; without, it presses OK. Enter on OK presses it.
 TEST_F(W3cOptionsKeysTest, EnterInAnItemFollowsThePreference)
 {
     struct Case
     {
         const char* name;
+        const char* client; // each case starts from its own empty row
         bool enterIsTab;
+        EnterOn on;
     };
     const Case cases[] = {
-        {"Enter as Tab", true},
-        {"Enter presses OK", false},
+        {"Enter as Tab", "ACME", true, EnterOn::FocusedControl},
+        {"Enter presses OK", "BETA", false, EnterOn::FocusedControl},
+        {"OK tabbed to, Enter as Tab", "GAMMA", true, EnterOn::OkTabbedTo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ctx().prefs.EnterIsTab = c.enterIsTab;
-        TfmW3COptions dialog(dm->CurrentYear(), "ACME");
+        TfmW3COptions dialog(dm->CurrentYear(), c.client);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QApplication::processEvents();
         QTest::mouseClick(dialog.edIncorrectEIN, Qt::LeftButton);
         ASSERT_TRUE(dialog.edIncorrectEIN->hasFocus());
-        QTest::keyClick(dialog.edIncorrectEIN, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(dialog.edIncorrectEIN, "361234568");
         ExpectEnterFollowsPreference(dialog, c.enterIsTab, dialog.edEstablishment,
-                                     dialog.findChild<QPushButton*>("Button1"));
+                                     dialog.findChild<QPushButton*>("Button1"), c.on);
         EXPECT_EQ(dialog.IncorrectEIN(), "361234568");
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ReconciliationEdits.h"
 #include "common/EntryKeyFilter.h"
+#include "core/AppContext.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -82,4 +83,7 @@ void TReconciliationDialog::finishLayout(QLayout* body, QWidget* leading)
     layout->addWidget(m_header);
     layout->addLayout(body);
     layout->addLayout(buttons);
+    // As in the entry windows, an edit entered by a click selects its text too when the
+    // preference says so; a caret put mid-box would add the digits typed to the figure shown.
+    SetEditsAutoSelect(this, ctx().prefs.AutoSelect);
 }

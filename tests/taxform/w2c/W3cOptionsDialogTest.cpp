@@ -1,6 +1,7 @@
 // The keys of the W-3c's additional information: Enter follows the preference.
 #include "efile/EfileFixture.h"
 #include "support/EntryKeyChecks.h"
+#include "support/ScriptedPrompter.h"
 
 #include "taxform/w2c/W3cOptionsDialog.h"
 
@@ -44,6 +45,43 @@ TEST_F(W3cOptionsKeysTest, EnterInAnItemFollowsThePreference)
         ExpectEnterFollowsPreference(dialog, c.enterIsTab, dialog.edEstablishment,
                                      dialog.findChild<QPushButton*>("Button1"), c.on);
         EXPECT_EQ(dialog.IncorrectEIN(), "361234568");
+    }
+}
+
+// A key that would leave a sick-pay amount that reads as no amount, or as another one, is refused
+// with a beep and the text stays as it was.
+TEST_F(W3cOptionsKeysTest, ASickPayKeyThatSpoilsTheAmountIsRefusedAudibly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* shown; // typed over the whole text
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"a minus sign: the tax withheld is never negative", "", Qt::Key_Minus},
+        {"a letter", "12", Qt::Key_A},
+        {"a third decimal", "1.25", Qt::Key_9},
+        {"a second point", "1.5", Qt::Key_Period},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfmW3COptions dialog(dm->CurrentYear(), "ACME");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QApplication::processEvents();
+        auto* edit = dialog.findChild<QLineEdit*>("edPSickPay");
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, c.shown);
+        ASSERT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        SoundRecorder sounds;
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(sounds.played.size(), 1);
+        dialog.reject();
     }
 }
 

@@ -214,10 +214,15 @@ bool EntryKeyFilter::eventFilter(QObject* watched, QEvent* event)
     return action == EntryKeyAction::EatAndMoveNext;
 }
 
-EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer)
+EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer,
+                                 std::function<bool()> enterAsTab,
+                                 std::function<bool()> autoAdvance)
 {
-    auto* keys = new EntryKeyFilter(
-        form, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    if (!enterAsTab)
+        enterAsTab = [] { return ctx().prefs.EnterIsTab; };
+    if (!autoAdvance)
+        autoAdvance = [] { return ctx().prefs.AutoMaticReturn; };
+    auto* keys = new EntryKeyFilter(form, std::move(enterAsTab), std::move(autoAdvance));
     keys->setMovesPointerOffEdit(pointer == PointerOnKey::MovesOffEdit);
     return keys;
 }

@@ -25,6 +25,14 @@ TReconciliationDialog::TReconciliationDialog(QWidget* parent, const QString& obj
     InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
 }
 
+TReconciliationDialog::~TReconciliationDialog()
+{
+    // A figure being typed reports itself when the window takes its focus away, after the
+    // dialog's own parts are gone: nothing of it may reach them then.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void TReconciliationDialog::setHeader(const QString& year, const QString& ein,
                                       const QString& accountCaption, const QString& account)
 {

@@ -22,6 +22,7 @@ class TReconciliationDialog : public QDialog
     Q_OBJECT
 public:
     TReconciliationDialog(QWidget* parent, const QString& objectName, const QString& title);
+    ~TReconciliationDialog() override;
 
 protected:
     enum class Then { Keep, Recalculate };

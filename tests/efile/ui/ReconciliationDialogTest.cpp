@@ -327,4 +327,29 @@ TEST_F(ReconciliationKeysTest, TheCountKeepsItsFormWhenTheFocusPasses)
     }
 }
 
+// A dialog destroyed while it is still shown, with a figure being typed, goes quietly: the
+// figure left by the focus no longer reaches the dialog's sums.
+TEST_F(ReconciliationKeysTest, ADialogDestroyedWhileAFigureIsTypedGoesQuietly)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<QDialog> (*make)(int);
+        void (*start)(QDialog&);
+    };
+    const Case cases[] = {
+        {"Maryland", maryland, noCycle},
+        {"Idaho", idaho, clickMonthly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = c.make(1);
+        show(*dialog);
+        c.start(*dialog);
+        ASSERT_NE(focused(*dialog), nullptr);
+        QTest::keyClicks(focused(*dialog), "1000");
+        dialog.reset();
+    }
+}
+
 } // namespace

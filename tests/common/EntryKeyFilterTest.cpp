@@ -136,15 +136,14 @@ TEST_F(EntryKeys, AnEditTakingTheFocusSelectsItsTextAsThePreferenceSays)
     };
     const Case cases[] = {
         {"focused by the program", true, Window::Unmarked, Entry::ByTheProgram, "12.50", "3"},
-        {"focused by the program, preference off", false, Window::Unmarked, Entry::ByTheProgram,
-         "", "12.503"},
+        {"focused by the program, preference off", false, Window::Unmarked, Entry::ByTheProgram, "",
+         "12.503"},
         {"tabbed into, preference off", false, Window::Unmarked, Entry::ByTab, "", "12.503"},
         {"tabbed into", true, Window::Unmarked, Entry::ByTab, "12.50", "3"},
         {"the window's own value on", false, Window::MarkedOn, Entry::ByTheProgram, "12.50", "3"},
-        {"the window's own value off", true, Window::MarkedOff, Entry::ByTheProgram, "",
-         "12.503"},
-        {"switched away and back", true, Window::Unmarked, Entry::TypedThenSwitchedAwayAndBack,
-         "", "123"},
+        {"the window's own value off", true, Window::MarkedOff, Entry::ByTheProgram, "", "12.503"},
+        {"switched away and back", true, Window::Unmarked, Entry::TypedThenSwitchedAwayAndBack, "",
+         "123"},
         {"switched away and back, preference off", false, Window::Unmarked,
          Entry::TypedThenSwitchedAwayAndBack, "", "12.50123"},
     };

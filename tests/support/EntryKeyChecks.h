@@ -39,8 +39,7 @@ enum class EnterOn { FocusedControl, OkTabbedTo };
 // next control and the dialog stays open until its OK is clicked; without, Enter presses OK.
 // On OK itself Enter presses it whatever the preference. Either way the dialog ends accepted.
 inline void ExpectEnterFollowsPreference(QDialog& dialog, bool enterIsTab, QWidget* next,
-                                         QAbstractButton* ok,
-                                         EnterOn on = EnterOn::FocusedControl)
+                                         QAbstractButton* ok, EnterOn on = EnterOn::FocusedControl)
 {
     ASSERT_NE(ok, nullptr);
     if (on == EnterOn::OkTabbedTo) {

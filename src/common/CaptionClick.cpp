@@ -18,7 +18,7 @@ public:
     {
         if (event->type() == QEvent::MouseButtonPress && m_control && m_control->isEnabled() &&
             m_control->isVisible())
-            m_control->setFocus(Qt::MouseFocusReason);
+            m_control->setFocus(Qt::ShortcutFocusReason); // as the caption's accelerator does
         return QObject::eventFilter(watched, event);
     }
 

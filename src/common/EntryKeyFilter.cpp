@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -65,7 +66,9 @@ void moveToNext(QWidget* form)
 EntryKeyAction HandleEnterAndAutoTab(QWidget* form, QChar& key, bool enterAsTab, bool autoAdvance)
 {
     QWidget* active = form ? form->focusWidget() : nullptr;
-    if (!active || isMemo(active))
+    // A memo takes Enter as a new line, and a push button the user has moved to is pressed by
+    // it, as a button always is.
+    if (!active || isMemo(active) || qobject_cast<QPushButton*>(active))
         return EntryKeyAction::None;
     if (enterAsTab && key == QChar(13)) {
         key = QChar(0);
@@ -108,12 +111,24 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::FocusIn)
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
             return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit)
+            return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Coming back from a menu or a list is no entry.
-        if (!edit || reason == Qt::PopupFocusReason)
+        const bool windowLeftOrBack =
+            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        // An edit that keeps the focus while its window is left (another window, a message
+        // box, a menu) is not entered again when the window comes back: what it holds and the
+        // caret stay as the user left them. The first showing of a window still selects.
+        if (event->type() == QEvent::FocusOut) {
+            edit->setProperty(LeftWithWindow, windowLeftOrBack);
+            return false;
+        }
+        const bool returning = edit->property(LeftWithWindow).toBool();
+        edit->setProperty(LeftWithWindow, QVariant());
+        if (windowLeftOrBack && (returning || reason == Qt::PopupFocusReason))
             return false;
         const QVariant own = edit->property("autoSelect");
         // A click places the caret where it points, except in the windows that apply the
@@ -132,6 +147,8 @@ public:
     }
 
 private:
+    static constexpr const char* LeftWithWindow = "leftWithItsWindow";
+
     static void apply(QLineEdit* edit, bool select)
     {
         if (select)
@@ -197,10 +214,15 @@ bool EntryKeyFilter::eventFilter(QObject* watched, QEvent* event)
     return action == EntryKeyAction::EatAndMoveNext;
 }
 
-EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer)
+EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer,
+                                 std::function<bool()> enterAsTab,
+                                 std::function<bool()> autoAdvance)
 {
-    auto* keys = new EntryKeyFilter(
-        form, [] { return ctx().prefs.EnterIsTab; }, [] { return ctx().prefs.AutoMaticReturn; });
+    if (!enterAsTab)
+        enterAsTab = [] { return ctx().prefs.EnterIsTab; };
+    if (!autoAdvance)
+        autoAdvance = [] { return ctx().prefs.AutoMaticReturn; };
+    auto* keys = new EntryKeyFilter(form, std::move(enterAsTab), std::move(autoAdvance));
     keys->setMovesPointerOffEdit(pointer == PointerOnKey::MovesOffEdit);
     return keys;
 }

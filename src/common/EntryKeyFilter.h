@@ -54,8 +54,11 @@ constexpr int AutoAdvanceTag = 65535;
 // Whether a key typed moves the mouse pointer off the edit it goes to.
 enum class PointerOnKey { Stays, MovesOffEdit };
 // The keys of a window as the preferences set them: Enter as Tab and automatic advance, read at
-// each key press, and the pointer as asked.
-EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer);
+// each key press, and the pointer as asked. A window whose own boxes stand for the preferences
+// gives their states instead.
+EntryKeyFilter* InstallEntryKeys(QWidget* form, PointerOnKey pointer,
+                                 std::function<bool()> enterAsTab = {},
+                                 std::function<bool()> autoAdvance = {});
 
 // A character that an edit's picture refuses is refused audibly, never dropped in silence.
 void BeepOnRefusedInput(QLineEdit* edit);

@@ -14,16 +14,22 @@ QString HintLongPart(const QString& hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
+namespace {
+// A control and a menu action carry a hint alike.
+template <class Item> void setHintOf(Item* item, const QString& hint)
+{
+    item->setProperty("hint", hint);
+    item->setToolTip(HintShortPart(hint));
+    item->setStatusTip(HintLongPart(hint));
+}
+} // namespace
+
 void SetHint(QWidget* widget, const QString& hint)
 {
-    widget->setProperty("hint", hint);
-    widget->setToolTip(HintShortPart(hint));
-    widget->setStatusTip(HintLongPart(hint));
+    setHintOf(widget, hint);
 }
 
 void SetHint(QAction* action, const QString& hint)
 {
-    action->setProperty("hint", hint);
-    action->setToolTip(HintShortPart(hint));
-    action->setStatusTip(HintLongPart(hint));
+    setHintOf(action, hint);
 }

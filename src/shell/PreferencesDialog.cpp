@@ -208,10 +208,9 @@ TqyPreferences::TqyPreferences(Table* indicia, QWidget* parent)
     loadControls();
     SetEditsAutoSelect(this, prefs().AutoSelect);
     // The keys follow the dialog's own boxes, not the stored settings.
-    auto* keys = new EntryKeyFilter(
-        this, [this] { return m_enterIsTab->isChecked(); },
+    InstallEntryKeys(
+        this, PointerOnKey::MovesOffEdit, [this] { return m_enterIsTab->isChecked(); },
         [this] { return m_automaticReturn->isChecked(); });
-    keys->setMovesPointerOffEdit(true);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_pages->widget(index) == m_offsetsPage)
             printerTypeChanged();

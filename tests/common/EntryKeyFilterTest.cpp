@@ -119,25 +119,33 @@ TEST_F(EntryKeys, EnterLeavesControlsThatHoldAnEditOfTheirOwn)
 
 // An edit selects its text when it takes the focus as "Auto Select Text" says, whether the
 // program gives it the focus or the user tabs in; a window's own value stands before the
-// preference.
+// preference. Coming back to a window whose edit kept the focus is no entry: what was typed
+// stays, and the next key goes on from it.
 TEST_F(EntryKeys, AnEditTakingTheFocusSelectsItsTextAsThePreferenceSays)
 {
     enum class Window { Unmarked, MarkedOn, MarkedOff };
+    enum class Entry { ByTheProgram, ByTab, TypedThenSwitchedAwayAndBack };
     struct Case
     {
         const char* name;
         bool preference;
         Window window;
-        bool byTab;
-        bool selected;
+        Entry entry;
+        const char* selected;
+        const char* afterKey; // the text once "3" is typed
     };
     const Case cases[] = {
-        {"focused by the program", true, Window::Unmarked, false, true},
-        {"focused by the program, preference off", false, Window::Unmarked, false, false},
-        {"tabbed into, preference off", false, Window::Unmarked, true, false},
-        {"tabbed into", true, Window::Unmarked, true, true},
-        {"the window's own value on", false, Window::MarkedOn, false, true},
-        {"the window's own value off", true, Window::MarkedOff, false, false},
+        {"focused by the program", true, Window::Unmarked, Entry::ByTheProgram, "12.50", "3"},
+        {"focused by the program, preference off", false, Window::Unmarked, Entry::ByTheProgram, "",
+         "12.503"},
+        {"tabbed into, preference off", false, Window::Unmarked, Entry::ByTab, "", "12.503"},
+        {"tabbed into", true, Window::Unmarked, Entry::ByTab, "12.50", "3"},
+        {"the window's own value on", false, Window::MarkedOn, Entry::ByTheProgram, "12.50", "3"},
+        {"the window's own value off", true, Window::MarkedOff, Entry::ByTheProgram, "", "12.503"},
+        {"switched away and back", true, Window::Unmarked, Entry::TypedThenSwitchedAwayAndBack, "",
+         "123"},
+        {"switched away and back, preference off", false, Window::Unmarked,
+         Entry::TypedThenSwitchedAwayAndBack, "", "12.50123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,16 +159,30 @@ TEST_F(EntryKeys, AnEditTakingTheFocusSelectsItsTextAsThePreferenceSays)
         if (c.window != Window::Unmarked)
             SetEditsAutoSelect(&form, c.window == Window::MarkedOn);
         form.show();
-        QApplication::setActiveWindow(&form);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         first->setFocus();
         QApplication::processEvents();
-        if (c.byTab)
+        if (c.entry == Entry::ByTab)
             QTest::keyClick(first, Qt::Key_Tab);
         else
             second->setFocus();
         ASSERT_TRUE(second->hasFocus());
         QApplication::processEvents();
-        EXPECT_EQ(second->selectedText(), c.selected ? QStringLiteral("12.50") : QString());
+        if (c.entry == Entry::TypedThenSwitchedAwayAndBack) {
+            QTest::keyClicks(second, "12");
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            ASSERT_TRUE(second->hasFocus());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(second->selectedText(), QString::fromLatin1(c.selected));
+        QTest::keyClick(second, Qt::Key_3);
+        EXPECT_EQ(second->text(), QString::fromLatin1(c.afterKey));
     }
 }
 

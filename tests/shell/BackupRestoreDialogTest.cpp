@@ -523,10 +523,12 @@ TEST_F(BackupRestoreDialogTest, TheFilesAndTheDestinationAreInertDuringABackup)
     EXPECT_EQ(3, archive.FileCount);
 }
 
-// A click on a caption focuses its control, as its accelerator does; "&Source:" only while the
-// folder can be changed, not while an archive is being verified.
+// A click on a caption focuses its control, as its accelerator does, and selects the text of an
+// edit as "Auto Select Text" says; "&Source:" only while the folder can be changed, not while an
+// archive is being verified.
 TEST_F(BackupRestoreDialogTest, AClickOnACaptionFocusesItsControl)
 {
+    ctx().prefs.AutoSelect = true;
     MakeArchive();
     TqyBackup window;
     OpenOnTheArchive(window);
@@ -564,6 +566,11 @@ TEST_F(BackupRestoreDialogTest, AClickOnACaptionFocusesItsControl)
         ASSERT_NE(c.control, window.focusWidget());
         click(c.caption);
         EXPECT_EQ(c.control, window.focusWidget());
+        QApplication::processEvents();
+        if (auto* edit = qobject_cast<QLineEdit*>(c.control)) {
+            EXPECT_FALSE(edit->text().isEmpty());
+            EXPECT_EQ(edit->selectedText(), edit->text());
+        }
     }
 
     // The page's refresh has left no archive chosen: the user picks it again.

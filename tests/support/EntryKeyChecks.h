@@ -31,20 +31,32 @@ inline ::testing::AssertionResult TypingMovesPointerOff(QWidget* control, Qt::Ke
            << edge.y() << ")";
 }
 
+// Where the user presses Enter: in the focused control, or on OK, reached from there with
+// Shift+Tab (the buttons come last in the tab order).
+enum class EnterOn { FocusedControl, OkTabbedTo };
+
 // Presses Enter in the dialog's focused control. With Enter as Tab the focus moves on to the
 // next control and the dialog stays open until its OK is clicked; without, Enter presses OK.
-// Either way the dialog ends accepted.
+// On OK itself Enter presses it whatever the preference. Either way the dialog ends accepted.
 inline void ExpectEnterFollowsPreference(QDialog& dialog, bool enterIsTab, QWidget* next,
-                                         QAbstractButton* ok)
+                                         QAbstractButton* ok, EnterOn on = EnterOn::FocusedControl)
 {
+    ASSERT_NE(ok, nullptr);
+    if (on == EnterOn::OkTabbedTo) {
+        for (int tabs = 0; tabs < 40 && dialog.focusWidget() != ok; ++tabs) {
+            ASSERT_NE(dialog.focusWidget(), nullptr);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(dialog.focusWidget(), ok) << "Shift+Tab reaches OK";
+    }
     QWidget* control = dialog.focusWidget();
     ASSERT_NE(control, nullptr);
     QTest::keyClick(control, Qt::Key_Return);
     QApplication::processEvents();
-    if (enterIsTab) {
+    if (enterIsTab && on == EnterOn::FocusedControl) {
         EXPECT_TRUE(dialog.isVisible()) << "Enter does not press OK";
         EXPECT_EQ(dialog.focusWidget(), next);
-        ASSERT_NE(ok, nullptr);
         ok->click();
     }
     EXPECT_FALSE(dialog.isVisible());

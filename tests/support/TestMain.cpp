@@ -54,8 +54,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef QY_TEST_WIDGETS
     QApplication app(argc, argv);
-    // The windows under test select their edits' text on entry as they do in the program.
+#ifndef QY_TEST_ROWLINK
+    // The windows under test select their edits' text on entry as they do in the program; the
+    // mapper has no such preference.
     InstallAutoSelectOnEntry([] { return ctx().prefs.AutoSelect; });
+#endif
     setFallbackDialogHook([](QDialog& dialog) {
         ADD_FAILURE() << "unscripted dialog " << dialog.metaObject()->className();
         return int(QDialog::Rejected);

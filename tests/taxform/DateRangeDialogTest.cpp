@@ -53,7 +53,7 @@ protected:
 };
 
 // Enter in a From date: with Enter as Tab it moves on to the To of its range and the report
-// waits for OK itself; without, it presses OK.
+// waits for OK itself; without, it presses OK. Enter on OK presses it.
 TEST_F(DateRangeKeysTest, EnterInAFromDateFollowsThePreference)
 {
     struct Case
@@ -61,12 +61,14 @@ TEST_F(DateRangeKeysTest, EnterInAFromDateFollowsThePreference)
         const char* name;
         int formType;
         bool enterIsTab;
+        EnterOn on;
     };
     const Case cases[] = {
-        {"1098-C, Enter as Tab", ft1098C, true},
-        {"1098-C, Enter presses OK", ft1098C, false},
-        {"W-2G, Enter as Tab", ftW2G, true},
-        {"W-2G, Enter presses OK", ftW2G, false},
+        {"1098-C, Enter as Tab", ft1098C, true, EnterOn::FocusedControl},
+        {"1098-C, Enter presses OK", ft1098C, false, EnterOn::FocusedControl},
+        {"1098-C, OK tabbed to, Enter as Tab", ft1098C, true, EnterOn::OkTabbedTo},
+        {"W-2G, Enter as Tab", ftW2G, true, EnterOn::FocusedControl},
+        {"W-2G, Enter presses OK", ftW2G, false, EnterOn::FocusedControl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +77,7 @@ TEST_F(DateRangeKeysTest, EnterInAFromDateFollowsThePreference)
         QDateEdit* from = clickFrom(*dialog);
         ASSERT_TRUE(from->hasFocus());
         ExpectEnterFollowsPreference(*dialog, c.enterIsTab, firstRange<QCheckBox>(*dialog, 1, 0),
-                                     dialog->findChild<QPushButton*>("btOK"));
+                                     dialog->findChild<QPushButton*>("btOK"), c.on);
         EXPECT_EQ(dialog->Bounds().front().from, QDate(2010, 1, 1));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ReconciliationEdits.h"
 #include "common/EntryKeyFilter.h"
+#include "core/AppContext.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +23,14 @@ TReconciliationDialog::TReconciliationDialog(QWidget* parent, const QString& obj
     // Enter and full edits follow the preferences as in the entry windows: with Enter as Tab,
     // Enter moves on through the figures instead of pressing OK.
     InstallEntryKeys(this, PointerOnKey::MovesOffEdit);
+}
+
+TReconciliationDialog::~TReconciliationDialog()
+{
+    // A figure being typed reports itself when the window takes its focus away, after the
+    // dialog's own parts are gone: nothing of it may reach them then.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void TReconciliationDialog::setHeader(const QString& year, const QString& ein,
@@ -82,4 +91,7 @@ void TReconciliationDialog::finishLayout(QLayout* body, QWidget* leading)
     layout->addWidget(m_header);
     layout->addLayout(body);
     layout->addLayout(buttons);
+    // As in the entry windows, an edit entered by a click selects its text too when the
+    // preference says so; a caret put mid-box would add the digits typed to the figure shown.
+    SetEditsAutoSelect(this, ctx().prefs.AutoSelect);
 }

@@ -22,6 +22,7 @@ class TReconciliationDialog : public QDialog
     Q_OBJECT
 public:
     TReconciliationDialog(QWidget* parent, const QString& objectName, const QString& title);
+    ~TReconciliationDialog() override;
 
 protected:
     enum class Then { Keep, Recalculate };
@@ -40,7 +41,8 @@ protected:
     void entered(TReconciliationAmountEdit* edit, Money& figure, Then then);
     // The setter behind an entered amount: the figure, the edit, and what follows.
     void enter(TReconciliationAmountEdit* edit, Money& figure, Money amount, Then then);
-    // The header, the body and the buttons row ([leading] ... OK Cancel) as the dialog's layout.
+    // The header, the body and the buttons row ([leading] ... OK Cancel) as the dialog's layout;
+    // its edits then take the auto-select preference.
     void finishLayout(QLayout* body, QWidget* leading = nullptr);
 
     QGroupBox* reconciliationGroup() const { return m_reconciliation; }

@@ -1,6 +1,7 @@
 #include "W3cOptionsDialog.h"
 
 #include "common/EntryKeyFilter.h"
+#include "common/FigureValidator.h"
 #include "core/AppContext.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,21 +38,17 @@ QLineEdit* edit(QWidget* parent, const char* name, int length, bool upper)
     return e;
 }
 
+// Room for the largest amount with its separators: 99,999,999,999.99.
 QLineEdit* amountEdit(QWidget* parent, const char* name)
 {
-    QLineEdit* e = edit(parent, name, 15, false);
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9]{0,11}(\\.[0-9]{0,2})?")), e));
+    QLineEdit* e = edit(parent, name, 17, false);
+    SetFigureValidator(e)->maximum = Money::fromCents(9999999999999);
     return e;
 }
 
 Money amountOf(const QLineEdit* e)
 {
-    Money value;
-    return Money::parse(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text().trimmed(),
-                        value)
-               ? value
-               : Money();
+    return dynamic_cast<const FigureValidator&>(*e->validator()).read(e->text()).value;
 }
 
 QString amountText(Money amount)

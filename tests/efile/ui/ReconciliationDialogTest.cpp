@@ -198,8 +198,19 @@ void clickMonthly(QDialog& dialog)
             QTest::mouseClick(cycle, Qt::LeftButton);
 }
 
-// The focus that the dialog gives its first figure selects the "0.00" shown, as "Auto Select
-// Text" says, so the amount typed replaces it, and OK keeps that amount.
+// The user clicks a filing cycle, the penalty, then back into the middle of the payments.
+void clickMonthlyThenIntoThePayments(QDialog& dialog)
+{
+    clickMonthly(dialog);
+    for (const char* name : {"idPenaltyOnTaxDue", "idTotalPayments"}) {
+        auto* figure = dialog.findChild<QLineEdit*>(QLatin1String(name));
+        QTest::mouseClick(figure, Qt::LeftButton, {}, figure->rect().center());
+        QApplication::processEvents();
+    }
+}
+
+// The focus that the dialog gives its first figure, or a click into a figure, selects the "0.00"
+// shown, as "Auto Select Text" says, so the amount typed replaces it, and OK keeps that amount.
 TEST_F(ReconciliationKeysTest, TheFirstAmountTypedIsTheFigure)
 {
     struct Case
@@ -216,6 +227,8 @@ TEST_F(ReconciliationKeysTest, TheFirstAmountTypedIsTheFigure)
              return static_cast<const Tmw508&>(d).Figures().withholdingReported;
          }},
         {"Idaho", idaho, clickMonthly, "idTotalPayments",
+         [](const QDialog& d) { return static_cast<const TIDW2&>(d).Figures().payments; }},
+        {"Idaho, clicked into mid-box", idaho, clickMonthlyThenIntoThePayments, "idTotalPayments",
          [](const QDialog& d) { return static_cast<const TIDW2&>(d).Figures().payments; }},
     };
     ctx().prefs.AutoSelect = true;
@@ -266,7 +279,10 @@ TEST_F(ReconciliationKeysTest, AKeyThatSpoilsTheFigureIsRefusedAudibly)
         dialog.SetTaxPaid(Money::fromDollars(1200));
         show(dialog);
         TReconciliationAmountEdit* edit = amount(dialog, c.edit);
-        edit->setFocus();
+        // The dialog gives the withholding the focus; the user clicks into another figure.
+        if (!edit->hasFocus())
+            QTest::mouseClick(edit, Qt::LeftButton);
+        QApplication::processEvents();
         QTest::keyClicks(edit, c.shown);
         QTest::keyClick(edit, Qt::Key_End);
         ASSERT_EQ(edit->text(), QString::fromLatin1(c.shown));
@@ -308,6 +324,31 @@ TEST_F(ReconciliationKeysTest, TheCountKeepsItsFormWhenTheFocusPasses)
         QTest::keyClick(count, Qt::Key_Tab);
         ASSERT_NE(focused(*dialog), count);
         EXPECT_EQ(count->text(), QStringLiteral("1,234"));
+    }
+}
+
+// A dialog destroyed while it is still shown, with a figure being typed, goes quietly: the
+// figure left by the focus no longer reaches the dialog's sums.
+TEST_F(ReconciliationKeysTest, ADialogDestroyedWhileAFigureIsTypedGoesQuietly)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<QDialog> (*make)(int);
+        void (*start)(QDialog&);
+    };
+    const Case cases[] = {
+        {"Maryland", maryland, noCycle},
+        {"Idaho", idaho, clickMonthly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = c.make(1);
+        show(*dialog);
+        c.start(*dialog);
+        ASSERT_NE(focused(*dialog), nullptr);
+        QTest::keyClicks(focused(*dialog), "1000");
+        dialog.reset();
     }
 }
 

@@ -351,11 +351,14 @@ void chooseStateFile(TfmSelectDriveW2& d, const QString& state)
     EXPECT_TRUE(chosen) << "the menu offers " << state.toStdString() << " State Reporting";
 }
 
-// Writes below the given size only while it lives, as a full disk would take them.
-class FileSizeLimit
+// Writes below the given size only, as a full disk would take them, from now until the program
+// next shows a message (the run's report of the failed write). The limit holds for the whole
+// process, the test's own files included, and a write past it would end the process were its
+// signal not ignored: so both last no longer than the write they are there for.
+class FullDiskUntilNextMessage : public Prompter
 {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
+    explicit FullDiskUntilNextMessage(rlim_t bytes) : m_answering(setPrompter(this))
     {
         getrlimit(RLIMIT_FSIZE, &m_previous);
         // A write past the limit fails with EFBIG instead of ending the process.
@@ -363,15 +366,37 @@ public:
         const rlimit limit{.rlim_cur = bytes, .rlim_max = m_previous.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
+    ~FullDiskUntilNextMessage() override
     {
+        lift();
+        setPrompter(m_answering);
+    }
+    FullDiskUntilNextMessage(const FullDiskUntilNextMessage&) = delete;
+    FullDiskUntilNextMessage& operator=(const FullDiskUntilNextMessage&) = delete;
+
+    int show(const Prompt& prompt) override
+    {
+        lift();
+        return m_answering->show(prompt);
+    }
+    bool input(const InputPrompt& prompt, QString& value) override
+    {
+        lift();
+        return m_answering->input(prompt, value);
+    }
+
+private:
+    void lift()
+    {
+        if (m_lifted)
+            return;
+        m_lifted = true;
         setrlimit(RLIMIT_FSIZE, &m_previous);
         std::signal(SIGXFSZ, m_previousSignal);
     }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+    Prompter* m_answering;
+    bool m_lifted = false;
     rlimit m_previous{};
     void (*m_previousSignal)(int) = SIG_DFL;
 };
@@ -383,7 +408,7 @@ TEST_F(W2CommandTest, AStateFileReplacesTheEarlierOneOnlyWhenComplete)
 {
     addW2(w2s, "111224444", "ID", Money::fromDollars(30000));
     std::optional<FileInUseLock> otherStation;
-    std::optional<FileSizeLimit> fullDisk;
+    std::optional<FullDiskUntilNextMessage> fullDisk;
     const auto clickButton = [](QDialog& dialog, const QString& caption) {
         for (auto* button : dialog.findChildren<QPushButton*>())
             if (button->text() == caption)
@@ -528,7 +553,7 @@ protected:
 };
 
 // Enter in the wage file identifier: with Enter as Tab it moves on to the state list and the
-// dialog stays open until OK itself is clicked; without, it presses OK.
+// dialog stays open until OK itself is clicked; without, it presses OK. Enter on OK presses it.
 TEST_F(OptionsKeysTest, EnterInTheIdentifierFollowsThePreference)
 {
     struct Case
@@ -536,12 +561,15 @@ TEST_F(OptionsKeysTest, EnterInTheIdentifierFollowsThePreference)
         const char* name;
         bool corrected;
         bool enterIsTab;
+        EnterOn on;
     };
     const Case cases[] = {
-        {"W-2, Enter as Tab", false, true},
-        {"W-2, Enter presses OK", false, false},
-        {"W-2c, Enter as Tab", true, true},
-        {"W-2c, Enter presses OK", true, false},
+        {"W-2, Enter as Tab", false, true, EnterOn::FocusedControl},
+        {"W-2, Enter presses OK", false, false, EnterOn::FocusedControl},
+        {"W-2, OK tabbed to, Enter as Tab", false, true, EnterOn::OkTabbedTo},
+        {"W-2c, Enter as Tab", true, true, EnterOn::FocusedControl},
+        {"W-2c, Enter presses OK", true, false, EnterOn::FocusedControl},
+        {"W-2c, OK tabbed to, Enter as Tab", true, true, EnterOn::OkTabbedTo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,7 +578,7 @@ TEST_F(OptionsKeysTest, EnterInTheIdentifierFollowsThePreference)
         ASSERT_TRUE(wfid(*dialog)->hasFocus());
         QTest::keyClicks(wfid(*dialog), "ab12cd");
         ExpectEnterFollowsPreference(*dialog, c.enterIsTab, dialog->stateList(),
-                                     dialog->findChild<QPushButton*>("bOkay"));
+                                     dialog->findChild<QPushButton*>("bOkay"), c.on);
         EXPECT_EQ(dialog->GetWFID(), "AB12CD");
     }
 }

@@ -6,6 +6,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -341,6 +342,19 @@ TEST_F(MapperWindowTest, TheMappingNameFollowsTheTitle)
     EXPECT_EQ("Quillary - 2010 Import Mapping Utility (PEOPLE.MAP)", window->windowTitle());
     window->SetMappingCaption(QString());
     EXPECT_EQ("Quillary - 2010 Import Mapping Utility", window->windowTitle());
+}
+
+// The mapper has no "Auto Select Text": an edit that the window itself focuses shows the caret
+// where Qt puts it, with nothing selected, as in the mapper program.
+TEST_F(MapperWindowTest, AnEditFocusedByTheWindowSelectsNothing)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* source = child<QLineEdit>("edSourceFile");
+    source->setText(QStringLiteral("people.csv"));
+    source->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(source->selectedText(), QString());
 }
 
 } // namespace

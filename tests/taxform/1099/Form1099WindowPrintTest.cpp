@@ -125,8 +125,6 @@ TEST_F(MiscPrintTest, CopiesBAndCToPdfShowTheFormWithTheReturnsAndMarkPrinted)
     EXPECT_EQ(printedCount(), 2);
 }
 
-// The save dialog of a copy starts in the PDF output folder of the settings, as the other print
-// jobs do, whatever the program's current folder is.
 // "Fed Copy A" is disabled while Copy A is unchecked, and its hint, shown as the mouse rests on
 // it, says why.
 TEST_F(MiscPrintTest, TheDisabledFedCopyABoxSaysWhy)
@@ -148,6 +146,8 @@ TEST_F(MiscPrintTest, TheDisabledFedCopyABoxSaysWhy)
     });
 }
 
+// The save dialog of a copy starts in the PDF output folder of the settings, as the other print
+// jobs do, whatever the program's current folder is.
 TEST_F(MiscPrintTest, TheSaveDialogStartsInThePdfOutputFolder)
 {
     ctx().prefs.PDFOutputFolder = env.path("Chosen PDF");

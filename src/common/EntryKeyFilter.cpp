@@ -66,9 +66,11 @@ void moveToNext(QWidget* form)
 EntryKeyAction HandleEnterAndAutoTab(QWidget* form, QChar& key, bool enterAsTab, bool autoAdvance)
 {
     QWidget* active = form ? form->focusWidget() : nullptr;
-    // A memo takes Enter as a new line, and a push button the user has moved to is pressed by
-    // it, as a button always is.
-    if (!active || isMemo(active) || qobject_cast<QPushButton*>(active))
+    // A memo takes Enter as a new line, and a dialog's push button the user has moved to is
+    // pressed by it, as such a button always is. A button that Enter does not press (one
+    // outside a dialog) still passes it on as Tab.
+    const auto* button = qobject_cast<QPushButton*>(active);
+    if (!active || isMemo(active) || (button && (button->autoDefault() || button->isDefault())))
         return EntryKeyAction::None;
     if (enterAsTab && key == QChar(13)) {
         key = QChar(0);

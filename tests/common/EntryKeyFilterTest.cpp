@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <memory>
 
 namespace {
 
@@ -64,6 +67,35 @@ TEST_F(EntryKeys, EnterAndAutoAdvance)
     QApplication::processEvents();
     unlimited->setText(QStringLiteral("1234"));
     EXPECT_EQ(EntryKeyAction::None, HandleEnterAndAutoTab(&form, five, false, true)) << "no limit";
+}
+
+// A push button that Enter presses (a dialog's) keeps Enter; one that Enter does not press (in
+// an entry window) passes it on as Tab, so Enter never stops dead on it.
+TEST_F(EntryKeys, EnterOnAPushButton)
+{
+    struct Case
+    {
+        const char* name;
+        bool inDialog;
+        EntryKeyAction expected;
+    };
+    const Case cases[] = {
+        {"a dialog's button is pressed", true, EntryKeyAction::None},
+        {"a window's button moves on", false, EntryKeyAction::EatAndMoveNext},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> form(c.inDialog ? new QDialog : new QWidget);
+        auto* layout = new QVBoxLayout(form.get());
+        auto* button = new QPushButton(QStringLiteral("Go"), form.get());
+        layout->addWidget(new QLineEdit(form.get()));
+        layout->addWidget(button);
+        form->show();
+        button->setFocus();
+        QApplication::processEvents();
+        QChar enter(13);
+        EXPECT_EQ(c.expected, HandleEnterAndAutoTab(form.get(), enter, true, false));
+    }
 }
 
 TEST_F(EntryKeys, FilterMovesFocusWhenEditIsFull)

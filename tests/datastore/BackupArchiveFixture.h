@@ -185,7 +185,7 @@ inline bool becomeTheOtherUser()
 }
 
 // What another user may put at a scratch file's name once he has moved that file aside.
-enum class Planted { file, link, pipe };
+enum class Planted { file, link, pipe, nothing };
 
 // A scratch file taken over by the other user in a folder of the superuser's without the sticky
 // bit: one that everyone may write, or one that the office group may write; he puts a file, a
@@ -235,8 +235,8 @@ inline void writeRootOnly(const QString& path, const QByteArray& bytes)
 }
 
 // As the other user, in a child process: moves the file at a scratch name aside and puts one of
-// his own there instead, a link leading to linkTarget. Empty when done, else why not ("skip:
-// why" when the other user cannot be taken on here).
+// his own there instead, a link leading to linkTarget, or nothing. Empty when done, else why not
+// ("skip: why" when the other user cannot be taken on here).
 inline QString takeOverAsTheOtherUser(const QString& scratch, const QString& aside, Planted what,
                                       const QString& linkTarget)
 {
@@ -259,6 +259,9 @@ inline QString takeOverAsTheOtherUser(const QString& scratch, const QString& asi
             break;
         case Planted::pipe:
             put = ::mkfifo(name.constData(), 0666) == 0;
+            break;
+        case Planted::nothing:
+            put = true;
             break;
         }
         return put ? QString() : QStringLiteral("cannot put his own: ") + qt_error_string(errno);

@@ -227,6 +227,15 @@ inline bool shareAsTheCaseSays(const QString& folder, const TakeOver& takeOver)
     return ::chown(path.constData(), 0, takeOver.folderGroup) == 0 &&
            ::chmod(path.constData(), takeOver.folderMode) == 0;
 }
+// Gives a file, not a link's target, to the other user: empty when done, else why not.
+inline QString giveToTheOtherUser(const QString& path)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("only the superuser gives a file to another user");
+    return ::lchown(encoded(path).constData(), kOtherUser, kOtherUser) == 0
+               ? QString()
+               : QStringLiteral("cannot give the file to the other user");
+}
 // A file of the superuser's alone, with its bytes.
 inline void writeRootOnly(const QString& path, const QByteArray& bytes)
 {

@@ -256,12 +256,8 @@ TEST_F(BackupArchive, ABackupRemovesOnlyWhatAKilledBackupOfItsArchiveLeft)
          false},
         {"another user's file", scratch + "7e.tmp",
          [&](const QString& path) {
-             if (::geteuid() != 0)
-                 return QStringLiteral("only the superuser gives a file to another user");
              file(path);
-             return ::chown(encoded(path).constData(), kOtherUser, kOtherUser) == 0
-                        ? QString()
-                        : QStringLiteral("cannot give the file to the other user");
+             return giveToTheOtherUser(path);
          },
          false},
     };
@@ -340,13 +336,9 @@ TEST_F(BackupArchive, ABackupSettlesTheSecondNameOfAnEarlierArchiveAKilledBackup
          "the earlier archive", false},
         {"another user's file at the name",
          [&] {
-             if (::geteuid() != 0)
-                 return QStringLiteral("only the superuser gives a file to another user");
              earlier();
              WriteFileBytes(archive(), "his own");
-             return ::chown(encoded(archive()).constData(), kOtherUser, kOtherUser) == 0
-                        ? QString()
-                        : QStringLiteral("cannot give the file to the other user");
+             return giveToTheOtherUser(archive());
          },
          "his own", true},
         {"a file of the user's with another name at the name",
@@ -361,12 +353,8 @@ TEST_F(BackupArchive, ABackupSettlesTheSecondNameOfAnEarlierArchiveAKilledBackup
          "the user's own", true},
         {"another user's second name",
          [&] {
-             if (::geteuid() != 0)
-                 return QStringLiteral("only the superuser gives a file to another user");
              earlier();
-             return ::chown(encoded(kept).constData(), kOtherUser, kOtherUser) == 0
-                        ? QString()
-                        : QStringLiteral("cannot give the file to the other user");
+             return giveToTheOtherUser(kept);
          },
          "", true},
     };

@@ -429,6 +429,8 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     writer.refused = [this](const QString& path, const QString& cause) { failFile(path, cause); };
     writer.leftOut = OnLeftOut;
     writer.beforeRename = BeforeRename;
+    writer.scratchChecked = ScratchChecked;
+    writer.exchangeNames = ExchangeNames;
     const bool ok = writer.write(sourceFolder, files, archivePath);
     FileCount = writer.fileCount;
     TotalSize = writer.totalSize;

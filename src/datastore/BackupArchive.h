@@ -127,6 +127,12 @@ public:
     // For tests: called just before a scratch file is renamed into place (the archive of a
     // backup, each file of a restore), with its path.
     std::function<void(const QString& scratch)> BeforeRename;
+    // For tests: called once a backup's scratch archive is checked to be the file written, just
+    // before its rename, with its path.
+    std::function<void(const QString& scratch)> ScratchChecked;
+    // For tests: false makes a backup rename its archive as on a file system that cannot
+    // exchange two names (NFS and many shares).
+    bool ExchangeNames = true;
     // Walks the whole archive without writing; true when it is whole and holds every file its
     // list names (each one it lacks is named).
     bool Verify(const QString& archivePath);

@@ -126,19 +126,24 @@ mode_t fileCreationMask()
     return 022;
 }
 
-// A name of the run's own beside the archive's: "." + its name + "." + random hex digits +
-// ".tmp". What a killed run left at such a name the next backup of that archive removes.
-QByteArray scratchNameOf(const QByteArray& name)
+// The ends of the run's own names beside the archive's: the archive being written, and the
+// second name the earlier archive keeps while the archive takes its name without an exchange.
+const QByteArray ScratchEnd = ".tmp";
+const QByteArray KeptEnd = ".old";
+
+// A name of the run's own beside the archive's: "." + its name + "." + random hex digits + its
+// end. What a killed run left at such a name the next backup of that archive settles.
+QByteArray scratchNameOf(const QByteArray& name, const QByteArray& tail = ScratchEnd)
 {
     return "." + name + "." + QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
-           ".tmp";
+           tail;
 }
 
-// Whether a name in the archive's folder is exactly one of the scratch names of the archive's.
-bool isScratchNameOf(const QByteArray& entry, const QByteArray& name)
+// Whether a name in the archive's folder is exactly one of the archive's names of that end.
+bool isScratchNameOf(const QByteArray& entry, const QByteArray& name,
+                     const QByteArray& tail = ScratchEnd)
 {
     const QByteArray head = "." + name + ".";
-    const QByteArray tail = ".tmp";
     if (!entry.startsWith(head) || !entry.endsWith(tail))
         return false;
     const QByteArray digits = entry.mid(head.size(), entry.size() - head.size() - tail.size());
@@ -163,6 +168,12 @@ bool writeAllAt(int fd, const char* bytes, qint64 size, qint64 at)
         done += n;
     }
     return true;
+}
+
+// Whether two looks at files saw the same file.
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // The archive, written into a file without a name in the folder held open, which takes the
@@ -210,18 +221,37 @@ public:
         return QString();
     }
 
-    // Removes what a killed backup of this archive left in its folder: only regular files of
-    // this user's at exactly its scratch names, looked at without following a link, and with no
-    // other name.
+    // Settles what a killed backup of this archive left in its folder, only regular files of
+    // this user's at exactly its names, looked at without following a link. A scratch archive
+    // with no other name goes. The earlier archive's second name goes once the archive's name
+    // holds that file, or a file of the user's with no other name (the killed run's archive);
+    // where the name holds no file (none, a link, a pipe), the earlier archive goes back
+    // there; beside another user's file it stays, never put over his.
     void removeLeftScratchFiles() const
     {
         for (const QByteArray& entry :
              HeldFolders::NamesIn(m_folder).value_or(QList<QByteArray>())) {
+            const bool scratch = isScratchNameOf(entry, m_name);
+            const bool kept = isScratchNameOf(entry, m_name, KeptEnd);
             struct stat info = {};
-            if (isScratchNameOf(entry, m_name) &&
-                ::fstatat(m_folder, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1)
+            if ((!scratch && !kept) ||
+                ::fstatat(m_folder, entry.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+                continue;
+            if (scratch) {
+                if (info.st_nlink == 1)
+                    ::unlinkat(m_folder, entry.constData(), 0);
+                continue;
+            }
+            struct stat there = {};
+            const bool named =
+                ::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+            if (named &&
+                (sameFile(there, info) ||
+                 (S_ISREG(there.st_mode) && there.st_uid == ::geteuid() && there.st_nlink == 1)))
                 ::unlinkat(m_folder, entry.constData(), 0);
+            else if (!named || !S_ISREG(there.st_mode))
+                ::renameat(m_folder, entry.constData(), m_folder, m_name.constData());
         }
     }
 
@@ -304,8 +334,9 @@ public:
     // rename the names must hold the very file written; in a folder that other users may
     // write, one of them may have put a file of theirs at the scratch name. Whatever stood at
     // the archive's name is exchanged with it, so that it gets its name back should another
-    // file have come in.
-    QString commit(const std::function<void(const QString& scratch)>& beforeRename)
+    // file have come in; where the file system exchanges no names, the earlier archive keeps a
+    // second name for that until the archive holds its own.
+    QString commit(const BackupWriter& run)
     {
         if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
@@ -313,44 +344,72 @@ public:
             if (const QString cause = linkToAScratchName(); !cause.isEmpty())
                 return cause;
         }
-        const QString scratchShown = QDir::toNativeSeparators(
-            QFileInfo(m_shown).dir().filePath(QFile::decodeName(m_scratch)));
-        if (beforeRename)
-            beforeRename(scratchShown);
-        if (!holdsTheArchive(m_scratch))
-            return m_shown + QStringLiteral(": the archive's scratch file ") + scratchShown +
-                   QStringLiteral(" was replaced by another file before it took its name");
         const char* scratch = m_scratch.constData();
         const char* name = m_name.constData();
-        const bool exchanged = ::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE) == 0;
+        m_earlierStood = ::fstatat(m_folder, name, &m_earlier, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         S_ISREG(m_earlier.st_mode);
+        const QString scratchShown = QDir::toNativeSeparators(
+            QFileInfo(m_shown).dir().filePath(QFile::decodeName(m_scratch)));
+        if (run.beforeRename)
+            run.beforeRename(scratchShown);
+        struct stat there = {};
+        if (::fstatat(m_folder, scratch, &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            return scratchGone(scratchShown);
+        if (!sameFile(there, m_written))
+            return m_shown + QStringLiteral(": the archive's scratch file ") + scratchShown +
+                   QStringLiteral(" was replaced by another file before it took its name") +
+                   earlierLeft();
+        if (run.scratchChecked)
+            run.scratchChecked(scratchShown);
+        bool exchanged = false;
+        if (run.exchangeNames)
+            exchanged = ::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE) == 0;
+        else
+            errno = EINVAL;
+        QByteArray kept;
         if (!exchanged) {
             int moved = -1;
             if (errno == ENOENT)
                 moved = ::renameat2(m_folder, scratch, m_folder, name, RENAME_NOREPLACE);
             // A file system that exchanges no names.
-            if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+            if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                kept = keepTheEarlierArchive();
                 moved = ::renameat(m_folder, scratch, m_folder, name);
-            if (moved != 0)
+            }
+            if (moved != 0) {
+                const int error = errno;
+                if (!kept.isEmpty())
+                    ::unlinkat(m_folder, kept.constData(), 0);
+                if (error == ENOENT)
+                    return scratchGone(scratchShown);
+                errno = error;
                 return failure();
+            }
         }
         struct stat old = {};
         const bool folderWasThere = exchanged &&
                                     ::fstatat(m_folder, scratch, &old, AT_SYMLINK_NOFOLLOW) == 0 &&
                                     S_ISDIR(old.st_mode);
         if (!holdsTheArchive(m_name) || folderWasThere) {
-            // What came in goes back to the scratch name, and what stood at the name with
-            // the exchange back to it.
+            // What stood at the name gets it back: with the exchange back, or from its second
+            // name in place of what came in. Without either, what came in goes back to the
+            // scratch name.
             if (exchanged)
                 (void)::renameat2(m_folder, scratch, m_folder, name, RENAME_EXCHANGE);
-            else
+            else if (kept.isEmpty() || !holdsTheEarlierArchive(kept) ||
+                     ::renameat(m_folder, kept.constData(), m_folder, name) != 0)
                 (void)::renameat(m_folder, name, m_folder, scratch);
             return folderWasThere ? inTheWay()
-                                  : m_shown + QStringLiteral(": another file took the place of "
-                                                             "the archive as it took its name");
+                                  : m_shown +
+                                        QStringLiteral(": another file took the place of "
+                                                       "the archive as it took its name") +
+                                        earlierLeft();
         }
-        // What stood at the name waits at the scratch name: it goes.
+        // What stood at the name waits at the scratch name, or at its second name: it goes.
         if (exchanged)
             ::unlinkat(m_folder, scratch, 0);
+        if (!kept.isEmpty())
+            ::unlinkat(m_folder, kept.constData(), 0);
         m_scratch.clear();
         return QString();
     }
@@ -362,12 +421,56 @@ private:
         return m_shown + QStringLiteral(": a folder of that name is in the way");
     }
 
+    // Says that the scratch file went, where the archive's name was not touched.
+    QString scratchGone(const QString& scratchShown) const
+    {
+        return m_shown + QStringLiteral(": the archive's scratch file ") + scratchShown +
+               QStringLiteral(" was moved away or removed before it took its name") + earlierLeft();
+    }
+    // The words for an earlier archive that holds its name as before the run, else none.
+    QString earlierLeft() const
+    {
+        return holdsTheEarlierArchive(m_name)
+                   ? QStringLiteral("; the earlier archive is left as it was")
+                   : QString();
+    }
+
     // Whether a name in the folder holds the very file written, a link not followed.
-    bool holdsTheArchive(const QByteArray& name) const
+    bool holdsTheArchive(const QByteArray& name) const { return holds(name, m_written); }
+    // Whether a name in the folder holds the regular file that stood at the archive's name.
+    bool holdsTheEarlierArchive(const QByteArray& name) const
+    {
+        return m_earlierStood && holds(name, m_earlier);
+    }
+    bool holds(const QByteArray& name, const struct stat& file) const
     {
         struct stat there = {};
         return ::fstatat(m_folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-               there.st_dev == m_written.st_dev && there.st_ino == m_written.st_ino;
+               sameFile(there, file);
+    }
+
+    // Gives the earlier archive, the user's own, a second name beside its own, linked in the
+    // folder held and not through a link, so that it can get its name back should another file
+    // take the archive's place as it takes its name. The second name, or none where the file
+    // system links no files or the earlier archive is not the user's (a killed run's second
+    // name is settled only for the user's own files).
+    QByteArray keepTheEarlierArchive() const
+    {
+        if (!holdsTheEarlierArchive(m_name) || m_earlier.st_uid != ::geteuid())
+            return QByteArray();
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray kept = scratchNameOf(m_name, KeptEnd);
+            if (::linkat(m_folder, m_name.constData(), m_folder, kept.constData(), 0) == 0) {
+                if (holdsTheEarlierArchive(kept))
+                    return kept;
+                // Another file came to the name before the link: its second name goes.
+                ::unlinkat(m_folder, kept.constData(), 0);
+                return QByteArray();
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        return QByteArray();
     }
 
     // Gives the file without a name a scratch name beside the archive's, never in place of
@@ -398,6 +501,9 @@ private:
     QByteArray m_scratch; // the name the archive has, until it takes its own
     int m_fd = -1;
     struct stat m_written = {};
+    // The regular file that stood at the archive's name as it came to take the name.
+    bool m_earlierStood = false;
+    struct stat m_earlier = {};
     mode_t m_mode = 0600;
 };
 
@@ -688,7 +794,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (cause.isEmpty())
             cause = archive.writeAt(head->size() + entriesLength, end);
         if (cause.isEmpty())
-            cause = archive.commit(beforeRename);
+            cause = archive.commit(*this);
     } else {
         ArchiveFile moved(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
         cause = moved.open(!othersReadAll);
@@ -699,7 +805,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (cause.isEmpty())
             cause = moved.writeAt(head->size() + entriesLength, end);
         if (cause.isEmpty())
-            cause = moved.commit(beforeRename);
+            cause = moved.commit(*this);
     }
     if (!cause.isEmpty()) {
         failed(4, cause);

@@ -11,7 +11,7 @@
 // included, which is never written through. The entries are written where they stay, and the
 // header and the file list before them are made last, so that they name exactly the files the
 // archive holds. A killed run leaves nothing that the next backup of that archive does not
-// remove.
+// remove, or put back in the case of the earlier archive.
 // How hard each chunk is compressed: zlib's levels 1, 0, its default and 9.
 enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
 
@@ -37,6 +37,11 @@ public:
     // For tests: called just before the archive, whole under its scratch name beside its own,
     // is renamed to its name, with the scratch file's path.
     std::function<void(const QString& scratch)> beforeRename;
+    // For tests: called once the scratch file is checked to be the archive written, just before
+    // its rename, with its path.
+    std::function<void(const QString& scratch)> scratchChecked;
+    // For tests: false renames the archive as on a file system that cannot exchange two names.
+    bool exchangeNames = true;
 
     // What the last run wrote: the files, and their bytes with the file list's.
     int fileCount = 0;

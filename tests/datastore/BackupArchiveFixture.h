@@ -185,7 +185,7 @@ inline bool becomeTheOtherUser()
 }
 
 // What another user may put at a scratch file's name once he has moved that file aside.
-enum class Planted { file, link, pipe };
+enum class Planted { file, link, pipe, nothing };
 
 // A scratch file taken over by the other user in a folder of the superuser's without the sticky
 // bit: one that everyone may write, or one that the office group may write; he puts a file, a
@@ -227,6 +227,15 @@ inline bool shareAsTheCaseSays(const QString& folder, const TakeOver& takeOver)
     return ::chown(path.constData(), 0, takeOver.folderGroup) == 0 &&
            ::chmod(path.constData(), takeOver.folderMode) == 0;
 }
+// Gives a file, not a link's target, to the other user: empty when done, else why not.
+inline QString giveToTheOtherUser(const QString& path)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("only the superuser gives a file to another user");
+    return ::lchown(encoded(path).constData(), kOtherUser, kOtherUser) == 0
+               ? QString()
+               : QStringLiteral("cannot give the file to the other user");
+}
 // A file of the superuser's alone, with its bytes.
 inline void writeRootOnly(const QString& path, const QByteArray& bytes)
 {
@@ -235,8 +244,8 @@ inline void writeRootOnly(const QString& path, const QByteArray& bytes)
 }
 
 // As the other user, in a child process: moves the file at a scratch name aside and puts one of
-// his own there instead, a link leading to linkTarget. Empty when done, else why not ("skip:
-// why" when the other user cannot be taken on here).
+// his own there instead, a link leading to linkTarget, or nothing. Empty when done, else why not
+// ("skip: why" when the other user cannot be taken on here).
 inline QString takeOverAsTheOtherUser(const QString& scratch, const QString& aside, Planted what,
                                       const QString& linkTarget)
 {
@@ -259,6 +268,9 @@ inline QString takeOverAsTheOtherUser(const QString& scratch, const QString& asi
             break;
         case Planted::pipe:
             put = ::mkfifo(name.constData(), 0666) == 0;
+            break;
+        case Planted::nothing:
+            put = true;
             break;
         }
         return put ? QString() : QStringLiteral("cannot put his own: ") + qt_error_string(errno);

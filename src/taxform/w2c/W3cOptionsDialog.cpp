@@ -15,8 +15,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +58,30 @@ QString amountText(Money amount)
     return amount.toPlainText();
 }
 
+// A date edit showing its blank text has no sections to step through, yet keeps Tab for them
+// for ever; while blank, Tab and Shift+Tab leave it as they leave any other control.
+class BlankDateTabs : public QObject
+{
+public:
+    explicit BlankDateTabs(QDateEdit* edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_edit->date() != m_edit->minimumDate())
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return false;
+        // The parent steps the window's focus on from the edit, as for any control.
+        QCoreApplication::sendEvent(m_edit->parentWidget(), event);
+        return true;
+    }
+
+private:
+    QDateEdit* m_edit;
+};
 } // namespace
 
 TfmW3COptions::TfmW3COptions(Database& database, const QString& clientId, QWidget* parent)
@@ -110,6 +136,7 @@ TfmW3COptions::TfmW3COptions(Database& database, const QString& clientId, QWidge
     edDateFiled->setCalendarPopup(true);
     edDateFiled->setMinimumDate(QDate(1900, 1, 1));
     edDateFiled->setSpecialValueText(QStringLiteral(" "));
+    new BlankDateTabs(edDateFiled);
     adjustmentForm->addRow(QStringLiteral("Check here if an adjustment was made on an employment "
                                           "tax return filed with the IRS: "),
                            chAdjustment);

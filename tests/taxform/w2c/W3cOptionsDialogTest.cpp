@@ -6,6 +6,8 @@
 #include "taxform/w2c/W3cOptionsDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +48,26 @@ TEST_F(W3cOptionsKeysTest, EnterInAnItemFollowsThePreference)
                                      dialog.findChild<QPushButton*>("Button1"), c.on);
         EXPECT_EQ(dialog.IncorrectEIN(), "361234568");
     }
+}
+
+// Tab into the blank date filed, then Tab and Shift+Tab again: the focus leaves the date as it
+// leaves any other control, to the first sick-pay amount and back to the adjustment box.
+TEST_F(W3cOptionsKeysTest, TabLeavesABlankDateFiled)
+{
+    TfmW3COptions dialog(dm->CurrentYear(), "ACME");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    QTest::mouseClick(dialog.chAdjustment, Qt::LeftButton);
+    ASSERT_TRUE(dialog.chAdjustment->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(dialog.edDateFiled->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(dialog.edPSickPay->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(dialog.edDateFiled->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(dialog.chAdjustment->hasFocus());
 }
 
 // A key that would leave a sick-pay amount that reads as no amount, or as another one, is refused

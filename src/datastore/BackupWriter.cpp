@@ -788,25 +788,24 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         return false;
     QByteArray end;
     ArchiveFormat::putInt(end, 0);
+    // The archive written, or, where the head took another size, a new one with the entries
+    // moved behind it.
+    ArchiveFile* target = &archive;
+    std::optional<ArchiveFile> moved;
     QString cause;
-    if (head->size() == room->size()) {
-        cause = archive.writeAt(0, *head);
+    if (head->size() != room->size()) {
+        moved.emplace(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
+        target = &*moved;
+        cause = moved->open(!othersReadAll);
         if (cause.isEmpty())
-            cause = archive.writeAt(head->size() + entriesLength, end);
-        if (cause.isEmpty())
-            cause = archive.commit(*this);
-    } else {
-        ArchiveFile moved(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
-        cause = moved.open(!othersReadAll);
-        if (cause.isEmpty())
-            cause = moved.writeAt(0, *head);
-        if (cause.isEmpty())
-            cause = moved.copyAt(head->size(), archive.handle(), room->size(), entriesLength);
-        if (cause.isEmpty())
-            cause = moved.writeAt(head->size() + entriesLength, end);
-        if (cause.isEmpty())
-            cause = moved.commit(*this);
+            cause = moved->copyAt(head->size(), archive.handle(), room->size(), entriesLength);
     }
+    if (cause.isEmpty())
+        cause = target->writeAt(0, *head);
+    if (cause.isEmpty())
+        cause = target->writeAt(head->size() + entriesLength, end);
+    if (cause.isEmpty())
+        cause = target->commit(*this);
     if (!cause.isEmpty()) {
         failed(4, cause);
         return false;

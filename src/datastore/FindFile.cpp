@@ -114,9 +114,11 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
     const QString mask = Filter == QLatin1String("*.*") ? QStringLiteral("*") : Filter;
     const bool hidden = Attributes & ffHidden;
     const bool folders = Attributes & ffDirectory;
-    const auto listed = [&](const Entry& entry) {
+    // Whether an entry is listed; a folder that cannot be searched is listed itself when asked.
+    const auto listed = [&](const Entry& entry, bool folderListedItself) {
         const bool isFolder = S_ISDIR(entry.info.st_mode);
-        if ((entry.name.startsWith(QLatin1Char('.')) && !hidden) || (isFolder && !folders) ||
+        if ((entry.name.startsWith(QLatin1Char('.')) && !hidden) ||
+            (isFolder && !folders && !folderListedItself) ||
             (!isFolder && !S_ISREG(entry.info.st_mode) && !(Attributes & ffSystem)))
             return false;
         return QDir::match(mask, entry.name);
@@ -134,20 +136,15 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
                                 .device = entry.info.st_dev,
                                 .inode = entry.info.st_ino});
         }
-        if (listed(entry))
+        if (listed(entry, false))
             list(path, S_ISDIR(entry.info.st_mode), entry.info.st_size);
     }
     // A name whose bytes are not UTF-8 text is listed all the same, shown with replacement
     // characters, so that whoever takes the list can say it cannot be used rather than miss it.
     // Such a folder cannot be searched by its name: it is listed itself.
-    for (const Entry& entry : notText) {
-        const bool isFolder = S_ISDIR(entry.info.st_mode);
-        if ((entry.name.startsWith(QLatin1Char('.')) && !hidden) ||
-            (isFolder && !Recurse && !folders) ||
-            (!isFolder && !S_ISREG(entry.info.st_mode) && !(Attributes & ffSystem)) ||
-            !QDir::match(mask, entry.name))
-            continue;
-        list(folder.absoluteFilePath(entry.name), isFolder, entry.info.st_size);
-    }
+    for (const Entry& entry : notText)
+        if (listed(entry, Recurse))
+            list(folder.absoluteFilePath(entry.name), S_ISDIR(entry.info.st_mode),
+                 entry.info.st_size);
     return true;
 }

@@ -135,6 +135,12 @@ bool HeldFolders::OfAnotherUser(const struct stat& info)
     return info.st_uid != 0 && info.st_uid != ::geteuid();
 }
 
+bool HeldFolders::MayHaveBeenPlaced(const struct stat& folder, const struct stat& standsIn)
+{
+    return OfAnotherUser(folder) && (standsIn.st_mode & (S_IWGRP | S_IWOTH)) &&
+           standsIn.st_uid != folder.st_uid;
+}
+
 QString HeldFolders::StepRefusal(const struct stat& from, const QString& fromShown,
                                  const struct stat& into, const QString& intoShown)
 {
@@ -264,8 +270,7 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
         if (S_ISDIR(info.st_mode)) {
             // The first such folder counts: below it the walk keeps to his folders and this
             // user's.
-            if (placed.folder.isEmpty() && OfAnotherUser(info) &&
-                (folder.st_mode & (S_IWGRP | S_IWOTH)) && folder.st_uid != info.st_uid)
+            if (placed.folder.isEmpty() && MayHaveBeenPlaced(info, folder))
                 placed = Placed{.folder = QFile::decodeName(below(name)),
                                 .standsIn = QFile::decodeName(reached),
                                 .owner = info.st_uid};

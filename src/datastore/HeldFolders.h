@@ -115,6 +115,9 @@ public:
     static bool hasCapability(int capability);
     // Whether a file or folder is another user's: neither the superuser's nor this user's.
     static bool OfAnotherUser(const struct stat& info);
+    // Whether a folder may have been put in place by another user: his, standing in a folder
+    // that others may write and that is not his.
+    static bool MayHaveBeenPlaced(const struct stat& folder, const struct stat& standsIn);
     // Why a walk does not step from a folder into a folder or link that stands in it; empty when
     // it does. From a folder of another user (neither root nor this user) a walk goes only into
     // what he or this user owns, as paths are walked safely: anything of a third owner there he

@@ -583,8 +583,7 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
         if (::fstat(held.descriptorOf(way), &folder) != 0 ||
             ::fstat(held.descriptorOf(standsIn), &parent) != 0)
             return held.shown(way) + QStringLiteral(": ") + LastError::textOf(errno);
-        if (HeldFolders::OfAnotherUser(folder) && (parent.st_mode & (S_IWGRP | S_IWOTH)) &&
-            parent.st_uid != folder.st_uid)
+        if (HeldFolders::MayHaveBeenPlaced(folder, parent))
             return refusal(held.shown(way), folder.st_uid, held.shown(standsIn));
     }
     return QString();

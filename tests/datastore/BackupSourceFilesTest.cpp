@@ -347,6 +347,111 @@ TEST_F(BackupArchive, AFileGoneSinceItsListingIsLeftOutAndNoted)
     }
 }
 
+// A subfolder the listing cannot read, the user's own or another user's, or one replaced between
+// its parent's listing and its turn, is listed itself: the backup names it with its cause and
+// fails without an archive, never "successful" without its files. The superuser reads every
+// folder, so the listing and the backup are another user's then.
+TEST_F(BackupArchive, ASubfolderTheListingCannotSearchIsNamedWithItsCause)
+{
+    const bool asSuperuser = ::geteuid() == 0;
+    const QString outside = env.path("outside");
+    makeOutside(outside);
+    const QString out = env.path("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_EQ(0, ::chmod(encoded(out).constData(), 0777));
+    openToOtherUsers(env.path("."), archive());
+    ASSERT_EQ(0, ::chmod(encoded(outside).constData(), 0755));
+    // Gives a folder and what it holds to a user, with the folder's mode.
+    const auto give = [](const QString& folder, uid_t user, mode_t mode) {
+        bool given = true;
+        QDirIterator inside(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        while (user != ::geteuid() && inside.hasNext())
+            given = ::chown(encoded(inside.next()).constData(), user, user) == 0 && given;
+        if (user != ::geteuid())
+            given = ::chown(encoded(folder).constData(), user, user) == 0 && given;
+        return ::chmod(encoded(folder).constData(), mode) == 0 && given;
+    };
+    const uid_t runningUser = asSuperuser ? kOtherUser : ::geteuid();
+    const struct
+    {
+        const char* name;
+        bool otherUsers; // whether it needs the superuser, to give a folder to another user
+        std::function<bool(const QString& folder)> arrange;
+        // As the subfolder's turn comes, in the listing that the backup then takes.
+        std::function<bool(const QString& folder)> atItsTurn;
+        QString error; // %1: the subfolder
+    } cases[] = {
+        {"the user's own folder of no access",
+         false,
+         [&](const QString& folder) { return give(folder + "/Sub", runningUser, 0); },
+         {},
+         "Cannot read file: %1: Permission denied"},
+        {"another user's private folder",
+         true,
+         [&](const QString& folder) { return give(folder + "/Sub", kOfficeClerk, 0700); },
+         {},
+         "Cannot read file: %1: Permission denied"},
+        {"a folder replaced by another one",
+         false,
+         {},
+         [](const QString& folder) {
+             return QDir().rename(folder + "/Sub", folder + "/Moved") &&
+                    QDir().mkpath(folder + "/Sub");
+         },
+         "Cannot back up file: %1: it is a folder, not a regular file"},
+        {"a folder replaced by a link",
+         false,
+         {},
+         [&](const QString& folder) {
+             return QDir().rename(folder + "/Sub", folder + "/Moved") &&
+                    QFile::link(outside + "/Sub", folder + "/Sub");
+         },
+         "Cannot back up file: %1: it is a link"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUsers && !asSuperuser)
+            continue;
+        const QString folder = env.path("case" + QString::number(++number));
+        makeDataFolder(folder);
+        ASSERT_EQ(0, ::chmod(encoded(folder).constData(), 0777));
+        if (c.arrange) {
+            ASSERT_TRUE(c.arrange(folder));
+        }
+        // So that the test's folder can be removed by its user.
+        const auto reopen = qScopeGuard([&] {
+            if (c.arrange)
+                ::chmod(encoded(folder + "/Sub").constData(), 0700);
+        });
+        const QString archive = out + "/CASE" + QString::number(number) + ".BCK";
+        const QString said = inChildProcess([&] {
+            if (asSuperuser && !becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            TFindFile find;
+            find.SetDirectory(folder);
+            find.Recurse = true;
+            bool replaced = true;
+            find.OnNewPath = [&](const QString& path, bool&) {
+                if (c.atItsTurn && path == folder + "/Sub/")
+                    replaced = c.atItsTurn(folder);
+            };
+            find.Execute();
+            if (!replaced)
+                return QStringLiteral("the subfolder could not be replaced");
+            const Backed backed = backUp(folder, find.Files, archive);
+            return (backed.ok ? QStringLiteral("successful|") : QStringLiteral("failed|")) +
+                   backed.errors.join('|');
+        });
+        if (said.startsWith("skip:"))
+            GTEST_SKIP() << said.toStdString();
+        EXPECT_EQ("failed|" + QString(c.error).arg(QDir::toNativeSeparators(folder + "/Sub")),
+                  said);
+        EXPECT_FALSE(QFileInfo::exists(archive));
+    }
+}
+
 // A folder of another user on the way to the data folder, the backup folder or an archive's
 // folder leads only into what he owns: his link there to a folder of the superuser's alone is
 // refused, naming both owners and folders, and nothing there is read or written. The listing

@@ -454,9 +454,10 @@ TEST_F(BackupArchive, ASubfolderTheListingCannotSearchIsNamedWithItsCause)
 
 // A folder of another user on the way to the data folder, the backup folder or an archive's
 // folder leads only into what he owns: his link there to a folder of the superuser's alone is
-// refused, naming both owners and folders, and nothing there is read or written. The listing
-// of the data folder does not step from his subfolder into a third user's folder either: it
-// lists that folder itself, and the backup names why. His link among his own folders works.
+// refused, naming both owners and folders, and nothing there is read or written; so is his link
+// to a third user's folder in his. A third user's folder in his subfolder of the data folder,
+// reached by its own entry, is listed and backed up as any other. His link among his own
+// folders works.
 TEST_F(BackupArchive, AWalkNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
 {
     if (::geteuid() != 0)
@@ -488,6 +489,8 @@ TEST_F(BackupArchive, AWalkNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
     ASSERT_TRUE(linkOfHis("real", his + "/mine"));
     ASSERT_TRUE(folderOf(data() + "/Sub", kOtherUser));
     ASSERT_TRUE(folderOf(data() + "/Sub/Deeper", kThirdUser));
+    ASSERT_TRUE(folderOf(his + "/thirds", kThirdUser));
+    ASSERT_TRUE(linkOfHis("thirds", his + "/toThirds"));
     const QString outOfHis = ": a path through another user's folder does not leave his folders";
     const QString intoAThirds =
         ": a path through another user's folder is not followed into a third user's";
@@ -515,16 +518,21 @@ TEST_F(BackupArchive, AWalkNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
              return QStringList{reader.ErrorText};
          },
          {"Cannot read archive: " + shown(way + "/ROOTS.BCK") + ": " + hisLink}},
+        {"the data folder through his link to a third user's folder in his",
+         [&] { return backUp(his + "/toThirds", {his + "/toThirds/Any.txt"}, written).errors; },
+         {"Cannot read file: " + shown(his + "/toThirds") + ": " + shown(his + "/thirds") +
+          " belongs to user 4343 and stands in " + shown(his) + ", a folder of nobody" +
+          intoAThirds}},
         {"the listing of the data folder, his subfolder holding a third user's",
          [&] {
              const QStringList found = listed(data());
-             EXPECT_TRUE(found.contains(data() + "/Sub/Deeper")) << found.join('|');
-             EXPECT_FALSE(found.contains(data() + "/Sub/Deeper/Notes.txt")) << found.join('|');
-             return backUp(data(), found, written).errors;
+             EXPECT_EQ(files, found);
+             const QStringList said = backUp(data(), found, written).errors;
+             EXPECT_TRUE(TBackupFile().Verify(written));
+             QFile::remove(written);
+             return said;
          },
-         {cannotBackUp(data() + "/Sub/Deeper",
-                       shown(data() + "/Sub/Deeper") + " belongs to user 4343 and stands in " +
-                           shown(data() + "/Sub") + ", a folder of nobody" + intoAThirds)}},
+         {}},
         {"his link among his own folders",
          [&] {
              const QStringList said =

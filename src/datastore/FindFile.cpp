@@ -30,6 +30,8 @@ struct TFindFile::Pending
     bool found = false; // seen in its parent's listing as device and inode (the root is not)
     dev_t device = 0;
     ino_t inode = 0;
+    qint64 size = 0;
+    bool listed = false; // in the list already, as an entry of its parent
 };
 
 void TFindFile::SetDirectory(const QString& folder)
@@ -79,9 +81,16 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
         OnNewPath(pending.path, abort);
     if (abort)
         return false;
+    // A subfolder that cannot be reached or read, or that is no longer the one found, is listed
+    // itself, so that whoever takes the list names it rather than miss its files.
+    const auto listItself = [&] {
+        if (pending.found && !pending.listed)
+            list(pending.path.chopped(1), true, pending.size);
+        return true;
+    };
     const HeldFolders::Reached reached = HeldFolders::ReachTrusted(pending.path);
     if (reached.fd < 0)
-        return true;
+        return listItself();
     struct stat here = {};
     const bool same =
         ::fstat(reached.fd, &here) == 0 &&
@@ -90,7 +99,7 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
         same ? HeldFolders::NamesIn(reached.fd) : std::nullopt;
     if (!names) {
         ::close(reached.fd);
-        return true;
+        return listItself();
     }
     struct Entry
     {
@@ -125,19 +134,16 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
     };
     for (const Entry& entry : text) {
         const QString path = folder.absoluteFilePath(entry.name);
-        if (Recurse && S_ISDIR(entry.info.st_mode)) {
-            // A folder a run would not step into is listed itself, for the run to name why.
-            if (!HeldFolders::StepRefusal(here, QString(), entry.info, QString()).isEmpty()) {
-                list(path, true, entry.info.st_size);
-                continue;
-            }
+        const bool shown = listed(entry, false);
+        if (shown)
+            list(path, S_ISDIR(entry.info.st_mode), entry.info.st_size);
+        if (Recurse && S_ISDIR(entry.info.st_mode))
             work.append(Pending{.path = path + QLatin1Char('/'),
                                 .found = true,
                                 .device = entry.info.st_dev,
-                                .inode = entry.info.st_ino});
-        }
-        if (listed(entry, false))
-            list(path, S_ISDIR(entry.info.st_mode), entry.info.st_size);
+                                .inode = entry.info.st_ino,
+                                .size = entry.info.st_size,
+                                .listed = shown});
     }
     // A name whose bytes are not UTF-8 text is listed all the same, shown with replacement
     // characters, so that whoever takes the list can say it cannot be used rather than miss it.

@@ -7,9 +7,10 @@
 
 // Lists the entries of a folder, and with Recurse those of its subfolders breadth first, as full
 // paths: the folder's own entries, then each subfolder's in turn. The folders are walked as a
-// run walks them (no link below the folder, none another user may have planted on its way, no
-// step out of another user's folder into a third owner's): a subfolder not stepped into is
-// listed itself, so whoever takes the list can say why its files are not there.
+// run walks them (no link below the folder, none another user may have planted on its way, nor
+// one of his that leads out of his folders or to a third owner's): a subfolder that cannot be
+// reached or read, or that was replaced between its parent's listing and its turn, is listed
+// itself, so whoever takes the list can say why its files are not there.
 class TFindFile
 {
 public:

@@ -181,15 +181,22 @@ QString HeldFolders::open(const QString& path, Links links, bool makeMissing,
 
 HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMissing)
 {
-    const auto split = [](const QByteArray& text) {
-        std::deque<QByteArray> parts;
+    // Each part knows whether another user's link gave it: the way his link leads is his
+    // choice, not the one of whoever named the path.
+    struct Part
+    {
+        QByteArray name;
+        bool byHisLink = false;
+    };
+    const auto split = [](const QByteArray& text, bool byHisLink) {
+        std::deque<Part> parts;
         for (const QByteArray& part : text.split('/'))
             if (!part.isEmpty() && part != ".")
-                parts.push_back(part);
+                parts.push_back(Part{.name = part, .byHisLink = byHisLink});
         return parts;
     };
     const QByteArray absolute = QFile::encodeName(QDir::current().absoluteFilePath(path));
-    std::deque<QByteArray> parts = split(absolute);
+    std::deque<Part> parts = split(absolute, false);
     int at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     QByteArray reached = "/"; // the way taken so far, as messages show it
     const auto fail = [&](const QString& cause, Reached::Refusal why = Reached::Refusal::other) {
@@ -211,7 +218,8 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
     int made = 0;
     Placed placed;
     while (at >= 0 && !parts.empty()) {
-        const QByteArray name = parts.front();
+        const Part part = parts.front();
+        const QByteArray& name = part.name;
         parts.pop_front();
         if (name == "..") {
             const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -246,7 +254,7 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
             // A folder made is looked for again; one removed each time it is made is given up.
             if (error == ENOENT && makeMissing && ++made <= kMostFoldersMade &&
                 (::mkdirat(at, name.constData(), 0777) == 0 || errno == EEXIST)) {
-                parts.push_front(name);
+                parts.push_front(part);
                 continue;
             }
             return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
@@ -261,19 +269,20 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
             return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
                         LastError::textOf(error));
         }
-        if (const QString refusal = StepRefusal(folder, QFile::decodeName(reached), info,
-                                                QFile::decodeName(below(name)));
-            !refusal.isEmpty()) {
+        const QString step =
+            StepRefusal(folder, QFile::decodeName(reached), info, QFile::decodeName(below(name)));
+        if (!step.isEmpty() && (S_ISLNK(info.st_mode) || part.byHisLink)) {
             ::close(fd);
-            return fail(refusal, Reached::Refusal::owner);
+            return fail(step, Reached::Refusal::owner);
         }
         if (S_ISDIR(info.st_mode)) {
-            // The first such folder counts: below it the walk keeps to his folders and this
-            // user's.
-            if (placed.folder.isEmpty() && MayHaveBeenPlaced(info, folder))
+            // The first such folder counts.
+            const bool mayHaveBeenPlaced = MayHaveBeenPlaced(info, folder);
+            if (placed.folder.isEmpty() && (mayHaveBeenPlaced || !step.isEmpty()))
                 placed = Placed{.folder = QFile::decodeName(below(name)),
                                 .standsIn = QFile::decodeName(reached),
-                                .owner = info.st_uid};
+                                .owner = info.st_uid,
+                                .intoAThirds = mayHaveBeenPlaced ? QString() : step};
             moveTo(fd, below(name));
             continue;
         }
@@ -299,7 +308,7 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
             return fail(QFile::decodeName(below(name)) + QStringLiteral(": ") +
                         LastError::textOf(length < 0 ? error : ELOOP));
         const QByteArray text(target, length);
-        std::deque<QByteArray> then = split(text);
+        std::deque<Part> then = split(text, OfAnotherUser(info));
         parts.insert(parts.begin(), then.begin(), then.end());
         if (text.startsWith('/')) {
             const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -375,20 +384,6 @@ HeldFolders::Lookup HeldFolders::folder(const QString& relative)
     const QByteArray name = QFile::encodeName(nameOf(relative));
     const int fd = openBelow(parent.fd, name, O_PATH | O_DIRECTORY);
     if (fd >= 0) {
-        struct stat from = {};
-        struct stat into = {};
-        if (::fstat(parent.fd, &from) != 0 || ::fstat(fd, &into) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return Lookup{.fd = -1,
-                          .missing = {},
-                          .refused = shown(relative) + ": " + LastError::textOf(error)};
-        }
-        if (QString refusal = StepRefusal(from, shown(folderOf(relative)), into, shown(relative));
-            !refusal.isEmpty()) {
-            ::close(fd);
-            return Lookup{.fd = -1, .missing = {}, .refused = std::move(refusal)};
-        }
         if (const QString cause = hold(relative, fd); !cause.isEmpty())
             return Lookup{.fd = -1, .missing = {}, .refused = shown(relative) + ": " + cause};
         return Lookup{.fd = fd, .missing = {}, .refused = {}};
@@ -429,14 +424,27 @@ HeldFolders::File HeldFolders::readFile(const QString& relative)
         file.error = errno;
         return file;
     }
+    if (S_ISDIR(there.st_mode)) {
+        // A listing shows a folder it could not read in place of its files: why it cannot be
+        // read says why they are not backed up.
+        int error = 0;
+        const int fd = openBelow(parent.fd, name, O_PATH | O_DIRECTORY);
+        if (fd < 0)
+            error = errno;
+        else
+            NamesIn(fd, &error);
+        if (fd >= 0)
+            ::close(fd);
+        if (error == ELOOP)
+            file.refused = notARegularFile(S_IFLNK);
+        else if (error)
+            file.error = error;
+        else
+            file.refused = notARegularFile(S_IFDIR);
+        return file;
+    }
     if (!S_ISREG(there.st_mode)) {
-        // A folder that a walk does not step into is named for why, so a listing that shows it
-        // in place of its files says why they are not backed up.
-        struct stat from = {};
-        if (S_ISDIR(there.st_mode) && ::fstat(parent.fd, &from) == 0)
-            file.refused = StepRefusal(from, shown(folderOf(relative)), there, shown(relative));
-        if (file.refused.isEmpty())
-            file.refused = notARegularFile(there.st_mode);
+        file.refused = notARegularFile(there.st_mode);
         return file;
     }
     // Another user may swap something else in meanwhile: a link is not followed, and a pipe

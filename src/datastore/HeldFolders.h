@@ -26,8 +26,8 @@ public:
     // How a folder named by a path is reached: through any link on the way, or through a link
     // only where no other user may have planted it, as the system guards links in sticky
     // folders: the link is the user's, or the owner's of the folder it stands in, or no one but
-    // that owner may write the folder. Either way, and below the folder, a walk never leaves a
-    // folder of another user for what a third owner has (see StepRefusal).
+    // that owner may write the folder. Either way, and below the folder, a link of another user
+    // never leads a walk out of his folders nor into what a third owner has (see StepRefusal).
     enum class Links { followed, trusted };
     // The folder at a path, reached with trusted links only and held by a descriptor (the
     // caller's to close); -1 with the cause when it is not, and why.
@@ -38,6 +38,9 @@ public:
         QString folder; // as messages show it; empty when there is none
         QString standsIn;
         uid_t owner = 0;
+        // When it is rather a third owner's folder in a folder of another user, which the walk
+        // enters by its own entry: the words of that step (see StepRefusal).
+        QString intoAThirds;
     };
     struct Reached
     {
@@ -80,7 +83,8 @@ public:
     };
     // The regular file at relative, opened for reading without following a link anywhere on its
     // way and without waiting on what it is: a pipe, a socket, a device, a folder or a link is
-    // refused with its kind, and never read.
+    // refused with its kind, and never read. A folder that cannot be read has the system's
+    // cause as its error instead: a listing lists such a folder in place of its files.
     File readFile(const QString& relative);
     // The same for a file named by its path, which the user chose: its folder is reached with
     // trusted links only, and its own name is not followed when it is a link.
@@ -118,11 +122,14 @@ public:
     // Whether a folder may have been put in place by another user: his, standing in a folder
     // that others may write and that is not his.
     static bool MayHaveBeenPlaced(const struct stat& folder, const struct stat& standsIn);
-    // Why a walk does not step from a folder into a folder or link that stands in it; empty when
-    // it does. From a folder of another user (neither root nor this user) a walk goes only into
-    // what he or this user owns, as paths are walked safely: anything of a third owner there he
-    // may have put in the way, to lead a run into a folder that he may not write or read
-    // himself. Nor does a link of his, or "..", lead out of his folders.
+    // Why a step from a folder of another user (neither root nor this user) into a folder or
+    // link of a third owner that stands in it is not taken where he chose the way; empty when
+    // it is. A walk does not take it into a link, nor along the way a link of his leads, as
+    // paths are walked safely: he may have made the way to lead a run into a folder that he may
+    // not write or read himself. Nor does a link of his, or "..", lead out of his folders. A
+    // folder reached by its own entry is entered whoever made it: the office's users and the
+    // superuser each make subfolders of a shared folder, and the system's permissions decide
+    // what a run may read or write there.
     static QString StepRefusal(const struct stat& from, const QString& fromShown,
                                const struct stat& into, const QString& intoShown);
 

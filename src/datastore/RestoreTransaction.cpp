@@ -573,7 +573,8 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
                user;
     };
     if (const HeldFolders::Placed& placed = held.placedOnTheWay(); !placed.folder.isEmpty())
-        return refusal(placed.folder, placed.owner, placed.standsIn);
+        return placed.intoAThirds.isEmpty() ? refusal(placed.folder, placed.owner, placed.standsIn)
+                                            : placed.intoAThirds;
     QString way;
     for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString standsIn = way;
@@ -585,6 +586,10 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
             return held.shown(way) + QStringLiteral(": ") + LastError::textOf(errno);
         if (HeldFolders::MayHaveBeenPlaced(folder, parent))
             return refusal(held.shown(way), folder.st_uid, held.shown(standsIn));
+        if (QString step =
+                HeldFolders::StepRefusal(parent, held.shown(standsIn), folder, held.shown(way));
+            !step.isEmpty())
+            return step;
     }
     return QString();
 }

@@ -111,7 +111,9 @@ public:
     // in, so no folder on the way may be another user's that stands in a folder others may
     // write: he may have put it there, in place of the one meant or before it was made, to be
     // given the archive. One he made in a folder of his own gains him nothing his folder does
-    // not. The owners and places are those of the folders held, as they are now.
+    // not; a third owner's folder in his is refused as a walk refuses it on a way he chose,
+    // since the superuser writes there whatever the system's permissions say. The owners and
+    // places are those of the folders held, as they are now.
     static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative);
 
 private:

@@ -175,13 +175,23 @@ inline QString inChildProcess(const std::function<QString()>& work)
     return QString::fromUtf8(text);
 }
 
+// Two more users of the office: the one whose folder the office's data folder is, and a clerk.
+constexpr uid_t kOfficeOwner = 65533;
+constexpr uid_t kOfficeClerk = 65532;
+
+// Makes the child that user, of that group and a member of the office group; false when it may
+// not.
+inline bool becomeUser(uid_t user, gid_t group)
+{
+    const gid_t groups[] = {kOfficeGroup};
+    return ::setgroups(1, groups) == 0 && ::setresgid(group, group, group) == 0 &&
+           ::setresuid(user, user, user) == 0;
+}
+
 // Makes the child another user, a member of the office group; false when it may not.
 inline bool becomeTheOtherUser()
 {
-    const gid_t groups[] = {kOfficeGroup};
-    return ::setgroups(1, groups) == 0 &&
-           ::setresgid(kOtherUsersGroup, kOtherUsersGroup, kOtherUsersGroup) == 0 &&
-           ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0;
+    return becomeUser(kOtherUser, kOtherUsersGroup);
 }
 
 // What another user may put at a scratch file's name once he has moved that file aside.

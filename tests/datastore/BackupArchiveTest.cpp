@@ -472,6 +472,79 @@ TEST_F(BackupArchive, ABackupNamesTheCauseOfAFileItCannotRead)
     EXPECT_TRUE(TBackupFile().Verify(out + "/PARTIAL.BCK"));
 }
 
+// In an office folder of one user, subfolders are made by whichever user first needs them: a
+// clerk's folder, a folder the superuser made, and one the superuser made in the clerk's. Any
+// other member of the office backs the folder up and restores it, every file back.
+TEST_F(BackupArchive, AnOfficeFolderWhoseSubfoldersOthersMadeBacksUpAndRestoresForAnyMember)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as the office's users";
+    const mode_t mask = ::umask(022);
+    const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+    const struct
+    {
+        const char* name;
+        mode_t folderMode;
+        gid_t group;
+        mode_t umask; // of each user who makes a folder or a file
+    } cases[] = {
+        {"a folder of the office group", 02770, kOfficeGroup, 007},
+        {"a folder everyone may write", 0777, 0, 0},
+    };
+    const QString out = env.path("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_EQ(0, ::chown(encoded(out).constData(), kOtherUser, kOtherUsersGroup));
+    openToOtherUsers(env.path("."), archive());
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString office = env.path("office" + QString::number(++number));
+        ::umask(c.umask);
+        WriteFileBytes(office + "/QY2010.abs", "the office's database");
+        for (const QString& path : {office, office + "/QY2010.abs"})
+            ASSERT_EQ(0, ::chown(encoded(path).constData(), kOfficeOwner, c.group));
+        ASSERT_EQ(0, ::chmod(encoded(office).constData(), c.folderMode));
+        const QString clerks = inChildProcess([&] {
+            if (!becomeUser(kOfficeClerk, kOfficeClerk))
+                return QStringLiteral("skip: the user cannot be changed");
+            ::umask(c.umask);
+            WriteFileBytes(office + "/PDF/Return.pdf", "the clerk's return");
+            return QFileInfo(office + "/PDF/Return.pdf").exists() ? QString()
+                                                                  : QStringLiteral("not made");
+        });
+        if (clerks.startsWith("skip:"))
+            GTEST_SKIP() << clerks.toStdString();
+        ASSERT_EQ(QString(), clerks);
+        WriteFileBytes(office + "/Forms/Layout.dat", "the superuser's layout");
+        WriteFileBytes(office + "/PDF/2010/W2.pdf", "the superuser's W-2");
+        const auto before = snapshot(office);
+
+        const QString archive = out + "/OFFICE" + QString::number(number) + ".BCK";
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            TFindFile find;
+            find.SetDirectory(office);
+            find.Recurse = true;
+            find.Execute();
+            TBackupFile backup;
+            if (!backup.Backup(office, find.Files, archive))
+                return "backup failed: " + backup.ErrorText;
+            for (const QString& file : find.Files)
+                WriteFileBytes(file, "changed by the member");
+            QFile::remove(office + "/PDF/2010/W2.pdf");
+            TBackupFile restore;
+            if (!restore.Restore(archive, office))
+                return "restore failed: " + restore.ErrorText;
+            return QString::number(restore.FilesDone) + " restored";
+        });
+        if (said.startsWith("skip:"))
+            GTEST_SKIP() << said.toStdString();
+        EXPECT_EQ("4 restored", said);
+        EXPECT_EQ(before, dataOf(office));
+    }
+}
+
 // A name an archive cannot hold is named with that cause, never passed over nor blamed on
 // reading, and the backup fails without an archive; the user may leave such files out.
 TEST_F(BackupArchive, ANameAnArchiveCannotHoldIsNamedWithItsCause)

@@ -347,11 +347,117 @@ TEST_F(BackupArchive, AFileGoneSinceItsListingIsLeftOutAndNoted)
     }
 }
 
+// A subfolder the listing cannot read, the user's own or another user's, or one replaced between
+// its parent's listing and its turn, is listed itself: the backup names it with its cause and
+// fails without an archive, never "successful" without its files. The superuser reads every
+// folder, so the listing and the backup are another user's then.
+TEST_F(BackupArchive, ASubfolderTheListingCannotSearchIsNamedWithItsCause)
+{
+    const bool asSuperuser = ::geteuid() == 0;
+    const QString outside = env.path("outside");
+    makeOutside(outside);
+    const QString out = env.path("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_EQ(0, ::chmod(encoded(out).constData(), 0777));
+    openToOtherUsers(env.path("."), archive());
+    ASSERT_EQ(0, ::chmod(encoded(outside).constData(), 0755));
+    // Gives a folder and what it holds to a user, with the folder's mode.
+    const auto give = [](const QString& folder, uid_t user, mode_t mode) {
+        bool given = true;
+        QDirIterator inside(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+        while (user != ::geteuid() && inside.hasNext())
+            given = ::chown(encoded(inside.next()).constData(), user, user) == 0 && given;
+        if (user != ::geteuid())
+            given = ::chown(encoded(folder).constData(), user, user) == 0 && given;
+        return ::chmod(encoded(folder).constData(), mode) == 0 && given;
+    };
+    const uid_t runningUser = asSuperuser ? kOtherUser : ::geteuid();
+    const struct
+    {
+        const char* name;
+        bool otherUsers; // whether it needs the superuser, to give a folder to another user
+        std::function<bool(const QString& folder)> arrange;
+        // As the subfolder's turn comes, in the listing that the backup then takes.
+        std::function<bool(const QString& folder)> atItsTurn;
+        QString error; // %1: the subfolder
+    } cases[] = {
+        {"the user's own folder of no access",
+         false,
+         [&](const QString& folder) { return give(folder + "/Sub", runningUser, 0); },
+         {},
+         "Cannot read file: %1: Permission denied"},
+        {"another user's private folder",
+         true,
+         [&](const QString& folder) { return give(folder + "/Sub", kOfficeClerk, 0700); },
+         {},
+         "Cannot read file: %1: Permission denied"},
+        {"a folder replaced by another one",
+         false,
+         {},
+         [](const QString& folder) {
+             return QDir().rename(folder + "/Sub", folder + "/Moved") &&
+                    QDir().mkpath(folder + "/Sub");
+         },
+         "Cannot back up file: %1: it is a folder, not a regular file"},
+        {"a folder replaced by a link",
+         false,
+         {},
+         [&](const QString& folder) {
+             return QDir().rename(folder + "/Sub", folder + "/Moved") &&
+                    QFile::link(outside + "/Sub", folder + "/Sub");
+         },
+         "Cannot back up file: %1: it is a link"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUsers && !asSuperuser)
+            continue;
+        const QString folder = env.path("case" + QString::number(++number));
+        makeDataFolder(folder);
+        ASSERT_EQ(0, ::chmod(encoded(folder).constData(), 0777));
+        if (c.arrange) {
+            ASSERT_TRUE(c.arrange(folder));
+        }
+        // So that the test's folder can be removed by its user.
+        const auto reopen = qScopeGuard([&] {
+            if (c.arrange)
+                ::chmod(encoded(folder + "/Sub").constData(), 0700);
+        });
+        const QString archive = out + "/CASE" + QString::number(number) + ".BCK";
+        const QString said = inChildProcess([&] {
+            if (asSuperuser && !becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            TFindFile find;
+            find.SetDirectory(folder);
+            find.Recurse = true;
+            bool replaced = true;
+            find.OnNewPath = [&](const QString& path, bool&) {
+                if (c.atItsTurn && path == folder + "/Sub/")
+                    replaced = c.atItsTurn(folder);
+            };
+            find.Execute();
+            if (!replaced)
+                return QStringLiteral("the subfolder could not be replaced");
+            const Backed backed = backUp(folder, find.Files, archive);
+            return (backed.ok ? QStringLiteral("successful|") : QStringLiteral("failed|")) +
+                   backed.errors.join('|');
+        });
+        if (said.startsWith("skip:"))
+            GTEST_SKIP() << said.toStdString();
+        EXPECT_EQ("failed|" + QString(c.error).arg(QDir::toNativeSeparators(folder + "/Sub")),
+                  said);
+        EXPECT_FALSE(QFileInfo::exists(archive));
+    }
+}
+
 // A folder of another user on the way to the data folder, the backup folder or an archive's
 // folder leads only into what he owns: his link there to a folder of the superuser's alone is
-// refused, naming both owners and folders, and nothing there is read or written. The listing
-// of the data folder does not step from his subfolder into a third user's folder either: it
-// lists that folder itself, and the backup names why. His link among his own folders works.
+// refused, naming both owners and folders, and nothing there is read or written; so is his link
+// to a third user's folder in his. A third user's folder in his subfolder of the data folder,
+// reached by its own entry, is listed and backed up as any other. His link among his own
+// folders works.
 TEST_F(BackupArchive, AWalkNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
 {
     if (::geteuid() != 0)
@@ -383,6 +489,8 @@ TEST_F(BackupArchive, AWalkNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
     ASSERT_TRUE(linkOfHis("real", his + "/mine"));
     ASSERT_TRUE(folderOf(data() + "/Sub", kOtherUser));
     ASSERT_TRUE(folderOf(data() + "/Sub/Deeper", kThirdUser));
+    ASSERT_TRUE(folderOf(his + "/thirds", kThirdUser));
+    ASSERT_TRUE(linkOfHis("thirds", his + "/toThirds"));
     const QString outOfHis = ": a path through another user's folder does not leave his folders";
     const QString intoAThirds =
         ": a path through another user's folder is not followed into a third user's";
@@ -410,16 +518,21 @@ TEST_F(BackupArchive, AWalkNeverStepsOutOfAnotherUsersFolderIntoAThirdOwners)
              return QStringList{reader.ErrorText};
          },
          {"Cannot read archive: " + shown(way + "/ROOTS.BCK") + ": " + hisLink}},
+        {"the data folder through his link to a third user's folder in his",
+         [&] { return backUp(his + "/toThirds", {his + "/toThirds/Any.txt"}, written).errors; },
+         {"Cannot read file: " + shown(his + "/toThirds") + ": " + shown(his + "/thirds") +
+          " belongs to user 4343 and stands in " + shown(his) + ", a folder of nobody" +
+          intoAThirds}},
         {"the listing of the data folder, his subfolder holding a third user's",
          [&] {
              const QStringList found = listed(data());
-             EXPECT_TRUE(found.contains(data() + "/Sub/Deeper")) << found.join('|');
-             EXPECT_FALSE(found.contains(data() + "/Sub/Deeper/Notes.txt")) << found.join('|');
-             return backUp(data(), found, written).errors;
+             EXPECT_EQ(files, found);
+             const QStringList said = backUp(data(), found, written).errors;
+             EXPECT_TRUE(TBackupFile().Verify(written));
+             QFile::remove(written);
+             return said;
          },
-         {cannotBackUp(data() + "/Sub/Deeper",
-                       shown(data() + "/Sub/Deeper") + " belongs to user 4343 and stands in " +
-                           shown(data() + "/Sub") + ", a folder of nobody" + intoAThirds)}},
+         {}},
         {"his link among his own folders",
          [&] {
              const QStringList said =

@@ -2230,6 +2230,49 @@ TEST_F(DataFolderRestore, ARestoreNeverStepsOutOfAnotherUsersFolderIntoAThirdOwn
     }
 }
 
+// A data folder that is a third user's folder in another user's, reached by its own entry: a
+// member of the office whom the system lets write there restores into it as anywhere, every
+// file back, while the superuser's restore, which the system's permissions do not hold back,
+// puts nothing there and names both folders and their owners.
+TEST_F(DataFolderRestore, AThirdUsersFolderInAnotherUsersTakesAMembersRestoreNotTheSuperusers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to make folders of other users";
+    constexpr uid_t kThirdUser = 4343;
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/QY2010.abs", "archived database");
+    WriteFileBytes(source + "/Sub/Notes.txt", "archived notes");
+    ASSERT_TRUE(TBackupFile().Backup(source, {source + "/QY2010.abs", source + "/Sub/Notes.txt"},
+                                     archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString his = env.path("share/his");
+    const QString data = his + "/thirds";
+    ASSERT_TRUE(folderOf(env.path("share"), 0, 0755));
+    ASSERT_TRUE(folderOf(his, kOtherUser, 0755));
+    ASSERT_TRUE(folderOf(data, kThirdUser, 0777));
+    const auto before = ownedData(data);
+
+    TBackupFile restore;
+    EXPECT_FALSE(restore.Restore(archive(), data));
+    EXPECT_EQ("The archive cannot be restored: " + QDir::toNativeSeparators(data) +
+                  " belongs to user 4343 and stands in " + QDir::toNativeSeparators(his) +
+                  ", a folder of nobody: a path through another user's folder is not followed "
+                  "into a third user's",
+              restore.ErrorText);
+    EXPECT_EQ(before, ownedData(data));
+
+    const QString said = inChildProcess([&] {
+        if (!becomeUser(kOfficeClerk, kOfficeClerk))
+            return QStringLiteral("skip: the user cannot be changed");
+        TBackupFile member;
+        return member.Restore(archive(), data) ? QString() : member.ErrorText;
+    });
+    if (said.startsWith("skip:"))
+        GTEST_SKIP() << said.toStdString();
+    EXPECT_EQ(QString(), said);
+    EXPECT_EQ((QStringList{"QY2010.abs", "Sub/Notes.txt"}), archivedFilesOf(data, kOfficeClerk));
+}
+
 // Another user of a data folder without the sticky bit moves a scratch file of the superuser's
 // restore aside just before its rename, for the first file or once one is in place, and puts a
 // file, a link to a file of the superuser's alone or a named pipe of his at its name: the restore

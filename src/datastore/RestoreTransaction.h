@@ -111,8 +111,13 @@ public:
     // in, so no folder on the way may be another user's that stands in a folder others may
     // write: he may have put it there, in place of the one meant or before it was made, to be
     // given the archive. One he made in a folder of his own gains him nothing his folder does
-    // not. The owners and places are those of the folders held, as they are now.
-    static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative);
+    // not. The owners and places are those of the folders held, as they are now. With replaced,
+    // the file at target in that folder, as it is now, that the restore would replace: it gives
+    // the file's owner its bytes, so that file may not be another user's either, where he may
+    // have put it.
+    static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative,
+                                    const QString& target = QString(),
+                                    const struct stat* replaced = nullptr);
 
 private:
     void changed();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -128,6 +130,16 @@ bool HeldFolders::hasCapability(int capability)
     if (::syscall(SYS_capget, &header, data) != 0)
         return false;
     return (data[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
+}
+
+bool HeldFolders::MemberOf(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    const int count = ::getgroups(int(groups.size()), groups.data());
+    return count > 0 &&
+           std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
 }
 
 bool HeldFolders::OfAnotherUser(const struct stat& info)
@@ -520,9 +532,11 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
         seen(ino_t(opened.stx_ino));
     // A new folder has the access of a new file and the search bits, and keeps the group that
     // its parent passes on; the superuser's is the folder owner's, so that owner can open it.
-    if (hasCapability(CAP_CHOWN))
-        (void)!::fchown(fd, where.st_uid, where.st_gid);
-    (void)!::fchmod(fd, (where.st_mode & S_ISGID) | 0770);
+    // A group the user is not in (another user's set-group-ID folder) gets no access.
+    const bool given = hasCapability(CAP_CHOWN) && ::fchown(fd, where.st_uid, where.st_gid) == 0;
+    struct stat now = {};
+    const bool groupShared = given || (::fstat(fd, &now) == 0 && MemberOf(now.st_gid));
+    (void)!::fchmod(fd, (where.st_mode & S_ISGID) | (groupShared ? 0770 : 0700));
     return hold(relative, fd);
 }
 

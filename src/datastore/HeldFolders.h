@@ -94,7 +94,9 @@ public:
     // made: a folder of this user's, of no access for others, empty and born just now. Only then
     // does it take its access (and, for the superuser, its parent's owner and group). made runs
     // once the folder is made, before it is opened; seen runs with its inode number once it is
-    // seen to be the one made, before it takes its owner. Empty when held, else the cause.
+    // seen to be the one made, before it takes its owner. Its group has access only when the run
+    // gave it the parent's owner and group, or when the user belongs to that group. Empty when
+    // held, else the cause.
     QString makeFolder(const QString& relative, const std::function<void()>& made,
                        const std::function<void(ino_t inode)>& seen);
 
@@ -117,6 +119,8 @@ public:
     static std::optional<QList<QByteArray>> NamesIn(int folder, int* error = nullptr);
     // Whether the process holds a capability of the superuser (CAP_CHOWN, CAP_FOWNER ...).
     static bool hasCapability(int capability);
+    // Whether the user running belongs to a group: its own or one of its supplementary groups.
+    static bool MemberOf(gid_t group);
     // Whether a file or folder is another user's: neither the superuser's nor this user's.
     static bool OfAnotherUser(const struct stat& info);
     // Whether a folder may have been put in place by another user: his, standing in a folder

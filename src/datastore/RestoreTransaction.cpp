@@ -107,8 +107,9 @@ bool mayPlace(int folder, const QByteArray& name, bool exists)
 // give it (the superuser owner and group, a user the group when a member of it), then its mode
 // and access-control list, so whoever could open the file before can open it again; a group it
 // cannot keep takes nothing of the old group's access. The set-id bits stay behind: a file from
-// an archive never runs as another user.
-void takeOwnerAndMode(int fd, int folder, const QString& replaced, const struct stat& old)
+// an archive never runs as another user. The old file is the one held by replaced (a descriptor
+// that opens none of its bytes), old as it was seen through it.
+void takeOwnerAndMode(int fd, int replaced, const struct stat& old)
 {
     const bool groupKept =
         ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
@@ -121,35 +122,30 @@ void takeOwnerAndMode(int fd, int folder, const QString& replaced, const struct 
         return;
     }
     (void)!::fchmod(fd, old.st_mode & 0777);
-    // The list is read from the very file checked, held without opening its bytes.
-    const int file =
-        ::openat(folder, encodedName(replaced).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (file < 0)
-        return;
-    struct stat held = {};
-    const QByteArray path = "/proc/self/fd/" + QByteArray::number(file);
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(replaced);
     const char* aclName = "system.posix_acl_access";
-    if (::fstat(file, &held) == 0 && held.st_ino == old.st_ino) {
-        const ssize_t size = ::getxattr(path.constData(), aclName, nullptr, 0);
-        if (size > 0) {
-            QByteArray acl(size, Qt::Uninitialized);
-            const ssize_t got =
-                ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
-            if (got > 0)
-                (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
-        }
+    const ssize_t size = ::getxattr(path.constData(), aclName, nullptr, 0);
+    if (size > 0) {
+        QByteArray acl(size, Qt::Uninitialized);
+        const ssize_t got = ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
+        if (got > 0)
+            (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
     }
-    ::close(file);
 }
 
 // A file that the restore adds is for the users of the folder it stands in: the superuser's
-// restore gives it that folder's owner and group, so the folder's owner can open it; the group
-// is the folder's as the system gives it otherwise.
+// restore gives it that folder's owner and group, so the folder's owner can open it. Otherwise
+// its group is the one the system gives it, which has access only when the user belongs to it:
+// in a set-group-ID folder another user made, his group is not the office's.
 void takeFolderOwner(int fd, int folder)
 {
     struct stat where = {};
-    if (HeldFolders::hasCapability(CAP_CHOWN) && ::fstat(folder, &where) == 0)
-        (void)!::fchown(fd, where.st_uid, where.st_gid);
+    const bool given = HeldFolders::hasCapability(CAP_CHOWN) && ::fstat(folder, &where) == 0 &&
+                       ::fchown(fd, where.st_uid, where.st_gid) == 0;
+    struct stat made = {};
+    const bool groupShared =
+        given || (::fstat(fd, &made) == 0 && HeldFolders::MemberOf(made.st_gid));
+    (void)!::fchmod(fd, groupShared ? 0660 : 0600);
 }
 
 QString newScratchStem()
@@ -560,21 +556,24 @@ bool RestoreTransaction::IsOwnName(const QString& part)
     return part.startsWith(kLockStem);
 }
 
-QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QString& relative)
+QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QString& relative,
+                                             const QString& target, const struct stat* replaced)
 {
     if (!HeldFolders::hasCapability(CAP_CHOWN))
         return QString();
-    const auto refusal = [](const QString& folder, uid_t owner, const QString& standsIn) {
+    const auto refusal = [](const QString& what, uid_t owner, const QString& standsIn, bool file) {
         const QString user = UserName::shownNameOf(owner);
-        return QDir::toNativeSeparators(folder) + QStringLiteral(" belongs to ") + user +
+        return QDir::toNativeSeparators(what) + QStringLiteral(" belongs to ") + user +
                QStringLiteral(" and stands in ") + QDir::toNativeSeparators(standsIn) +
                QStringLiteral(", a folder other users may write, so the superuser's restore puts "
-                              "none of its files in it; restore as ") +
-               user;
+                              "none of its files ") +
+               (file ? QStringLiteral("in its place") : QStringLiteral("in it")) +
+               QStringLiteral("; restore as ") + user;
     };
     if (const HeldFolders::Placed& placed = held.placedOnTheWay(); !placed.folder.isEmpty())
-        return placed.intoAThirds.isEmpty() ? refusal(placed.folder, placed.owner, placed.standsIn)
-                                            : placed.intoAThirds;
+        return placed.intoAThirds.isEmpty()
+                   ? refusal(placed.folder, placed.owner, placed.standsIn, false)
+                   : placed.intoAThirds;
     QString way;
     for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString standsIn = way;
@@ -585,12 +584,21 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
             ::fstat(held.descriptorOf(standsIn), &parent) != 0)
             return held.shown(way) + QStringLiteral(": ") + LastError::textOf(errno);
         if (HeldFolders::MayHaveBeenPlaced(folder, parent))
-            return refusal(held.shown(way), folder.st_uid, held.shown(standsIn));
+            return refusal(held.shown(way), folder.st_uid, held.shown(standsIn), false);
         if (QString step =
                 HeldFolders::StepRefusal(parent, held.shown(standsIn), folder, held.shown(way));
             !step.isEmpty())
             return step;
     }
+    if (!replaced)
+        return QString();
+    // The file that replaces it takes its owner: he may have removed the file meant and put his
+    // own at its name, or put it where none was, to be given the archive's bytes.
+    struct stat folder = {};
+    if (::fstat(held.descriptorOf(relative), &folder) != 0)
+        return held.shown(relative) + QStringLiteral(": ") + LastError::textOf(errno);
+    if (HeldFolders::MayHaveBeenPlaced(*replaced, folder))
+        return refusal(held.shown(target), replaced->st_uid, held.shown(relative), true);
     return QString();
 }
 
@@ -690,6 +698,11 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
             if (notRestored)
                 notRestored(shownTarget + QStringLiteral(" not restored.  Access denied."));
             continue;
+        }
+        if (exists) {
+            if (const QString refusal = GivenAwayRefusal(m_folder, under, relative, &existing);
+                !refusal.isEmpty())
+                throw EFailed{where + refusal};
         }
         for (const QString& folder : missing)
             if (plannedFolders.insert(folder).second)
@@ -796,16 +809,31 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
         throw EFailed{m_folder.shown(RestoreJournal::FileName) +
                       QStringLiteral(": the restore's journal cannot be written: ") + cause};
     changed();
-    // The file takes what the file checked had: another user may have put one of theirs at the
-    // name since, to be given the archive's bytes.
+    // The file takes what the file checked had, looked at again through a descriptor of its own:
+    // another user may have put one of theirs at the name since, to be given the archive's bytes,
+    // and a file of more than one name may be any file he could link there.
+    bool ownerAndModeTaken = false;
     if (!placing.aside.isEmpty()) {
-        if (inodeAt(folder, placing.target) != placing.replaced)
+        const int replaced = ::openat(folder, encodedName(placing.target).constData(),
+                                      O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat now = {};
+        const bool same = replaced >= 0 && ::fstat(replaced, &now) == 0 &&
+                          QByteArray::number(quint64(now.st_ino)) == placing.replaced;
+        const QString refusal =
+            same ? GivenAwayRefusal(m_folder, under, placing.target, &now) : QString();
+        if (same && refusal.isEmpty() && now.st_nlink == 1 && m_replaced[file].st_nlink == 1) {
+            takeOwnerAndMode(fd, replaced, now);
+            ownerAndModeTaken = true;
+        }
+        if (replaced >= 0)
+            ::close(replaced);
+        if (!same)
             throw EFailed{m_writing + QStringLiteral(": the file changed while the restore ran")};
-        takeOwnerAndMode(fd, folder, placing.target, m_replaced[file]);
-    } else {
-        takeFolderOwner(fd, folder);
-        (void)!::fchmod(fd, 0660);
+        if (!refusal.isEmpty())
+            throw EFailed{m_writing + QStringLiteral(": ") + refusal};
     }
+    if (!ownerAndModeTaken)
+        takeFolderOwner(fd, folder);
     return m_current.get();
 }
 

@@ -113,8 +113,13 @@ public:
     // given the archive. One he made in a folder of his own gains him nothing his folder does
     // not; a third owner's folder in his is refused as a walk refuses it on a way he chose,
     // since the superuser writes there whatever the system's permissions say. The owners and
-    // places are those of the folders held, as they are now.
-    static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative);
+    // places are those of the folders held, as they are now. With replaced, the file at
+    // target in that folder, as it is now, that the restore would replace: it gives the
+    // file's owner its bytes, so that file may not be another user's either, where he may
+    // have put it.
+    static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative,
+                                    const QString& target = QString(),
+                                    const struct stat* replaced = nullptr);
 
 private:
     void changed();

@@ -34,7 +34,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,38 @@ QPushButton* button(QWidget* parent, const char* name, const char* text)
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+// The archive that a link of the user's own at a name in a folder held open leads to, as a path
+// the readers reach through trusted links only (they never read through a link at an archive's
+// name); empty when the name holds no link of the user's. A link of another user is not
+// followed: in a folder others may write, he may have put it there.
+QString ownLinkTarget(int folder, const QString& folderPath, const QString& name)
+{
+    const int link =
+        ::openat(folder, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (link < 0)
+        return QString();
+    struct stat info = {};
+    char target[PATH_MAX];
+    ssize_t length = -1;
+    if (::fstat(link, &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == ::geteuid())
+        length = ::readlinkat(link, "", target, sizeof target);
+    ::close(link);
+    if (length <= 0 || length >= ssize_t(sizeof target))
+        return QString();
+    const QString text = QFile::decodeName(QByteArray(target, length));
+    if (text.startsWith(QLatin1Char('/')))
+        return text;
+    // A relative link leads on from the folder where it stands, as it was reached, whatever
+    // way the path typed took.
+    char reached[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t n = ::readlink(self.constData(), reached, sizeof reached);
+    const QString base = n > 0 && n < ssize_t(sizeof reached)
+                             ? QFile::decodeName(QByteArray(reached, n))
+                             : folderPath;
+    return base + QLatin1Char('/') + text;
 }
 
 } // namespace
@@ -546,6 +580,21 @@ QString TqyBackup::selectedArchive() const
     return item ? QDir(m_source->text()).filePath(item->text()) : QString();
 }
 
+QString TqyBackup::archiveToRead() const
+{
+    const QString listed = selectedArchive();
+    if (listed.isEmpty())
+        return listed;
+    // Looked at again each time: the name may hold another file than when it was listed.
+    const HeldFolders::Reached folder = HeldFolders::ReachTrusted(m_source->text());
+    if (folder.fd < 0)
+        return listed;
+    const QString target =
+        ownLinkTarget(folder.fd, m_source->text(), m_archives->currentItem()->text());
+    ::close(folder.fd);
+    return target.isEmpty() ? listed : target;
+}
+
 void TqyBackup::RefreshArchives()
 {
     if (m_mode != Mode::Idle)
@@ -562,6 +611,26 @@ void TqyBackup::RefreshArchives()
     QStringList found;
     for (const QString& file : find.Files)
         found << QFileInfo(file).fileName();
+    // A link of the user's own to an archive is listed too, and read as the file it leads to.
+    const HeldFolders::Reached folder = HeldFolders::ReachTrusted(m_source->text());
+    if (folder.fd >= 0) {
+        for (const QByteArray& name :
+             HeldFolders::NamesIn(folder.fd).value_or(QList<QByteArray>())) {
+            const QString shown = QFile::decodeName(name);
+            if (shown.startsWith(QLatin1Char('.')) || !QDir::match(find.Filter, shown))
+                continue;
+            const QString target = ownLinkTarget(folder.fd, m_source->text(), shown);
+            if (target.isEmpty())
+                continue;
+            const HeldFolders::File archive = HeldFolders::ReadFileAt(target);
+            if (archive.fd >= 0) {
+                ::close(archive.fd);
+                found << shown;
+            }
+        }
+        ::close(folder.fd);
+        std::sort(found.begin(), found.end());
+    }
     m_archives->addItems(found);
     SetHint(m_archives, found.isEmpty() ? QString()
                                         : QStringLiteral("Archives found in folder~") +
@@ -575,7 +644,7 @@ void TqyBackup::ArchiveChosen()
     m_contents->clear();
     m_fileCount->setText(QStringLiteral("0"));
     m_size->setText(QStringLiteral("0 kb"));
-    const QString path = selectedArchive();
+    const QString path = archiveToRead();
     QString title;
     QStringList list;
     if (!path.isEmpty()) {
@@ -603,7 +672,7 @@ void TqyBackup::ArchiveChosen()
 
 void TqyBackup::RestoreClick()
 {
-    const QString path = selectedArchive();
+    const QString path = archiveToRead();
     if (path.isEmpty())
         return;
     Sound::play(Sound::Kind::Default);
@@ -638,7 +707,7 @@ void TqyBackup::RestoreClick()
 
 void TqyBackup::VerifyClick()
 {
-    const QString path = selectedArchive();
+    const QString path = archiveToRead();
     if (path.isEmpty())
         return;
     Sound::play(Sound::Kind::Default);

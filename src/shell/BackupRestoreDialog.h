@@ -78,7 +78,10 @@ private:
     void endBackup(bool ok);
     void addError(const QString& text);
     void showErrorsPage();
+    // The chosen archive as listed, and the file read for it (for the user's own link, the file
+    // the link leads to).
     QString selectedArchive() const;
+    QString archiveToRead() const;
     bool onProgress(int percent);
 
     TBackupFile m_archive;

@@ -1214,6 +1214,7 @@ TEST_F(DataFolderRestore, AFilePlantedWhereAReplacedFileWaitsIsNeverPutBack)
     WriteFileBytes(list[0], "changed since the backup");
     WriteFileBytes(list[1], "the third user's database");
     ASSERT_EQ(0, ::chown(QFile::encodeName(list[1]).constData(), kThirdUser, kThirdUser));
+    ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kThirdUser, kThirdUser));
     ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 01777));
     const auto before = snapshot(folder);
 
@@ -1902,7 +1903,7 @@ TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesByt
             ASSERT_TRUE(put(secret, "the third user's secret", kThirdUser, 0600));
             QFile::remove(fresh);
             ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser));
-            ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0755));
             int reached = 0;
             bool plantedThere = false;
             TBackupFile restore;
@@ -1941,7 +1942,8 @@ TEST_F(DataFolderRestore, AFileSwappedInAtATargetsNameIsNeverGivenTheArchivesByt
     // Another user makes the folder the restore is about to make.
     QDir(folder).removeRecursively();
     ASSERT_TRUE(put(secret, "the third user's secret", kThirdUser, 0600));
-    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0777));
+    ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(folder).constData(), 0755));
     const auto theirs = [&] {
         return QDir().mkdir(folder + "/NewDir") &&
                ::chown(QFile::encodeName(folder + "/NewDir").constData(), kOtherUser, kOtherUser) ==
@@ -2126,6 +2128,220 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMayHavePutInPlaceTakesNoFileOfTheSup
         EXPECT_EQ(c.refused, restore.ErrorText);
         EXPECT_EQ(before, ownedData(share));
         EXPECT_EQ(QStringList(), archivedFilesOf(share, kOtherUser));
+    }
+}
+
+// As the other user, in a child process: empty when the work was done, else why not.
+QString asTheOtherUser(const std::function<bool()>& work)
+{
+    return inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        return work() ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    });
+}
+
+// What the other user may do with a file: "read", "write", both or nothing.
+QString whatTheOtherUserMayDo(const QString& path)
+{
+    return inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        QStringList may;
+        for (const auto& [how, word] :
+             {std::pair{O_RDONLY, "read"}, std::pair{O_WRONLY, "write"}}) {
+            const int fd = ::open(QFile::encodeName(path).constData(), how | O_CLOEXEC);
+            if (fd >= 0) {
+                may << word;
+                ::close(fd);
+            }
+        }
+        return may.join(' ');
+    });
+}
+
+// In a data folder of the superuser's that others may write (everyone, the office group, or
+// everyone with the sticky bit), another user removes the superuser's file and makes his own at
+// its name, or makes it where none is yet. The superuser's restore, which gives a file it
+// replaces that file's owner, is refused naming his file and him, and changes nothing; so it is
+// when his file takes the place of the one checked after the plan, with its number. Nothing of
+// the archive's becomes his.
+TEST_F(DataFolderRestore, AnotherUsersFileAtATargetsNameTakesNothingOfTheSuperusersRestore)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore as one and act as another user";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/Secret.abs", "archived secret");
+    WriteFileBytes(source + "/Notes.txt", "archived notes");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/Notes.txt", source + "/Secret.abs"}, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString data = env.path("shared");
+    const QString secret = data + "/Secret.abs";
+    const auto removeAndMakeHisOwn = [&] {
+        const QByteArray name = QFile::encodeName(secret);
+        ::unlink(name.constData());
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, "his own", 7) == 7;
+        return fd >= 0 && ::close(fd) == 0 && written;
+    };
+    const QString refused = "Cannot write file: " + QDir::toNativeSeparators(secret) + ": " +
+                            QDir::toNativeSeparators(secret) + " belongs to nobody and stands in " +
+                            QDir::toNativeSeparators(data) +
+                            ", a folder other users may write, so the superuser's restore puts "
+                            "none of its files in its place; restore as nobody";
+    const struct
+    {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+        bool secretThere; // the superuser's file is there before
+        bool afterThePlan;
+    } cases[] = {
+        {"a folder everyone may write", 0777, 0, true, false},
+        {"a folder the office group may write", 02770, kOfficeGroup, true, false},
+        {"a folder with the sticky bit, the file missing", 01777, 0, false, false},
+        {"his file with the number of the one checked, after the plan", 0777, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data));
+        if (c.secretThere)
+            writeRootOnly(secret, "the superuser's secret");
+        ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), 0, c.group));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), c.mode));
+        if (!c.afterThePlan)
+            ASSERT_EQ(QString(), asTheOtherUser(removeAndMakeHisOwn));
+        const auto before = ownedData(data);
+        TBackupFile restore;
+        restore.StopAfterChange = [&](int changes) {
+            // The journal is made once every file is checked: his file now stands where the
+            // superuser's was, as a number given out again would put it.
+            if (c.afterThePlan && changes == 1) {
+                EXPECT_EQ(0, ::chown(QFile::encodeName(secret).constData(), kOtherUser,
+                                     kOtherUsersGroup));
+            }
+            return false;
+        };
+        EXPECT_FALSE(restore.Restore(archive(), data));
+        EXPECT_EQ(refused, restore.ErrorText);
+        if (!c.afterThePlan) {
+            EXPECT_EQ(before, ownedData(data));
+            EXPECT_EQ("his own", FileBytes(secret));
+        }
+        EXPECT_EQ(QStringList(), archivedFilesOf(data, kOtherUser));
+        EXPECT_EQ(QStringList(), QDir(data).entryList({".qyrestore*"}, QDir::Files | QDir::Hidden));
+    }
+}
+
+// In a data folder of the superuser's with the sticky bit, or that everyone may write, another
+// user links a file of the superuser's that everyone may read and write (the program's lock
+// files are such) at the name of a file the folder lacks. The superuser's restore makes that
+// file as it makes a new one: nothing the other user may read or write, and the linked file
+// keeps its bytes and mode.
+TEST_F(DataFolderRestore, AFileOfTwoNamesLendsNoModeToTheFileRestoredAtOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to restore as one and act as another user";
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/Secret.abs", "archived secret");
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(source, {source + "/Secret.abs"}, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString data = env.path("shared");
+    const QString lock = data + "/Session.lck";
+    const QString secret = data + "/Secret.abs";
+    for (const mode_t mode : {01777, 0777}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        QDir(data).removeRecursively();
+        WriteFileBytes(lock, "lock");
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(lock).constData(), 0666));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), mode));
+        const QString linked = asTheOtherUser([&] {
+            return ::link(QFile::encodeName(lock).constData(),
+                          QFile::encodeName(secret).constData()) == 0;
+        });
+        if (linked.startsWith("skip:"))
+            GTEST_SKIP() << linked.toStdString();
+        ASSERT_EQ(QString(), linked);
+        EXPECT_EQ("restored||", restoreReport(archive(), data));
+        EXPECT_EQ("archived secret", FileBytes(secret));
+        EXPECT_EQ("", whatTheOtherUserMayDo(secret));
+        EXPECT_EQ("lock", FileBytes(lock));
+        EXPECT_EQ("read write", whatTheOtherUserMayDo(lock));
+    }
+}
+
+// The office user restores into a folder with the set-group-ID bit that a third user put at the
+// data folder's name, his group the folder's: the files and folders the restore adds give that
+// group nothing, so a member of it reads none of them. In the office's own such folder, whose
+// group the user belongs to, they stay open to the group.
+TEST_F(DataFolderRestore, WhatARestoreAddsOpensOnlyToAGroupOfTheUsers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as other users";
+    constexpr uid_t kThirdUser = 4343;
+    const QString source = env.path("source");
+    WriteFileBytes(source + "/QY2010.abs", "archived database");
+    WriteFileBytes(source + "/Sub/Secret.txt", "archived secret");
+    TBackupFile backup;
+    ASSERT_TRUE(
+        backup.Backup(source, {source + "/QY2010.abs", source + "/Sub/Secret.txt"}, archive()));
+    openToOtherUsers(env.path("."), archive());
+    const QString share = env.path("share");
+    const QString data = share + "/2010DATA";
+    // What a member of a group, and of no other, may read of what the restore made: the files,
+    // and the names in the folder it made.
+    const auto readByAMemberOf = [&](gid_t group) {
+        return inChildProcess([&] {
+            const gid_t groups[] = {group};
+            if (::setgroups(1, groups) != 0 || ::setresgid(group, group, group) != 0 ||
+                ::setresuid(4344, 4344, 4344) != 0)
+                return QStringLiteral("skip: the user cannot be changed");
+            QStringList read;
+            for (const char* name : {"QY2010.abs", "Sub/Secret.txt"})
+                if (FileBytes(data + "/" + name).startsWith("archived"))
+                    read << name;
+            if (const int sub = ::open(QFile::encodeName(data + "/Sub").constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                sub >= 0) {
+                ::close(sub);
+                read << "Sub";
+            }
+            return read.join(' ');
+        });
+    };
+    const struct
+    {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        QString readByTheGroup;
+    } cases[] = {
+        {"a third user's folder with his group", kThirdUser, kThirdUser, 02777, ""},
+        {"the office's folder", 0, kOfficeGroup, 02770, "QY2010.abs Sub/Secret.txt Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(share).removeRecursively();
+        ASSERT_TRUE(folderOf(share, 0, 0755));
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), c.owner, c.group));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), c.mode));
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return restoreReport(archive(), data);
+        });
+        ASSERT_EQ("restored||", said);
+        for (const char* name : {"QY2010.abs", "Sub", "Sub/Secret.txt"}) {
+            struct stat made = {};
+            ASSERT_EQ(0, ::stat(QFile::encodeName(data + "/" + name).constData(), &made));
+            EXPECT_EQ(kOtherUser, made.st_uid) << name;
+        }
+        EXPECT_EQ(c.readByTheGroup, readByAMemberOf(c.group));
     }
 }
 

@@ -460,6 +460,78 @@ TEST_F(BackupRestoreDialogTest, NoArchiveIsListedOutOfAnotherUsersFolder)
     }
 }
 
+// The Restore page lists the user's own link to an archive, in a folder only he may write or in
+// one everyone may write, and reads the archive it leads to: its title shows and it verifies.
+// Another user's link in a folder everyone may write is not listed.
+TEST_F(BackupRestoreDialogTest, TheUsersOwnLinkToAnArchiveIsListedAndRead)
+{
+    const QString elsewhere = env.path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::rename(MakeArchive(), elsewhere + "/KEPT.BCK"));
+    const QString mine = env.path("mine");
+    const QString share = env.path("share");
+    const struct
+    {
+        const char* name;
+        QString folder;
+        mode_t mode;
+        QString target;
+        bool his; // the link is the other user's
+        QStringList listed;
+    } cases[] = {
+        {"the user's own link by a relative path, in his folder",
+         mine,
+         0755,
+         "../elsewhere/KEPT.BCK",
+         false,
+         {"LINKED.BCK"}},
+        {"the user's own link in a folder everyone may write",
+         share,
+         0777,
+         elsewhere + "/KEPT.BCK",
+         false,
+         {"LINKED.BCK"}},
+        {"another user's link in a folder everyone may write",
+         share,
+         0777,
+         elsewhere + "/KEPT.BCK",
+         true,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.his && ::geteuid() != 0)
+            continue; // only the superuser makes a link of another user's
+        QDir(c.folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(c.folder).constData(), c.mode));
+        const QString link = c.folder + "/LINKED.BCK";
+        ASSERT_TRUE(QFile::link(c.target, link));
+        if (c.his) {
+            ASSERT_EQ(0, ::lchown(QFile::encodeName(link).constData(), backuptest::kOtherUser,
+                                  backuptest::kOtherUser));
+        }
+        TqyBackup window;
+        OpenOnTheDataFolder(window);
+        window.SourceFolder()->clear();
+        QTest::keyClicks(window.SourceFolder(), c.folder);
+        QTest::keyClick(window.SourceFolder(), Qt::Key_Return);
+        QListWidget* archives = window.ArchiveList();
+        EXPECT_EQ(c.listed, ItemTexts(archives));
+        if (archives->count() == 0)
+            continue;
+        QTest::mouseClick(archives->viewport(), Qt::LeftButton, {},
+                          archives->visualItemRect(archives->item(0)).center());
+        EXPECT_EQ("BEFORE", window.ArchiveTitle()->text());
+        EXPECT_EQ("", window.ErrorsMemo()->toPlainText());
+        ScriptedPrompter prompts;
+        prompts.expect("Verify", "Click OK to verify the selected archive.", {}, IDOK)
+            .expect(window.windowTitle(), "Verification complete. 2 files verified.", {}, IDOK);
+        QTest::mouseClick(window.findChild<QPushButton*>("bVerify"), Qt::LeftButton);
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+}
+
 // The window stands in for the main window: showing it hides its caller's window.
 TEST_F(BackupRestoreDialogTest, ShowingTheWindowHidesTheMainWindow)
 {

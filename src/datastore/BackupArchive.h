@@ -133,6 +133,8 @@ public:
     // For tests: false makes a backup rename its archive as on a file system that cannot
     // exchange two names (NFS and many shares).
     bool ExchangeNames = true;
+    // For tests: false makes a backup act as on a system without /proc mounted.
+    bool ProcMounted = true;
     // Walks the whole archive without writing; true when it is whole and holds every file its
     // list names (each one it lacks is named).
     bool Verify(const QString& archivePath);

@@ -42,6 +42,9 @@ public:
     std::function<void(const QString& scratch)> scratchChecked;
     // For tests: false renames the archive as on a file system that cannot exchange two names.
     bool exchangeNames = true;
+    // For tests: false writes the archive as on a system without /proc mounted, where a file
+    // without a name cannot be named through the process's own files.
+    bool procMounted = true;
 
     // What the last run wrote: the files, and their bytes with the file list's.
     int fileCount = 0;

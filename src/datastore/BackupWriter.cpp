@@ -787,10 +787,9 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         const qint64 limit = ArchiveFormat::fileListLimit(qint32(count));
         if (!saveFileId || list.size() <= limit)
             return false;
-        failed(4, archiveShown + QStringLiteral(": the file list of these %1 files would take "
-                                                "%2 bytes, more than the %3 its readers take")
+        failed(4, archiveShown + QStringLiteral(": the file list of these %1 files would be "
+                                                "longer than the %2 bytes its readers take")
                                      .arg(count)
-                                     .arg(list.size())
                                      .arg(limit));
         return true;
     };

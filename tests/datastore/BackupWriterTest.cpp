@@ -589,6 +589,60 @@ TEST_F(BackupArchive, ATitleTheReadersWouldRefuseIsRefused)
     EXPECT_EQ(files.size(), list.size());
 }
 
+// A file list longer than its readers take (64 MB) is refused before anything is written: here
+// files whose names are as long as a restore into the folder takes, until their list passes it.
+TEST_F(BackupArchive, AFileListLongerThanItsReadersTakeIsRefused)
+{
+    constexpr int kNameLength = 250;
+    const int relativeLength = 4094 - int(encoded(data()).size());
+    QStringList parts;
+    int left = relativeLength - kNameLength - 1;
+    for (; left > 201; left -= 201)
+        parts << QString(200, QLatin1Char('f'));
+    parts << QString(left, QLatin1Char('f'));
+    parts << QString(kNameLength, QLatin1Char('0'));
+    ASSERT_TRUE(makeFileBelow(data(), parts, ""));
+    const int top = ::open(encoded(data()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto remove = qScopeGuard([&] {
+        const QByteArray first = encoded(parts.constFirst());
+        const int below = ::openat(top, first.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        removeBelow(below);
+        ::close(below);
+        ::unlinkat(top, first.constData(), AT_REMOVEDIR);
+        ::close(top);
+    });
+    int folder = ::dup(top);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const int next = ::openat(folder, encoded(parts[i]).constData(), O_RDONLY | O_DIRECTORY);
+        ::close(folder);
+        folder = next;
+    }
+    ASSERT_GE(folder, 0);
+    const QString folderPath = data() + "/" + parts.mid(0, parts.size() - 1).join('/') + "/";
+    // A line: the name, a TAB, a date of at least one digit, "=0" and CR LF.
+    const int count = int(64ll * 1024 * 1024 / (relativeLength + 6)) + 1;
+    QStringList many;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::number(i).rightJustified(kNameLength, QLatin1Char('0'));
+        const int fd =
+            ::openat(folder, encoded(name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        many << folderPath + name;
+    }
+    ::close(folder);
+    WriteFileBytes(archive(), "an earlier archive");
+    TBackupFile backup;
+    QStringList errors;
+    backup.OnError = [&](int, const QString& text) { errors << text; };
+    EXPECT_FALSE(backup.Backup(data(), many, archive()));
+    EXPECT_EQ(QStringList{"Cannot write to archive: " + QDir::toNativeSeparators(archive()) +
+                          ": the file list of these " + QString::number(count) +
+                          " files would be longer than the 67108864 bytes its readers take"},
+              errors);
+    EXPECT_EQ("an earlier archive", FileBytes(archive()));
+}
+
 // A file cut short, grown or written while the backup reads it would go in torn, its list line
 // and its entry agreeing on bytes that never were the file: it is named, the backup fails, and
 // an earlier archive of that name stays as it was.

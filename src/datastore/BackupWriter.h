@@ -10,8 +10,9 @@
 // only when it is whole and still the file written, in place of whatever stood there, a link
 // included, which is never written through. The entries are written where they stay, and the
 // header and the file list before them are made last, so that they name exactly the files the
-// archive holds. A killed run leaves nothing that the next backup of that archive does not
-// remove, or put back in the case of the earlier archive.
+// archive holds. A name, title or file list its readers would refuse, and a file that changed
+// while it was read, fail the run instead. A killed run leaves nothing that the next backup of
+// that archive does not remove, or put back in the case of the earlier archive.
 // How hard each chunk is compressed: zlib's levels 1, 0, its default and 9.
 enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
 

@@ -778,10 +778,6 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         return head;
     };
 
-    // The entries are written where they stay, behind room for the head of the files as they
-    // were checked. The head of what the archive holds is made once they are written, so that
-    // it names only those files; should it take another size (a file went or changed during
-    // the backup), the entries move behind it into a file of their own.
     // The readers take a file list of so many bytes only.
     const auto listTooLarge = [&](const QByteArray& list, qsizetype count) {
         const qint64 limit = ArchiveFormat::fileListLimit(qint32(count));
@@ -793,6 +789,10 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
                                      .arg(limit));
         return true;
     };
+    // The entries are written where they stay, behind room for the head of the files as they
+    // were checked. The head of what the archive holds is made once they are written, so that
+    // it names only those files; should it take another size (a file went or changed during
+    // the backup), the entries move behind it into a file of their own.
     QByteArray checkedList;
     for (const Item& item : items)
         checkedList += ArchiveFormat::listLine(

@@ -3,6 +3,9 @@
 
 #include "HeldFolders.h"
 
+#include <QFile>
+#include <climits>
+
 namespace ArchiveFormat {
 
 qint32 dosDateTime(const QDateTime& when)
@@ -38,6 +41,40 @@ bool isSafeStoredName(const QString& name)
     // A drive letter is no part of a name below the folder.
     return !name.contains(QLatin1Char(':')) &&
            HeldFolders::IsBelow(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+QByteArray listLine(const QByteArray& stored, qint32 date, qint64 size)
+{
+    return stored + '\t' + QByteArray::number(date) + '=' + QByteArray::number(size) + "\r\n";
+}
+
+QByteArray listedName(const QByteArray& line)
+{
+    return line.left(line.indexOf('\t'));
+}
+
+QString notListable(const QByteArray& stored)
+{
+    if (stored.contains('\n') || stored.contains('\r'))
+        return QStringLiteral("its name holds a line break, which would split its line in the "
+                              "archive's file list");
+    if (stored.contains('\t'))
+        return QStringLiteral("its name holds a TAB, which the archive's file list takes for "
+                              "the end of a name");
+    return QString();
+}
+
+qint64 fileListLimit(qint32 fileCount)
+{
+    // A line: the name, a TAB, the date, "=", the size and CR LF.
+    constexpr qint64 lineMax = MaxNameLength + 40;
+    constexpr qint64 ceiling = 64ll * 1024 * 1024;
+    return std::min(qint64(std::max(fileCount, 0)) * lineMax, ceiling);
+}
+
+bool isPathTooLong(const QString& path)
+{
+    return QFile::encodeName(path).size() >= PATH_MAX;
 }
 
 } // namespace ArchiveFormat

@@ -37,7 +37,6 @@
 namespace {
 
 using ArchiveFormat::ChunkSize;
-using ArchiveFormat::MaxNameLength;
 using ArchiveFormat::percentOf;
 
 // The archive cannot be read on: it is damaged or ends too soon.
@@ -304,7 +303,7 @@ QStringList TBackupFile::listedButNotHeld(const Walk& walk)
         return missing;
     const QSet<QString> held(walk.held.cbegin(), walk.held.cend());
     for (const QByteArray& line : walk.fileList.split('\n')) {
-        const QString name = decodeName(line.left(line.indexOf('\t')));
+        const QString name = decodeName(ArchiveFormat::listedName(line));
         if (!line.trimmed().isEmpty() && !held.contains(name))
             missing << name;
     }
@@ -332,10 +331,7 @@ QDateTime TBackupFile::FromDosDateTime(qint32 value)
 
 qint64 TBackupFile::FileListLimit(qint32 fileCount)
 {
-    // A line: the name, a TAB, the date, "=", the size and CR LF.
-    constexpr qint64 lineMax = MaxNameLength + 40;
-    constexpr qint64 ceiling = 64ll * 1024 * 1024;
-    return std::min(qint64(std::max(fileCount, 0)) * lineMax, ceiling);
+    return ArchiveFormat::fileListLimit(fileCount);
 }
 
 bool TBackupFile::IsSafeStoredName(const QString& name)
@@ -431,6 +427,7 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     writer.beforeRename = BeforeRename;
     writer.scratchChecked = ScratchChecked;
     writer.exchangeNames = ExchangeNames;
+    writer.procMounted = ProcMounted;
     const bool ok = writer.write(sourceFolder, files, archivePath);
     FileCount = writer.fileCount;
     TotalSize = writer.totalSize;
@@ -528,7 +525,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
 
     try {
         const qint32 titleLength = reader.readInt();
-        if (titleLength < 0 || titleLength > MaxNameLength)
+        if (!ArchiveFormat::isTitleLengthRead(titleLength))
             throw EDamaged{QStringLiteral("The header is damaged")};
         walk.title = decodeName(reader.readBytes(titleLength));
         TotalSize = quint32(reader.readInt());
@@ -546,7 +543,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
                 endEntry();
                 break;
             }
-            if (nameLength < 0 || nameLength > MaxNameLength)
+            if (!ArchiveFormat::isNameLengthRead(nameLength))
                 throw EDamaged{QStringLiteral("An entry has a wrong name length")};
             const QByteArray name = reader.readBytes(nameLength);
             if (name.startsWith(ArchiveFormat::NextDisk)) {

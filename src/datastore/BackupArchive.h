@@ -70,11 +70,13 @@ public:
     // next backup of that archive does not remove. True when every file that still exists was
     // stored; one gone since it was listed is left out and named (OnLeftOut). A file that cannot
     // be read, or whose name an archive cannot hold, fails the run before anything is written,
-    // each such file named with its cause. Each file is opened through the source folder held
-    // open, no link followed below it: a link, a pipe, a socket, a device or a folder is named
-    // as such and never read, nor is a file put in the place of one already checked. Neither
-    // folder is reached through a link another user may have planted. An archive holding a
-    // file that other users may not read, or one in a folder they may not enter, is its
+    // each such file named with its cause, and so does a name, path, title or file list that
+    // the archive's readers or a restore into the folder would refuse; a file that changed
+    // while it was read fails the run, named, rather than go in torn. Each file is opened through
+    // the source folder held open, no link followed below it: a link, a pipe, a socket, a device or
+    // a folder is named as such and never read, nor is a file put in the place of one already
+    // checked. Neither folder is reached through a link another user may have planted. An archive
+    // holding a file that other users may not read, or one in a folder they may not enter, is its
     // owner's alone.
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
@@ -133,6 +135,8 @@ public:
     // For tests: false makes a backup rename its archive as on a file system that cannot
     // exchange two names (NFS and many shares).
     bool ExchangeNames = true;
+    // For tests: false makes a backup act as on a system without /proc mounted.
+    bool ProcMounted = true;
     // Walks the whole archive without writing; true when it is whole and holds every file its
     // list names (each one it lacks is named).
     bool Verify(const QString& archivePath);

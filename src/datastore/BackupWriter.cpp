@@ -93,10 +93,19 @@ QDateTime modified(const struct stat& info)
                                           info.st_mtim.tv_nsec / 1000000);
 }
 
-// Why an archive cannot hold the name of a file below the folder backed up; empty when it can.
-// Names are stored as UTF-8 text with "\" between folders: a name whose bytes are not UTF-8
-// text comes from the system with replacement characters, and then names no file.
-QString nameNotHeld(const QString& relative, const QString& path)
+// The name of a file below the folder backed up as the archive stores it: UTF-8 text with "\"
+// between folders.
+QByteArray storedNameOf(const QString& relative)
+{
+    return QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8();
+}
+
+// Why an archive cannot hold the name of a file below the folder backed up, so that its readers
+// would refuse the archive or a restore into that folder could not put the file back; empty when
+// it can. A name whose bytes are not UTF-8 text comes from the system with replacement
+// characters, and then names no file. shown is the file's path as a restore into the folder
+// writes it; listed says whether the file-ID list is written.
+QString nameNotHeld(const QString& relative, const QString& path, const QString& shown, bool listed)
 {
     if (relative.contains(QChar::ReplacementCharacter) && !QFileInfo(path).exists())
         return QStringLiteral("its name is not valid UTF-8 text, which an archive cannot hold");
@@ -107,6 +116,17 @@ QString nameNotHeld(const QString& relative, const QString& path)
         return QStringLiteral("its name holds a colon, which an archive takes for a drive");
     if (!ArchiveFormat::isSafeStoredName(relative))
         return QStringLiteral("it is not inside the folder backed up");
+    const QByteArray stored = storedNameOf(relative);
+    if (const QString cause = ArchiveFormat::notListable(stored); listed && !cause.isEmpty())
+        return cause;
+    if (!ArchiveFormat::isNameLengthRead(stored.size()))
+        return QStringLiteral("its name with its folders is %1 bytes long, more than the %2 "
+                              "an archive holds")
+            .arg(stored.size())
+            .arg(ArchiveFormat::MaxNameLength);
+    if (ArchiveFormat::isPathTooLong(shown))
+        return QStringLiteral("its path is longer than the file system takes, so that no "
+                              "restore could put it back");
     return QString();
 }
 
@@ -223,10 +243,13 @@ public:
 
     // Settles what a killed backup of this archive left in its folder, only regular files of
     // this user's at exactly its names, looked at without following a link. A scratch archive
-    // with no other name goes. The earlier archive's second name goes once the archive's name
-    // holds that file, or a file of the user's with no other name (the killed run's archive);
-    // where the name holds no file (none, a link, a pipe), the earlier archive goes back
-    // there; beside another user's file it stays, never put over his.
+    // with no other name goes. The earlier archive's second name is settled only as a killed
+    // run leaves it: with two names while the archive's name still holds it (the second one
+    // goes), else with this one name. Then it goes once the archive's name holds a file of the
+    // user's with no other name (the killed run's archive); where the name holds no file
+    // (none, a link, a pipe), the earlier archive goes back there; beside another user's file
+    // it stays, never put over his. A file of more names is no run's: another user may link a
+    // file of this user's that he may write (a lock file) at such a name, and it is left.
     void removeLeftScratchFiles() const
     {
         for (const QByteArray& entry :
@@ -246,9 +269,15 @@ public:
             struct stat there = {};
             const bool named =
                 ::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-            if (named &&
-                (sameFile(there, info) ||
-                 (S_ISREG(there.st_mode) && there.st_uid == ::geteuid() && there.st_nlink == 1)))
+            if (named && sameFile(there, info)) {
+                if (info.st_nlink == 2)
+                    ::unlinkat(m_folder, entry.constData(), 0);
+                continue;
+            }
+            if (info.st_nlink != 1)
+                continue;
+            if (named && S_ISREG(there.st_mode) && there.st_uid == ::geteuid() &&
+                there.st_nlink == 1)
                 ::unlinkat(m_folder, entry.constData(), 0);
             else if (!named || !S_ISREG(there.st_mode))
                 ::renameat(m_folder, entry.constData(), m_folder, m_name.constData());
@@ -256,19 +285,29 @@ public:
     }
 
     // Empty when the archive is open to be written, else the cause.
-    QString open(bool ownerOnly)
+    QString open(bool ownerOnly, const BackupWriter& run)
     {
         // A new archive takes the mode a new file gets, an archive of the user's written again
-        // the mode of the one it replaces (never that of a file another user put at the name);
-        // one holding files that others may not read is its owner's alone.
+        // the mode of the one it replaces: never that of a file another user put at the name,
+        // nor of one with another name, which another user may have linked there (a file of
+        // the user's that he may write); one holding files that others may not read is its
+        // owner's alone.
         m_mode = 0666 & ~fileCreationMask();
         struct stat there = {};
         if (::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(there.st_mode) && there.st_uid == ::geteuid())
+            S_ISREG(there.st_mode) && there.st_uid == ::geteuid() && there.st_nlink == 1)
             m_mode = there.st_mode & 0777;
         if (ownerOnly)
             m_mode &= 0600;
+        m_procMounted = run.procMounted;
         m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        // A file without a name that could not be given one is not written: the archive is
+        // written under a scratch name from the start instead.
+        if (m_fd >= 0 && !canBeNamed()) {
+            ::close(m_fd);
+            m_fd = -1;
+            errno = EOPNOTSUPP;
+        }
         if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
                 const QByteArray scratch = scratchNameOf(m_name);
@@ -473,14 +512,36 @@ private:
         return QByteArray();
     }
 
+    // The name of the open file without a name among the process's own files, through which
+    // it is given a name; none where the system does not show them (no /proc).
+    QByteArray ownFileName() const
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        struct stat there = {};
+        struct stat file = {};
+        if (m_procMounted && ::stat(self.constData(), &there) == 0 && ::fstat(m_fd, &file) == 0 &&
+            sameFile(there, file))
+            return self;
+        return QByteArray();
+    }
+    // Whether the open file without a name can be given one: through the process's own files,
+    // or directly, which only the superuser may.
+    bool canBeNamed() const
+    {
+        return !ownFileName().isEmpty() || HeldFolders::hasCapability(CAP_DAC_READ_SEARCH);
+    }
+
     // Gives the file without a name a scratch name beside the archive's, never in place of
     // anything that stands there. Empty when it has one, else the cause.
     QString linkToAScratchName()
     {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        const QByteArray self = ownFileName();
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QByteArray scratch = scratchNameOf(m_name);
-            int linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
+            int linked = -1;
+            errno = ENOENT;
+            if (!self.isEmpty())
+                linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
                                   AT_SYMLINK_FOLLOW);
             // Without the process's own files to name it by, the superuser links it directly.
             if (linked != 0 && errno == ENOENT)
@@ -505,6 +566,7 @@ private:
     bool m_earlierStood = false;
     struct stat m_earlier = {};
     mode_t m_mode = 0600;
+    bool m_procMounted = true;
 };
 
 } // namespace
@@ -519,6 +581,12 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     const QFileInfo archiveInfo(archivePath);
     const QString archiveFull = archiveInfo.absoluteFilePath();
     const QString archiveShown = QDir::toNativeSeparators(archiveFull);
+    if (!ArchiveFormat::isTitleLengthRead(title.toUtf8().size())) {
+        failed(4, archiveShown + QStringLiteral(": its title is longer than the %1 bytes an "
+                                                "archive holds")
+                                     .arg(ArchiveFormat::MaxNameLength));
+        return false;
+    }
     // The folder the user chose, held open; below it no link is followed, and each file is
     // opened through the folder that holds it, so that another user of a shared folder can bring
     // nothing of elsewhere in, nor make the backup wait on a pipe. Neither it nor the archive's
@@ -599,7 +667,8 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (path == archiveFull)
             continue;
         const QString relative = source.relativeFilePath(path);
-        if (const QString cause = nameNotHeld(relative, path); !cause.isEmpty()) {
+        if (const QString cause = nameNotHeld(relative, path, held.shown(relative), saveFileId);
+            !cause.isEmpty()) {
             refused(path, cause);
             skipped = true;
             continue;
@@ -620,11 +689,10 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         ::close(opened.fd);
         othersReadAll = othersReadAll && (opened.info.st_mode & S_IROTH) != 0 &&
                         othersMayReach(HeldFolders::folderOf(relative));
-        QString stored = relative;
         checkedBytes += opened.info.st_size;
         items.push_back({.path = path,
                          .relative = relative,
-                         .stored = stored.replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8(),
+                         .stored = storedNameOf(relative),
                          .info = opened.info});
     }
     if (skipped)
@@ -687,9 +755,6 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         ArchiveFormat::putInt(head, date);
         out.write(head);
     };
-    const auto listLine = [](const QByteArray& stored, qint32 date, qint64 size) {
-        return stored + '\t' + QByteArray::number(date) + '=' + QByteArray::number(size) + "\r\n";
-    };
     // The head of the archive: its header and its file list; none when the run stops.
     const qint32 listDate = ArchiveFormat::dosDateTime(QDateTime::currentDateTime());
     const auto headOf = [&](QByteArray list, int count, qint64 total,
@@ -713,20 +778,33 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         return head;
     };
 
+    // The readers take a file list of so many bytes only.
+    const auto listTooLarge = [&](const QByteArray& list, qsizetype count) {
+        const qint64 limit = ArchiveFormat::fileListLimit(qint32(count));
+        if (!saveFileId || list.size() <= limit)
+            return false;
+        failed(4, archiveShown + QStringLiteral(": the file list of these %1 files would be "
+                                                "longer than the %2 bytes its readers take")
+                                     .arg(count)
+                                     .arg(limit));
+        return true;
+    };
     // The entries are written where they stay, behind room for the head of the files as they
     // were checked. The head of what the archive holds is made once they are written, so that
     // it names only those files; should it take another size (a file went or changed during
     // the backup), the entries move behind it into a file of their own.
     QByteArray checkedList;
     for (const Item& item : items)
-        checkedList += listLine(item.stored, ArchiveFormat::dosDateTime(modified(item.info)),
-                                item.info.st_size);
+        checkedList += ArchiveFormat::listLine(
+            item.stored, ArchiveFormat::dosDateTime(modified(item.info)), item.info.st_size);
+    if (listTooLarge(checkedList, qsizetype(items.size())))
+        return false;
     const std::optional<QByteArray> room =
         headOf(checkedList, int(items.size()), checkedBytes + (saveFileId ? checkedList.size() : 0),
                false);
     if (!room)
         return false;
-    if (const QString cause = archive.open(!othersReadAll); !cause.isEmpty()) {
+    if (const QString cause = archive.open(!othersReadAll, *this); !cause.isEmpty()) {
         failed(4, cause);
         return false;
     }
@@ -766,13 +844,30 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         const qint64 read = writeBlock(file, entries, QDir::toNativeSeparators(item.path), true);
         if (read < 0)
             return false;
+        // A file cut short, grown or written while it was read would go in torn, and its list
+        // line and entry would agree on bytes that never were the file.
+        struct stat after = {};
+        if (::fstat(file.handle(), &after) != 0) {
+            failed(1, QDir::toNativeSeparators(item.path) + QStringLiteral(": ") +
+                          LastError::textOf(errno));
+            return false;
+        }
+        const auto same = [](const struct timespec& one, const struct timespec& other) {
+            return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+        };
+        if (read != opened.info.st_size || after.st_size != opened.info.st_size ||
+            !same(after.st_mtim, opened.info.st_mtim) ||
+            !same(after.st_ctim, opened.info.st_ctim)) {
+            refused(item.path, QStringLiteral("it changed while it was read"));
+            return false;
+        }
         if (entries.error() != QFileDevice::NoError) {
             failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
             return false;
         }
         ++written;
         writtenBytes += read;
-        list += listLine(item.stored, date, read);
+        list += ArchiveFormat::listLine(item.stored, date, read);
     }
     if (!entries.flush()) {
         failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
@@ -781,6 +876,8 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     const qint64 entriesLength = entries.pos() - room->size();
     entries.close();
 
+    if (listTooLarge(list, written))
+        return false;
     fileCount = written;
     totalSize = writtenBytes + (saveFileId ? list.size() : 0);
     const std::optional<QByteArray> head = headOf(list, written, totalSize, true);
@@ -796,7 +893,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     if (head->size() != room->size()) {
         moved.emplace(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
         target = &*moved;
-        cause = moved->open(!othersReadAll);
+        cause = moved->open(!othersReadAll, *this);
         if (cause.isEmpty())
             cause = moved->copyAt(head->size(), archive.handle(), room->size(), entriesLength);
     }

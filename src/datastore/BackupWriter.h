@@ -10,8 +10,9 @@
 // only when it is whole and still the file written, in place of whatever stood there, a link
 // included, which is never written through. The entries are written where they stay, and the
 // header and the file list before them are made last, so that they name exactly the files the
-// archive holds. A killed run leaves nothing that the next backup of that archive does not
-// remove, or put back in the case of the earlier archive.
+// archive holds. A name, title or file list its readers would refuse, and a file that changed
+// while it was read, fail the run instead. A killed run leaves nothing that the next backup of
+// that archive does not remove, or put back in the case of the earlier archive.
 // How hard each chunk is compressed: zlib's levels 1, 0, its default and 9.
 enum class TCompressionLevel { clFastest, clNone, clDefault, clMax };
 
@@ -42,6 +43,9 @@ public:
     std::function<void(const QString& scratch)> scratchChecked;
     // For tests: false renames the archive as on a file system that cannot exchange two names.
     bool exchangeNames = true;
+    // For tests: false writes the archive as on a system without /proc mounted, where a file
+    // without a name cannot be named through the process's own files.
+    bool procMounted = true;
 
     // What the last run wrote: the files, and their bytes with the file list's.
     int fileCount = 0;

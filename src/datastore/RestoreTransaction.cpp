@@ -1,5 +1,6 @@
 #include "RestoreTransaction.h"
 
+#include "ArchiveFormat.h"
 #include "platform/FileInUseLock.h"
 #include "platform/LastError.h"
 #include "platform/UserName.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <optional>
@@ -657,7 +657,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
             if (QFile::encodeName(part).size() > nameMax)
                 throw EFailed{where +
                               QStringLiteral("the name is longer than the file system takes")};
-        if (QFile::encodeName(shownTarget).size() >= PATH_MAX)
+        if (ArchiveFormat::isPathTooLong(shownTarget))
             throw EFailed{where + QStringLiteral("the path is longer than the file system takes")};
         QString prefix;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {

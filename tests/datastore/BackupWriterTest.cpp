@@ -3,8 +3,10 @@
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
@@ -15,7 +17,8 @@
 
 // The archive a backup writes takes its name only as the very file written, a killed backup
 // leaves nothing that the next one keeps, and a folder of many folders is backed up within the
-// usual limit of open files.
+// usual limit of open files. A backup says it succeeded only of an archive its readers take
+// whole, and its archive takes nothing of a file another user put at its names.
 
 namespace {
 
@@ -435,6 +438,367 @@ TEST_F(BackupArchive, ABackupOfManyFoldersAtTheUsualDescriptorLimit)
     EXPECT_EQ("restored 4 ", restored);
     for (int i = 0; i < kFolders; i += 500)
         EXPECT_EQ(QByteArray::number(i), FileBytes(list[i])) << i;
+}
+
+// Makes a file below a folder at the path of the parts given, one folder at a time, since the
+// system takes no path of 4,096 bytes or more at once. False when it cannot.
+bool makeFileBelow(const QString& folder, const QStringList& parts, const QByteArray& bytes)
+{
+    int at = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (qsizetype i = 0; at >= 0 && i + 1 < parts.size(); ++i) {
+        const QByteArray name = encoded(parts[i]);
+        ::mkdirat(at, name.constData(), 0755);
+        const int next =
+            ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    if (at < 0)
+        return false;
+    const int fd = ::openat(at, encoded(parts.constLast()).constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::close(at);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    return fd >= 0 && ::close(fd) == 0 && written;
+}
+
+// Removes everything below a folder, however deep: the temporary folder's removal cannot name
+// what lies at a path too long for the system.
+void removeBelow(int folder)
+{
+    QList<QByteArray> names;
+    if (DIR* dir = ::fdopendir(::dup(folder))) {
+        while (const dirent* entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << entry->d_name;
+        ::closedir(dir);
+    }
+    for (const QByteArray& name : names) {
+        if (::unlinkat(folder, name.constData(), 0) == 0)
+            continue;
+        const int below =
+            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (below >= 0) {
+            removeBelow(below);
+            ::close(below);
+        }
+        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    }
+}
+
+// A name or path that the archive cannot carry is refused with its cause before anything is
+// written, never stored for a "successful" backup that its readers refuse: a line break or a TAB
+// in a name would break its line in the file list, a name of more than 4,096 bytes the readers
+// do not take, and a path the file system takes no file at no restore into the folder can put
+// back.
+TEST_F(BackupArchive, ANameOrPathTheArchiveCannotCarryIsRefusedWithItsCause)
+{
+    struct Case
+    {
+        QString name;
+        QStringList parts; // of the file's path below the data folder
+        QString cause;
+    };
+    const QString lineBreak = "its name holds a line break, which would split its line in the "
+                              "archive's file list";
+    QList<Case> cases = {
+        {"a line feed", {"Sub", "line\nfeed.txt"}, lineBreak},
+        {"a carriage return", {"carriage\rreturn.txt"}, lineBreak},
+        {"a TAB",
+         {"Sub", "Deeper", "tab\there.txt"},
+         "its name holds a TAB, which the archive's file list takes for the end of a name"},
+    };
+    // 300 folders of 22 characters: 6,900 bytes with the file's name.
+    QStringList deep;
+    for (int i = 0; i < 300; ++i)
+        deep << QStringLiteral("folder%1").arg(i, 16, 10, QLatin1Char('0'));
+    deep << "Deep.dat";
+    cases << Case{"a name past the readers' limit", deep,
+                  "its name with its folders is 6908 bytes long, more than the 4096 an archive "
+                  "holds"};
+    // A name the readers take, at a path one byte past the longest the system takes.
+    QStringList atTheLimit;
+    int left = 4096 - int(encoded(data()).size());
+    for (; left > 201; left -= 201)
+        atTheLimit << QString(200, QLatin1Char('p'));
+    atTheLimit << QString(left, QLatin1Char('p'));
+    cases << Case{"a path past the system's limit", atTheLimit,
+                  "its path is longer than the file system takes, so that no restore could "
+                  "put it back"};
+    const QString backupFolder = env.path("BACKUP");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_TRUE(makeFileBelow(data(), c.parts, "cannot be carried"));
+        const int folder = ::open(encoded(data()).constData(), O_RDONLY | O_DIRECTORY);
+        const auto remove = qScopeGuard([&] {
+            const QByteArray first = encoded(c.parts.constFirst());
+            if (c.parts.size() == 1) {
+                ::unlinkat(folder, first.constData(), 0);
+            } else if (c.parts.constFirst() != "Sub") {
+                const int below = ::openat(folder, first.constData(), O_RDONLY | O_DIRECTORY);
+                removeBelow(below);
+                ::close(below);
+                ::unlinkat(folder, first.constData(), AT_REMOVEDIR);
+            } else {
+                QFile::remove(data() + "/" + c.parts.join('/'));
+            }
+            ::close(folder);
+        });
+        WriteFileBytes(archive(), "an earlier archive");
+        const QString path = data() + "/" + c.parts.join('/');
+        TBackupFile backup;
+        QStringList errors;
+        backup.OnError = [&](int, const QString& text) { errors << text; };
+        EXPECT_FALSE(backup.Backup(data(), QStringList(files) << path, archive()));
+        EXPECT_EQ(
+            QStringList{"Cannot back up file: " + QDir::toNativeSeparators(path) + ": " + c.cause},
+            errors);
+        EXPECT_EQ("an earlier archive", FileBytes(archive()));
+        EXPECT_EQ(QStringList{"QY2010FULLSAVE.BCK"}, entriesOf(backupFolder));
+    }
+    // Without them the folder backs up, and the readers take the archive.
+    TBackupFile rest;
+    ASSERT_TRUE(rest.Backup(data(), files, archive())) << rest.ErrorText;
+    EXPECT_TRUE(TBackupFile().Verify(archive()));
+}
+
+// A title longer than its readers take is refused before anything is written; the longest one
+// they take is written, and the archive's readers take it.
+TEST_F(BackupArchive, ATitleTheReadersWouldRefuseIsRefused)
+{
+    WriteFileBytes(archive(), "an earlier archive");
+    TBackupFile backup;
+    QStringList errors;
+    backup.OnError = [&](int, const QString& text) { errors << text; };
+    backup.BackupTitle = QString(4095, QLatin1Char('T')) + QString::fromUtf8("\xc3\x89");
+    EXPECT_FALSE(backup.Backup(data(), files, archive()));
+    EXPECT_EQ(QStringList{"Cannot write to archive: " + QDir::toNativeSeparators(archive()) +
+                          ": its title is longer than the 4096 bytes an archive holds"},
+              errors);
+    EXPECT_EQ("an earlier archive", FileBytes(archive()));
+
+    TBackupFile longest;
+    longest.BackupTitle = QString(4096, QLatin1Char('T'));
+    ASSERT_TRUE(longest.Backup(data(), files, archive())) << longest.ErrorText;
+    EXPECT_TRUE(TBackupFile().Verify(archive()));
+    QString title;
+    QStringList list;
+    ASSERT_TRUE(TBackupFile().ReadArchiveInfo(archive(), &list, title));
+    EXPECT_EQ(longest.BackupTitle, title);
+    EXPECT_EQ(files.size(), list.size());
+}
+
+// A file list longer than its readers take (64 MB) is refused before anything is written: here
+// files whose names are as long as a restore into the folder takes, until their list passes it.
+TEST_F(BackupArchive, AFileListLongerThanItsReadersTakeIsRefused)
+{
+    constexpr int kNameLength = 250;
+    const int relativeLength = 4094 - int(encoded(data()).size());
+    QStringList parts;
+    int left = relativeLength - kNameLength - 1;
+    for (; left > 201; left -= 201)
+        parts << QString(200, QLatin1Char('f'));
+    parts << QString(left, QLatin1Char('f'));
+    parts << QString(kNameLength, QLatin1Char('0'));
+    ASSERT_TRUE(makeFileBelow(data(), parts, ""));
+    const int top = ::open(encoded(data()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto remove = qScopeGuard([&] {
+        const QByteArray first = encoded(parts.constFirst());
+        const int below = ::openat(top, first.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        removeBelow(below);
+        ::close(below);
+        ::unlinkat(top, first.constData(), AT_REMOVEDIR);
+        ::close(top);
+    });
+    int folder = ::dup(top);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const int next = ::openat(folder, encoded(parts[i]).constData(), O_RDONLY | O_DIRECTORY);
+        ::close(folder);
+        folder = next;
+    }
+    ASSERT_GE(folder, 0);
+    const QString folderPath = data() + "/" + parts.mid(0, parts.size() - 1).join('/') + "/";
+    // A line: the name, a TAB, a date of at least one digit, "=0" and CR LF.
+    const int count = int(64ll * 1024 * 1024 / (relativeLength + 6)) + 1;
+    QStringList many;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::number(i).rightJustified(kNameLength, QLatin1Char('0'));
+        const int fd =
+            ::openat(folder, encoded(name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        many << folderPath + name;
+    }
+    ::close(folder);
+    WriteFileBytes(archive(), "an earlier archive");
+    TBackupFile backup;
+    QStringList errors;
+    backup.OnError = [&](int, const QString& text) { errors << text; };
+    EXPECT_FALSE(backup.Backup(data(), many, archive()));
+    EXPECT_EQ(QStringList{"Cannot write to archive: " + QDir::toNativeSeparators(archive()) +
+                          ": the file list of these " + QString::number(count) +
+                          " files would be longer than the 67108864 bytes its readers take"},
+              errors);
+    EXPECT_EQ("an earlier archive", FileBytes(archive()));
+}
+
+// A file cut short, grown or written while the backup reads it would go in torn, its list line
+// and its entry agreeing on bytes that never were the file: it is named, the backup fails, and
+// an earlier archive of that name stays as it was.
+TEST_F(BackupArchive, AFileThatChangesWhileItIsReadFailsTheBackup)
+{
+    const QString big = data() + "/Big.dat";
+    const struct
+    {
+        const char* name;
+        std::function<bool(int fd)> change;
+    } cases[] = {
+        {"cut short after its first chunk", [](int fd) { return ::ftruncate(fd, 1000) == 0; }},
+        {"grown",
+         [](int fd) {
+             const QByteArray more(100000, 'm');
+             return ::pwrite(fd, more.constData(), size_t(more.size()), 3000000) ==
+                    ssize_t(more.size());
+         }},
+        {"written in place", [](int fd) { return ::pwrite(fd, "w", 1, 2000000) == 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(big, randomBytes(3000000, 11));
+        // An old date, so that a write is seen even within one tick of the system's clock.
+        const struct timespec old[2] = {{.tv_sec = 1000000000, .tv_nsec = 0},
+                                        {.tv_sec = 1000000000, .tv_nsec = 0}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, encoded(big).constData(), old, 0));
+        WriteFileBytes(archive(), "an earlier archive");
+        TBackupFile backup;
+        QStringList errors;
+        int changes = 0;
+        backup.OnError = [&](int, const QString& text) { errors << text; };
+        backup.OnProgress = [&](const QString& name, int) {
+            if (name.endsWith("Big.dat") && changes++ == 0) {
+                const int fd = ::open(encoded(big).constData(), O_WRONLY | O_CLOEXEC);
+                EXPECT_TRUE(fd >= 0 && c.change(fd));
+                ::close(fd);
+            }
+            return true;
+        };
+        EXPECT_FALSE(backup.Backup(data(), QStringList(files) << big, archive()));
+        EXPECT_LT(0, changes);
+        EXPECT_EQ(QStringList{"Cannot back up file: " + QDir::toNativeSeparators(big) +
+                              ": it changed while it was read"},
+                  errors);
+        EXPECT_EQ("an earlier archive", FileBytes(archive()));
+        EXPECT_EQ(QStringList{"QY2010FULLSAVE.BCK"}, entriesOf(env.path("BACKUP")));
+    }
+}
+
+// Another user hard-links a file of the superuser's that he may write (a lock file, mode 0666)
+// at the archive's name, or at the second name an earlier archive has while a backup takes its
+// name, in a folder everyone may write, with the sticky bit or without: the superuser's backup
+// never makes his link the archive, nor gives the archive its mode; he may not write the
+// archive.
+TEST_F(BackupArchive, AnotherUsersLinkToAFileOfTheUsersGivesTheArchiveNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as another user";
+    openToOtherUsers(env.path(""), archive());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const struct
+    {
+        const char* name;
+        mode_t folderMode;
+        bool atTheName; // else at the earlier archive's second name
+    } cases[] = {
+        {"a folder with the sticky bit, at the archive's name", 01777, true},
+        {"a folder with the sticky bit, at a second name", 01777, false},
+        {"a folder everyone may write, at the archive's name", 0777, true},
+        {"a folder everyone may write, at a second name", 0777, false},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shared = env.path("shared" + QString::number(++number));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_EQ(0, ::chmod(encoded(shared).constData(), c.folderMode));
+        const QString lock = shared + "/QY2010.LCK";
+        WriteFileBytes(lock, "");
+        ASSERT_EQ(0, ::chmod(encoded(lock).constData(), 0666));
+        const QString named = shared + "/QY2010FULLSAVE.BCK";
+        const QString link = c.atTheName ? named : shared + "/.QY2010FULLSAVE.BCK.3f9a1c.old";
+        const QString linked = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: cannot become the other user");
+            return ::link(encoded(lock).constData(), encoded(link).constData()) == 0
+                       ? QString()
+                       : QStringLiteral("cannot link: ") + qt_error_string(errno);
+        });
+        if (linked.startsWith("skip:"))
+            GTEST_SKIP() << linked.toStdString();
+        ASSERT_EQ("", linked);
+
+        TBackupFile backup;
+        ASSERT_TRUE(backup.Backup(data(), files, named)) << backup.ErrorText;
+        struct stat archiveInfo = {};
+        struct stat lockInfo = {};
+        ASSERT_EQ(0, ::lstat(encoded(named).constData(), &archiveInfo));
+        ASSERT_EQ(0, ::lstat(encoded(lock).constData(), &lockInfo));
+        EXPECT_NE(lockInfo.st_ino, archiveInfo.st_ino);
+        EXPECT_EQ(0666 & ~mask, archiveInfo.st_mode & 0777);
+        const QString wrote = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: cannot become the other user");
+            const int fd = ::open(encoded(named).constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                return QString();
+            ::close(fd);
+            return QStringLiteral("he may write the archive");
+        });
+        EXPECT_EQ("", wrote);
+        EXPECT_TRUE(TBackupFile().Verify(named));
+    }
+}
+
+// Where the file without a name cannot be named through the process's own files (no /proc), the
+// backup writes its archive under a scratch name from the start: it succeeds, for the superuser
+// and for a user without privileges, and leaves nothing beside the archive.
+TEST_F(BackupArchive, ABackupTakesItsNameOnASystemWithoutProc)
+{
+    const struct
+    {
+        const char* name;
+        bool superuser;
+    } cases[] = {{"as the superuser", true}, {"as a user without privileges", false}};
+    openToOtherUsers(env.path(""), archive());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.superuser && ::geteuid() != 0) {
+            std::cout << "[ note ] " << c.name << " left out: not run as the superuser\n";
+            continue;
+        }
+        const QString folder = env.path(c.superuser ? "root" : "user");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(0, ::chmod(encoded(folder).constData(), 0777));
+        const QString named = folder + "/QY2010FULLSAVE.BCK";
+        for (const char* run : {"a new archive", "over an earlier one"}) {
+            SCOPED_TRACE(run);
+            const QString said = inChildProcess([&] {
+                if (!c.superuser && ::geteuid() == 0 && !becomeTheOtherUser())
+                    return QStringLiteral("skip: cannot become the other user");
+                TBackupFile backup;
+                backup.ProcMounted = false;
+                return backup.Backup(data(), files, named)
+                           ? QStringLiteral("backed up")
+                           : QStringLiteral("failed: ") + backup.ErrorText;
+            });
+            if (said.startsWith("skip:"))
+                GTEST_SKIP() << said.toStdString();
+            EXPECT_EQ("backed up", said);
+            EXPECT_EQ(QStringList{"QY2010FULLSAVE.BCK"}, entriesOf(folder));
+            EXPECT_TRUE(TBackupFile().Verify(named));
+        }
+    }
 }
 
 } // namespace

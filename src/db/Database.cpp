@@ -69,6 +69,8 @@ void Database::open(const QString& filePath, const DatabaseOptions& options)
     if (!options.createIfMissing && !QFileInfo::exists(filePath))
         throw EDBEngineError(DbErrorCode::CannotOpen,
                              QStringLiteral("Database file %1 does not exist").arg(filePath));
+    if (options.createIfMissing && !options.readOnly)
+        dbsql::makeSharedFile(filePath);
     m_connectionName = QStringLiteral("qydb-%1").arg(++connectionSerial);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(filePath);

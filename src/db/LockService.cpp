@@ -83,6 +83,7 @@ LockService::LockService(const QString& databaseFile, const QString& sessionGuid
 void LockService::openLockTable(const QString& locksFile, int busyTimeoutMs)
 {
     closeLockTable();
+    dbsql::makeSharedFile(locksFile);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(locksFile);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));

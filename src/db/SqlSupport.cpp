@@ -1,9 +1,13 @@
 #include "SqlSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace dbsql {
 namespace {
@@ -209,6 +213,16 @@ void exec(QSqlQuery& query, const QString& context)
 {
     if (!query.exec())
         raise(query.lastError(), context);
+}
+
+void makeSharedFile(const QString& path)
+{
+    // Never through a link, and never in place of a file that stands: SQLite reports what it
+    // finds there.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace dbsql

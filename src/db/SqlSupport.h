@@ -38,6 +38,11 @@ std::optional<TableDef> definitionFromJson(const QString& json);
 [[noreturn]] void raise(const QSqlError& error, const QString& context);
 // The same for a result code of SQLite's C interface and its message.
 [[noreturn]] void raise(int code, const QString& detail, const QString& context);
+// Makes an empty database file where none stands, readable and writable by the file's group as
+// the creation mask allows, as the lock file beside it is: SQLite would make it its owner's
+// alone to write, and the other stations of a shared folder could then only read it. An empty
+// file is a new database to SQLite.
+void makeSharedFile(const QString& path);
 // Prepares or runs the statement and raises the engine error when SQLite refuses it.
 void prepare(QSqlQuery& query, const QString& sql);
 void exec(QSqlQuery& query, const QString& context);

@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 using namespace dbtest;
 
@@ -178,6 +181,23 @@ TEST_F(DatabaseTest, FilesThatAreNoDatabaseDoNotOpen)
         EXPECT_EQ(DbErrorCode::CannotOpen, error.code());
     }
     EXPECT_FALSE(other.isOpen());
+}
+
+// The data folder is shared by the office: a database that one clerk's start makes, and its lock
+// table, are written by the group's other clerks too, as the creation mask allows.
+TEST_F(DatabaseTest, ANewDatabaseIsWritableByItsGroupAsTheCreationMaskAllows)
+{
+    const mode_t mask = ::umask(007);
+    const auto maskBack = qScopeGuard([mask] { ::umask(mask); });
+    const QString shared = env.path(QStringLiteral("data/Shared.abs"));
+    Database made;
+    made.open(shared, station(QStringLiteral("{B}"), true));
+    made.createTable(sampleDef());
+    for (const QString& path : {shared, shared + QStringLiteral(".locks")}) {
+        struct stat info = {};
+        ASSERT_EQ(0, ::stat(QFile::encodeName(path).constData(), &info)) << path.toStdString();
+        EXPECT_EQ(0660u, info.st_mode & 0777u) << path.toStdString();
+    }
 }
 
 TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesChanges)

@@ -290,13 +290,14 @@ public:
         // A new archive takes the mode a new file gets, an archive of the user's written again
         // the mode of the one it replaces: never that of a file another user put at the name,
         // nor of one with another name, which another user may have linked there (a file of
-        // the user's that he may write); one holding files that others may not read is its
-        // owner's alone.
+        // the user's that he may write), and never more than a new file gets, since in a folder
+        // others may write he may have moved such a file there; one holding files that others
+        // may not read is its owner's alone.
         m_mode = 0666 & ~fileCreationMask();
         struct stat there = {};
         if (::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(there.st_mode) && there.st_uid == ::geteuid() && there.st_nlink == 1)
-            m_mode = there.st_mode & 0777;
+            m_mode &= there.st_mode;
         if (ownerOnly)
             m_mode &= 0600;
         m_procMounted = run.procMounted;
@@ -491,11 +492,12 @@ private:
     // Gives the earlier archive, the user's own, a second name beside its own, linked in the
     // folder held and not through a link, so that it can get its name back should another file
     // take the archive's place as it takes its name. The second name, or none where the file
-    // system links no files or the earlier archive is not the user's (a killed run's second
-    // name is settled only for the user's own files).
+    // system links no files or the earlier archive is not the user's alone by one name (a killed
+    // run's second name is settled only for the user's own files of that one name).
     QByteArray keepTheEarlierArchive() const
     {
-        if (!holdsTheEarlierArchive(m_name) || m_earlier.st_uid != ::geteuid())
+        if (!holdsTheEarlierArchive(m_name) || m_earlier.st_uid != ::geteuid() ||
+            m_earlier.st_nlink != 1)
             return QByteArray();
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QByteArray kept = scratchNameOf(m_name, KeptEnd);

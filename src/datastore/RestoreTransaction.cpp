@@ -561,13 +561,16 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
 {
     if (!HeldFolders::hasCapability(CAP_CHOWN))
         return QString();
+    // A file is named by the words before these, which name the target.
     const auto refusal = [](const QString& what, uid_t owner, const QString& standsIn, bool file) {
         const QString user = UserName::shownNameOf(owner);
-        return QDir::toNativeSeparators(what) + QStringLiteral(" belongs to ") + user +
-               QStringLiteral(" and stands in ") + QDir::toNativeSeparators(standsIn) +
-               QStringLiteral(", a folder other users may write, so the superuser's restore puts "
-                              "none of its files ") +
-               (file ? QStringLiteral("in its place") : QStringLiteral("in it")) +
+        return (file ? QStringLiteral("it") : QDir::toNativeSeparators(what)) +
+               QStringLiteral(" belongs to ") + user + QStringLiteral(" and stands in ") +
+               QDir::toNativeSeparators(standsIn) +
+               QStringLiteral(
+                   ", a folder other users may write, so the superuser's restore puts ") +
+               (file ? QStringLiteral("no file in its place")
+                     : QStringLiteral("none of its files in it")) +
                QStringLiteral("; restore as ") + user;
     };
     if (const HeldFolders::Placed& placed = held.placedOnTheWay(); !placed.folder.isEmpty())

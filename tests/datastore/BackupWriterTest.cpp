@@ -710,11 +710,13 @@ TEST_F(BackupArchive, AnotherUsersLinkToAFileOfTheUsersGivesTheArchiveNothing)
         const char* name;
         mode_t folderMode;
         bool atTheName; // else at the earlier archive's second name
+        bool moved;     // the file itself moved there, keeping one name
     } cases[] = {
-        {"a folder with the sticky bit, at the archive's name", 01777, true},
-        {"a folder with the sticky bit, at a second name", 01777, false},
-        {"a folder everyone may write, at the archive's name", 0777, true},
-        {"a folder everyone may write, at a second name", 0777, false},
+        {"a folder with the sticky bit, at the archive's name", 01777, true, false},
+        {"a folder with the sticky bit, at a second name", 01777, false, false},
+        {"a folder everyone may write, at the archive's name", 0777, true, false},
+        {"a folder everyone may write, at a second name", 0777, false, false},
+        {"a folder everyone may write, moved to the archive's name", 0777, true, true},
     };
     int number = 0;
     for (const auto& c : cases) {
@@ -727,10 +729,15 @@ TEST_F(BackupArchive, AnotherUsersLinkToAFileOfTheUsersGivesTheArchiveNothing)
         ASSERT_EQ(0, ::chmod(encoded(lock).constData(), 0666));
         const QString named = shared + "/QY2010FULLSAVE.BCK";
         const QString link = c.atTheName ? named : shared + "/.QY2010FULLSAVE.BCK.3f9a1c.old";
+        struct stat lockInfo = {};
+        ASSERT_EQ(0, ::lstat(encoded(lock).constData(), &lockInfo));
         const QString linked = inChildProcess([&] {
             if (!becomeTheOtherUser())
                 return QStringLiteral("skip: cannot become the other user");
-            return ::link(encoded(lock).constData(), encoded(link).constData()) == 0
+            const QByteArray from = encoded(lock);
+            const QByteArray to = encoded(link);
+            return (c.moved ? ::rename(from.constData(), to.constData())
+                            : ::link(from.constData(), to.constData())) == 0
                        ? QString()
                        : QStringLiteral("cannot link: ") + qt_error_string(errno);
         });
@@ -741,9 +748,7 @@ TEST_F(BackupArchive, AnotherUsersLinkToAFileOfTheUsersGivesTheArchiveNothing)
         TBackupFile backup;
         ASSERT_TRUE(backup.Backup(data(), files, named)) << backup.ErrorText;
         struct stat archiveInfo = {};
-        struct stat lockInfo = {};
         ASSERT_EQ(0, ::lstat(encoded(named).constData(), &archiveInfo));
-        ASSERT_EQ(0, ::lstat(encoded(lock).constData(), &lockInfo));
         EXPECT_NE(lockInfo.st_ino, archiveInfo.st_ino);
         EXPECT_EQ(0666 & ~mask, archiveInfo.st_mode & 0777);
         const QString wrote = inChildProcess([&] {

@@ -2185,11 +2185,11 @@ TEST_F(DataFolderRestore, AnotherUsersFileAtATargetsNameTakesNothingOfTheSuperus
         const bool written = fd >= 0 && ::write(fd, "his own", 7) == 7;
         return fd >= 0 && ::close(fd) == 0 && written;
     };
-    const QString refused = "Cannot write file: " + QDir::toNativeSeparators(secret) + ": " +
-                            QDir::toNativeSeparators(secret) + " belongs to nobody and stands in " +
+    const QString refused = "Cannot write file: " + QDir::toNativeSeparators(secret) +
+                            ": it belongs to nobody and stands in " +
                             QDir::toNativeSeparators(data) +
                             ", a folder other users may write, so the superuser's restore puts "
-                            "none of its files in its place; restore as nobody";
+                            "no file in its place; restore as nobody";
     const struct
     {
         const char* name;
@@ -2211,8 +2211,9 @@ TEST_F(DataFolderRestore, AnotherUsersFileAtATargetsNameTakesNothingOfTheSuperus
             writeRootOnly(secret, "the superuser's secret");
         ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), 0, c.group));
         ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), c.mode));
-        if (!c.afterThePlan)
+        if (!c.afterThePlan) {
             ASSERT_EQ(QString(), asTheOtherUser(removeAndMakeHisOwn));
+        }
         const auto before = ownedData(data);
         TBackupFile restore;
         restore.StopAfterChange = [&](int changes) {

@@ -132,6 +132,13 @@ bool HeldFolders::hasCapability(int capability)
     return (data[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
 }
 
+bool HeldFolders::GivenToTheFolder(int fd, const struct stat& folder)
+{
+    const bool given = hasCapability(CAP_CHOWN) && ::fchown(fd, folder.st_uid, folder.st_gid) == 0;
+    struct stat now = {};
+    return given || (::fstat(fd, &now) == 0 && MemberOf(now.st_gid));
+}
+
 bool HeldFolders::MemberOf(gid_t group)
 {
     if (group == ::getegid())
@@ -531,11 +538,8 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
     if (seen)
         seen(ino_t(opened.stx_ino));
     // A new folder has the access of a new file and the search bits, and keeps the group that
-    // its parent passes on; the superuser's is the folder owner's, so that owner can open it.
-    // A group the user is not in (another user's set-group-ID folder) gets no access.
-    const bool given = hasCapability(CAP_CHOWN) && ::fchown(fd, where.st_uid, where.st_gid) == 0;
-    struct stat now = {};
-    const bool groupShared = given || (::fstat(fd, &now) == 0 && MemberOf(now.st_gid));
+    // its parent passes on.
+    const bool groupShared = GivenToTheFolder(fd, where);
     (void)!::fchmod(fd, (where.st_mode & S_ISGID) | (groupShared ? 0770 : 0700));
     return hold(relative, fd);
 }

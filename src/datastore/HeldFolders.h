@@ -121,6 +121,10 @@ public:
     static bool hasCapability(int capability);
     // Whether the user running belongs to a group: its own or one of its supplementary groups.
     static bool MemberOf(gid_t group);
+    // Gives what a run made in a folder that folder's owner and group where the user may (the
+    // superuser), so that the folder's owner can open it; true when its group may share it: one
+    // so given, or one the user belongs to, never another user's (his set-group-ID folder).
+    static bool GivenToTheFolder(int fd, const struct stat& folder);
     // Whether a file or folder is another user's: neither the superuser's nor this user's.
     static bool OfAnotherUser(const struct stat& info);
     // Whether a folder may have been put in place by another user: his, standing in a folder

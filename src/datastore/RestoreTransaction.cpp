@@ -140,11 +140,8 @@ void takeOwnerAndMode(int fd, int replaced, const struct stat& old)
 void takeFolderOwner(int fd, int folder)
 {
     struct stat where = {};
-    const bool given = HeldFolders::hasCapability(CAP_CHOWN) && ::fstat(folder, &where) == 0 &&
-                       ::fchown(fd, where.st_uid, where.st_gid) == 0;
-    struct stat made = {};
     const bool groupShared =
-        given || (::fstat(fd, &made) == 0 && HeldFolders::MemberOf(made.st_gid));
+        ::fstat(folder, &where) == 0 && HeldFolders::GivenToTheFolder(fd, where);
     (void)!::fchmod(fd, groupShared ? 0660 : 0600);
 }
 

@@ -149,6 +149,34 @@ bool HeldFolders::MemberOf(gid_t group)
            std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
 }
 
+QString HeldFolders::OwnLinkTarget(int folder, const QString& folderPath, const QString& name)
+{
+    const int link =
+        ::openat(folder, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (link < 0)
+        return QString();
+    struct stat info = {};
+    char target[PATH_MAX];
+    ssize_t length = -1;
+    if (::fstat(link, &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == ::geteuid())
+        length = ::readlinkat(link, "", target, sizeof target);
+    ::close(link);
+    if (length <= 0 || length >= ssize_t(sizeof target))
+        return QString();
+    const QString text = QFile::decodeName(QByteArray(target, length));
+    if (text.startsWith(QLatin1Char('/')))
+        return text;
+    // A relative link leads on from the folder where it stands, as it was reached, whatever
+    // way the path typed took.
+    char reached[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t n = ::readlink(self.constData(), reached, sizeof reached);
+    const QString base = n > 0 && n < ssize_t(sizeof reached)
+                             ? QFile::decodeName(QByteArray(reached, n))
+                             : folderPath;
+    return base + QLatin1Char('/') + text;
+}
+
 bool HeldFolders::OfAnotherUser(const struct stat& info)
 {
     return info.st_uid != 0 && info.st_uid != ::geteuid();

@@ -125,6 +125,11 @@ public:
     // superuser), so that the folder's owner can open it; true when its group may share it: one
     // so given, or one the user belongs to, never another user's (his set-group-ID folder).
     static bool GivenToTheFolder(int fd, const struct stat& folder);
+    // The file that a link of the user's own at a name in a folder held open leads to, as a
+    // path to be reached through trusted links only (an archive is never read through a link
+    // at its name); empty when the name holds no link of the user's. A link of another user is
+    // not followed: in a folder others may write, he may have put it there.
+    static QString OwnLinkTarget(int folder, const QString& folderPath, const QString& name);
     // Whether a file or folder is another user's: neither the superuser's nor this user's.
     static bool OfAnotherUser(const struct stat& info);
     // Whether a folder may have been put in place by another user: his, standing in a folder

@@ -34,9 +34,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,38 +49,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* text)
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-// The archive that a link of the user's own at a name in a folder held open leads to, as a path
-// the readers reach through trusted links only (they never read through a link at an archive's
-// name); empty when the name holds no link of the user's. A link of another user is not
-// followed: in a folder others may write, he may have put it there.
-QString ownLinkTarget(int folder, const QString& folderPath, const QString& name)
-{
-    const int link =
-        ::openat(folder, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (link < 0)
-        return QString();
-    struct stat info = {};
-    char target[PATH_MAX];
-    ssize_t length = -1;
-    if (::fstat(link, &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid == ::geteuid())
-        length = ::readlinkat(link, "", target, sizeof target);
-    ::close(link);
-    if (length <= 0 || length >= ssize_t(sizeof target))
-        return QString();
-    const QString text = QFile::decodeName(QByteArray(target, length));
-    if (text.startsWith(QLatin1Char('/')))
-        return text;
-    // A relative link leads on from the folder where it stands, as it was reached, whatever
-    // way the path typed took.
-    char reached[PATH_MAX];
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
-    const ssize_t n = ::readlink(self.constData(), reached, sizeof reached);
-    const QString base = n > 0 && n < ssize_t(sizeof reached)
-                             ? QFile::decodeName(QByteArray(reached, n))
-                             : folderPath;
-    return base + QLatin1Char('/') + text;
 }
 
 } // namespace
@@ -590,7 +556,7 @@ QString TqyBackup::archiveToRead() const
     if (folder.fd < 0)
         return listed;
     const QString target =
-        ownLinkTarget(folder.fd, m_source->text(), m_archives->currentItem()->text());
+        HeldFolders::OwnLinkTarget(folder.fd, m_source->text(), m_archives->currentItem()->text());
     ::close(folder.fd);
     return target.isEmpty() ? listed : target;
 }
@@ -619,7 +585,7 @@ void TqyBackup::RefreshArchives()
             const QString shown = QFile::decodeName(name);
             if (shown.startsWith(QLatin1Char('.')) || !QDir::match(find.Filter, shown))
                 continue;
-            const QString target = ownLinkTarget(folder.fd, m_source->text(), shown);
+            const QString target = HeldFolders::OwnLinkTarget(folder.fd, m_source->text(), shown);
             if (target.isEmpty())
                 continue;
             const HeldFolders::File archive = HeldFolders::ReadFileAt(target);

@@ -23,6 +23,12 @@ void SetEditsAutoSelect(QWidget* form, bool value);
 // its own value. The program installs it once after making its QApplication.
 void InstallAutoSelectOnEntry(std::function<bool()> autoSelect);
 
+// A menu (the menu bar, a pop-up menu or list) borrows the focus and gives it back when it
+// closes: for the control this is neither leaving it nor, on return, entering it.
+bool FocusLentToMenu(Qt::FocusReason reason);
+// Whether the widget that holds the focus is the menu bar or lies in a pop-up.
+bool IsMenuFocus(const QWidget* focused);
+
 class EntryKeyFilter : public QObject
 {
     Q_OBJECT

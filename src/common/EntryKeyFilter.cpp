@@ -218,6 +218,12 @@ void InstallAutoSelectOnEntry(std::function<bool()> autoSelect)
         new AutoSelectOnEntry(std::move(autoSelect));
 }
 
+void SelectAsOnEntry(QLineEdit* edit)
+{
+    if (const AutoSelectOnEntry* installed = installedAutoSelect())
+        AutoSelectOnEntry::apply(edit, installed->selects(edit));
+}
+
 EntryKeyFilter::EntryKeyFilter(QWidget* form, std::function<bool()> enterAsTab,
                                std::function<bool()> autoAdvance)
     : QObject(form), m_form(form), m_enterAsTab(std::move(enterAsTab)),

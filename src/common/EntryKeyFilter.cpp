@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -110,6 +111,19 @@ public:
         qApp->installEventFilter(this);
     }
     void setPreference(std::function<bool()> autoSelect) { m_autoSelect = std::move(autoSelect); }
+    // Whether the edit selects its text on entry: its window's own value, else the preference.
+    bool selects(const QLineEdit* edit) const
+    {
+        const QVariant own = edit->property("autoSelect");
+        return own.isValid() ? own.toBool() : m_autoSelect();
+    }
+    static void apply(QLineEdit* edit, bool select)
+    {
+        if (select)
+            edit->selectAll();
+        else
+            edit->deselect();
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -120,24 +134,33 @@ public:
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool windowLeftOrBack =
-            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+            reason == Qt::ActiveWindowFocusReason || FocusLentToMenu(reason);
         // An edit that keeps the focus while its window is left (another window, a message
         // box, a menu) is not entered again when the window comes back: what it holds and the
         // caret stay as the user left them. The first showing of a window still selects.
         if (event->type() == QEvent::FocusOut) {
             edit->setProperty(LeftWithWindow, windowLeftOrBack);
+            if (reason == Qt::MenuBarFocusReason)
+                keepSelection(edit);
             return false;
         }
         const bool returning = edit->property(LeftWithWindow).toBool();
         edit->setProperty(LeftWithWindow, QVariant());
-        if (windowLeftOrBack && (returning || reason == Qt::PopupFocusReason))
+        const QVariant kept = edit->property(SelectionKept);
+        edit->setProperty(SelectionKept, QVariant());
+        if (windowLeftOrBack && (returning || FocusLentToMenu(reason))) {
+            if (reason == Qt::MenuBarFocusReason && kept.isValid()) {
+                const QVariantList ends = kept.toList();
+                const int anchor = ends.at(0).toInt();
+                edit->setSelection(anchor, ends.at(1).toInt() - anchor);
+            }
             return false;
-        const QVariant own = edit->property("autoSelect");
+        }
         // A click places the caret where it points, except in the windows that apply the
         // preference to their edits themselves, where a click selects too.
-        if (reason == Qt::MouseFocusReason && !own.isValid())
+        if (reason == Qt::MouseFocusReason && !edit->property("autoSelect").isValid())
             return false;
-        const bool select = own.isValid() ? own.toBool() : m_autoSelect();
+        const bool select = selects(edit);
         apply(edit, select);
         // The edit itself selects everything on Tab, and a click places the caret after the
         // focus has come: the choice is made again once they are done.
@@ -150,27 +173,55 @@ public:
 
 private:
     static constexpr const char* LeftWithWindow = "leftWithItsWindow";
+    static constexpr const char* SelectionKept = "selectionKeptForMenuBar";
 
-    static void apply(QLineEdit* edit, bool select)
+    // The edit drops its selection when the menu bar takes the focus (not when a pop-up or
+    // another window does): its anchor and caret are kept to be given back on return.
+    static void keepSelection(QLineEdit* edit)
     {
-        if (select)
-            edit->selectAll();
-        else
-            edit->deselect();
+        if (!edit->hasSelectedText())
+            return;
+        const int caret = edit->cursorPosition();
+        const int anchor =
+            caret == edit->selectionStart() ? edit->selectionEnd() : edit->selectionStart();
+        edit->setProperty(SelectionKept, QVariantList{anchor, caret});
     }
 
     std::function<bool()> m_autoSelect;
 };
 } // namespace
 
+bool FocusLentToMenu(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+bool IsMenuFocus(const QWidget* focused)
+{
+    return focused &&
+           (qobject_cast<const QMenuBar*>(focused) || focused->window()->windowType() == Qt::Popup);
+}
+
+namespace {
+AutoSelectOnEntry* installedAutoSelect()
+{
+    return qApp->findChild<AutoSelectOnEntry*>(QStringLiteral("AutoSelectOnEntry"),
+                                               Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
 void InstallAutoSelectOnEntry(std::function<bool()> autoSelect)
 {
-    auto* installed = qApp->findChild<AutoSelectOnEntry*>(QStringLiteral("AutoSelectOnEntry"),
-                                                          Qt::FindDirectChildrenOnly);
-    if (installed)
+    if (AutoSelectOnEntry* installed = installedAutoSelect())
         installed->setPreference(std::move(autoSelect));
     else
         new AutoSelectOnEntry(std::move(autoSelect));
+}
+
+void SelectAsOnEntry(QLineEdit* edit)
+{
+    if (const AutoSelectOnEntry* installed = installedAutoSelect())
+        AutoSelectOnEntry::apply(edit, installed->selects(edit));
 }
 
 EntryKeyFilter::EntryKeyFilter(QWidget* form, std::function<bool()> enterAsTab,

@@ -22,6 +22,15 @@ void SetEditsAutoSelect(QWidget* form, bool value);
 // Select Text" says, be it tabbed into or focused by the program, unless its window has given it
 // its own value. The program installs it once after making its QApplication.
 void InstallAutoSelectOnEntry(std::function<bool()> autoSelect);
+// Selects the edit's text, or leaves none selected, as taking the focus does, for an edit that
+// had the focus before its window was set up.
+void SelectAsOnEntry(QLineEdit* edit);
+
+// A menu (the menu bar, a pop-up menu or list) borrows the focus and gives it back when it
+// closes: for the control this is neither leaving it nor, on return, entering it.
+bool FocusLentToMenu(Qt::FocusReason reason);
+// Whether the widget that holds the focus is the menu bar or lies in a pop-up.
+bool IsMenuFocus(const QWidget* focused);
 
 class EntryKeyFilter : public QObject
 {

@@ -1,5 +1,7 @@
 #include "FocusColor.h"
 
+#include "core/ScopedValue.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -65,12 +67,38 @@ void TFocusColor::activeControlChanged(QWidget* previous, QWidget* current)
     m_colored = target;
     m_hadOwnPalette = target->testAttribute(Qt::WA_SetPalette);
     m_ownPalette = target->palette();
+    target->installEventFilter(this);
+    paint();
+}
+
+void TFocusColor::paint()
+{
     QPalette highlight = m_ownPalette;
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         highlight.setColor(group, QPalette::Base, m_background);
         highlight.setColor(group, QPalette::Text, m_foreground);
     }
-    target->setPalette(highlight);
+    const ScopedValue painting(m_painting, true);
+    m_colored->setPalette(highlight);
+}
+
+bool TFocusColor::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window that restyles its edits while one has the focus (on its activation) gives that
+    // one its new colours: they become its own, and the highlight stays over them.
+    if (watched == m_colored && event->type() == QEvent::PaletteChange && !m_painting) {
+        QPalette own = m_colored->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            if (own.color(group, QPalette::Base) == m_background)
+                own.setColor(group, QPalette::Base, m_ownPalette.color(group, QPalette::Base));
+            if (own.color(group, QPalette::Text) == m_foreground)
+                own.setColor(group, QPalette::Text, m_ownPalette.color(group, QPalette::Text));
+        }
+        m_ownPalette = own;
+        m_hadOwnPalette = true;
+        paint();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TFocusColor::activeWindowChanged(QWindow* window)
@@ -84,7 +112,10 @@ void TFocusColor::activeWindowChanged(QWindow* window)
 void TFocusColor::restore()
 {
     // A coloured control that has gone since is simply forgotten.
-    if (m_colored)
+    if (m_colored) {
+        m_colored->removeEventFilter(this);
+        const ScopedValue painting(m_painting, true);
         m_colored->setPalette(m_hadOwnPalette ? m_ownPalette : QPalette());
+    }
     m_colored = nullptr;
 }

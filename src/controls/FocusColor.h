@@ -29,9 +29,14 @@ public:
     // Edits take the colour; combo boxes (and their own edits) do not.
     static QWidget* colorTarget(QWidget* focused);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void activeControlChanged(QWidget* previous, QWidget* current);
     void activeWindowChanged(QWindow* window);
+    // The highlight over the coloured control's own colours.
+    void paint();
     void restore();
 
     bool m_active = false;
@@ -40,5 +45,6 @@ private:
     QPointer<QWidget> m_colored;
     QPalette m_ownPalette;
     bool m_hadOwnPalette = false;
+    bool m_painting = false;
     QMetaObject::Connection m_controlConnection;
 };

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
@@ -209,17 +210,43 @@ void TDBEdit::refuseText()
     throw EAbort();
 }
 
+void TDBEdit::focusInEvent(QFocusEvent* event)
+{
+    disconnect(m_exitFromMenu);
+    QLineEdit::focusInEvent(event);
+}
+
 void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     if (m_reporting)
         return;
-    // A question or a menu coming up does not leave the edit: a refused text is refused again
-    // only when the user leaves it.
+    // What is typed is read, and an amount formatted, when the user leaves the edit: a menu
+    // opened meanwhile would put the next digit after the cents.
     const Qt::FocusReason reason = event->reason();
-    if (m_refused && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
+    if (FocusLentToMenu(reason)) {
+        awaitExitFromMenu();
+        return;
+    }
+    // A question coming up does not leave the edit: a refused text is refused again only when
+    // the user leaves it.
+    if (m_refused && reason == Qt::ActiveWindowFocusReason)
         return;
     runCommand([this] { commit(); });
+}
+
+void TDBEdit::awaitExitFromMenu()
+{
+    disconnect(m_exitFromMenu);
+    m_exitFromMenu =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || now == this || IsMenuFocus(now))
+                return;
+            disconnect(m_exitFromMenu);
+            // Every watcher of the edit's exit (the window's box rules too) sees it leave.
+            QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(this, &left);
+        });
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* event)

@@ -48,10 +48,11 @@ protected:
 };
 
 // A data-aware edit. Typing into a browsed record starts editing it; the text is written into
-// the record when the edit is left, and before a post. A text the field refuses stays in the
-// edit, selected and focused, until it is corrected or the record's changes are cancelled; the
-// record keeps its value meanwhile. While its source takes no input (an empty table before New)
-// the edit is read-only and a typed key beeps, so nothing typed is dropped unheard.
+// the record when the edit is left for another control (not for a menu), and before a post. A text
+// the field refuses stays in the edit, selected and focused, until it is corrected or the record's
+// changes are cancelled; the record keeps its value meanwhile. While its source takes no input (an
+// empty table before New) the edit is read-only and a typed key beeps, so nothing typed is dropped
+// unheard.
 class TDBEdit : public QLineEdit, public TFieldLink
 {
     Q_OBJECT
@@ -76,6 +77,7 @@ public:
     bool dirty() const { return m_dirty; }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void fieldRebound() override { reload(); }
@@ -83,6 +85,10 @@ protected:
 private:
     void typed(const QString& text);
     [[noreturn]] void refuseText();
+    // A menu opened over the edit does not leave it: the edit is left once the focus goes on
+    // from the menu to another control, and then leaves as if the focus had gone there at once.
+    void awaitExitFromMenu();
+    QMetaObject::Connection m_exitFromMenu;
 
     bool m_ucEdit = false;
     bool m_upperCase = false;

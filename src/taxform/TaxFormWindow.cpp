@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -895,7 +896,7 @@ void TTaxChild::showEvent(QShowEvent* event)
     // The MDI area activates a new window before showing it; its activation follows the show.
     QMdiSubWindow* sub = subWindow();
     if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
-        runCommand([this] { FormActivate(); });
+        activated();
 }
 
 void TTaxChild::connectActivation()
@@ -906,8 +907,20 @@ void TTaxChild::connectActivation()
     m_activationSource = sub;
     connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == subWindow() && !m_destroyed)
-            runCommand([this] { FormActivate(); });
+            activated();
     });
+}
+
+void TTaxChild::activated()
+{
+    runCommand([this] { FormActivate(); });
+    if (std::exchange(m_activated, true))
+        return;
+    // The edit is selected as on entry; the focus colour stays through the restyling itself.
+    // A focus that comes later makes its own entry.
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (edit && edit->hasFocus())
+        SelectAsOnEntry(edit);
 }
 
 void TTaxChild::FormShow()

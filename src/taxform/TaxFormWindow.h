@@ -307,6 +307,9 @@ private:
     void applyTabStopsFromRegistry();
     void showFirstUseNotice();
     void connectActivation();
+    // FormActivate; the first one also enters the control that took the focus as the window
+    // opened, since that came before the window set its edits up.
+    void activated();
     // The job's resolution and margins become the window's metrics; adjustments 0, font 12.
     void takeJobMetrics();
 
@@ -331,6 +334,7 @@ private:
     PrintJobPtr m_printJob;
     QByteArray m_form1096Image; // the Form 1096 image, an enhanced metafile
     bool m_shown = false;
+    bool m_activated = false;
     bool m_destroyed = false;
     bool m_quiet = false;
     QPointer<QMdiSubWindow> m_activationSource;

@@ -12,6 +12,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -215,6 +218,83 @@ TEST_F(EntryKeys, AnEditTakingTheFocusSelectsItsTextAsThePreferenceSays)
         EXPECT_EQ(second->selectedText(), QString::fromLatin1(c.selected));
         QTest::keyClick(second, Qt::Key_3);
         EXPECT_EQ(second->text(), QString::fromLatin1(c.afterKey));
+    }
+}
+
+// A menu opened over an edit and closed with Escape gives the focus back, which is no entry: the
+// caret and the selection stay as the user left them and the next key goes there, for the menu
+// bar (opened with a click or Alt+F, closed with Escape twice) as for a pop-up menu.
+TEST_F(EntryKeys, AMenuClosedWithEscapeLeavesTheCaretAndSelectionAsTheyWere)
+{
+    enum class Menu { BarClicked, BarByAltF, PopUp };
+    struct Case
+    {
+        const char* name;
+        Menu menu;
+        int selectedLeft;     // from the caret after "ACME ", with Shift+Left (0: none)
+        int selectedRight;    // with Shift+Right
+        const char* afterKey; // the text once "Q" is typed
+    };
+    const Case cases[] = {
+        {"caret, menu bar clicked", Menu::BarClicked, 0, 0, "ACME QSUPPLY"},
+        {"caret, menu bar by Alt+F", Menu::BarByAltF, 0, 0, "ACME QSUPPLY"},
+        {"selection, menu bar clicked", Menu::BarClicked, 0, 3, "ACME QPLY"},
+        {"selection, menu bar by Alt+F", Menu::BarByAltF, 0, 3, "ACME QPLY"},
+        {"selection to the left, menu bar by Alt+F", Menu::BarByAltF, 2, 0, "ACMQSUPPLY"},
+        {"caret, pop-up menu", Menu::PopUp, 0, 0, "ACME QSUPPLY"},
+        {"selection, pop-up menu", Menu::PopUp, 0, 3, "ACME QPLY"},
+    };
+    ctx().prefs.AutoSelect = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow window;
+        QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("&New"));
+        QMenu popUp;
+        popUp.addAction(QStringLiteral("&Copy"));
+        auto* name = new QLineEdit(QStringLiteral("ACME SUPPLY"));
+        window.setCentralWidget(name);
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+        QApplication::processEvents();
+        ASSERT_TRUE(name->hasFocus());
+        QTest::keyClick(name, Qt::Key_Home);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(name, Qt::Key_Right);
+        for (int i = 0; i < c.selectedLeft; ++i)
+            QTest::keyClick(name, Qt::Key_Left, Qt::ShiftModifier);
+        for (int i = 0; i < c.selectedRight; ++i)
+            QTest::keyClick(name, Qt::Key_Right, Qt::ShiftModifier);
+        const QString selected = name->selectedText();
+        const int caret = name->cursorPosition();
+
+        if (c.menu == Menu::BarClicked) {
+            const QRect title = window.menuBar()->actionGeometry(file->menuAction());
+            QTest::mouseClick(window.menuBar(), Qt::LeftButton, {}, title.center());
+        } else if (c.menu == Menu::BarByAltF) {
+            QTest::keyClick(name, Qt::Key_F, Qt::AltModifier);
+        } else {
+            popUp.popup(name->mapToGlobal(name->rect().center()));
+        }
+        QApplication::processEvents();
+        QWidget* opened = QApplication::activePopupWidget();
+        ASSERT_EQ(opened, c.menu == Menu::PopUp ? &popUp : file);
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QApplication::processEvents();
+        if (c.menu != Menu::PopUp) {
+            // The first Escape leaves the menu bar's title lit; the second leaves the menu bar.
+            ASSERT_EQ(QApplication::focusWidget(), window.menuBar());
+            QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(name->hasFocus());
+        EXPECT_EQ(name->selectedText(), selected);
+        EXPECT_EQ(name->cursorPosition(), caret);
+        QTest::keyClick(name, 'Q');
+        EXPECT_EQ(name->text(), QString::fromLatin1(c.afterKey));
     }
 }
 

@@ -120,6 +120,40 @@ TEST_F(FocusColorTest, OwnColoursComeBack)
     EXPECT_TRUE(first->testAttribute(Qt::WA_SetPalette));
 }
 
+// A window that restyles its edits while one of them has the focus (as entry windows do on their
+// activation) leaves the highlight on the focused one; the new colours are its own once it is
+// left, and the colour of the text too.
+TEST_F(FocusColorTest, AControlRestyledWhileFocusedKeepsTheHighlight)
+{
+    const QColor cream(255, 255, 200);
+    const QColor navy(0, 0, 128);
+    struct Case
+    {
+        const char* name;
+        bool text; // the window restyles the text colour as well as the background
+    };
+    const Case cases[] = {{"background", false}, {"background and text", true}};
+    colors.setActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        first->setPalette(QPalette());
+        focus(second);
+        const QColor plainText = text(first);
+        focus(first);
+        ASSERT_EQ(aqua, base(first));
+        QPalette restyled = first->palette();
+        restyled.setColor(QPalette::Base, cream);
+        if (c.text)
+            restyled.setColor(QPalette::Text, navy);
+        first->setPalette(restyled);
+        EXPECT_EQ(aqua, base(first));
+        EXPECT_EQ(QColor(Qt::black), text(first));
+        focus(second);
+        EXPECT_EQ(cream, base(first));
+        EXPECT_EQ(c.text ? navy : plainText, text(first));
+    }
+}
+
 TEST_F(FocusColorTest, SwitchingOffAndWindowsRestore)
 {
     const QColor plain = base(first);

@@ -9,6 +9,10 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 namespace {
@@ -153,6 +157,95 @@ TEST(DbControls, APictureRefusesWhatItCannotHoldAudibly)
         QTest::keyClicks(&edit, c.typed);
         EXPECT_EQ(QString(c.shown), edit.text());
         EXPECT_EQ(c.beeps, sounds.played.size());
+        table.cancel();
+    }
+}
+
+// Opening a menu over an amount being typed does not leave its box: the amount is read, and shown
+// in its format, when the focus goes on to another control, from the box or from the menu bar.
+TEST(DbControls, AMenuOpenedOverAnAmountBeingTypedDoesNotLeaveIt)
+{
+    enum class Menu { BarClicked, BarByAltF, BarThenAnotherBoxClicked };
+    struct Case
+    {
+        const char* name;
+        Menu menu;
+        const char* shown;  // in the box once the focus has gone on
+        const char* stored; // the record's amount
+    };
+    const Case cases[] = {
+        {"menu bar clicked, closed with Escape twice", Menu::BarClicked, "250.00", "250.00"},
+        {"menu bar by Alt+F, closed with Escape twice", Menu::BarByAltF, "250.00", "250.00"},
+        {"menu bar by Alt+F, another box clicked", Menu::BarThenAnotherBoxClicked, "25.00",
+         "25.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        Database db;
+        db.openInMemory();
+        TableDef def;
+        def.name = "Amounts";
+        def.fields = {{"Counter", FieldType::AutoInc, 0},
+                      {"Rents", FieldType::Currency, 0},
+                      {"Royalties", FieldType::Currency, 0}};
+        def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
+        db.createTable(def);
+        Table table(db, "Amounts");
+        table.open();
+        TDataSource source;
+        source.setDataSet(&table);
+        for (const char* field : {"Rents", "Royalties"})
+            source.setSetText(field, [](Field& f, const QString& text) {
+                f.setAsMoney(TextToMoney(text, false));
+            });
+        QMainWindow window;
+        QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("&New"));
+        auto* boxes = new QWidget;
+        auto* rents = new TDBEdit(&source, "Rents", boxes);
+        auto* royalties = new TDBEdit(&source, "Royalties", boxes);
+        auto* layout = new QVBoxLayout(boxes);
+        layout->addWidget(rents);
+        layout->addWidget(royalties);
+        window.setCentralWidget(boxes);
+        table.append();
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(rents, Qt::LeftButton, {}, rents->rect().center());
+        QApplication::processEvents();
+        ASSERT_TRUE(rents->hasFocus());
+        QTest::keyClicks(rents, "25");
+
+        if (c.menu == Menu::BarClicked) {
+            const QRect title = window.menuBar()->actionGeometry(file->menuAction());
+            QTest::mouseClick(window.menuBar(), Qt::LeftButton, {}, title.center());
+        } else {
+            QTest::keyClick(rents, Qt::Key_F, Qt::AltModifier);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), file);
+        EXPECT_EQ(rents->text(), "25") << "a menu opened leaves the amount as typed";
+        QTest::keyClick(file, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), window.menuBar());
+        if (c.menu == Menu::BarThenAnotherBoxClicked) {
+            QTest::mouseClick(royalties, Qt::LeftButton, {}, royalties->rect().center());
+        } else {
+            QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+            QApplication::processEvents();
+            ASSERT_TRUE(rents->hasFocus());
+            QTest::keyClicks(rents, "0");
+            EXPECT_EQ(rents->text(), "250");
+            QTest::keyClick(rents, Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(royalties->hasFocus());
+        EXPECT_EQ(rents->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(table.fieldByName("Rents").asMoney().toPlainText(),
+                  QString::fromLatin1(c.stored));
         table.cancel();
     }
 }

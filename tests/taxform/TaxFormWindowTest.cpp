@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -344,6 +345,62 @@ TEST_F(EntryWindowTest, AnEmptyWindowTakesNoInputUntilNew)
     EXPECT_TRUE(foreign->isChecked());
     window.txForm().cancel();
     EXPECT_TRUE(name->isReadOnly()) << "empty again after Cancel";
+}
+
+// Opened on a saved return from the side bar's Forms pop-up, the window's first edit, which has
+// the keyboard, shows the focus colour and is selected as "Auto Select Text" says, as on a new
+// return: the first digit typed replaces the TIN.
+TEST_F(EntryWindowTest, AWindowOpenedOnASavedReturnEntersItsFirstEdit)
+{
+    struct Case
+    {
+        const char* name;
+        bool autoSelect;
+        const char* selected;
+        const char* afterKey; // the TIN once "9" is typed
+    };
+    const Case cases[] = {
+        {"Auto Select Text on", true, "123456780", "9"},
+        {"Auto Select Text off: the full box takes no digit", false, "", "123456780"},
+    };
+    const QColor aqua(0, 255, 255); // the focus colour the preferences start with
+    addMiscReturns(1);
+    main->UpdateShellState();
+    auto* forms = main->findChild<QToolButton*>("sbForms");
+    ASSERT_NE(forms, nullptr);
+    ASSERT_TRUE(forms->isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().prefs.AutoSelect = c.autoSelect;
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }));
+
+        QTest::mouseClick(forms, Qt::LeftButton);
+        QMenu* popup = main->formsPopup();
+        ASSERT_EQ(QApplication::activePopupWidget(), popup);
+        QAction* misc1099 = nullptr;
+        for (QAction* item : popup->actions())
+            if (item->text().remove('&') == QLatin1String("1099-MISC"))
+                misc1099 = item;
+        ASSERT_NE(misc1099, nullptr);
+        // A window manager leaves the main window active while the pop-up is open; the offscreen
+        // platform gives the pop-up the activation, which is taken back before the click.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(main.get());
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(misc1099).center());
+        ASSERT_NE(misc(), nullptr);
+        ASSERT_EQ(QApplication::activeWindow(), main.get());
+
+        auto* tin = control<QLineEdit>(*misc(), "edTIN");
+        ASSERT_EQ(QApplication::focusWidget(), tin);
+        EXPECT_EQ(tin->palette().color(QPalette::Active, QPalette::Base), aqua);
+        EXPECT_EQ(tin->selectedText(), QString::fromLatin1(c.selected));
+        QTest::keyClick(tin, '9');
+        EXPECT_EQ(tin->text(), QString::fromLatin1(c.afterKey));
+        misc()->txForm().cancel();
+        closeAll();
+    }
 }
 
 TEST_F(EntryWindowTest, FirstUseNotice)

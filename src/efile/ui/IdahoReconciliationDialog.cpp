@@ -98,12 +98,13 @@ TIDW2::TIDW2(QWidget* parent)
     for (const auto& [edit, name] : names)
         edit->setObjectName(QLatin1String(name));
 
-    entered(m_payments, m_figures.payments, Then::Recalculate);
-    entered(m_january, m_figures.januaryPayments, Then::Keep);
-    entered(m_calendar, m_figures.calendarYearPayments, Then::Recalculate);
-    entered(m_penalty, m_figures.penaltyOnTaxDue, Then::Recalculate);
-    entered(m_interest, m_figures.interestOnTaxDue, Then::Recalculate);
-    entered(m_lateFiling, m_figures.penaltyForLateFiling, Then::Recalculate);
+    // Each amount is stored, and the totals follow, at each key typed.
+    entered(m_payments, m_figures.payments, Then::Recalculate, Taken::AsTyped);
+    entered(m_january, m_figures.januaryPayments, Then::Keep, Taken::AsTyped);
+    entered(m_calendar, m_figures.calendarYearPayments, Then::Recalculate, Taken::AsTyped);
+    entered(m_penalty, m_figures.penaltyOnTaxDue, Then::Recalculate, Taken::AsTyped);
+    entered(m_interest, m_figures.interestOnTaxDue, Then::Recalculate, Taken::AsTyped);
+    entered(m_lateFiling, m_figures.penaltyForLateFiling, Then::Recalculate, Taken::AsTyped);
 
     m_status = new QLabel(QStringLiteral("Select a Filing Cycle"), this);
     m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));

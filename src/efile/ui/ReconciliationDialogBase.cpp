@@ -58,10 +58,18 @@ TReconciliationAmountEdit* TReconciliationDialog::amountRow(QWidget* caption, bo
     return edit;
 }
 
-void TReconciliationDialog::entered(TReconciliationAmountEdit* edit, Money& figure, Then then)
+void TReconciliationDialog::entered(TReconciliationAmountEdit* edit, Money& figure, Then then,
+                                    Taken taken)
 {
     connect(edit, &TReconciliationAmountEdit::valueEdited, this,
             [this, edit, &figure, then](Money value) { enter(edit, figure, value, then); });
+    if (taken == Taken::AsTyped)
+        connect(edit, &TReconciliationAmountEdit::valueTyped, this,
+                [this, &figure, then](Money value) {
+                    figure = value;
+                    if (then == Then::Recalculate)
+                        recalculate();
+                });
 }
 
 void TReconciliationDialog::enter(TReconciliationAmountEdit* edit, Money& figure, Money amount,

@@ -26,6 +26,8 @@ public:
 
 protected:
     enum class Then { Keep, Recalculate };
+    // When an entered amount reaches its figure: when the edit is left, or at each key typed.
+    enum class Taken { OnExit, AsTyped };
 
     // The figures that follow from the entered ones, shown again.
     virtual void recalculate() = 0;
@@ -37,8 +39,10 @@ protected:
                                          QFormLayout* form = nullptr);
     TReconciliationAmountEdit* amountRow(QWidget* caption, bool readOnly,
                                          QFormLayout* form = nullptr);
-    // What the user types into the edit goes into the figure, as the setter would put it.
-    void entered(TReconciliationAmountEdit* edit, Money& figure, Then then);
+    // What the user types into the edit goes into the figure, as the setter would put it; taken
+    // as typed, the edit keeps the text typed until it is left.
+    void entered(TReconciliationAmountEdit* edit, Money& figure, Then then,
+                 Taken taken = Taken::OnExit);
     // The setter behind an entered amount: the figure, the edit, and what follows.
     void enter(TReconciliationAmountEdit* edit, Money& figure, Money amount, Then then);
     // The header, the body and the buttons row ([leading] ... OK Cancel) as the dialog's layout;

@@ -28,6 +28,12 @@ TReconciliationAmountEdit::TReconciliationAmountEdit(QWidget* parent, bool readO
         if (changed)
             Q_EMIT valueEdited(reading.value);
     });
+    // Separators alone, which the edit takes while typed, read as nothing, as on leaving.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const FigureValidator::Reading reading = m_figure->read(text);
+        if (reading.state != QValidator::Invalid)
+            Q_EMIT valueTyped(reading.value);
+    });
 }
 
 void TReconciliationAmountEdit::setValue(Money value)

@@ -25,7 +25,10 @@ public:
     void setCount(int count);
 
 Q_SIGNALS:
+    // The figure once the edit is left, shown in its format.
     void valueEdited(Money value);
+    // The figure at each key typed, the text left as typed.
+    void valueTyped(Money value);
 
 private:
     void display(Money value);

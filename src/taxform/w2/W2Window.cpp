@@ -4,6 +4,7 @@
 
 #include "StateLocalDialog.h"
 
+#include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/MessageFormat.h"
@@ -25,6 +26,7 @@
 #include "taxform/TaxPanel.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -163,7 +165,10 @@ void TW2Window::buildOwnControls()
 
 bool TW2Window::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+    // A menu opened over an amount does not leave it: the edit says when the focus goes on.
+    const bool lentToMenu = event->type() == QEvent::FocusOut && qobject_cast<TDBEdit*>(watched) &&
+                            FocusLentToMenu(static_cast<QFocusEvent*>(event)->reason());
+    if (event->type() == QEvent::FocusOut && watched->isWidgetType() && !lentToMenu) {
         auto* control = static_cast<QWidget*>(watched);
         if (kRuledBoxes.contains(control->objectName()) && editing() && !Busy() &&
             !isActive(Activity::Locating))

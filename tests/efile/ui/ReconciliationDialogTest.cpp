@@ -247,6 +247,59 @@ TEST_F(ReconciliationKeysTest, TheFirstAmountTypedIsTheFigure)
     }
 }
 
+// Idaho's totals follow each key typed into a figure, before its box is left; the box keeps the
+// text as typed until then, and the figures OK gives are the ones shown.
+TEST_F(ReconciliationKeysTest, IdahoTotalsFollowEachKeyTyped)
+{
+    struct Case
+    {
+        const char* name;
+        const char* cycle;
+        const char* edit;
+        const char* typed;
+        const char* remaining; // "Remaining Tax Due:" before the box is left
+        const char* totalDue;
+    };
+    // Withheld 5,000.00.
+    const Case cases[] = {
+        {"payments", "&Monthly", "idTotalPayments", "1000", "4,000.00", "4,000.00"},
+        {"payments with cents", "&Yearly", "idTotalPayments", "1234.5", "3,765.50", "3,765.50"},
+        {"payments above the tax", "&Quarterly", "idTotalPayments", "6000", "(1,000.00)",
+         "(1,000.00)"},
+        {"calendar year payments", "&Split Monthly", "idCalendarYearPayments", "4500", "500.00",
+         "500.00"},
+        {"penalty on tax due", "&Monthly", "idPenaltyOnTaxDue", "25", "5,000.00", "5,025.00"},
+        {"penalty for late filing", "&Monthly", "idPenaltyForLateFiling", "10", "5,000.00",
+         "5,010.00"},
+    };
+    ctx().prefs.AutoSelect = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dialog = idaho(1);
+        show(*dialog);
+        for (QRadioButton* cycle : dialog->findChildren<QRadioButton*>())
+            if (cycle->text() == QLatin1String(c.cycle))
+                QTest::mouseClick(cycle, Qt::LeftButton);
+        TReconciliationAmountEdit* edit = amount(*dialog, c.edit);
+        if (!edit->hasFocus())
+            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(focused(*dialog), edit);
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(focused(*dialog), edit);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(amount(*dialog, "idRemainingTaxDue")->text(), QString::fromLatin1(c.remaining));
+        EXPECT_EQ(amount(*dialog, "idTotalDue")->text(), QString::fromLatin1(c.totalDue));
+        const TIdahoFigures typed = static_cast<TIDW2&>(*dialog).Figures();
+        QTest::mouseClick(ok(*dialog), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+        const TIdahoFigures given = static_cast<TIDW2&>(*dialog).Figures();
+        EXPECT_EQ(given.remainingTaxDue, typed.remainingTaxDue);
+        EXPECT_EQ(given.totalDue, typed.totalDue);
+        EXPECT_EQ(amount(*dialog, "idRemainingTaxDue")->text(), QString::fromLatin1(c.remaining));
+    }
+}
+
 // A key that would leave a text that reads as no figure, or as another one than the edit takes,
 // is refused with a beep and the text stays as it was.
 TEST_F(ReconciliationKeysTest, AKeyThatSpoilsTheFigureIsRefusedAudibly)

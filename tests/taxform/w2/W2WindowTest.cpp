@@ -280,6 +280,42 @@ TEST_F(W2WindowTest, AClickOnABox12AmountTypesTheAmount)
     EXPECT_EQ(w.ControlWidget("coB12Code1"), QApplication::focusWidget());
 }
 
+// A menu opened over a box 12 amount being typed (the File menu clicked, then Escape twice) does
+// not leave the box: its rule and its format wait until the focus goes on, and the digit typed
+// after the menu adds to the amount.
+TEST_F(W2WindowTest, AMenuOpenedOverABox12AmountDoesNotLeaveIt)
+{
+    TW2Window& w = openWindow();
+    fillNew(w);
+    w.txForm().fieldByName("B12Code1").setAsString("D");
+    auto* amount = w.Control<TDBEdit>("edB12Amt1");
+    ASSERT_NE(amount, nullptr);
+    QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() / 2, 5));
+    ASSERT_EQ(amount, QApplication::focusWidget());
+    amount->selectAll();
+    QTest::keyClicks(amount, "25");
+    QMenuBar* bar = main->menuBar();
+    QAction* file = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QLatin1String("&File"))
+            file = a;
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_EQ(menu, file->menu());
+    EXPECT_EQ(amount->text(), QString("25"));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_EQ(main->menuBar(), QApplication::focusWidget());
+    QTest::keyClick(main->menuBar(), Qt::Key_Escape);
+    ASSERT_EQ(amount, QApplication::focusWidget());
+    QTest::keyClicks(amount, "0");
+    QTest::keyClick(amount, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Money::fromDollars(250), money(w, "B12Amt1"));
+    EXPECT_EQ(QString("D"), w.txForm().fieldByName("B12Code1").asString().trimmed());
+    w.txForm().cancel();
+}
+
 // An employer without W-2s: the boxes take nothing typed until New, so nothing vanishes.
 TEST_F(W2WindowTest, AnEmptyWindowTakesNoTypingUntilNew)
 {

@@ -96,10 +96,11 @@ Tmw508::Tmw508(QWidget* parent)
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
 
-    entered(m_reported, m_figures.withholdingReported, Then::Keep);
-    entered(m_paid, m_figures.taxPaid, Then::Recalculate);
-    entered(m_exempt, m_figures.taxExemptCredit, Then::Recalculate);
-    entered(m_credit, m_figures.credit, Then::Recalculate);
+    // Each amount is stored, and the figures that follow from it shown, at each key typed.
+    entered(m_reported, m_figures.withholdingReported, Then::Keep, Taken::AsTyped);
+    entered(m_paid, m_figures.taxPaid, Then::Recalculate, Taken::AsTyped);
+    entered(m_exempt, m_figures.taxExemptCredit, Then::Recalculate, Taken::AsTyped);
+    entered(m_credit, m_figures.credit, Then::Recalculate, Taken::AsTyped);
 
     auto* left = new QVBoxLayout;
     left->addWidget(reconciliationGroup());

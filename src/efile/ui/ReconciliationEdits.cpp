@@ -38,6 +38,13 @@ TReconciliationAmountEdit::TReconciliationAmountEdit(QWidget* parent, bool readO
 
 void TReconciliationAmountEdit::setValue(Money value)
 {
+    // A figure being typed keeps its text, caret and all, while the totals follow it: it is
+    // shown in its format when it is left.
+    if (hasFocus() && !isReadOnly()) {
+        const FigureValidator::Reading reading = m_figure->read(text());
+        if (reading.state != QValidator::Invalid && reading.value == value)
+            return;
+    }
     display(value);
 }
 

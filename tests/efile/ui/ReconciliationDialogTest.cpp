@@ -247,6 +247,50 @@ TEST_F(ReconciliationKeysTest, TheFirstAmountTypedIsTheFigure)
     }
 }
 
+// Maryland's figures follow each key typed into the tax paid, the tax-exempt credit and the
+// credit of an overpayment, before the box is left, which keeps the text as typed.
+TEST_F(ReconciliationKeysTest, MarylandFiguresFollowEachKeyTyped)
+{
+    struct Case
+    {
+        const char* name;
+        const char* first; // typed and left first, when not empty
+        const char* edit;
+        const char* typed;
+        const char* due;    // "Amount Due:" before the box is left
+        const char* refund; // "Amount to be refunded:"
+    };
+    // The state and local withholding of marylandFigures(): 1,000.00.
+    const Case cases[] = {
+        {"tax paid below the withholding", "", "mw5083A", "600", "400.00", "0.00"},
+        {"tax paid above it", "", "mw5083A", "1500", "0.00", "500.00"},
+        {"tax-exempt credit", "", "mw5083B", "250.5", "749.50", "0.00"},
+        {"credit of an overpayment", "1500", "mw5086", "120", "0.00", "380.00"},
+    };
+    ctx().prefs.AutoSelect = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tmw508 dialog;
+        dialog.SetFigures(marylandFigures());
+        show(dialog);
+        const auto typeInto = [&](const char* name, const char* text) {
+            TReconciliationAmountEdit* edit = amount(dialog, name);
+            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+            QApplication::processEvents();
+            ASSERT_EQ(focused(dialog), edit);
+            QTest::keyClicks(edit, text);
+        };
+        if (*c.first) {
+            typeInto("mw5083A", c.first);
+            QTest::keyClick(focused(dialog), Qt::Key_Tab);
+        }
+        typeInto(c.edit, c.typed);
+        EXPECT_EQ(amount(dialog, c.edit)->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(amount(dialog, "mw5084")->text(), QString::fromLatin1(c.due));
+        EXPECT_EQ(amount(dialog, "mw5087")->text(), QString::fromLatin1(c.refund));
+    }
+}
+
 // Idaho's totals follow each key typed into a figure, before its box is left; the box keeps the
 // text as typed until then, and the figures OK gives are the ones shown.
 TEST_F(ReconciliationKeysTest, IdahoTotalsFollowEachKeyTyped)

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -107,6 +108,7 @@ TDBEdit::TDBEdit(TDataSource* source, const QString& fieldName, QWidget* parent)
     : QLineEdit(parent), TFieldLink(this, source, fieldName, FieldBinding::Kind::Text)
 {
     connect(this, &QLineEdit::textEdited, this, &TDBEdit::typed);
+    connect(this, &QLineEdit::editingFinished, this, [this] { m_finishOwed = false; });
     if (source) {
         connect(source, &TDataSource::dataChange, this, [this] {
             if (!m_dirty)
@@ -218,20 +220,32 @@ void TDBEdit::focusInEvent(QFocusEvent* event)
 
 void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
-    QLineEdit::focusOutEvent(event);
-    if (m_reporting)
-        return;
     // What is typed is read, and an amount formatted, when the user leaves the edit: a menu
-    // opened meanwhile would put the next digit after the cents.
+    // opened meanwhile would put the next digit after the cents. Nor does the edit say to its
+    // watchers that its editing finished (the marks an amount clears at zero, for one).
     const Qt::FocusReason reason = event->reason();
-    if (FocusLentToMenu(reason)) {
+    if (!m_reporting && FocusLentToMenu(reason)) {
+        {
+            const QSignalBlocker quiet(this);
+            QLineEdit::focusOutEvent(event);
+        }
+        // The line edit says it once per edit: it is said when the edit is left.
+        m_finishOwed = true;
         awaitExitFromMenu();
         return;
     }
+    QLineEdit::focusOutEvent(event);
+    if (m_reporting)
+        return;
     // A question coming up does not leave the edit: a refused text is refused again only when
     // the user leaves it.
     if (m_refused && reason == Qt::ActiveWindowFocusReason)
         return;
+    if (m_finishOwed) {
+        m_finishOwed = false;
+        if (hasAcceptableInput())
+            Q_EMIT editingFinished();
+    }
     runCommand([this] { commit(); });
 }
 

@@ -89,6 +89,8 @@ private:
     // from the menu to another control, and then leaves as if the focus had gone there at once.
     void awaitExitFromMenu();
     QMetaObject::Connection m_exitFromMenu;
+    // The editing finished while a menu had the focus, not yet said to the edit's watchers.
+    bool m_finishOwed = false;
 
     bool m_ucEdit = false;
     bool m_upperCase = false;

@@ -3,6 +3,7 @@
 #include "DbControls.h"
 #include "ReturnEntryWindow.h"
 #include "TaxPanel.h"
+#include "common/EntryKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
@@ -508,6 +510,9 @@ bool TReturnEntryTraits::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
+        // A menu borrows the focus and gives it back: the control is neither left nor entered.
+        if (FocusLentToMenu(static_cast<QFocusEvent*>(event)->reason()))
+            break;
         if (watched->isWidgetType())
             focusMoved(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
         if (watched->property(LitCaption).toBool())

@@ -170,13 +170,15 @@ TEST(DbControls, AMenuOpenedOverAnAmountBeingTypedDoesNotLeaveIt)
     {
         const char* name;
         Menu menu;
-        const char* shown;  // in the box once the focus has gone on
-        const char* stored; // the record's amount
+        const char* typedAfter; // back in the box, before Tab
+        const char* shown;      // in the box once the focus has gone on
+        const char* stored;     // the record's amount
     };
     const Case cases[] = {
-        {"menu bar clicked, closed with Escape twice", Menu::BarClicked, "250.00", "250.00"},
-        {"menu bar by Alt+F, closed with Escape twice", Menu::BarByAltF, "250.00", "250.00"},
-        {"menu bar by Alt+F, another box clicked", Menu::BarThenAnotherBoxClicked, "25.00",
+        {"menu bar clicked, closed with Escape twice", Menu::BarClicked, "0", "250.00", "250.00"},
+        {"menu bar by Alt+F, closed with Escape twice", Menu::BarByAltF, "0", "250.00", "250.00"},
+        {"menu bar closed, nothing more typed", Menu::BarClicked, "", "25.00", "25.00"},
+        {"menu bar by Alt+F, another box clicked", Menu::BarThenAnotherBoxClicked, "", "25.00",
          "25.00"},
     };
     for (const Case& c : cases) {
@@ -218,6 +220,10 @@ TEST(DbControls, AMenuOpenedOverAnAmountBeingTypedDoesNotLeaveIt)
         QApplication::processEvents();
         ASSERT_TRUE(rents->hasFocus());
         QTest::keyClicks(rents, "25");
+        // The window's watchers of a finished amount (the marks it clears at zero) hear of it
+        // once, when the box is left.
+        int finished = 0;
+        QObject::connect(rents, &QLineEdit::editingFinished, [&finished] { ++finished; });
 
         if (c.menu == Menu::BarClicked) {
             const QRect title = window.menuBar()->actionGeometry(file->menuAction());
@@ -228,6 +234,7 @@ TEST(DbControls, AMenuOpenedOverAnAmountBeingTypedDoesNotLeaveIt)
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activePopupWidget(), file);
         EXPECT_EQ(rents->text(), "25") << "a menu opened leaves the amount as typed";
+        EXPECT_EQ(finished, 0) << "a menu opened finishes no editing";
         QTest::keyClick(file, Qt::Key_Escape);
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), window.menuBar());
@@ -237,12 +244,13 @@ TEST(DbControls, AMenuOpenedOverAnAmountBeingTypedDoesNotLeaveIt)
             QTest::keyClick(window.menuBar(), Qt::Key_Escape);
             QApplication::processEvents();
             ASSERT_TRUE(rents->hasFocus());
-            QTest::keyClicks(rents, "0");
-            EXPECT_EQ(rents->text(), "250");
+            QTest::keyClicks(rents, c.typedAfter);
+            EXPECT_EQ(rents->text(), QStringLiteral("25") + c.typedAfter);
             QTest::keyClick(rents, Qt::Key_Tab);
         }
         QApplication::processEvents();
         EXPECT_TRUE(royalties->hasFocus());
+        EXPECT_EQ(finished, 1);
         EXPECT_EQ(rents->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(table.fieldByName("Rents").asMoney().toPlainText(),
                   QString::fromLatin1(c.stored));

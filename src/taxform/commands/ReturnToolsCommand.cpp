@@ -350,6 +350,9 @@ void TReturnToolsCommand::addressVerification()
 {
     if (!table().isActive())
         return;
+    // The address as it stands on screen: a box being typed in when the menu opened has not
+    // been left yet.
+    m_window.DataSource().updateRecord();
     const auto text = [this](const char* field) {
         return table().fieldByName(QString::fromLatin1(field)).asString();
     };

@@ -4,7 +4,9 @@
 #include "common/WebLink.h"
 #include "datastore/tables/TableCatalog.h"
 #include "platform/Registry.h"
+#include "taxform/DbControls.h"
 #include "taxform/LocateFilersDialog.h"
+#include "taxform/ReturnEntryWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 #include <optional>
@@ -350,6 +353,28 @@ TEST_F(ServicesTest, AddressLookupFallsBackToThePostalHelp)
     const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
     window.VerifyAddressUsps(&window, "1 ELM ST", "", "", "DOVER", "DE", "19901");
     EXPECT_EQ(1, helpShown);
+}
+
+// Address Verification looks up the address as it stands on screen: a street being typed, whose
+// box a menu opened over does not leave, goes into the lookup.
+TEST_F(ServicesTest, AddressLookupTakesTheStreetBeingTyped)
+{
+    auto& window = static_cast<TReturnEntryWindow&>(openMisc());
+    auto* street = qobject_cast<TDBEdit*>(window.ControlOfField("Street"));
+    ASSERT_NE(street, nullptr);
+    QStringList opened;
+    setDesktopOpener([&](const QUrl& url) {
+        opened << url.toString(QUrl::FullyEncoded);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { setDesktopOpener(nullptr); });
+    street->setFocus();
+    street->selectAll();
+    QTest::keyClicks(street, "9 ELM ST");
+    ASSERT_TRUE(street->dirty());
+    window.muMainToolsAddressVerificationClick();
+    ASSERT_EQ(1, opened.size());
+    EXPECT_TRUE(opened[0].contains("9%20ELM%20ST")) << opened[0].toStdString();
 }
 
 } // namespace

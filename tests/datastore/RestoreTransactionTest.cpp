@@ -43,6 +43,21 @@ using namespace backuptest;
 // what other users of a shared folder can and cannot make it do.
 class DataFolderRestore : public BackupArchive
 {
+protected:
+    // The archive of files (a name below the folder and its bytes) of a folder of their own,
+    // which the other users of a test may read.
+    void archiveForOtherUsers(const std::vector<std::pair<QString, QByteArray>>& named)
+    {
+        const QString source = env.path("source");
+        QStringList list;
+        for (const auto& [name, bytes] : named) {
+            list << source + "/" + name;
+            WriteFileBytes(list.constLast(), bytes);
+        }
+        TBackupFile backup;
+        ASSERT_TRUE(backup.Backup(source, list, archive()));
+        openToOtherUsers(env.path("."), archive());
+    }
 };
 
 // The words of a start, and of a restore asked meanwhile, while a restore runs in the folder.
@@ -1483,11 +1498,7 @@ TEST_F(DataFolderRestore, WhatTheSuperusersRestoreAddsIsTheFoldersOwners)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
-    const QString source = env.path("source");
-    WriteFileBytes(source + "/NewDir/Deep/x.txt", "archived");
-    TBackupFile backup;
-    ASSERT_TRUE(backup.Backup(source, {source + "/NewDir/Deep/x.txt"}, archive()));
-    openToOtherUsers(env.path("."), archive());
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers({{"NewDir/Deep/x.txt", "archived"}}));
     const QString folder = env.path("theirs");
     QDir().mkpath(folder);
     ASSERT_EQ(0, ::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUsersGroup));
@@ -2013,13 +2024,8 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMayHavePutInPlaceTakesNoFileOfTheSup
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore into another user's folder";
-    const QString source = env.path("source");
-    WriteFileBytes(source + "/QY2010.abs", "archived database");
-    WriteFileBytes(source + "/Sub/Secret.txt", "archived secret");
-    TBackupFile backup;
-    ASSERT_TRUE(
-        backup.Backup(source, {source + "/QY2010.abs", source + "/Sub/Secret.txt"}, archive()));
-    openToOtherUsers(env.path("."), archive());
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
+        {{"QY2010.abs", "archived database"}, {"Sub/Secret.txt", "archived secret"}}));
     const QString share = env.path("share");
     const QString data = share + "/2010DATA";
     // What the other user does, as himself; empty when it was done.
@@ -2170,12 +2176,8 @@ TEST_F(DataFolderRestore, AnotherUsersFileAtATargetsNameTakesNothingOfTheSuperus
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore as one and act as another user";
-    const QString source = env.path("source");
-    WriteFileBytes(source + "/Secret.abs", "archived secret");
-    WriteFileBytes(source + "/Notes.txt", "archived notes");
-    TBackupFile backup;
-    ASSERT_TRUE(backup.Backup(source, {source + "/Notes.txt", source + "/Secret.abs"}, archive()));
-    openToOtherUsers(env.path("."), archive());
+    ASSERT_NO_FATAL_FAILURE(
+        archiveForOtherUsers({{"Notes.txt", "archived notes"}, {"Secret.abs", "archived secret"}}));
     const QString data = env.path("shared");
     const QString secret = data + "/Secret.abs";
     const auto removeAndMakeHisOwn = [&] {
@@ -2245,11 +2247,7 @@ TEST_F(DataFolderRestore, AFileOfTwoNamesLendsNoModeToTheFileRestoredAtOne)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to restore as one and act as another user";
-    const QString source = env.path("source");
-    WriteFileBytes(source + "/Secret.abs", "archived secret");
-    TBackupFile backup;
-    ASSERT_TRUE(backup.Backup(source, {source + "/Secret.abs"}, archive()));
-    openToOtherUsers(env.path("."), archive());
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers({{"Secret.abs", "archived secret"}}));
     const QString data = env.path("shared");
     const QString lock = data + "/Session.lck";
     const QString secret = data + "/Secret.abs";
@@ -2283,13 +2281,8 @@ TEST_F(DataFolderRestore, WhatARestoreAddsOpensOnlyToAGroupOfTheUsers)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to act as other users";
     constexpr uid_t kThirdUser = 4343;
-    const QString source = env.path("source");
-    WriteFileBytes(source + "/QY2010.abs", "archived database");
-    WriteFileBytes(source + "/Sub/Secret.txt", "archived secret");
-    TBackupFile backup;
-    ASSERT_TRUE(
-        backup.Backup(source, {source + "/QY2010.abs", source + "/Sub/Secret.txt"}, archive()));
-    openToOtherUsers(env.path("."), archive());
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
+        {{"QY2010.abs", "archived database"}, {"Sub/Secret.txt", "archived secret"}}));
     const QString share = env.path("share");
     const QString data = share + "/2010DATA";
     // What a member of a group, and of no other, may read of what the restore made: the files,

@@ -133,6 +133,19 @@ void takeOwnerAndMode(int fd, int replaced, const struct stat& old)
     }
 }
 
+// Whether the file that a restored file replaces lends it its owner and mode, as it is now and as
+// it was checked. A file of more than one name may be any file another user could link at the
+// name. In an ordinary user's run, another user who may write the folder may have put a file of
+// his own at the name, or moved one of anyone's there, to read and write what the restore puts
+// in its place: only a file of the user's own lends its mode, and any other is replaced as a
+// new file is made. The superuser's restore gives each file the owner it had, and refuses one
+// that another user may have put in place.
+bool lendsItsOwnerAndMode(const struct stat& now, const struct stat& checked)
+{
+    return now.st_nlink == 1 && checked.st_nlink == 1 &&
+           (HeldFolders::hasCapability(CAP_CHOWN) || now.st_uid == ::geteuid());
+}
+
 // A file that the restore adds is for the users of the folder it stands in: the superuser's
 // restore gives it that folder's owner and group, so the folder's owner can open it. Otherwise
 // its group is the one the system gives it, which has access only when the user belongs to it:
@@ -821,7 +834,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
                           QByteArray::number(quint64(now.st_ino)) == placing.replaced;
         const QString refusal =
             same ? GivenAwayRefusal(m_folder, under, placing.target, &now) : QString();
-        if (same && refusal.isEmpty() && now.st_nlink == 1 && m_replaced[file].st_nlink == 1) {
+        if (same && refusal.isEmpty() && lendsItsOwnerAndMode(now, m_replaced[file])) {
             takeOwnerAndMode(fd, replaced, now);
             ownerAndModeTaken = true;
         }

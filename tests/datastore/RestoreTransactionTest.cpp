@@ -539,8 +539,10 @@ TEST_F(DataFolderRestore, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 // Whom a restore skips is the system's answer for the user who restores, but a file kept
 // read-only is left by the superuser too. A file that replaces another keeps its owner, group,
 // mode and access-control list wherever the system lets the user give them; where the group
-// cannot be kept, the user's own group gets no more than others had, and no list is copied. A
-// new file takes its folder's group as the system gives it.
+// cannot be kept, the user's own group gets no more than others had, and no list is copied. In
+// an ordinary user's restore only a file of the user's own lends them: a file of anyone else's
+// is replaced by one made as a new file is. A new file takes its folder's group as the system
+// gives it.
 TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
 {
     if (::geteuid() != 0)
@@ -633,7 +635,7 @@ TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .restored = true,
          .ownerAfter = kOtherUser,
          .groupAfter = kOtherUsersGroup,
-         .modeAfter = 0644},
+         .modeAfter = 0660},
         {.name = "a file of the office group, by a member",
          .byTheOtherUser = true,
          .folderOwner = root,
@@ -645,8 +647,8 @@ TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .mode = 0664,
          .restored = true,
          .ownerAfter = kOtherUser,
-         .groupAfter = kOfficeGroup,
-         .modeAfter = 0664},
+         .groupAfter = kOtherUsersGroup,
+         .modeAfter = 0660},
         {.name = "a file the user may not write",
          .byTheOtherUser = true,
          .folderOwner = root,
@@ -2147,11 +2149,11 @@ QString asTheOtherUser(const std::function<bool()>& work)
     });
 }
 
-// What the other user may do with a file: "read", "write", both or nothing.
-QString whatTheOtherUserMayDo(const QString& path)
+// What a user, as become makes the child, may do with a file: "read", "write", both or nothing.
+QString whatAUserMayDo(const QString& path, const std::function<bool()>& become)
 {
     return inChildProcess([&] {
-        if (!becomeTheOtherUser())
+        if (!become())
             return QStringLiteral("skip: the user cannot be changed");
         QStringList may;
         for (const auto& [how, word] :
@@ -2164,6 +2166,11 @@ QString whatTheOtherUserMayDo(const QString& path)
         }
         return may.join(' ');
     });
+}
+
+QString whatTheOtherUserMayDo(const QString& path)
+{
+    return whatAUserMayDo(path, becomeTheOtherUser);
 }
 
 // In a data folder of the superuser's that others may write (everyone, the office group, or
@@ -2336,6 +2343,153 @@ TEST_F(DataFolderRestore, WhatARestoreAddsOpensOnlyToAGroupOfTheUsers)
             EXPECT_EQ(kOtherUser, made.st_uid) << name;
         }
         EXPECT_EQ(c.readByTheGroup, readByAMemberOf(c.group));
+    }
+}
+
+// In a data folder that others may write, a third user removes the office user's file of hers
+// alone and makes his own of mode 0666 at its name, or moves there a file of the superuser's that
+// everyone may read and write; or, in her folder with the sticky bit, he makes such a file where
+// the folder lacks hers. Her restore makes the file it puts at that name as it makes a file it
+// adds, so he neither reads nor writes it. A file of her own at the name lends it its mode.
+TEST_F(DataFolderRestore, AnOrdinaryUsersRestoreTakesAModeOnlyFromAFileOfHerOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as other users";
+    constexpr uid_t kThirdUser = 4343;
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
+        {{"Secret.abs", "archived secret"}, {"Added.abs", "archived addition"}}));
+    const QString data = env.path("shared");
+    const QString secret = data + "/Secret.abs";
+    const QString lock = data + "/Session.lck";
+    const auto becomeTheThirdUser = [] {
+        return ::setgroups(0, nullptr) == 0 &&
+               ::setresgid(kThirdUser, kThirdUser, kThirdUser) == 0 &&
+               ::setresuid(kThirdUser, kThirdUser, kThirdUser) == 0;
+    };
+    enum class His { nothing, fileOfHisOwn, superusersFileMoved };
+    // As the third user: her file, if there, removed and his put at its name.
+    const auto putHis = [&](His what) {
+        return inChildProcess([&] {
+            if (!becomeTheThirdUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            const QByteArray name = QFile::encodeName(secret);
+            if (::unlink(name.constData()) != 0 && errno != ENOENT)
+                return QStringLiteral("cannot remove her file: ") + qt_error_string(errno);
+            if (what == His::superusersFileMoved)
+                return ::rename(QFile::encodeName(lock).constData(), name.constData()) == 0
+                           ? QString()
+                           : QStringLiteral("cannot move the file: ") + qt_error_string(errno);
+            ::umask(0);
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const bool written = fd >= 0 && ::write(fd, "his own", 7) == 7;
+            return fd >= 0 && ::close(fd) == 0 && written
+                       ? QString()
+                       : QStringLiteral("cannot make his file: ") + qt_error_string(errno);
+        });
+    };
+    struct Case
+    {
+        const char* name;
+        uid_t folderOwner;
+        mode_t folderMode;
+        mode_t hersMode; // her file at the name before; 0 when the folder lacks it
+        His his;
+        mode_t modeAfter;
+        QString hisAfter; // what the third user may do with the restored file
+    };
+    const Case cases[] = {
+        {"his file in place of hers, in a folder everyone may write", 0, 0777, 0600,
+         His::fileOfHisOwn, 0660, ""},
+        {"the superuser's file moved in place of hers, in a folder everyone may write", 0, 0777,
+         0600, His::superusersFileMoved, 0660, ""},
+        {"his file where her folder with the sticky bit lacks hers", kOtherUser, 01777, 0,
+         His::fileOfHisOwn, 0660, ""},
+        {"her own file, in a folder all may write", 0, 0777, 0644, His::nothing, 0644, "read"},
+        {"her own file, in her folder with the sticky bit", kOtherUser, 01777, 0640, His::nothing,
+         0640, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data));
+        WriteFileBytes(lock, "lock");
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(lock).constData(), 0666));
+        if (c.hersMode) {
+            WriteFileBytes(secret, "her secret");
+            const QByteArray hers = QFile::encodeName(secret);
+            ASSERT_EQ(0, ::chown(hers.constData(), kOtherUser, kOtherUsersGroup));
+            ASSERT_EQ(0, ::chmod(hers.constData(), c.hersMode));
+        }
+        ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), c.folderOwner,
+                             c.folderOwner == 0 ? 0 : kOtherUsersGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), c.folderMode));
+        if (c.his != His::nothing) {
+            ASSERT_EQ(QString(), putHis(c.his));
+        }
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return restoreReport(archive(), data);
+        });
+        ASSERT_EQ("restored||", said);
+        EXPECT_EQ("archived secret", FileBytes(secret));
+        // A file the restore adds is hers, and open to her own group, the one the system gave.
+        for (const auto& [path, mode] :
+             {std::pair{secret, c.modeAfter}, std::pair{data + "/Added.abs", mode_t(0660)}}) {
+            struct stat after = {};
+            ASSERT_EQ(0, ::stat(QFile::encodeName(path).constData(), &after)) << path;
+            EXPECT_EQ(kOtherUser, after.st_uid) << path;
+            EXPECT_EQ(kOtherUsersGroup, after.st_gid) << path;
+            EXPECT_EQ(QString::number(mode, 8), QString::number(after.st_mode & 07777, 8)) << path;
+        }
+        EXPECT_EQ(c.hisAfter, whatAUserMayDo(secret, becomeTheThirdUser));
+    }
+}
+
+// Three clerks share the office's folder with the set-group-ID bit, each file one clerk's and
+// open to the office's group. Whichever clerk restores, every file stays open to that group:
+// her own keeps its mode, and another clerk's is made as a file the restore adds.
+TEST_F(DataFolderRestore, TheOfficesFilesStayOpenToItsGroupWhicheverClerkRestores)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as other users";
+    const struct
+    {
+        uid_t user;
+        gid_t group;
+        const char* file; // the clerk's own file in the folder
+    } clerks[] = {{kOtherUser, kOtherUsersGroup, "QY2010.abs"},
+                  {kOfficeOwner, kOfficeOwner, "Notes.txt"},
+                  {kOfficeClerk, kOfficeClerk, "Payroll.dat"}};
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers({{"QY2010.abs", "archived database"},
+                                                  {"Notes.txt", "archived notes"},
+                                                  {"Payroll.dat", "archived payroll"}}));
+    const QString share = env.path("share");
+    const QString data = share + "/2010DATA";
+    ASSERT_TRUE(folderOf(share, 0, 0755));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), 0, kOfficeGroup));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), 02770));
+    for (const auto& clerk : clerks) {
+        const QString path = data + "/" + clerk.file;
+        WriteFileBytes(path, "the office's");
+        ASSERT_EQ(0, ::chown(QFile::encodeName(path).constData(), clerk.user, kOfficeGroup));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(path).constData(), 0660));
+    }
+    for (const auto& restoring : clerks) {
+        SCOPED_TRACE(restoring.user);
+        const QString said = inChildProcess([&] {
+            if (!becomeUser(restoring.user, restoring.group))
+                return QStringLiteral("skip: the user cannot be changed");
+            return restoreReport(archive(), data);
+        });
+        ASSERT_EQ("restored||", said);
+        for (const auto& clerk : clerks) {
+            struct stat after = {};
+            ASSERT_EQ(0, ::stat(QFile::encodeName(data + "/" + clerk.file).constData(), &after));
+            EXPECT_EQ(kOfficeGroup, after.st_gid) << clerk.file;
+            EXPECT_EQ("660", QString::number(after.st_mode & 07777, 8)) << clerk.file;
+        }
     }
 }
 

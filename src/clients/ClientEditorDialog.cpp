@@ -633,6 +633,11 @@ QWidget* TqyClient::buildContactsPage()
     m_copyContact = new QPushButton(QStringLiteral("&Copy contact information above"), page);
     m_copyContact->setObjectName(QStringLiteral("btCopyContact"));
     m_copyContact->setAutoDefault(false);
+    // The button shows only while the focus is in the group; its row stays while it is hidden,
+    // so that showing it moves no control under the pointer.
+    QSizePolicy keepRow = m_copyContact->sizePolicy();
+    keepRow.setRetainSizeWhenHidden(true);
+    m_copyContact->setSizePolicy(keepRow);
     m_copyContact->setVisible(false);
     connect(m_copyContact, &QPushButton::clicked, this, guarded([this] { CopyContactClick(); }));
     w3Grid->addWidget(m_copyContact, 2, 1);

@@ -69,8 +69,16 @@ struct TTextImportOptions
     std::function<void(int line)> leftOut;
 };
 
-// One line of an import file: CR LF or LF ends it; 8-bit text. False at the end of the file.
-bool ReadImportLine(QIODevice& file, QString& line);
+// How the lines of an import file are read: UTF-8, or 8-bit text taken as Latin-1.
+enum class ImportLineEncoding { Latin1, Utf8 };
+
+// Decides how the file's lines are read, from where it stands to its end (IsUtf8Text), and
+// steps over a UTF-8 mark there.
+ImportLineEncoding BeginImportLines(QIODevice& file);
+
+// One line of an import file: CR LF or LF ends it. False at the end of the file.
+bool ReadImportLine(QIODevice& file, QString& line,
+                    ImportLineEncoding encoding = ImportLineEncoding::Latin1);
 
 // The first pass's check of an amount of a line (the box names it in the refusal): empty, or a
 // decimal number whose whole cents fit the widest amount field of the agencies' files (twelve
@@ -80,15 +88,17 @@ void CheckImportAmount(const QString& value, const QString& box, int line);
 // range of an amount refuses the line (ETextImportRefused), so that nothing wraps.
 void AddImportAmount(Field& target, Money amount, int line);
 
-// Reads the file line by line from where it stands: each line numbered from 1, the progress
-// told of it (when given), split as comma text and handed to the visitor with its number.
+// Reads the file line by line from where it stands, in the encoding its bytes there call for:
+// each line numbered from 1, the progress told of it (when given), split as comma text and
+// handed to the visitor with its number.
 template <typename Visit>
 void ForEachImportLine(QIODevice& file, const std::function<void(int line)>& progress,
                        Visit&& visit)
 {
+    const ImportLineEncoding encoding = BeginImportLines(file);
     QString line;
     QStringList fields;
-    for (int number = 1; ReadImportLine(file, line); ++number) {
+    for (int number = 1; ReadImportLine(file, line, encoding); ++number) {
         if (progress)
             progress(number);
         fields.clear();

@@ -163,3 +163,18 @@ bool TLineStore::writeTo(QIODevice& device) const
     }
     return runStart < 0 || write(data + runStart, runEnd - runStart);
 }
+
+bool TLineStore::writesUtf8Text() const
+{
+    // Each line and its CR LF in turn, as writeTo puts them one after another.
+    int line = 0;
+    bool lineEnd = false;
+    return IsUtf8Text([&](QByteArrayView& piece) {
+        if (line >= size())
+            return false;
+        piece = lineEnd ? QByteArrayView("\r\n") : bytesAt(line);
+        line += lineEnd ? 1 : 0;
+        lineEnd = !lineEnd;
+        return true;
+    });
+}

@@ -47,6 +47,8 @@ public:
 
     // Writes every line ended by CR LF; false when the device refused a write.
     bool writeTo(QIODevice& device) const;
+    // Whether what writeTo writes would be read as UTF-8 text (IsUtf8Text).
+    bool writesUtf8Text() const;
 
 private:
     // Where a line starts in the block (40 bits) and how many bytes it holds (24 bits): eight

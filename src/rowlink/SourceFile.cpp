@@ -1,14 +1,10 @@
 #include "SourceFile.h"
 
+#include "core/AnsiCodePage.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-namespace {
-
-const QByteArray utf8Mark("\xEF\xBB\xBF");
-
-} // namespace
 
 bool TSourceFile::load(const QString& path, HeaderMode header, QString* error)
 {
@@ -20,9 +16,10 @@ bool TSourceFile::load(const QString& path, HeaderMode header, QString* error)
     }
     QByteArray bytes = file.readAll();
     file.close();
-    const bool utf8 = bytes.startsWith(utf8Mark);
-    if (utf8)
-        bytes.remove(0, utf8Mark.size());
+    const bool utf8 = IsUtf8Text(bytes);
+    const bool marked = StartsWithUtf8Mark(bytes);
+    if (marked)
+        bytes.remove(0, Utf8MarkSize);
     TLineStore lines = TLineStore::fromFileBytes(
         std::move(bytes), utf8 ? TLineStore::Encoding::Utf8 : TLineStore::Encoding::Ansi);
     // The splitting counts a line's positions in 16 bits; a longer line would be cut. A line
@@ -43,6 +40,7 @@ bool TSourceFile::load(const QString& path, HeaderMode header, QString* error)
     if (header == HeaderMode::Skip && !lines.isEmpty())
         lines.remove(0);
     m_lines = std::move(lines);
+    m_marked = marked;
     m_modified = false;
     return true;
 }
@@ -52,6 +50,7 @@ void TSourceFile::setLines(const QStringList& lines)
     m_lines = TLineStore();
     for (const QString& line : lines)
         m_lines.append(line);
+    m_marked = false;
     m_modified = false;
 }
 
@@ -94,17 +93,21 @@ bool TSourceFile::deleteRecord(int n)
 
 bool TSourceFile::save(const QString& path, QString* error)
 {
-    // An 8-bit source whose first line begins with the bytes of the UTF-8 mark (a header
-    // skipped, a line deleted or edited) would reopen as UTF-8 with its other characters
-    // changed; it is saved as UTF-8, so that it reopens with the characters it holds.
-    const bool markLed = m_lines.encoding() == TLineStore::Encoding::Ansi &&
-                         m_lines.bytesAt(0).startsWith(QByteArrayView(utf8Mark));
-    const TLineStore recoded = markLed ? m_lines.recoded(TLineStore::Encoding::Utf8) : TLineStore();
-    const TLineStore& lines = markLed ? recoded : m_lines;
-    const bool utf8 = lines.encoding() == TLineStore::Encoding::Utf8;
+    // An 8-bit source whose bytes would now read as UTF-8 (a header skipped, a line deleted or
+    // edited: its first line beginning with the bytes of the mark, or no byte left that UTF-8
+    // refuses) is saved as UTF-8 with the mark, so that it reopens with the characters it holds.
+    const bool recode =
+        m_lines.encoding() == TLineStore::Encoding::Ansi && m_lines.writesUtf8Text();
+    const TLineStore recoded = recode ? m_lines.recoded(TLineStore::Encoding::Utf8) : TLineStore();
+    const TLineStore& lines = recode ? recoded : m_lines;
+    // A UTF-8 source keeps the mark it was read with, or its lack; a first line that begins
+    // with the mark's character would lose it on reopening without one.
+    const bool mark = recode || (lines.encoding() == TLineStore::Encoding::Utf8 &&
+                                 (m_marked || StartsWithUtf8Mark(lines.bytesAt(0))));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || (utf8 && file.write(utf8Mark) != utf8Mark.size()) ||
-        !lines.writeTo(file) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !lines.writeTo(file) ||
+        !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
         return false;

@@ -1031,6 +1031,50 @@ TEST_F(ClientEditorTest, SmallCommandsOfTheEditor)
     EXPECT_EQ(QStringLiteral("stock=QY-PS1099"), pages.front().query());
 }
 
+// The W-3 contact's copy button shows while the focus is in its group, and keeps its place
+// while hidden: E-Mail and Fax below stand still, so that a click aimed at E-Mail after the W-3
+// contact was typed lands in E-Mail.
+TEST_F(ClientEditorTest, TheW3CopyButtonMovesNoOtherControl)
+{
+    addClient(QStringLiteral("K1"), QStringLiteral("Keys"));
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::Edit, QStringLiteral("K1"));
+    QApplication::setActiveWindow(editor.get());
+    editor->pages()->setCurrentIndex(TqyClient::pgContacts);
+    auto* copy = control<QPushButton>(*editor, "btCopyContact");
+    QLineEdit* email = control(*editor, "edEMail");
+    QLineEdit* fax = control(*editor, "edFax");
+    const auto clickOn = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    // Where the two stand in the dialog once its layouts have settled.
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        return QList<QPoint>{email->mapTo(editor.get(), QPoint()),
+                             fax->mapTo(editor.get(), QPoint())};
+    };
+
+    clickOn(control(*editor, "edContactForQuestions"));
+    ASSERT_FALSE(copy->isVisible());
+    const QList<QPoint> hidden = places();
+    clickOn(control(*editor, "edTelephone"));
+    ASSERT_TRUE(copy->isVisible()) << "the focus is in the W-3 contact group";
+    EXPECT_EQ(places(), hidden);
+
+    clickOn(control(*editor, "edContact"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pat"));
+    ASSERT_TRUE(copy->isVisible());
+    const QPoint aim = email->mapTo(editor.get(), email->rect().center());
+    clickOn(editor->childAt(aim));
+    EXPECT_FALSE(copy->isVisible());
+    EXPECT_EQ(places(), hidden);
+    EXPECT_EQ(editor->childAt(aim), email) << "E-Mail is still where the click was aimed";
+    EXPECT_EQ(QApplication::focusWidget(), email);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pay@acme.example"));
+    EXPECT_EQ(email->text(), QStringLiteral("pay@acme.example"));
+}
+
 TEST_F(ClientEditorTest, DuplicateIdReachingThePostLeavesTheRecordInEdit)
 {
     ScriptedPrompter prompts;

@@ -145,6 +145,49 @@ TEST(ImportLines, EndsLengthsAndBytes)
     EXPECT_FALSE(ReadImportLine(file, line));
 }
 
+// A file whose bytes are UTF-8 with a character beyond ASCII is read as UTF-8, with its mark
+// or without (as payroll programs export it); any other file as 8-bit text, as before.
+TEST(ImportLines, AFileIsReadAsUtf8OrAsEightBitText)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QList<QStringList> lines;
+    };
+    const QStringList jose = {QStringLiteral("Jos\u00e9"), QStringLiteral("N\u00fa\u00f1ez")};
+    const QByteArray utf8 = "Jos\xC3\xA9,N\xC3\xBA\xC3\xB1"
+                            "ez\r\n";
+    const Case cases[] = {
+        {"UTF-8 without the mark", utf8, {jose}},
+        {"UTF-8 with the mark, which no field keeps", "\xEF\xBB\xBF" + utf8, {jose}},
+        {"the Windows code page",
+         "Jos\xE9,N\xFA\xF1"
+         "ez\r\n",
+         {jose}},
+        {"a later line with a byte UTF-8 refuses",
+         utf8 + "Zo\xEB\r\n",
+         {{QStringLiteral("Jos\u00c3\u00a9"), QStringLiteral("N\u00c3\u00ba\u00c3\u00b1ez")},
+          {QStringLiteral("Zo\u00eb")}}},
+        {"a character across two pieces of a long line",
+         QByteArray(4094, 'a') + "\xC3\xA9,\xC3\xA9\n" + utf8,
+         {{QString(4094, QLatin1Char('a')) + QStringLiteral("\u00e9"), QStringLiteral("\u00e9")},
+          jose}},
+        {"the mark's character beginning a later line",
+         utf8 + "\xEF\xBB\xBFZo\xC3\xAB",
+         {jose, {QStringLiteral("\ufeffZo\u00eb")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.bytes;
+        QBuffer file(&bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QList<QStringList> lines;
+        ForEachImportLine(file, {}, [&](const QStringList& fields, int) { lines << fields; });
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST_F(TextImportTest, EveryLineIsCheckedBeforeAnythingIsWritten)
 {
     const QString good = lineOf(ftMISC, recipient("A", "123456789"), {{18, "100"}});

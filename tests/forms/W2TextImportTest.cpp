@@ -1,6 +1,7 @@
 #include "forms/w2/W2TextImport.h"
 #include "W2Fixture.h"
 
+#include "core/AnsiCodePage.h"
 #include "db/Query.h"
 #include "forms/w2/EmployerStateIds.h"
 #include "forms/w2/NameParse.h"
@@ -33,9 +34,10 @@ protected:
     }
 
     // Scans and imports the lines as the window does, new W-2s with the import's defaults.
-    int import(const QStringList& lines, bool rollup)
+    int import(const QStringList& lines, bool rollup) { return import(CrlfLines(lines), rollup); }
+    // The same of a file's bytes.
+    int import(QByteArray bytes, bool rollup)
     {
-        QByteArray bytes = CrlfLines(lines);
         QBuffer file(&bytes);
         file.open(QIODevice::ReadOnly);
         const TW2TextImport reader(hooks);
@@ -142,6 +144,34 @@ TEST_F(W2TextImportTest, AppendMakesAW2PerLineRollupAddsUpOneEmployee)
         w2->setIndexName(QStringLiteral("IX_DEFAULT"));
         w2->last();
         EXPECT_EQ(amount("Wages").toPlainText(), QLatin1String(c.wages));
+    }
+}
+
+// An employee's name reaches the W-2 as the file writes it: in UTF-8, with the mark or without
+// (as payroll programs export it), or in the Windows code page.
+TEST_F(W2TextImportTest, NamesReachTheW2AsWrittenInUtf8OrTheCodePage)
+{
+    const QMap<int, QString> fields = {
+        {1, "C-1"}, {2, "Jos\u00e9"}, {4, "N\u00fa\u00f1ez"}, {18, "111223333"}, {19, "10"}};
+    const QString record = line(fields);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 without the mark", record.toUtf8() + "\r\n"},
+        {"UTF-8 with the mark", "\xEF\xBB\xBF" + record.toUtf8() + "\r\n"},
+        {"the Windows code page", toAnsi(record) + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTable();
+        EXPECT_EQ(import(c.bytes, false), 1);
+        w2->first();
+        EXPECT_EQ(text("Control"), "C-1");
+        EXPECT_EQ(text("FirstName"), QStringLiteral("Jos\u00e9"));
+        EXPECT_EQ(text("LastName"), QStringLiteral("N\u00fa\u00f1ez"));
     }
 }
 

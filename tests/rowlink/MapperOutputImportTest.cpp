@@ -1,9 +1,10 @@
 // What the mapper writes, the main program's readers take: a mapped source run through the
-// engine and read back by the 1099-MISC text import and the client import.
+// engine and read back by the 1099-MISC and W-2 text imports and the client import.
 #include "rowlink/Mapping.h"
 #include "rowlink/MappingRun.h"
 #include "rowlink/SourceFile.h"
 
+#include "core/AnsiCodePage.h"
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
 #include "datastore/ClientExport.h"
@@ -16,6 +17,9 @@
 #include "forms/FormDescriptor.h"
 #include "forms/ReturnRules.h"
 #include "forms/ReturnTextImport.h"
+#include "forms/w2/EmployerStateIds.h"
+#include "forms/w2/W2Rules.h"
+#include "forms/w2/W2TextImport.h"
 #include "importfile/ImportSchemaTable.h"
 #include "support/TestEnvironment.h"
 
@@ -281,4 +285,86 @@ TEST_F(MapperOutputImportTest, AClientExportMappedToTheClientLayoutComesBack)
         }
     }
     EXPECT_TRUE(clients.eof());
+}
+
+// A payroll export in UTF-8, with the mark or without, or in the Windows code page, mapped to
+// the W-2 layout: the mapper writes its output in the code page, and the W-2 text import reads
+// that output into W-2s with the names as the export wrote them.
+TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
+{
+    const QString header = QStringLiteral("First name,Last name,Social security number,Wages");
+    const QStringList rows = {QStringLiteral("Jos\u00e9,N\u00fa\u00f1ez,111-22-3333,\"1,000.00\""),
+                              QStringLiteral("Ann,Lee,222-33-4444,50")};
+    const QString text = header + "\r\n" + rows.join("\r\n") + "\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 without the mark", text.toUtf8()},
+        {"UTF-8 with the mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"the Windows code page", toAnsi(text)},
+    };
+    const int w2Layout = ImportLayoutOfName("W-2");
+    const QString clientId = QStringLiteral("1001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sourcePath = env.path("payroll.csv");
+        {
+            QFile file(sourcePath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        TSourceFile source;
+        ASSERT_TRUE(source.load(sourcePath, HeaderMode::Read));
+        TMapping mapping;
+        mapping.sourcePath = sourcePath;
+        mapping.delimiter = DetectDelimiter(source.firstLine(), SourceDelimiter::None);
+        mapping.loadSchema(w2Layout);
+        EXPECT_EQ(mapping.mapByName(source.fields(1, mapping.delimiter)), 4);
+        mapping.header = HeaderMode::Skip;
+        ASSERT_TRUE(source.load(sourcePath, HeaderMode::Skip));
+        EXPECT_EQ(mapping.setConstant(ClientIdField(w2Layout) - 1, clientId), "");
+        const TRunResult run = RunMapping(mapping, source);
+        ASSERT_EQ(run.outcome, RunOutcome::Written) << run.message;
+        const QByteArray output = savedOutput(env, run.lines);
+        // The output is in the Windows code page, whatever the source's encoding.
+        EXPECT_TRUE(output.contains("Jos\xE9,") && output.contains(",N\xFA\xF1"
+                                                                   "ez,"))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains("\xC3")) << output.toStdString();
+
+        Database db;
+        db.openInMemory();
+        db.createTable(ReturnTableDefinitionOf(QStringLiteral("T0W2"))(clientId));
+        db.createTable(Csid_f::DefineTable());
+        Table w2(db, QStringLiteral("T0W2") + clientId);
+        w2.open();
+        QByteArray bytes = output;
+        QBuffer file(&bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const TW2TextImport reader;
+        ASSERT_NO_THROW(EXPECT_EQ(reader.scan(file, clientId).clientLines, 2));
+        file.seek(0);
+        const TEmployerStateIds ids(db, clientId);
+        TTextImportOptions options;
+        options.clientId = clientId;
+        options.newReturn = [&](Table& row) {
+            TW2InsertContext context;
+            context.clientId = clientId;
+            context.importing = true;
+            context.asciiImporting = true;
+            TW2Rules().insertDefaults(row, context, ids);
+        };
+        ASSERT_EQ(reader.import(file, w2, options), 2);
+        QStringList names;
+        for (w2.first(); !w2.eof(); w2.next())
+            names << w2.fieldByName("FirstName").asString() + " " +
+                         w2.fieldByName("LastName").asString() + " " +
+                         w2.fieldByName("Wages").asMoney().toPlainText();
+        EXPECT_EQ(names, QStringList({QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez 1000.00"),
+                                      QStringLiteral("Ann Lee 50.00")}));
+        w2.cancel();
+    }
 }

@@ -99,9 +99,52 @@ TEST_F(SourceFileTest, AUtf8FileIsSavedAsUtf8)
     EXPECT_EQ(read(path), "\xEF\xBB\xBFJOS\xC3\x89,2\r\n");
 }
 
-// A saved source opens again with the characters it was saved with. An 8-bit file whose first
-// saved line begins with the bytes of the UTF-8 mark would reopen as UTF-8: it is saved as
-// UTF-8; any other 8-bit file stays as it was.
+// A source in UTF-8 is read so, with its mark or without (as payroll programs export it), and
+// saved back as it was read; one in the Windows code page as before.
+TEST_F(SourceFileTest, AUtf8OrCodePageSourceIsReadAndSavedInItsEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QByteArray saved; // after the third value's edit
+    };
+    const Case cases[] = {
+        {"UTF-8 without the mark",
+         "Jos\xC3\xA9,N\xC3\xBA\xC3\xB1"
+         "ez,1\r\nAnn,Lee,3\n",
+         "Jos\xC3\xA9,N\xC3\xBA\xC3\xB1"
+         "ez,2\r\nAnn,Lee,3\r\n"},
+        {"UTF-8 with the mark",
+         "\xEF\xBB\xBFJos\xC3\xA9,N\xC3\xBA\xC3\xB1"
+         "ez,1\r\nAnn,Lee,3\n",
+         "\xEF\xBB\xBFJos\xC3\xA9,N\xC3\xBA\xC3\xB1"
+         "ez,2\r\nAnn,Lee,3\r\n"},
+        {"the Windows code page",
+         "Jos\xE9,N\xFA\xF1"
+         "ez,1\r\nAnn,Lee,3\n",
+         "Jos\xE9,N\xFA\xF1"
+         "ez,2\r\nAnn,Lee,3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.bytes);
+        TSourceFile source;
+        ASSERT_TRUE(source.load(path, HeaderMode::Read));
+        EXPECT_EQ(
+            source.fields(1, SourceDelimiter::Comma),
+            QStringList({QStringLiteral("Jos\u00e9"), QStringLiteral("N\u00fa\u00f1ez"), "1"}));
+        ASSERT_TRUE(source.setFieldValue(1, 3, "2", SourceDelimiter::Comma));
+        ASSERT_TRUE(source.save(path));
+        EXPECT_EQ(read(path), c.saved);
+    }
+}
+
+// A saved source opens again with the characters it was saved with. An 8-bit file whose saved
+// bytes would reopen as UTF-8 (its first line beginning with the bytes of the UTF-8 mark, or no
+// byte left that UTF-8 refuses) is saved as UTF-8 with the mark; any other 8-bit file stays as
+// it was. A UTF-8 file read without the mark takes one only when its first line would lose a
+// character to it.
 TEST_F(SourceFileTest, ASavedSourceReopensWithTheSameCharacters)
 {
     struct Case
@@ -110,7 +153,7 @@ TEST_F(SourceFileTest, ASavedSourceReopensWithTheSameCharacters)
         QByteArray bytes;
         HeaderMode header;
         std::function<void(TSourceFile&)> change;
-        bool savedAsUtf8;
+        bool savedWithMark;
     };
     const QByteArray markLed = "\xEF\xBB\xBFJos\xE9,K\xF6ln\r\n";
     const Case cases[] = {
@@ -129,6 +172,20 @@ TEST_F(SourceFileTest, ASavedSourceReopensWithTheSameCharacters)
          true},
         {"a plain 8-bit file", "Jos\xE9,K\xF6ln\r\n", HeaderMode::Read, {}, false},
         {"the mark's bytes after the start", "A\xEF\xBB\xBF,\xE9\r\n", HeaderMode::Read, {}, false},
+        {"the only byte UTF-8 refuses deleted", "Zo\xEB,1\r\n\xC3\xA9,2\r\n", HeaderMode::Read,
+         [](TSourceFile& s) { s.deleteRecord(1); }, true},
+        {"the only byte UTF-8 refuses in the skipped header",
+         "N\xB0,CITY\r\n\xC3\xA9,2\r\n",
+         HeaderMode::Skip,
+         {},
+         true},
+        {"the only byte UTF-8 refuses edited away", "Zo\xEB,\xC3\xA9\r\n", HeaderMode::Read,
+         [](TSourceFile& s) { s.setFieldValue(1, 1, "Zoe", SourceDelimiter::Comma); }, true},
+        {"UTF-8 whose first saved line begins with the mark's character",
+         "N\xC2\xB0,CITY\r\n\xEF\xBB\xBFZo\xC3\xAB,1\r\n",
+         HeaderMode::Skip,
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,8 +199,8 @@ TEST_F(SourceFileTest, ASavedSourceReopensWithTheSameCharacters)
         TSourceFile again;
         ASSERT_TRUE(again.load(path, HeaderMode::Read));
         EXPECT_EQ(again.lines(), held);
-        EXPECT_EQ(read(path).startsWith("\xEF\xBB\xBF"), c.savedAsUtf8);
-        if (!c.savedAsUtf8 && !c.change && c.header == HeaderMode::Read) {
+        EXPECT_EQ(read(path).startsWith("\xEF\xBB\xBF"), c.savedWithMark);
+        if (!c.savedWithMark && !c.change && c.header == HeaderMode::Read) {
             EXPECT_EQ(read(path), c.bytes);
         }
     }

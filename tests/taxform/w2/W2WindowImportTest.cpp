@@ -198,6 +198,42 @@ TEST_F(W2ImportTest, TextLinesAreAppendedOrRolledUpWithTheirWarningsAndNames)
     EXPECT_EQ(names.calls(), 2);
 }
 
+// A payroll export in UTF-8 without the mark comes in through File > Import > ASCII Text File
+// with the names as written, and the window shows them so; W2REPORT then files them by its own
+// rules, in upper case with the accents' base letters.
+TEST_F(W2ImportTest, AUtf8FilesNamesAreShownAsWrittenAndFiledByTheWageFilesRules)
+{
+    TW2Window& w = window();
+    const QString path = dir.filePath("PAYROLL.TXT");
+    const QMap<int, QString> fields = {
+        {2, "Jos\u00e9"}, {4, "N\u00fa\u00f1ez"}, {18, "111223333"}, {19, "1000"}};
+    WriteFileBytes(path, (line(fields) + "\r\n").toUtf8());
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("", "contains 1 record(s).", IDYES);
+        ASSERT_TRUE(importText(w, path, false, true));
+    }
+    expectAtRest(w);
+    ASSERT_TRUE(w.txForm().locate({"TIN"}, {"111223333"}));
+    EXPECT_EQ(w.Control<QLineEdit>("edFirstName")->text(), QStringLiteral("Jos\u00e9"));
+    EXPECT_EQ(w.Control<QLineEdit>("edLastName")->text(), QStringLiteral("N\u00fa\u00f1ez"));
+
+    Table w2s(dm->CurrentYear(), "T0W21001");
+    w2s.setIndexName("IX_DEFAULT");
+    w2s.open();
+    TW2FileOptions fileOptions;
+    fileOptions.folder = dir.path();
+    {
+        ScriptedPrompter prompts;
+        ASSERT_EQ(WriteW2File(*dm, w2s, fileOptions).employees, 1);
+    }
+    QStringList employees;
+    for (const QString& record : LinesOf(dir.filePath("W2REPORT")))
+        if (record.startsWith("RW"))
+            employees << record.mid(2, 9) + "|" + record.mid(11, 15) + "|" + record.mid(41, 20);
+    EXPECT_EQ(employees, QStringList({"111223333|JOSE           |NUNEZ               "}));
+}
+
 TEST_F(W2ImportTest, AFailureAtTheEndOfALongImportLeavesTheOldW2s)
 {
     struct Case

@@ -137,6 +137,10 @@ public:
     bool ExchangeNames = true;
     // For tests: false makes a backup act as on a system without /proc mounted.
     bool ProcMounted = true;
+    // For tests: the error with which a backup's naming of its archive, written without a name,
+    // is refused through /proc, and directly as the superuser names it; 0 lets the system try.
+    int LinkRefusedThroughProc = 0;
+    int LinkRefusedDirectly = 0;
     // Walks the whole archive without writing; true when it is whole and holds every file its
     // list names (each one it lacks is named).
     bool Verify(const QString& archivePath);

@@ -196,6 +196,41 @@ bool sameFile(const struct stat& one, const struct stat& other)
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+// Copies length bytes of one file from one place to a place in another. The kernel copies them
+// where it can (and shares their blocks where the file system can), else they are read and
+// written. False with errno when not all could be.
+bool copyBytes(int from, qint64 fromAt, int to, qint64 at, qint64 length)
+{
+    off_t in = off_t(fromAt);
+    off_t out = off_t(at);
+    const off_t inEnd = off_t(fromAt + length);
+    while (in < inEnd) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(inEnd - in), 0);
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+            return false;
+        break;
+    }
+    std::vector<char> buffer(1 << 16);
+    while (in < inEnd) {
+        const ssize_t got = ::pread(from, buffer.data(),
+                                    size_t(std::min<off_t>(off_t(buffer.size()), inEnd - in)), in);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO;
+            return false;
+        }
+        if (!writeAllAt(to, buffer.data(), got, out))
+            return false;
+        in += got;
+        out += got;
+    }
+    return true;
+}
+
 // The archive, written into a file without a name in the folder held open, which takes the
 // archive's name only once it is whole: a killed run leaves nothing, and whatever stood at the
 // name, a link too, is replaced as a name and never written through. Where the file system has
@@ -309,17 +344,8 @@ public:
             m_fd = -1;
             errno = EOPNOTSUPP;
         }
-        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-            for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-                const QByteArray scratch = scratchNameOf(m_name);
-                m_fd = ::openat(m_folder, scratch.constData(),
-                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-                if (m_fd >= 0)
-                    m_scratch = scratch;
-                else if (errno != EEXIST)
-                    break;
-            }
-        }
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            openAScratchFile();
         if (m_fd < 0 || ::fstat(m_fd, &m_written) != 0)
             return failure();
         return QString();
@@ -334,40 +360,11 @@ public:
         return writeAllAt(m_fd, bytes.constData(), bytes.size(), at) ? QString() : failure();
     }
 
-    // Copies length bytes of a file from one place in it to a place in the archive. The kernel
-    // copies them where it can (and shares their blocks where the file system can), else they
-    // are read and written. Empty when all were written, else the cause.
+    // Copies length bytes of a file from one place in it to a place in the archive. Empty when
+    // all were written, else the cause.
     QString copyAt(qint64 at, int from, qint64 fromAt, qint64 length)
     {
-        off_t in = off_t(fromAt);
-        off_t out = off_t(at);
-        const off_t inEnd = off_t(fromAt + length);
-        while (in < inEnd) {
-            const ssize_t n = ::copy_file_range(from, &in, m_fd, &out, size_t(inEnd - in), 0);
-            if (n > 0 || (n < 0 && errno == EINTR))
-                continue;
-            if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP &&
-                errno != EINVAL)
-                return failure();
-            break;
-        }
-        std::vector<char> buffer(1 << 16);
-        while (in < inEnd) {
-            const ssize_t got = ::pread(
-                from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), inEnd - in)), in);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                if (got == 0)
-                    errno = EIO;
-                return failure();
-            }
-            if (!writeAllAt(m_fd, buffer.data(), got, out))
-                return failure();
-            in += got;
-            out += got;
-        }
-        return QString();
+        return copyBytes(from, fromAt, m_fd, at, length) ? QString() : failure();
     }
 
     // The archive takes its name: empty when it did, else the cause. Before and after its
@@ -380,8 +377,11 @@ public:
     {
         if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
-        if (m_scratch.isEmpty()) {
-            if (const QString cause = linkToAScratchName(); !cause.isEmpty())
+        // Where the system will not name the file without a name (a policy that refuses links
+        // through /proc, say), its bytes go to a scratch file named from the start, as
+        // without /proc.
+        if (m_scratch.isEmpty() && !linkToAScratchName(run)) {
+            if (const QString cause = copyIntoAScratchFile(); !cause.isEmpty())
                 return cause;
         }
         const char* scratch = m_scratch.constData();
@@ -534,28 +534,72 @@ private:
     }
 
     // Gives the file without a name a scratch name beside the archive's, never in place of
-    // anything that stands there. Empty when it has one, else the cause.
-    QString linkToAScratchName()
+    // anything that stands there. True when it has one, else false with errno.
+    bool linkToAScratchName(const BackupWriter& run)
     {
         const QByteArray self = ownFileName();
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QByteArray scratch = scratchNameOf(m_name);
             int linked = -1;
             errno = ENOENT;
-            if (!self.isEmpty())
-                linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
-                                  AT_SYMLINK_FOLLOW);
-            // Without the process's own files to name it by, the superuser links it directly.
-            if (linked != 0 && errno == ENOENT)
-                linked = ::linkat(m_fd, "", m_folder, scratch.constData(), AT_EMPTY_PATH);
+            if (!self.isEmpty()) {
+                errno = run.linkRefusedThroughProc;
+                if (errno == 0)
+                    linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
+                                      AT_SYMLINK_FOLLOW);
+            }
+            // Without the process's own files to name it by, or where naming it through them
+            // is refused, the superuser links it directly.
+            if (linked != 0 && errno != EEXIST) {
+                errno = run.linkRefusedDirectly;
+                if (errno == 0)
+                    linked = ::linkat(m_fd, "", m_folder, scratch.constData(), AT_EMPTY_PATH);
+            }
             if (linked == 0) {
                 m_scratch = scratch;
-                return QString();
+                return true;
             }
             if (errno != EEXIST)
                 break;
         }
-        return failure();
+        return false;
+    }
+
+    // Opens a new file of the user's alone under a scratch name beside the archive's, never in
+    // place of anything that stands there. False with errno when there is none.
+    bool openAScratchFile()
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray scratch = scratchNameOf(m_name);
+            m_fd = ::openat(m_folder, scratch.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd >= 0) {
+                m_scratch = scratch;
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        return false;
+    }
+
+    // The archive written without a name, copied whole into a file under a scratch name, which
+    // is the archive from then on. Empty when it is, else the cause.
+    QString copyIntoAScratchFile()
+    {
+        struct stat unnamed = {};
+        if (::fstat(m_fd, &unnamed) != 0)
+            return failure();
+        const int from = m_fd;
+        m_fd = -1;
+        const auto closeUnnamed = qScopeGuard([from] { ::close(from); });
+        // The scratch file is known as the run's own at once, so that a failure removes it.
+        if (!openAScratchFile() || ::fstat(m_fd, &m_written) != 0)
+            return failure();
+        if (!copyBytes(from, 0, m_fd, 0, unnamed.st_size) || ::fchmod(m_fd, m_mode) != 0 ||
+            ::fsync(m_fd) != 0)
+            return failure();
+        return QString();
     }
 
     int m_folder;

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <limits>
 #include <linux/capability.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -130,9 +130,9 @@ QString nameNotHeld(const QString& relative, const QString& path, const QString&
     return QString();
 }
 
-// The process's file creation mask, read without changing it (a change would touch every
-// thread's new files meanwhile); the usual 022 where the system does not say.
-mode_t fileCreationMask()
+// The process's file creation mask as /proc shows it, read without changing it (a change would
+// touch every thread's new files meanwhile); none where the system does not show it.
+std::optional<mode_t> creationMaskShown()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
@@ -143,8 +143,71 @@ mode_t fileCreationMask()
                 if (ok)
                     return mode_t(mask & 0777);
             }
-    return 022;
+    return std::nullopt;
 }
+
+// Who besides its owner could read every file an archive holds and reach it through its
+// folders, those above the folder backed up too: the archive opens to its group or to others
+// only then. Each user is judged as the system judges him: the owner of a file or folder by its
+// owner's bits, a member of its group by the group's even where others' are wider, anyone else
+// by others'.
+class Readers
+{
+public:
+    // A file the archive holds.
+    void read(const struct stat& info) { need(info, S_IRUSR, S_IRGRP, S_IROTH); }
+    // A folder on the way to one.
+    void passed(const struct stat& info) { need(info, S_IXUSR, S_IXGRP, S_IXOTH); }
+    // Something on the way that could not be looked at.
+    void unknown() { m_unknown = true; }
+
+    // The permission bits of its group's and others' classes that an archive of that owner and
+    // group may have: its group's only for a group the user belongs to.
+    mode_t mayHave(uid_t owner, gid_t group) const
+    {
+        if (m_unknown)
+            return 0;
+        bool groupMay = HeldFolders::MemberOf(group);
+        bool othersMay = true;
+        for (const Need& need : m_needs) {
+            // Another owner of a file or folder may be of either class.
+            if (need.owner != owner && !need.ownerMay)
+                return 0;
+            if (need.group == group) {
+                // The members of the archive's group are those of its group, and only they.
+                groupMay = groupMay && need.groupMay;
+                othersMay = othersMay && need.othersMay;
+            } else {
+                // A member of either class may belong to its group or not.
+                groupMay = groupMay && need.groupMay && need.othersMay;
+                othersMay = othersMay && need.groupMay && need.othersMay;
+            }
+        }
+        return (groupMay ? S_IRWXG : 0) | (othersMay ? S_IRWXO : 0);
+    }
+
+private:
+    struct Need
+    {
+        uid_t owner;
+        gid_t group;
+        bool ownerMay;
+        bool groupMay;
+        bool othersMay;
+        auto operator<=>(const Need&) const = default;
+    };
+    void need(const struct stat& info, mode_t ownerBit, mode_t groupBit, mode_t othersBit)
+    {
+        m_needs.insert(Need{.owner = info.st_uid,
+                            .group = info.st_gid,
+                            .ownerMay = (info.st_mode & ownerBit) != 0,
+                            .groupMay = (info.st_mode & groupBit) != 0,
+                            .othersMay = (info.st_mode & othersBit) != 0});
+    }
+
+    std::set<Need> m_needs; // each owner, group and access met once
+    bool m_unknown = false;
+};
 
 // The ends of the run's own names beside the archive's: the archive being written, and the
 // second name the earlier archive keeps while the archive takes its name without an exchange.
@@ -320,23 +383,23 @@ public:
     }
 
     // Empty when the archive is open to be written, else the cause.
-    QString open(bool ownerOnly, const BackupWriter& run)
+    QString open(const BackupWriter& run)
     {
         // A new archive takes the mode a new file gets, an archive of the user's written again
         // the mode of the one it replaces: never that of a file another user put at the name,
         // nor of one with another name, which another user may have linked there (a file of
         // the user's that he may write), and never more than a new file gets, since in a folder
-        // others may write he may have moved such a file there; one holding files that others
-        // may not read is its owner's alone.
-        m_mode = 0666 & ~fileCreationMask();
+        // others may write he may have moved such a file there. Who else may read it is
+        // settled as it takes its name.
+        m_mode = newFileMode(run);
         struct stat there = {};
         if (::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(there.st_mode) && there.st_uid == ::geteuid() && there.st_nlink == 1)
             m_mode &= there.st_mode;
-        if (ownerOnly)
-            m_mode &= 0600;
         m_procMounted = run.procMounted;
-        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        errno = EOPNOTSUPP;
+        if (run.unnamedFiles)
+            m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         // A file without a name that could not be given one is not written: the archive is
         // written under a scratch name from the start instead.
         if (m_fd >= 0 && !canBeNamed()) {
@@ -373,8 +436,10 @@ public:
     // the archive's name is exchanged with it, so that it gets its name back should another
     // file have come in; where the file system exchanges no names, the earlier archive keeps a
     // second name for that until the archive holds its own.
-    QString commit(const BackupWriter& run)
+    QString commit(const BackupWriter& run, const Readers& readers)
     {
+        // Its group and others may read it only as far as they could read what it holds.
+        m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
         if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
         // Where the system will not name the file without a name (a policy that refuses links
@@ -602,6 +667,26 @@ private:
         return QString();
     }
 
+    // The mode a file made now in the archive's folder gets. The system applies the creation
+    // mask (or the folder's default access list) to a file without a name, closed at once, that
+    // no one else can open. Where the file system makes no such file, the mask /proc shows;
+    // without either, nothing wider than the owner's alone.
+    mode_t newFileMode(const BackupWriter& run) const
+    {
+        if (run.unnamedFiles) {
+            const int probe = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            struct stat made = {};
+            const bool seen = probe >= 0 && ::fstat(probe, &made) == 0;
+            if (probe >= 0)
+                ::close(probe);
+            if (seen)
+                return made.st_mode & 0666;
+        }
+        if (const std::optional<mode_t> mask = run.procMounted ? creationMaskShown() : std::nullopt)
+            return 0666 & ~*mask;
+        return 0600;
+    }
+
     int m_folder;
     QByteArray m_name;
     QString m_shown;
@@ -683,26 +768,6 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         struct stat info;
     };
     std::vector<Item> items;
-    // An archive of a file that other users cannot read is not left readable to them.
-    bool othersReadAll = true;
-    QHash<QString, bool> othersSearch; // by held folder
-    const auto othersMayReach = [&](const QString& folder) {
-        for (QString way = folder;; way = HeldFolders::folderOf(way)) {
-            const auto known = othersSearch.constFind(way);
-            if (known != othersSearch.cend() && !*known)
-                return false;
-            if (known == othersSearch.cend()) {
-                struct stat info = {};
-                const bool search =
-                    ::fstat(held.descriptorOf(way), &info) == 0 && (info.st_mode & S_IXOTH) != 0;
-                othersSearch.insert(way, search);
-                if (!search)
-                    return false;
-            }
-            if (way.isEmpty())
-                return true;
-        }
-    };
     // Every checked file goes into the archive, or none is written: each one that cannot is
     // named with its cause first, so the user can see to them all, or uncheck them.
     bool skipped = false;
@@ -733,8 +798,6 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             continue;
         }
         ::close(opened.fd);
-        othersReadAll = othersReadAll && (opened.info.st_mode & S_IROTH) != 0 &&
-                        othersMayReach(HeldFolders::folderOf(relative));
         checkedBytes += opened.info.st_size;
         items.push_back({.path = path,
                          .relative = relative,
@@ -850,10 +913,47 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
                false);
     if (!room)
         return false;
-    if (const QString cause = archive.open(!othersReadAll, *this); !cause.isEmpty()) {
+    if (const QString cause = archive.open(*this); !cause.isEmpty()) {
         failed(4, cause);
         return false;
     }
+    // Who could read what the archive holds, as each file was read: the folders above the one
+    // backed up first, through which alone others reach its files.
+    Readers readers;
+    {
+        bool top = false;
+        struct stat here = {};
+        int up = ::fstat(held.root(), &here) == 0
+                     ? ::openat(held.root(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                     : -1;
+        for (struct stat above = {}; !top && up >= 0 && ::fstat(up, &above) == 0;) {
+            // The top is its own parent.
+            top = sameFile(above, here);
+            if (top)
+                break;
+            readers.passed(above);
+            here = above;
+            const int next = ::openat(up, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(up);
+            up = next;
+        }
+        if (up >= 0)
+            ::close(up);
+        if (!top)
+            readers.unknown();
+    }
+    // The held folders on the way to a file.
+    const auto passedTo = [&](const QString& folder) {
+        for (QString way = folder;; way = HeldFolders::folderOf(way)) {
+            struct stat info = {};
+            if (::fstat(held.descriptorOf(way), &info) == 0)
+                readers.passed(info);
+            else
+                readers.unknown();
+            if (way.isEmpty())
+                return;
+        }
+    };
     QFile entries;
     if (!entries.open(archive.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
         !entries.seek(room->size())) {
@@ -911,6 +1011,8 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
             return false;
         }
+        readers.read(opened.info);
+        passedTo(HeldFolders::folderOf(item.relative));
         ++written;
         writtenBytes += read;
         list += ArchiveFormat::listLine(item.stored, date, read);
@@ -939,7 +1041,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     if (head->size() != room->size()) {
         moved.emplace(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
         target = &*moved;
-        cause = moved->open(!othersReadAll, *this);
+        cause = moved->open(*this);
         if (cause.isEmpty())
             cause = moved->copyAt(head->size(), archive.handle(), room->size(), entriesLength);
     }
@@ -948,7 +1050,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     if (cause.isEmpty())
         cause = target->writeAt(head->size() + entriesLength, end);
     if (cause.isEmpty())
-        cause = target->commit(*this);
+        cause = target->commit(*this, readers);
     if (!cause.isEmpty()) {
         failed(4, cause);
         return false;

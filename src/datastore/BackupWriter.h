@@ -46,6 +46,8 @@ public:
     // For tests: false writes the archive as on a system without /proc mounted, where a file
     // without a name cannot be named through the process's own files.
     bool procMounted = true;
+    // For tests: false writes the archive as on a file system that makes no file without a name.
+    bool unnamedFiles = true;
     // For tests: the error with which the system refuses to name the file without a name through
     // the process's own files, and directly; 0 lets it try.
     int linkRefusedThroughProc = 0;

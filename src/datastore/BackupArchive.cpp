@@ -428,6 +428,9 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
     writer.scratchChecked = ScratchChecked;
     writer.exchangeNames = ExchangeNames;
     writer.procMounted = ProcMounted;
+    writer.unnamedFiles = UnnamedFiles;
+    writer.linkRefusedThroughProc = LinkRefusedThroughProc;
+    writer.linkRefusedDirectly = LinkRefusedDirectly;
     const bool ok = writer.write(sourceFolder, files, archivePath);
     FileCount = writer.fileCount;
     TotalSize = writer.totalSize;

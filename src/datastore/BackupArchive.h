@@ -75,9 +75,10 @@ public:
     // while it was read fails the run, named, rather than go in torn. Each file is opened through
     // the source folder held open, no link followed below it: a link, a pipe, a socket, a device or
     // a folder is named as such and never read, nor is a file put in the place of one already
-    // checked. Neither folder is reached through a link another user may have planted. An archive
-    // holding a file that other users may not read, or one in a folder they may not enter, is its
-    // owner's alone.
+    // checked. Neither folder is reached through a link another user may have planted. The
+    // archive gets the access a new file in its folder gets, but opens to its group, or to
+    // others, only when they could reach and read every file it holds, through every folder
+    // above it too.
     bool Backup(const QString& sourceFolder, const QStringList& files, const QString& archivePath);
 
     // Checks the whole archive first (every volume, every chunk to its stream end, every name
@@ -137,6 +138,12 @@ public:
     bool ExchangeNames = true;
     // For tests: false makes a backup act as on a system without /proc mounted.
     bool ProcMounted = true;
+    // For tests: false makes a backup act as on a file system that makes no file without a name.
+    bool UnnamedFiles = true;
+    // For tests: the error with which a backup's naming of its archive, written without a name,
+    // is refused through /proc, and directly as the superuser names it; 0 lets the system try.
+    int LinkRefusedThroughProc = 0;
+    int LinkRefusedDirectly = 0;
     // Walks the whole archive without writing; true when it is whole and holds every file its
     // list names (each one it lacks is named).
     bool Verify(const QString& archivePath);

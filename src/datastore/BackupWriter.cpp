@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <limits>
 #include <linux/capability.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -130,9 +130,9 @@ QString nameNotHeld(const QString& relative, const QString& path, const QString&
     return QString();
 }
 
-// The process's file creation mask, read without changing it (a change would touch every
-// thread's new files meanwhile); the usual 022 where the system does not say.
-mode_t fileCreationMask()
+// The process's file creation mask as /proc shows it, read without changing it (a change would
+// touch every thread's new files meanwhile); none where the system does not show it.
+std::optional<mode_t> creationMaskShown()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
@@ -143,8 +143,71 @@ mode_t fileCreationMask()
                 if (ok)
                     return mode_t(mask & 0777);
             }
-    return 022;
+    return std::nullopt;
 }
+
+// Who besides its owner could read every file an archive holds and reach it through its
+// folders, those above the folder backed up too: the archive opens to its group or to others
+// only then. Each user is judged as the system judges him: the owner of a file or folder by its
+// owner's bits, a member of its group by the group's even where others' are wider, anyone else
+// by others'.
+class Readers
+{
+public:
+    // A file the archive holds.
+    void read(const struct stat& info) { need(info, S_IRUSR, S_IRGRP, S_IROTH); }
+    // A folder on the way to one.
+    void passed(const struct stat& info) { need(info, S_IXUSR, S_IXGRP, S_IXOTH); }
+    // Something on the way that could not be looked at.
+    void unknown() { m_unknown = true; }
+
+    // The permission bits of its group's and others' classes that an archive of that owner and
+    // group may have: its group's only for a group the user belongs to.
+    mode_t mayHave(uid_t owner, gid_t group) const
+    {
+        if (m_unknown)
+            return 0;
+        bool groupMay = HeldFolders::MemberOf(group);
+        bool othersMay = true;
+        for (const Need& need : m_needs) {
+            // Another owner of a file or folder may be of either class.
+            if (need.owner != owner && !need.ownerMay)
+                return 0;
+            if (need.group == group) {
+                // The members of the archive's group are those of its group, and only they.
+                groupMay = groupMay && need.groupMay;
+                othersMay = othersMay && need.othersMay;
+            } else {
+                // A member of either class may belong to its group or not.
+                groupMay = groupMay && need.groupMay && need.othersMay;
+                othersMay = othersMay && need.groupMay && need.othersMay;
+            }
+        }
+        return (groupMay ? S_IRWXG : 0) | (othersMay ? S_IRWXO : 0);
+    }
+
+private:
+    struct Need
+    {
+        uid_t owner;
+        gid_t group;
+        bool ownerMay;
+        bool groupMay;
+        bool othersMay;
+        auto operator<=>(const Need&) const = default;
+    };
+    void need(const struct stat& info, mode_t ownerBit, mode_t groupBit, mode_t othersBit)
+    {
+        m_needs.insert(Need{.owner = info.st_uid,
+                            .group = info.st_gid,
+                            .ownerMay = (info.st_mode & ownerBit) != 0,
+                            .groupMay = (info.st_mode & groupBit) != 0,
+                            .othersMay = (info.st_mode & othersBit) != 0});
+    }
+
+    std::set<Need> m_needs; // each owner, group and access met once
+    bool m_unknown = false;
+};
 
 // The ends of the run's own names beside the archive's: the archive being written, and the
 // second name the earlier archive keeps while the archive takes its name without an exchange.
@@ -194,6 +257,41 @@ bool writeAllAt(int fd, const char* bytes, qint64 size, qint64 at)
 bool sameFile(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Copies length bytes of one file from one place to a place in another. The kernel copies them
+// where it can (and shares their blocks where the file system can), else they are read and
+// written. False with errno when not all could be.
+bool copyBytes(int from, qint64 fromAt, int to, qint64 at, qint64 length)
+{
+    off_t in = off_t(fromAt);
+    off_t out = off_t(at);
+    const off_t inEnd = off_t(fromAt + length);
+    while (in < inEnd) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(inEnd - in), 0);
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+            return false;
+        break;
+    }
+    std::vector<char> buffer(1 << 16);
+    while (in < inEnd) {
+        const ssize_t got = ::pread(from, buffer.data(),
+                                    size_t(std::min<off_t>(off_t(buffer.size()), inEnd - in)), in);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO;
+            return false;
+        }
+        if (!writeAllAt(to, buffer.data(), got, out))
+            return false;
+        in += got;
+        out += got;
+    }
+    return true;
 }
 
 // The archive, written into a file without a name in the folder held open, which takes the
@@ -285,23 +383,23 @@ public:
     }
 
     // Empty when the archive is open to be written, else the cause.
-    QString open(bool ownerOnly, const BackupWriter& run)
+    QString open(const BackupWriter& run)
     {
         // A new archive takes the mode a new file gets, an archive of the user's written again
         // the mode of the one it replaces: never that of a file another user put at the name,
         // nor of one with another name, which another user may have linked there (a file of
         // the user's that he may write), and never more than a new file gets, since in a folder
-        // others may write he may have moved such a file there; one holding files that others
-        // may not read is its owner's alone.
-        m_mode = 0666 & ~fileCreationMask();
+        // others may write he may have moved such a file there. Who else may read it is
+        // settled as it takes its name.
+        m_mode = newFileMode(run);
         struct stat there = {};
         if (::fstatat(m_folder, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(there.st_mode) && there.st_uid == ::geteuid() && there.st_nlink == 1)
             m_mode &= there.st_mode;
-        if (ownerOnly)
-            m_mode &= 0600;
         m_procMounted = run.procMounted;
-        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        errno = EOPNOTSUPP;
+        if (run.unnamedFiles)
+            m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         // A file without a name that could not be given one is not written: the archive is
         // written under a scratch name from the start instead.
         if (m_fd >= 0 && !canBeNamed()) {
@@ -309,17 +407,8 @@ public:
             m_fd = -1;
             errno = EOPNOTSUPP;
         }
-        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-            for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-                const QByteArray scratch = scratchNameOf(m_name);
-                m_fd = ::openat(m_folder, scratch.constData(),
-                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-                if (m_fd >= 0)
-                    m_scratch = scratch;
-                else if (errno != EEXIST)
-                    break;
-            }
-        }
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            openAScratchFile();
         if (m_fd < 0 || ::fstat(m_fd, &m_written) != 0)
             return failure();
         return QString();
@@ -334,40 +423,11 @@ public:
         return writeAllAt(m_fd, bytes.constData(), bytes.size(), at) ? QString() : failure();
     }
 
-    // Copies length bytes of a file from one place in it to a place in the archive. The kernel
-    // copies them where it can (and shares their blocks where the file system can), else they
-    // are read and written. Empty when all were written, else the cause.
+    // Copies length bytes of a file from one place in it to a place in the archive. Empty when
+    // all were written, else the cause.
     QString copyAt(qint64 at, int from, qint64 fromAt, qint64 length)
     {
-        off_t in = off_t(fromAt);
-        off_t out = off_t(at);
-        const off_t inEnd = off_t(fromAt + length);
-        while (in < inEnd) {
-            const ssize_t n = ::copy_file_range(from, &in, m_fd, &out, size_t(inEnd - in), 0);
-            if (n > 0 || (n < 0 && errno == EINTR))
-                continue;
-            if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP &&
-                errno != EINVAL)
-                return failure();
-            break;
-        }
-        std::vector<char> buffer(1 << 16);
-        while (in < inEnd) {
-            const ssize_t got = ::pread(
-                from, buffer.data(), size_t(std::min<off_t>(off_t(buffer.size()), inEnd - in)), in);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                if (got == 0)
-                    errno = EIO;
-                return failure();
-            }
-            if (!writeAllAt(m_fd, buffer.data(), got, out))
-                return failure();
-            in += got;
-            out += got;
-        }
-        return QString();
+        return copyBytes(from, fromAt, m_fd, at, length) ? QString() : failure();
     }
 
     // The archive takes its name: empty when it did, else the cause. Before and after its
@@ -376,12 +436,17 @@ public:
     // the archive's name is exchanged with it, so that it gets its name back should another
     // file have come in; where the file system exchanges no names, the earlier archive keeps a
     // second name for that until the archive holds its own.
-    QString commit(const BackupWriter& run)
+    QString commit(const BackupWriter& run, const Readers& readers)
     {
+        // Its group and others may read it only as far as they could read what it holds.
+        m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
         if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
-        if (m_scratch.isEmpty()) {
-            if (const QString cause = linkToAScratchName(); !cause.isEmpty())
+        // Where the system will not name the file without a name (a policy that refuses links
+        // through /proc, say), its bytes go to a scratch file named from the start, as
+        // without /proc.
+        if (m_scratch.isEmpty() && !linkToAScratchName(run)) {
+            if (const QString cause = copyIntoAScratchFile(); !cause.isEmpty())
                 return cause;
         }
         const char* scratch = m_scratch.constData();
@@ -534,28 +599,92 @@ private:
     }
 
     // Gives the file without a name a scratch name beside the archive's, never in place of
-    // anything that stands there. Empty when it has one, else the cause.
-    QString linkToAScratchName()
+    // anything that stands there. True when it has one, else false with errno.
+    bool linkToAScratchName(const BackupWriter& run)
     {
         const QByteArray self = ownFileName();
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QByteArray scratch = scratchNameOf(m_name);
             int linked = -1;
             errno = ENOENT;
-            if (!self.isEmpty())
-                linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
-                                  AT_SYMLINK_FOLLOW);
-            // Without the process's own files to name it by, the superuser links it directly.
-            if (linked != 0 && errno == ENOENT)
-                linked = ::linkat(m_fd, "", m_folder, scratch.constData(), AT_EMPTY_PATH);
+            if (!self.isEmpty()) {
+                errno = run.linkRefusedThroughProc;
+                if (errno == 0)
+                    linked = ::linkat(AT_FDCWD, self.constData(), m_folder, scratch.constData(),
+                                      AT_SYMLINK_FOLLOW);
+            }
+            // Without the process's own files to name it by, or where naming it through them
+            // is refused, the superuser links it directly.
+            if (linked != 0 && errno != EEXIST) {
+                errno = run.linkRefusedDirectly;
+                if (errno == 0)
+                    linked = ::linkat(m_fd, "", m_folder, scratch.constData(), AT_EMPTY_PATH);
+            }
             if (linked == 0) {
                 m_scratch = scratch;
-                return QString();
+                return true;
             }
             if (errno != EEXIST)
                 break;
         }
-        return failure();
+        return false;
+    }
+
+    // Opens a new file of the user's alone under a scratch name beside the archive's, never in
+    // place of anything that stands there. False with errno when there is none.
+    bool openAScratchFile()
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray scratch = scratchNameOf(m_name);
+            m_fd = ::openat(m_folder, scratch.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd >= 0) {
+                m_scratch = scratch;
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        return false;
+    }
+
+    // The archive written without a name, copied whole into a file under a scratch name, which
+    // is the archive from then on. Empty when it is, else the cause.
+    QString copyIntoAScratchFile()
+    {
+        struct stat unnamed = {};
+        if (::fstat(m_fd, &unnamed) != 0)
+            return failure();
+        const int from = m_fd;
+        m_fd = -1;
+        const auto closeUnnamed = qScopeGuard([from] { ::close(from); });
+        // The scratch file is known as the run's own at once, so that a failure removes it.
+        if (!openAScratchFile() || ::fstat(m_fd, &m_written) != 0)
+            return failure();
+        if (!copyBytes(from, 0, m_fd, 0, unnamed.st_size) || ::fchmod(m_fd, m_mode) != 0 ||
+            ::fsync(m_fd) != 0)
+            return failure();
+        return QString();
+    }
+
+    // The mode a file made now in the archive's folder gets. The system applies the creation
+    // mask (or the folder's default access list) to a file without a name, closed at once, that
+    // no one else can open. Where the file system makes no such file, the mask /proc shows;
+    // without either, nothing wider than the owner's alone.
+    mode_t newFileMode(const BackupWriter& run) const
+    {
+        if (run.unnamedFiles) {
+            const int probe = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            struct stat made = {};
+            const bool seen = probe >= 0 && ::fstat(probe, &made) == 0;
+            if (probe >= 0)
+                ::close(probe);
+            if (seen)
+                return made.st_mode & 0666;
+        }
+        if (const std::optional<mode_t> mask = run.procMounted ? creationMaskShown() : std::nullopt)
+            return 0666 & ~*mask;
+        return 0600;
     }
 
     int m_folder;
@@ -639,26 +768,6 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         struct stat info;
     };
     std::vector<Item> items;
-    // An archive of a file that other users cannot read is not left readable to them.
-    bool othersReadAll = true;
-    QHash<QString, bool> othersSearch; // by held folder
-    const auto othersMayReach = [&](const QString& folder) {
-        for (QString way = folder;; way = HeldFolders::folderOf(way)) {
-            const auto known = othersSearch.constFind(way);
-            if (known != othersSearch.cend() && !*known)
-                return false;
-            if (known == othersSearch.cend()) {
-                struct stat info = {};
-                const bool search =
-                    ::fstat(held.descriptorOf(way), &info) == 0 && (info.st_mode & S_IXOTH) != 0;
-                othersSearch.insert(way, search);
-                if (!search)
-                    return false;
-            }
-            if (way.isEmpty())
-                return true;
-        }
-    };
     // Every checked file goes into the archive, or none is written: each one that cannot is
     // named with its cause first, so the user can see to them all, or uncheck them.
     bool skipped = false;
@@ -689,8 +798,6 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             continue;
         }
         ::close(opened.fd);
-        othersReadAll = othersReadAll && (opened.info.st_mode & S_IROTH) != 0 &&
-                        othersMayReach(HeldFolders::folderOf(relative));
         checkedBytes += opened.info.st_size;
         items.push_back({.path = path,
                          .relative = relative,
@@ -806,10 +913,47 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
                false);
     if (!room)
         return false;
-    if (const QString cause = archive.open(!othersReadAll, *this); !cause.isEmpty()) {
+    if (const QString cause = archive.open(*this); !cause.isEmpty()) {
         failed(4, cause);
         return false;
     }
+    // Who could read what the archive holds, as each file was read: the folders above the one
+    // backed up first, through which alone others reach its files.
+    Readers readers;
+    {
+        bool top = false;
+        struct stat here = {};
+        int up = ::fstat(held.root(), &here) == 0
+                     ? ::openat(held.root(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                     : -1;
+        for (struct stat above = {}; !top && up >= 0 && ::fstat(up, &above) == 0;) {
+            // The top is its own parent.
+            top = sameFile(above, here);
+            if (top)
+                break;
+            readers.passed(above);
+            here = above;
+            const int next = ::openat(up, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(up);
+            up = next;
+        }
+        if (up >= 0)
+            ::close(up);
+        if (!top)
+            readers.unknown();
+    }
+    // The held folders on the way to a file.
+    const auto passedTo = [&](const QString& folder) {
+        for (QString way = folder;; way = HeldFolders::folderOf(way)) {
+            struct stat info = {};
+            if (::fstat(held.descriptorOf(way), &info) == 0)
+                readers.passed(info);
+            else
+                readers.unknown();
+            if (way.isEmpty())
+                return;
+        }
+    };
     QFile entries;
     if (!entries.open(archive.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
         !entries.seek(room->size())) {
@@ -867,6 +1011,8 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
             return false;
         }
+        readers.read(opened.info);
+        passedTo(HeldFolders::folderOf(item.relative));
         ++written;
         writtenBytes += read;
         list += ArchiveFormat::listLine(item.stored, date, read);
@@ -895,7 +1041,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     if (head->size() != room->size()) {
         moved.emplace(archiveFolder.fd, archiveInfo.fileName(), archiveShown);
         target = &*moved;
-        cause = moved->open(!othersReadAll, *this);
+        cause = moved->open(*this);
         if (cause.isEmpty())
             cause = moved->copyAt(head->size(), archive.handle(), room->size(), entriesLength);
     }
@@ -904,7 +1050,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     if (cause.isEmpty())
         cause = target->writeAt(head->size() + entriesLength, end);
     if (cause.isEmpty())
-        cause = target->commit(*this);
+        cause = target->commit(*this, readers);
     if (!cause.isEmpty()) {
         failed(4, cause);
         return false;

@@ -46,6 +46,12 @@ public:
     // For tests: false writes the archive as on a system without /proc mounted, where a file
     // without a name cannot be named through the process's own files.
     bool procMounted = true;
+    // For tests: false writes the archive as on a file system that makes no file without a name.
+    bool unnamedFiles = true;
+    // For tests: the error with which the system refuses to name the file without a name through
+    // the process's own files, and directly; 0 lets it try.
+    int linkRefusedThroughProc = 0;
+    int linkRefusedDirectly = 0;
 
     // What the last run wrote: the files, and their bytes with the file list's.
     int fileCount = 0;

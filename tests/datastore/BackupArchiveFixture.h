@@ -352,7 +352,8 @@ inline QString cutShortBy(const QString& folder, const QString& user)
 inline void openToOtherUsers(const QString& root, const QString& archive)
 {
     QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                     QFileDevice::ExeOther);
     ::chmod(QFile::encodeName(QFileInfo(archive).absolutePath()).constData(), 0755);
     ::chmod(QFile::encodeName(archive).constData(), 0644);

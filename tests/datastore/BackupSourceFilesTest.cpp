@@ -248,12 +248,14 @@ TEST_F(BackupArchive, AFileReplacedAfterItsCheckIsNamedAndNeverRead)
 }
 
 // An archive that holds a file other users may not read, or one in a folder they may not
-// enter, is its owner's alone; one of files that everyone reads keeps the access a new file
-// gets.
+// enter, is not theirs to read, nor its group's where the group may not either; one of files
+// that everyone reads keeps the access a new file gets.
 TEST_F(BackupArchive, AnArchiveOfFilesOthersMayNotReadIsItsOwnersAlone)
 {
     const mode_t mask = ::umask(022);
     const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+    // Others reach the data folders only through the test's own folder.
+    ASSERT_EQ(0, ::chmod(encoded(env.path("")).constData(), 0755));
     const struct
     {
         const char* name;
@@ -264,8 +266,8 @@ TEST_F(BackupArchive, AnArchiveOfFilesOthersMayNotReadIsItsOwnersAlone)
     } cases[] = {
         {"every file read by all", nullptr, 0, 0, 0644},
         {"a file of its owner alone", "exact.dat", 0600, 0, 0600},
-        {"a file of its owner and group", "Sub/Random.BIN", 0640, 0, 0600},
-        {"a folder others may not enter", "Sub/Deeper", 0750, 0, 0600},
+        {"a file of its owner and group", "Sub/Random.BIN", 0640, 0, 0640},
+        {"a folder others may not enter", "Sub/Deeper", 0750, 0, 0640},
         {"an earlier archive read by all replaced", "exact.dat", 0600, 0644, 0600},
         {"an earlier archive of its owner alone kept so", nullptr, 0, 0600, 0600},
     };

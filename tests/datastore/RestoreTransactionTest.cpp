@@ -552,9 +552,7 @@ TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(source, {source + "/Target.dat"}, archive()));
     // The other user must reach the folders of the test and read the archive.
-    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                             QFileDevice::ExeOther);
+    openToOtherUsers(env.path("."), archive());
     const uid_t root = 0;
     struct Case
     {
@@ -749,9 +747,7 @@ TEST_F(DataFolderRestore, ARestoreNamesTheCauseOfWhatItCannotWrite)
     WriteFileBytes(source + "/Target.dat", randomBytes(20000, 5));
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(source, {source + "/Target.dat"}, archive()));
-    QFile::setPermissions(env.path("."), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                             QFileDevice::ExeOther);
+    openToOtherUsers(env.path("."), archive());
     // Each case's folder in a child of its own, a small file system mounted only there.
     const auto mountSmall = [](const QString& folder, const char* options) {
         return ::unshare(CLONE_NEWNS) == 0 &&

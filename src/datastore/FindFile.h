@@ -10,7 +10,9 @@
 // run walks them (no link below the folder, none another user may have planted on its way, nor
 // one of his that leads out of his folders or to a third owner's): a subfolder that cannot be
 // reached or read, or that was replaced between its parent's listing and its turn, is listed
-// itself, so whoever takes the list can say why its files are not there.
+// itself, so whoever takes the list can say why its files are not there. A name whose bytes do
+// not come back from its text is listed behind a byte-order mark, so that it is never taken for
+// another name (see HeldFolders::ListedName).
 class TFindFile
 {
 public:

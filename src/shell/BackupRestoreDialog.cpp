@@ -582,8 +582,11 @@ void TqyBackup::RefreshArchives()
     if (folder.fd >= 0) {
         for (const QByteArray& name :
              HeldFolders::NamesIn(folder.fd).value_or(QList<QByteArray>())) {
-            const QString shown = QFile::decodeName(name);
-            if (shown.startsWith(QLatin1Char('.')) || !QDir::match(find.Filter, shown))
+            // As the listing shows it, so that a name the text decoding would change still
+            // names this link; one that no text names again is not followed.
+            const QString shown = HeldFolders::ListedName(name);
+            if (name.startsWith('.') || !QDir::match(find.Filter, shown) ||
+                QFile::encodeName(shown) != name)
                 continue;
             const QString target = HeldFolders::OwnLinkTarget(folder.fd, m_source->text(), shown);
             if (target.isEmpty())

@@ -88,6 +88,7 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
         ::close(reached.fd);
         return listItself();
     }
+    // Each entry as it is, a link too, never followed: it is listed as what it is.
     struct Entry
     {
         QString name; // as listed
@@ -98,8 +99,7 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
     std::vector<Entry> notText;
     for (const QByteArray& name : *names) {
         struct stat info = {};
-        if (::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            S_ISLNK(info.st_mode))
+        if (::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         bool isText = false;
         const QString listedName = HeldFolders::ListedName(name, &isText);

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -326,9 +327,11 @@ void TqyBackup::CountFiles()
             continue;
         }
         ++selected;
-        const QFileInfo info(m_sourcePath + item->text());
-        if (info.exists())
-            bytes += info.size();
+        // A link is looked at as itself, never through: a backup does not follow it.
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(m_sourcePath + item->text()).constData(), &info) == 0 &&
+            !S_ISLNK(info.st_mode))
+            bytes += info.st_size;
     }
     m_excluded->setText(QString::number(excluded));
     m_selected->setText(QString::number(selected));

@@ -298,6 +298,64 @@ TEST_F(BackupArchive, ANameTheTextDecodingWouldChangeIsListedAsItselfAndRefused)
     }
 }
 
+// A link in the data folder, to a file in it, to a folder outside it, to a named pipe outside it
+// or leading nowhere, is listed as itself: the backup names it and fails, never reading what it
+// leads to; left out, the rest is backed up.
+TEST_F(BackupArchive, ALinkInTheDataFolderIsListedNamedAndNeverFollowed)
+{
+    const QString outside = env.path("outside");
+    makeOutside(outside);
+    const QString pipe = outside + "/Pipe";
+    ASSERT_EQ(0, ::mkfifo(encoded(pipe).constData(), 0666));
+    const struct
+    {
+        const char* name;
+        QString link; // relative to the folder
+        QString target;
+    } cases[] = {
+        {"a link to a file in the folder", "Sub/Alias.dat", "../exact.dat"},
+        {"a link to a folder outside it", "Elsewhere", outside + "/Sub"},
+        {"a link to a named pipe outside it", "Feed", pipe},
+        {"a link leading nowhere", "Dangling", outside + "/nothing"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("case" + QString::number(++number));
+        makeDataFolder(folder);
+        const auto before = snapshot(folder);
+        const QString link = folder + "/" + c.link;
+        ASSERT_TRUE(QFile::link(c.target, link));
+        const QStringList files = listed(folder);
+        EXPECT_TRUE(files.contains(link)) << files.join('|').toStdString();
+        const QString into = env.path("into" + QString::number(number));
+        const QString archive = into + "/QY2010.BCK";
+        WriteFileBytes(archive, "an earlier archive");
+
+        Backed backed;
+        {
+            // Would the backup read the pipe, it is let go, and the reading is seen.
+            PipeReaders readers(pipe);
+            backed = backUp(folder, files, archive);
+            EXPECT_FALSE(readers.opened()) << "the backup opened the pipe";
+        }
+        EXPECT_FALSE(backed.ok);
+        EXPECT_EQ(QStringList{cannotBackUp(link, "it is a link")}, backed.errors);
+        EXPECT_EQ("an earlier archive", FileBytes(archive));
+
+        QStringList rest = files;
+        rest.removeAll(link);
+        const Backed partial = backUp(folder, rest, archive);
+        ASSERT_TRUE(partial.ok) << partial.errors.join('|').toStdString();
+        EXPECT_TRUE(TBackupFile().Verify(archive));
+        EXPECT_FALSE(anyHoldsTheSecret(into));
+        TBackupFile restore;
+        const QString restored = env.path("restored" + QString::number(number));
+        ASSERT_TRUE(restore.Restore(archive, restored)) << restore.ErrorText.toStdString();
+        EXPECT_EQ(before, dataOf(restored));
+    }
+}
+
 // Between its check and the writing of the archive a file is replaced: what took its place is
 // named and never read, and the backup fails without an archive.
 TEST_F(BackupArchive, AFileReplacedAfterItsCheckIsNamedAndNeverRead)

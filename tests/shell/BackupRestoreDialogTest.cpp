@@ -864,15 +864,18 @@ QStringList HeldIn(const QString& archive)
 
 // What the backup cannot take under its own name is listed on the Backup page as itself: names
 // beginning with a byte-order mark, which the text decoding drops (a file, the twin of a file's
-// name, another user's folder in the shared folder). The backup names each on the Errors page
-// and fails, the earlier archive kept; once they are unchecked it backs up the rest, each file
-// under its own name.
+// name, another user's folder in the shared folder), and links (to a file in the folder, to a
+// folder outside it, leading nowhere). The backup names each on the Errors page and fails, the
+// earlier archive kept; once they are unchecked it backs up the rest, each file under its own
+// name.
 TEST_F(BackupRestoreDialogTest, WhatTheBackupCannotTakeUnderItsOwnNameFailsItUntilUnchecked)
 {
     const QString data = ctx().folders.DataFolder;
     const QString path = MakeArchive();
     backuptest::openToOtherUsers(env.path("."), path);
     ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), 0777));
+    const QString outside = env.path("outside");
+    WriteFileBytes(outside + "/Sub/Secret.txt", "not of the data folder");
     const QString bom(QChar::ByteOrderMark);
     const struct
     {
@@ -894,6 +897,17 @@ TEST_F(BackupRestoreDialogTest, WhatTheBackupCannotTakeUnderItsOwnNameFailsItUnt
          "its name begins with a byte-order mark (the bytes EF BB BF), which is lost when the "
          "name is read as text, so an archive cannot keep the name",
          {"Clients.dat=20", "Notes.txt=9", "QY2010.abs=19"}},
+        {"links",
+         [&] {
+             return QFile::link("QY2010.abs", data + "/Alias.abs") &&
+                            QFile::link(outside + "/Sub", data + "/Elsewhere") &&
+                            QFile::link(outside + "/nothing", data + "/Dangling")
+                        ? QString()
+                        : QStringLiteral("cannot make the links");
+         },
+         {"Alias.abs", "Dangling", "Elsewhere"},
+         "it is a link",
+         {"Clients.dat=20", "QY2010.abs=19"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

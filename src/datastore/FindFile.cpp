@@ -3,24 +3,11 @@
 #include "HeldFolders.h"
 
 #include <QDir>
-#include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-bool isText(const QByteArray& name)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(name);
-    return !utf8.hasError();
-}
-
-} // namespace
 
 // A subfolder is reached again by its path when its turn comes, and searched only when it is
 // still the folder found: no descriptor is held for each folder waiting.
@@ -101,19 +88,22 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
         ::close(reached.fd);
         return listItself();
     }
+    // Each entry as it is, a link too, never followed: it is listed as what it is.
     struct Entry
     {
-        QString name;
+        QString name; // as listed
+        bool hidden;  // its bytes begin with "."
         struct stat info;
     };
     std::vector<Entry> text;
     std::vector<Entry> notText;
     for (const QByteArray& name : *names) {
         struct stat info = {};
-        if (::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            S_ISLNK(info.st_mode))
+        if (::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        (isText(name) ? text : notText).push_back({QFile::decodeName(name), info});
+        bool isText = false;
+        const QString listedName = HeldFolders::ListedName(name, &isText);
+        (isText ? text : notText).push_back({listedName, name.startsWith('.'), info});
     }
     ::close(reached.fd);
     std::sort(text.begin(), text.end(),
@@ -124,17 +114,17 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
     const bool hidden = Attributes & ffHidden;
     const bool folders = Attributes & ffDirectory;
     // Whether an entry is listed; a folder that cannot be searched is listed itself when asked.
-    const auto listed = [&](const Entry& entry, bool folderListedItself) {
+    // The mask is matched against a name's text, without the mark before a name that is not.
+    const auto listed = [&](const Entry& entry, bool folderListedItself, bool isText) {
         const bool isFolder = S_ISDIR(entry.info.st_mode);
-        if ((entry.name.startsWith(QLatin1Char('.')) && !hidden) ||
-            (isFolder && !folders && !folderListedItself) ||
+        if ((entry.hidden && !hidden) || (isFolder && !folders && !folderListedItself) ||
             (!isFolder && !S_ISREG(entry.info.st_mode) && !(Attributes & ffSystem)))
             return false;
-        return QDir::match(mask, entry.name);
+        return QDir::match(mask, isText ? entry.name : entry.name.mid(1));
     };
     for (const Entry& entry : text) {
         const QString path = folder.absoluteFilePath(entry.name);
-        const bool shown = listed(entry, false);
+        const bool shown = listed(entry, false, true);
         if (shown)
             list(path, S_ISDIR(entry.info.st_mode), entry.info.st_size);
         if (Recurse && S_ISDIR(entry.info.st_mode))
@@ -145,11 +135,12 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
                                 .size = entry.info.st_size,
                                 .listed = shown});
     }
-    // A name whose bytes are not UTF-8 text is listed all the same, shown with replacement
-    // characters, so that whoever takes the list can say it cannot be used rather than miss it.
-    // Such a folder cannot be searched by its name: it is listed itself.
+    // A name whose bytes its text does not give back (not UTF-8, or a byte-order mark at its
+    // start) is listed all the same, marked so that it is never taken for another name, and
+    // whoever takes the list can say it cannot be used rather than miss it or read another
+    // file. Such a folder is not searched by its name: it is listed itself.
     for (const Entry& entry : notText)
-        if (listed(entry, Recurse))
+        if (listed(entry, Recurse, false))
             list(folder.absoluteFilePath(entry.name), S_ISDIR(entry.info.st_mode),
                  entry.info.st_size);
     return true;

@@ -10,7 +10,10 @@
 // run walks them (no link below the folder, none another user may have planted on its way, nor
 // one of his that leads out of his folders or to a third owner's): a subfolder that cannot be
 // reached or read, or that was replaced between its parent's listing and its turn, is listed
-// itself, so whoever takes the list can say why its files are not there.
+// itself, so whoever takes the list can say why its files are not there. A link is listed as
+// an entry of its own, never followed. A name whose bytes do not come back from its text is
+// listed behind a byte-order mark, so that it is never taken for another name (see
+// HeldFolders::ListedName).
 class TFindFile
 {
 public:
@@ -27,7 +30,9 @@ public:
     void SetDirectory(const QString& folder);
     QString Directory() const { return m_directory; }
     QString Filter = QStringLiteral("*");
-    // Folders themselves are listed only with ffDirectory; hidden files only with ffHidden.
+    // Folders themselves are listed only with ffDirectory; hidden files only with ffHidden;
+    // what is neither a folder nor a regular file (a link, a pipe, a socket, a device) only
+    // with ffSystem.
     unsigned Attributes = ffReadOnly | ffHidden | ffSystem | ffArchive;
     bool Recurse = false;
     QStringList Files;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -113,6 +114,20 @@ std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder, int* error)
     return names;
 }
 
+QString HeldFolders::ListedName(const QByteArray& name, bool* text)
+{
+    const QString decoded = QFile::decodeName(name);
+    const bool same = QFile::encodeName(decoded) == name;
+    if (text)
+        *text = same;
+    return same ? decoded : QChar(QChar::ByteOrderMark) + decoded;
+}
+
+bool HeldFolders::IsTextName(const QString& name)
+{
+    return QFile::decodeName(QFile::encodeName(name)) == name;
+}
+
 bool HeldFolders::IsBelow(const QString& relative)
 {
     if (relative.isEmpty() || relative.contains(QChar(0)))
@@ -163,7 +178,14 @@ QString HeldFolders::OwnLinkTarget(int folder, const QString& folderPath, const 
     ::close(link);
     if (length <= 0 || length >= ssize_t(sizeof target))
         return QString();
-    const QString text = QFile::decodeName(QByteArray(target, length));
+    // The target as the text that names it again: a byte-order mark at its start, which the
+    // usual decoding drops, is kept. A target that no text names again is not followed, lest it
+    // lead to another file.
+    const QByteArray bytes(target, length);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8(bytes);
+    if (QFile::encodeName(text) != bytes)
+        return QString();
     if (text.startsWith(QLatin1Char('/')))
         return text;
     // A relative link leads on from the folder where it stands, as it was reached, whatever

@@ -117,6 +117,15 @@ public:
     // The names in a folder held open, "." and ".." left out; none when it cannot be read, and
     // then error, when given, is the system's cause.
     static std::optional<QList<QByteArray>> NamesIn(int folder, int* error = nullptr);
+    // A name from a folder as the listings show it: its text, when its bytes come back from the
+    // text the system's decoding reads; else (bytes that are not UTF-8, shown with replacement
+    // characters, or a byte-order mark at its start, which the decoding drops) that text behind
+    // a byte-order mark, which no name read as text begins with, so that it is never taken for
+    // another file's name. text, when given, tells which.
+    static QString ListedName(const QByteArray& name, bool* text = nullptr);
+    // Whether a name given as text (one part of a path) names the file whose bytes it encodes
+    // to, and is read back as that text: false for a name listed behind a byte-order mark.
+    static bool IsTextName(const QString& name);
     // Whether the process holds a capability of the superuser (CAP_CHOWN, CAP_FOWNER ...).
     static bool hasCapability(int capability);
     // Whether the user running belongs to a group: its own or one of its supplementary groups.

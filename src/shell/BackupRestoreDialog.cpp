@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -326,9 +327,11 @@ void TqyBackup::CountFiles()
             continue;
         }
         ++selected;
-        const QFileInfo info(m_sourcePath + item->text());
-        if (info.exists())
-            bytes += info.size();
+        // A link is looked at as itself, never through: a backup does not follow it.
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(m_sourcePath + item->text()).constData(), &info) == 0 &&
+            !S_ISLNK(info.st_mode))
+            bytes += info.st_size;
     }
     m_excluded->setText(QString::number(excluded));
     m_selected->setText(QString::number(selected));
@@ -582,8 +585,11 @@ void TqyBackup::RefreshArchives()
     if (folder.fd >= 0) {
         for (const QByteArray& name :
              HeldFolders::NamesIn(folder.fd).value_or(QList<QByteArray>())) {
-            const QString shown = QFile::decodeName(name);
-            if (shown.startsWith(QLatin1Char('.')) || !QDir::match(find.Filter, shown))
+            // As the listing shows it, so that a name the text decoding would change still
+            // names this link; one that no text names again is not followed.
+            const QString shown = HeldFolders::ListedName(name);
+            if (name.startsWith('.') || !QDir::match(find.Filter, shown) ||
+                QFile::encodeName(shown) != name)
                 continue;
             const QString target = HeldFolders::OwnLinkTarget(folder.fd, m_source->text(), shown);
             if (target.isEmpty())

@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <map>
@@ -192,6 +193,35 @@ inline bool becomeUser(uid_t user, gid_t group)
 inline bool becomeTheOtherUser()
 {
     return becomeUser(kOtherUser, kOtherUsersGroup);
+}
+
+// Makes a folder, with a file in it, as the office's clerk in a child process (the folder it
+// stands in must let him write), or as the user himself where no other user can be taken on:
+// empty when made, "skip: why" when the clerk cannot be taken on here, else why not.
+inline QString makeFolderOfTheClerk(const QString& folder)
+{
+    const auto make = [&folder] {
+        QFile file(folder + "/wages.dat");
+        return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
+                       file.write("the clerk's payroll") == 19
+                   ? QString()
+                   : QStringLiteral("cannot make the folder");
+    };
+    if (::geteuid() != 0)
+        return make();
+    return inChildProcess([&] {
+        if (!becomeUser(kOfficeClerk, kOfficeGroup))
+            return QStringLiteral("skip: the user cannot be changed");
+        return make();
+    });
+}
+
+// Removes a file or folder and everything below it by the bytes of the names: Qt's own walk
+// cannot name a file whose name its text decoding changes.
+inline void removeByBytes(const QString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(encoded(path).toStdString(), ignored);
 }
 
 // What another user may put at a scratch file's name once he has moved that file aside.

@@ -194,6 +194,168 @@ TEST_F(BackupArchive, WhatIsNoRegularFileIsNamedAndNeverReadNorFollowed)
     }
 }
 
+// How the listing shows a name whose bytes its text does not give back: behind a byte-order
+// mark, which no name read as text begins with.
+QString markedName(const QString& text)
+{
+    return QChar(QChar::ByteOrderMark) + text;
+}
+
+// A name whose bytes the text decoding would change, a byte-order mark at its start that the
+// decoding drops, is listed as itself, never as another file's name: the backup names it with
+// its cause and fails, whether it is a file alone, the twin of a file's name or another user's
+// folder in the shared folder, whose files are not passed over. So is a name that is not UTF-8
+// beside the file its text names. Left out, the rest is backed up, each file under its own name
+// with its own bytes.
+TEST_F(BackupArchive, ANameTheTextDecodingWouldChangeIsListedAsItselfAndRefused)
+{
+    const QString bomCause = "its name begins with a byte-order mark (the bytes EF BB BF), which "
+                             "is lost when the name is read as text, so an archive cannot keep "
+                             "the name";
+    const QString notUtf8 = "its name is not valid UTF-8 text, which an archive cannot hold";
+    openToOtherUsers(env.path("."), archive());
+    const struct
+    {
+        const char* name;
+        QStringList kept; // files of their own names, written first
+        // Makes what the backup cannot take: empty when done, "skip: why" when it cannot be.
+        std::function<QString(const QString& folder)> arrange;
+        QStringList refused; // as listed, relative to the folder
+        QString cause;
+    } cases[] = {
+        {"a file",
+         {},
+         [](const QString& folder) {
+             WriteFileBytes(folder + "/" + markedName("bom.txt"), "a file of its own");
+             return QString();
+         },
+         {markedName("bom.txt")},
+         bomCause},
+        {"the twin of a file's name",
+         {"Notes.txt"},
+         [](const QString& folder) {
+             WriteFileBytes(folder + "/" + markedName("Notes.txt"), "the twin's notes");
+             return QString();
+         },
+         {markedName("Notes.txt")},
+         bomCause},
+        {"another user's folder in the shared folder",
+         {},
+         [](const QString& folder) {
+             if (::chmod(encoded(folder).constData(), 0777) != 0)
+                 return QStringLiteral("cannot share the folder");
+             return makeFolderOfTheClerk(folder + "/" + markedName("Payroll"));
+         },
+         {markedName("Payroll")},
+         bomCause},
+        {"a name not UTF-8 beside the file its text names",
+         {QString("caf") + QChar::ReplacementCharacter + ".txt"},
+         [](const QString& folder) {
+             const int fd = ::open(encoded(folder + "/caf").append("\xff.txt").constData(),
+                                   O_CREAT | O_WRONLY | O_EXCL, 0644);
+             return fd >= 0 && ::close(fd) == 0 ? QString() : QStringLiteral("no such name");
+         },
+         {markedName(QString("caf") + QChar::ReplacementCharacter + ".txt")},
+         notUtf8},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("case" + QString::number(++number));
+        const auto remove = qScopeGuard([&] { removeByBytes(folder); });
+        makeDataFolder(folder);
+        for (const QString& name : c.kept)
+            WriteFileBytes(folder + "/" + name, "kept as " + name.toUtf8());
+        const auto before = snapshot(folder);
+        const QString arranged = c.arrange(folder);
+        if (arranged.startsWith("skip:"))
+            GTEST_SKIP() << arranged.toStdString();
+        ASSERT_EQ("", arranged);
+        const QStringList files = listed(folder);
+        QStringList expected;
+        QStringList rest = files;
+        for (const QString& name : c.refused) {
+            EXPECT_TRUE(files.contains(folder + "/" + name)) << files.join('|').toStdString();
+            expected << cannotBackUp(folder + "/" + name, c.cause);
+            rest.removeAll(folder + "/" + name);
+        }
+        const QString archive = env.path("into" + QString::number(number) + "/QY2010.BCK");
+        WriteFileBytes(archive, "an earlier archive");
+
+        const Backed backed = backUp(folder, files, archive);
+        EXPECT_FALSE(backed.ok);
+        EXPECT_EQ(expected, backed.errors);
+        EXPECT_EQ("an earlier archive", FileBytes(archive));
+
+        // Unchecked, the rest goes in whole, each file under its own name.
+        const Backed partial = backUp(folder, rest, archive);
+        ASSERT_TRUE(partial.ok) << partial.errors.join('|').toStdString();
+        EXPECT_TRUE(TBackupFile().Verify(archive));
+        TBackupFile restore;
+        const QString restored = env.path("restored" + QString::number(number));
+        ASSERT_TRUE(restore.Restore(archive, restored)) << restore.ErrorText.toStdString();
+        EXPECT_EQ(before, dataOf(restored));
+    }
+}
+
+// A link in the data folder, to a file in it, to a folder outside it, to a named pipe outside it
+// or leading nowhere, is listed as itself: the backup names it and fails, never reading what it
+// leads to; left out, the rest is backed up.
+TEST_F(BackupArchive, ALinkInTheDataFolderIsListedNamedAndNeverFollowed)
+{
+    const QString outside = env.path("outside");
+    makeOutside(outside);
+    const QString pipe = outside + "/Pipe";
+    ASSERT_EQ(0, ::mkfifo(encoded(pipe).constData(), 0666));
+    const struct
+    {
+        const char* name;
+        QString link; // relative to the folder
+        QString target;
+    } cases[] = {
+        {"a link to a file in the folder", "Sub/Alias.dat", "../exact.dat"},
+        {"a link to a folder outside it", "Elsewhere", outside + "/Sub"},
+        {"a link to a named pipe outside it", "Feed", pipe},
+        {"a link leading nowhere", "Dangling", outside + "/nothing"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("case" + QString::number(++number));
+        makeDataFolder(folder);
+        const auto before = snapshot(folder);
+        const QString link = folder + "/" + c.link;
+        ASSERT_TRUE(QFile::link(c.target, link));
+        const QStringList files = listed(folder);
+        EXPECT_TRUE(files.contains(link)) << files.join('|').toStdString();
+        const QString into = env.path("into" + QString::number(number));
+        const QString archive = into + "/QY2010.BCK";
+        WriteFileBytes(archive, "an earlier archive");
+
+        Backed backed;
+        {
+            // Would the backup read the pipe, it is let go, and the reading is seen.
+            PipeReaders readers(pipe);
+            backed = backUp(folder, files, archive);
+            EXPECT_FALSE(readers.opened()) << "the backup opened the pipe";
+        }
+        EXPECT_FALSE(backed.ok);
+        EXPECT_EQ(QStringList{cannotBackUp(link, "it is a link")}, backed.errors);
+        EXPECT_EQ("an earlier archive", FileBytes(archive));
+
+        QStringList rest = files;
+        rest.removeAll(link);
+        const Backed partial = backUp(folder, rest, archive);
+        ASSERT_TRUE(partial.ok) << partial.errors.join('|').toStdString();
+        EXPECT_TRUE(TBackupFile().Verify(archive));
+        EXPECT_FALSE(anyHoldsTheSecret(into));
+        TBackupFile restore;
+        const QString restored = env.path("restored" + QString::number(number));
+        ASSERT_TRUE(restore.Restore(archive, restored)) << restore.ErrorText.toStdString();
+        EXPECT_EQ(before, dataOf(restored));
+    }
+}
+
 // Between its check and the writing of the archive a file is replaced: what took its place is
 // named and never read, and the backup fails without an archive.
 TEST_F(BackupArchive, AFileReplacedAfterItsCheckIsNamedAndNeverRead)

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -845,6 +846,162 @@ TEST_F(BackupRestoreDialogTest, ANamedPipeInTheDataFolderIsNamedAndNeverWaitedOn
     EXPECT_TRUE(prompts.allAnswered());
     EXPECT_TRUE(ctx().BackupDoneThisRun);
     EXPECT_TRUE(TBackupFile().Verify(path));
+}
+
+// The files an archive holds, each as "name=bytes".
+QStringList HeldIn(const QString& archive)
+{
+    TBackupFile reader;
+    QStringList ids;
+    QString title;
+    EXPECT_TRUE(reader.ReadArchiveInfo(archive, &ids, title)) << reader.ErrorText.toStdString();
+    QStringList held;
+    for (const QString& line : ids)
+        held << line.section('\t', 0, 0) + "=" + line.section('=', -1);
+    held.sort();
+    return held;
+}
+
+// What the backup cannot take under its own name is listed on the Backup page as itself: names
+// beginning with a byte-order mark, which the text decoding drops (a file, the twin of a file's
+// name, another user's folder in the shared folder), and links (to a file in the folder, to a
+// folder outside it, leading nowhere). The backup names each on the Errors page and fails, the
+// earlier archive kept; once they are unchecked it backs up the rest, each file under its own
+// name.
+TEST_F(BackupRestoreDialogTest, WhatTheBackupCannotTakeUnderItsOwnNameFailsItUntilUnchecked)
+{
+    const QString data = ctx().folders.DataFolder;
+    const QString path = MakeArchive();
+    backuptest::openToOtherUsers(env.path("."), path);
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), 0777));
+    const QString outside = env.path("outside");
+    WriteFileBytes(outside + "/Sub/Secret.txt", "not of the data folder");
+    const QString bom(QChar::ByteOrderMark);
+    const struct
+    {
+        const char* name;
+        // Makes what the backup cannot take: empty when done, "skip: why" when it cannot be.
+        std::function<QString()> arrange;
+        QStringList named; // as listed
+        QString cause;
+        QStringList held; // once they are unchecked
+    } cases[] = {
+        {"names beginning with a byte-order mark",
+         [&] {
+             WriteFileBytes(data + "/" + bom + "bom.txt", "a file of its own");
+             WriteFileBytes(data + "/Notes.txt", "the notes");
+             WriteFileBytes(data + "/" + bom + "Notes.txt", "the twin's notes");
+             return backuptest::makeFolderOfTheClerk(data + "/" + bom + "Payroll");
+         },
+         {bom + "Notes.txt", bom + "Payroll", bom + "bom.txt"},
+         "its name begins with a byte-order mark (the bytes EF BB BF), which is lost when the "
+         "name is read as text, so an archive cannot keep the name",
+         {"Clients.dat=20", "Notes.txt=9", "QY2010.abs=19"}},
+        {"links",
+         [&] {
+             return QFile::link("QY2010.abs", data + "/Alias.abs") &&
+                            QFile::link(outside + "/Sub", data + "/Elsewhere") &&
+                            QFile::link(outside + "/nothing", data + "/Dangling")
+                        ? QString()
+                        : QStringLiteral("cannot make the links");
+         },
+         {"Alias.abs", "Dangling", "Elsewhere"},
+         "it is a link",
+         {"Clients.dat=20", "QY2010.abs=19"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tidy = qScopeGuard([&] {
+            for (const QString& name : c.named + QStringList{"Notes.txt"})
+                backuptest::removeByBytes(data + "/" + name);
+        });
+        const QString arranged = c.arrange();
+        if (arranged.startsWith("skip:"))
+            GTEST_SKIP() << arranged.toStdString();
+        ASSERT_EQ("", arranged);
+        const QByteArray earlier = FileBytes(path);
+        TqyBackup window;
+        OpenOnTheDataFolder(window);
+        window.SelectAll();
+        const QStringList listed = ItemTexts(window.FileListBox());
+        for (const QString& name : c.named)
+            EXPECT_TRUE(listed.contains(name)) << listed.join('|').toStdString();
+        const auto save = NamingTheArchive("QY2010FULLSAVE.BCK");
+        {
+            ScriptedPrompter prompts;
+            prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
+                .expect("", "Backup failed or aborted!", {}, IDOK)
+                .expect("", "There were errors during this operation!", {}, IDOK);
+            window.BackupClick();
+            EXPECT_TRUE(prompts.allAnswered());
+        }
+        QStringList said = window.ErrorsMemo()->toPlainText().split('\n');
+        said.sort();
+        QStringList expected{"Errors During Backup"};
+        for (const QString& name : c.named)
+            expected << "Cannot back up file: " + QDir::toNativeSeparators(data + "/" + name) +
+                            ": " + c.cause;
+        expected.sort();
+        EXPECT_EQ(expected, said);
+        EXPECT_EQ(earlier, FileBytes(path));
+        EXPECT_FALSE(ctx().BackupDoneThisRun);
+
+        QListWidget* files = window.FileListBox();
+        for (int i = 0; i < files->count(); ++i)
+            if (c.named.contains(files->item(i)->text()))
+                files->item(i)->setCheckState(Qt::Unchecked);
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
+            .expect("", "Backup successful.", {}, IDOK);
+        window.BackupClick();
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_TRUE(ctx().BackupDoneThisRun);
+        EXPECT_EQ(c.held, HeldIn(path));
+        EXPECT_TRUE(TBackupFile().Verify(path));
+    }
+}
+
+// On the Restore page an archive, and the user's own link to one, whose names begin with a
+// byte-order mark are listed as themselves beside the archive their text names, and each is
+// read as the file it is, or the file its link leads to by the target's own bytes.
+TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsItself)
+{
+    const QString folder = ctx().folders.BackupFolder;
+    const QString bom(QChar::ByteOrderMark);
+    const QString path = MakeArchive();
+    ASSERT_TRUE(QFile::rename(path, folder + "/" + bom + "A.BCK"));
+    TBackupFile decoy;
+    decoy.BackupTitle = "DECOY";
+    ASSERT_TRUE(decoy.Backup(ctx().folders.DataFolder, {ctx().folders.DataFolder + "/QY2010.abs"},
+                             folder + "/A.BCK"));
+    ASSERT_TRUE(QFile::link(bom + "A.BCK", folder + "/L.BCK"));
+    ASSERT_TRUE(QFile::link("A.BCK", folder + "/" + bom + "M.BCK"));
+    const auto tidy = qScopeGuard([&] {
+        for (const QString& name : {bom + "A.BCK", bom + "M.BCK"})
+            backuptest::removeByBytes(folder + "/" + name);
+    });
+    const struct
+    {
+        QString listed;
+        QString title;
+    } cases[] = {
+        {"A.BCK", "DECOY"},
+        {"L.BCK", "BEFORE"},
+        {bom + "A.BCK", "BEFORE"},
+        {bom + "M.BCK", "DECOY"},
+    };
+    TqyBackup window;
+    OpenOnTheDataFolder(window);
+    window.RefreshArchives();
+    QStringList listed;
+    for (const auto& c : cases)
+        listed << c.listed;
+    ASSERT_EQ(listed, ItemTexts(window.ArchiveList()));
+    for (int row = 0; row < window.ArchiveList()->count(); ++row) {
+        SCOPED_TRACE(cases[row].listed.toStdString());
+        window.ArchiveList()->setCurrentRow(row);
+        EXPECT_EQ(cases[row].title, window.ArchiveTitle()->text());
+    }
 }
 
 } // namespace

@@ -124,7 +124,7 @@ void checkCount(const TImportPosition& position, const QString& value, int line)
 ImportLineEncoding BeginImportLines(QIODevice& file)
 {
     if (!IsUtf8Text(file))
-        return ImportLineEncoding::Latin1;
+        return ImportLineEncoding::CodePage;
     if (StartsWithUtf8Mark(file.peek(Utf8MarkSize)))
         file.skip(Utf8MarkSize);
     return ImportLineEncoding::Utf8;
@@ -150,7 +150,7 @@ bool ReadImportLine(QIODevice& file, QString& line, ImportLineEncoding encoding)
             const QChar* end = utf8.appendToBuffer(line.data() + at, QByteArrayView(piece, read));
             line.truncate(end - line.constData());
         } else {
-            line.append(QLatin1String(piece, qsizetype(read)));
+            appendAnsi(line, QByteArrayView(piece, read));
         }
         if (piece[read - 1] == '\n' || read < qint64(sizeof piece) - 1)
             break;

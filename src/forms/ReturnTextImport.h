@@ -69,8 +69,9 @@ struct TTextImportOptions
     std::function<void(int line)> leftOut;
 };
 
-// How the lines of an import file are read: UTF-8, or 8-bit text taken as Latin-1.
-enum class ImportLineEncoding { Latin1, Utf8 };
+// How the lines of an import file are read: UTF-8, or 8-bit text in the Windows code page (the
+// mapper's output, which differs from Latin-1 in its bytes 0x80-0x9F).
+enum class ImportLineEncoding { CodePage, Utf8 };
 
 // Decides how the file's lines are read, from where it stands to its end (IsUtf8Text), and
 // steps over a UTF-8 mark there.
@@ -78,7 +79,7 @@ ImportLineEncoding BeginImportLines(QIODevice& file);
 
 // One line of an import file: CR LF or LF ends it. False at the end of the file.
 bool ReadImportLine(QIODevice& file, QString& line,
-                    ImportLineEncoding encoding = ImportLineEncoding::Latin1);
+                    ImportLineEncoding encoding = ImportLineEncoding::CodePage);
 
 // The first pass's check of an amount of a line (the box names it in the refusal): empty, or a
 // decimal number whose whole cents fit the widest amount field of the agencies' files (twelve

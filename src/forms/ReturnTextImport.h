@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exceptions.h"
+#include "core/ImportLines.h"
 #include "core/TextFields.h"
 #include "forms/RuleContext.h"
 
@@ -68,18 +69,6 @@ struct TTextImportOptions
     // Runs for a line left out because a return (or an earlier line) holds its key.
     std::function<void(int line)> leftOut;
 };
-
-// How the lines of an import file are read: UTF-8, or 8-bit text in the Windows code page (the
-// mapper's output, which differs from Latin-1 in its bytes 0x80-0x9F).
-enum class ImportLineEncoding { CodePage, Utf8 };
-
-// Decides how the file's lines are read, from where it stands to its end (IsUtf8Text), and
-// steps over a UTF-8 mark there.
-ImportLineEncoding BeginImportLines(QIODevice& file);
-
-// One line of an import file: CR LF or LF ends it. False at the end of the file.
-bool ReadImportLine(QIODevice& file, QString& line,
-                    ImportLineEncoding encoding = ImportLineEncoding::CodePage);
 
 // The first pass's check of an amount of a line (the box names it in the refusal): empty, or a
 // decimal number whose whole cents fit the widest amount field of the agencies' files (twelve

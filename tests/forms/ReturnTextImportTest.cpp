@@ -143,10 +143,10 @@ TEST(ImportLines, EndsLengthsAndBytes)
     QString line = QStringLiteral("left from before");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ReadImportLine(file, line));
+        ASSERT_TRUE(ReadImportLine(file, line, ImportLineEncoding::CodePage));
         EXPECT_EQ(c.expected, line);
     }
-    EXPECT_FALSE(ReadImportLine(file, line));
+    EXPECT_FALSE(ReadImportLine(file, line, ImportLineEncoding::CodePage));
 }
 
 // A file whose bytes are UTF-8 with a character beyond ASCII is read as UTF-8, with its mark

@@ -262,6 +262,11 @@ void TqyClient::buildWindow()
     QFont bold = m_nameLabel->font();
     bold.setBold(true);
     m_nameLabel->setFont(bold);
+    // The name shows on every page but General; its row stays while it is hidden, so that the
+    // tabs do not move under the pointer from one page to the next.
+    QSizePolicy keepRow = m_nameLabel->sizePolicy();
+    keepRow.setRetainSizeWhenHidden(true);
+    m_nameLabel->setSizePolicy(keepRow);
     m_sourceLabel = new QLabel(this);
     m_sourceLabel->setObjectName(QStringLiteral("lbSourceId"));
     m_sourceLabel->setStyleSheet(QStringLiteral("color: grey"));

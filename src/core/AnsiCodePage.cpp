@@ -107,17 +107,24 @@ QByteArray toAnsi(const QString& text)
     return out;
 }
 
-QString fromAnsi(const QByteArray& bytes)
+void appendAnsi(QString& text, QByteArrayView bytes)
 {
-    QString out;
-    out.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes.at(i));
+    const qsizetype at = text.size();
+    text.resize(at + bytes.size());
+    QChar* out = text.data() + at;
+    for (const char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
         char16_t code = byte;
         if (byte >= 0x80 && byte < 0xA0 && kHigh[byte - 0x80] != 0)
             code = kHigh[byte - 0x80];
-        out[i] = QChar(code);
+        *out++ = QChar(code);
     }
+}
+
+QString fromAnsi(const QByteArray& bytes)
+{
+    QString out;
+    appendAnsi(out, bytes);
     return out;
 }
 

@@ -11,6 +11,8 @@ class QIODevice;
 // A character the code page cannot hold is written as "?".
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);
+// Appends the characters of code page bytes to text.
+void appendAnsi(QString& text, QByteArrayView bytes);
 // The code page byte of one character, or '?' when it has none.
 unsigned char ansiCode(QChar ch);
 

@@ -1,7 +1,7 @@
 #include "ClientImport.h"
 
-#include "core/AnsiCodePage.h"
 #include "core/Exceptions.h"
+#include "core/ImportLines.h"
 #include "core/MessageFormat.h"
 #include "core/StringTable.h"
 #include "core/UserError.h"
@@ -56,18 +56,6 @@ enum LayoutField {
     fEstablishment,
     fOtherEin,
 };
-
-// One CR LF (or LF) line of the file, in its 8-bit code page.
-bool readLine(QIODevice& file, QString& line)
-{
-    if (file.atEnd())
-        return false;
-    QByteArray bytes = file.readLine();
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    line = fromAnsi(bytes);
-    return true;
-}
 
 QString field(const QStringList& fields, int number)
 {
@@ -126,7 +114,8 @@ int TClientImport::scan(QIODevice& file) const
     int lines = 0;
     QString line;
     QStringList fields;
-    while (readLine(file, line)) {
+    const ImportLineEncoding encoding = BeginImportLines(file);
+    while (ReadImportLine(file, line, encoding)) {
         ++lines;
         SplitImportLine(line, lines, ImportLayoutClients, m_filePath, fields);
         checkLine(fields, lines);
@@ -194,7 +183,8 @@ TClientImport::write(QIODevice& file, Table& client, Table& csid, QStringList& l
     QString line;
     QStringList fields;
     client.setIndexName(QStringLiteral("CLIENT"));
-    while (readLine(file, line)) {
+    const ImportLineEncoding encoding = BeginImportLines(file);
+    while (ReadImportLine(file, line, encoding)) {
         ++number;
         SplitImportLine(line, number, ImportLayoutClients, m_filePath, fields);
         const QString id = field(fields, fId).toUpper();

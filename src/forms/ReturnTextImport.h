@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Exceptions.h"
+#include "core/ImportLines.h"
 #include "core/TextFields.h"
 #include "forms/RuleContext.h"
 
@@ -68,17 +69,6 @@ struct TTextImportOptions
     // Runs for a line left out because a return (or an earlier line) holds its key.
     std::function<void(int line)> leftOut;
 };
-
-// How the lines of an import file are read: UTF-8, or 8-bit text taken as Latin-1.
-enum class ImportLineEncoding { Latin1, Utf8 };
-
-// Decides how the file's lines are read, from where it stands to its end (IsUtf8Text), and
-// steps over a UTF-8 mark there.
-ImportLineEncoding BeginImportLines(QIODevice& file);
-
-// One line of an import file: CR LF or LF ends it. False at the end of the file.
-bool ReadImportLine(QIODevice& file, QString& line,
-                    ImportLineEncoding encoding = ImportLineEncoding::Latin1);
 
 // The first pass's check of an amount of a line (the box names it in the refusal): empty, or a
 // decimal number whose whole cents fit the widest amount field of the agencies' files (twelve

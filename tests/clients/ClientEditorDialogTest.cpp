@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -1073,6 +1074,60 @@ TEST_F(ClientEditorTest, TheW3CopyButtonMovesNoOtherControl)
     EXPECT_EQ(QApplication::focusWidget(), email);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pay@acme.example"));
     EXPECT_EQ(email->text(), QStringLiteral("pay@acme.example"));
+}
+
+// The client's name shows above the tabs on every page but General, and keeps its place while
+// hidden: the tabs stand still as the user goes from page to page, so that a click at a tab's
+// lower edge right after a click on another tab lands on that tab, not in the page.
+TEST_F(ClientEditorTest, TheTabsStandStillFromPageToPage)
+{
+    addClient(QStringLiteral("K1"), QStringLiteral("Keys Hardware"));
+    ScriptedPrompter prompts;
+    auto editor = open(TClientMode::Edit, QStringLiteral("K1"));
+    QApplication::setActiveWindow(editor.get());
+    QTabWidget* pages = editor->pages();
+    QTabBar* tabs = pages->tabBar();
+    auto* name = control<QLabel>(*editor, "lbName");
+    ASSERT_EQ(pages->currentIndex(), TqyClient::pgGeneral);
+    ASSERT_FALSE(name->isVisible());
+    // Where the tab bar and the page stand in the dialog once its layouts have settled.
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        return QList<QPoint>{tabs->mapTo(editor.get(), QPoint()),
+                             pages->currentWidget()->mapTo(editor.get(), QPoint())};
+    };
+    const QList<QPoint> onGeneral = places();
+    // A click at a point of the dialog, on whatever stands there.
+    const auto clickAt = [&](QPoint point) {
+        QWidget* target = editor->childAt(point);
+        EXPECT_NE(target, nullptr);
+        if (target)
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(editor.get(), point));
+        return target ? target->objectName().toStdString() + " (" +
+                            target->metaObject()->className() + ")"
+                      : std::string();
+    };
+    const auto tabPoint = [&](int tab, int fromBottom) {
+        const QRect rect = tabs->tabRect(tab);
+        return tabs->mapTo(editor.get(), QPoint(rect.center().x(), rect.bottom() - fromBottom));
+    };
+
+    clickAt(tabPoint(TqyClient::pgCorporate, tabs->tabRect(TqyClient::pgCorporate).height() / 2));
+    ASSERT_EQ(pages->currentIndex(), TqyClient::pgCorporate);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(places(), onGeneral);
+    // Each tab's lower edge as the pointer finds it on the Corporate page, clicked in turn.
+    QList<QPoint> aims;
+    for (int tab = 0; tab < pages->count(); ++tab)
+        aims << tabPoint(tab, 2);
+    for (const int tab : {TqyClient::pgGeneral, TqyClient::pgContacts, TqyClient::pgGeneral,
+                          TqyClient::pgCorporate}) {
+        SCOPED_TRACE(tab);
+        const std::string target = clickAt(aims[tab]);
+        EXPECT_EQ(pages->currentIndex(), tab) << "the click landed in " << target;
+        EXPECT_EQ(places(), onGeneral);
+        EXPECT_EQ(name->isVisible(), tab != TqyClient::pgGeneral);
+    }
 }
 
 TEST_F(ClientEditorTest, DuplicateIdReachingThePostLeavesTheRecordInEdit)

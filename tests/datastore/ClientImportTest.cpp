@@ -1,6 +1,7 @@
 #include "datastore/ClientImport.h"
 #include "datastore/ClientExport.h"
 
+#include "core/AnsiCodePage.h"
 #include "core/Money.h"
 #include "core/TextFields.h"
 #include "core/UserError.h"
@@ -264,6 +265,40 @@ TEST_F(ClientImportTest, ABadLineRefusesTheFileWithItsNumber)
                 EXPECT_EQ(QLatin1String(c.message), error.message());
             }
         }
+    }
+}
+
+// A client file in UTF-8, with the mark or without (as spreadsheet programs export it), gives the
+// names as written; one in the Windows code page gives them as before.
+TEST_F(ClientImportTest, NamesComeInAsWrittenInUtf8OrTheCodePage)
+{
+    const QString name = QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez");
+    const QString contact = QStringLiteral("Zo\u00eb O\u2019Brien");
+    struct Case
+    {
+        const char* name;
+        const char* id;
+        QByteArray mark;
+        QByteArray (*encode)(const QString&);
+    };
+    const Case cases[] = {
+        {"UTF-8 without the mark", "U1", "", [](const QString& s) { return s.toUtf8(); }},
+        {"UTF-8 with the mark", "U2", "\xEF\xBB\xBF", [](const QString& s) { return s.toUtf8(); }},
+        {"the Windows code page", "A1", "", [](const QString& s) { return toAnsi(s); }},
+    };
+    Table client(first, "Client");
+    client.setIndexName("CLIENT");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString line =
+            WriteImportRecord(layoutLine({"1", QLatin1String(c.id), "2", name, "25", contact}));
+        QStringList log;
+        ASSERT_EQ(1, import(first, c.mark + c.encode(line) + "\r\n", log).imported);
+        client.open();
+        ASSERT_TRUE(client.findKey({QLatin1String(c.id)}));
+        EXPECT_EQ(name, client.fieldByName("Name1").asString());
+        EXPECT_EQ(contact, client.fieldByName("Contact").asString());
+        client.close();
     }
 }
 

@@ -109,8 +109,8 @@ TEST(TextImportLayouts, FieldCountsOfTheTypes)
     }
 }
 
-// A line ends at LF or CR LF (and the CRs before it), whatever its length; its bytes are 8-bit
-// characters, and the last line of a file needs no end.
+// A line ends at LF or CR LF (and the CRs before it), whatever its length; its bytes are
+// characters of the Windows code page, and the last line of a file needs no end.
 TEST(ImportLines, EndsLengthsAndBytes)
 {
     struct Case
@@ -125,6 +125,10 @@ TEST(ImportLines, EndsLengthsAndBytes)
         {"doubled CR", "ef\r\r\n", QStringLiteral("ef")},
         {"empty", "\r\n", QString()},
         {"8-bit", "\xe9t\xe9\r\n", QStringLiteral("\u00e9t\u00e9")},
+        {"the code page's bytes 0x80-0x9F, one it leaves undefined",
+         "O\x92"
+         "Brien \x8Aimek \x8E\xE1k \x80 \x81\r\n",
+         QStringLiteral("O\u2019Brien \u0160imek \u017d\u00e1k \u20ac \u0081")},
         {"4094 characters", QByteArray(4094, 'a') + "\n", QString(4094, QLatin1Char('a'))},
         {"4095 characters", QByteArray(4095, 'b') + "\r\n", QString(4095, QLatin1Char('b'))},
         {"4096 characters", QByteArray(4096, 'c') + "\n", QString(4096, QLatin1Char('c'))},
@@ -139,10 +143,10 @@ TEST(ImportLines, EndsLengthsAndBytes)
     QString line = QStringLiteral("left from before");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ReadImportLine(file, line));
+        ASSERT_TRUE(ReadImportLine(file, line, ImportLineEncoding::CodePage));
         EXPECT_EQ(c.expected, line);
     }
-    EXPECT_FALSE(ReadImportLine(file, line));
+    EXPECT_FALSE(ReadImportLine(file, line, ImportLineEncoding::CodePage));
 }
 
 // A file whose bytes are UTF-8 with a character beyond ASCII is read as UTF-8, with its mark

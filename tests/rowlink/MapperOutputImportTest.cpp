@@ -289,12 +289,15 @@ TEST_F(MapperOutputImportTest, AClientExportMappedToTheClientLayoutComesBack)
 
 // A payroll export in UTF-8, with the mark or without, or in the Windows code page, mapped to
 // the W-2 layout: the mapper writes its output in the code page, and the W-2 text import reads
-// that output into W-2s with the names as the export wrote them.
+// that output into W-2s with the names as the export wrote them, those whose characters the code
+// page holds in its bytes 0x80-0x9F (where it differs from Latin-1) too.
 TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
 {
     const QString header = QStringLiteral("First name,Last name,Social security number,Wages");
     const QStringList rows = {QStringLiteral("Jos\u00e9,N\u00fa\u00f1ez,111-22-3333,\"1,000.00\""),
-                              QStringLiteral("Ann,Lee,222-33-4444,50")};
+                              QStringLiteral("Ann,Lee,222-33-4444,50"),
+                              QStringLiteral("Mary,O\u2019Brien,333-44-5555,20"),
+                              QStringLiteral("Jan,\u0160imek,444-55-6666,30")};
     const QString text = header + "\r\n" + rows.join("\r\n") + "\r\n";
     struct Case
     {
@@ -333,6 +336,11 @@ TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
         EXPECT_TRUE(output.contains("Jos\xE9,") && output.contains(",N\xFA\xF1"
                                                                    "ez,"))
             << output.toStdString();
+        EXPECT_TRUE(output.contains(",O\x92"
+                                    "Brien,") &&
+                    output.contains(",\x8A"
+                                    "imek,"))
+            << output.toStdString();
         EXPECT_FALSE(output.contains("\xC3")) << output.toStdString();
 
         Database db;
@@ -345,7 +353,7 @@ TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
         QBuffer file(&bytes);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const TW2TextImport reader;
-        ASSERT_NO_THROW(EXPECT_EQ(reader.scan(file, clientId).clientLines, 2));
+        ASSERT_NO_THROW(EXPECT_EQ(reader.scan(file, clientId).clientLines, 4));
         file.seek(0);
         const TEmployerStateIds ids(db, clientId);
         TTextImportOptions options;
@@ -357,14 +365,16 @@ TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
             context.asciiImporting = true;
             TW2Rules().insertDefaults(row, context, ids);
         };
-        ASSERT_EQ(reader.import(file, w2, options), 2);
+        ASSERT_EQ(reader.import(file, w2, options), 4);
         QStringList names;
         for (w2.first(); !w2.eof(); w2.next())
             names << w2.fieldByName("FirstName").asString() + " " +
                          w2.fieldByName("LastName").asString() + " " +
                          w2.fieldByName("Wages").asMoney().toPlainText();
         EXPECT_EQ(names, QStringList({QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez 1000.00"),
-                                      QStringLiteral("Ann Lee 50.00")}));
+                                      QStringLiteral("Ann Lee 50.00"),
+                                      QStringLiteral("Mary O\u2019Brien 20.00"),
+                                      QStringLiteral("Jan \u0160imek 30.00")}));
         w2.cancel();
     }
 }

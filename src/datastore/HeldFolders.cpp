@@ -149,9 +149,14 @@ bool HeldFolders::hasCapability(int capability)
 
 bool HeldFolders::GivenToTheFolder(int fd, const struct stat& folder)
 {
-    const bool given = hasCapability(CAP_CHOWN) && ::fchown(fd, folder.st_uid, folder.st_gid) == 0;
-    struct stat now = {};
-    return given || (::fstat(fd, &now) == 0 && MemberOf(now.st_gid));
+    if (hasCapability(CAP_CHOWN)) {
+        struct stat now = {};
+        return ::fchown(fd, folder.st_uid, folder.st_gid) == 0 ||
+               (::fstat(fd, &now) == 0 && MemberOf(now.st_gid));
+    }
+    // Only the folder's own group shares it: the group the system gives outside a
+    // set-group-ID folder is the user's own, which others who may write the folder may share.
+    return MemberOf(folder.st_gid) && ::fchown(fd, uid_t(-1), folder.st_gid) == 0;
 }
 
 bool HeldFolders::MemberOf(gid_t group)

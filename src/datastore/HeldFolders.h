@@ -131,8 +131,9 @@ public:
     // Whether the user running belongs to a group: its own or one of its supplementary groups.
     static bool MemberOf(gid_t group);
     // Gives what a run made in a folder that folder's owner and group where the user may (the
-    // superuser), so that the folder's owner can open it; true when its group may share it: one
-    // so given, or one the user belongs to, never another user's (his set-group-ID folder).
+    // superuser), so that the folder's owner can open it; otherwise that folder's group when the
+    // user belongs to it. True when the group it then has may share it: one so given, never
+    // another user's (his set-group-ID folder) nor the user's own outside the folder's group.
     static bool GivenToTheFolder(int fd, const struct stat& folder);
     // The file that a link of the user's own at a name in a folder held open leads to, as a
     // path to be reached through trusted links only (an archive is never read through a link

@@ -146,10 +146,10 @@ bool lendsItsOwnerAndMode(const struct stat& now, const struct stat& checked)
            (HeldFolders::hasCapability(CAP_CHOWN) || now.st_uid == ::geteuid());
 }
 
-// A file that the restore adds is for the users of the folder it stands in: the superuser's
-// restore gives it that folder's owner and group, so the folder's owner can open it. Otherwise
-// its group is the one the system gives it, which has access only when the user belongs to it:
-// in a set-group-ID folder another user made, his group is not the office's.
+// A file that the restore adds, or that replaces a file not the user's own, is for the users of
+// the folder it stands in: the superuser's restore gives it that folder's owner and group, so
+// the folder's owner can open it. Otherwise it is 0660 of the folder's group when the user
+// belongs to that group, else hers alone: her own group may be another writer's too.
 void takeFolderOwner(int fd, int folder)
 {
     struct stat where = {};

@@ -541,8 +541,8 @@ TEST_F(DataFolderRestore, ARestoreKilledAtAnyPointIsUndoneAtTheNextStart)
 // mode and access-control list wherever the system lets the user give them; where the group
 // cannot be kept, the user's own group gets no more than others had, and no list is copied. In
 // an ordinary user's restore only a file of the user's own lends them: a file of anyone else's
-// is replaced by one made as a new file is. A new file takes its folder's group as the system
-// gives it.
+// is replaced by one made as a new file is, open to the folder's group when the user belongs to
+// it. A new file takes its folder's group as the system gives it.
 TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
 {
     if (::geteuid() != 0)
@@ -632,7 +632,7 @@ TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .acl = true,
          .restored = true,
          .ownerAfter = kOtherUser,
-         .groupAfter = kOtherUsersGroup,
+         .groupAfter = kOfficeGroup,
          .modeAfter = 0660},
         {.name = "a file of the office group, by a member",
          .byTheOtherUser = true,
@@ -645,7 +645,7 @@ TEST_F(DataFolderRestore, ARestoreSkipsWhomTheSystemSaysAndKeepsOwners)
          .mode = 0664,
          .restored = true,
          .ownerAfter = kOtherUser,
-         .groupAfter = kOtherUsersGroup,
+         .groupAfter = kOfficeGroup,
          .modeAfter = 0660},
         {.name = "a file the user may not write",
          .byTheOtherUser = true,
@@ -2346,20 +2346,23 @@ TEST_F(DataFolderRestore, WhatARestoreAddsOpensOnlyToAGroupOfTheUsers)
 // alone and makes his own of mode 0666 at its name, or moves there a file of the superuser's that
 // everyone may read and write; or, in her folder with the sticky bit, he makes such a file where
 // the folder lacks hers. Her restore makes the file it puts at that name as it makes a file it
-// adds, so he neither reads nor writes it. A file of her own at the name lends it its mode.
+// adds, open to the folder's group only when she belongs to it, so he neither reads nor writes
+// it, also when her own group is his too. A file of her own at the name lends it its mode.
 TEST_F(DataFolderRestore, AnOrdinaryUsersRestoreTakesAModeOnlyFromAFileOfHerOwn)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to act as other users";
     constexpr uid_t kThirdUser = 4343;
-    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
-        {{"Secret.abs", "archived secret"}, {"Added.abs", "archived addition"}}));
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers({{"Secret.abs", "archived secret"},
+                                                  {"Added.abs", "archived addition"},
+                                                  {"Sub/Added.abs", "archived addition"}}));
     const QString data = env.path("shared");
     const QString secret = data + "/Secret.abs";
     const QString lock = data + "/Session.lck";
-    const auto becomeTheThirdUser = [] {
-        return ::setgroups(0, nullptr) == 0 &&
-               ::setresgid(kThirdUser, kThirdUser, kThirdUser) == 0 &&
+    // The third user, of his own group or of hers.
+    gid_t hisGroup = kThirdUser;
+    const auto becomeTheThirdUser = [&hisGroup] {
+        return ::setgroups(0, nullptr) == 0 && ::setresgid(hisGroup, hisGroup, hisGroup) == 0 &&
                ::setresuid(kThirdUser, kThirdUser, kThirdUser) == 0;
     };
     enum class His { nothing, fileOfHisOwn, superusersFileMoved };
@@ -2390,22 +2393,29 @@ TEST_F(DataFolderRestore, AnOrdinaryUsersRestoreTakesAModeOnlyFromAFileOfHerOwn)
         mode_t folderMode;
         mode_t hersMode; // her file at the name before; 0 when the folder lacks it
         His his;
+        gid_t hisGroup;
         mode_t modeAfter;
+        mode_t addedMode; // of the file the restore adds
         QString hisAfter; // what the third user may do with the restored file
     };
+    // Her group is the folder's only in her own folder.
     const Case cases[] = {
         {"his file in place of hers, in a folder everyone may write", 0, 0777, 0600,
-         His::fileOfHisOwn, 0660, ""},
+         His::fileOfHisOwn, kThirdUser, 0600, 0600, ""},
+        {"his file in place of hers, he of her own group, in a folder everyone may write", 0, 0777,
+         0600, His::fileOfHisOwn, kOtherUsersGroup, 0600, 0600, ""},
         {"the superuser's file moved in place of hers, in a folder everyone may write", 0, 0777,
-         0600, His::superusersFileMoved, 0660, ""},
+         0600, His::superusersFileMoved, kThirdUser, 0600, 0600, ""},
         {"his file where her folder with the sticky bit lacks hers", kOtherUser, 01777, 0,
-         His::fileOfHisOwn, 0660, ""},
-        {"her own file, in a folder all may write", 0, 0777, 0644, His::nothing, 0644, "read"},
+         His::fileOfHisOwn, kThirdUser, 0660, 0660, ""},
+        {"her own file, in a folder all may write", 0, 0777, 0644, His::nothing, kThirdUser, 0644,
+         0600, "read"},
         {"her own file, in her folder with the sticky bit", kOtherUser, 01777, 0640, His::nothing,
-         0640, ""},
+         kThirdUser, 0640, 0660, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        hisGroup = c.hisGroup;
         QDir(data).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(data));
         WriteFileBytes(lock, "lock");
@@ -2429,9 +2439,10 @@ TEST_F(DataFolderRestore, AnOrdinaryUsersRestoreTakesAModeOnlyFromAFileOfHerOwn)
         });
         ASSERT_EQ("restored||", said);
         EXPECT_EQ("archived secret", FileBytes(secret));
-        // A file the restore adds is hers, and open to her own group, the one the system gave.
+        // A file the restore adds is hers, of the group the system gave, open to it only where
+        // that is the folder's.
         for (const auto& [path, mode] :
-             {std::pair{secret, c.modeAfter}, std::pair{data + "/Added.abs", mode_t(0660)}}) {
+             {std::pair{secret, c.modeAfter}, std::pair{data + "/Added.abs", c.addedMode}}) {
             struct stat after = {};
             ASSERT_EQ(0, ::stat(QFile::encodeName(path).constData(), &after)) << path;
             EXPECT_EQ(kOtherUser, after.st_uid) << path;
@@ -2439,6 +2450,8 @@ TEST_F(DataFolderRestore, AnOrdinaryUsersRestoreTakesAModeOnlyFromAFileOfHerOwn)
             EXPECT_EQ(QString::number(mode, 8), QString::number(after.st_mode & 07777, 8)) << path;
         }
         EXPECT_EQ(c.hisAfter, whatAUserMayDo(secret, becomeTheThirdUser));
+        for (const char* added : {"Added.abs", "Sub/Added.abs"})
+            EXPECT_EQ("", whatAUserMayDo(data + "/" + added, becomeTheThirdUser)) << added;
     }
 }
 

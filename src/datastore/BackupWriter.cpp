@@ -14,15 +14,21 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <linux/capability.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
+#include <map>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -160,18 +166,88 @@ std::optional<mode_t> creationMaskShown()
     return std::nullopt;
 }
 
+const char* const AccessListName = "system.posix_acl_access";
+const char* const DefaultListName = "system.posix_acl_default";
+
+// An extended attribute of a file or folder opened to be read, or held only as a place (which
+// shows none itself): empty where it has none, nothing where it cannot be read.
+std::optional<QByteArray> attributeOf(int fd, const char* name, bool procMounted)
+{
+    const auto value = [name](const auto& get) -> std::optional<QByteArray> {
+        for (QByteArray bytes(256, '\0');; bytes.resize(bytes.size() * 4)) {
+            const ssize_t n = get(bytes.data(), size_t(bytes.size()));
+            if (n >= 0)
+                return bytes.left(n);
+            if (errno == ENODATA || errno == EOPNOTSUPP)
+                return QByteArray();
+            if (errno != ERANGE || bytes.size() > (1 << 20))
+                return std::nullopt;
+        }
+    };
+    if (auto got =
+            value([fd, name](char* to, size_t size) { return ::fgetxattr(fd, name, to, size); });
+        got || errno != EBADF)
+        return got;
+    if (const int opened = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); opened >= 0) {
+        const auto closeOpened = qScopeGuard([opened] { ::close(opened); });
+        return value(
+            [opened, name](char* to, size_t size) { return ::fgetxattr(opened, name, to, size); });
+    }
+    if (!procMounted)
+        return std::nullopt;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return value([&self, name](char* to, size_t size) {
+        return ::getxattr(self.constData(), name, to, size);
+    });
+}
+
+// The rights that each entry of a POSIX access list, as its attribute holds it, grants: the
+// owner's exactly, a named user's, the group's and a named group's only as far as the list's
+// mask allows, others' exactly. Nothing when the value is not such a list.
+std::optional<std::vector<std::pair<int, mode_t>>> accessListOf(const QByteArray& value)
+{
+    constexpr qsizetype head = sizeof(posix_acl_xattr_header);
+    constexpr qsizetype each = sizeof(posix_acl_xattr_entry);
+    if (value.size() < head || (value.size() - head) % each != 0 ||
+        qFromLittleEndian<quint32>(value.constData()) != POSIX_ACL_XATTR_VERSION)
+        return std::nullopt;
+    std::vector<std::pair<int, mode_t>> entries;
+    mode_t mask = 07;
+    for (qsizetype at = head; at < value.size(); at += each) {
+        const int tag = qFromLittleEndian<quint16>(value.constData() + at);
+        const mode_t rights = qFromLittleEndian<quint16>(value.constData() + at + 2) & 07;
+        if (tag == ACL_MASK)
+            mask = rights;
+        else
+            entries.emplace_back(tag, rights);
+    }
+    for (auto& [tag, rights] : entries)
+        if (tag == ACL_USER || tag == ACL_GROUP_OBJ || tag == ACL_GROUP)
+            rights &= mask;
+    return entries;
+}
+
 // Who besides its owner could read every file an archive holds and reach it through its
 // folders, those above the folder backed up too: the archive opens to its group or to others
 // only then. Each user is judged as the system judges him: the owner of a file or folder by its
 // owner's bits, a member of its group by the group's even where others' are wider, anyone else
-// by others'.
+// by others'. Where a file or folder has an access list, its group's bits are the list's mask,
+// not the group's rights, and a user named in it, or a member of a group named in it, is judged
+// by his entry: its group is then taken as refused, and others as allowed only when every entry
+// but the owner's allows too.
 class Readers
 {
 public:
-    // A file the archive holds.
-    void read(const struct stat& info) { need(info, S_IRUSR, S_IRGRP, S_IROTH); }
-    // A folder on the way to one.
-    void passed(const struct stat& info) { need(info, S_IXUSR, S_IXGRP, S_IXOTH); }
+    // A file the archive holds, and its access list (empty for none).
+    void read(const struct stat& info, const QByteArray& list) { need(info, list, ACL_READ); }
+    // A folder above the folder backed up, through which its files are reached.
+    void passed(const struct stat& info, const QByteArray& list) { need(info, list, ACL_EXECUTE); }
+    // The folder backed up or one below it: the archive's list shows the names it holds, so
+    // they must be readable as well as passable.
+    void listed(const struct stat& info, const QByteArray& list)
+    {
+        need(info, list, ACL_READ | ACL_EXECUTE);
+    }
     // Something on the way that could not be looked at.
     void unknown() { m_unknown = true; }
 
@@ -210,13 +286,25 @@ private:
         bool othersMay;
         auto operator<=>(const Need&) const = default;
     };
-    void need(const struct stat& info, mode_t ownerBit, mode_t groupBit, mode_t othersBit)
+    // want: the rights needed, as ACL_READ and ACL_EXECUTE.
+    void need(const struct stat& info, const QByteArray& list, mode_t want)
     {
-        m_needs.insert(Need{.owner = info.st_uid,
-                            .group = info.st_gid,
-                            .ownerMay = (info.st_mode & ownerBit) != 0,
-                            .groupMay = (info.st_mode & groupBit) != 0,
-                            .othersMay = (info.st_mode & othersBit) != 0});
+        const auto grants = [want](mode_t rights) { return (rights & want) == want; };
+        Need need{.owner = info.st_uid,
+                  .group = info.st_gid,
+                  .ownerMay = grants(info.st_mode >> 6),
+                  .groupMay = grants(info.st_mode >> 3),
+                  .othersMay = grants(info.st_mode)};
+        if (!list.isEmpty()) {
+            const auto entries = accessListOf(list);
+            need.groupMay = false;
+            need.othersMay =
+                need.othersMay && entries &&
+                std::all_of(entries->cbegin(), entries->cend(), [&](const auto& entry) {
+                    return entry.first == ACL_USER_OBJ || grants(entry.second);
+                });
+        }
+        m_needs.insert(need);
     }
 
     std::set<Need> m_needs; // each owner, group and access met once
@@ -454,13 +542,13 @@ public:
     {
         // Its group and others may read it only as far as they could read what it holds.
         m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
-        if (::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
+        if (!dropAccessList() || ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
         // Where the system will not name the file without a name (a policy that refuses links
         // through /proc, say), its bytes go to a scratch file named from the start, as
         // without /proc.
         if (m_scratch.isEmpty() && !linkToAScratchName(run)) {
-            if (const QString cause = copyIntoAScratchFile(); !cause.isEmpty())
+            if (const QString cause = copyIntoAScratchFile(readers); !cause.isEmpty())
                 return cause;
         }
         const char* scratch = m_scratch.constData();
@@ -662,9 +750,19 @@ private:
         return false;
     }
 
+    // Takes away the access list a new file inherits from its folder's default list, which
+    // could name users who may not read what the archive holds: its mode alone says who may
+    // read it. False with errno when it stays.
+    bool dropAccessList() const
+    {
+        return ::fremovexattr(m_fd, AccessListName) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+    }
+
     // The archive written without a name, copied whole into a file under a scratch name, which
-    // is the archive from then on. Empty when it is, else the cause.
-    QString copyIntoAScratchFile()
+    // is the archive from then on; its group, which may be another than the first file's (the
+    // folder's group changed meanwhile), may read it as far as it could read what it holds.
+    // Empty when it is, else the cause.
+    QString copyIntoAScratchFile(const Readers& readers)
     {
         struct stat unnamed = {};
         if (::fstat(m_fd, &unnamed) != 0)
@@ -675,27 +773,46 @@ private:
         // The scratch file is known as the run's own at once, so that a failure removes it.
         if (!openAScratchFile() || ::fstat(m_fd, &m_written) != 0)
             return failure();
-        if (!copyBytes(from, 0, m_fd, 0, unnamed.st_size) || ::fchmod(m_fd, m_mode) != 0 ||
-            ::fsync(m_fd) != 0)
+        m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
+        if (!copyBytes(from, 0, m_fd, 0, unnamed.st_size) || !dropAccessList() ||
+            ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
         return QString();
     }
 
     // The mode a file made now in the archive's folder gets. The system applies the creation
     // mask (or the folder's default access list) to a file without a name, closed at once, that
-    // no one else can open. Where the file system makes no such file, the mask /proc shows;
-    // without either, nothing wider than the owner's alone.
+    // no one else can open; where that list gives it one of its own, its group's bits are the
+    // list's mask, and the group's own entry says what the group gets. Where the file system
+    // makes no such file, the mask /proc shows, which a default list overrides; without either,
+    // nothing wider than the owner's alone.
     mode_t newFileMode(const BackupWriter& run) const
     {
         if (run.unnamedFiles) {
             const int probe = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             struct stat made = {};
             const bool seen = probe >= 0 && ::fstat(probe, &made) == 0;
+            const std::optional<QByteArray> list =
+                seen ? attributeOf(probe, AccessListName, false) : std::nullopt;
             if (probe >= 0)
                 ::close(probe);
-            if (seen)
+            if (list && list->isEmpty())
                 return made.st_mode & 0666;
+            if (list) {
+                mode_t group = 0;
+                if (const auto entries = accessListOf(*list))
+                    for (const auto& [tag, rights] : *entries)
+                        if (tag == ACL_GROUP_OBJ)
+                            group = rights;
+                return made.st_mode & (0606 | (group << 3));
+            }
+            if (seen)
+                return made.st_mode & 0606;
         }
+        if (const std::optional<QByteArray> defaults =
+                attributeOf(m_folder, DefaultListName, run.procMounted);
+            !defaults || !defaults->isEmpty())
+            return 0600;
         if (const std::optional<mode_t> mask = run.procMounted ? creationMaskShown() : std::nullopt)
             return 0666 & ~*mask;
         return 0600;
@@ -934,6 +1051,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     // Who could read what the archive holds, as each file was read: the folders above the one
     // backed up first, through which alone others reach its files.
     Readers readers;
+    const auto listOf = [&](int fd) { return attributeOf(fd, AccessListName, procMounted); };
     {
         bool top = false;
         struct stat here = {};
@@ -945,7 +1063,10 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             top = sameFile(above, here);
             if (top)
                 break;
-            readers.passed(above);
+            if (const std::optional<QByteArray> list = listOf(up))
+                readers.passed(above, *list);
+            else
+                readers.unknown();
             here = above;
             const int next = ::openat(up, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
             ::close(up);
@@ -956,14 +1077,27 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (!top)
             readers.unknown();
     }
-    // The held folders on the way to a file.
+    // The held folders on the way to a file, each access list read once while the folder is
+    // unchanged.
+    std::map<std::tuple<dev_t, ino_t, time_t, long>, std::optional<QByteArray>> folderLists;
     const auto passedTo = [&](const QString& folder) {
         for (QString way = folder;; way = HeldFolders::folderOf(way)) {
+            const int fd = held.descriptorOf(way);
             struct stat info = {};
-            if (::fstat(held.descriptorOf(way), &info) == 0)
-                readers.passed(info);
-            else
+            if (::fstat(fd, &info) == 0) {
+                const auto known = folderLists
+                                       .try_emplace({info.st_dev, info.st_ino, info.st_ctim.tv_sec,
+                                                     info.st_ctim.tv_nsec})
+                                       .first;
+                if (!known->second)
+                    known->second = listOf(fd);
+                if (known->second)
+                    readers.listed(info, *known->second);
+                else
+                    readers.unknown();
+            } else {
                 readers.unknown();
+            }
             if (way.isEmpty())
                 return;
         }
@@ -1025,7 +1159,10 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
             failed(4, archiveShown + QStringLiteral(": ") + entries.errorString());
             return false;
         }
-        readers.read(opened.info);
+        if (const std::optional<QByteArray> list = listOf(file.handle()))
+            readers.read(opened.info, *list);
+        else
+            readers.unknown();
         passedTo(HeldFolders::folderOf(item.relative));
         ++written;
         writtenBytes += read;

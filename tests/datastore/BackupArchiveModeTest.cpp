@@ -4,13 +4,18 @@
 #include "support/TestEnvironment.h"
 
 #include <QScopeGuard>
+#include <QtEndian>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 
 // Who may read the archive a backup writes: it takes the access a new file gets, known with or
@@ -189,6 +194,10 @@ TEST_F(BackupArchiveMode, TheArchiveOpensToAClassOnlyWhereItCouldReadEveryFile)
         {"a file its group may read, others not", 0755, "exact.dat", 0640, false, 022, 0640},
         {"a file others may read, its group not", 0755, "exact.dat", 0604, false, 022, 0604},
         {"a folder its group may enter, others not", 0755, "Sub/Deeper", 0750, false, 022, 0640},
+        // The archive's list shows the names that such a folder hides.
+        {"a folder everyone may pass but only its owner list", 0755, "Sub/Deeper", 0711, false, 022,
+         0600},
+        {"a folder everyone may pass, its group list", 0755, "Sub", 0751, false, 022, 0640},
         {"a file its group may read, under umask 002", 0755, "exact.dat", 0660, false, 002, 0660},
         {"a file its group may read, under umask 077", 0755, "exact.dat", 0640, false, 077, 0600},
         {"a file of another group, which only that group may read", 0755, "exact.dat", 0640, true,
@@ -227,6 +236,146 @@ TEST_F(BackupArchiveMode, TheArchiveOpensToAClassOnlyWhereItCouldReadEveryFile)
         ::umask(mask);
         ASSERT_TRUE(ok) << backup.ErrorText;
         EXPECT_EQ(octal(c.expected), modeOf(named));
+    }
+}
+
+// An access list as the system keeps it in a file's attribute: its entries of tag (ACL_USER_OBJ
+// and so on), rights and id, in the order the system takes them.
+QByteArray accessList(std::initializer_list<std::tuple<quint16, quint16, quint32>> entries)
+{
+    QByteArray value(4, '\0');
+    qToLittleEndian<quint32>(2, value.data());
+    for (const auto& [tag, rights, id] : entries) {
+        char bytes[8];
+        qToLittleEndian(tag, bytes);
+        qToLittleEndian(rights, bytes + 2);
+        qToLittleEndian(id, bytes + 4);
+        value.append(bytes, 8);
+    }
+    return value;
+}
+constexpr quint32 kNoId = 0xFFFFFFFF;
+constexpr quint16 kOwner = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOthers = 0x20;
+
+// Gives a file or folder an access list, or a folder a default one; false where the file
+// system keeps none.
+bool putList(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(encoded(path).constData(), name, value.constData(), size_t(value.size()),
+                      0) == 0;
+}
+
+// A file or folder with an access list shows the list's mask as its group's bits: its group
+// may have less, and a user the list names may be refused what others are allowed. The archive
+// opens to its group then only as its mode says, and to others only when every entry allows.
+TEST_F(BackupArchiveMode, AFileOrFolderWithAnAccessListOpensTheArchiveToNoOneItCouldRefuse)
+{
+    const struct
+    {
+        const char* name;
+        const char* changed;
+        QByteArray list;
+        mode_t expected;
+    } cases[] = {
+        {"a file whose group may not read it, behind a mask that may", "exact.dat",
+         accessList({{kOwner, 6, kNoId},
+                     {kNamedUser, 4, kOtherUser},
+                     {kGroup, 0, kNoId},
+                     {kMask, 4, kNoId},
+                     {kOthers, 0, kNoId}}),
+         0600},
+        {"a file everyone may read but a user it names", "exact.dat",
+         accessList({{kOwner, 6, kNoId},
+                     {kNamedUser, 0, kOtherUser},
+                     {kGroup, 4, kNoId},
+                     {kMask, 4, kNoId},
+                     {kOthers, 4, kNoId}}),
+         0600},
+        {"a file everyone may read, a user it names too", "exact.dat",
+         accessList({{kOwner, 6, kNoId},
+                     {kNamedUser, 6, kOtherUser},
+                     {kGroup, 4, kNoId},
+                     {kMask, 6, kNoId},
+                     {kOthers, 4, kNoId}}),
+         0604},
+        {"a folder whose group may not enter it, behind a mask that may", "Sub/Deeper",
+         accessList({{kOwner, 7, kNoId},
+                     {kNamedUser, 5, kOtherUser},
+                     {kGroup, 0, kNoId},
+                     {kMask, 5, kNoId},
+                     {kOthers, 0, kNoId}}),
+         0600},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("listed" + QString::number(++number));
+        const QStringList listed = [&] {
+            const mode_t mask = ::umask(022);
+            const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+            return makeDataFolder(folder);
+        }();
+        openTree(folder);
+        if (!putList(folder + "/" + c.changed, "system.posix_acl_access", c.list))
+            GTEST_SKIP() << "the file system keeps no access lists: " << std::strerror(errno);
+        const QString named = shared() + "/LISTED" + QString::number(number) + ".BCK";
+        const mode_t mask = ::umask(022);
+        TBackupFile backup;
+        const bool ok = backup.Backup(folder, listed, named);
+        ::umask(mask);
+        ASSERT_TRUE(ok) << backup.ErrorText;
+        EXPECT_EQ(octal(c.expected), modeOf(named));
+    }
+}
+
+// A default access list on the backup folder stands for the creation mask there: the archive
+// takes no wider mode than the list gives its group and others, on a file system that makes
+// no file without a name too, and keeps no list of its own, through which a user the folder's
+// list names would read it.
+TEST_F(BackupArchiveMode, TheBackupFoldersDefaultAccessListOpensTheArchiveToNoOneItNames)
+{
+    const QByteArray namingAUser = accessList({{kOwner, 7, kNoId},
+                                               {kNamedUser, 7, kOtherUser},
+                                               {kGroup, 7, kNoId},
+                                               {kMask, 7, kNoId},
+                                               {kOthers, 0, kNoId}});
+    const struct
+    {
+        const char* name;
+        QByteArray list;
+        bool unnamedFiles;
+        mode_t expected;
+    } cases[] = {
+        {"a list naming a user", namingAUser, true, 0660},
+        {"a list naming a user, no file without a name", namingAUser, false, 0600},
+        {"a list refusing the group, behind a mask that allows",
+         accessList({{kOwner, 7, kNoId},
+                     {kNamedUser, 7, kOtherUser},
+                     {kGroup, 0, kNoId},
+                     {kMask, 7, kNoId},
+                     {kOthers, 0, kNoId}}),
+         true, 0600},
+        {"a list of the owner alone, no file without a name",
+         accessList({{kOwner, 7, kNoId}, {kGroup, 0, kNoId}, {kOthers, 0, kNoId}}), false, 0600},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = env.path("defaults" + QString::number(++number));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(0, ::chmod(encoded(folder).constData(), 0770));
+        if (!putList(folder, "system.posix_acl_default", c.list))
+            GTEST_SKIP() << "the file system keeps no access lists: " << std::strerror(errno);
+        const QString named = folder + "/QY2010FULLSAVE.BCK";
+        const mode_t mask = ::umask(022);
+        TBackupFile backup;
+        backup.UnnamedFiles = c.unnamedFiles;
+        const bool ok = backup.Backup(data(), files, named);
+        ::umask(mask);
+        ASSERT_TRUE(ok) << backup.ErrorText;
+        EXPECT_EQ(octal(c.expected), modeOf(named));
+        EXPECT_EQ(QByteArray(), aclOf(named));
+        EXPECT_TRUE(TBackupFile().Verify(named));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "HeldFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,6 +104,8 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
             continue;
         bool isText = false;
         const QString listedName = HeldFolders::ListedName(name, &isText);
+        if (ExactNamesOnly && !isText && QFile::encodeName(listedName) != name)
+            continue;
         (isText ? text : notText).push_back({listedName, name.startsWith('.'), info});
     }
     ::close(reached.fd);

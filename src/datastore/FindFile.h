@@ -35,6 +35,9 @@ public:
     // with ffSystem.
     unsigned Attributes = ffReadOnly | ffHidden | ffSystem | ffArchive;
     bool Recurse = false;
+    // Lists only names whose listed text gives back their bytes: one that is not UTF-8 is left
+    // out, since its text names another file.
+    bool ExactNamesOnly = false;
     QStringList Files;
 
     std::function<void()> BeforeExecute;

@@ -576,6 +576,9 @@ void TqyBackup::RefreshArchives()
     find.SetDirectory(m_source->text());
     find.Filter = QStringLiteral("*.bck");
     find.Attributes = TFindFile::ffReadOnly | TFindFile::ffArchive;
+    // An archive is read, restored and deleted by the name listed: one whose listed text names
+    // another file (bytes that are not UTF-8) is not listed.
+    find.ExactNamesOnly = true;
     find.Execute();
     QStringList found;
     for (const QString& file : find.Files)

@@ -963,7 +963,8 @@ TEST_F(BackupRestoreDialogTest, WhatTheBackupCannotTakeUnderItsOwnNameFailsItUnt
 
 // On the Restore page an archive, and the user's own link to one, whose names begin with a
 // byte-order mark are listed as themselves beside the archive their text names, and each is
-// read as the file it is, or the file its link leads to by the target's own bytes.
+// read as the file it is, or the file its link leads to by the target's own bytes; one whose
+// name is not UTF-8 is not listed, so that nothing acts on the file its text names.
 TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsItself)
 {
     const QString folder = ctx().folders.BackupFolder;
@@ -976,19 +977,29 @@ TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsI
                              folder + "/A.BCK"));
     ASSERT_TRUE(QFile::link(bom + "A.BCK", folder + "/L.BCK"));
     ASSERT_TRUE(QFile::link("A.BCK", folder + "/" + bom + "M.BCK"));
+    // An archive whose name is not UTF-8 is not listed: its listed text would name the file
+    // planted at the bytes of that text, which is listed as itself.
+    const QByteArray notText = backuptest::encoded(folder + "/").append("\xff.BCK");
+    const QString planted = bom + QChar(QChar::ReplacementCharacter) + ".BCK";
+    ASSERT_TRUE(QFile::copy(folder + "/A.BCK", folder + "/Z.BCK"));
+    ASSERT_EQ(0, ::rename(backuptest::encoded(folder + "/Z.BCK").constData(), notText.constData()));
+    TBackupFile decoyAtItsText;
+    decoyAtItsText.BackupTitle = "PLANTED";
+    ASSERT_TRUE(decoyAtItsText.Backup(ctx().folders.DataFolder,
+                                      {ctx().folders.DataFolder + "/QY2010.abs"},
+                                      folder + "/" + planted));
     const auto tidy = qScopeGuard([&] {
-        for (const QString& name : {bom + "A.BCK", bom + "M.BCK"})
+        for (const QString& name : {bom + "A.BCK", bom + "M.BCK", planted})
             backuptest::removeByBytes(folder + "/" + name);
+        ::unlink(notText.constData());
     });
     const struct
     {
         QString listed;
         QString title;
     } cases[] = {
-        {"A.BCK", "DECOY"},
-        {"L.BCK", "BEFORE"},
-        {bom + "A.BCK", "BEFORE"},
-        {bom + "M.BCK", "DECOY"},
+        {"A.BCK", "DECOY"},       {"L.BCK", "BEFORE"},  {bom + "A.BCK", "BEFORE"},
+        {bom + "M.BCK", "DECOY"}, {planted, "PLANTED"},
     };
     TqyBackup window;
     OpenOnTheDataFolder(window);

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -1013,6 +1015,36 @@ TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsI
         window.ArchiveList()->setCurrentRow(row);
         EXPECT_EQ(cases[row].title, window.ArchiveTitle()->text());
     }
+}
+
+// The bytes selected are those the listing saw, every file by its own bytes and no link
+// followed: a name that is not UTF-8 counts its own file, not the larger one planted at the
+// bytes of its text.
+TEST_F(BackupRestoreDialogTest, TheBytesSelectedAreThoseOfTheFilesListed)
+{
+    const QString data = ctx().folders.DataFolder;
+    const QString planted =
+        data + "/" + QChar(QChar::ByteOrderMark) + QChar(QChar::ReplacementCharacter) + ".txt";
+    const QByteArray notText = backuptest::encoded(data + "/").append("\xff.txt");
+    WriteFileBytes(planted, QByteArray(1 << 20, 'p'));
+    const int fd = ::open(notText.constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << "the file system takes no name that is not UTF-8 text";
+    ASSERT_EQ(4096, ::write(fd, QByteArray(4096, 'n').constData(), 4096));
+    ::close(fd);
+    ASSERT_TRUE(QFile::link(planted, data + "/Big.lnk"));
+    const auto tidy = qScopeGuard([&] {
+        backuptest::removeByBytes(planted);
+        ::unlink(notText.constData());
+    });
+    qint64 bytes = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(backuptest::encoded(data).toStdString()))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            bytes += qint64(entry.file_size());
+    TqyBackup window;
+    OpenOnTheDataFolder(window);
+    window.SelectAll();
+    EXPECT_EQ(QString::number(bytes / 1024) + " kb", window.SelectedBytes()->text());
 }
 
 } // namespace

@@ -513,8 +513,9 @@ TEST_F(BackupArchive, AFileGoneSinceItsListingIsLeftOutAndNoted)
         ASSERT_TRUE(reader.ReadArchiveInfo(archive, &ids, title));
         EXPECT_EQ(kept, reader.FileCount);
         EXPECT_EQ(kept, ids.size());
+        const QString stored = QString(c.gone).replace('/', '\\');
         for (const QString& line : ids)
-            EXPECT_FALSE(line.startsWith(QString(c.gone).replace('/', '\\'))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(stored)) << line.toStdString();
         EXPECT_TRUE(TBackupFile().Verify(archive));
         const QString restored = env.path("restored" + QString::number(number));
         TBackupFile restore;

@@ -984,7 +984,8 @@ TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsI
     const QByteArray notText = backuptest::encoded(folder + "/").append("\xff.BCK");
     const QString planted = bom + QChar(QChar::ReplacementCharacter) + ".BCK";
     ASSERT_TRUE(QFile::copy(folder + "/A.BCK", folder + "/Z.BCK"));
-    ASSERT_EQ(0, ::rename(backuptest::encoded(folder + "/Z.BCK").constData(), notText.constData()));
+    const QByteArray copy = backuptest::encoded(folder + "/Z.BCK");
+    ASSERT_EQ(0, ::rename(copy.constData(), notText.constData()));
     TBackupFile decoyAtItsText;
     decoyAtItsText.BackupTitle = "PLANTED";
     ASSERT_TRUE(decoyAtItsText.Backup(ctx().folders.DataFolder,

@@ -54,11 +54,16 @@ struct ETarget
     QString what;
 };
 
-QString decodeName(const QByteArray& bytes)
+// A stored name as text: UTF-8, else Latin-1. exact, when given, says whether the text gives
+// back the bytes it was read from; UTF-8 decoding drops a byte-order mark at the start.
+QString decodeName(const QByteArray& bytes, bool* exact = nullptr)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    const bool latin1 = utf8.hasError();
+    if (exact)
+        *exact = latin1 || text.toUtf8() == bytes;
+    return latin1 ? QString::fromLatin1(bytes) : text;
 }
 
 // Opens a volume of an archive: never through a link at its name and never waiting on a pipe
@@ -539,6 +544,7 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             return true;
         QIODevice* current = nullptr; // the file that a volume switch continues
         QString currentName;
+        QSet<QString> names; // of the entries read so far
         bool first = true;
         for (;;) {
             const qint32 nameLength = reader.readInt();
@@ -579,10 +585,21 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             if (walk.readListOnly)
                 return true;
             first = false;
-            const QString stored = decodeName(name);
+            bool exact = false;
+            const QString stored = decodeName(name, &exact);
             if (!IsSafeStoredName(stored))
                 throw EDamaged{QStringLiteral("The entry ") + stored +
                                QStringLiteral(" does not name a file inside the folder")};
+            // Two entries a restore would write at one name: the second would replace the
+            // first, and one file of the archive would not come back.
+            if (!exact)
+                throw EDamaged{QStringLiteral("The entry ") + HeldFolders::ListedName(name) +
+                               QStringLiteral(" begins with a byte-order mark (the bytes EF BB "
+                                              "BF), which its name loses when it is read")};
+            if (names.contains(stored))
+                throw EDamaged{QStringLiteral("The entry ") + stored +
+                               QStringLiteral(" is stored twice in the archive")};
+            names.insert(stored);
             walk.held << stored;
             current = walk.begin ? walk.begin(stored, date) : nullptr;
             entryHash.reset();

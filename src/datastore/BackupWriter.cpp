@@ -109,18 +109,15 @@ QByteArray storedNameOf(const QString& relative)
 // Why an archive cannot hold the name of a file below the folder backed up, so that its readers
 // would refuse the archive or a restore into that folder could not put the file back; empty when
 // it can. A name whose bytes its text does not give back comes from the listing marked (see
-// HeldFolders::ListedName), or, not listed so, with replacement characters for bytes that are
-// not UTF-8 text, and then names no file: it is refused before it is opened, so that neither
-// another file is read in its place nor is it called gone. shown is the file's path as a
-// restore into the folder writes it; listed says whether the file-ID list is written.
-QString nameNotHeld(const QString& relative, const QString& path, const QString& shown, bool listed)
+// HeldFolders::ListedName) and names no file: it is refused before it is opened, so that
+// neither another file is read in its place nor is it called gone. Any other name is the
+// file's own, and only its absence calls it gone. shown is the file's path as a restore into
+// the folder writes it; listed says whether the file-ID list is written.
+QString nameNotHeld(const QString& relative, const QString& shown, bool listed)
 {
     const QStringList parts = relative.split(QLatin1Char('/'));
     const auto notText = std::find_if_not(parts.cbegin(), parts.cend(), HeldFolders::IsTextName);
-    struct stat there = {};
-    if ((notText != parts.cend() && notText->contains(QChar::ReplacementCharacter)) ||
-        (relative.contains(QChar::ReplacementCharacter) &&
-         ::lstat(QFile::encodeName(path).constData(), &there) != 0))
+    if (notText != parts.cend() && notText->contains(QChar::ReplacementCharacter))
         return QStringLiteral("its name is not valid UTF-8 text, which an archive cannot hold");
     if (notText != parts.cend() && notText->startsWith(QChar(QChar::ByteOrderMark)))
         return QStringLiteral("its name begins with a byte-order mark (the bytes EF BB BF), "
@@ -909,7 +906,7 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
         if (path == archiveFull)
             continue;
         const QString relative = source.relativeFilePath(path);
-        if (const QString cause = nameNotHeld(relative, path, held.shown(relative), saveFileId);
+        if (const QString cause = nameNotHeld(relative, held.shown(relative), saveFileId);
             !cause.isEmpty()) {
             refused(path, cause);
             skipped = true;

@@ -3,6 +3,7 @@
 #include "HeldFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,7 @@ void TFindFile::SetDirectory(const QString& folder)
 bool TFindFile::Execute()
 {
     Files.clear();
+    Sizes.clear();
     m_totalSize = 0;
     m_folders = 0;
     m_files = 0;
@@ -51,9 +53,10 @@ bool TFindFile::Execute()
     return whole;
 }
 
-void TFindFile::list(const QString& path, bool isFolder, qint64 size)
+void TFindFile::list(const QString& path, bool isFolder, qint64 size, bool regular)
 {
     Files.append(path);
+    Sizes.append(regular ? size : 0);
     if (isFolder)
         ++m_folders;
     else
@@ -103,6 +106,8 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
             continue;
         bool isText = false;
         const QString listedName = HeldFolders::ListedName(name, &isText);
+        if (ExactNamesOnly && !isText && QFile::encodeName(listedName) != name)
+            continue;
         (isText ? text : notText).push_back({listedName, name.startsWith('.'), info});
     }
     ::close(reached.fd);
@@ -126,7 +131,8 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
         const QString path = folder.absoluteFilePath(entry.name);
         const bool shown = listed(entry, false, true);
         if (shown)
-            list(path, S_ISDIR(entry.info.st_mode), entry.info.st_size);
+            list(path, S_ISDIR(entry.info.st_mode), entry.info.st_size,
+                 S_ISREG(entry.info.st_mode));
         if (Recurse && S_ISDIR(entry.info.st_mode))
             work.append(Pending{.path = path + QLatin1Char('/'),
                                 .found = true,
@@ -142,6 +148,6 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
     for (const Entry& entry : notText)
         if (listed(entry, Recurse, false))
             list(folder.absoluteFilePath(entry.name), S_ISDIR(entry.info.st_mode),
-                 entry.info.st_size);
+                 entry.info.st_size, S_ISREG(entry.info.st_mode));
     return true;
 }

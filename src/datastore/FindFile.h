@@ -35,7 +35,13 @@ public:
     // with ffSystem.
     unsigned Attributes = ffReadOnly | ffHidden | ffSystem | ffArchive;
     bool Recurse = false;
+    // Lists only names whose listed text gives back their bytes: one that is not UTF-8 is left
+    // out, since its text names another file.
+    bool ExactNamesOnly = false;
     QStringList Files;
+    // The bytes of each entry of Files as the listing saw it: a regular file's size, else 0 (no
+    // link's target is looked at).
+    QList<qint64> Sizes;
 
     std::function<void()> BeforeExecute;
     std::function<void()> AfterExecute;
@@ -52,7 +58,7 @@ public:
 private:
     struct Pending; // a subfolder found, searched in its turn
     bool searchFolder(const Pending& folder, QList<Pending>& work);
-    void list(const QString& path, bool isFolder, qint64 size);
+    void list(const QString& path, bool isFolder, qint64 size, bool regular = false);
 
     QString m_directory;
     qint64 m_totalSize = 0;

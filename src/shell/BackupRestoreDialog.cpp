@@ -35,7 +35,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -303,14 +302,17 @@ void TqyBackup::ListSourceFolder()
     // Names below the folder are shown with their subfolder, so each can be found again. A
     // restore's own files, which another station's restore may have in the folder now, are
     // never data.
-    for (const QString& file : find.Files) {
-        const QString shown = QDir(m_sourcePath).relativeFilePath(file);
+    // Each keeps the size the listing saw: counting never looks at a name again, which may
+    // then hold another file, or (not UTF-8) name another one.
+    for (qsizetype i = 0; i < find.Files.size(); ++i) {
+        const QString shown = QDir(m_sourcePath).relativeFilePath(find.Files[i]);
         const QStringList parts = shown.split(QLatin1Char('/'));
         if (std::any_of(parts.cbegin(), parts.cend(), RestoreTransaction::IsOwnName))
             continue;
         auto* item = new QListWidgetItem(shown, m_files);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Checked);
+        item->setData(Qt::UserRole, find.Sizes[i]);
     }
     m_title->clear();
     CountFiles();
@@ -327,11 +329,7 @@ void TqyBackup::CountFiles()
             continue;
         }
         ++selected;
-        // A link is looked at as itself, never through: a backup does not follow it.
-        struct stat info = {};
-        if (::lstat(QFile::encodeName(m_sourcePath + item->text()).constData(), &info) == 0 &&
-            !S_ISLNK(info.st_mode))
-            bytes += info.st_size;
+        bytes += item->data(Qt::UserRole).toLongLong();
     }
     m_excluded->setText(QString::number(excluded));
     m_selected->setText(QString::number(selected));
@@ -576,6 +574,9 @@ void TqyBackup::RefreshArchives()
     find.SetDirectory(m_source->text());
     find.Filter = QStringLiteral("*.bck");
     find.Attributes = TFindFile::ffReadOnly | TFindFile::ffArchive;
+    // An archive is read, restored and deleted by the name listed: one whose listed text names
+    // another file (bytes that are not UTF-8) is not listed.
+    find.ExactNamesOnly = true;
     find.Execute();
     QStringList found;
     for (const QString& file : find.Files)

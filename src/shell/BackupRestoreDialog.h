@@ -41,6 +41,7 @@ public:
     QListWidget* ArchiveList() const { return m_archives; }
     QPlainTextEdit* ErrorsMemo() const { return m_errors; }
     QLabel* ArchiveTitle() const { return m_archiveTitle; }
+    QLabel* SelectedBytes() const { return m_bytes; }
     QPlainTextEdit* Contents() const { return m_contents; }
     QPushButton* sbRefresh() const { return m_refresh; }
     // For tests: the archive component, whose events the window handles during a run.

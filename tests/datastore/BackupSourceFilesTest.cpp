@@ -456,20 +456,32 @@ TEST_F(BackupArchive, AnArchiveOfFilesOthersMayNotReadIsItsOwnersAlone)
 
 // A file checked but gone when its turn comes, before the click or once the others are
 // checked, is left out of the archive and of its file list and noted; the rest is backed up,
-// and the archive restores the folder as it now is.
+// and the archive restores the folder as it now is. A name that is UTF-8 text holding the
+// replacement character is a name like any other: gone, it is only noted.
 TEST_F(BackupArchive, AFileGoneSinceItsListingIsLeftOutAndNoted)
 {
     const struct
     {
         const char* name;
         bool beforeTheClick;
-    } cases[] = {{"gone before the click", true}, {"gone once every file is checked", false}};
+        QString gone; // below the data folder
+    } cases[] = {
+        {"gone before the click", true, "Sub/Random.BIN"},
+        {"gone once every file is checked", false, "Sub/Random.BIN"},
+        {"a name holding the replacement character gone before the click", true,
+         QString("Sub/caf") + QChar::ReplacementCharacter + ".BIN"},
+    };
     int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = env.path("case" + QString::number(++number));
-        const QStringList listedFiles = makeDataFolder(folder);
-        const QString gone = folder + "/Sub/Random.BIN";
+        QStringList listedFiles = makeDataFolder(folder);
+        const QString gone = folder + "/" + c.gone;
+        if (!listedFiles.contains(gone)) {
+            WriteFileBytes(gone, "listed, then removed");
+            listedFiles << gone;
+        }
+        const int kept = int(listedFiles.size()) - 1;
         if (c.beforeTheClick) {
             ASSERT_TRUE(QFile::remove(gone));
         }
@@ -492,17 +504,18 @@ TEST_F(BackupArchive, AFileGoneSinceItsListingIsLeftOutAndNoted)
         EXPECT_EQ(QStringList{QDir::toNativeSeparators(gone) +
                               " not backed up.  The file no longer exists."},
                   leftOut);
-        EXPECT_EQ(4, backup.FileCount);
-        EXPECT_EQ(4, backup.FilesDone);
+        EXPECT_EQ(kept, backup.FileCount);
+        EXPECT_EQ(kept, backup.FilesDone);
 
         TBackupFile reader;
         QStringList ids;
         QString title;
         ASSERT_TRUE(reader.ReadArchiveInfo(archive, &ids, title));
-        EXPECT_EQ(4, reader.FileCount);
-        EXPECT_EQ(4, ids.size());
+        EXPECT_EQ(kept, reader.FileCount);
+        EXPECT_EQ(kept, ids.size());
+        const QString stored = QString(c.gone).replace('/', '\\');
         for (const QString& line : ids)
-            EXPECT_FALSE(line.startsWith("Sub\\Random.BIN")) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(stored)) << line.toStdString();
         EXPECT_TRUE(TBackupFile().Verify(archive));
         const QString restored = env.path("restored" + QString::number(number));
         TBackupFile restore;

@@ -157,8 +157,9 @@ ino_t inodeOf(const QString& path)
 }
 
 // Archives whose check passes but whose targets cannot all take their files, volumes that name
-// each other and a file list beyond its header: the restore says why and leaves the data folder
-// byte for byte as it was, scratch files and made folders included.
+// each other, a file list beyond its header and entries that a restore would write at one name
+// (a name stored twice, or as bytes its text does not give back): the restore says why and
+// leaves the data folder byte for byte as it was, scratch files and made folders included.
 TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
 {
     const QString elsewhere = env.path("elsewhere");
@@ -217,6 +218,21 @@ TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
          archiveOf({"QY2010.abs"}, 1, bigList),
          {},
          "The file list is larger than the header declares",
+         false},
+        {"a name and its twin behind a byte-order mark",
+         archiveOf({"QY2010.abs", "\xEF\xBB\xBFQY2010.abs"}),
+         {},
+         "begins with a byte-order mark",
+         false},
+        {"a name stored twice",
+         archiveOf({"exact.dat", "Sub\\New.txt", "exact.dat"}),
+         {},
+         "The entry exact.dat is stored twice in the archive",
+         false},
+        {"a name not UTF-8 read as the text of another entry",
+         archiveOf({"caf\xC3\xA9.txt", "caf\xE9.txt"}),
+         {},
+         "is stored twice in the archive",
          false},
     };
     int n = 0;

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -963,7 +965,8 @@ TEST_F(BackupRestoreDialogTest, WhatTheBackupCannotTakeUnderItsOwnNameFailsItUnt
 
 // On the Restore page an archive, and the user's own link to one, whose names begin with a
 // byte-order mark are listed as themselves beside the archive their text names, and each is
-// read as the file it is, or the file its link leads to by the target's own bytes.
+// read as the file it is, or the file its link leads to by the target's own bytes; one whose
+// name is not UTF-8 is not listed, so that nothing acts on the file its text names.
 TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsItself)
 {
     const QString folder = ctx().folders.BackupFolder;
@@ -976,19 +979,30 @@ TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsI
                              folder + "/A.BCK"));
     ASSERT_TRUE(QFile::link(bom + "A.BCK", folder + "/L.BCK"));
     ASSERT_TRUE(QFile::link("A.BCK", folder + "/" + bom + "M.BCK"));
+    // An archive whose name is not UTF-8 is not listed: its listed text would name the file
+    // planted at the bytes of that text, which is listed as itself.
+    const QByteArray notText = backuptest::encoded(folder + "/").append("\xff.BCK");
+    const QString planted = bom + QChar(QChar::ReplacementCharacter) + ".BCK";
+    ASSERT_TRUE(QFile::copy(folder + "/A.BCK", folder + "/Z.BCK"));
+    const QByteArray copy = backuptest::encoded(folder + "/Z.BCK");
+    ASSERT_EQ(0, ::rename(copy.constData(), notText.constData()));
+    TBackupFile decoyAtItsText;
+    decoyAtItsText.BackupTitle = "PLANTED";
+    ASSERT_TRUE(decoyAtItsText.Backup(ctx().folders.DataFolder,
+                                      {ctx().folders.DataFolder + "/QY2010.abs"},
+                                      folder + "/" + planted));
     const auto tidy = qScopeGuard([&] {
-        for (const QString& name : {bom + "A.BCK", bom + "M.BCK"})
+        for (const QString& name : {bom + "A.BCK", bom + "M.BCK", planted})
             backuptest::removeByBytes(folder + "/" + name);
+        ::unlink(notText.constData());
     });
     const struct
     {
         QString listed;
         QString title;
     } cases[] = {
-        {"A.BCK", "DECOY"},
-        {"L.BCK", "BEFORE"},
-        {bom + "A.BCK", "BEFORE"},
-        {bom + "M.BCK", "DECOY"},
+        {"A.BCK", "DECOY"},       {"L.BCK", "BEFORE"},  {bom + "A.BCK", "BEFORE"},
+        {bom + "M.BCK", "DECOY"}, {planted, "PLANTED"},
     };
     TqyBackup window;
     OpenOnTheDataFolder(window);
@@ -1002,6 +1016,36 @@ TEST_F(BackupRestoreDialogTest, AnArchiveNameTheTextDecodingWouldChangeIsReadAsI
         window.ArchiveList()->setCurrentRow(row);
         EXPECT_EQ(cases[row].title, window.ArchiveTitle()->text());
     }
+}
+
+// The bytes selected are those the listing saw, every file by its own bytes and no link
+// followed: a name that is not UTF-8 counts its own file, not the larger one planted at the
+// bytes of its text.
+TEST_F(BackupRestoreDialogTest, TheBytesSelectedAreThoseOfTheFilesListed)
+{
+    const QString data = ctx().folders.DataFolder;
+    const QString planted =
+        data + "/" + QChar(QChar::ByteOrderMark) + QChar(QChar::ReplacementCharacter) + ".txt";
+    const QByteArray notText = backuptest::encoded(data + "/").append("\xff.txt");
+    WriteFileBytes(planted, QByteArray(1 << 20, 'p'));
+    const int fd = ::open(notText.constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << "the file system takes no name that is not UTF-8 text";
+    ASSERT_EQ(4096, ::write(fd, QByteArray(4096, 'n').constData(), 4096));
+    ::close(fd);
+    ASSERT_TRUE(QFile::link(planted, data + "/Big.lnk"));
+    const auto tidy = qScopeGuard([&] {
+        backuptest::removeByBytes(planted);
+        ::unlink(notText.constData());
+    });
+    qint64 bytes = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(backuptest::encoded(data).toStdString()))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            bytes += qint64(entry.file_size());
+    TqyBackup window;
+    OpenOnTheDataFolder(window);
+    window.SelectAll();
+    EXPECT_EQ(QString::number(bytes / 1024) + " kb", window.SelectedBytes()->text());
 }
 
 } // namespace

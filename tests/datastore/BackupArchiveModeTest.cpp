@@ -17,6 +17,7 @@
 #include <sys/xattr.h>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 // Who may read the archive a backup writes: it takes the access a new file gets, known with or
 // without /proc, and opens to its group or to others only where they could reach and read every
@@ -62,6 +63,14 @@ enum class As { superuser, ordinaryUser };
 const char* nameOf(As as)
 {
     return as == As::superuser ? "as the superuser" : "as an ordinary user";
+}
+// The users a case can run as here: the superuser only when the tests run as the superuser.
+std::vector<As> usersHere()
+{
+    if (::geteuid() == 0)
+        return {As::superuser, As::ordinaryUser};
+    std::cout << "[ note ] " << nameOf(As::superuser) << " left out: not run as the superuser\n";
+    return {As::ordinaryUser};
 }
 // Whether the child could become the user; false notes a case left out.
 bool become(As as)
@@ -145,12 +154,8 @@ TEST_F(BackupArchiveMode, TheArchiveTakesTheCreationMaskWithOrWithoutProc)
         {"no file without a name, umask 077, with /proc", 077, true, false, 0600},
     };
     int number = 0;
-    for (const As as : {As::superuser, As::ordinaryUser}) {
+    for (const As as : usersHere()) {
         SCOPED_TRACE(nameOf(as));
-        if (as == As::superuser && ::geteuid() != 0) {
-            std::cout << "[ note ] " << nameOf(as) << " left out: not run as the superuser\n";
-            continue;
-        }
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             const QString named = shared() + "/MASK" + QString::number(++number) + ".BCK";
@@ -556,12 +561,8 @@ TEST_F(BackupArchiveMode, AnArchiveTheSystemWillNotNameThroughProcTakesItsNameWh
         {"EACCES through /proc only", EACCES, 0},
     };
     int number = 0;
-    for (const As as : {As::superuser, As::ordinaryUser}) {
+    for (const As as : usersHere()) {
         SCOPED_TRACE(nameOf(as));
-        if (as == As::superuser && ::geteuid() != 0) {
-            std::cout << "[ note ] " << nameOf(as) << " left out: not run as the superuser\n";
-            continue;
-        }
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             const QString folder = env.path("named" + QString::number(++number));

@@ -82,6 +82,20 @@ QString cannotBackUp(const QString& path, const QString& cause)
     return "Cannot back up file: " + QDir::toNativeSeparators(path) + ": " + cause;
 }
 
+// With what was refused unchecked, the rest goes in whole, each file under its own name, and
+// comes back as it was.
+void expectTheRestBacksUpWhole(const QString& folder, const QStringList& rest,
+                               const QString& archive, const QString& restored,
+                               const std::map<QString, QByteArray>& before)
+{
+    const Backed partial = backUp(folder, rest, archive);
+    ASSERT_TRUE(partial.ok) << partial.errors.join('|').toStdString();
+    EXPECT_TRUE(TBackupFile().Verify(archive));
+    TBackupFile restore;
+    ASSERT_TRUE(restore.Restore(archive, restored)) << restore.ErrorText.toStdString();
+    EXPECT_EQ(before, dataOf(restored));
+}
+
 // A pipe, a socket, a folder or a link in the folder, whether the listing shows it or it was
 // put in the place of what it showed: each is named with what it is, never read nor followed,
 // and the backup fails without an archive; left out, the rest is backed up.
@@ -287,14 +301,8 @@ TEST_F(BackupArchive, ANameTheTextDecodingWouldChangeIsListedAsItselfAndRefused)
         EXPECT_EQ(expected, backed.errors);
         EXPECT_EQ("an earlier archive", FileBytes(archive));
 
-        // Unchecked, the rest goes in whole, each file under its own name.
-        const Backed partial = backUp(folder, rest, archive);
-        ASSERT_TRUE(partial.ok) << partial.errors.join('|').toStdString();
-        EXPECT_TRUE(TBackupFile().Verify(archive));
-        TBackupFile restore;
-        const QString restored = env.path("restored" + QString::number(number));
-        ASSERT_TRUE(restore.Restore(archive, restored)) << restore.ErrorText.toStdString();
-        EXPECT_EQ(before, dataOf(restored));
+        expectTheRestBacksUpWhole(folder, rest, archive,
+                                  env.path("restored" + QString::number(number)), before);
     }
 }
 
@@ -345,14 +353,9 @@ TEST_F(BackupArchive, ALinkInTheDataFolderIsListedNamedAndNeverFollowed)
 
         QStringList rest = files;
         rest.removeAll(link);
-        const Backed partial = backUp(folder, rest, archive);
-        ASSERT_TRUE(partial.ok) << partial.errors.join('|').toStdString();
-        EXPECT_TRUE(TBackupFile().Verify(archive));
+        expectTheRestBacksUpWhole(folder, rest, archive,
+                                  env.path("restored" + QString::number(number)), before);
         EXPECT_FALSE(anyHoldsTheSecret(into));
-        TBackupFile restore;
-        const QString restored = env.path("restored" + QString::number(number));
-        ASSERT_TRUE(restore.Restore(archive, restored)) << restore.ErrorText.toStdString();
-        EXPECT_EQ(before, dataOf(restored));
     }
 }
 

@@ -537,10 +537,8 @@ public:
     // second name for that until the archive holds its own.
     QString commit(const BackupWriter& run, const Readers& readers)
     {
-        // Its group and others may read it only as far as they could read what it holds.
-        m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
-        if (!dropAccessList() || ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
-            return failure();
+        if (const QString cause = settleAccess(readers); !cause.isEmpty())
+            return cause;
         // Where the system will not name the file without a name (a policy that refuses links
         // through /proc, say), its bytes go to a scratch file named from the start, as
         // without /proc.
@@ -747,6 +745,17 @@ private:
         return false;
     }
 
+    // Settles who may read the file written, and writes it out: its group and others only as
+    // far as they could read what it holds (its own group's, whichever the folder gave it), and
+    // no access list inherited from the folder. Empty when done, else the cause.
+    QString settleAccess(const Readers& readers)
+    {
+        m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
+        if (!dropAccessList() || ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
+            return failure();
+        return QString();
+    }
+
     // Takes away the access list a new file inherits from its folder's default list, which
     // could name users who may not read what the archive holds: its mode alone says who may
     // read it. False with errno when it stays.
@@ -770,11 +779,9 @@ private:
         // The scratch file is known as the run's own at once, so that a failure removes it.
         if (!openAScratchFile() || ::fstat(m_fd, &m_written) != 0)
             return failure();
-        m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
-        if (!copyBytes(from, 0, m_fd, 0, unnamed.st_size) || !dropAccessList() ||
-            ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
+        if (!copyBytes(from, 0, m_fd, 0, unnamed.st_size))
             return failure();
-        return QString();
+        return settleAccess(readers);
     }
 
     // The mode a file made now in the archive's folder gets. The system applies the creation

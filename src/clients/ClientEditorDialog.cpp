@@ -166,6 +166,15 @@ public:
     }
 };
 
+// A control shown only at times keeps its place while hidden, so that showing it moves no
+// other control under the pointer.
+void keepPlaceWhenHidden(QWidget* control)
+{
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+}
+
 } // namespace
 
 TqyClient::TqyClient(TQYDM& dataModule, Table& registerClient, QWidget* parent)
@@ -262,11 +271,8 @@ void TqyClient::buildWindow()
     QFont bold = m_nameLabel->font();
     bold.setBold(true);
     m_nameLabel->setFont(bold);
-    // The name shows on every page but General; its row stays while it is hidden, so that the
-    // tabs do not move under the pointer from one page to the next.
-    QSizePolicy keepRow = m_nameLabel->sizePolicy();
-    keepRow.setRetainSizeWhenHidden(true);
-    m_nameLabel->setSizePolicy(keepRow);
+    // The name shows on every page but General; the tabs stay where they are on every page.
+    keepPlaceWhenHidden(m_nameLabel);
     m_sourceLabel = new QLabel(this);
     m_sourceLabel->setObjectName(QStringLiteral("lbSourceId"));
     m_sourceLabel->setStyleSheet(QStringLiteral("color: grey"));
@@ -638,11 +644,8 @@ QWidget* TqyClient::buildContactsPage()
     m_copyContact = new QPushButton(QStringLiteral("&Copy contact information above"), page);
     m_copyContact->setObjectName(QStringLiteral("btCopyContact"));
     m_copyContact->setAutoDefault(false);
-    // The button shows only while the focus is in the group; its row stays while it is hidden,
-    // so that showing it moves no control under the pointer.
-    QSizePolicy keepRow = m_copyContact->sizePolicy();
-    keepRow.setRetainSizeWhenHidden(true);
-    m_copyContact->setSizePolicy(keepRow);
+    // The button shows only while the focus is in the group.
+    keepPlaceWhenHidden(m_copyContact);
     m_copyContact->setVisible(false);
     connect(m_copyContact, &QPushButton::clicked, this, guarded([this] { CopyContactClick(); }));
     w3Grid->addWidget(m_copyContact, 2, 1);

@@ -47,6 +47,21 @@ QStringList ItemTexts(const QListWidget* list)
     return texts;
 }
 
+// Unchecks the files named on the Backup page, as the Errors page told, and backs up again,
+// which then succeeds.
+void UncheckAndBackUp(TqyBackup& window, const QStringList& named)
+{
+    QListWidget* files = window.FileListBox();
+    for (int i = 0; i < files->count(); ++i)
+        if (named.contains(files->item(i)->text()))
+            files->item(i)->setCheckState(Qt::Unchecked);
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
+        .expect("", "Backup successful.", {}, IDOK);
+    window.BackupClick();
+    EXPECT_TRUE(prompts.allAnswered());
+}
+
 // What a refresh of either page would change.
 struct Shown
 {
@@ -837,15 +852,7 @@ TEST_F(BackupRestoreDialogTest, ANamedPipeInTheDataFolderIsNamedAndNeverWaitedOn
     EXPECT_EQ(earlier, FileBytes(path));
     EXPECT_FALSE(ctx().BackupDoneThisRun);
 
-    QListWidget* files = window.FileListBox();
-    for (int i = 0; i < files->count(); ++i)
-        if (files->item(i)->text() == "Shared.pipe")
-            files->item(i)->setCheckState(Qt::Unchecked);
-    ScriptedPrompter prompts;
-    prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
-        .expect("", "Backup successful.", {}, IDOK);
-    window.BackupClick();
-    EXPECT_TRUE(prompts.allAnswered());
+    UncheckAndBackUp(window, {"Shared.pipe"});
     EXPECT_TRUE(ctx().BackupDoneThisRun);
     EXPECT_TRUE(TBackupFile().Verify(path));
 }
@@ -948,15 +955,7 @@ TEST_F(BackupRestoreDialogTest, WhatTheBackupCannotTakeUnderItsOwnNameFailsItUnt
         EXPECT_EQ(earlier, FileBytes(path));
         EXPECT_FALSE(ctx().BackupDoneThisRun);
 
-        QListWidget* files = window.FileListBox();
-        for (int i = 0; i < files->count(); ++i)
-            if (c.named.contains(files->item(i)->text()))
-                files->item(i)->setCheckState(Qt::Unchecked);
-        ScriptedPrompter prompts;
-        prompts.expectContaining("Confirm", "Archive Specification = QY2010FULLSAVE.BCK", IDOK)
-            .expect("", "Backup successful.", {}, IDOK);
-        window.BackupClick();
-        EXPECT_TRUE(prompts.allAnswered());
+        UncheckAndBackUp(window, c.named);
         EXPECT_TRUE(ctx().BackupDoneThisRun);
         EXPECT_EQ(c.held, HeldIn(path));
         EXPECT_TRUE(TBackupFile().Verify(path));

@@ -747,10 +747,12 @@ private:
 
     // Settles who may read the file written, and writes it out: its group and others only as
     // far as they could read what it holds (its own group's, whichever the folder gave it), and
-    // no access list inherited from the folder. Empty when done, else the cause.
+    // no access list inherited from the folder. Others never write it, whatever the folder's
+    // default list gives them: a restore would put their bytes in the data folder. Empty when
+    // done, else the cause.
     QString settleAccess(const Readers& readers)
     {
-        m_mode &= S_IRWXU | readers.mayHave(::geteuid(), m_written.st_gid);
+        m_mode &= S_IRWXU | (readers.mayHave(::geteuid(), m_written.st_gid) & ~S_IWOTH);
         if (!dropAccessList() || ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
         return QString();

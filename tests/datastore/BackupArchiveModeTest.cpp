@@ -384,6 +384,46 @@ TEST_F(BackupArchiveMode, TheBackupFoldersDefaultAccessListOpensTheArchiveToNoOn
     }
 }
 
+// The owner of a backup folder every user may write gives others read and write in its default
+// access list, as `setfacl -d -m o::rw` does. Whatever the creation mask, the archive of files
+// everyone reads opens to others for reading only: whoever rewrote it would have his bytes put
+// in the data folder by its maker's next restore. Its group may write it as the list allows.
+TEST_F(BackupArchiveMode, AnArchiveIsNeverWritableByOthersWhateverTheFoldersDefaultList)
+{
+    const struct
+    {
+        const char* name;
+        mode_t mask;
+        quint16 groupRights; // the default list's for the group
+        mode_t expected;
+    } cases[] = {
+        {"umask 077", 077, 7, 0664},
+        {"umask 022", 022, 7, 0664},
+        {"umask 077, the group may read only", 077, 5, 0644},
+        {"umask 022, the group may read only", 022, 5, 0644},
+    };
+    int number = 0;
+    for (const As as : usersHere()) {
+        SCOPED_TRACE(nameOf(as));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString folder = env.path("rewritable" + QString::number(++number));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(0, ::chmod(encoded(folder).constData(), 0777));
+            const QByteArray defaults = accessList(
+                {{kOwner, 7, kNoId}, {kGroup, c.groupRights, kNoId}, {kOthers, 6, kNoId}});
+            if (!putList(folder, "system.posix_acl_default", defaults))
+                GTEST_SKIP() << "the file system keeps no access lists: " << std::strerror(errno);
+            const QString named = folder + "/QY2010FULLSAVE.BCK";
+            const QString said = backUpAs(as, c.mask, {}, data(), files, named);
+            if (said.startsWith("skip:"))
+                GTEST_SKIP() << said.toStdString();
+            EXPECT_EQ(octal(c.expected), said);
+            EXPECT_EQ(QByteArray(), aclOf(named));
+        }
+    }
+}
+
 // A data folder in a home of the user's alone, its files readable by all under the usual umask,
 // backed up into a folder every user may write: another user, who could not reach the files,
 // cannot read the archive either. Where every user may pass the home, he reads it.

@@ -211,7 +211,11 @@ bool HeldFolders::OfAnotherUser(const struct stat& info)
 
 bool HeldFolders::MayHaveBeenPlaced(const struct stat& folder, const struct stat& standsIn)
 {
-    return OfAnotherUser(folder) && (standsIn.st_mode & (S_IWGRP | S_IWOTH)) &&
+    // The superuser's run gives what it adds the owner of the folder it lands in, so any other
+    // writer counts. An ordinary user's gives it at most that folder's group, whose members each
+    // make folders in the office's folder: there only a folder every user may write counts.
+    const mode_t writers = hasCapability(CAP_CHOWN) ? (S_IWGRP | S_IWOTH) : S_IWOTH;
+    return OfAnotherUser(folder) && (standsIn.st_mode & writers) &&
            standsIn.st_uid != folder.st_uid;
 }
 
@@ -291,6 +295,9 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
     int links = 0;
     int made = 0;
     Placed placed;
+    // Where the system's permissions decide what a run may write, they decide it in a third
+    // owner's folder too; the superuser writes there whatever they say.
+    const bool privileged = hasCapability(CAP_CHOWN);
     while (at >= 0 && !parts.empty()) {
         const Part part = parts.front();
         const QByteArray& name = part.name;
@@ -352,7 +359,7 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
         if (S_ISDIR(info.st_mode)) {
             // The first such folder counts.
             const bool mayHaveBeenPlaced = MayHaveBeenPlaced(info, folder);
-            if (placed.folder.isEmpty() && (mayHaveBeenPlaced || !step.isEmpty()))
+            if (placed.folder.isEmpty() && (mayHaveBeenPlaced || (privileged && !step.isEmpty())))
                 placed = Placed{.folder = QFile::decodeName(below(name)),
                                 .standsIn = QFile::decodeName(reached),
                                 .owner = info.st_uid,

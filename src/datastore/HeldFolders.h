@@ -32,14 +32,16 @@ public:
     // The folder at a path, reached with trusted links only and held by a descriptor (the
     // caller's to close); -1 with the cause when it is not, and why.
     // A folder of another user on the way that stands in a folder others may write, not his: he
-    // may have put it there, in place of the one meant or before it was made.
+    // may have put it there, in place of the one meant or before it was made (see
+    // MayHaveBeenPlaced).
     struct Placed
     {
         QString folder; // as messages show it; empty when there is none
         QString standsIn;
         uid_t owner = 0;
         // When it is rather a third owner's folder in a folder of another user, which the walk
-        // enters by its own entry: the words of that step (see StepRefusal).
+        // enters by its own entry: the words of that step (see StepRefusal). Only for the
+        // superuser, whom the system's permissions do not stop there.
         QString intoAThirds;
     };
     struct Reached
@@ -142,8 +144,10 @@ public:
     static QString OwnLinkTarget(int folder, const QString& folderPath, const QString& name);
     // Whether a file or folder is another user's: neither the superuser's nor this user's.
     static bool OfAnotherUser(const struct stat& info);
-    // Whether a folder may have been put in place by another user: his, standing in a folder
-    // that others may write and that is not his.
+    // Whether a folder, or a file, may have been put in place by another user to be given what
+    // this process writes there: his, standing in a folder that is not his and that others may
+    // write; for a process without the superuser's privileges, that every user may write (the
+    // members of the office's group each make folders in its folder).
     static bool MayHaveBeenPlaced(const struct stat& folder, const struct stat& standsIn);
     // Why a step from a folder of another user (neither root nor this user) into a folder or
     // link of a third owner that stands in it is not taken where he chose the way; empty when

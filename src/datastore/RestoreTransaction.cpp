@@ -569,16 +569,18 @@ bool RestoreTransaction::IsOwnName(const QString& part)
 QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QString& relative,
                                              const QString& target, const struct stat* replaced)
 {
-    if (!HeldFolders::hasCapability(CAP_CHOWN))
-        return QString();
+    const bool privileged = HeldFolders::hasCapability(CAP_CHOWN);
     // A file is named by the words before these, which name the target.
-    const auto refusal = [](const QString& what, uid_t owner, const QString& standsIn, bool file) {
+    const auto refusal = [privileged](const QString& what, uid_t owner, const QString& standsIn,
+                                      bool file) {
         const QString user = UserName::shownNameOf(owner);
         return (file ? QStringLiteral("it") : QDir::toNativeSeparators(what)) +
                QStringLiteral(" belongs to ") + user + QStringLiteral(" and stands in ") +
                QDir::toNativeSeparators(standsIn) +
-               QStringLiteral(
-                   ", a folder other users may write, so the superuser's restore puts ") +
+               (privileged ? QStringLiteral(", a folder other users may write, so the "
+                                            "superuser's restore puts ")
+                           : QStringLiteral(", a folder every user may write, so the restore "
+                                            "puts ")) +
                (file ? QStringLiteral("no file in its place")
                      : QStringLiteral("none of its files in it")) +
                QStringLiteral("; restore as ") + user;
@@ -598,12 +600,15 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
             return held.shown(way) + QStringLiteral(": ") + LastError::textOf(errno);
         if (HeldFolders::MayHaveBeenPlaced(folder, parent))
             return refusal(held.shown(way), folder.st_uid, held.shown(standsIn), false);
+        if (!privileged)
+            continue;
         if (QString step =
                 HeldFolders::StepRefusal(parent, held.shown(standsIn), folder, held.shown(way));
             !step.isEmpty())
             return step;
     }
-    if (!replaced)
+    // An ordinary user's restore makes the file in the place of another user's as her own.
+    if (!replaced || !privileged)
         return QString();
     // The file that replaces it takes its owner: he may have removed the file meant and put his
     // own at its name, or put it where none was, to be given the archive's bytes.

@@ -106,17 +106,21 @@ public:
     // scratch files).
     static bool IsOwnName(const QString& part);
 
-    // Why the superuser's restore puts no file in a held folder ("" for the folder itself);
-    // empty when it may. Such a restore gives each file it adds the owner of the folder it lands
+    // Why the restore puts no file in a held folder ("" for the folder itself); empty when it
+    // may. The superuser's restore gives each file it adds the owner of the folder it lands
     // in, so no folder on the way may be another user's that stands in a folder others may
     // write: he may have put it there, in place of the one meant or before it was made, to be
-    // given the archive. One he made in a folder of his own gains him nothing his folder does
-    // not; a third owner's folder in his is refused as a walk refuses it on a way he chose,
-    // since the superuser writes there whatever the system's permissions say. The owners and
-    // places are those of the folders held, as they are now. With replaced, the file at
-    // target in that folder, as it is now, that the restore would replace: it gives the
-    // file's owner its bytes, so that file may not be another user's either, where he may
-    // have put it.
+    // given the archive. An ordinary user's gives it that folder's group when she belongs to
+    // it, so no folder on the way may be another user's that stands in a folder every user
+    // may write, where he may have made it first of a group they share. One he made in a
+    // folder of his own gains him nothing his folder does not; for the superuser, a third
+    // owner's folder in his is refused as a walk refuses it on a way he chose, since the
+    // superuser writes there whatever the system's permissions say. The owners and places are
+    // those of the folders held, as they are now. With replaced, the file at target in that
+    // folder, as it is now, that the superuser's restore would replace: it gives the file's
+    // owner its bytes, so that file may not be another user's either, where he may have put
+    // it. An ordinary user's restore makes a file in the place of another user's as a file of
+    // her own.
     static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative,
                                     const QString& target = QString(),
                                     const struct stat* replaced = nullptr);

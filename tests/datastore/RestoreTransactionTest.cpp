@@ -2151,6 +2151,95 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMayHavePutInPlaceTakesNoFileOfTheSup
     }
 }
 
+// In a folder every user may write (a data folder, with the sticky bit or without, or the share
+// that holds it, with the sticky bit), a clerk makes a folder of his own first, open to all and
+// of the office's group, which the user restoring belongs to too, at the name of a subfolder the
+// archive restores or of the data folder itself. Her restore is refused before anything is
+// written, naming his folder and him, and nothing of the archive's goes into it. In the
+// office's folder, which only its group may write, the subfolder another clerk made takes her
+// files as before, open to the office's group.
+TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakesNoFileOfHers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as other users";
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
+        {{"QY2010.abs", "archived database"}, {"Sub/Secret.txt", "archived secret"}}));
+    const QString share = env.path("share");
+    const QString data = share + "/2010DATA";
+    const QString secret = QDir::toNativeSeparators(data + "/Sub/Secret.txt");
+    const QString clerk = UserName::shownNameOf(kOfficeClerk);
+    const auto refused = [&](const QString& folder, const QString& standsIn) {
+        return QDir::toNativeSeparators(folder) + " belongs to " + clerk + " and stands in " +
+               QDir::toNativeSeparators(standsIn) +
+               ", a folder every user may write, so the restore puts none of its files in it; "
+               "restore as " +
+               clerk;
+    };
+    struct Case
+    {
+        const char* name;
+        mode_t shareMode;
+        mode_t dataMode; // 0: no data folder yet
+        gid_t dataGroup;
+        QString his;     // the folder the clerk makes
+        mode_t hisMode;  // 0: as the office's folder makes it under umask 007
+        QString refused; // the run's error; empty when it restores
+    };
+    const Case cases[] = {
+        {"a subfolder's name, in a data folder every user may write", 0755, 0777, 0, data + "/Sub",
+         02777, "Cannot write file: " + secret + ": " + refused(data + "/Sub", data)},
+        {"a subfolder's name, in a data folder with the sticky bit", 0755, 01777, 0, data + "/Sub",
+         02777, "Cannot write file: " + secret + ": " + refused(data + "/Sub", data)},
+        {"the data folder's name, in a share with the sticky bit", 01777, 0, 0, data, 02777,
+         "The archive cannot be restored: " + refused(data, share)},
+        {"another clerk's subfolder in the office's folder", 0755, 02770, kOfficeGroup,
+         data + "/Sub", 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(share).removeRecursively();
+        ASSERT_TRUE(folderOf(share, 0, c.shareMode));
+        if (c.dataMode) {
+            ASSERT_TRUE(QDir().mkpath(data));
+            ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), 0, c.dataGroup));
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), c.dataMode));
+        }
+        const QString made = inChildProcess([&] {
+            if (!becomeUser(kOfficeClerk, kOfficeGroup))
+                return QStringLiteral("skip: the user cannot be changed");
+            ::umask(007);
+            const QByteArray his = QFile::encodeName(c.his);
+            return ::mkdir(his.constData(), 0777) == 0 &&
+                           (!c.hisMode || ::chmod(his.constData(), c.hisMode) == 0)
+                       ? QString()
+                       : QString::fromLocal8Bit(std::strerror(errno));
+        });
+        if (made.startsWith("skip:"))
+            GTEST_SKIP() << made.toStdString();
+        ASSERT_EQ(QString(), made);
+        const auto before = ownedData(share);
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return restoreReport(archive(), data);
+        });
+        if (c.refused.isEmpty()) {
+            ASSERT_EQ("restored||", said);
+            EXPECT_EQ((QStringList{"2010DATA/QY2010.abs", "2010DATA/Sub/Secret.txt"}),
+                      archivedFilesOf(share, kOtherUser));
+            struct stat restored = {};
+            ASSERT_EQ(0,
+                      ::stat(QFile::encodeName(data + "/Sub/Secret.txt").constData(), &restored));
+            EXPECT_EQ(kOfficeGroup, restored.st_gid);
+            EXPECT_EQ("660", QString::number(restored.st_mode & 07777, 8));
+            continue;
+        }
+        EXPECT_EQ("failed|" + c.refused + "|", said);
+        EXPECT_EQ(before, ownedData(share));
+        EXPECT_EQ(QStringList(), archivedFilesOf(share, kOtherUser));
+    }
+}
+
 // As the other user, in a child process: empty when the work was done, else why not.
 QString asTheOtherUser(const std::function<bool()>& work)
 {

@@ -2,6 +2,7 @@
 // the file list, and the archive's taking of its name.
 #include "BackupWriter.h"
 
+#include "AccessList.h"
 #include "ArchiveFormat.h"
 #include "HeldFolders.h"
 #include "platform/LastError.h"
@@ -161,41 +162,6 @@ std::optional<mode_t> creationMaskShown()
                     return mode_t(mask & 0777);
             }
     return std::nullopt;
-}
-
-const char* const AccessListName = "system.posix_acl_access";
-const char* const DefaultListName = "system.posix_acl_default";
-
-// An extended attribute of a file or folder opened to be read, or held only as a place (which
-// shows none itself): empty where it has none, nothing where it cannot be read.
-std::optional<QByteArray> attributeOf(int fd, const char* name, bool procMounted)
-{
-    const auto value = [name](const auto& get) -> std::optional<QByteArray> {
-        for (QByteArray bytes(256, '\0');; bytes.resize(bytes.size() * 4)) {
-            const ssize_t n = get(bytes.data(), size_t(bytes.size()));
-            if (n >= 0)
-                return bytes.left(n);
-            if (errno == ENODATA || errno == EOPNOTSUPP)
-                return QByteArray();
-            if (errno != ERANGE || bytes.size() > (1 << 20))
-                return std::nullopt;
-        }
-    };
-    if (auto got =
-            value([fd, name](char* to, size_t size) { return ::fgetxattr(fd, name, to, size); });
-        got || errno != EBADF)
-        return got;
-    if (const int opened = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); opened >= 0) {
-        const auto closeOpened = qScopeGuard([opened] { ::close(opened); });
-        return value(
-            [opened, name](char* to, size_t size) { return ::fgetxattr(opened, name, to, size); });
-    }
-    if (!procMounted)
-        return std::nullopt;
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    return value([&self, name](char* to, size_t size) {
-        return ::getxattr(self.constData(), name, to, size);
-    });
 }
 
 // The rights that each entry of a POSIX access list, as its attribute holds it, grants: the
@@ -763,7 +729,8 @@ private:
     // read it. False with errno when it stays.
     bool dropAccessList() const
     {
-        return ::fremovexattr(m_fd, AccessListName) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+        return ::fremovexattr(m_fd, AccessList::AccessName) == 0 || errno == ENODATA ||
+               errno == EOPNOTSUPP;
     }
 
     // The archive written without a name, copied whole into a file under a scratch name, which
@@ -799,7 +766,7 @@ private:
             struct stat made = {};
             const bool seen = probe >= 0 && ::fstat(probe, &made) == 0;
             const std::optional<QByteArray> list =
-                seen ? attributeOf(probe, AccessListName, false) : std::nullopt;
+                seen ? AccessList::Read(probe, AccessList::AccessName, false) : std::nullopt;
             if (probe >= 0)
                 ::close(probe);
             if (list && list->isEmpty())
@@ -816,7 +783,7 @@ private:
                 return made.st_mode & 0606;
         }
         if (const std::optional<QByteArray> defaults =
-                attributeOf(m_folder, DefaultListName, run.procMounted);
+                AccessList::Read(m_folder, AccessList::DefaultName, run.procMounted);
             !defaults || !defaults->isEmpty())
             return 0600;
         if (const std::optional<mode_t> mask = run.procMounted ? creationMaskShown() : std::nullopt)
@@ -1057,7 +1024,9 @@ bool BackupWriter::write(const QString& sourceFolder, const QStringList& files,
     // Who could read what the archive holds, as each file was read: the folders above the one
     // backed up first, through which alone others reach its files.
     Readers readers;
-    const auto listOf = [&](int fd) { return attributeOf(fd, AccessListName, procMounted); };
+    const auto listOf = [&](int fd) {
+        return AccessList::Read(fd, AccessList::AccessName, procMounted);
+    };
     {
         bool top = false;
         struct stat here = {};

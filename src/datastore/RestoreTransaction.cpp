@@ -1,5 +1,6 @@
 #include "RestoreTransaction.h"
 
+#include "AccessList.h"
 #include "ArchiveFormat.h"
 #include "platform/FileInUseLock.h"
 #include "platform/LastError.h"
@@ -122,15 +123,9 @@ void takeOwnerAndMode(int fd, int replaced, const struct stat& old)
         return;
     }
     (void)!::fchmod(fd, old.st_mode & 0777);
-    const QByteArray path = "/proc/self/fd/" + QByteArray::number(replaced);
-    const char* aclName = "system.posix_acl_access";
-    const ssize_t size = ::getxattr(path.constData(), aclName, nullptr, 0);
-    if (size > 0) {
-        QByteArray acl(size, Qt::Uninitialized);
-        const ssize_t got = ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
-        if (got > 0)
-            (void)!::fsetxattr(fd, aclName, acl.constData(), size_t(got), 0);
-    }
+    if (const std::optional<QByteArray> list = AccessList::Read(replaced, AccessList::AccessName);
+        list && !list->isEmpty())
+        (void)!::fsetxattr(fd, AccessList::AccessName, list->constData(), size_t(list->size()), 0);
 }
 
 // Whether the file that a restored file replaces lends it its owner and mode, as it is now and as

@@ -296,7 +296,8 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
     int made = 0;
     Placed placed;
     // Where the system's permissions decide what a run may write, they decide it in a third
-    // owner's folder too; the superuser writes there whatever they say.
+    // owner's folder too; the superuser writes there whatever they say. An ordinary user's run
+    // opens what it adds to the group of its folder only when she belongs to it.
     const bool privileged = hasCapability(CAP_CHOWN);
     while (at >= 0 && !parts.empty()) {
         const Part part = parts.front();
@@ -357,13 +358,17 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
             return fail(step, Reached::Refusal::owner);
         }
         if (S_ISDIR(info.st_mode)) {
-            // The first such folder counts.
+            // The first such folder counts; for an ordinary user, the first of her groups.
             const bool mayHaveBeenPlaced = MayHaveBeenPlaced(info, folder);
-            if (placed.folder.isEmpty() && (mayHaveBeenPlaced || (privileged && !step.isEmpty())))
+            const bool counts = privileged ? mayHaveBeenPlaced || !step.isEmpty()
+                                           : mayHaveBeenPlaced && MemberOf(info.st_gid);
+            if (placed.folder.isEmpty() && counts)
                 placed = Placed{.folder = QFile::decodeName(below(name)),
                                 .standsIn = QFile::decodeName(reached),
                                 .owner = info.st_uid,
-                                .intoAThirds = mayHaveBeenPlaced ? QString() : step};
+                                .intoAThirds = mayHaveBeenPlaced ? QString() : step,
+                                .onTheWay = true};
+            placed.onTheWay = placed.onTheWay || mayHaveBeenPlaced;
             moveTo(fd, below(name));
             continue;
         }
@@ -547,7 +552,8 @@ HeldFolders::File HeldFolders::ReadFileAt(const QString& path)
     return readOpened(fd);
 }
 
-QString HeldFolders::makeFolder(const QString& relative, const std::function<void()>& made,
+QString HeldFolders::makeFolder(const QString& relative, bool toTheGroup,
+                                const std::function<void()>& made,
                                 const std::function<void(ino_t inode)>& seen)
 {
     const int parent = descriptorOf(folderOf(relative));
@@ -601,7 +607,7 @@ QString HeldFolders::makeFolder(const QString& relative, const std::function<voi
         seen(ino_t(opened.stx_ino));
     // A new folder has the access of a new file and the search bits, and keeps the group that
     // its parent passes on.
-    const bool groupShared = GivenToTheFolder(fd, where);
+    const bool groupShared = toTheGroup && GivenToTheFolder(fd, where);
     (void)!::fchmod(fd, (where.st_mode & S_ISGID) | (groupShared ? 0770 : 0700));
     return hold(relative, fd);
 }

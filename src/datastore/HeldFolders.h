@@ -33,7 +33,8 @@ public:
     // caller's to close); -1 with the cause when it is not, and why.
     // A folder of another user on the way that stands in a folder others may write, not his: he
     // may have put it there, in place of the one meant or before it was made (see
-    // MayHaveBeenPlaced).
+    // MayHaveBeenPlaced). For a process without the superuser's privileges, only one of a group
+    // the user belongs to is named, to which a run would open what it adds below it.
     struct Placed
     {
         QString folder; // as messages show it; empty when there is none
@@ -43,6 +44,8 @@ public:
         // enters by its own entry: the words of that step (see StepRefusal). Only for the
         // superuser, whom the system's permissions do not stop there.
         QString intoAThirds;
+        // Whether any such folder stands on the way, whatever its group, named or not.
+        bool onTheWay = false;
     };
     struct Reached
     {
@@ -97,9 +100,9 @@ public:
     // does it take its access (and, for the superuser, its parent's owner and group). made runs
     // once the folder is made, before it is opened; seen runs with its inode number once it is
     // seen to be the one made, before it takes its owner. Its group has access only when the run
-    // gave it the parent's owner and group, or when the user belongs to that group. Empty when
-    // held, else the cause.
-    QString makeFolder(const QString& relative, const std::function<void()>& made,
+    // gave it the parent's owner and group, or when the user belongs to that group, and then
+    // only toTheGroup. Empty when held, else the cause.
+    QString makeFolder(const QString& relative, bool toTheGroup, const std::function<void()>& made,
                        const std::function<void(ino_t inode)>& seen);
 
     // Lets go of every held folder but the folder itself and those on the way to relative (it

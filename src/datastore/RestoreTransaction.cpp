@@ -144,12 +144,13 @@ bool lendsItsOwnerAndMode(const struct stat& now, const struct stat& checked)
 // A file that the restore adds, or that replaces a file not the user's own, is for the users of
 // the folder it stands in: the superuser's restore gives it that folder's owner and group, so
 // the folder's owner can open it. Otherwise it is 0660 of the folder's group when the user
-// belongs to that group, else hers alone: her own group may be another writer's too.
-void takeFolderOwner(int fd, int folder)
+// belongs to that group and the file may open to a group at all, else hers alone: her own group
+// may be another writer's too.
+void takeFolderOwner(int fd, int folder, bool toTheGroup)
 {
     struct stat where = {};
     const bool groupShared =
-        ::fstat(folder, &where) == 0 && HeldFolders::GivenToTheFolder(fd, where);
+        toTheGroup && ::fstat(folder, &where) == 0 && HeldFolders::GivenToTheFolder(fd, where);
     (void)!::fchmod(fd, groupShared ? 0660 : 0600);
 }
 
@@ -593,7 +594,8 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
         if (::fstat(held.descriptorOf(way), &folder) != 0 ||
             ::fstat(held.descriptorOf(standsIn), &parent) != 0)
             return held.shown(way) + QStringLiteral(": ") + LastError::textOf(errno);
-        if (HeldFolders::MayHaveBeenPlaced(folder, parent))
+        if (HeldFolders::MayHaveBeenPlaced(folder, parent) &&
+            (privileged || HeldFolders::MemberOf(folder.st_gid)))
             return refusal(held.shown(way), folder.st_uid, held.shown(standsIn), false);
         if (!privileged)
             continue;
@@ -613,6 +615,26 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
     if (HeldFolders::MayHaveBeenPlaced(*replaced, folder))
         return refusal(held.shown(target), replaced->st_uid, held.shown(relative), true);
     return QString();
+}
+
+bool RestoreTransaction::KeptFromTheGroup(const HeldFolders& held, const QString& relative)
+{
+    if (HeldFolders::hasCapability(CAP_CHOWN))
+        return false;
+    if (held.placedOnTheWay().onTheWay)
+        return true;
+    QString way;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString standsIn = way;
+        way += (way.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        struct stat folder = {};
+        struct stat parent = {};
+        if (::fstat(held.descriptorOf(way), &folder) != 0 ||
+            ::fstat(held.descriptorOf(standsIn), &parent) != 0 ||
+            HeldFolders::MayHaveBeenPlaced(folder, parent))
+            return true;
+    }
+    return false;
 }
 
 void RestoreTransaction::changed()
@@ -774,7 +796,7 @@ void RestoreTransaction::plan(const std::vector<Entry>& entries, const Decide& d
         checkStillInPlace(HeldFolders::folderOf(folder), m_folder.shown(folder));
         QString noted;
         const QString cause = m_folder.makeFolder(
-            folder,
+            folder, !KeptFromTheGroup(m_folder, HeldFolders::folderOf(folder)),
             [&] {
                 m_journal.madeAs[std::size_t(i)] = {.inode = kMadeUnseen};
                 changed();
@@ -846,7 +868,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
             throw EFailed{m_writing + QStringLiteral(": ") + refusal};
     }
     if (!ownerAndModeTaken)
-        takeFolderOwner(fd, folder);
+        takeFolderOwner(fd, folder, !KeptFromTheGroup(m_folder, under));
     return m_current.get();
 }
 

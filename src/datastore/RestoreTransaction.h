@@ -111,8 +111,9 @@ public:
     // in, so no folder on the way may be another user's that stands in a folder others may
     // write: he may have put it there, in place of the one meant or before it was made, to be
     // given the archive. An ordinary user's gives it that folder's group when she belongs to
-    // it, so no folder on the way may be another user's that stands in a folder every user
-    // may write, where he may have made it first of a group they share. One he made in a
+    // it, so no folder on the way may be another user's, of a group she belongs to, that
+    // stands in a folder every user may write, where he may have made it first of a group they
+    // share (see KeptFromTheGroup for one of another group). One he made in a
     // folder of his own gains him nothing his folder does not; for the superuser, a third
     // owner's folder in his is refused as a walk refuses it on a way he chose, since the
     // superuser writes there whatever the system's permissions say. The owners and places are
@@ -124,6 +125,11 @@ public:
     static QString GivenAwayRefusal(const HeldFolders& held, const QString& relative,
                                     const QString& target = QString(),
                                     const struct stat* replaced = nullptr);
+    // Whether what an ordinary user's restore adds in a held folder opens to no group: below a
+    // folder of another user that stands in a folder every user may write, which her restore
+    // takes only while its group is not hers, he may give it, or a folder she makes in it, one
+    // of her groups meanwhile.
+    static bool KeptFromTheGroup(const HeldFolders& held, const QString& relative);
 
 private:
     void changed();

@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 namespace {
@@ -2151,95 +2152,6 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMayHavePutInPlaceTakesNoFileOfTheSup
     }
 }
 
-// In a folder every user may write (a data folder, with the sticky bit or without, or the share
-// that holds it, with the sticky bit), a clerk makes a folder of his own first, open to all and
-// of the office's group, which the user restoring belongs to too, at the name of a subfolder the
-// archive restores or of the data folder itself. Her restore is refused before anything is
-// written, naming his folder and him, and nothing of the archive's goes into it. In the
-// office's folder, which only its group may write, the subfolder another clerk made takes her
-// files as before, open to the office's group.
-TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakesNoFileOfHers)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs the superuser, to act as other users";
-    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
-        {{"QY2010.abs", "archived database"}, {"Sub/Secret.txt", "archived secret"}}));
-    const QString share = env.path("share");
-    const QString data = share + "/2010DATA";
-    const QString secret = QDir::toNativeSeparators(data + "/Sub/Secret.txt");
-    const QString clerk = UserName::shownNameOf(kOfficeClerk);
-    const auto refused = [&](const QString& folder, const QString& standsIn) {
-        return QDir::toNativeSeparators(folder) + " belongs to " + clerk + " and stands in " +
-               QDir::toNativeSeparators(standsIn) +
-               ", a folder every user may write, so the restore puts none of its files in it; "
-               "restore as " +
-               clerk;
-    };
-    struct Case
-    {
-        const char* name;
-        mode_t shareMode;
-        mode_t dataMode; // 0: no data folder yet
-        gid_t dataGroup;
-        QString his;     // the folder the clerk makes
-        mode_t hisMode;  // 0: as the office's folder makes it under umask 007
-        QString refused; // the run's error; empty when it restores
-    };
-    const Case cases[] = {
-        {"a subfolder's name, in a data folder every user may write", 0755, 0777, 0, data + "/Sub",
-         02777, "Cannot write file: " + secret + ": " + refused(data + "/Sub", data)},
-        {"a subfolder's name, in a data folder with the sticky bit", 0755, 01777, 0, data + "/Sub",
-         02777, "Cannot write file: " + secret + ": " + refused(data + "/Sub", data)},
-        {"the data folder's name, in a share with the sticky bit", 01777, 0, 0, data, 02777,
-         "The archive cannot be restored: " + refused(data, share)},
-        {"another clerk's subfolder in the office's folder", 0755, 02770, kOfficeGroup,
-         data + "/Sub", 0, QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(share).removeRecursively();
-        ASSERT_TRUE(folderOf(share, 0, c.shareMode));
-        if (c.dataMode) {
-            ASSERT_TRUE(QDir().mkpath(data));
-            ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), 0, c.dataGroup));
-            ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), c.dataMode));
-        }
-        const QString made = inChildProcess([&] {
-            if (!becomeUser(kOfficeClerk, kOfficeGroup))
-                return QStringLiteral("skip: the user cannot be changed");
-            ::umask(007);
-            const QByteArray his = QFile::encodeName(c.his);
-            return ::mkdir(his.constData(), 0777) == 0 &&
-                           (!c.hisMode || ::chmod(his.constData(), c.hisMode) == 0)
-                       ? QString()
-                       : QString::fromLocal8Bit(std::strerror(errno));
-        });
-        if (made.startsWith("skip:"))
-            GTEST_SKIP() << made.toStdString();
-        ASSERT_EQ(QString(), made);
-        const auto before = ownedData(share);
-        const QString said = inChildProcess([&] {
-            if (!becomeTheOtherUser())
-                return QStringLiteral("skip: the user cannot be changed");
-            return restoreReport(archive(), data);
-        });
-        if (c.refused.isEmpty()) {
-            ASSERT_EQ("restored||", said);
-            EXPECT_EQ((QStringList{"2010DATA/QY2010.abs", "2010DATA/Sub/Secret.txt"}),
-                      archivedFilesOf(share, kOtherUser));
-            struct stat restored = {};
-            ASSERT_EQ(0,
-                      ::stat(QFile::encodeName(data + "/Sub/Secret.txt").constData(), &restored));
-            EXPECT_EQ(kOfficeGroup, restored.st_gid);
-            EXPECT_EQ("660", QString::number(restored.st_mode & 07777, 8));
-            continue;
-        }
-        EXPECT_EQ("failed|" + c.refused + "|", said);
-        EXPECT_EQ(before, ownedData(share));
-        EXPECT_EQ(QStringList(), archivedFilesOf(share, kOtherUser));
-    }
-}
-
 // As the other user, in a child process: empty when the work was done, else why not.
 QString asTheOtherUser(const std::function<bool()>& work)
 {
@@ -2605,6 +2517,206 @@ TEST_F(DataFolderRestore, TheOfficesFilesStayOpenToItsGroupWhicheverClerkRestore
             EXPECT_EQ("660", QString::number(after.st_mode & 07777, 8)) << clerk.file;
         }
     }
+}
+
+// In a folder every user may write (a data folder, with the sticky bit or without, or the share
+// that holds it, with the sticky bit), a clerk makes a folder of his own first, open to all and
+// of the office's group, which the user restoring belongs to too, at the name of a subfolder the
+// archive restores or of the data folder itself. Her restore is refused before anything is
+// written, naming his folder and him, and nothing of the archive's goes into it. His folder of
+// his own group, not hers, takes her files hers alone. In the office's folder, which only its
+// group may write, the subfolder another clerk made takes her files as before, open to the
+// office's group.
+TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakesNoFileOfHers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as other users";
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
+        {{"QY2010.abs", "archived database"}, {"Sub/Secret.txt", "archived secret"}}));
+    const QString share = env.path("share");
+    const QString data = share + "/2010DATA";
+    const QString secret = data + "/Sub/Secret.txt";
+    const QString clerk = UserName::shownNameOf(kOfficeClerk);
+    const auto refused = [&](const QString& folder, const QString& standsIn) {
+        return QDir::toNativeSeparators(folder) + " belongs to " + clerk + " and stands in " +
+               QDir::toNativeSeparators(standsIn) +
+               ", a folder every user may write, so the restore puts none of its files in it; "
+               "restore as " +
+               clerk;
+    };
+    struct Case
+    {
+        const char* name;
+        mode_t shareMode;
+        mode_t dataMode; // 0: no data folder yet
+        gid_t dataGroup;
+        QString his;       // the folder the clerk makes
+        mode_t hisMode;    // 0: as the office's folder makes it under umask 007
+        gid_t hisGroup;    // the clerk's group as he makes it
+        QString refused;   // the run's error; empty when it restores
+        mode_t secretMode; // of the file restored in his folder
+        QString clerkMay;  // what the clerk may do with it
+    };
+    const Case cases[] = {
+        {"a subfolder's name, in a data folder every user may write", 0755, 0777, 0, data + "/Sub",
+         02777, kOfficeGroup,
+         "Cannot write file: " + QDir::toNativeSeparators(secret) + ": " +
+             refused(data + "/Sub", data),
+         0, ""},
+        {"a subfolder's name, in a data folder with the sticky bit", 0755, 01777, 0, data + "/Sub",
+         02777, kOfficeGroup,
+         "Cannot write file: " + QDir::toNativeSeparators(secret) + ": " +
+             refused(data + "/Sub", data),
+         0, ""},
+        {"the data folder's name, in a share with the sticky bit", 01777, 0, 0, data, 02777,
+         kOfficeGroup, "The archive cannot be restored: " + refused(data, share), 0, ""},
+        {"a subfolder's name, his folder of his own group", 0755, 0777, 0, data + "/Sub", 02777,
+         kOfficeClerk, QString(), 0600, ""},
+        {"another clerk's subfolder in the office's folder", 0755, 02770, kOfficeGroup,
+         data + "/Sub", 0, kOfficeGroup, QString(), 0660, "read write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(share).removeRecursively();
+        ASSERT_TRUE(folderOf(share, 0, c.shareMode));
+        if (c.dataMode) {
+            ASSERT_TRUE(QDir().mkpath(data));
+            ASSERT_EQ(0, ::chown(QFile::encodeName(data).constData(), 0, c.dataGroup));
+            ASSERT_EQ(0, ::chmod(QFile::encodeName(data).constData(), c.dataMode));
+        }
+        const QString made = inChildProcess([&] {
+            if (!becomeUser(kOfficeClerk, c.hisGroup))
+                return QStringLiteral("skip: the user cannot be changed");
+            ::umask(007);
+            const QByteArray his = QFile::encodeName(c.his);
+            return ::mkdir(his.constData(), 0777) == 0 &&
+                           (!c.hisMode || ::chmod(his.constData(), c.hisMode) == 0)
+                       ? QString()
+                       : QString::fromLocal8Bit(std::strerror(errno));
+        });
+        if (made.startsWith("skip:"))
+            GTEST_SKIP() << made.toStdString();
+        ASSERT_EQ(QString(), made);
+        const auto before = ownedData(share);
+        const QString said = inChildProcess([&] {
+            if (!becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            return restoreReport(archive(), data);
+        });
+        if (c.refused.isEmpty()) {
+            ASSERT_EQ("restored||", said);
+            EXPECT_EQ((QStringList{"2010DATA/QY2010.abs", "2010DATA/Sub/Secret.txt"}),
+                      archivedFilesOf(share, kOtherUser));
+            struct stat restored = {};
+            ASSERT_EQ(0, ::stat(QFile::encodeName(secret).constData(), &restored));
+            EXPECT_EQ(QString::number(c.secretMode, 8),
+                      QString::number(restored.st_mode & 07777, 8));
+            EXPECT_EQ(c.clerkMay, whatAUserMayDo(secret, [] {
+                          return becomeUser(kOfficeClerk, kOfficeGroup);
+                      }));
+            continue;
+        }
+        EXPECT_EQ("failed|" + c.refused + "|", said);
+        EXPECT_EQ(before, ownedData(share));
+        EXPECT_EQ(QStringList(), archivedFilesOf(share, kOtherUser));
+    }
+}
+
+// Gives a folder a group from the test's own process while a restore runs in a child that may
+// not: the child asks, and waits until it is done.
+class GroupGiver
+{
+public:
+    explicit GroupGiver(const QString& folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_ready = ::pipe(m_asked) == 0 && ::pipe(m_done) == 0;
+        if (m_ready)
+            m_giving = std::thread([this] { serve(); });
+    }
+    ~GroupGiver()
+    {
+        if (m_ready) {
+            ::close(m_asked[1]);
+            m_giving.join();
+            for (const int fd : {m_asked[0], m_done[0], m_done[1]})
+                ::close(fd);
+        }
+    }
+    GroupGiver(const GroupGiver&) = delete;
+    GroupGiver& operator=(const GroupGiver&) = delete;
+    bool ready() const { return m_ready; }
+    // From the child: the folder's group is group once this returns true.
+    bool give(gid_t group) const
+    {
+        char given = 0;
+        return ::write(m_asked[1], &group, sizeof group) == ssize_t(sizeof group) &&
+               ::read(m_done[0], &given, 1) == 1 && given == 1;
+    }
+
+private:
+    void serve()
+    {
+        gid_t group = 0;
+        while (::read(m_asked[0], &group, sizeof group) == ssize_t(sizeof group)) {
+            const char given = ::chown(m_folder.constData(), uid_t(-1), group) == 0 ? 1 : 0;
+            if (::write(m_done[1], &given, 1) != 1)
+                break;
+        }
+    }
+
+    QByteArray m_folder;
+    int m_asked[2] = {-1, -1};
+    int m_done[2] = {-1, -1};
+    bool m_ready = false;
+    std::thread m_giving;
+};
+
+// A clerk's folder of his own group at a subfolder's name, in a data folder every user may
+// write, takes the restore of a user who is not of that group. While it runs he gives his folder
+// the office's group, which she belongs to, until the folder she makes in it is made, then his
+// own again before her files are written. Nothing she restores there opens to the office's group.
+TEST_F(DataFolderRestore, AGroupAnotherUserGivesHisFolderWhileARestoreRunsOpensNothingOfHers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as other users";
+    ASSERT_NO_FATAL_FAILURE(archiveForOtherUsers(
+        {{"QY2010.abs", "archived database"}, {"Sub/Deeper/Secret.txt", "archived secret"}}));
+    const QString data = env.path("shared");
+    const QString his = data + "/Sub";
+    ASSERT_TRUE(folderOf(data, 0, 0777));
+    ASSERT_TRUE(QDir().mkpath(his));
+    ASSERT_EQ(0, ::chown(QFile::encodeName(his).constData(), kOfficeClerk, kOfficeClerk));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(his).constData(), 02777));
+    const GroupGiver giver(his);
+    ASSERT_TRUE(giver.ready());
+    const QString said = inChildProcess([&] {
+        if (!becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        TBackupFile restore;
+        bool given = false;
+        bool takenBack = false;
+        restore.StopAfterChange = [&](int) {
+            // Once the journal is made, and once the first file of the archive is.
+            if (!given)
+                given = giver.give(kOfficeGroup);
+            else if (!takenBack && !QDir(data)
+                                        .entryList({".qyrestore-*.tmp"}, QDir::Files | QDir::Hidden)
+                                        .isEmpty())
+                takenBack = giver.give(kOfficeClerk);
+            return false;
+        };
+        const bool ok = restore.Restore(archive(), data);
+        return (ok ? QStringLiteral("restored|") : QStringLiteral("failed|")) + restore.ErrorText +
+               (given ? "|given" : "|") + (takenBack ? "|taken back" : "|");
+    });
+    if (said.startsWith("skip:"))
+        GTEST_SKIP() << said.toStdString();
+    ASSERT_EQ("restored||given|taken back", said);
+    const auto asAClerk = [] { return becomeUser(kOfficeClerk, kOfficeGroup); };
+    EXPECT_EQ("", whatAUserMayDo(his + "/Deeper/Secret.txt", asAClerk));
+    struct stat deeper = {};
+    ASSERT_EQ(0, ::stat(QFile::encodeName(his + "/Deeper").constData(), &deeper));
+    EXPECT_EQ(0u, deeper.st_mode & 077) << QString::number(deeper.st_mode & 07777, 8).toStdString();
 }
 
 // A folder of another user on the way to the data folder, or below it, leads only into what he

@@ -127,8 +127,8 @@ public:
                                     const struct stat* replaced = nullptr);
     // Whether what an ordinary user's restore adds in a held folder opens to no group: below a
     // folder of another user that stands in a folder every user may write, which her restore
-    // takes only while its group is not hers, he may give it, or a folder she makes in it, one
-    // of her groups meanwhile.
+    // takes only while its group is not hers, he may give his folder one of her groups
+    // meanwhile, and a folder she makes in it would take that group.
     static bool KeptFromTheGroup(const HeldFolders& held, const QString& relative);
 
 private:

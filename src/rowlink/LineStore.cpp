@@ -122,7 +122,7 @@ bool TLineStore::appendAnsiBytes(const QString& line)
     return true;
 }
 
-void TLineStore::toUtf8()
+void TLineStore::turnToUtf8()
 {
     m_encoding = Encoding::Utf8;
     if (m_ascii)
@@ -167,7 +167,7 @@ TLineStore::Span TLineStore::appendBytes(const QString& line)
     qsizetype start = m_bytes.size();
     if (m_encoding == Encoding::Utf8 || !appendAnsiBytes(line)) {
         if (m_encoding == Encoding::Ansi)
-            toUtf8();
+            turnToUtf8();
         start = m_bytes.size();
         m_bytes += line.toUtf8();
     }

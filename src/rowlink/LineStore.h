@@ -21,7 +21,7 @@ public:
     enum class Encoding { Ansi, Utf8 };
 
     explicit TLineStore(Encoding encoding = Encoding::Ansi) : m_encoding(encoding) {}
-    // Windows-1252 lines made in memory.
+    // Lines made in memory, in Windows-1252 where it holds them (append).
     TLineStore(std::initializer_list<QString> lines);
     // The lines of a file's bytes, which the store keeps: lines end with CR LF, LF or CR, and a
     // last line end gives no further line.
@@ -72,7 +72,7 @@ private:
     // Appends the line's code page bytes; false, and nothing appended, when they would not
     // read back as the line.
     bool appendAnsiBytes(const QString& line);
-    void toUtf8();
+    void turnToUtf8();
 
     Encoding m_encoding;
     QByteArray m_bytes;

@@ -114,8 +114,8 @@ int TClientImport::scan(QIODevice& file) const
     int lines = 0;
     QString line;
     QStringList fields;
-    const ImportLineEncoding encoding = BeginImportLines(file);
-    while (ReadImportLine(file, line, encoding)) {
+    BeginImportLines(file);
+    while (ReadImportLine(file, line)) {
         ++lines;
         SplitImportLine(line, lines, ImportLayoutClients, m_filePath, fields);
         checkLine(fields, lines);
@@ -183,8 +183,8 @@ TClientImport::write(QIODevice& file, Table& client, Table& csid, QStringList& l
     QString line;
     QStringList fields;
     client.setIndexName(QStringLiteral("CLIENT"));
-    const ImportLineEncoding encoding = BeginImportLines(file);
-    while (ReadImportLine(file, line, encoding)) {
+    BeginImportLines(file);
+    while (ReadImportLine(file, line)) {
         ++number;
         SplitImportLine(line, number, ImportLayoutClients, m_filePath, fields);
         const QString id = field(fields, fId).toUpper();

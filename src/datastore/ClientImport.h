@@ -16,10 +16,10 @@ struct TClientImportCounts
 };
 
 // Reads the client layout of the ASCII import file: one client per line, 129 fields (the
-// client's own 29, then 50 pairs of state code and state id), in UTF-8 or the Windows code page
-// as the file's bytes call for (BeginImportLines). Every line is checked before
-// anything is written, so that a bad line anywhere leaves the register as it was; the caller
-// runs the writing in one transaction.
+// client's own 29, then 50 pairs of state code and state id), in UTF-8, the Windows code page or
+// lines of both (ReadImportLine). Every line is checked before anything is written, so that a
+// bad line anywhere leaves the register as it was; the caller runs the writing in one
+// transaction.
 class TClientImport
 {
 public:

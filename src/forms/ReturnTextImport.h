@@ -78,17 +78,17 @@ void CheckImportAmount(const QString& value, const QString& box, int line);
 // range of an amount refuses the line (ETextImportRefused), so that nothing wraps.
 void AddImportAmount(Field& target, Money amount, int line);
 
-// Reads the file line by line from where it stands, in the encoding its bytes there call for:
-// each line numbered from 1, the progress told of it (when given), split as comma text and
-// handed to the visitor with its number.
+// Reads the file line by line from where it stands, each character as its bytes call for
+// (ReadImportLine): each line numbered from 1, the progress told of it (when given), split as
+// comma text and handed to the visitor with its number.
 template <typename Visit>
 void ForEachImportLine(QIODevice& file, const std::function<void(int line)>& progress,
                        Visit&& visit)
 {
-    const ImportLineEncoding encoding = BeginImportLines(file);
+    BeginImportLines(file);
     QString line;
     QStringList fields;
-    for (int number = 1; ReadImportLine(file, line, encoding); ++number) {
+    for (int number = 1; ReadImportLine(file, line); ++number) {
         if (progress)
             progress(number);
         fields.clear();

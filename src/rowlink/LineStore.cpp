@@ -1,6 +1,7 @@
 #include "LineStore.h"
 
 #include "core/AnsiCodePage.h"
+#include "core/TextDecoder.h"
 
 #include <QIODevice>
 
@@ -17,6 +18,7 @@ TLineStore TLineStore::fromFileBytes(QByteArray bytes, Encoding encoding)
 {
     TLineStore store(encoding);
     store.m_bytes = std::move(bytes);
+    store.m_ascii = false; // not looked at
     const char* data = store.m_bytes.constData();
     const qsizetype size = store.m_bytes.size();
     store.m_spans.reserve(size_t(std::count(data, data + size, '\n') + 1));
@@ -56,7 +58,7 @@ QString TLineStore::at(int i) const
 {
     const QByteArrayView bytes = bytesAt(i);
     if (m_encoding == Encoding::Utf8)
-        return QString::fromUtf8(bytes);
+        return DecodeText(bytes);
     return fromAnsi(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 
@@ -77,19 +79,11 @@ QStringList TLineStore::toStringList() const
     return lines;
 }
 
-TLineStore TLineStore::recoded(Encoding encoding) const
-{
-    TLineStore store(encoding);
-    store.reserve(m_bytes.size(), size());
-    for (int i = 0; i < size(); ++i)
-        store.append(at(i));
-    return store;
-}
-
 void TLineStore::clear()
 {
     m_bytes.clear();
     m_spans.clear();
+    m_ascii = true;
 }
 
 void TLineStore::reserve(qsizetype bytes, int lines)
@@ -98,25 +92,103 @@ void TLineStore::reserve(qsizetype bytes, int lines)
     m_spans.reserve(size_t(lines));
 }
 
+bool TLineStore::appendAnsiBytes(const QString& line)
+{
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + line.size());
+    char* out = m_bytes.data() + start;
+    bool beyondAscii = false;
+    for (const QChar ch : line) {
+        if (ch.unicode() < 0x80) {
+            *out++ = char(ch.unicode());
+            continue;
+        }
+        const unsigned char byte = ansiCode(ch);
+        if (byte == '?') {
+            m_bytes.truncate(start);
+            return false;
+        }
+        *out++ = char(byte);
+        beyondAscii = true;
+    }
+    if (beyondAscii) {
+        // Such as "Ã©", whose two bytes are the UTF-8 of é.
+        if (HoldsUtf8Sequence(QByteArrayView(m_bytes).sliced(start))) {
+            m_bytes.truncate(start);
+            return false;
+        }
+        m_ascii = false;
+    }
+    return true;
+}
+
+void TLineStore::turnToUtf8()
+{
+    m_encoding = Encoding::Utf8;
+    if (m_ascii)
+        return;
+    // Room for what the block was made to take, so that it need not move again.
+    QByteArray bytes;
+    bytes.reserve(m_bytes.capacity() + m_bytes.size());
+    std::vector<Span> spans;
+    spans.reserve(m_spans.capacity());
+    for (int i = 0; i < size(); ++i) {
+        const QByteArrayView line = bytesAt(i);
+        const qsizetype start = bytes.size();
+        const char* byte = line.data();
+        const char* const end = byte + line.size();
+        while (byte < end) {
+            const char* run = byte;
+            while (byte < end && static_cast<unsigned char>(*byte) < 0x80)
+                ++byte;
+            bytes.append(run, byte - run);
+            if (byte == end)
+                break;
+            // Every character of the code page lies below U+10000, most below U+0800.
+            const char16_t ch = ansiChar(static_cast<unsigned char>(*byte++));
+            if (ch < 0x800) {
+                const char two[] = {char(0xC0 | ch >> 6), char(0x80 | (ch & 0x3F))};
+                bytes.append(two, 2);
+            } else {
+                const char three[] = {char(0xE0 | ch >> 12), char(0x80 | (ch >> 6 & 0x3F)),
+                                      char(0x80 | (ch & 0x3F))};
+                bytes.append(three, 3);
+            }
+        }
+        spans.emplace_back(start, bytes.size() - start);
+        bytes += "\r\n";
+    }
+    m_bytes = std::move(bytes);
+    m_spans = std::move(spans);
+}
+
 TLineStore::Span TLineStore::appendBytes(const QString& line)
 {
-    const QByteArray bytes = m_encoding == Encoding::Utf8 ? line.toUtf8() : toAnsi(line);
-    const Span span(m_bytes.size(), bytes.size());
+    qsizetype start = m_bytes.size();
+    if (m_encoding == Encoding::Utf8 || !appendAnsiBytes(line)) {
+        if (m_encoding == Encoding::Ansi)
+            turnToUtf8();
+        start = m_bytes.size();
+        m_bytes += line.toUtf8();
+    }
+    const Span span(start, m_bytes.size() - start);
     // Held with its line end, so that an output written in one go is the file.
-    m_bytes += bytes;
     m_bytes += "\r\n";
     return span;
 }
 
 void TLineStore::append(const QString& line)
 {
-    m_spans.push_back(appendBytes(line));
+    const Span span = appendBytes(line);
+    m_spans.push_back(span);
 }
 
 void TLineStore::replace(int i, const QString& line)
 {
-    if (i >= 0 && i < size())
-        m_spans[size_t(i)] = appendBytes(line);
+    if (i < 0 || i >= size())
+        return;
+    const Span span = appendBytes(line);
+    m_spans[size_t(i)] = span;
 }
 
 void TLineStore::remove(int i)
@@ -162,19 +234,4 @@ bool TLineStore::writeTo(QIODevice& device) const
         }
     }
     return runStart < 0 || write(data + runStart, runEnd - runStart);
-}
-
-bool TLineStore::writesUtf8Text() const
-{
-    // Each line and its CR LF in turn, as writeTo puts them one after another.
-    int line = 0;
-    bool lineEnd = false;
-    return IsUtf8Text([&](QByteArrayView& piece) {
-        if (line >= size())
-            return false;
-        piece = lineEnd ? QByteArrayView("\r\n") : bytesAt(line);
-        line += lineEnd ? 1 : 0;
-        lineEnd = !lineEnd;
-        return true;
-    });
 }

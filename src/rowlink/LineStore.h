@@ -16,10 +16,12 @@ class QIODevice;
 class TLineStore
 {
 public:
+    // Utf8 lines are read as TTextDecoder reads a file: a byte that is no part of a valid
+    // sequence is a code page byte, as in a UTF-8 file with a line pasted from an 8-bit one.
     enum class Encoding { Ansi, Utf8 };
 
     explicit TLineStore(Encoding encoding = Encoding::Ansi) : m_encoding(encoding) {}
-    // Windows-1252 lines made in memory.
+    // Lines made in memory, in Windows-1252 where it holds them (append).
     TLineStore(std::initializer_list<QString> lines);
     // The lines of a file's bytes, which the store keeps: lines end with CR LF, LF or CR, and a
     // last line end gives no further line.
@@ -36,19 +38,18 @@ public:
     // The most bytes a line holds.
     int longestLine() const;
     QStringList toStringList() const;
-    // The same lines held in another encoding.
-    TLineStore recoded(Encoding encoding) const;
 
     void clear();
     void reserve(qsizetype bytes, int lines);
+    // A line goes in in the store's encoding. One that the code page cannot hold, or whose code
+    // page bytes would read back as other characters (as UTF-8), first turns an Ansi store into
+    // UTF-8, its lines with it, so that every line keeps its characters in the file.
     void append(const QString& line);
     void replace(int i, const QString& line);
     void remove(int i);
 
     // Writes every line ended by CR LF; false when the device refused a write.
     bool writeTo(QIODevice& device) const;
-    // Whether what writeTo writes would be read as UTF-8 text (IsUtf8Text).
-    bool writesUtf8Text() const;
 
 private:
     // Where a line starts in the block (40 bits) and how many bytes it holds (24 bits): eight
@@ -68,8 +69,13 @@ private:
         quint64 m_packed;
     };
     Span appendBytes(const QString& line);
+    // Appends the line's code page bytes; false, and nothing appended, when they would not
+    // read back as the line.
+    bool appendAnsiBytes(const QString& line);
+    void turnToUtf8();
 
     Encoding m_encoding;
     QByteArray m_bytes;
     std::vector<Span> m_spans;
+    bool m_ascii = true; // every byte held is ASCII, which reads alike in either encoding
 };

@@ -78,6 +78,8 @@ TRunResult RunMapping(const TMapping& mapping, const TSourceFile& source,
 
     const int count = source.recordCount();
     const int step = ProgressStep(count);
+    // In the code page, as the import reads it, until a line needs UTF-8 to keep its characters
+    // (TLineStore::append); the file is then UTF-8 throughout.
     TLineStore lines;
     // An output line is about as long as its source line with the layout's commas added; twice
     // that is reserved, which costs only address space, so that the block never has to move
@@ -172,9 +174,15 @@ QString NullRecordsMessage(int count)
 
 bool WriteOutputFile(const QString& path, const TLineStore& lines, QString* error)
 {
+    // The import reads UTF-8 without the mark; only a first line that begins with the mark's
+    // character takes one, which the import steps over instead of that character.
+    const bool mark =
+        lines.encoding() == TLineStore::Encoding::Utf8 && StartsWithUtf8Mark(lines.bytesAt(0));
     // QSaveFile writes a private temporary beside the target and renames it into place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !lines.writeTo(file) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !lines.writeTo(file) ||
+        !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
         return false;

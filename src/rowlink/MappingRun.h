@@ -48,9 +48,10 @@ TRunResult RunMapping(const TMapping& mapping, const TSourceFile& source,
 // "Your source file contains 2 NULL records. ..." for a count above 0.
 QString NullRecordsMessage(int count);
 
-// Writes the output lines, each ended by CR LF, in the file's 8-bit code page, through a
-// temporary file in the target's folder renamed into place; false with error when that failed,
-// and the target is left as it was.
+// Writes the output lines, each ended by CR LF, in the store's encoding: the Windows code page
+// when it holds every character, else UTF-8, which the import reads as such. Through a temporary
+// file in the target's folder renamed into place; false with error when that failed, and the
+// target is left as it was.
 bool WriteOutputFile(const QString& path, const TLineStore& lines, QString* error = nullptr);
 
 // The instructions shown after the output was saved to path, for the layout (the client ones

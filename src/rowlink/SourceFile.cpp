@@ -1,6 +1,7 @@
 #include "SourceFile.h"
 
 #include "core/AnsiCodePage.h"
+#include "core/TextDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,9 @@ bool TSourceFile::load(const QString& path, HeaderMode header, QString* error)
     }
     QByteArray bytes = file.readAll();
     file.close();
-    const bool utf8 = IsUtf8Text(bytes);
+    // A file without any UTF-8 sequence (the mark is one) is 8-bit text and takes its edits in
+    // its code page; any other file is read piece by piece and takes them in UTF-8.
+    const bool utf8 = HoldsUtf8Sequence(bytes);
     const bool marked = StartsWithUtf8Mark(bytes);
     if (marked)
         bytes.remove(0, Utf8MarkSize);
@@ -41,6 +44,7 @@ bool TSourceFile::load(const QString& path, HeaderMode header, QString* error)
         lines.remove(0);
     m_lines = std::move(lines);
     m_marked = marked;
+    m_eightBit = !utf8;
     m_modified = false;
     return true;
 }
@@ -51,6 +55,7 @@ void TSourceFile::setLines(const QStringList& lines)
     for (const QString& line : lines)
         m_lines.append(line);
     m_marked = false;
+    m_eightBit = m_lines.encoding() == TLineStore::Encoding::Ansi;
     m_modified = false;
 }
 
@@ -93,20 +98,16 @@ bool TSourceFile::deleteRecord(int n)
 
 bool TSourceFile::save(const QString& path, QString* error)
 {
-    // An 8-bit source whose bytes would now read as UTF-8 (a header skipped, a line deleted or
-    // edited: its first line beginning with the bytes of the mark, or no byte left that UTF-8
-    // refuses) is saved as UTF-8 with the mark, so that it reopens with the characters it holds.
-    const bool recode =
-        m_lines.encoding() == TLineStore::Encoding::Ansi && m_lines.writesUtf8Text();
-    const TLineStore recoded = recode ? m_lines.recoded(TLineStore::Encoding::Utf8) : TLineStore();
-    const TLineStore& lines = recode ? recoded : m_lines;
-    // A UTF-8 source keeps the mark it was read with, or its lack; a first line that begins
-    // with the mark's character would lose it on reopening without one.
-    const bool mark = recode || (lines.encoding() == TLineStore::Encoding::Utf8 &&
-                                 (m_marked || StartsWithUtf8Mark(lines.bytesAt(0))));
+    // Every line goes back as held: a line of the file as it was read, an edit in the store's
+    // encoding (an 8-bit source that an edit turned to UTF-8 is UTF-8 throughout), so that the
+    // file reopens with the characters it holds. Such a source takes the mark, which tells every
+    // reader that it is no longer 8-bit text; a UTF-8 source keeps the mark it was read with, or
+    // its lack, unless its first line begins with the mark's character, which would be lost.
+    const bool mark = m_lines.encoding() == TLineStore::Encoding::Utf8 &&
+                      (m_marked || m_eightBit || StartsWithUtf8Mark(m_lines.bytesAt(0)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !lines.writeTo(file) ||
+        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !m_lines.writeTo(file) ||
         !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());

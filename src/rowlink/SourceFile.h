@@ -12,10 +12,10 @@
 class TSourceFile
 {
 public:
-    // Reads the file: UTF-8 when it begins with the byte-order mark or its bytes are UTF-8
-    // with a character beyond ASCII (IsUtf8Text), else Windows-1252. A file that cannot be
-    // read, or that holds a line longer than MaxSourceLineLength, is refused: error says why,
-    // and the records held before stay. Clears the modified state.
+    // Reads the file as TTextDecoder does: each valid UTF-8 sequence beyond ASCII as UTF-8, each
+    // other byte in Windows-1252 (a leading mark is dropped). A file that cannot be read, or that
+    // holds a line longer than MaxSourceLineLength, is refused: error says why, and the records
+    // held before stay. Clears the modified state.
     bool load(const QString& path, HeaderMode header, QString* error = nullptr);
     // Holds the given lines as records (a source made in memory); not modified.
     void setLines(const QStringList& lines);
@@ -39,17 +39,18 @@ public:
     // Removes record n; false when there is none.
     bool deleteRecord(int n);
 
-    // Writes the held records, each ended by CR LF, in the encoding they were read in, with the
-    // UTF-8 mark when the file had one (UTF-8 with the mark where 8-bit records would reopen as
-    // UTF-8, so that the file reopens with the same characters), through a temporary file in
-    // the target's folder renamed into place; the modified state clears only when that
-    // succeeded.
+    // Writes the held records, each ended by CR LF: the file's own lines as they were read, an
+    // edited one in the file's encoding, with the UTF-8 mark when the file had one (an 8-bit
+    // file that an edit the code page cannot hold turned to UTF-8 is written in UTF-8 with the
+    // mark), so that the file reopens with the same characters, through a temporary file in the
+    // target's folder renamed into place; the modified state clears only when that succeeded.
     bool save(const QString& path, QString* error = nullptr);
     // Whether the held records differ from the file (an edit or a deletion since loading).
     bool isModified() const { return m_modified; }
 
 private:
     TLineStore m_lines;
-    bool m_marked = false; // the file began with the UTF-8 mark
+    bool m_marked = false;  // the file began with the UTF-8 mark
+    bool m_eightBit = true; // the file held no UTF-8 sequence (or the lines were made in memory)
     bool m_modified = false;
 };

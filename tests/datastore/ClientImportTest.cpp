@@ -302,6 +302,62 @@ TEST_F(ClientImportTest, NamesComeInAsWrittenInUtf8OrTheCodePage)
     }
 }
 
+// A UTF-8 client file with one line from an 8-bit file gives every name as written, the UTF-8
+// ones and the code page one alike, wherever that line stands.
+TEST_F(ClientImportTest, AUtf8FileWithACodePageLineGivesEveryNameAsWritten)
+{
+    struct Client
+    {
+        QString name;
+        QString contact;
+    };
+    const Client utf8First = {QStringLiteral("\u0141ukasz \u00d8ster-Strau\u00df"),
+                              QStringLiteral("Se\u00e1n O\u2019Brien")};
+    const Client utf8Second = {QStringLiteral("Ji\u0159\u00ed \u0160imek"),
+                               QStringLiteral("\u00c6sa \u0110or\u0111evi\u0107")};
+    const Client codePage = {QStringLiteral("Caf\u00e9 M\u00fcller S\u00f6hne"),
+                             QStringLiteral("Zo\u00eb O\u2019Neil \u017d\u00e1k")};
+    const auto lineOf = [](const QString& id, const Client& c) {
+        return WriteImportRecord(layoutLine({"1", id, "2", c.name, "25", c.contact})) + "\r\n";
+    };
+    struct Case
+    {
+        const char* name;
+        int codePageAt; // where the code page line stands among the three
+        QByteArray mark;
+    };
+    const Case cases[] = {
+        {"the code page line first", 0, ""},
+        {"the code page line between", 1, ""},
+        {"the code page line last", 2, ""},
+        {"with the mark", 1, "\xEF\xBB\xBF"},
+    };
+    Table client(first, "Client");
+    client.setIndexName("CLIENT");
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++number;
+        const QString utf8Id = QStringLiteral("U%1").arg(number);
+        const QString otherId = QStringLiteral("V%1").arg(number);
+        const QString codePageId = QStringLiteral("A%1").arg(number);
+        QList<QByteArray> lines = {lineOf(utf8Id, utf8First).toUtf8(),
+                                   lineOf(otherId, utf8Second).toUtf8()};
+        lines.insert(c.codePageAt, toAnsi(lineOf(codePageId, codePage)));
+        QStringList log;
+        ASSERT_EQ(3, import(first, c.mark + lines.join(), log).imported);
+        client.open();
+        for (const auto& [id, expected] :
+             {std::pair{utf8Id, utf8First}, std::pair{otherId, utf8Second},
+              std::pair{codePageId, codePage}}) {
+            ASSERT_TRUE(client.findKey({id})) << id.toStdString();
+            EXPECT_EQ(expected.name, client.fieldByName("Name1").asString());
+            EXPECT_EQ(expected.contact, client.fieldByName("Contact").asString());
+        }
+        client.close();
+    }
+}
+
 // Clients on file stay as they are and are logged; state ids are taken only in pairs of a
 // two-letter state and an id; a state id that cannot be posted is logged.
 TEST_F(ClientImportTest, ClientsOnFileAndStateIdsAreLogged)

@@ -143,14 +143,15 @@ TEST(ImportLines, EndsLengthsAndBytes)
     QString line = QStringLiteral("left from before");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ReadImportLine(file, line, ImportLineEncoding::CodePage));
+        ASSERT_TRUE(ReadImportLine(file, line));
         EXPECT_EQ(c.expected, line);
     }
-    EXPECT_FALSE(ReadImportLine(file, line, ImportLineEncoding::CodePage));
+    EXPECT_FALSE(ReadImportLine(file, line));
 }
 
 // A file whose bytes are UTF-8 with a character beyond ASCII is read as UTF-8, with its mark
-// or without (as payroll programs export it); any other file as 8-bit text, as before.
+// or without (as payroll programs export it); any other file as 8-bit text, as before; a UTF-8
+// file with a line from an 8-bit one reads both as written.
 TEST(ImportLines, AFileIsReadAsUtf8OrAsEightBitText)
 {
     struct Case
@@ -171,8 +172,15 @@ TEST(ImportLines, AFileIsReadAsUtf8OrAsEightBitText)
          {jose}},
         {"a later line with a byte UTF-8 refuses",
          utf8 + "Zo\xEB\r\n",
-         {{QStringLiteral("Jos\u00c3\u00a9"), QStringLiteral("N\u00c3\u00ba\u00c3\u00b1ez")},
-          {QStringLiteral("Zo\u00eb")}}},
+         {jose, {QStringLiteral("Zo\u00eb")}}},
+        {"an earlier line in the code page, the mark before it",
+         "\xEF\xBB\xBFZo\xEB,O\x92"
+         "Brien\r\n" +
+             utf8,
+         {{QStringLiteral("Zo\u00eb"), QStringLiteral("O\u2019Brien")}, jose}},
+        {"a code page byte ending a piece of a long line, beside UTF-8",
+         QByteArray(4094, 'a') + "\xC3X,\xC3\xA9\n",
+         {{QString(4094, QLatin1Char('a')) + QStringLiteral("\u00c3X"), QStringLiteral("\u00e9")}}},
         {"a character across two pieces of a long line",
          QByteArray(4094, 'a') + "\xC3\xA9,\xC3\xA9\n" + utf8,
          {{QString(4094, QLatin1Char('a')) + QStringLiteral("\u00e9"), QStringLiteral("\u00e9")},

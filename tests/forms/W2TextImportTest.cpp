@@ -175,6 +175,47 @@ TEST_F(W2TextImportTest, NamesReachTheW2AsWrittenInUtf8OrTheCodePage)
     }
 }
 
+// A payroll export in UTF-8 with one line from an 8-bit file gives every employee's name as
+// written, the UTF-8 ones and the code page one alike, wherever that line stands.
+TEST_F(W2TextImportTest, AUtf8FileWithACodePageLineGivesEveryNameAsWritten)
+{
+    const auto record = [](int control, const QString& first, const QString& last,
+                           const char* ssn) {
+        return line({{1, QString::number(control)}, {2, first}, {4, last}, {18, ssn}, {19, "10"}});
+    };
+    const QString lukasz = QStringLiteral("\u0141ukasz");
+    const QString oster = QStringLiteral("\u00d8ster-Strau\u00df");
+    const QString jiri = QStringLiteral("Ji\u0159\u00ed");
+    const QString simek = QStringLiteral("\u0160imek");
+    const QString hans = QStringLiteral("Hans");
+    const QString muller = QStringLiteral("M\u00fcller O\u2019Neil");
+    const QByteArray utf8Lukasz = record(1, lukasz, oster, "111223333").toUtf8() + "\r\n";
+    const QByteArray utf8Jiri = record(3, jiri, simek, "333445555").toUtf8() + "\r\n";
+    const QByteArray ansiMuller = toAnsi(record(2, hans, muller, "222334444")) + "\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"the code page line between", utf8Lukasz + ansiMuller + utf8Jiri},
+        {"the code page line first", ansiMuller + utf8Lukasz + utf8Jiri},
+        {"the code page line last, without its end", utf8Lukasz + utf8Jiri + ansiMuller.chopped(2)},
+        {"with the mark", "\xEF\xBB\xBF" + utf8Lukasz + ansiMuller + utf8Jiri},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTable();
+        EXPECT_EQ(import(c.bytes, false), 3);
+        QStringList names;
+        for (w2->first(); !w2->eof(); w2->next())
+            names << text("Control") + " " + text("FirstName") + " " + text("LastName");
+        names.sort();
+        EXPECT_EQ(names, QStringList({"1 " + lukasz + " " + oster, "2 " + hans + " " + muller,
+                                      "3 " + jiri + " " + simek}));
+    }
+}
+
 TEST_F(W2TextImportTest, RolledUpLinesFindTheirSlotsOrWarn)
 {
     struct Case

@@ -7,6 +7,7 @@
 #include "core/AnsiCodePage.h"
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
+#include "core/TextDecoder.h"
 #include "datastore/ClientExport.h"
 #include "datastore/ClientImport.h"
 #include "datastore/tables/ClientStateIdTable.h"
@@ -287,10 +288,82 @@ TEST_F(MapperOutputImportTest, AClientExportMappedToTheClientLayoutComesBack)
     EXPECT_TRUE(clients.eof());
 }
 
+namespace {
+
+// A payroll export's bytes with the header "First name,Last name,Social security number,Wages",
+// mapped by name to the W-2 layout for one client, run and saved: the output's bytes.
+QByteArray mappedPayroll(const TestEnvironment& env, const QByteArray& bytes,
+                         const QString& clientId)
+{
+    const QString sourcePath = env.path("payroll.csv");
+    {
+        QFile file(sourcePath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const int w2Layout = ImportLayoutOfName("W-2");
+    TSourceFile source;
+    EXPECT_TRUE(source.load(sourcePath, HeaderMode::Read));
+    TMapping mapping;
+    mapping.sourcePath = sourcePath;
+    mapping.delimiter = DetectDelimiter(source.firstLine(), SourceDelimiter::None);
+    mapping.loadSchema(w2Layout);
+    EXPECT_EQ(mapping.mapByName(source.fields(1, mapping.delimiter)), 4);
+    mapping.header = HeaderMode::Skip;
+    EXPECT_TRUE(source.load(sourcePath, HeaderMode::Skip));
+    EXPECT_EQ(mapping.setConstant(ClientIdField(w2Layout) - 1, clientId), "");
+    const TRunResult run = RunMapping(mapping, source);
+    EXPECT_EQ(run.outcome, RunOutcome::Written) << run.message.toStdString();
+    return savedOutput(env, run.lines);
+}
+
+// The W-2s that the W-2 text import makes of the file: "first last wages" each.
+QStringList importedW2s(const QByteArray& output, const QString& clientId)
+{
+    Database db;
+    db.openInMemory();
+    db.createTable(ReturnTableDefinitionOf(QStringLiteral("T0W2"))(clientId));
+    db.createTable(Csid_f::DefineTable());
+    Table w2(db, QStringLiteral("T0W2") + clientId);
+    w2.open();
+    QByteArray bytes = output;
+    QBuffer file(&bytes);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const TW2TextImport reader;
+    try {
+        reader.scan(file, clientId);
+    } catch (const ETextImportRefused& refused) {
+        ADD_FAILURE() << refused.message().toStdString();
+        return {};
+    }
+    file.seek(0);
+    const TEmployerStateIds ids(db, clientId);
+    TTextImportOptions options;
+    options.clientId = clientId;
+    options.newReturn = [&](Table& row) {
+        TW2InsertContext context;
+        context.clientId = clientId;
+        context.importing = true;
+        context.asciiImporting = true;
+        TW2Rules().insertDefaults(row, context, ids);
+    };
+    reader.import(file, w2, options);
+    QStringList names;
+    for (w2.first(); !w2.eof(); w2.next())
+        names << w2.fieldByName("FirstName").asString() + " " +
+                     w2.fieldByName("LastName").asString() + " " +
+                     w2.fieldByName("Wages").asMoney().toPlainText();
+    w2.cancel();
+    return names;
+}
+
+} // namespace
+
 // A payroll export in UTF-8, with the mark or without, or in the Windows code page, mapped to
-// the W-2 layout: the mapper writes its output in the code page, and the W-2 text import reads
-// that output into W-2s with the names as the export wrote them, those whose characters the code
-// page holds in its bytes 0x80-0x9F (where it differs from Latin-1) too.
+// the W-2 layout: the mapper writes its output in the code page, which holds every name, and the
+// W-2 text import reads that output into W-2s with the names as the export wrote them, those
+// whose characters the code page holds in its bytes 0x80-0x9F (where it differs from Latin-1)
+// too.
 TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
 {
     const QString header = QStringLiteral("First name,Last name,Social security number,Wages");
@@ -309,29 +382,10 @@ TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
         {"UTF-8 with the mark", "\xEF\xBB\xBF" + text.toUtf8()},
         {"the Windows code page", toAnsi(text)},
     };
-    const int w2Layout = ImportLayoutOfName("W-2");
     const QString clientId = QStringLiteral("1001");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString sourcePath = env.path("payroll.csv");
-        {
-            QFile file(sourcePath);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.bytes);
-        }
-        TSourceFile source;
-        ASSERT_TRUE(source.load(sourcePath, HeaderMode::Read));
-        TMapping mapping;
-        mapping.sourcePath = sourcePath;
-        mapping.delimiter = DetectDelimiter(source.firstLine(), SourceDelimiter::None);
-        mapping.loadSchema(w2Layout);
-        EXPECT_EQ(mapping.mapByName(source.fields(1, mapping.delimiter)), 4);
-        mapping.header = HeaderMode::Skip;
-        ASSERT_TRUE(source.load(sourcePath, HeaderMode::Skip));
-        EXPECT_EQ(mapping.setConstant(ClientIdField(w2Layout) - 1, clientId), "");
-        const TRunResult run = RunMapping(mapping, source);
-        ASSERT_EQ(run.outcome, RunOutcome::Written) << run.message;
-        const QByteArray output = savedOutput(env, run.lines);
+        const QByteArray output = mappedPayroll(env, c.bytes, clientId);
         // The output is in the Windows code page, whatever the source's encoding.
         EXPECT_TRUE(output.contains("Jos\xE9,") && output.contains(",N\xFA\xF1"
                                                                    "ez,"))
@@ -342,39 +396,75 @@ TEST_F(MapperOutputImportTest, APayrollExportsNamesReachTheW2sAsWritten)
                                     "imek,"))
             << output.toStdString();
         EXPECT_FALSE(output.contains("\xC3")) << output.toStdString();
+        EXPECT_EQ(
+            importedW2s(output, clientId),
+            QStringList({QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez 1000.00"),
+                         QStringLiteral("Ann Lee 50.00"), QStringLiteral("Mary O\u2019Brien 20.00"),
+                         QStringLiteral("Jan \u0160imek 30.00")}));
+    }
+}
 
-        Database db;
-        db.openInMemory();
-        db.createTable(ReturnTableDefinitionOf(QStringLiteral("T0W2"))(clientId));
-        db.createTable(Csid_f::DefineTable());
-        Table w2(db, QStringLiteral("T0W2") + clientId);
-        w2.open();
-        QByteArray bytes = output;
-        QBuffer file(&bytes);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const TW2TextImport reader;
-        ASSERT_NO_THROW(EXPECT_EQ(reader.scan(file, clientId).clientLines, 4));
-        file.seek(0);
-        const TEmployerStateIds ids(db, clientId);
-        TTextImportOptions options;
-        options.clientId = clientId;
-        options.newReturn = [&](Table& row) {
-            TW2InsertContext context;
-            context.clientId = clientId;
-            context.importing = true;
-            context.asciiImporting = true;
-            TW2Rules().insertDefaults(row, context, ids);
-        };
-        ASSERT_EQ(reader.import(file, w2, options), 4);
-        QStringList names;
-        for (w2.first(); !w2.eof(); w2.next())
-            names << w2.fieldByName("FirstName").asString() + " " +
-                         w2.fieldByName("LastName").asString() + " " +
-                         w2.fieldByName("Wages").asMoney().toPlainText();
-        EXPECT_EQ(names, QStringList({QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez 1000.00"),
-                                      QStringLiteral("Ann Lee 50.00"),
-                                      QStringLiteral("Mary O\u2019Brien 20.00"),
-                                      QStringLiteral("Jan \u0160imek 30.00")}));
-        w2.cancel();
+// The output keeps every character of its source: in the Windows code page when that holds
+// every character as the import reads it back, else in UTF-8 throughout (without the mark, which
+// the import needs not), and the W-2 text import gives every name as the source wrote it.
+TEST_F(MapperOutputImportTest, AnOutputTheCodePageCannotHoldIsWrittenInUtf8)
+{
+    const QString header = QStringLiteral("First name,Last name,Social security number,Wages\r\n");
+    const QString lukasz =
+        QStringLiteral("\u0141ukasz,Ji\u0159\u00ed \u00d8ster,111-22-3333,10\r\n");
+    const QString jose = QStringLiteral("Jos\u00e9,N\u00fa\u00f1ez,222-33-4444,20\r\n");
+    const QString mary = QStringLiteral("Mary,O\u2019Brien,333-44-5555,30\r\n");
+    // Characters whose code page bytes, C3 A9, are the UTF-8 of é.
+    const QString mangled = QStringLiteral("Ren\u00c3\u00a9,Roy,444-55-6666,40\r\n");
+    const QString lukaszW2 = QStringLiteral("\u0141ukasz Ji\u0159\u00ed \u00d8ster 10.00");
+    const QString joseW2 = QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez 20.00");
+    const QString maryW2 = QStringLiteral("Mary O\u2019Brien 30.00");
+    enum class Written { CodePage, Utf8 };
+    struct Case
+    {
+        const char* name;
+        QByteArray source;
+        Written written;
+        QStringList w2s;
+    };
+    const Case cases[] = {
+        {"UTF-8 with characters the code page lacks",
+         (header + lukasz + mary).toUtf8(),
+         Written::Utf8,
+         {lukaszW2, maryW2}},
+        {"the code page's characters before the first it lacks",
+         (header + jose + mary + lukasz).toUtf8(),
+         Written::Utf8,
+         {joseW2, maryW2, lukaszW2}},
+        {"characters whose code page bytes read as UTF-8",
+         (header + jose + mangled).toUtf8(),
+         Written::Utf8,
+         {joseW2, QStringLiteral("Ren\u00c3\u00a9 Roy 40.00")}},
+        {"UTF-8 with a line in the code page",
+         (header + lukasz).toUtf8() + toAnsi(jose),
+         Written::Utf8,
+         {lukaszW2, joseW2}},
+        {"UTF-8 the code page holds",
+         (header + jose + mary).toUtf8(),
+         Written::CodePage,
+         {joseW2, maryW2}},
+        {"the Windows code page",
+         toAnsi(header + jose + mary),
+         Written::CodePage,
+         {joseW2, maryW2}},
+    };
+    const QString clientId = QStringLiteral("1001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray output = mappedPayroll(env, c.source, clientId);
+        if (c.written == Written::Utf8) {
+            EXPECT_EQ(QString::fromUtf8(output).toUtf8(), output) << "not UTF-8 throughout";
+            EXPECT_FALSE(output.startsWith("\xEF\xBB\xBF"));
+        } else {
+            EXPECT_EQ(toAnsi(fromAnsi(output)), output);
+            EXPECT_FALSE(output.contains('?'));
+            EXPECT_FALSE(HoldsUtf8Sequence(output)) << "would read back as UTF-8";
+        }
+        EXPECT_EQ(importedW2s(output, clientId), c.w2s);
     }
 }

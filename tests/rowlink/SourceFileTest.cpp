@@ -140,11 +140,11 @@ TEST_F(SourceFileTest, AUtf8OrCodePageSourceIsReadAndSavedInItsEncoding)
     }
 }
 
-// A saved source opens again with the characters it was saved with. An 8-bit file whose saved
-// bytes would reopen as UTF-8 (its first line beginning with the bytes of the UTF-8 mark, or no
-// byte left that UTF-8 refuses) is saved as UTF-8 with the mark; any other 8-bit file stays as
-// it was. A UTF-8 file read without the mark takes one only when its first line would lose a
-// character to it.
+// A saved source opens again with the characters it was saved with. An 8-bit file whose edit
+// would reopen as UTF-8 (a value beginning with the characters of the UTF-8 mark's bytes) is
+// saved as UTF-8 with the mark; any other 8-bit file stays as it was, and so does a file that
+// mixes UTF-8 with code page bytes, whose every line reads alike wherever it stands. A file read
+// without the mark takes one only when its first line would lose a character to it.
 TEST_F(SourceFileTest, ASavedSourceReopensWithTheSameCharacters)
 {
     struct Case
@@ -173,14 +173,14 @@ TEST_F(SourceFileTest, ASavedSourceReopensWithTheSameCharacters)
         {"a plain 8-bit file", "Jos\xE9,K\xF6ln\r\n", HeaderMode::Read, {}, false},
         {"the mark's bytes after the start", "A\xEF\xBB\xBF,\xE9\r\n", HeaderMode::Read, {}, false},
         {"the only byte UTF-8 refuses deleted", "Zo\xEB,1\r\n\xC3\xA9,2\r\n", HeaderMode::Read,
-         [](TSourceFile& s) { s.deleteRecord(1); }, true},
+         [](TSourceFile& s) { s.deleteRecord(1); }, false},
         {"the only byte UTF-8 refuses in the skipped header",
          "N\xB0,CITY\r\n\xC3\xA9,2\r\n",
          HeaderMode::Skip,
          {},
-         true},
+         false},
         {"the only byte UTF-8 refuses edited away", "Zo\xEB,\xC3\xA9\r\n", HeaderMode::Read,
-         [](TSourceFile& s) { s.setFieldValue(1, 1, "Zoe", SourceDelimiter::Comma); }, true},
+         [](TSourceFile& s) { s.setFieldValue(1, 1, "Zoe", SourceDelimiter::Comma); }, false},
         {"UTF-8 whose first saved line begins with the mark's character",
          "N\xC2\xB0,CITY\r\n\xEF\xBB\xBFZo\xC3\xAB,1\r\n",
          HeaderMode::Skip,
@@ -247,4 +247,104 @@ TEST_F(SourceFileTest, EditedAndDeletedRecordsAreSavedInTheirPlaces)
     EXPECT_EQ(source.lines(), QStringList({"B,20", "C,3", "E,4"}));
     ASSERT_TRUE(source.save(path));
     EXPECT_EQ(read(path), "B,20\r\nC,3\r\nE,4\r\n");
+}
+
+// A UTF-8 export with one line from an 8-bit file reads every name as written, wherever that
+// line stands; saved back, each line keeps its bytes, and an edited one goes in UTF-8.
+TEST_F(SourceFileTest, AUtf8SourceWithACodePageLineReadsAndSavesEveryNameAsWritten)
+{
+    const QByteArray lukasz = "\xC5\x81ukasz,\xC3\x98ster-Strau\xC3\x9F\r\n";
+    const QByteArray jiri = "Ji\xC5\x99\xC3\xAD,\xC5\xA0imek\r\n";
+    const QByteArray muller = "Hans,M\xFCller\r\n";
+    const QStringList lukaszFields = {QStringLiteral("\u0141ukasz"),
+                                      QStringLiteral("\u00d8ster-Strau\u00df")};
+    const QStringList jiriFields = {QStringLiteral("Ji\u0159\u00ed"), QStringLiteral("\u0160imek")};
+    const QStringList mullerFields = {QStringLiteral("Hans"), QStringLiteral("M\u00fcller")};
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QList<QStringList> records;
+        int codePageRecord; // the record of the 8-bit line
+    };
+    const Case cases[] = {
+        {"the code page line between",
+         lukasz + muller + jiri,
+         {lukaszFields, mullerFields, jiriFields},
+         2},
+        {"the code page line first",
+         muller + lukasz + jiri,
+         {mullerFields, lukaszFields, jiriFields},
+         1},
+        {"the code page line last",
+         lukasz + jiri + muller,
+         {lukaszFields, jiriFields, mullerFields},
+         3},
+        {"with the mark", "\xEF\xBB\xBF" + lukasz + muller, {lukaszFields, mullerFields}, 2},
+        {"a code page line holding the bytes 0x80-0x9F",
+         jiri + "\x8A"
+                "imek,O\x92"
+                "Brien\r\n",
+         {jiriFields, {QStringLiteral("\u0160imek"), QStringLiteral("O\u2019Brien")}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(c.bytes);
+        TSourceFile source;
+        ASSERT_TRUE(source.load(path, HeaderMode::Read));
+        ASSERT_EQ(source.recordCount(), c.records.size());
+        for (int n = 1; n <= source.recordCount(); ++n)
+            EXPECT_EQ(source.fields(n, SourceDelimiter::Comma), c.records.at(n - 1)) << n;
+        ASSERT_TRUE(source.save(path));
+        EXPECT_EQ(read(path), c.bytes);
+
+        // The 8-bit line edited: it alone changes, to UTF-8.
+        const QString first = QStringLiteral("H\u00e4nsel");
+        ASSERT_TRUE(source.setFieldValue(c.codePageRecord, 1, first, SourceDelimiter::Comma));
+        QStringList edited = c.records.at(c.codePageRecord - 1);
+        edited[0] = first;
+        QList<QByteArray> lines = c.bytes.split('\n');
+        lines[c.codePageRecord - 1] = (edited.join(',') + QStringLiteral("\r")).toUtf8();
+        if (c.codePageRecord == 1 && c.bytes.startsWith("\xEF\xBB\xBF"))
+            lines[0].prepend("\xEF\xBB\xBF");
+        ASSERT_TRUE(source.save(path));
+        EXPECT_EQ(read(path), lines.join('\n'));
+        TSourceFile again;
+        ASSERT_TRUE(again.load(path, HeaderMode::Read));
+        EXPECT_EQ(again.lines(), source.lines());
+        EXPECT_EQ(again.fields(c.codePageRecord, SourceDelimiter::Comma), edited);
+    }
+}
+
+// An edit that an 8-bit source cannot hold in its code page, as it reads back, turns the source
+// into UTF-8, saved with the mark; the lines read before keep their characters.
+TEST_F(SourceFileTest, AnEditTheCodePageCannotHoldTurnsAnEightBitSourceToUtf8)
+{
+    struct Case
+    {
+        const char* name;
+        QString value;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"a character the code page lacks", QStringLiteral("\u0141ukasz"),
+         "\xEF\xBB\xBFJos\xC3\xA9,1\r\n\xC5\x81ukasz,2\r\n"},
+        {"characters whose code page bytes are UTF-8", QStringLiteral("M\u00c3\u00a9"),
+         "\xEF\xBB\xBFJos\xC3\xA9,1\r\nM\xC3\x83\xC2\xA9,2\r\n"},
+        {"characters the code page holds", QStringLiteral("Zo\u00eb"), "Jos\xE9,1\r\nZo\xEB,2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write("Jos\xE9,1\r\nAnn,2\r\n");
+        TSourceFile source;
+        ASSERT_TRUE(source.load(path, HeaderMode::Read));
+        ASSERT_TRUE(source.setFieldValue(2, 1, c.value, SourceDelimiter::Comma));
+        EXPECT_EQ(source.lines(), QStringList({QStringLiteral("Jos\u00e9,1"), c.value + ",2"}));
+        ASSERT_TRUE(source.save(path));
+        EXPECT_EQ(read(path), c.saved);
+        TSourceFile again;
+        ASSERT_TRUE(again.load(path, HeaderMode::Read));
+        EXPECT_EQ(again.lines(), source.lines());
+    }
 }

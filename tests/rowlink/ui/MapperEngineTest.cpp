@@ -3,6 +3,7 @@
 #include "rowlink/ui/MapperEngine.h"
 #include "common/DialogRunner.h"
 #include "core/Prompter.h"
+#include "core/TextDecoder.h"
 #include "importfile/ImportSchemaTable.h"
 #include "platform/Registry.h"
 #include "rowlink/Mapping.h"
@@ -264,6 +265,68 @@ TEST_F(MapperEngineTest, MappedByNameRunAndSavedTheOutputIsTheImportFile)
     EXPECT_EQ(window->outputLines().join("\r\n").toLatin1() + "\r\n", bytes);
     EXPECT_EQ(QDir::toNativeSeparators(env.path("out") + "/"),
               registry.readString("Import\\QY2010", "TextDirectory", {}));
+}
+
+// Execute and Save Output keep every character of the source: the output is written in the
+// Windows code page, as before, when that holds every character, else in UTF-8 throughout.
+TEST_F(MapperEngineTest, TheSavedOutputKeepsEveryCharacterOfItsSource)
+{
+    const QByteArray header = "name line 1,City,TIN Type,Taxpayer id,Rents,Client ID\r\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray source; // after the header
+        QByteArray output;
+    };
+    const Case cases[] = {
+        {"a source in the Windows code page",
+         "Jos\xE9 N\xFA\xF1"
+         "ez,K\xF6ln,2,123-45-6789,10,C1\r\n"
+         "Mary O\x92"
+         "Brien,Akron,2,321-45-6780,20,C1\r\n",
+         "\"Jos\xE9 N\xFA\xF1"
+         "ez\",,,,K\xF6ln,,,,,,SSN,123456789,,,,,,10,0,0,0,0,0,0,0,0,0,0,0,0,,0,0,,0,0,C1\r\n"
+         "\"Mary O\x92"
+         "Brien\",,,,Akron,,,,,,SSN,321456780,,,,,,20,0,0,0,0,0,0,0,0,0,0,0,0,,0,0,,0,0,C1\r\n"},
+        {"a UTF-8 source with a name the code page cannot hold",
+         "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+         "ez,K\xC3\xB6ln,2,123-45-6789,10,C1\r\n"
+         "\xC5\x81ukasz Ji\xC5\x99\xC3\xAD "
+         "\xC3\x98ster,\xC5\x81\xC3\xB3\xC5\xBA,2,321-45-6780,20,C1\r\n",
+         "\"Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+         "ez\",,,,K\xC3\xB6ln,,,,,,SSN,123456789,,,,,,10,0,0,0,0,0,0,0,0,0,0,0,0,,0,0,,0,0,C1\r\n"
+         "\"\xC5\x81ukasz Ji\xC5\x99\xC3\xAD \xC3\x98ster\",,,,\xC5\x81\xC3\xB3\xC5\xBA,,,,,,SSN,"
+         "321456780,,,,,,20,0,0,0,0,0,0,0,0,0,0,0,0,,0,0,,0,0,C1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh start of the mapper for each source.
+        engine.reset();
+        window = std::make_unique<TForm1>(env.programFolder());
+        engine = std::make_unique<TMapperEngine>(*window);
+        openSource(writeSource("PAYEES.CSV", header + c.source));
+        chooseLayout(misc);
+        {
+            ScriptedPrompter prompts;
+            prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
+            engine->mapByName();
+        }
+        child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+        ASSERT_EQ(2, engine->recordCount());
+        const QString output = env.path("PAYEES1099MISC.TXT");
+        engine->currentYear = 2010;
+        {
+            ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save output...", output));
+            ScriptedPrompter prompts;
+            prompts.expectContaining("Importing Instructions", "1099-MISC", IDOK);
+            engine->execute();
+        }
+        EXPECT_EQ(c.output, readFile(output));
+        // The Output page shows the characters the file holds.
+        EXPECT_EQ(window->outputLines(),
+                  DecodeText(c.output).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+        window->SetModified(false);
+    }
 }
 
 TEST_F(MapperEngineTest, CancelLeavesNoOutput)

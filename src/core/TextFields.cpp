@@ -3,7 +3,9 @@
 #include "AnsiCodePage.h"
 #include "Exceptions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 bool isTrimmed(QChar ch)
@@ -221,21 +223,80 @@ QString BlankLeadingZeros(const QString& text)
     return result;
 }
 
-char AgencyAscii(QChar ch)
+namespace {
+
+struct OwnLetters
+{
+    char16_t ch;
+    const char* letters;
+};
+
+// Characters whose letters no decomposition gives, in the order of their codes: the Latin
+// letters with no accent to strip, the typographic apostrophes, quotes and dashes.
+constexpr OwnLetters OwnLetterTable[] = {
+    {u'\u00AB', "\""}, {u'\u00B4', "'"},  {u'\u00BB', "\""}, {u'\u00C6', "AE"}, {u'\u00D0', "D"},
+    {u'\u00D8', "O"},  {u'\u00DE', "TH"}, {u'\u00DF', "ss"}, {u'\u00E6', "ae"}, {u'\u00F0', "d"},
+    {u'\u00F8', "o"},  {u'\u00FE', "th"}, {u'\u0110', "D"},  {u'\u0111', "d"},  {u'\u0126', "H"},
+    {u'\u0127', "h"},  {u'\u0131', "i"},  {u'\u0138', "q"},  {u'\u0141', "L"},  {u'\u0142', "l"},
+    {u'\u014A', "N"},  {u'\u014B', "n"},  {u'\u0152', "OE"}, {u'\u0153', "oe"}, {u'\u0166', "T"},
+    {u'\u0167', "t"},  {u'\u0180', "b"},  {u'\u0181', "B"},  {u'\u0186', "O"},  {u'\u0189', "D"},
+    {u'\u018A', "D"},  {u'\u0190', "E"},  {u'\u0191', "F"},  {u'\u0192', "f"},  {u'\u0198', "K"},
+    {u'\u0199', "k"},  {u'\u01B3', "Y"},  {u'\u01B4', "y"},  {u'\u01E4', "G"},  {u'\u01E5', "g"},
+    {u'\u0253', "b"},  {u'\u0254', "o"},  {u'\u0256', "d"},  {u'\u0257', "d"},  {u'\u025B', "e"},
+    {u'\u02BB', "'"},  {u'\u02BC', "'"},  {u'\u1E9E', "SS"}, {u'\u2010', "-"},  {u'\u2011', "-"},
+    {u'\u2012', "-"},  {u'\u2013', "-"},  {u'\u2014', "-"},  {u'\u2015', "-"},  {u'\u2018', "'"},
+    {u'\u2019', "'"},  {u'\u201A', "'"},  {u'\u201B', "'"},  {u'\u201C', "\""}, {u'\u201D', "\""},
+    {u'\u201E', "\""}, {u'\u201F', "\""}, {u'\u2032', "'"},  {u'\u2033', "\""}, {u'\u2035', "'"},
+    {u'\u2036', "\""}, {u'\u2039', "'"},  {u'\u203A', "'"},  {u'\u2212', "-"},
+};
+static_assert(std::is_sorted(std::begin(OwnLetterTable), std::end(OwnLetterTable),
+                             [](const OwnLetters& a, const OwnLetters& b) { return a.ch < b.ch; }),
+              "the table is searched by halving, so it is kept in order");
+
+} // namespace
+
+int AgencyAscii(QChar ch, char* out)
 {
     const char16_t code = ch.unicode();
-    if (code >= 0x20 && code < 0x7F)
-        return char(code);
-    if (code < 0x80)
-        return ' ';
-    // The canonical decomposition puts the base letter first and its accents after it.
-    const QString parts = ch.decomposition();
-    if (ch.decompositionTag() == QChar::Canonical && !parts.isEmpty()) {
-        const QChar base = parts.at(0);
-        if ((base >= u'A' && base <= u'Z') || (base >= u'a' && base <= u'z'))
-            return char(base.unicode());
+    if (code >= 0x20 && code < 0x7F) {
+        out[0] = char(code);
+        return 1;
     }
-    return ' ';
+    // A tab or a typographic space still parts two words.
+    if (ch.isSpace()) {
+        out[0] = ' ';
+        return 1;
+    }
+    const auto own =
+        std::lower_bound(std::begin(OwnLetterTable), std::end(OwnLetterTable), code,
+                         [](const OwnLetters& entry, char16_t c) { return entry.ch < c; });
+    if (own != std::end(OwnLetterTable) && own->ch == code) {
+        int count = 0;
+        for (const char* letter = own->letters; *letter != '\0'; ++letter)
+            out[count++] = *letter;
+        return count;
+    }
+    // A letter with accents decomposes into its letter and the accents, which have no letters
+    // of their own; a Latin ligature, long s or full-width letter into the letters it stands for.
+    const QChar::Decomposition tag = ch.decompositionTag();
+    if (!ch.isLetter() || tag == QChar::NoDecomposition ||
+        (tag != QChar::Canonical && ch.script() != QChar::Script_Latin))
+        return 0;
+    int count = 0;
+    for (const QChar part : ch.decomposition()) {
+        char letters[AgencyAsciiMaxLetters];
+        const int letterCount = std::min(AgencyAscii(part, letters), AgencyAsciiMaxLetters - count);
+        for (int k = 0; k < letterCount; ++k)
+            out[count++] = letters[k];
+    }
+    return count;
+}
+
+QString AgencyAsciiText(QStringView text)
+{
+    QByteArray letters(text.size() * AgencyAsciiMaxLetters, Qt::Uninitialized);
+    letters.truncate(AgencyAsciiInto(text, letters.data(), int(letters.size())));
+    return QString::fromLatin1(letters);
 }
 
 double MinValue(double a, double b)

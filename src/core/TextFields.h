@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
 
 // Text helpers of the record writers, importers and entry windows. Positions are 1-based;
 // "blank" is the space character; a width or count of 0 or less gives an empty result.
@@ -42,9 +45,36 @@ void ReplaceNbsp(QString& text);
 QString CapitalizeWords(const QString& text, bool enabled);
 QString ProperCase(const QString& text);
 QString BlankLeadingZeros(const QString& text);
-// One character as the agencies' files carry it: printable ASCII as it is, a letter with an
-// accent as its base letter ("É" as "E"), anything else a blank.
-char AgencyAscii(QChar ch);
+// Text as the agencies' files carry it, in printable ASCII: ASCII as it is, a letter with an
+// accent as its base letter ("É" as "E"), a Latin letter with none as its usual letters ("Ø" as
+// "O", "ß" as "ss", "Æ" as "AE"), typographic quotes and dashes as ', " and -, any space as a
+// blank; a character with no Latin form (another script, a symbol) is left out, never a blank.
+// Letter case is kept.
+//
+// The most letters that one character becomes ("ffi" of the ligature).
+inline constexpr int AgencyAsciiMaxLetters = 3;
+// One character's letters written to out; returns how many (0 to AgencyAsciiMaxLetters).
+int AgencyAscii(QChar ch, char* out);
+// The text's letters written to out, cut at room bytes: the width of a field applies after the
+// conversion, since a character may become two letters or none. Returns the bytes written.
+inline int AgencyAsciiInto(QStringView text, char* out, int room)
+{
+    int written = 0;
+    for (qsizetype i = 0, size = text.size(); i < size && written < room; ++i) {
+        const char16_t code = text[i].unicode();
+        // Printable ASCII, nearly every character, is taken as it is.
+        if (code >= 0x20 && code < 0x7F) {
+            out[written++] = char(code);
+            continue;
+        }
+        char letters[AgencyAsciiMaxLetters];
+        const int count = std::min(AgencyAscii(text[i], letters), room - written);
+        for (int k = 0; k < count; ++k)
+            out[written++] = letters[k];
+    }
+    return written;
+}
+QString AgencyAsciiText(QStringView text);
 
 double MinValue(double a, double b);
 int SignOf(qint64 n);

@@ -11,7 +11,8 @@
 
 // One fixed-length record of an agency's file, built in place: it starts as blanks with CR LF
 // after its data positions, and every text placed into it is upper-cased and printable ASCII
-// only (a letter with an accent as its base letter, anything else outside ASCII a blank).
+// only, each character as its Latin letters ("Łukasz" as LUKASZ, "ß" as SS) and one with none
+// left out.
 // Positions are 1-based; nothing ever reaches past the last data position, so the line end
 // survives whatever a caller places.
 template <int RecordSize, int LastData> class TAgencyRecord
@@ -34,20 +35,17 @@ public:
     {
         putFitted(position, LastDataPosition - position + 1, text);
     }
-    // The text cut to the width (the rest of the field stays as it was).
+    // The text's letters cut to the width (the rest of the field stays as it was).
     void putFitted(int position, int width, QStringView text)
     {
         if (position < 1 || position > LastDataPosition)
             return;
-        const int room = int(std::min<qsizetype>(
-            {qsizetype(width), text.size(), qsizetype(LastDataPosition - position + 1)}));
         char* out = m_bytes.data() + position - 1;
-        for (int i = 0; i < room; ++i) {
-            const char16_t code = text[i].unicode();
-            // Printable ASCII, nearly every character, is taken as it is.
-            const char ch = code >= 0x20 && code < 0x7F ? char(code) : AgencyAscii(text[i]);
-            out[i] = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
-        }
+        const int written =
+            AgencyAsciiInto(text, out, std::min(width, LastDataPosition - position + 1));
+        for (int i = 0; i < written; ++i)
+            if (out[i] >= 'a' && out[i] <= 'z')
+                out[i] = char(out[i] - 'a' + 'A');
     }
     // Positions from-to (inclusive) set to one character.
     void fill(int from, int to, char ch)

@@ -77,8 +77,8 @@ void SetEmployer(TMagSsaFile& w, Table& client)
     w.AgentForEIN = text("MMREFAgentForEIN");
     w.EstablishmentNumber = text("W2EstablishmentNumber");
     w.EmployerName = text("Name1");
-    w.EmployerDeliveryAddress = text("Street1").left(22);
-    w.EmployerLocationAddress = text("Street2").left(22);
+    w.EmployerDeliveryAddress = text("Street1");
+    w.EmployerLocationAddress = text("Street2");
     w.EmployerForeign = client.fieldByName(QStringLiteral("Foreign")).asBool();
     QString city = text("City");
     if (w.EmployerForeign && city.trimmed().isEmpty()) {
@@ -86,7 +86,7 @@ void SetEmployer(TMagSsaFile& w, Table& client)
         const qsizetype comma = street3.indexOf(QLatin1Char(','));
         city = comma > 0 ? street3.left(comma) : street3;
     }
-    w.EmployerCity = city.left(22);
+    w.EmployerCity = city;
     w.EmployerState = text("State");
     w.EmployerZip = text("Zip");
     w.EmployerZipExt = text("ZipExt");

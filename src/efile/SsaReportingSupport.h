@@ -78,9 +78,9 @@ public:
         w.FirstName = m_first->asString();
         w.MiddleName = m_middle->asString();
         w.LastName = m_last->asString();
-        // The builders take the first 22 characters of each address line.
-        w.DeliveryAddress = m_street->asString().left(22);
-        w.LocationAddress = m_street2->asString().left(22);
+        // The builders cut each address line to 22 letters as the file writes them.
+        w.DeliveryAddress = m_street->asString();
+        w.LocationAddress = m_street2->asString();
         w.City = m_city->asString();
         w.State = m_state->asString();
         w.Zip = m_zip->asString();

@@ -150,9 +150,9 @@ void buildMarylandRV(TMagW2& w)
     r.putFitted(10, 4, f.year);
     r.putFitted(14, 9, f.ein);
     r.putFitted(23, 8, ZeroPadLeft(8, f.centralRegistration.trimmed()));
-    r.putFitted(31, 57, BlankPadRight(57, w.EmployerName));
-    r.putFitted(88, 22, BlankPadRight(22, w.EmployerDeliveryAddress));
-    r.putFitted(110, 22, BlankPadRight(22, w.EmployerCity));
+    r.putFitted(31, 57, w.EmployerName);
+    r.putFitted(88, 22, w.EmployerDeliveryAddress);
+    r.putFitted(110, 22, w.EmployerCity);
     r.putFitted(132, 2, w.EmployerState);
     r.putFitted(134, 5, w.EmployerZip);
     r.putFitted(139, 4, ZeroPadLeft(4, w.EmployerZipExt.trimmed()));
@@ -173,8 +173,8 @@ void buildMarylandRV(TMagW2& w)
         position += 12;
     }
     r.fill(257, 268, '0');
-    r.putFitted(269, 28, BlankPadRight(28, f.representativeName));
-    r.putFitted(297, 15, BlankPadRight(15, f.representativeTitle));
+    r.putFitted(269, 28, f.representativeName);
+    r.putFitted(297, 15, f.representativeTitle);
     r.putFitted(312, 8, f.dateSubmitted.toString(QStringLiteral("yyyyMMdd")));
     r.putFitted(320, 10, f.representativeTelephone);
     r.putChar(330, f.complete ? 'Y' : 'N');
@@ -343,12 +343,10 @@ QHash<QString, Changes> buildStateChanges()
          text(298, 307, [](const TMagW2& w) { return QStringLiteral("12/31/") + w.TaxYear; }),
          blanks(309, 319), blanks(320, 330),
          text(331, 339, [](const TMagW2& w) { return BlankPadLeft(9, w.StateEmployerAccount); }),
-         text(340, 396, [](const TMagW2& w) { return BlankPadRight(57, w.EmployerName); }),
-         text(397, 418,
-              [](const TMagW2& w) { return BlankPadRight(22, w.EmployerLocationAddress); }),
-         text(419, 440,
-              [](const TMagW2& w) { return BlankPadRight(22, w.EmployerDeliveryAddress); }),
-         text(441, 462, [](const TMagW2& w) { return BlankPadRight(22, w.EmployerCity); }),
+         text(340, 396, [](const TMagW2& w) { return w.EmployerName; }),
+         text(397, 418, [](const TMagW2& w) { return w.EmployerLocationAddress; }),
+         text(419, 440, [](const TMagW2& w) { return w.EmployerDeliveryAddress; }),
+         text(441, 462, [](const TMagW2& w) { return w.EmployerCity; }),
          text(463, 464, [](const TMagW2& w) { return w.EmployerState; }),
          text(465, 469, [](const TMagW2& w) { return w.EmployerZip; }),
          text(470, 473, [](const TMagW2& w) { return w.EmployerZipExt; }),

@@ -49,7 +49,7 @@ QString TIdahoFigures::FilingCycleCode() const
 QString TIdahoFigures::NameControl(const QString& name)
 {
     QString control;
-    for (QChar ch : name.trimmed().toUpper()) {
+    for (QChar ch : AgencyAsciiText(name.trimmed()).toUpper()) {
         if ((ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'&' || ch == u'-')
             control += ch;
         if (control.size() == 4)

@@ -50,8 +50,8 @@ struct TIdahoFigures
     void Update();
     QString FilingCycleCode() const;
 
-    // The first four characters of the name, upper-cased, of A-Z, 0-9, "&" and "-" only,
-    // blank-filled to four.
+    // The first four characters of the name's letters as the file carries them (AgencyAscii:
+    // "Łęczna" as LECZ), upper-cased, of A-Z, 0-9, "&" and "-" only, blank-filled to four.
     static QString NameControl(const QString& name);
     // Whole dollars (half a dollar up) as nine digits followed by "00".
     static QString DollarText(Money amount);

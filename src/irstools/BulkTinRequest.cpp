@@ -24,16 +24,17 @@ QString digitsRightAligned(const QString& text, int width)
     return text.size() >= width ? text.right(width) : ZeroPadLeft(width, text);
 }
 
-// Letters, digits, blanks, hyphens and ampersands stay; runs of blanks become one.
+// The name's letters as every agency file carries them ("Łukasz" as LUKASZ); of those, letters,
+// digits, blanks, hyphens and ampersands stay, the rest become blanks, runs of blanks become one.
 QString requestName(const QString& name1)
 {
-    QString name;
-    name.reserve(name1.size());
-    for (const QChar ch : name1.trimmed()) {
-        const char ascii = AgencyAscii(ch);
-        const bool kept = (ascii >= 'A' && ascii <= 'Z') || (ascii >= 'a' && ascii <= 'z') ||
-                          (ascii >= '0' && ascii <= '9') || ascii == '-' || ascii == '&';
-        name += kept ? QChar::fromLatin1(ascii) : QLatin1Char(' ');
+    QString name = AgencyAsciiText(name1.trimmed());
+    for (QChar& ch : name) {
+        const char16_t code = ch.unicode();
+        const bool kept = (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z') ||
+                          (code >= u'0' && code <= u'9') || code == u'-' || code == u'&';
+        if (!kept)
+            ch = QLatin1Char(' ');
     }
     return name.simplified();
 }
@@ -53,14 +54,10 @@ QString BulkTinRequestLine(const QString& tinType, const QString& tin, const QSt
     const QChar typeCode = type == QLatin1String("EIN")   ? QLatin1Char('1')
                            : type == QLatin1String("SSN") ? QLatin1Char('2')
                                                           : QLatin1Char('3');
-    QString line = typeCode + QLatin1Char(';') + digitsRightAligned(tin.trimmed(), 9) +
-                   QLatin1Char(';') + requestName(name1) + QLatin1Char(';') +
-                   BulkTinAccountKey(bulkTinId, tableName);
-    QString ascii;
-    ascii.reserve(line.size());
-    for (const QChar ch : line)
-        ascii += QChar::fromLatin1(AgencyAscii(ch));
-    return ascii.toUpper();
+    const QString line = typeCode + QLatin1Char(';') + digitsRightAligned(tin.trimmed(), 9) +
+                         QLatin1Char(';') + requestName(name1) + QLatin1Char(';') +
+                         BulkTinAccountKey(bulkTinId, tableName);
+    return AgencyAsciiText(line).toUpper();
 }
 
 bool TakesPartInBulkTin(const QString& tableName)

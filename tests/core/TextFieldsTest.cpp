@@ -286,24 +286,87 @@ TEST(TextFields, AgencyAsciiKeepsPrintableAsciiAndBaseLetters)
     {
         const char* name;
         char16_t in;
-        char out;
+        const char* out;
     };
     const Case cases[] = {
-        {"letter", u'q', 'q'},
-        {"punctuation", u'&', '&'},
-        {"acute capital", u'\u00C9', 'E'},
-        {"tilde small", u'\u00F1', 'n'},
-        {"umlaut small", u'\u00FC', 'u'},
-        {"cedilla", u'\u00E7', 'c'},
-        {"sharp s has no accent", u'\u00DF', ' '},
-        {"no-break space", u'\u00A0', ' '},
-        {"euro sign", u'\u20AC', ' '},
-        {"tab", u'\t', ' '},
-        {"delete", u'\u007F', ' '},
-        {"greek alpha with tonos", u'\u03AC', ' '},
+        {"letter", u'q', "q"},
+        {"punctuation", u'&', "&"},
+        {"acute capital", u'\u00C9', "E"},
+        {"tilde small", u'\u00F1', "n"},
+        {"umlaut small", u'\u00FC', "u"},
+        {"cedilla", u'\u00E7', "c"},
+        {"sharp s has no accent: two letters", u'\u00DF', "ss"},
+        {"capital sharp s", u'\u1E9E', "SS"},
+        {"stroke l", u'\u0141', "L"},
+        {"slashed o small", u'\u00F8', "o"},
+        {"d with stroke", u'\u0110', "D"},
+        {"eth small", u'\u00F0', "d"},
+        {"ash", u'\u00C6', "AE"},
+        {"ethel small", u'\u0153', "oe"},
+        {"thorn", u'\u00DE', "TH"},
+        {"dotless i", u'\u0131', "i"},
+        {"eng small", u'\u014B', "n"},
+        {"long s", u'\u017F', "s"},
+        {"ligature ij", u'\u0133', "ij"},
+        {"ligature ffi", u'\uFB03', "ffi"},
+        {"slashed o with acute decomposes to a letter of the table", u'\u01FE', "O"},
+        {"two accents", u'\u1EC7', "e"},
+        {"right single quotation mark", u'\u2019', "'"},
+        {"modifier letter apostrophe", u'\u02BC', "'"},
+        {"low double quotation mark", u'\u201E', "\""},
+        {"guillemet", u'\u00BB', "\""},
+        {"en dash", u'\u2013', "-"},
+        {"minus sign", u'\u2212', "-"},
+        {"no-break space", u'\u00A0', " "},
+        {"tab", u'\t', " "},
+        {"euro sign is left out", u'\u20AC', ""},
+        {"delete is left out", u'\u007F', ""},
+        {"combining accent alone is left out", u'\u0301', ""},
+        {"greek alpha with tonos is left out", u'\u03AC', ""},
+        {"cyrillic is left out", u'\u0416', ""},
+        {"han is left out", u'\u674E', ""},
+        {"not-equal sign decomposes but is no letter", u'\u2260', ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.out, AgencyAscii(QChar(c.in))) << c.name;
+    for (const Case& c : cases) {
+        char letters[AgencyAsciiMaxLetters];
+        const int count = AgencyAscii(QChar(c.in), letters);
+        EXPECT_EQ(std::string(c.out), std::string(letters, std::size_t(count))) << c.name;
+    }
+}
+
+// The width applies to the converted text: one character may become two letters or none.
+TEST(TextFields, AgencyAsciiIntoCutsTheConvertedTextToTheRoom)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* text;
+        int room;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"names of their own letters", u"\u0141ukasz \u00D8ster-Strau\u00DF", 40,
+         "Lukasz Oster-Strauss"},
+        {"two letters still fit the field", u"\u00D8ster-Strau\u00DF", 20, "Oster-Strauss"},
+        {"the cut falls after the conversion", u"Gro\u00DFmann-Wei\u00DFenborn", 20,
+         "Grossmann-Weissenbor"},
+        {"a letter's second half cut off", u"Ma\u00DF", 3, "Mas"},
+        {"ash and d with stroke", u"\u00C6sa \u0110or\u0111evi\u0107", 40, "AEsa Dordevic"},
+        {"typographic apostrophe", u"Se\u00E1n O\u2019Brien", 40, "Sean O'Brien"},
+        {"thorn and ogonek", u"\u00DE\u00F3ra \u0141\u0119czna", 40, "THora Leczna"},
+        {"carons", u"Ji\u0159\u00ED \u0160imek", 40, "Jiri Simek"},
+        {"accents written after their letter", u"Jose\u0301 Nu\u0301n\u0303ez", 40, "Jose Nunez"},
+        {"another script left out, the field begins with a letter", u"\u674E\u5C0F\u9F8DLee", 10,
+         "Lee"},
+        {"a character left out makes room for the next", u"Ann\u20AC\u20ACBerg", 7, "AnnBerg"},
+        {"nothing fits no room", u"\u00DF", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char out[64];
+        const int written = AgencyAsciiInto(QStringView(c.text), out, c.room);
+        EXPECT_EQ(std::string(c.out), std::string(out, std::size_t(written)));
+    }
 }
 
 TEST(TextFields, TrimTextDropsControlCharacters)

@@ -417,7 +417,13 @@ TEST_F(MagBaseTest, TextsArePrintableAsciiUpperCased)
     const Case cases[] = {
         {"accents give their base letters", u"Caf\u00E9 M\u00FCller", "CAFE MULLER"},
         {"tilde and capital accents", u"\u00D1and\u00FA \u00C9lise", "NANDU ELISE"},
-        {"no base letter gives a blank", u"Stra\u00DFe \u20AC5", "STRA E  5"},
+        {"sharp s as two letters, a symbol left out", u"Stra\u00DFe \u20AC5", "STRASSE 5"},
+        {"stroke l, slashed o and sharp s", u"\u0141ukasz \u00D8ster-Strau\u00DF",
+         "LUKASZ OSTER-STRAUSS"},
+        {"ash and d with stroke", u"\u00C6sa \u0110or\u0111evi\u0107", "AESA DORDEVIC"},
+        {"typographic apostrophe", u"Se\u00E1n O\u2019Brien", "SEAN O'BRIEN"},
+        {"thorn and ogonek", u"\u00DE\u00F3ra \u0141\u0119czna", "THORA LECZNA"},
+        {"another script left out, not a blank", u"Mei \u674E\u5C0F Wong", "MEI  WONG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -171,13 +171,6 @@ protected:
         }
         return fields;
     }
-    static QString plain(const QString& text)
-    {
-        QString out;
-        for (const QChar ch : text)
-            out += QLatin1Char(AgencyAscii(ch));
-        return out;
-    }
 
     const TFormDescriptor& form;
     std::unique_ptr<Table> source, copy;
@@ -219,7 +212,8 @@ TEST_P(IrsImportRoundTrip, EveryFieldComesBack)
                 EXPECT_EQ(now.asBool(), was.asBool())
                     << form.formName.toStdString() << " " << field.toStdString() << " return " << i;
             else if (was.type() == FieldType::Text)
-                EXPECT_EQ(now.asString().trimmed().toUpper(), plain(was.asString()).toUpper())
+                EXPECT_EQ(now.asString().trimmed().toUpper(),
+                          AgencyAsciiText(was.asString()).toUpper())
                     << form.formName.toStdString() << " " << field.toStdString() << " return " << i;
             else
                 EXPECT_EQ(now.asString(), was.asString())
@@ -458,7 +452,7 @@ protected:
                     EXPECT_EQ(now.asMoney().wholeCents(), sum.wholeCents());
                 } else if (was.type() == FieldType::Text)
                     EXPECT_EQ(now.asString().trimmed().toUpper(),
-                              plain(was.asString()).trimmed().toUpper());
+                              AgencyAsciiText(was.asString()).trimmed().toUpper());
                 else
                     EXPECT_EQ(now.asString(), was.asString());
             }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -219,6 +220,69 @@ TEST_F(SsaFileWriterTest, RecordsFollowTheLayoutByteForByte)
     EXPECT_TRUE(SameText(rf.text(), lines[8]));
     EXPECT_EQ(QStringList{"W2REPORT"}, QDir(folder).entryList(QDir::Files))
         << "no temporary file is left behind";
+}
+
+// Every name reaches the employee's records in its own Latin letters, left-justified and cut
+// to its field after the conversion, never over the field after it.
+TEST_F(SsaFileWriterTest, NamesAreFiledInTheirLatinLetters)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* first;
+        const char16_t* last;
+        const char* firstWritten;
+        const char* lastWritten;
+    };
+    const Case cases[] = {
+        {"stroke l, slashed o and sharp s", u"\u0141ukasz", u"\u00D8ster-Strau\u00DF", "LUKASZ",
+         "OSTER-STRAUSS"},
+        {"ash and d with stroke", u"\u00C6sa", u"\u0110or\u0111evi\u0107", "AESA", "DORDEVIC"},
+        {"typographic apostrophe", u"Se\u00E1n", u"O\u2019Brien", "SEAN", "O'BRIEN"},
+        {"thorn and ogonek", u"\u00DE\u00F3ra", u"\u0141\u0119czna", "THORA", "LECZNA"},
+        {"carons", u"Ji\u0159\u00ED", u"\u0160imek", "JIRI", "SIMEK"},
+        {"the last name cut after the conversion", u"Anna", u"Gro\u00DFmann-Wei\u00DFenborn",
+         "ANNA", "GROSSMANN-WEISSENBOR"},
+    };
+    QDir().mkpath(folder);
+    TMagW2 w;
+    SetSubmitter(w);
+    SetEmployer(w);
+    BeginFile(w, folder);
+    for (const Case& c : cases) {
+        SetEmployee(w, "111223333", QString::fromUtf16(c.last), 100000);
+        w.FirstName = QString::fromUtf16(c.first);
+        w.Suffix = "JR";
+        w.WriteEmployee();
+        SetStateLine(w, "39", "12345678", 100000, 5000);
+        w.WriteStateRecord();
+    }
+    w.FinishFile();
+
+    QList<QString> rw, rs;
+    for (const QString& record : LinesOf(fileName())) {
+        if (record.startsWith("RW"))
+            rw << record;
+        else if (record.startsWith("RS"))
+            rs << record;
+    }
+    ASSERT_EQ(std::size(cases), std::size_t(rw.size()));
+    ASSERT_EQ(std::size(cases), std::size_t(rs.size()));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString first = QString(c.firstWritten).leftJustified(15);
+        const QString last = QString(c.lastWritten).leftJustified(20);
+        EXPECT_EQ(first + "Q" + QString(14, ' ') + last + "JR  ", rw[i].mid(11, 54))
+            << "RW 12-65: first, middle and last name, suffix";
+        EXPECT_EQ(first + "Q" + QString(14, ' ') + last + "JR  ", rs[i].mid(18, 54))
+            << "RS 19-72: first, middle and last name, suffix";
+    }
+    const QByteArray bytes = FileBytes(fileName());
+    EXPECT_EQ(0, std::count_if(
+                     bytes.begin(), bytes.end(),
+                     [](char ch) { return ch != '\r' && ch != '\n' && (ch < 0x20 || ch > 0x7E); }))
+        << "bytes outside printable ASCII";
 }
 
 // The totals are the sums of what the wage records show, cent by cent.

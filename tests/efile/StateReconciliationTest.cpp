@@ -63,4 +63,25 @@ TEST(StateReconciliationTest, NameControlAndDollarTexts)
     EXPECT_EQ("00000012400", TIdahoFigures::DollarText(Money::fromCents(12350)));
 }
 
+// The name control is taken from the letters the file carries for the name.
+TEST(StateReconciliationTest, NameControlOfANameOfOtherLatinLetters)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* employer;
+        const char* control;
+    };
+    const Case cases[] = {
+        {"stroke l and ogonek", u"\u0141\u0119czna Foods", "LECZ"},
+        {"thorn and acute", u"\u00DE\u00F3ra Ltd", "THOR"},
+        {"slashed o", u"\u00D8sterberg AS", "OSTE"},
+        {"sharp s at the fourth letter", u"Gro\u00DF GmbH", "GROS"},
+        {"ash", u"\u00C6gir Co", "AEGI"},
+        {"another script left out", u"\u674E Wong Trading", "WONG"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.control, TIdahoFigures::NameControl(QString::fromUtf16(c.employer))) << c.name;
+}
+
 } // namespace

@@ -80,6 +80,32 @@ TEST_F(BulkTinRequestTest, WritesTheSelectedReturnsLineByLine)
     EXPECT_EQ(0, result.leftOut);
 }
 
+// The name checked is the one every agency file carries: its own Latin letters, of which the
+// request keeps letters, digits, blanks, hyphens and ampersands.
+TEST(BulkTinRequestLineTest, NamesAreCheckedInTheirLatinLetters)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* name1;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"stroke l, slashed o and sharp s", u"\u0141ukasz \u00D8ster-Strau\u00DF",
+         "2;111223333;LUKASZ OSTER-STRAUSS;0000008T00A1234"},
+        {"ash and d with stroke", u"\u00C6sa \u0110or\u0111evi\u0107",
+         "2;111223333;AESA DORDEVIC;0000008T00A1234"},
+        {"thorn and ogonek", u"\u00DE\u00F3ra \u0141\u0119czna",
+         "2;111223333;THORA LECZNA;0000008T00A1234"},
+        {"another script left out", u"\u674E\u5C0F Wong\u2013Lee",
+         "2;111223333;WONG-LEE;0000008T00A1234"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.line, BulkTinRequestLine("SSN", "111223333", QString::fromUtf16(c.name1), 8,
+                                             "T00A1234"))
+            << c.name;
+}
+
 TEST_F(BulkTinRequestTest, NothingToTestLeavesNoFile)
 {
     QFile old(ctx().folders.BulkTinFolder + "/BULKTIN.TXT");

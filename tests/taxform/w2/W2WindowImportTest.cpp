@@ -82,6 +82,44 @@ protected:
         }
     }
 
+    // The transmitter row that the wage file's options ask for: the submitter of a W2REPORT.
+    void setSubmitter()
+    {
+        Table& t = dm->Transmitter;
+        t.first();
+        t.edit();
+        for (const auto& [field, value] : {std::pair{"EIN", "123456789"},
+                                           {"PIN", "AB12CD34"},
+                                           {"SubmitterName", "Acme Filing"},
+                                           {"SubmitterDeliveryAddress", "1 Main St"},
+                                           {"SubmitterCity", "Dayton"},
+                                           {"SubmitterState", "OH"},
+                                           {"SubmitterZip", "45402"},
+                                           {"SubmitterContact", "Pat Doe"},
+                                           {"SubmitterTelephone", "9375550100"},
+                                           {"PreferredMethod", "1"}})
+            t.fieldByName(field).setAsString(value);
+        t.post();
+    }
+
+    // The client's employer block of a W2REPORT: its EIN and address, a regular employer.
+    void setEmployer(const QString& client)
+    {
+        dm->Client.setIndexName("CLIENT");
+        ASSERT_TRUE(dm->Client.findKey({client}));
+        dm->Client.edit();
+        for (const auto& [field, value] : {std::pair{"TINType", "EIN"},
+                                           {"TIN", "987654321"},
+                                           {"Street1", "200 Elm Street"},
+                                           {"City", "Columbus"},
+                                           {"State", "OH"},
+                                           {"Zip", "43215"},
+                                           {"W2TypeOfEmployer", "R"},
+                                           {"MMREFTaxCode", "?"}})
+            dm->Client.fieldByName(field).setAsString(value);
+        dm->Client.post();
+    }
+
     TW2Window& window()
     {
         EXPECT_TRUE(open(ftW2));
@@ -200,24 +238,52 @@ TEST_F(W2ImportTest, TextLinesAreAppendedOrRolledUpWithTheirWarningsAndNames)
 
 // A payroll export in UTF-8 without the mark comes in through File > Import > ASCII Text File
 // with the names as written, and the window shows them so; W2REPORT then files them by its own
-// rules, in upper case with the accents' base letters.
+// rules, in upper case and in their Latin letters, under the transmitter row as its submitter.
 TEST_F(W2ImportTest, AUtf8FilesNamesAreShownAsWrittenAndFiledByTheWageFilesRules)
 {
+    struct Name
+    {
+        const char* name;
+        const char* ssn;
+        const char16_t* first;
+        const char16_t* last;
+        const char* filed; // RW 3-11, 12-26 and 42-61
+    };
+    const Name names[] = {
+        {"accents", "111223333", u"Jos\u00e9", u"N\u00fa\u00f1ez",
+         "111223333|JOSE           |NUNEZ               "},
+        {"stroke l, slashed o and sharp s", "111223334", u"\u0141ukasz", u"\u00d8ster-Strau\u00df",
+         "111223334|LUKASZ         |OSTER-STRAUSS       "},
+        {"typographic apostrophe", "111223335", u"Se\u00e1n", u"O\u2019Brien",
+         "111223335|SEAN           |O'BRIEN             "},
+        {"carons", "111223336", u"Ji\u0159\u00ed", u"\u0160imek",
+         "111223336|JIRI           |SIMEK               "},
+    };
     TW2Window& w = window();
     const QString path = dir.filePath("PAYROLL.TXT");
-    const QMap<int, QString> fields = {
-        {2, "Jos\u00e9"}, {4, "N\u00fa\u00f1ez"}, {18, "111223333"}, {19, "1000"}};
-    WriteFileBytes(path, (line(fields) + "\r\n").toUtf8());
+    QString lines;
+    for (const Name& n : names)
+        lines += line({{2, QString::fromUtf16(n.first)},
+                       {4, QString::fromUtf16(n.last)},
+                       {18, n.ssn},
+                       {19, "1000"}}) +
+                 "\r\n";
+    WriteFileBytes(path, lines.toUtf8());
     {
         ScriptedPrompter prompts;
-        prompts.expectContaining("", "contains 1 record(s).", IDYES);
+        prompts.expectContaining("", "contains 4 record(s).", IDYES);
         ASSERT_TRUE(importText(w, path, false, true));
     }
     expectAtRest(w);
-    ASSERT_TRUE(w.txForm().locate({"TIN"}, {"111223333"}));
-    EXPECT_EQ(w.Control<QLineEdit>("edFirstName")->text(), QStringLiteral("Jos\u00e9"));
-    EXPECT_EQ(w.Control<QLineEdit>("edLastName")->text(), QStringLiteral("N\u00fa\u00f1ez"));
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.name);
+        ASSERT_TRUE(w.txForm().locate({"TIN"}, {n.ssn}));
+        EXPECT_EQ(w.Control<QLineEdit>("edFirstName")->text(), QString::fromUtf16(n.first));
+        EXPECT_EQ(w.Control<QLineEdit>("edLastName")->text(), QString::fromUtf16(n.last));
+    }
 
+    setSubmitter();
+    setEmployer("1001");
     Table w2s(dm->CurrentYear(), "T0W21001");
     w2s.setIndexName("IX_DEFAULT");
     w2s.open();
@@ -225,13 +291,19 @@ TEST_F(W2ImportTest, AUtf8FilesNamesAreShownAsWrittenAndFiledByTheWageFilesRules
     fileOptions.folder = dir.path();
     {
         ScriptedPrompter prompts;
-        ASSERT_EQ(WriteW2File(*dm, w2s, fileOptions).employees, 1);
+        ASSERT_EQ(WriteW2File(*dm, w2s, fileOptions).employees, 4);
     }
+    const QList<QString> records = LinesOf(dir.filePath("W2REPORT"));
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records[0].mid(0, 11), "RA123456789") << "the submitter's EIN, nine digits";
     QStringList employees;
-    for (const QString& record : LinesOf(dir.filePath("W2REPORT")))
+    for (const QString& record : records)
         if (record.startsWith("RW"))
             employees << record.mid(2, 9) + "|" + record.mid(11, 15) + "|" + record.mid(41, 20);
-    EXPECT_EQ(employees, QStringList({"111223333|JOSE           |NUNEZ               "}));
+    QStringList filed;
+    for (const Name& n : names)
+        filed << n.filed;
+    EXPECT_EQ(employees, filed);
 }
 
 TEST_F(W2ImportTest, AFailureAtTheEndOfALongImportLeavesTheOldW2s)
@@ -271,33 +343,9 @@ TEST_F(W2ImportTest, AFailureAtTheEndOfALongImportLeavesTheOldW2s)
 TEST_F(W2ImportTest, AW2ReportOfAnotherEmployerComesInWithItsOptions)
 {
     // The other employer files under the same EIN; its run writes W2REPORT.
-    Table& t = dm->Transmitter;
-    t.first();
-    t.edit();
-    for (const auto& [field, value] : {std::pair{"EIN", "123456789"},
-                                       {"PIN", "AB12CD34"},
-                                       {"SubmitterName", "Acme Filing"},
-                                       {"SubmitterDeliveryAddress", "1 Main St"},
-                                       {"SubmitterCity", "Dayton"},
-                                       {"SubmitterState", "OH"},
-                                       {"SubmitterZip", "45402"},
-                                       {"SubmitterContact", "Pat Doe"},
-                                       {"SubmitterTelephone", "9375550100"},
-                                       {"PreferredMethod", "1"}})
-        t.fieldByName(field).setAsString(value);
-    t.post();
+    setSubmitter();
     addClient("2002");
-    dm->Client.edit();
-    for (const auto& [field, value] : {std::pair{"TINType", "EIN"},
-                                       {"TIN", "987654321"},
-                                       {"Street1", "200 Elm Street"},
-                                       {"City", "Columbus"},
-                                       {"State", "OH"},
-                                       {"Zip", "43215"},
-                                       {"W2TypeOfEmployer", "R"},
-                                       {"MMREFTaxCode", "?"}})
-        dm->Client.fieldByName(field).setAsString(value);
-    dm->Client.post();
+    setEmployer("2002");
     addW2s("2002", {"FROM TWO A", "FROM TWO B"});
     Table others(dm->CurrentYear(), "T0W22002");
     others.setIndexName("IX_DEFAULT");

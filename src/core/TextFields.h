@@ -56,19 +56,27 @@ inline constexpr int AgencyAsciiMaxLetters = 3;
 // One character's letters written to out; returns how many (0 to AgencyAsciiMaxLetters).
 int AgencyAscii(QChar ch, char* out);
 // The text's letters written to out, cut at room bytes: the width of a field applies after the
-// conversion, since a character may become two letters or none. Returns the bytes written.
+// conversion, since a character may become two letters or none. Blanks that follow characters
+// left out at the start are left out too, so that such a text still begins with a letter.
+// Returns the bytes written.
 inline int AgencyAsciiInto(QStringView text, char* out, int room)
 {
     int written = 0;
+    bool leftOutFirst = false;
     for (qsizetype i = 0, size = text.size(); i < size && written < room; ++i) {
         const char16_t code = text[i].unicode();
         // Printable ASCII, nearly every character, is taken as it is.
         if (code >= 0x20 && code < 0x7F) {
-            out[written++] = char(code);
+            if (code != u' ' || written != 0 || !leftOutFirst)
+                out[written++] = char(code);
             continue;
         }
         char letters[AgencyAsciiMaxLetters];
         const int count = std::min(AgencyAscii(text[i], letters), room - written);
+        if (written == 0 && (count == 0 || (leftOutFirst && letters[0] == ' '))) {
+            leftOutFirst = true;
+            continue;
+        }
         for (int k = 0; k < count; ++k)
             out[written++] = letters[k];
     }

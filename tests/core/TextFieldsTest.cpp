@@ -358,6 +358,8 @@ TEST(TextFields, AgencyAsciiIntoCutsTheConvertedTextToTheRoom)
         {"accents written after their letter", u"Jose\u0301 Nu\u0301n\u0303ez", 40, "Jose Nunez"},
         {"another script left out, the field begins with a letter", u"\u674E\u5C0F\u9F8DLee", 10,
          "Lee"},
+        {"blanks after a first word of another script left out", u"\u674E\u3000 Wei", 10, "Wei"},
+        {"blanks a text begins with are kept", u"  \u00C5se", 10, "  Ase"},
         {"a character left out makes room for the next", u"Ann\u20AC\u20ACBerg", 7, "AnnBerg"},
         {"nothing fits no room", u"\u00DF", 0, ""},
     };

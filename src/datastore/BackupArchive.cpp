@@ -23,7 +23,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -54,16 +53,15 @@ struct ETarget
     QString what;
 };
 
-// A stored name as text: UTF-8, else Latin-1. exact, when given, says whether the text gives
-// back the bytes it was read from; UTF-8 decoding drops a byte-order mark at the start.
+// A stored name as text: UTF-8, else Latin-1 (archives made elsewhere). exact, when given, says
+// whether UTF-8 text gives back the bytes it was read from; its decoding drops a byte-order mark
+// at the start.
 QString decodeName(const QByteArray& bytes, bool* exact = nullptr)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    const bool latin1 = utf8.hasError();
+    const HeldFolders::NameText read = HeldFolders::TextOfName(bytes);
     if (exact)
-        *exact = latin1 || text.toUtf8() == bytes;
-    return latin1 ? QString::fromLatin1(bytes) : text;
+        *exact = !read.namesIt || read.exact;
+    return read.namesIt ? read.text : QString::fromLatin1(bytes);
 }
 
 // Opens a volume of an archive: never through a link at its name and never waiting on a pipe

@@ -3,7 +3,6 @@
 #include "HeldFolders.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,11 +103,10 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
         struct stat info = {};
         if (::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        bool isText = false;
-        const QString listedName = HeldFolders::ListedName(name, &isText);
-        if (ExactNamesOnly && !isText && QFile::encodeName(listedName) != name)
+        const HeldFolders::NameText read = HeldFolders::TextOfName(name);
+        if (ExactNamesOnly && !read.namesIt)
             continue;
-        (isText ? text : notText).push_back({listedName, name.startsWith('.'), info});
+        (read.exact ? text : notText).push_back({read.listed(), name.startsWith('.'), info});
     }
     ::close(reached.fd);
     std::sort(text.begin(), text.end(),

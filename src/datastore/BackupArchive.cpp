@@ -64,7 +64,7 @@ QString decodeName(const QByteArray& bytes, bool* exact = nullptr)
     return read.namesIt ? read.text : QString::fromLatin1(bytes);
 }
 
-// Two entries a restore would write at one path, as it writes them ("\\" as "/"): the second
+// Two entries a restore would write at one path, as it writes them ("\" as "/"): the second
 // would replace the first, or a file would stand where a folder of the other's must. Each entry
 // is held against those read before it (files and folders, by the path written, with the first
 // entry's stored name), then joins them.

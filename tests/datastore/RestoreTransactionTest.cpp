@@ -262,7 +262,7 @@ TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
     }
 }
 
-// Entries a restore would write at one path as it writes them ("\\" as "/"): one file named with
+// Entries a restore would write at one path as it writes them ("\" as "/"): one file named with
 // either separator, or a file where another entry's folder must be, in either order. Verify and
 // the restore refuse the archive alike, naming the entries, and nothing is written.
 TEST_F(DataFolderRestore, EntriesWrittenAtOnePathAreRefusedBeforeAnythingIsWritten)

@@ -39,8 +39,12 @@ QDateTime fromDosDateTime(qint32 value)
 bool isSafeStoredName(const QString& name)
 {
     // A drive letter is no part of a name below the folder.
-    return !name.contains(QLatin1Char(':')) &&
-           HeldFolders::IsBelow(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return !name.contains(QLatin1Char(':')) && HeldFolders::IsBelow(restoredName(name));
+}
+
+QString restoredName(const QString& stored)
+{
+    return QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QByteArray listLine(const QByteArray& stored, qint32 date, qint64 size)

@@ -48,6 +48,9 @@ qint32 dosDateTime(const QDateTime& when);
 QDateTime fromDosDateTime(qint32 value);
 // Whether a stored name may be restored: relative, without a drive, "..", "." or empty parts.
 bool isSafeStoredName(const QString& name);
+// The path below the folder at which a restore writes a stored name: "\" and "/" both part its
+// folders, since archives made elsewhere use either.
+QString restoredName(const QString& stored);
 
 // A line of the file-ID list: the stored name, a TAB, the DOS date-time, "=", the size in bytes
 // and CR LF; and the stored name that a line lists.

@@ -23,7 +23,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -54,16 +53,50 @@ struct ETarget
     QString what;
 };
 
-// A stored name as text: UTF-8, else Latin-1. exact, when given, says whether the text gives
-// back the bytes it was read from; UTF-8 decoding drops a byte-order mark at the start.
+// A stored name as text: UTF-8, else Latin-1 (archives made elsewhere). exact, when given, says
+// whether UTF-8 text gives back the bytes it was read from; its decoding drops a byte-order mark
+// at the start.
 QString decodeName(const QByteArray& bytes, bool* exact = nullptr)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    const bool latin1 = utf8.hasError();
+    const HeldFolders::NameText read = HeldFolders::TextOfName(bytes);
     if (exact)
-        *exact = latin1 || text.toUtf8() == bytes;
-    return latin1 ? QString::fromLatin1(bytes) : text;
+        *exact = !read.namesIt || read.exact;
+    return read.namesIt ? read.text : QString::fromLatin1(bytes);
+}
+
+// Two entries a restore would write at one path, as it writes them ("\" as "/"): the second
+// would replace the first, or a file would stand where a folder of the other's must. Each entry
+// is held against those read before it (files and folders, by the path written, with the first
+// entry's stored name), then joins them.
+void checkRestoredAlone(const QString& stored, QHash<QString, QString>& files,
+                        QHash<QString, QString>& folders)
+{
+    const QString path = ArchiveFormat::restoredName(stored);
+    if (const auto twin = files.constFind(path); twin != files.cend())
+        throw EDamaged{*twin == stored
+                           ? QStringLiteral("The entry ") + stored +
+                                 QStringLiteral(" is stored twice in the archive")
+                           : QStringLiteral("The entries ") + *twin + QStringLiteral(" and ") +
+                                 stored + QStringLiteral(" are both restored as ") + path};
+    if (const auto inside = folders.constFind(path); inside != folders.cend())
+        throw EDamaged{QStringLiteral("The entry ") + stored +
+                       QStringLiteral(" is a file where the archive also restores ") + *inside +
+                       QStringLiteral(" in a folder of that name")};
+    for (qsizetype slash = path.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1))
+        if (const auto file = files.constFind(path.left(slash)); file != files.cend())
+            throw EDamaged{QStringLiteral("The entry ") + stored +
+                           QStringLiteral(" lies in a folder where the archive also restores a "
+                                          "file ") +
+                           *file};
+    files.insert(path, stored);
+    // A folder is there already with those above it.
+    for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0;
+         slash = path.lastIndexOf(QLatin1Char('/'), slash - 1))
+        if (!folders.contains(path.left(slash)))
+            folders.insert(path.left(slash), stored);
+        else
+            break;
 }
 
 // Opens a volume of an archive: never through a link at its name and never waiting on a pipe
@@ -448,13 +481,23 @@ bool TBackupFile::Backup(const QString& sourceFolder, const QStringList& files,
 
 // --- reading -----------------------------------------------------------------------------
 
+bool TBackupFile::opens(const QString& archivePath)
+{
+    return opened(archivePath, ArchiveReader(archivePath).open());
+}
+
+bool TBackupFile::opened(const QString& archivePath, const QString& cause)
+{
+    if (!cause.isEmpty())
+        fail(3, QDir::toNativeSeparators(archivePath) + QStringLiteral(": ") + cause);
+    return cause.isEmpty();
+}
+
 bool TBackupFile::walk(const QString& archivePath, Walk& walk)
 {
     ArchiveReader reader(archivePath);
-    if (const QString cause = reader.open(); !cause.isEmpty()) {
-        fail(3, QDir::toNativeSeparators(archivePath) + QStringLiteral(": ") + cause);
+    if (!opened(archivePath, reader.open()))
         return false;
-    }
     std::vector<unsigned char> out(OldBlockSize);
     std::vector<unsigned char> oldBlock(OldBlockMax);
     Inflater inflater;
@@ -544,7 +587,10 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             return true;
         QIODevice* current = nullptr; // the file that a volume switch continues
         QString currentName;
-        QSet<QString> names; // of the entries read so far
+        // The entries read so far, and the folders they lie in, each by the path a restore
+        // writes it at, with the first entry's stored name.
+        QHash<QString, QString> files;
+        QHash<QString, QString> folders;
         bool first = true;
         for (;;) {
             const qint32 nameLength = reader.readInt();
@@ -590,16 +636,13 @@ bool TBackupFile::walk(const QString& archivePath, Walk& walk)
             if (!IsSafeStoredName(stored))
                 throw EDamaged{QStringLiteral("The entry ") + stored +
                                QStringLiteral(" does not name a file inside the folder")};
-            // Two entries a restore would write at one name: the second would replace the
-            // first, and one file of the archive would not come back.
+            // A name that loses its mark is written at another name, perhaps another entry's:
+            // it is refused whatever stands beside it.
             if (!exact)
                 throw EDamaged{QStringLiteral("The entry ") + HeldFolders::ListedName(name) +
                                QStringLiteral(" begins with a byte-order mark (the bytes EF BB "
                                               "BF), which its name loses when it is read")};
-            if (names.contains(stored))
-                throw EDamaged{QStringLiteral("The entry ") + stored +
-                               QStringLiteral(" is stored twice in the archive")};
-            names.insert(stored);
+            checkRestoredAlone(stored, files, folders);
             walk.held << stored;
             current = walk.begin ? walk.begin(stored, date) : nullptr;
             entryHash.reset();
@@ -671,7 +714,7 @@ bool TBackupFile::Verify(const QString& archivePath)
         return nullptr;
     };
     check.keepList = true;
-    bool ok = QFileInfo::exists(archivePath) && walk(archivePath, check);
+    bool ok = walk(archivePath, check);
     // An archive that lacks a file its list names is no whole archive.
     for (const QString& name : ok ? listedButNotHeld(check) : QStringList()) {
         ErrorCode = 5;
@@ -726,7 +769,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
     ErrorText.clear();
     FilesDone = 0;
     m_continue = true;
-    if (!QFileInfo::exists(archivePath))
+    if (!opens(archivePath))
         return false;
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
@@ -766,7 +809,7 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         Walk check;
         check.keepList = true;
         check.begin = [&](const QString& name, qint32 date) -> QIODevice* {
-            names << QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            names << ArchiveFormat::restoredName(name);
             dates << date;
             return nullptr;
         };
@@ -777,9 +820,8 @@ bool TBackupFile::Restore(const QString& archivePath, const QString& destination
         // builds listed a file they could not read) is only named.
         if (OnNotRestored)
             for (const QString& name : listedButNotHeld(check))
-                OnNotRestored(notHeld(
-                    QDir(destinationFolder)
-                        .filePath(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')))));
+                OnNotRestored(
+                    notHeld(QDir(destinationFolder).filePath(ArchiveFormat::restoredName(name))));
     }
 
     // What refuses the run from here on leaves the bar as it was before: nothing is written.
@@ -902,8 +944,7 @@ bool TBackupFile::restoreInto(const QString& archivePath, HeldFolders& folder,
         };
         write.begin = [&](const QString& name, qint32 date) {
             ++index;
-            if (index >= names.size() ||
-                QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) != names[index] ||
+            if (index >= names.size() || ArchiveFormat::restoredName(name) != names[index] ||
                 date != dates[index])
                 throw changed();
             return run.open(index, write.writing);

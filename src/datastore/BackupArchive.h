@@ -176,6 +176,11 @@ public:
 
 private:
     struct Walk;
+    // Whether the archive's first volume opens; else the run fails, saying why (a folder on
+    // its way the user may not enter, an archive gone). opened says it of the cause given by
+    // a volume's opening: empty when it opened.
+    bool opens(const QString& archivePath);
+    bool opened(const QString& archivePath, const QString& cause);
     bool walk(const QString& archivePath, Walk& walk);
     // The writing and renaming of a restore, with the folder's lock held.
     // names, dates and digests are the entries as the check read them.

@@ -3,8 +3,8 @@
 #include "HeldFolders.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,19 +96,27 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
     {
         QString name; // as listed
         bool hidden;  // its bytes begin with "."
+        bool looked;  // false when it could not be looked at: what it is, is not known
         struct stat info;
     };
     std::vector<Entry> text;
     std::vector<Entry> notText;
     for (const QByteArray& name : *names) {
+        if (BeforeLook)
+            BeforeLook(pending.path);
         struct stat info = {};
-        if (::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        const bool looked =
+            ::fstatat(reached.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        // Only a name gone since the folder was read is no entry. One that cannot be looked at
+        // (its folder made unsearchable meanwhile) is listed, so that whoever takes the list
+        // names it with its cause rather than miss it.
+        if (!looked && errno == ENOENT)
             continue;
-        bool isText = false;
-        const QString listedName = HeldFolders::ListedName(name, &isText);
-        if (ExactNamesOnly && !isText && QFile::encodeName(listedName) != name)
+        const HeldFolders::NameText read = HeldFolders::TextOfName(name);
+        if (ExactNamesOnly && !read.namesIt)
             continue;
-        (isText ? text : notText).push_back({listedName, name.startsWith('.'), info});
+        (read.exact ? text : notText)
+            .push_back({read.listed(), name.startsWith('.'), looked, info});
     }
     ::close(reached.fd);
     std::sort(text.begin(), text.end(),
@@ -118,12 +126,15 @@ bool TFindFile::searchFolder(const Pending& pending, QList<Pending>& work)
     const QString mask = Filter == QLatin1String("*.*") ? QStringLiteral("*") : Filter;
     const bool hidden = Attributes & ffHidden;
     const bool folders = Attributes & ffDirectory;
-    // Whether an entry is listed; a folder that cannot be searched is listed itself when asked.
-    // The mask is matched against a name's text, without the mark before a name that is not.
+    // Whether an entry is listed; a folder that cannot be searched is listed itself when asked,
+    // and so is an entry that could not be looked at, whatever it may be. The mask is matched
+    // against a name's text, without the mark before a name that is not.
     const auto listed = [&](const Entry& entry, bool folderListedItself, bool isText) {
         const bool isFolder = S_ISDIR(entry.info.st_mode);
-        if ((entry.hidden && !hidden) || (isFolder && !folders && !folderListedItself) ||
-            (!isFolder && !S_ISREG(entry.info.st_mode) && !(Attributes & ffSystem)))
+        if ((entry.hidden && !hidden) ||
+            (entry.looked &&
+             ((isFolder && !folders && !folderListedItself) ||
+              (!isFolder && !S_ISREG(entry.info.st_mode) && !(Attributes & ffSystem)))))
             return false;
         return QDir::match(mask, isText ? entry.name : entry.name.mid(1));
     };

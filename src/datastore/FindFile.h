@@ -10,8 +10,9 @@
 // run walks them (no link below the folder, none another user may have planted on its way, nor
 // one of his that leads out of his folders or to a third owner's): a subfolder that cannot be
 // reached or read, or that was replaced between its parent's listing and its turn, is listed
-// itself, so whoever takes the list can say why its files are not there. A link is listed as
-// an entry of its own, never followed. A name whose bytes do not come back from its text is
+// itself, so whoever takes the list can say why its files are not there; so is an entry that
+// cannot be looked at (only one gone since its folder was read is left out). A link is listed
+// as an entry of its own, never followed. A name whose bytes do not come back from its text is
 // listed behind a byte-order mark, so that it is never taken for another name (see
 // HeldFolders::ListedName).
 class TFindFile
@@ -47,6 +48,9 @@ public:
     std::function<void()> AfterExecute;
     // Each folder before it is searched; setting abort ends the whole search silently.
     std::function<void(const QString& path, bool& abort)> OnNewPath;
+    // For tests: called once a folder's names are read, before each look at one of them, with
+    // the folder's path.
+    std::function<void(const QString& folder)> BeforeLook;
 
     // Runs the search; false when OnNewPath aborted it (the entries found so far stay).
     bool Execute();

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -114,18 +113,31 @@ std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder, int* error)
     return names;
 }
 
+HeldFolders::NameText HeldFolders::TextOfName(const QByteArray& name)
+{
+    NameText read;
+    read.text = QFile::decodeName(name);
+    read.exact = QFile::encodeName(read.text) == name;
+    read.namesIt = read.exact || QFile::encodeName(read.listed()) == name;
+    return read;
+}
+
+QString HeldFolders::NameText::listed() const
+{
+    return exact ? text : QChar(QChar::ByteOrderMark) + text;
+}
+
 QString HeldFolders::ListedName(const QByteArray& name, bool* text)
 {
-    const QString decoded = QFile::decodeName(name);
-    const bool same = QFile::encodeName(decoded) == name;
+    const NameText read = TextOfName(name);
     if (text)
-        *text = same;
-    return same ? decoded : QChar(QChar::ByteOrderMark) + decoded;
+        *text = read.exact;
+    return read.listed();
 }
 
 bool HeldFolders::IsTextName(const QString& name)
 {
-    return QFile::decodeName(QFile::encodeName(name)) == name;
+    return TextOfName(QFile::encodeName(name)).text == name;
 }
 
 bool HeldFolders::IsBelow(const QString& relative)
@@ -186,11 +198,10 @@ QString HeldFolders::OwnLinkTarget(int folder, const QString& folderPath, const 
     // The target as the text that names it again: a byte-order mark at its start, which the
     // usual decoding drops, is kept. A target that no text names again is not followed, lest it
     // lead to another file.
-    const QByteArray bytes(target, length);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    const QString text = utf8(bytes);
-    if (QFile::encodeName(text) != bytes)
+    const NameText read = TextOfName(QByteArray(target, length));
+    if (!read.namesIt)
         return QString();
+    const QString text = read.listed();
     if (text.startsWith(QLatin1Char('/')))
         return text;
     // A relative link leads on from the folder where it stands, as it was reached, whatever

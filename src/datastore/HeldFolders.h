@@ -122,11 +122,23 @@ public:
     // The names in a folder held open, "." and ".." left out; none when it cannot be read, and
     // then error, when given, is the system's cause.
     static std::optional<QList<QByteArray>> NamesIn(int folder, int* error = nullptr);
-    // A name from a folder as the listings show it: its text, when its bytes come back from the
-    // text the system's decoding reads; else (bytes that are not UTF-8, shown with replacement
-    // characters, or a byte-order mark at its start, which the decoding drops) that text behind
-    // a byte-order mark, which no name read as text begins with, so that it is never taken for
-    // another file's name. text, when given, tells which.
+    // A name's bytes as text, the one reading of names that every listing, check and reader
+    // takes: the system's decoding (UTF-8, a byte-order mark at the start dropped, bytes that
+    // are not UTF-8 read as replacement characters), and whether the bytes come back from it.
+    struct NameText
+    {
+        QString text;
+        bool exact = false; // the text gives back the bytes
+        // The bytes are UTF-8: the listed text (below) gives them back, so it names the file.
+        bool namesIt = false;
+        // As the listings show it: the text, or, when it is not exact, that text behind a
+        // byte-order mark, which no name read as text begins with, so that it is never taken
+        // for another file's name.
+        QString listed() const;
+    };
+    static NameText TextOfName(const QByteArray& name);
+    // A name from a folder as the listings show it (see NameText::listed); text, when given,
+    // tells whether it is the exact text of its bytes.
     static QString ListedName(const QByteArray& name, bool* text = nullptr);
     // Whether a name given as text (one part of a path) names the file whose bytes it encodes
     // to, and is read back as that text: false for a name listed behind a byte-order mark.

@@ -588,9 +588,9 @@ void TqyBackup::RefreshArchives()
              HeldFolders::NamesIn(folder.fd).value_or(QList<QByteArray>())) {
             // As the listing shows it, so that a name the text decoding would change still
             // names this link; one that no text names again is not followed.
-            const QString shown = HeldFolders::ListedName(name);
-            if (name.startsWith('.') || !QDir::match(find.Filter, shown) ||
-                QFile::encodeName(shown) != name)
+            const HeldFolders::NameText read = HeldFolders::TextOfName(name);
+            const QString shown = read.listed();
+            if (name.startsWith('.') || !QDir::match(find.Filter, shown) || !read.namesIt)
                 continue;
             const QString target = HeldFolders::OwnLinkTarget(folder.fd, m_source->text(), shown);
             if (target.isEmpty())

@@ -632,6 +632,125 @@ TEST_F(BackupArchive, ASubfolderTheListingCannotSearchIsNamedWithItsCause)
     }
 }
 
+// Work made ready in a process of another user's, and done there when run() asks for it and
+// waits: at a hook of one user's run, another user acts as himself. It is made ready while the
+// test's process may still become anyone; work never asked for is not done.
+class ReadyAsUser
+{
+public:
+    ReadyAsUser(uid_t user, gid_t group, const std::function<bool()>& work)
+    {
+        if (::pipe(m_ask) != 0 || ::pipe(m_done) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child != 0)
+            return;
+        ::close(m_ask[1]);
+        ::close(m_done[0]);
+        const bool become = becomeUser(user, group);
+        char asked = 0;
+        if (::read(m_ask[0], &asked, 1) == 1) {
+            const char result = become && work() ? 'y' : 'n';
+            (void)!::write(m_done[1], &result, 1);
+        }
+        ::_exit(0);
+    }
+    ~ReadyAsUser()
+    {
+        ::close(m_ask[1]);
+        ::close(m_done[0]);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    ReadyAsUser(const ReadyAsUser&) = delete;
+    ReadyAsUser& operator=(const ReadyAsUser&) = delete;
+    // True when the work was done.
+    bool run()
+    {
+        char result = 0;
+        return m_child > 0 && ::write(m_ask[1], "g", 1) == 1 &&
+               ::read(m_done[0], &result, 1) == 1 && result == 'y';
+    }
+
+private:
+    int m_ask[2] = {-1, -1};
+    int m_done[2] = {-1, -1};
+    pid_t m_child = -1;
+};
+
+// An entry the listing cannot look at, its folder made unsearchable between the reading of its
+// names and the look at each, by the user himself or by the other user whose folder it is, is
+// listed all the same: the backup names it with its cause and fails without an archive, never
+// "successful" without its files. The superuser looks at every entry, so the listing and the
+// backup are another user's then.
+TEST_F(BackupArchive, AnEntryTheListingCannotLookAtIsNamedWithItsCause)
+{
+    const bool asSuperuser = ::geteuid() == 0;
+    const QString out = env.path("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_EQ(0, ::chmod(encoded(out).constData(), 0777));
+    openToOtherUsers(env.path("."), archive());
+    const uid_t runningUser = asSuperuser ? kOtherUser : ::geteuid();
+    const struct
+    {
+        const char* name;
+        uid_t owner; // of the subfolder, who takes its search permission off
+    } cases[] = {
+        {"the user's own subfolder", runningUser},
+        {"another user's subfolder", kOfficeClerk},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner != runningUser && !asSuperuser)
+            continue;
+        const QString folder = env.path("case" + QString::number(++number));
+        makeDataFolder(folder);
+        ASSERT_EQ(0, ::chmod(encoded(folder).constData(), 0777));
+        const QString sub = folder + "/Sub";
+        if (asSuperuser) {
+            QDirIterator inside(sub, QDir::AllEntries | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+            while (inside.hasNext())
+                ASSERT_EQ(0, ::chown(encoded(inside.next()).constData(), c.owner, c.owner));
+            ASSERT_EQ(0, ::chown(encoded(sub).constData(), c.owner, c.owner));
+        }
+        ASSERT_EQ(0, ::chmod(encoded(sub).constData(), 0755));
+        // So that the test's folder can be removed by its user.
+        const auto reopen = qScopeGuard([&] { ::chmod(encoded(sub).constData(), 0755); });
+        const auto unsearchable = [&] { return ::chmod(encoded(sub).constData(), 0) == 0; };
+        const QString archive = out + "/CASE" + QString::number(number) + ".BCK";
+        const QString said = inChildProcess([&] {
+            std::optional<ReadyAsUser> owner;
+            if (c.owner != runningUser)
+                owner.emplace(c.owner, kOfficeGroup, unsearchable);
+            if (asSuperuser && !becomeTheOtherUser())
+                return QStringLiteral("skip: the user cannot be changed");
+            TFindFile find;
+            find.SetDirectory(folder);
+            find.Recurse = true;
+            bool taken = false;
+            find.BeforeLook = [&](const QString& path) {
+                if (path == sub + "/" && !taken)
+                    taken = owner ? owner->run() : unsearchable();
+            };
+            find.Execute();
+            if (!taken)
+                return QStringLiteral("the search permission could not be taken off");
+            const Backed backed = backUp(folder, find.Files, archive);
+            return (backed.ok ? QStringLiteral("successful|") : QStringLiteral("failed|")) +
+                   backed.errors.join('|');
+        });
+        if (said.startsWith("skip:"))
+            GTEST_SKIP() << said.toStdString();
+        EXPECT_EQ("failed|Cannot read file: " + QDir::toNativeSeparators(sub + "/Deeper") +
+                      ": Permission denied|Cannot read file: " +
+                      QDir::toNativeSeparators(sub + "/Random.BIN") + ": Permission denied",
+                  said);
+        EXPECT_FALSE(QFileInfo::exists(archive));
+    }
+}
+
 // A folder of another user on the way to the data folder, the backup folder or an archive's
 // folder leads only into what he owns: his link there to a folder of the superuser's alone is
 // refused, naming both owners and folders, and nothing there is read or written; so is his link

@@ -197,7 +197,7 @@ TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
          archiveOf({"QY2010.abs", "New", "New\\inner.txt"}),
          {},
          "the archive also restores a file",
-         true},
+         false},
         {"a name too long",
          archiveOf({"QY2010.abs", QByteArray(300, 'n')}),
          {},
@@ -261,6 +261,97 @@ TEST_F(DataFolderRestore, ARestoreThatCannotFinishLeavesTheFolderAsItWas)
         steps = 0;
         EXPECT_EQ(c.whole, restore.Verify(path)) << c.name;
     }
+}
+
+// Entries a restore would write at one path as it writes them ("\" as "/"): one file named with
+// either separator, or a file where another entry's folder must be, in either order. Verify and
+// the restore refuse the archive alike, naming the entries, and nothing is written.
+TEST_F(DataFolderRestore, EntriesWrittenAtOnePathAreRefusedBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        const char* name;
+        QList<QByteArray> entries;
+        QString why;
+    } cases[] = {
+        {"one file named with either separator",
+         {"QY2010.abs", "x/y.txt", "x\\y.txt"},
+         "The entries x/y.txt and x\\y.txt are both restored as x/y.txt"},
+        {"a file, then a file in a folder of its name",
+         {"sub", "sub/x.txt"},
+         "The entry sub/x.txt lies in a folder where the archive also restores a file sub"},
+        {"a file in a folder, then a file of the folder's name",
+         {"sub\\x.txt", "sub"},
+         "The entry sub is a file where the archive also restores sub\\x.txt in a folder of that "
+         "name"},
+        {"a file named with one separator, a folder of its name with the other",
+         {"x\\y.txt", "x/y.txt/z.txt"},
+         "The entry x/y.txt/z.txt lies in a folder where the archive also restores a file "
+         "x\\y.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(archive(), archiveOf(c.entries));
+        const auto before = snapshot(data());
+        const QString words = "Invalid archive type: " + c.why;
+        TBackupFile verify;
+        QStringList errors;
+        verify.OnError = [&](int, const QString& text) { errors << text; };
+        EXPECT_FALSE(verify.Verify(archive()));
+        EXPECT_EQ(QStringList{words}, errors);
+
+        TBackupFile restore;
+        errors.clear();
+        restore.OnError = [&](int, const QString& text) { errors << text; };
+        EXPECT_FALSE(restore.Restore(archive(), data()));
+        EXPECT_EQ(QStringList{words}, errors);
+        EXPECT_EQ(0, restore.FilesDone);
+        EXPECT_EQ(before, snapshot(data()));
+    }
+}
+
+// An archive in a folder the user may not enter is refused by Verify and by the restore, each
+// saying why, and nothing is written. The superuser enters every folder, so the runs are another
+// user's then, into a data folder of his.
+TEST_F(DataFolderRestore, AnArchiveInAFolderTheUserMayNotEnterIsRefusedSayingWhy)
+{
+    const bool asSuperuser = ::geteuid() == 0;
+    const QString closed = env.path("closed");
+    const QString path = closed + "/QY2010.BCK";
+    ASSERT_TRUE(QDir().mkpath(closed));
+    TBackupFile backup;
+    ASSERT_TRUE(backup.Backup(data(), files, path));
+    openToOtherUsers(env.path("."), archive());
+    if (asSuperuser) {
+        QDirIterator inside(data(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (inside.hasNext())
+            ASSERT_EQ(0, ::chown(encoded(inside.next()).constData(), kOtherUser, kOtherUser));
+        ASSERT_EQ(0, ::chown(encoded(data()).constData(), kOtherUser, kOtherUser));
+    }
+    ASSERT_EQ(0, ::chmod(encoded(closed).constData(), asSuperuser ? 0700 : 0));
+    // So that the test's folder can be removed by its user.
+    const auto reopen = qScopeGuard([&] { ::chmod(encoded(closed).constData(), 0700); });
+    const auto before = snapshot(data());
+    const QString said = inChildProcess([&] {
+        if (asSuperuser && !becomeTheOtherUser())
+            return QStringLiteral("skip: the user cannot be changed");
+        QStringList told;
+        TBackupFile verify;
+        verify.OnError = [&](int, const QString& text) { told << text; };
+        told << (verify.Verify(path) ? QStringLiteral("verified") : QStringLiteral("refused"));
+        TBackupFile restore;
+        restore.OnError = [&](int, const QString& text) { told << text; };
+        told << (restore.Restore(path, data()) ? QStringLiteral("restored")
+                                               : QStringLiteral("refused"));
+        return told.join('|');
+    });
+    if (said.startsWith("skip:"))
+        GTEST_SKIP() << said.toStdString();
+    const QString why =
+        "Cannot read archive: " + QDir::toNativeSeparators(path) + ": Permission denied";
+    EXPECT_EQ(why + "|refused|" + why + "|refused", said);
+    EXPECT_EQ(before, snapshot(data()));
 }
 
 // A restore stopped after any change to its folder, as a kill would stop it, leaves old and new

@@ -562,6 +562,40 @@ bool RestoreTransaction::IsOwnName(const QString& part)
     return part.startsWith(kLockStem);
 }
 
+namespace {
+
+struct FolderOnTheWay
+{
+    QString way;
+    QString standsIn;
+    struct stat folder = {};
+    struct stat parent = {};
+    int error = 0;
+};
+
+// Looks at each held folder on the way to relative, its own included, with the folder it stands
+// in, while next says to go on. Returns the folder that could not be looked at, with its error,
+// or no error.
+template <typename Next>
+FolderOnTheWay walkTheWay(const HeldFolders& held, const QString& relative, Next next)
+{
+    FolderOnTheWay step;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        step.standsIn = step.way;
+        step.way += (step.way.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        if (::fstat(held.descriptorOf(step.way), &step.folder) != 0 ||
+            ::fstat(held.descriptorOf(step.standsIn), &step.parent) != 0) {
+            step.error = errno;
+            return step;
+        }
+        if (!next(std::as_const(step)))
+            break;
+    }
+    return step;
+}
+
+} // namespace
+
 QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QString& relative,
                                              const QString& target, const struct stat* replaced)
 {
@@ -585,25 +619,21 @@ QString RestoreTransaction::GivenAwayRefusal(const HeldFolders& held, const QStr
         return placed.intoAThirds.isEmpty()
                    ? refusal(placed.folder, placed.owner, placed.standsIn, false)
                    : placed.intoAThirds;
-    QString way;
-    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString standsIn = way;
-        way += (way.isEmpty() ? QString() : QStringLiteral("/")) + part;
-        struct stat folder = {};
-        struct stat parent = {};
-        if (::fstat(held.descriptorOf(way), &folder) != 0 ||
-            ::fstat(held.descriptorOf(standsIn), &parent) != 0)
-            return held.shown(way) + QStringLiteral(": ") + LastError::textOf(errno);
-        if (HeldFolders::MayHaveBeenPlaced(folder, parent) &&
-            (privileged || HeldFolders::MemberOf(folder.st_gid)))
-            return refusal(held.shown(way), folder.st_uid, held.shown(standsIn), false);
-        if (!privileged)
-            continue;
-        if (QString step =
-                HeldFolders::StepRefusal(parent, held.shown(standsIn), folder, held.shown(way));
-            !step.isEmpty())
-            return step;
-    }
+    QString refused;
+    const FolderOnTheWay unseen = walkTheWay(held, relative, [&](const FolderOnTheWay& step) {
+        if (HeldFolders::MayHaveBeenPlaced(step.folder, step.parent) &&
+            (privileged || HeldFolders::MemberOf(step.folder.st_gid)))
+            refused =
+                refusal(held.shown(step.way), step.folder.st_uid, held.shown(step.standsIn), false);
+        else if (privileged)
+            refused = HeldFolders::StepRefusal(step.parent, held.shown(step.standsIn), step.folder,
+                                               held.shown(step.way));
+        return refused.isEmpty();
+    });
+    if (unseen.error != 0)
+        return held.shown(unseen.way) + QStringLiteral(": ") + LastError::textOf(unseen.error);
+    if (!refused.isEmpty())
+        return refused;
     // An ordinary user's restore makes the file in the place of another user's as her own.
     if (!replaced || !privileged)
         return QString();
@@ -623,18 +653,12 @@ bool RestoreTransaction::KeptFromTheGroup(const HeldFolders& held, const QString
         return false;
     if (held.placedOnTheWay().onTheWay)
         return true;
-    QString way;
-    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString standsIn = way;
-        way += (way.isEmpty() ? QString() : QStringLiteral("/")) + part;
-        struct stat folder = {};
-        struct stat parent = {};
-        if (::fstat(held.descriptorOf(way), &folder) != 0 ||
-            ::fstat(held.descriptorOf(standsIn), &parent) != 0 ||
-            HeldFolders::MayHaveBeenPlaced(folder, parent))
-            return true;
-    }
-    return false;
+    bool placed = false;
+    const FolderOnTheWay unseen = walkTheWay(held, relative, [&](const FolderOnTheWay& step) {
+        placed = HeldFolders::MayHaveBeenPlaced(step.folder, step.parent);
+        return !placed;
+    });
+    return placed || unseen.error != 0;
 }
 
 void RestoreTransaction::changed()

@@ -7,6 +7,7 @@
 #include "forms/w2/NameParse.h"
 #include "forms/w2/W2Rules.h"
 #include "support/FileBytes.h"
+#include "support/W2TextImportAsTheWindow.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -40,21 +41,7 @@ protected:
     {
         QBuffer file(&bytes);
         file.open(QIODevice::ReadOnly);
-        const TW2TextImport reader(hooks);
-        reader.scan(file, clientId);
-        file.seek(0);
-        const TEmployerStateIds ids(db, clientId);
-        TTextImportOptions options;
-        options.clientId = clientId;
-        options.rollup = rollup;
-        options.newReturn = [&](Table& row) {
-            TW2InsertContext context;
-            context.clientId = clientId;
-            context.importing = true;
-            context.asciiImporting = true;
-            TW2Rules().insertDefaults(row, context, ids);
-        };
-        return reader.import(file, *w2, options);
+        return ImportW2TextAsTheWindow(TW2TextImport(hooks), db, *w2, clientId, file, rollup);
     }
 
     QString text(const char* field) { return w2->fieldByName(QLatin1String(field)).asString(); }

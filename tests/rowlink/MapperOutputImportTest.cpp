@@ -23,6 +23,7 @@
 #include "forms/w2/W2TextImport.h"
 #include "importfile/ImportSchemaTable.h"
 #include "support/TestEnvironment.h"
+#include "support/W2TextImportAsTheWindow.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -329,25 +330,12 @@ QStringList importedW2s(const QByteArray& output, const QString& clientId)
     QByteArray bytes = output;
     QBuffer file(&bytes);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const TW2TextImport reader;
     try {
-        reader.scan(file, clientId);
+        ImportW2TextAsTheWindow(TW2TextImport(), db, w2, clientId, file);
     } catch (const ETextImportRefused& refused) {
         ADD_FAILURE() << refused.message().toStdString();
         return {};
     }
-    file.seek(0);
-    const TEmployerStateIds ids(db, clientId);
-    TTextImportOptions options;
-    options.clientId = clientId;
-    options.newReturn = [&](Table& row) {
-        TW2InsertContext context;
-        context.clientId = clientId;
-        context.importing = true;
-        context.asciiImporting = true;
-        TW2Rules().insertDefaults(row, context, ids);
-    };
-    reader.import(file, w2, options);
     QStringList names;
     for (w2.first(); !w2.eof(); w2.next())
         names << w2.fieldByName("FirstName").asString() + " " +

@@ -130,7 +130,9 @@ void TTextDecoder::append(QString& text, QByteArrayView bytes)
     if (m_pendingSize == 0) {
         const unsigned char* rest = decode(byte, end, out);
         m_pendingSize = int(end - rest);
-        std::memcpy(m_pending, rest, size_t(m_pendingSize));
+        // An empty piece may come without bytes at all.
+        if (m_pendingSize > 0)
+            std::memcpy(m_pending, rest, size_t(m_pendingSize));
     }
     text.truncate(out - text.constData());
 }

@@ -225,8 +225,9 @@ private:
             record.putFitted(spec.position, width, source.asString());
             break;
         case MagPut::TextRight:
+            // Padded after the conversion, which may change the count of letters.
             record.putFitted(spec.position, width,
-                             BlankPadLeft(width, source.asString().trimmed()));
+                             BlankPadLeft(width, AgencyAsciiText(source.asString().trimmed())));
             break;
         case MagPut::Flag:
             if (source.asBool()) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // Each valid UTF-8 sequence beyond ASCII reads as UTF-8, every other byte as a code page byte:
-// valid UTF-8 and 8-bit text read as before, a file that mixes them with every character as
+// valid UTF-8 and 8-bit text read alike either way, a file that mixes them with every character as
 // written. Every case holds whole, cut in two anywhere, and handed over a byte at a time.
 TEST(TextDecoder, EachSequenceAsUtf8AndEveryOtherByteInTheCodePage)
 {

@@ -408,7 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"InterestCusipAndCountry",
                  ftINT,
                  values({{"CUSIP", "ABC"}, {"ForeignCountry", "Canada"}}),
-                 {{547, Left("CANADA", 40)}, {587, "          ABC"}}}),
+                 {{547, Left("CANADA", 40)}, {587, "          ABC"}}},
+        TypeCase{"InterestCusipRightAlignedAfterItsLetters",
+                 ftINT,
+                 values({{"CUSIP", QStringLiteral("12\u00DF")}}),
+                 {{587, "         12SS"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreselectedTypeOfFile, FollowsTheCounts)

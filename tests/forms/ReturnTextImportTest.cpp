@@ -150,7 +150,7 @@ TEST(ImportLines, EndsLengthsAndBytes)
 }
 
 // A file whose bytes are UTF-8 with a character beyond ASCII is read as UTF-8, with its mark
-// or without (as payroll programs export it); any other file as 8-bit text, as before; a UTF-8
+// or without (as payroll programs export it); any other file as 8-bit text; a UTF-8
 // file with a line from an 8-bit one reads both as written.
 TEST(ImportLines, AFileIsReadAsUtf8OrAsEightBitText)
 {

@@ -268,7 +268,7 @@ TEST_F(MapperEngineTest, MappedByNameRunAndSavedTheOutputIsTheImportFile)
 }
 
 // Execute and Save Output keep every character of the source: the output is written in the
-// Windows code page, as before, when that holds every character, else in UTF-8 throughout.
+// Windows code page when that holds every character, else in UTF-8 throughout.
 TEST_F(MapperEngineTest, TheSavedOutputKeepsEveryCharacterOfItsSource)
 {
     const QByteArray header = "name line 1,City,TIN Type,Taxpayer id,Rents,Client ID\r\n";

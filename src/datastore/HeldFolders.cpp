@@ -106,10 +106,23 @@ std::optional<QList<QByteArray>> HeldFolders::NamesIn(int folder, int* error)
         return std::nullopt;
     }
     QList<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir))
+    // A read that fails part-way (an I/O error, a share gone stale) is no end of the folder:
+    // its names would be missed without a word.
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names << QByteArray(entry->d_name);
+    }
+    const int readError = errno;
     ::closedir(dir);
+    if (readError != 0) {
+        if (error)
+            *error = readError;
+        return std::nullopt;
+    }
     return names;
 }
 

@@ -870,7 +870,10 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
     changed();
     // The file takes what the file checked had, looked at again through a descriptor of its own:
     // another user may have put one of theirs at the name since, to be given the archive's bytes,
-    // and a file of more than one name may be any file he could link there.
+    // and a file of more than one name may be any file he could link there. Below another
+    // user's folder that keeps what she restores hers alone, even her own file lends nothing:
+    // he may have moved one of hers that others may read there, to be given the archive's bytes.
+    const bool keptFromTheGroup = KeptFromTheGroup(m_folder, under);
     bool ownerAndModeTaken = false;
     if (!placing.aside.isEmpty()) {
         const int replaced = ::openat(folder, encodedName(placing.target).constData(),
@@ -880,7 +883,8 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
                           QByteArray::number(quint64(now.st_ino)) == placing.replaced;
         const QString refusal =
             same ? GivenAwayRefusal(m_folder, under, placing.target, &now) : QString();
-        if (same && refusal.isEmpty() && lendsItsOwnerAndMode(now, m_replaced[file])) {
+        if (same && refusal.isEmpty() && !keptFromTheGroup &&
+            lendsItsOwnerAndMode(now, m_replaced[file])) {
             takeOwnerAndMode(fd, replaced, now);
             ownerAndModeTaken = true;
         }
@@ -892,7 +896,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
             throw EFailed{m_writing + QStringLiteral(": ") + refusal};
     }
     if (!ownerAndModeTaken)
-        takeFolderOwner(fd, folder, !KeptFromTheGroup(m_folder, under));
+        takeFolderOwner(fd, folder, !keptFromTheGroup);
     return m_current.get();
 }
 

@@ -2615,7 +2615,8 @@ TEST_F(DataFolderRestore, TheOfficesFilesStayOpenToItsGroupWhicheverClerkRestore
 // of the office's group, which the user restoring belongs to too, at the name of a subfolder the
 // archive restores or of the data folder itself. Her restore is refused before anything is
 // written, naming his folder and him, and nothing of the archive's goes into it. His folder of
-// his own group, not hers, takes her files hers alone. In the office's folder, which only its
+// his own group, not hers, takes her files hers alone, also in place of a file of hers there
+// that others may read. In the office's folder, which only its
 // group may write, the subfolder another clerk made takes her files as before, open to the
 // office's group.
 TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakesNoFileOfHers)
@@ -2641,12 +2642,13 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
         mode_t shareMode;
         mode_t dataMode; // 0: no data folder yet
         gid_t dataGroup;
-        QString his;       // the folder the clerk makes
-        mode_t hisMode;    // 0: as the office's folder makes it under umask 007
-        gid_t hisGroup;    // the clerk's group as he makes it
-        QString refused;   // the run's error; empty when it restores
-        mode_t secretMode; // of the file restored in his folder
-        QString clerkMay;  // what the clerk may do with it
+        QString his;         // the folder the clerk makes
+        mode_t hisMode;      // 0: as the office's folder makes it under umask 007
+        gid_t hisGroup;      // the clerk's group as he makes it
+        QString refused;     // the run's error; empty when it restores
+        mode_t secretMode;   // of the file restored in his folder
+        QString clerkMay;    // what the clerk may do with it
+        mode_t hersMode = 0; // her own file at its name in his folder before; 0: none
     };
     const Case cases[] = {
         {"a subfolder's name, in a data folder every user may write", 0755, 0777, 0, data + "/Sub",
@@ -2663,6 +2665,8 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
          kOfficeGroup, "The archive cannot be restored: " + refused(data, share), 0, ""},
         {"a subfolder's name, his folder of his own group", 0755, 0777, 0, data + "/Sub", 02777,
          kOfficeClerk, QString(), 0600, ""},
+        {"her own file others may read, in his folder of his own group", 0755, 0777, 0,
+         data + "/Sub", 02777, kOfficeClerk, QString(), 0600, "", 0644},
         {"another clerk's subfolder in the office's folder", 0755, 02770, kOfficeGroup,
          data + "/Sub", 0, kOfficeGroup, QString(), 0660, "read write"},
     };
@@ -2688,6 +2692,12 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
         if (made.startsWith("skip:"))
             GTEST_SKIP() << made.toStdString();
         ASSERT_EQ(QString(), made);
+        if (c.hersMode) {
+            WriteFileBytes(secret, "her secret");
+            const QByteArray hers = QFile::encodeName(secret);
+            ASSERT_EQ(0, ::chown(hers.constData(), kOtherUser, kOtherUsersGroup));
+            ASSERT_EQ(0, ::chmod(hers.constData(), c.hersMode));
+        }
         const auto before = ownedData(share);
         const QString said = inChildProcess([&] {
             if (!becomeTheOtherUser())

@@ -2618,7 +2618,7 @@ TEST_F(DataFolderRestore, TheOfficesFilesStayOpenToItsGroupWhicheverClerkRestore
 // his own group, not hers, takes her files hers alone, also in place of a file of hers there
 // that others may read. In the office's folder, which only its
 // group may write, the subfolder another clerk made takes her files as before, open to the
-// office's group.
+// office's group; a file of hers there keeps its mode and no list his default list names him in.
 TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakesNoFileOfHers)
 {
     if (::geteuid() != 0)
@@ -2642,13 +2642,14 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
         mode_t shareMode;
         mode_t dataMode; // 0: no data folder yet
         gid_t dataGroup;
-        QString his;         // the folder the clerk makes
-        mode_t hisMode;      // 0: as the office's folder makes it under umask 007
-        gid_t hisGroup;      // the clerk's group as he makes it
-        QString refused;     // the run's error; empty when it restores
-        mode_t secretMode;   // of the file restored in his folder
-        QString clerkMay;    // what the clerk may do with it
-        mode_t hersMode = 0; // her own file at its name in his folder before; 0: none
+        QString his;                 // the folder the clerk makes
+        mode_t hisMode;              // 0: as the office's folder makes it under umask 007
+        gid_t hisGroup;              // the clerk's group as he makes it
+        QString refused;             // the run's error; empty when it restores
+        mode_t secretMode;           // of the file restored in his folder
+        QString clerkMay;            // what the clerk may do with it
+        mode_t hersMode = 0;         // her own file at its name in his folder before; 0: none
+        bool hisDefaultList = false; // his folder's default list gives him read and write
     };
     const Case cases[] = {
         {"a subfolder's name, in a data folder every user may write", 0755, 0777, 0, data + "/Sub",
@@ -2669,6 +2670,8 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
          data + "/Sub", 02777, kOfficeClerk, QString(), 0600, "", 0644},
         {"another clerk's subfolder in the office's folder", 0755, 02770, kOfficeGroup,
          data + "/Sub", 0, kOfficeGroup, QString(), 0660, "read write"},
+        {"her own file of her group, his default list naming him, in the office's folder", 0755,
+         02770, kOfficeGroup, data + "/Sub", 0, kOfficeGroup, QString(), 0640, "", 0640, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2698,6 +2701,30 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
             ASSERT_EQ(0, ::chown(hers.constData(), kOtherUser, kOtherUsersGroup));
             ASSERT_EQ(0, ::chmod(hers.constData(), c.hersMode));
         }
+        if (c.hisDefaultList) {
+            // In the kernel's form: owner, the clerk, group and mask all, others nothing.
+            QByteArray list;
+            const auto put = [&](quint16 tag, quint16 rights, quint32 id) {
+                char bytes[8];
+                qToLittleEndian(tag, bytes);
+                qToLittleEndian(rights, bytes + 2);
+                qToLittleEndian(id, bytes + 4);
+                list.append(bytes, 8);
+            };
+            char version[4];
+            qToLittleEndian<quint32>(2, version);
+            list.append(version, 4);
+            constexpr quint32 kNoId = 0xFFFFFFFF;
+            put(0x01, 7, kNoId);
+            put(0x02, 6, kOfficeClerk);
+            put(0x04, 7, kNoId);
+            put(0x10, 7, kNoId);
+            put(0x20, 0, kNoId);
+            ASSERT_EQ(0,
+                      ::setxattr(QFile::encodeName(c.his).constData(), "system.posix_acl_default",
+                                 list.constData(), size_t(list.size()), 0))
+                << std::strerror(errno);
+        }
         const auto before = ownedData(share);
         const QString said = inChildProcess([&] {
             if (!becomeTheOtherUser())
@@ -2715,6 +2742,9 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
             EXPECT_EQ(c.clerkMay, whatAUserMayDo(secret, [] {
                           return becomeUser(kOfficeClerk, kOfficeGroup);
                       }));
+            if (c.hisDefaultList) {
+                EXPECT_EQ(QByteArray(), aclOf(secret));
+            }
             continue;
         }
         EXPECT_EQ("failed|" + c.refused + "|", said);

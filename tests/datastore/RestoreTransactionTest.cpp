@@ -2616,7 +2616,8 @@ TEST_F(DataFolderRestore, TheOfficesFilesStayOpenToItsGroupWhicheverClerkRestore
 // archive restores or of the data folder itself. Her restore is refused before anything is
 // written, naming his folder and him, and nothing of the archive's goes into it. His folder of
 // his own group, not hers, takes her files hers alone, also in place of a file of hers there
-// that others may read. In the office's folder, which only its
+// that others may read, and so does the data folder her restore makes in it, whatever her
+// creation mask. In the office's folder, which only its
 // group may write, the subfolder another clerk made takes her files as before, open to the
 // office's group; a file of hers there keeps its mode and no list his default list names him in.
 TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakesNoFileOfHers)
@@ -2650,6 +2651,8 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
         QString clerkMay;            // what the clerk may do with it
         mode_t hersMode = 0;         // her own file at its name in his folder before; 0: none
         bool hisDefaultList = false; // his folder's default list gives him read and write
+        QString dataIn;              // where the restore makes the data folder; empty: the share
+        mode_t madeDataMode = 0;     // the mode the data folder it makes takes under umask 007
     };
     const Case cases[] = {
         {"a subfolder's name, in a data folder every user may write", 0755, 0777, 0, data + "/Sub",
@@ -2672,6 +2675,9 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
          data + "/Sub", 0, kOfficeGroup, QString(), 0660, "read write"},
         {"her own file of her group, his default list naming him, in the office's folder", 0755,
          02770, kOfficeGroup, data + "/Sub", 0, kOfficeGroup, QString(), 0640, "", 0640, true},
+        {"the data folder made in his folder of his own group, in a share with the sticky bit",
+         01777, 0, 0, share + "/his", 02777, kOfficeClerk, QString(), 0600, "", 0, false,
+         share + "/his", 0700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2726,24 +2732,33 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
                 << std::strerror(errno);
         }
         const auto before = ownedData(share);
+        const QString restoredInto = c.dataIn.isEmpty() ? data : c.dataIn + "/2010DATA";
+        const QString restored = restoredInto + "/Sub/Secret.txt";
         const QString said = inChildProcess([&] {
             if (!becomeTheOtherUser())
                 return QStringLiteral("skip: the user cannot be changed");
-            return restoreReport(archive(), data);
+            if (c.madeDataMode)
+                ::umask(007);
+            return restoreReport(archive(), restoredInto);
         });
         if (c.refused.isEmpty()) {
             ASSERT_EQ("restored||", said);
-            EXPECT_EQ((QStringList{"2010DATA/QY2010.abs", "2010DATA/Sub/Secret.txt"}),
+            const QString dataName = QDir(share).relativeFilePath(restoredInto);
+            EXPECT_EQ((QStringList{dataName + "/QY2010.abs", dataName + "/Sub/Secret.txt"}),
                       archivedFilesOf(share, kOtherUser));
-            struct stat restored = {};
-            ASSERT_EQ(0, ::stat(QFile::encodeName(secret).constData(), &restored));
-            EXPECT_EQ(QString::number(c.secretMode, 8),
-                      QString::number(restored.st_mode & 07777, 8));
-            EXPECT_EQ(c.clerkMay, whatAUserMayDo(secret, [] {
+            struct stat after = {};
+            ASSERT_EQ(0, ::stat(QFile::encodeName(restored).constData(), &after));
+            EXPECT_EQ(QString::number(c.secretMode, 8), QString::number(after.st_mode & 07777, 8));
+            if (c.madeDataMode) {
+                ASSERT_EQ(0, ::stat(QFile::encodeName(restoredInto).constData(), &after));
+                EXPECT_EQ(QString::number(c.madeDataMode, 8),
+                          QString::number(after.st_mode & 07777, 8));
+            }
+            EXPECT_EQ(c.clerkMay, whatAUserMayDo(restored, [] {
                           return becomeUser(kOfficeClerk, kOfficeGroup);
                       }));
             if (c.hisDefaultList) {
-                EXPECT_EQ(QByteArray(), aclOf(secret));
+                EXPECT_EQ(QByteArray(), aclOf(restored));
             }
             continue;
         }

@@ -281,6 +281,31 @@ QString HeldFolders::open(const QString& path, Links links, bool makeMissing,
     return hold(QString(), fd);
 }
 
+namespace {
+
+// Makes a folder missing on the way as a restore makes its own folders, whatever the creation
+// mask: open to its parent's group only when the user belongs to it and nothing on the way keeps
+// her files from the group, else hers alone. Only the folder just made is given a mode: another
+// user may have put one of his at its name meanwhile. False with errno when none was made.
+bool makeOnTheWay(int at, const QByteArray& name, bool keptFromTheGroup)
+{
+    if (::mkdirat(at, name.constData(), 0700) != 0)
+        return false;
+    const int fd = openBelow(at, name, O_RDONLY | O_DIRECTORY);
+    struct stat made = {};
+    struct stat where = {};
+    if (fd >= 0 && ::fstat(fd, &made) == 0 && ::fstat(at, &where) == 0 &&
+        made.st_uid == ::geteuid() && (made.st_mode & 077) == 0) {
+        const bool groupShared = !keptFromTheGroup && HeldFolders::GivenToTheFolder(fd, where);
+        (void)!::fchmod(fd, (where.st_mode & S_ISGID) | (groupShared ? 0770 : 0700));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return true;
+}
+
+} // namespace
+
 HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMissing)
 {
     // Each part knows whether another user's link gave it: the way his link leads is his
@@ -359,7 +384,7 @@ HeldFolders::Reached HeldFolders::ReachTrusted(const QString& path, bool makeMis
             const int error = errno;
             // A folder made is looked for again; one removed each time it is made is given up.
             if (error == ENOENT && makeMissing && ++made <= kMostFoldersMade &&
-                (::mkdirat(at, name.constData(), 0777) == 0 || errno == EEXIST)) {
+                (makeOnTheWay(at, name, !privileged && placed.onTheWay) || errno == EEXIST)) {
                 parts.push_front(part);
                 continue;
             }

@@ -106,12 +106,16 @@ bool mayPlace(int folder, const QByteArray& name, bool exists)
 
 // The file that replaces another takes what the other had, as far as the system lets the user
 // give it (the superuser owner and group, a user the group when a member of it), then its mode
-// and access-control list, so whoever could open the file before can open it again; a group it
+// and access-control list (none where it had none), so whoever could open the file before can
+// open it again, and no one else; a group it
 // cannot keep takes nothing of the old group's access. The set-id bits stay behind: a file from
 // an archive never runs as another user. The old file is the one held by replaced (a descriptor
 // that opens none of its bytes), old as it was seen through it.
 void takeOwnerAndMode(int fd, int replaced, const struct stat& old)
 {
+    // The list the new file took from its folder's default list goes: the folder's owner may
+    // have set one that names him, which the old mode's group bits would then open to him.
+    (void)!::fremovexattr(fd, AccessList::AccessName);
     const bool groupKept =
         ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
     if (!groupKept) {
@@ -870,7 +874,10 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
     changed();
     // The file takes what the file checked had, looked at again through a descriptor of its own:
     // another user may have put one of theirs at the name since, to be given the archive's bytes,
-    // and a file of more than one name may be any file he could link there.
+    // and a file of more than one name may be any file he could link there. Below another
+    // user's folder that keeps what she restores hers alone, even her own file lends nothing:
+    // he may have moved one of hers that others may read there, to be given the archive's bytes.
+    const bool keptFromTheGroup = KeptFromTheGroup(m_folder, under);
     bool ownerAndModeTaken = false;
     if (!placing.aside.isEmpty()) {
         const int replaced = ::openat(folder, encodedName(placing.target).constData(),
@@ -880,7 +887,8 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
                           QByteArray::number(quint64(now.st_ino)) == placing.replaced;
         const QString refusal =
             same ? GivenAwayRefusal(m_folder, under, placing.target, &now) : QString();
-        if (same && refusal.isEmpty() && lendsItsOwnerAndMode(now, m_replaced[file])) {
+        if (same && refusal.isEmpty() && !keptFromTheGroup &&
+            lendsItsOwnerAndMode(now, m_replaced[file])) {
             takeOwnerAndMode(fd, replaced, now);
             ownerAndModeTaken = true;
         }
@@ -892,7 +900,7 @@ QIODevice* RestoreTransaction::open(int index, QString& writing)
             throw EFailed{m_writing + QStringLiteral(": ") + refusal};
     }
     if (!ownerAndModeTaken)
-        takeFolderOwner(fd, folder, !KeptFromTheGroup(m_folder, under));
+        takeFolderOwner(fd, folder, !keptFromTheGroup);
     return m_current.get();
 }
 

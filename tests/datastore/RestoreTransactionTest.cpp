@@ -2615,9 +2615,11 @@ TEST_F(DataFolderRestore, TheOfficesFilesStayOpenToItsGroupWhicheverClerkRestore
 // of the office's group, which the user restoring belongs to too, at the name of a subfolder the
 // archive restores or of the data folder itself. Her restore is refused before anything is
 // written, naming his folder and him, and nothing of the archive's goes into it. His folder of
-// his own group, not hers, takes her files hers alone. In the office's folder, which only its
+// his own group, not hers, takes her files hers alone, also in place of a file of hers there
+// that others may read, and so does the data folder her restore makes in it, whatever her
+// creation mask. In the office's folder, which only its
 // group may write, the subfolder another clerk made takes her files as before, open to the
-// office's group.
+// office's group; a file of hers there keeps its mode and no list his default list names him in.
 TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakesNoFileOfHers)
 {
     if (::geteuid() != 0)
@@ -2641,12 +2643,16 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
         mode_t shareMode;
         mode_t dataMode; // 0: no data folder yet
         gid_t dataGroup;
-        QString his;       // the folder the clerk makes
-        mode_t hisMode;    // 0: as the office's folder makes it under umask 007
-        gid_t hisGroup;    // the clerk's group as he makes it
-        QString refused;   // the run's error; empty when it restores
-        mode_t secretMode; // of the file restored in his folder
-        QString clerkMay;  // what the clerk may do with it
+        QString his;                 // the folder the clerk makes
+        mode_t hisMode;              // 0: as the office's folder makes it under umask 007
+        gid_t hisGroup;              // the clerk's group as he makes it
+        QString refused;             // the run's error; empty when it restores
+        mode_t secretMode;           // of the file restored in his folder
+        QString clerkMay;            // what the clerk may do with it
+        mode_t hersMode = 0;         // her own file at its name in his folder before; 0: none
+        bool hisDefaultList = false; // his folder's default list gives him read and write
+        QString dataIn;              // where the restore makes the data folder; empty: the share
+        mode_t madeDataMode = 0;     // the mode the data folder it makes takes under umask 007
     };
     const Case cases[] = {
         {"a subfolder's name, in a data folder every user may write", 0755, 0777, 0, data + "/Sub",
@@ -2663,8 +2669,15 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
          kOfficeGroup, "The archive cannot be restored: " + refused(data, share), 0, ""},
         {"a subfolder's name, his folder of his own group", 0755, 0777, 0, data + "/Sub", 02777,
          kOfficeClerk, QString(), 0600, ""},
+        {"her own file others may read, in his folder of his own group", 0755, 0777, 0,
+         data + "/Sub", 02777, kOfficeClerk, QString(), 0600, "", 0644},
         {"another clerk's subfolder in the office's folder", 0755, 02770, kOfficeGroup,
          data + "/Sub", 0, kOfficeGroup, QString(), 0660, "read write"},
+        {"her own file of her group, his default list naming him, in the office's folder", 0755,
+         02770, kOfficeGroup, data + "/Sub", 0, kOfficeGroup, QString(), 0640, "", 0640, true},
+        {"the data folder made in his folder of his own group, in a share with the sticky bit",
+         01777, 0, 0, share + "/his", 02777, kOfficeClerk, QString(), 0600, "", 0, false,
+         share + "/his", 0700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2688,23 +2701,65 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
         if (made.startsWith("skip:"))
             GTEST_SKIP() << made.toStdString();
         ASSERT_EQ(QString(), made);
+        if (c.hersMode) {
+            WriteFileBytes(secret, "her secret");
+            const QByteArray hers = QFile::encodeName(secret);
+            ASSERT_EQ(0, ::chown(hers.constData(), kOtherUser, kOtherUsersGroup));
+            ASSERT_EQ(0, ::chmod(hers.constData(), c.hersMode));
+        }
+        if (c.hisDefaultList) {
+            // In the kernel's form: owner, the clerk, group and mask all, others nothing.
+            QByteArray list;
+            const auto put = [&](quint16 tag, quint16 rights, quint32 id) {
+                char bytes[8];
+                qToLittleEndian(tag, bytes);
+                qToLittleEndian(rights, bytes + 2);
+                qToLittleEndian(id, bytes + 4);
+                list.append(bytes, 8);
+            };
+            char version[4];
+            qToLittleEndian<quint32>(2, version);
+            list.append(version, 4);
+            constexpr quint32 kNoId = 0xFFFFFFFF;
+            put(0x01, 7, kNoId);
+            put(0x02, 6, kOfficeClerk);
+            put(0x04, 7, kNoId);
+            put(0x10, 7, kNoId);
+            put(0x20, 0, kNoId);
+            ASSERT_EQ(0,
+                      ::setxattr(QFile::encodeName(c.his).constData(), "system.posix_acl_default",
+                                 list.constData(), size_t(list.size()), 0))
+                << std::strerror(errno);
+        }
         const auto before = ownedData(share);
+        const QString restoredInto = c.dataIn.isEmpty() ? data : c.dataIn + "/2010DATA";
+        const QString restored = restoredInto + "/Sub/Secret.txt";
         const QString said = inChildProcess([&] {
             if (!becomeTheOtherUser())
                 return QStringLiteral("skip: the user cannot be changed");
-            return restoreReport(archive(), data);
+            if (c.madeDataMode)
+                ::umask(007);
+            return restoreReport(archive(), restoredInto);
         });
         if (c.refused.isEmpty()) {
             ASSERT_EQ("restored||", said);
-            EXPECT_EQ((QStringList{"2010DATA/QY2010.abs", "2010DATA/Sub/Secret.txt"}),
+            const QString dataName = QDir(share).relativeFilePath(restoredInto);
+            EXPECT_EQ((QStringList{dataName + "/QY2010.abs", dataName + "/Sub/Secret.txt"}),
                       archivedFilesOf(share, kOtherUser));
-            struct stat restored = {};
-            ASSERT_EQ(0, ::stat(QFile::encodeName(secret).constData(), &restored));
-            EXPECT_EQ(QString::number(c.secretMode, 8),
-                      QString::number(restored.st_mode & 07777, 8));
-            EXPECT_EQ(c.clerkMay, whatAUserMayDo(secret, [] {
+            struct stat after = {};
+            ASSERT_EQ(0, ::stat(QFile::encodeName(restored).constData(), &after));
+            EXPECT_EQ(QString::number(c.secretMode, 8), QString::number(after.st_mode & 07777, 8));
+            if (c.madeDataMode) {
+                ASSERT_EQ(0, ::stat(QFile::encodeName(restoredInto).constData(), &after));
+                EXPECT_EQ(QString::number(c.madeDataMode, 8),
+                          QString::number(after.st_mode & 07777, 8));
+            }
+            EXPECT_EQ(c.clerkMay, whatAUserMayDo(restored, [] {
                           return becomeUser(kOfficeClerk, kOfficeGroup);
                       }));
+            if (c.hisDefaultList) {
+                EXPECT_EQ(QByteArray(), aclOf(restored));
+            }
             continue;
         }
         EXPECT_EQ("failed|" + c.refused + "|", said);

@@ -39,3 +39,8 @@ std::optional<QByteArray> AccessList::Read(int fd, const char* name, bool procMo
         return ::getxattr(self.constData(), name, to, size);
     });
 }
+
+bool AccessList::Drop(int fd)
+{
+    return ::fremovexattr(fd, AccessName) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+}

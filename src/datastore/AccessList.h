@@ -17,4 +17,7 @@ public:
     // to be read, and anything else is read through the process's own files, where /proc is
     // mounted. Empty where it has none, nothing where it cannot be read.
     static std::optional<QByteArray> Read(int fd, const char* name, bool procMounted = true);
+    // Removes the own list of a file opened to be written (one it took from its folder's default
+    // list, say); true when it has none left, else false with errno.
+    static bool Drop(int fd);
 };

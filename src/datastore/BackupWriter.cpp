@@ -719,18 +719,11 @@ private:
     QString settleAccess(const Readers& readers)
     {
         m_mode &= S_IRWXU | (readers.mayHave(::geteuid(), m_written.st_gid) & ~S_IWOTH);
-        if (!dropAccessList() || ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
+        // The access list a new file inherits from its folder's default list could name users
+        // who may not read what the archive holds: its mode alone says who may read it.
+        if (!AccessList::Drop(m_fd) || ::fchmod(m_fd, m_mode) != 0 || ::fsync(m_fd) != 0)
             return failure();
         return QString();
-    }
-
-    // Takes away the access list a new file inherits from its folder's default list, which
-    // could name users who may not read what the archive holds: its mode alone says who may
-    // read it. False with errno when it stays.
-    bool dropAccessList() const
-    {
-        return ::fremovexattr(m_fd, AccessList::AccessName) == 0 || errno == ENODATA ||
-               errno == EOPNOTSUPP;
     }
 
     // The archive written without a name, copied whole into a file under a scratch name, which

@@ -283,6 +283,15 @@ QString HeldFolders::open(const QString& path, Links links, bool makeMissing,
 
 namespace {
 
+// A folder a run made has the access of a new file and the search bits, whatever the creation
+// mask, and keeps the set-group-ID bit its parent passes on: open to the parent's group only
+// toTheGroup and where the user may give it that group (HeldFolders::GivenToTheFolder).
+void giveMadeFolderAccess(int fd, const struct stat& parent, bool toTheGroup)
+{
+    const bool groupShared = toTheGroup && HeldFolders::GivenToTheFolder(fd, parent);
+    (void)!::fchmod(fd, (parent.st_mode & S_ISGID) | (groupShared ? 0770 : 0700));
+}
+
 // Makes a folder missing on the way as a restore makes its own folders, whatever the creation
 // mask: open to its parent's group only when the user belongs to it and nothing on the way keeps
 // her files from the group, else hers alone. Only the folder just made is given a mode: another
@@ -295,10 +304,8 @@ bool makeOnTheWay(int at, const QByteArray& name, bool keptFromTheGroup)
     struct stat made = {};
     struct stat where = {};
     if (fd >= 0 && ::fstat(fd, &made) == 0 && ::fstat(at, &where) == 0 &&
-        made.st_uid == ::geteuid() && (made.st_mode & 077) == 0) {
-        const bool groupShared = !keptFromTheGroup && HeldFolders::GivenToTheFolder(fd, where);
-        (void)!::fchmod(fd, (where.st_mode & S_ISGID) | (groupShared ? 0770 : 0700));
-    }
+        made.st_uid == ::geteuid() && (made.st_mode & 077) == 0)
+        giveMadeFolderAccess(fd, where, !keptFromTheGroup);
     if (fd >= 0)
         ::close(fd);
     return true;
@@ -654,10 +661,7 @@ QString HeldFolders::makeFolder(const QString& relative, bool toTheGroup,
     }
     if (seen)
         seen(ino_t(opened.stx_ino));
-    // A new folder has the access of a new file and the search bits, and keeps the group that
-    // its parent passes on.
-    const bool groupShared = toTheGroup && GivenToTheFolder(fd, where);
-    (void)!::fchmod(fd, (where.st_mode & S_ISGID) | (groupShared ? 0770 : 0700));
+    giveMadeFolderAccess(fd, where, toTheGroup);
     return hold(relative, fd);
 }
 

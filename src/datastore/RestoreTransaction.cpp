@@ -107,15 +107,15 @@ bool mayPlace(int folder, const QByteArray& name, bool exists)
 // The file that replaces another takes what the other had, as far as the system lets the user
 // give it (the superuser owner and group, a user the group when a member of it), then its mode
 // and access-control list (none where it had none), so whoever could open the file before can
-// open it again, and no one else; a group it
-// cannot keep takes nothing of the old group's access. The set-id bits stay behind: a file from
-// an archive never runs as another user. The old file is the one held by replaced (a descriptor
-// that opens none of its bytes), old as it was seen through it.
+// open it again, and no one else; a group it cannot keep takes nothing of the old group's
+// access. The set-id bits stay behind: a file from an archive never runs as another user. The
+// old file is the one held by replaced (a descriptor that opens none of its bytes), old as it
+// was seen through it.
 void takeOwnerAndMode(int fd, int replaced, const struct stat& old)
 {
     // The list the new file took from its folder's default list goes: the folder's owner may
     // have set one that names him, which the old mode's group bits would then open to him.
-    (void)!::fremovexattr(fd, AccessList::AccessName);
+    (void)AccessList::Drop(fd);
     const bool groupKept =
         ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
     if (!groupKept) {

@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <functional>
 #include <grp.h>
+#include <initializer_list>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -328,28 +330,42 @@ inline QString restoreReport(const QString& archive, const QString& folder)
            "|" + left.join('|');
 }
 
-// An access-control list in the kernel's form of "system.posix_acl_access": owner read and
-// write, the other user read and write, group and others read.
-inline QByteArray aclGivingTheOtherUserWrite()
+// An access list as the system keeps it in a file's attribute: its entries of tag (ACL_USER_OBJ
+// and so on), rights and id, in the order the system takes them.
+inline QByteArray accessList(std::initializer_list<std::tuple<quint16, quint16, quint32>> entries)
 {
-    QByteArray acl;
-    const auto put = [&](quint16 tag, quint16 perm, quint32 id) {
+    QByteArray value(4, '\0');
+    qToLittleEndian<quint32>(2, value.data());
+    for (const auto& [tag, rights, id] : entries) {
         char bytes[8];
         qToLittleEndian(tag, bytes);
-        qToLittleEndian(perm, bytes + 2);
+        qToLittleEndian(rights, bytes + 2);
         qToLittleEndian(id, bytes + 4);
-        acl.append(bytes, 8);
-    };
-    char version[4];
-    qToLittleEndian<quint32>(2, version);
-    acl.append(version, 4);
-    const quint32 none = 0xFFFFFFFF;
-    put(0x01, 6, none);       // the owner
-    put(0x02, 6, kOtherUser); // the other user
-    put(0x04, 4, none);       // the group
-    put(0x10, 6, none);       // the mask
-    put(0x20, 4, none);       // others
-    return acl;
+        value.append(bytes, 8);
+    }
+    return value;
+}
+inline constexpr quint32 kNoId = 0xFFFFFFFF;
+inline constexpr quint16 kOwner = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10,
+                         kOthers = 0x20;
+
+// Gives a file or folder an access list, or a folder a default one; false where the file
+// system keeps none.
+inline bool putList(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(encoded(path).constData(), name, value.constData(), size_t(value.size()),
+                      0) == 0;
+}
+
+// An access-control list of "system.posix_acl_access": owner read and write, the other user
+// read and write, group and others read.
+inline QByteArray aclGivingTheOtherUserWrite()
+{
+    return accessList({{kOwner, 6, kNoId},
+                       {kNamedUser, 6, kOtherUser},
+                       {kGroup, 4, kNoId},
+                       {kMask, 6, kNoId},
+                       {kOthers, 4, kNoId}});
 }
 
 inline QByteArray aclOf(const QString& path)

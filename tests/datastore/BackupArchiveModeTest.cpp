@@ -244,32 +244,6 @@ TEST_F(BackupArchiveMode, TheArchiveOpensToAClassOnlyWhereItCouldReadEveryFile)
     }
 }
 
-// An access list as the system keeps it in a file's attribute: its entries of tag (ACL_USER_OBJ
-// and so on), rights and id, in the order the system takes them.
-QByteArray accessList(std::initializer_list<std::tuple<quint16, quint16, quint32>> entries)
-{
-    QByteArray value(4, '\0');
-    qToLittleEndian<quint32>(2, value.data());
-    for (const auto& [tag, rights, id] : entries) {
-        char bytes[8];
-        qToLittleEndian(tag, bytes);
-        qToLittleEndian(rights, bytes + 2);
-        qToLittleEndian(id, bytes + 4);
-        value.append(bytes, 8);
-    }
-    return value;
-}
-constexpr quint32 kNoId = 0xFFFFFFFF;
-constexpr quint16 kOwner = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOthers = 0x20;
-
-// Gives a file or folder an access list, or a folder a default one; false where the file
-// system keeps none.
-bool putList(const QString& path, const char* name, const QByteArray& value)
-{
-    return ::setxattr(encoded(path).constData(), name, value.constData(), size_t(value.size()),
-                      0) == 0;
-}
-
 // A file or folder with an access list shows the list's mask as its group's bits: its group
 // may have less, and a user the list names may be refused what others are allowed. The archive
 // opens to its group then only as its mode says, and to others only when every entry allows.

@@ -2708,28 +2708,13 @@ TEST_F(DataFolderRestore, AFolderAnotherUserMadeFirstWhereEveryUserMayWriteTakes
             ASSERT_EQ(0, ::chmod(hers.constData(), c.hersMode));
         }
         if (c.hisDefaultList) {
-            // In the kernel's form: owner, the clerk, group and mask all, others nothing.
-            QByteArray list;
-            const auto put = [&](quint16 tag, quint16 rights, quint32 id) {
-                char bytes[8];
-                qToLittleEndian(tag, bytes);
-                qToLittleEndian(rights, bytes + 2);
-                qToLittleEndian(id, bytes + 4);
-                list.append(bytes, 8);
-            };
-            char version[4];
-            qToLittleEndian<quint32>(2, version);
-            list.append(version, 4);
-            constexpr quint32 kNoId = 0xFFFFFFFF;
-            put(0x01, 7, kNoId);
-            put(0x02, 6, kOfficeClerk);
-            put(0x04, 7, kNoId);
-            put(0x10, 7, kNoId);
-            put(0x20, 0, kNoId);
-            ASSERT_EQ(0,
-                      ::setxattr(QFile::encodeName(c.his).constData(), "system.posix_acl_default",
-                                 list.constData(), size_t(list.size()), 0))
-                << std::strerror(errno);
+            // Owner, the clerk, group and mask all, others nothing.
+            const QByteArray list = accessList({{kOwner, 7, kNoId},
+                                                {kNamedUser, 6, kOfficeClerk},
+                                                {kGroup, 7, kNoId},
+                                                {kMask, 7, kNoId},
+                                                {kOthers, 0, kNoId}});
+            ASSERT_TRUE(putList(c.his, "system.posix_acl_default", list)) << std::strerror(errno);
         }
         const auto before = ownedData(share);
         const QString restoredInto = c.dataIn.isEmpty() ? data : c.dataIn + "/2010DATA";

@@ -50,14 +50,42 @@ QString Zeros(int n)
     return RepeatChar(QLatin1Char('0'), n);
 }
 
+bool DropLoneSurrogates(QString& text, int* cursor)
+{
+    if (text.isValidUtf16())
+        return false;
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept += ch;
+            kept += text.at(++i);
+        } else if (ch.isSurrogate()) {
+            if (cursor && *cursor > kept.size())
+                --*cursor;
+        } else {
+            kept += ch;
+        }
+    }
+    text = kept;
+    return true;
+}
+
 QString TakeLeft(const QString& text, int n)
 {
-    return n > 0 ? text.left(n) : QString();
+    return text.left(WholeCharacters(text, n));
 }
 
 QString TakeRight(const QString& text, int n)
 {
-    return n > 0 ? text.right(n) : QString();
+    if (n <= 0)
+        return QString();
+    if (n >= text.size())
+        return text;
+    const qsizetype from = text.size() - n;
+    const bool parts = text[from].isLowSurrogate() && text[from - 1].isHighSurrogate();
+    return text.right(parts ? n - 1 : n);
 }
 
 QString ZeroPadLeft(int width, const QString& text)
@@ -78,14 +106,16 @@ QString BlankPadLeft(int width, const QString& text)
 {
     if (width <= 0)
         return QString();
-    return text.size() >= width ? text.right(width) : Blanks(width - int(text.size())) + text;
+    const QString kept = TakeRight(text, width);
+    return Blanks(width - int(kept.size())) + kept;
 }
 
 QString BlankPadRight(int width, const QString& text)
 {
     if (width <= 0)
         return QString();
-    return text.size() >= width ? text.left(width) : text + Blanks(width - int(text.size()));
+    const QString kept = TakeLeft(text, width);
+    return kept + Blanks(width - int(kept.size()));
 }
 
 QString MidOrBlanks(const QString& text, int from, int count)
@@ -300,6 +330,21 @@ QString AgencyAsciiText(QStringView text)
     QByteArray letters(text.size() * AgencyAsciiMaxLetters, Qt::Uninitialized);
     letters.truncate(AgencyAsciiInto(text, letters.data(), int(letters.size())));
     return QString::fromLatin1(letters);
+}
+
+QByteArray PrinterAscii(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            bytes.append(char(ch.unicode()));
+            continue;
+        }
+        char letters[AgencyAsciiMaxLetters];
+        bytes.append(letters, AgencyAscii(ch, letters));
+    }
+    return bytes;
 }
 
 double MinValue(double a, double b)

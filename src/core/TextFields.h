@@ -15,9 +15,26 @@
 // Trims blanks and control characters at both ends.
 QString TrimText(const QString& text);
 
+// How many of the text's first n units a cut keeps without parting a character: one fewer
+// when the cut would fall between the two halves of a surrogate pair (an emoji, a rare letter).
+inline qsizetype WholeCharacters(QStringView text, qsizetype n)
+{
+    if (n <= 0)
+        return 0;
+    if (n >= text.size())
+        return text.size();
+    return text[n].isLowSurrogate() && text[n - 1].isHighSurrogate() ? n - 1 : n;
+}
+
+// Drops every half of a surrogate pair that stands alone, as a length limit of an edit leaves
+// of a character typed or pasted at its end; cursor, when given, keeps its place in the text.
+// False when there was none.
+bool DropLoneSurrogates(QString& text, int* cursor = nullptr);
+
 QString RepeatChar(QChar ch, int n);
 QString Blanks(int n);
 QString Zeros(int n);
+// The first (last) n units, or fewer, never parting a character (WholeCharacters).
 QString TakeLeft(const QString& text, int n);
 QString TakeRight(const QString& text, int n);
 // Right-aligned in width, "0"-filled on the left; a longer text keeps its last width characters.
@@ -56,8 +73,9 @@ inline constexpr int AgencyAsciiMaxLetters = 3;
 // One character's letters written to out; returns how many (0 to AgencyAsciiMaxLetters).
 int AgencyAscii(QChar ch, char* out);
 // The text's letters written to out, cut at room bytes: the width of a field applies after the
-// conversion, since a character may become two letters or none. Blanks that follow characters
-// left out at the start are left out too, so that such a text still begins with a letter.
+// conversion, since a character may become two letters or none. A space character beyond
+// ASCII at the start, and blanks that follow characters left out there, are left out too, so
+// that such a text still begins with a letter; a text's own leading blanks (an alignment) stay.
 // Returns the bytes written.
 inline int AgencyAsciiInto(QStringView text, char* out, int room)
 {
@@ -73,7 +91,9 @@ inline int AgencyAsciiInto(QStringView text, char* out, int room)
         }
         char letters[AgencyAsciiMaxLetters];
         const int count = std::min(AgencyAscii(text[i], letters), room - written);
-        if (written == 0 && (count == 0 || (leftOutFirst && letters[0] == ' '))) {
+        // A space character beyond ASCII (an ideographic or em space an import kept) does not
+        // begin a field either.
+        if (written == 0 && (count == 0 || letters[0] == ' ')) {
             leftOutFirst = true;
             continue;
         }
@@ -83,6 +103,11 @@ inline int AgencyAsciiInto(QStringView text, char* out, int room)
     return written;
 }
 QString AgencyAsciiText(QStringView text);
+// Text as a raw printer job sends it: ASCII byte for byte, control characters and escape
+// sequences included, and every other character as its Latin letters, as the agencies' files
+// write it (letter case kept). The printer draws the bytes by the symbol set it has selected,
+// in which only ASCII is sure to draw the letter meant.
+QByteArray PrinterAscii(QStringView text);
 
 double MinValue(double a, double b);
 int SignOf(qint64 n);

@@ -3,6 +3,7 @@
 #include "ClientExport.h"
 #include "core/AppContext.h"
 #include "core/FormTypeTable.h"
+#include "core/TextFileWriter.h"
 #include "core/TinFormat.h"
 #include "datastore/tables/TableFields.h"
 #include "db/Database.h"
@@ -83,8 +84,9 @@ bool AddClient(Table& clients, Database& current, Database* prior, Table& result
     return true;
 }
 
-void WriteFile(QIODevice& out, Table& result)
+void WriteFile(QIODevice& device, Table& result)
 {
+    TTextFileWriter out(device);
     WriteExportLine(out, {QStringLiteral("CLIENT ID"), QStringLiteral("CLIENT'S NAME"),
                           QStringLiteral("TAXPAYER ID"), QStringLiteral("TAX FORM"),
                           AppContext::yearName().right(4), AppContext::priorYearName().right(4),
@@ -120,6 +122,7 @@ void WriteFile(QIODevice& out, Table& result)
             value = value.toUpper();
         WriteExportLine(out, values);
     }
+    FinishExportFile(out);
 }
 
 } // namespace ClientActivity

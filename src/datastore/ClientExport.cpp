@@ -1,7 +1,7 @@
 #include "ClientExport.h"
 
-#include "core/AnsiCodePage.h"
 #include "core/Money.h"
+#include "core/TextFileWriter.h"
 #include "core/UserError.h"
 #include "db/Field.h"
 #include "db/Table.h"
@@ -10,17 +10,22 @@
 #include <QIODevice>
 #include <QLocale>
 
-QByteArray ExportLineBytes(const QStringList& values)
+QString ExportLine(const QStringList& values)
 {
     if (values.size() == 1 && values.constFirst().isEmpty())
-        return QByteArrayLiteral("\"\"\r\n");
-    return ImportRecordBytes(values);
+        return QStringLiteral("\"\"");
+    return WriteImportRecord(values);
 }
 
-void WriteExportLine(QIODevice& out, const QStringList& values)
+void WriteExportLine(TTextFileWriter& out, const QStringList& values)
 {
-    const QByteArray line = ExportLineBytes(values);
-    if (out.write(line) != line.size())
+    if (!out.writeLine(ExportLine(values)))
+        ShowError(QStringLiteral("Unable to write record. Disk may be full"));
+}
+
+void FinishExportFile(TTextFileWriter& out)
+{
+    if (!out.finish())
         ShowError(QStringLiteral("Unable to write record. Disk may be full"));
 }
 
@@ -58,8 +63,9 @@ QString ExportValueText(const Field& field)
     return QStringLiteral("?");
 }
 
-int ExportClients(QIODevice& out, Table& clients, const QStringList& fields, bool header)
+int ExportClients(QIODevice& device, Table& clients, const QStringList& fields, bool header)
 {
+    TTextFileWriter out(device);
     if (header)
         WriteExportLine(out, fields);
     int written = 0;
@@ -70,5 +76,6 @@ int ExportClients(QIODevice& out, Table& clients, const QStringList& fields, boo
         WriteExportLine(out, values);
         ++written;
     }
+    FinishExportFile(out);
     return written;
 }

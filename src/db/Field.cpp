@@ -4,6 +4,7 @@
 #include "Table.h"
 #include "core/Exceptions.h"
 #include "core/Money.h"
+#include "core/TextFields.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void Field::setAsString(const QString& text)
     }
     QString stored = text;
     if (m_def.size > 0 && stored.size() > m_def.size)
-        stored.truncate(m_def.size);
+        stored.truncate(WholeCharacters(stored, m_def.size));
     m_table->setFieldValue(m_index, QVariant(std::move(stored)));
 }
 

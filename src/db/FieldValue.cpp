@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Money.h"
+#include "core/TextFields.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -277,8 +278,10 @@ QVariant toStorage(const FieldDef& field, const QVariant& value)
     switch (field.type) {
     case FieldType::Text: {
         QString text = isMoney(value) ? value.value<Money>().toPlainText() : value.toString();
+        // Cut before a character that does not fit whole: half of a surrogate pair is no text
+        // that another reader of the database accepts.
         if (field.size > 0 && text.size() > field.size)
-            text.truncate(field.size);
+            text.truncate(WholeCharacters(text, field.size));
         return text;
     }
     case FieldType::Memo:

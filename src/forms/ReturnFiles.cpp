@@ -4,7 +4,9 @@
 #include "ReturnRules.h"
 #include "core/AnsiCodePage.h"
 #include "core/Money.h"
+#include "core/TextDecoder.h"
 #include "core/TextFields.h"
+#include "core/TextFileWriter.h"
 #include "db/Field.h"
 #include "db/Table.h"
 
@@ -122,10 +124,13 @@ TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFil
     std::vector<Field*> fields;
     for (const QString& name : options.fields)
         fields.push_back(&table.fieldByName(name));
-    const auto write = [&out](const QStringList& values) {
-        const QByteArray line = toAnsi(CsvLine(values)) + "\r\n";
-        if (out.write(line) != line.size())
-            throw EQyError(QStringLiteral("Unable to write record. Disk may be full"));
+    TTextFileWriter writer(out);
+    const auto refused = [] {
+        throw EQyError(QStringLiteral("Unable to write record. Disk may be full"));
+    };
+    const auto write = [&writer, &refused](const QStringList& values) {
+        if (!writer.writeLine(CsvLine(values)))
+            refused();
     };
     if (options.kind == TReturnFileKind::Backup) {
         QStringList names;
@@ -159,6 +164,8 @@ TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFil
             values << options.clientId;
         write(values);
     }
+    if (!writer.finish())
+        refused();
     return counts;
 }
 
@@ -211,14 +218,14 @@ void TReturnBackupReader::load(QIODevice& file, Table& table)
         lines.removeLast();
     if (lines.size() < 2)
         throw EBackupRestoreRefused(QStringLiteral("File is empty"), lines.size(), true);
-    m_columns = SplitCSV(fromAnsi(lines.constFirst()));
+    m_columns = SplitCSV(DecodeText(lines.constFirst()));
     for (const QString& column : m_columns) {
         Field* field = table.findField(column);
         if (!field || field->isCalculated() || field->type() == FieldType::AutoInc)
             throw EBackupRestoreRefused(QStringLiteral("Unknown column ") + column, 1);
     }
     for (int i = 1; i < lines.size(); ++i) {
-        QStringList values = SplitCSV(fromAnsi(lines.at(i)));
+        QStringList values = SplitCSV(DecodeText(lines.at(i)));
         if (values.size() < m_columns.size())
             throw EBackupRestoreRefused(QStringLiteral("The line has fewer values than line 1"),
                                         i + 1);

@@ -54,8 +54,9 @@ struct TReturnFileCounts
     bool cancelled = false;
 };
 
-// Writes the table's returns from the first, one line each, CR LF ended. A write error throws
-// EQyError "Unable to write record. Disk may be full"; a field the table lacks throws too.
+// Writes the table's returns from the first, one line each, CR LF ended, as a text file of the
+// program (TTextFileWriter). A write error throws EQyError "Unable to write record. Disk may be
+// full"; a field the table lacks throws too.
 TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFileOptions& options);
 
 // The columns of a per-form backup: every field of the table but the auto-increment counter and

@@ -1,11 +1,11 @@
 #include "ImportRecord.h"
 
 #include "ImportSchemaTable.h"
-#include "core/AnsiCodePage.h"
 #include "core/Exceptions.h"
 #include "core/MessageFormat.h"
 #include "core/StringTable.h"
 #include "core/TextFields.h"
+#include "core/TextFileWriter.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +41,7 @@ QString WriteImportRecord(const QStringList& values)
 
 QByteArray ImportRecordBytes(const QStringList& values)
 {
-    return toAnsi(WriteImportRecord(values)) + ImportLineEnd;
+    return TextFileBytes(WriteImportRecord(values)) + ImportLineEnd;
 }
 
 bool ReadImportRecord(const QString& line, int layout, QStringList& fields)

@@ -2,7 +2,7 @@
 
 #include "common/PrinterInfo.h"
 #include "core/AmountFormat.h"
-#include "core/AnsiCodePage.h"
+#include "core/TextFields.h"
 #include "core/UserError.h"
 #include "platform/LastError.h"
 #include "platform/PclOverlayFile.h"
@@ -66,7 +66,7 @@ qint64 TGenericPrinter::send(const QByteArray& bytes)
 
 void TGenericPrinter::Write(const QString& text)
 {
-    Column += int(send(toAnsi(text)));
+    Column += int(send(PrinterAscii(text)));
 }
 
 void TGenericPrinter::NewLine()
@@ -160,7 +160,7 @@ void TLaserPrinter::WriteRaw(const QByteArray& bytes)
 
 void TLaserPrinter::WriteRaw(const QString& text)
 {
-    send(toAnsi(text));
+    send(PrinterAscii(text));
 }
 
 QString TLaserPrinter::PclNumber(double value)

@@ -41,6 +41,7 @@ public:
     // Why the last job did not print; empty when it did.
     QString JobError() const { return m_jobError; }
 
+    // The text as printable ASCII (PrinterAscii): "José Łódź" goes as "Jose Lodz".
     void Write(const QString& text);
     void NewLine();
     void NextLine() { NewLine(); }
@@ -84,6 +85,7 @@ public:
     void Reset(bool eject);
     bool HasOverlay() const { return !OverlayFile.isEmpty(); }
     void WriteRaw(const QByteArray& bytes);
+    // Commands and text alike as printable ASCII (PrinterAscii).
     void WriteRaw(const QString& text);
     void MoveTo(float row, float column);
     void SelectTextFont();

@@ -2,6 +2,7 @@
 
 #include "core/AnsiCodePage.h"
 #include "core/TextDecoder.h"
+#include "core/TextFileWriter.h"
 
 #include <QIODevice>
 
@@ -94,31 +95,11 @@ void TLineStore::reserve(qsizetype bytes, int lines)
 
 bool TLineStore::appendAnsiBytes(const QString& line)
 {
-    const qsizetype start = m_bytes.size();
-    m_bytes.resize(start + line.size());
-    char* out = m_bytes.data() + start;
     bool beyondAscii = false;
-    for (const QChar ch : line) {
-        if (ch.unicode() < 0x80) {
-            *out++ = char(ch.unicode());
-            continue;
-        }
-        const unsigned char byte = ansiCode(ch);
-        if (byte == '?') {
-            m_bytes.truncate(start);
-            return false;
-        }
-        *out++ = char(byte);
-        beyondAscii = true;
-    }
-    if (beyondAscii) {
-        // Such as "Ã©", whose two bytes are the UTF-8 of é.
-        if (HoldsUtf8Sequence(QByteArrayView(m_bytes).sliced(start))) {
-            m_bytes.truncate(start);
-            return false;
-        }
+    if (!AppendAnsiText(m_bytes, line, &beyondAscii))
+        return false;
+    if (beyondAscii)
         m_ascii = false;
-    }
     return true;
 }
 
@@ -135,26 +116,7 @@ void TLineStore::turnToUtf8()
     for (int i = 0; i < size(); ++i) {
         const QByteArrayView line = bytesAt(i);
         const qsizetype start = bytes.size();
-        const char* byte = line.data();
-        const char* const end = byte + line.size();
-        while (byte < end) {
-            const char* run = byte;
-            while (byte < end && static_cast<unsigned char>(*byte) < 0x80)
-                ++byte;
-            bytes.append(run, byte - run);
-            if (byte == end)
-                break;
-            // Every character of the code page lies below U+10000, most below U+0800.
-            const char16_t ch = ansiChar(static_cast<unsigned char>(*byte++));
-            if (ch < 0x800) {
-                const char two[] = {char(0xC0 | ch >> 6), char(0x80 | (ch & 0x3F))};
-                bytes.append(two, 2);
-            } else {
-                const char three[] = {char(0xE0 | ch >> 12), char(0x80 | (ch >> 6 & 0x3F)),
-                                      char(0x80 | (ch & 0x3F))};
-                bytes.append(three, 3);
-            }
-        }
+        AppendAnsiAsUtf8(bytes, line);
         spans.emplace_back(start, bytes.size() - start);
         bytes += "\r\n";
     }

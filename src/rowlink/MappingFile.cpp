@@ -1,6 +1,8 @@
 #include "MappingFile.h"
 
 #include "core/AnsiCodePage.h"
+#include "core/TextDecoder.h"
+#include "core/TextFileWriter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -57,7 +59,11 @@ bool ReadMappingFile(const QString& path, TMappingFileData& data, QString* error
             *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
         return false;
     }
-    const Sections sections = parse(fromAnsi(file.readAll()));
+    QByteArray bytes = file.readAll();
+    // A file saved again by an editor may begin with the UTF-8 mark.
+    if (StartsWithUtf8Mark(bytes))
+        bytes.remove(0, Utf8MarkSize);
+    const Sections sections = parse(DecodeText(bytes));
     const auto source = sections.value(QStringLiteral("source"));
     data.fileSpec = source.value(QStringLiteral("filespec"));
     data.decimal = intOf(source, "decimal", 0) == 1 ? DecimalMode::Implied : DecimalMode::Normal;
@@ -105,7 +111,7 @@ QByteArray MappingFileBytes(const TMappingFileData& data)
     for (auto it = data.merges.begin(); it != data.merges.end(); ++it)
         if (it.value() != 0)
             line(threeDigits(it.key()), QString::number(it.value()));
-    return toAnsi(text);
+    return TextFileBytes(text);
 }
 
 bool WriteMappingFile(const QString& path, const TMappingFileData& data, QString* error)

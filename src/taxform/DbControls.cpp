@@ -158,6 +158,8 @@ void TDBEdit::typed(const QString& text)
     m_refused = false;
     int cursor = cursorPosition();
     QString shown = text;
+    // The length limit cuts a character typed or pasted at the end between its two halves.
+    DropLoneSurrogates(shown, &cursor);
     if (m_upperCase)
         shown = shown.toUpper();
     else if (m_capitalizeFirst)

@@ -236,7 +236,7 @@ public:
     static TTaxChild* Current1096Window();
     // The text callback of the Form 1096 image.
     static QString Fill1096Text(const EmfTextItem& item);
-    // The token scheme of the form images: the record's text narrowed to the ANSI code page;
+    // The token scheme of the form images: the record's text as it stands, every character kept;
     // a text beginning with "~" is a token, its whole text upper-cased, replaced by what value
     // gives for it (no value: the text stays as it is, tilde included).
     static QString

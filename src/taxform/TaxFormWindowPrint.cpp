@@ -6,7 +6,6 @@
 #include "common/PrinterInfo.h"
 #include "common/TopMostDialogs.h"
 #include "core/AmountFormat.h"
-#include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/Exceptions.h"
 #include "core/IntelligentMailBarcode.h"
@@ -315,12 +314,13 @@ bool TTaxChild::AskPrintSelected()
 QString TTaxChild::FormImageText(const EmfTextItem& item,
                                  const std::function<bool(const QString&, QString&)>& value)
 {
-    const QString text = fromAnsi(toAnsi(item.text));
+    // Drawn as held: a letter the form's font lacks is drawn by the font system's fallback.
+    const QString& text = item.text;
     if (!text.startsWith(QLatin1Char('~')))
         return text;
     QString replaced;
     if (value && value(text.toUpper(), replaced))
-        return fromAnsi(toAnsi(replaced));
+        return replaced;
     return text;
 }
 

@@ -363,6 +363,10 @@ TEST(TextFields, AgencyAsciiIntoCutsTheConvertedTextToTheRoom)
          "Lee"},
         {"blanks after a first word of another script left out", u"\u674E\u3000 Wei", 10, "Wei"},
         {"blanks a text begins with are kept", u"  \u00C5se", 10, "  Ase"},
+        {"an ideographic space an import kept does not begin the field", u"\u3000Yuki", 10, "Yuki"},
+        {"nor an em space and the blank after it", u"\u2003 Em Payee", 10, "Em Payee"},
+        {"nor a tab", u"\tTab", 10, "Tab"},
+        {"a space character within the text is a blank", u"Em\u2003Payee", 10, "Em Payee"},
         {"a character left out makes room for the next", u"Ann\u20AC\u20ACBerg", 7, "AnnBerg"},
         {"nothing fits no room", u"\u00DF", 0, ""},
     };
@@ -371,6 +375,73 @@ TEST(TextFields, AgencyAsciiIntoCutsTheConvertedTextToTheRoom)
         char out[64];
         const int written = AgencyAsciiInto(QStringView(c.text), out, c.room);
         EXPECT_EQ(std::string(c.out), std::string(out, std::size_t(written)));
+    }
+}
+
+// A raw printer job draws its bytes by the printer's symbol set, where only ASCII is sure.
+TEST(TextFields, PrinterAsciiSendsLettersBeyondAsciiAsTheirLatinLetters)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"stroke l and caron", u"\u0141ukasz Ji\u0159\u00ED", "Lukasz Jiri"},
+        {"acute and slashed o", u"\u0141\u00F3d\u017A \u00D8ster", "Lodz Oster"},
+        {"code page letters too", u"Jos\u00E9 \u0160imek", "Jose Simek"},
+        {"tilde", u"N\u00FA\u00F1ez", "Nunez"},
+        {"sharp s as two letters, case kept", u"Stra\u00DFe", "Strasse"},
+        {"a symbol or another script is left out", u"\u20AC5 \u674E", "5 "},
+        {"no-break space as a blank", u"A\u00A0B", "A B"},
+        {"an emoji is left out whole", u"Ann\U0001F600", "Ann"},
+        {"ASCII goes as it is, escape sequences and line ends included", u"\x1B(11U\x1B&a2R\tX\r\n",
+         QByteArray("\x1B(11U\x1B&a2R\tX\r\n")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.bytes, PrinterAscii(QStringView(c.text))) << c.name;
+}
+
+// A cut to a field's width never parts the two halves of a character beyond U+FFFF.
+TEST(TextFields, CutsKeepWholeCharacters)
+{
+    const QString smile = QString::fromUtf16(u"\U0001F600");
+    const QString name = QString(39, QLatin1Char('a')) + smile;
+    EXPECT_EQ(QString(39, QLatin1Char('a')), TakeLeft(name, 40));
+    EXPECT_EQ(name, TakeLeft(name, 41));
+    EXPECT_EQ(QString(39, QLatin1Char('a')) + QLatin1Char(' '), BlankPadRight(40, name))
+        << "the field keeps its width";
+    EXPECT_EQ(smile + QStringLiteral("b"), TakeRight(smile + QStringLiteral("b"), 3));
+    EXPECT_EQ(QStringLiteral("b"), TakeRight(smile + QStringLiteral("b"), 2));
+    EXPECT_EQ(QStringLiteral(" b"), BlankPadLeft(2, smile + QStringLiteral("b")));
+    EXPECT_EQ(39, WholeCharacters(name, 40));
+    EXPECT_EQ(38, WholeCharacters(name, 38));
+    EXPECT_EQ(0, WholeCharacters(name, -1));
+
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int cursor;
+        QString kept;
+        int cursorAfter;
+    };
+    const QChar high = smile.at(0);
+    const QChar low = smile.at(1);
+    const Case cases[] = {
+        {"a half left at the end by a length limit", QStringLiteral("abc") + high, 4, "abc", 3},
+        {"a low half alone before the cursor", QStringLiteral("a") + low + QStringLiteral("bc"), 3,
+         "abc", 2},
+        {"a half after the cursor", QStringLiteral("ab") + high + QStringLiteral("c"), 1, "abc", 1},
+        {"whole pairs stay", QStringLiteral("a") + smile, 3, QStringLiteral("a") + smile, 3},
+    };
+    for (const Case& c : cases) {
+        QString text = c.text;
+        int cursor = c.cursor;
+        EXPECT_EQ(c.text != c.kept, DropLoneSurrogates(text, &cursor)) << c.name;
+        EXPECT_EQ(c.kept, text) << c.name;
+        EXPECT_EQ(c.cursorAfter, cursor) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "datastore/ClientExport.h"
 
 #include "core/AnsiCodePage.h"
+#include "core/ImportLines.h"
 #include "core/Money.h"
 #include "core/TextFields.h"
 #include "core/UserError.h"
@@ -431,6 +432,57 @@ TEST_F(ClientImportTest, ExportWritesTheChosenFieldsAsCommaText)
     single.open(QIODevice::WriteOnly);
     ExportClients(single, client, {"Name2"}, false);
     EXPECT_EQ(QByteArray("\"\"\r\n\"\"\r\n"), single.data());
+}
+
+// A name the code page holds is exported in it as it always was, one beyond it in UTF-8; the
+// import reads either back as written.
+TEST_F(ClientImportTest, ExportAndImportKeepEveryName)
+{
+    struct Case
+    {
+        QString name;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez"), "C1,\"Jos\xE9 N\xFA\xF1"
+                                                      "ez\"\r\n"},
+        {QStringLiteral("Zo\u00eb Bront\u00eb"), "C1,\"Zo\xEB Bront\xEB\"\r\n"},
+        {QStringLiteral("\u0141\u00f3d\u017a Payroll"),
+         "C1,\"\xC5\x81\xC3\xB3\x64\xC5\xBA Payroll\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Database db;
+        db.openInMemory();
+        db.createTable(Client_f::DefineTable());
+        Table client(db, "Client");
+        client.open();
+        client.insert();
+        client.fieldByName("Id").setAsString("C1");
+        client.fieldByName("Name1").setAsString(c.name);
+        client.post();
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        ExportClients(out, client, {"Id", "Name1"}, false);
+        EXPECT_EQ(c.line, out.data());
+        out.close();
+        out.open(QIODevice::ReadOnly);
+        BeginImportLines(out);
+        QString line;
+        ASSERT_TRUE(ReadImportLine(out, line));
+        EXPECT_EQ(c.name, SplitCSV(line).value(1));
+
+        Database into;
+        into.openInMemory();
+        into.createTable(Client_f::DefineTable());
+        into.createTable(Csid_f::DefineTable());
+        QStringList log;
+        import(into, fileOf({layoutLine({"2", c.name})}), log);
+        Table imported(into, "Client");
+        imported.open();
+        imported.first();
+        EXPECT_EQ(c.name, imported.fieldByName("Name1").asString());
+    }
 }
 
 } // namespace

@@ -48,6 +48,25 @@ TEST_F(FieldTest, TextsAreCutToTheirSize)
         << "a memo keeps any length";
 }
 
+// A character that does not fit whole is left out rather than cut between its two halves, by
+// the text setter and by the general one alike.
+TEST_F(FieldTest, ACutKeepsWholeCharacters)
+{
+    const QString nine = QStringLiteral("ABCDEFGHI");
+    const QString emoji = QStringLiteral("\U0001F600");
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "setValue" : "setAsString");
+        if (general)
+            f("Name").setValue(nine + emoji);
+        else
+            f("Name").setAsString(nine + emoji);
+        EXPECT_EQ(nine, f("Name").asString());
+    }
+    f("Name").setAsString(QStringLiteral("ABCDEFGH") + emoji + QStringLiteral("J"));
+    EXPECT_EQ(QStringLiteral("ABCDEFGH") + emoji, reread("Name").asString());
+    EXPECT_TRUE(fresh.fieldByName(QStringLiteral("Name")).asString().isValidUtf16());
+}
+
 TEST_F(FieldTest, ValuesReadBackAsWritten)
 {
     struct Case

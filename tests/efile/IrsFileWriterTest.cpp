@@ -424,6 +424,8 @@ TEST_F(MagBaseTest, TextsArePrintableAsciiUpperCased)
         {"typographic apostrophe", u"Se\u00E1n O\u2019Brien", "SEAN O'BRIEN"},
         {"thorn and ogonek", u"\u00DE\u00F3ra \u0141\u0119czna", "THORA LECZNA"},
         {"another script left out, not a blank", u"Mei \u674E\u5C0F Wong", "MEI  WONG"},
+        {"an em space first left out", u"\u2003Em Payee", "EM PAYEE"},
+        {"an ideographic space first left out", u"\u3000Yuki", "YUKI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -243,6 +243,8 @@ TEST_F(SsaFileWriterTest, NamesAreFiledInTheirLatinLetters)
         {"carons", u"Ji\u0159\u00ED", u"\u0160imek", "JIRI", "SIMEK"},
         {"the last name cut after the conversion", u"Anna", u"Gro\u00DFmann-Wei\u00DFenborn",
          "ANNA", "GROSSMANN-WEISSENBOR"},
+        // A space character an import kept at the start does not begin the field.
+        {"ideographic and em space first", u"\u3000Yuki", u"\u2003Em Payee", "YUKI", "EM PAYEE"},
     };
     QDir().mkpath(folder);
     TMagW2 w;

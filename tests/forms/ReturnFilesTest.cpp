@@ -165,6 +165,58 @@ TEST_F(ReturnFilesTest, BackupAndRestoreRoundTripKeepsVoidsAndUnscramblesTins)
               seen);
 }
 
+// Names the code page holds are written in it as they always were; a name beyond it turns the
+// file to UTF-8. Either way the names come back as written and the TINs keep their scrambling.
+TEST_F(ReturnFilesTest, BackupRestoresEveryNameAsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList names;
+        QByteArray firstNameBytes;
+    };
+    const Case cases[] = {
+        {"code page names",
+         {QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez"), QStringLiteral("Zo\u00eb Bront\u00eb")},
+         "Jos\xE9 N\xFA\xF1"
+         "ez"},
+        {"names beyond the code page",
+         {QStringLiteral("\u0141ukasz \u00d8ster-Strau\u00df"),
+          QStringLiteral("Ji\u0159\u00ed \u0160imek")},
+         "\xC5\x81ukasz \xC3\x98ster-Strau\xC3\x9F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i : {0, 1})
+            while (!table(i).isEmpty()) {
+                table(i).first();
+                table(i).deleteRecord();
+            }
+        for (const QString& name : c.names)
+            add(name, "SSN", "123456789", 100);
+        TReturnFileOptions options;
+        options.kind = TReturnFileKind::Backup;
+        options.fields = {"Id", "Name1", "TIN"};
+        const QByteArray bytes = write(options);
+        EXPECT_TRUE(
+            bytes.startsWith("ID,NAME1,TIN\r\nC1,\"" + c.firstNameBytes + "\",CEGIKMOQS\r\n"))
+            << bytes.toStdString();
+
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        TReturnBackupReader reader;
+        reader.load(in, table(1));
+        reader.restore(table(1), "C2");
+        QStringList restored;
+        for (table(1).first(); !table(1).eof(); table(1).next()) {
+            restored << table(1).fieldByName("Name1").asString();
+            EXPECT_EQ("123456789", table(1).fieldByName("TIN").asString());
+        }
+        EXPECT_EQ(c.names, restored);
+    }
+}
+
 TEST_F(ReturnFilesTest, RestoreRefusesABadFileBeforeWritingAnything)
 {
     const QString header = "ID,NAME1,TIN,RENTS";

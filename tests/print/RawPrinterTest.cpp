@@ -140,3 +140,39 @@ TEST_F(RawPrinterTest, AnAbortedJobWritesNothing)
     EXPECT_FALSE(job.EndJob());
     EXPECT_FALSE(QFile::exists(env.path("job.prn")));
 }
+
+// The printer draws a job's bytes by the symbol set it has selected, not by the Windows code
+// page: a letter beyond ASCII goes as its Latin letters, on the dot-matrix and on the laser
+// printer alike, and ASCII, escape sequences too, as it stands.
+TEST_F(RawPrinterTest, LettersBeyondAsciiAreSentAsTheirLatinLetters)
+{
+    struct Case
+    {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u0141ukasz Ji\u0159\u00ed"), "Lukasz Jiri"},
+        {QStringLiteral("\u0141\u00f3d\u017a \u00d8ster"), "Lodz Oster"},
+        {QStringLiteral("Jos\u00e9 \u0160imek"), "Jose Simek"},
+        {QStringLiteral("N\u00fa\u00f1ez Strau\u00df"), "Nunez Strauss"},
+        {QStringLiteral("O'BRIEN, J. & CO. #7 ~ 100%"), "O'BRIEN, J. & CO. #7 ~ 100%"},
+        {QStringLiteral("\033&a12R\033*p60X"), "\033&a12R\033*p60X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        {
+            TGenericPrinter job(QStringLiteral("Bytes"));
+            job.StartJob(QStringLiteral("dot matrix"));
+            job.WriteAt(3, c.text);
+            EXPECT_EQ(job.Column, 3 + int(c.bytes.size()));
+            EXPECT_TRUE(job.EndJob());
+            EXPECT_EQ(written(), "  " + c.bytes);
+        }
+        TLaserPrinter job(QStringLiteral("Bytes"));
+        job.StartJob(QStringLiteral("laser"));
+        job.WriteRaw(c.text);
+        EXPECT_TRUE(job.EndJob());
+        EXPECT_EQ(written(), c.bytes);
+    }
+}

@@ -223,6 +223,51 @@ TEST_F(MappingFileTest, AMappingComesBackAsItWasSaved)
     EXPECT_EQ(MappingFileBytes(opened.toFileData()), read(path));
 }
 
+// A file of code page text is written in the code page as it always was; a letter beyond it
+// turns the file to UTF-8. Either reopens with its constants and its source as written.
+TEST_F(MappingFileTest, ConstantsAndTheSourceReopenAsWritten)
+{
+    struct Case
+    {
+        QString constant;
+        QString source;
+        QByteArray bytes; // of the constant, upper-cased as the mapping holds it
+    };
+    const Case cases[] = {
+        {QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez"),
+         QStringLiteral("/data/Zo\u00eb Bront\u00eb.csv"),
+         "000=JOS\xC9 N\xDA\xD1"
+         "EZ\r\n"},
+        {QStringLiteral("\u0141ukasz"), QStringLiteral("/data/\u0141\u00f3d\u017a/payees.csv"),
+         "000=\xC5\x81UKASZ\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        TMapping mapping;
+        mapping.loadSchema(misc);
+        mapping.sourcePath = c.source;
+        mapping.setConstant(0, c.constant);
+        const QString path = env.path("names.MAP");
+        ASSERT_TRUE(WriteMappingFile(path, mapping.toFileData()));
+        const QByteArray bytes = read(path);
+        EXPECT_TRUE(bytes.startsWith("[Source]\r\nFileSpec=/data/"));
+        EXPECT_TRUE(bytes.contains(c.bytes)) << bytes.toStdString();
+
+        for (const QByteArray& file : {bytes, QByteArray("\xEF\xBB\xBF") + bytes}) {
+            QFile saved(path);
+            ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+            saved.write(file);
+            saved.close();
+            TMappingFileData data;
+            ASSERT_TRUE(ReadMappingFile(path, data));
+            TMapping opened;
+            EXPECT_EQ(opened.applyFileData(data), "");
+            EXPECT_EQ(opened.sourcePath, c.source);
+            EXPECT_EQ(opened.fields()[0].constant, c.constant.toUpper());
+        }
+    }
+}
+
 TEST_F(MappingFileTest, OpeningIsForgivingWhereTheFileAlwaysWas)
 {
     struct Case

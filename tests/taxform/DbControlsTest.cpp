@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -158,6 +159,45 @@ TEST(DbControls, APictureRefusesWhatItCannotHoldAudibly)
         EXPECT_EQ(QString(c.shown), edit.text());
         EXPECT_EQ(c.beeps, sounds.played.size());
         table.cancel();
+    }
+}
+
+// A character typed or pasted where only half of it fits is left out whole, in the box and in
+// the record.
+TEST(DbControls, ANameBoxKeepsWholeCharactersAtItsLimit)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString letters(39, QLatin1Char('A'));
+    for (const bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "pasted" : "typed");
+        TestEnvironment env;
+        Database db;
+        db.openInMemory();
+        TableDef def;
+        def.name = "Returns";
+        def.fields = {{"Counter", FieldType::AutoInc, 0}, {"Name1", FieldType::Text, 40}};
+        def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
+        db.createTable(def);
+        Table table(db, "Returns");
+        table.open();
+        TDataSource source;
+        source.setDataSet(&table);
+        TDBEdit edit(&source, "Name1");
+        edit.setMaxLength(40);
+        table.append();
+        QTest::keyClicks(&edit, letters);
+        if (paste) {
+            QApplication::clipboard()->setText(emoji + QStringLiteral("B"));
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, emoji, Qt::NoModifier);
+        }
+        EXPECT_EQ(letters, edit.text());
+        EXPECT_EQ(39, edit.cursorPosition());
+        source.updateRecord();
+        table.post();
+        table.first();
+        EXPECT_EQ(letters, table.fieldByName("Name1").asString());
     }
 }
 

@@ -525,6 +525,16 @@ TEST_F(PrintServicesTest, TokenScheme)
         return window->CommonFormToken(token, value);
     };
     EXPECT_EQ(QString("JANE DOE"), TTaxChild::FormImageText(item, common));
+    // Every name is drawn as held, in a token's value or in the image's own text.
+    for (const QString& name : {QStringLiteral("\u0141UKASZ \u00d8STER-STRAUSS"),
+                                QStringLiteral("Ji\u0159\u00ed \u0160imek"),
+                                QStringLiteral("\u0141\u00f3d\u017a Caf\u00e9 \U0001F600")}) {
+        item.text = QStringLiteral("~r.1");
+        RecipientAddress().Line1 = name;
+        EXPECT_EQ(name, TTaxChild::FormImageText(item, common));
+        item.text = name;
+        EXPECT_EQ(name, TTaxChild::FormImageText(item, common));
+    }
     item.text = QStringLiteral("~NOSUCH");
     EXPECT_EQ(QString("~NOSUCH"), TTaxChild::FormImageText(item, common));
     item.text = QStringLiteral("Plain caption");

@@ -3,7 +3,6 @@
 #include "common/DialogRunner.h"
 #include "common/PrinterInfo.h"
 #include "common/TopMostDialogs.h"
-#include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/ScopedCursor.h"
@@ -201,9 +200,8 @@ bool Tfm4419Options::playImage(const QString& formId, double left, double top, d
     rect.setBottom(std::min(rect.bottom(), qreal(clip.bottom())));
 
     EmfPlayer player(read.document);
-    player.setTextCallback([&values](const EmfTextItem& item) {
-        return fromAnsi(toAnsi(Form4419Text(item.text, values)));
-    });
+    player.setTextCallback(
+        [&values](const EmfTextItem& item) { return Form4419Text(item.text, values); });
     QPainter* painter = m_job.painter();
     if (!painter)
         return true;

@@ -7,7 +7,6 @@
 #include "common/PrinterInfo.h"
 #include "common/TopMostDialogs.h"
 #include "controls/Meter.h"
-#include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
@@ -741,8 +740,7 @@ bool TfmBulkTINReport::playLetterImage(GdiPrintJob& job, const QString& formId,
     rect.setBottom(std::min(rect.bottom(), qreal(clip.bottom())));
     EmfPlayer player(read.document);
     player.setTextCallback([&token](const EmfTextItem& item) {
-        return item.text.startsWith(QLatin1Char('~')) ? fromAnsi(toAnsi(token(item.text.toUpper())))
-                                                      : item.text;
+        return item.text.startsWith(QLatin1Char('~')) ? token(item.text.toUpper()) : item.text;
     });
     QPainter* painter = job.painter();
     if (!painter)

@@ -1,7 +1,6 @@
 #include "Form4804Dialog.h"
 
 #include "common/HelpTopic.h"
-#include "core/AnsiCodePage.h"
 #include "core/AppContext.h"
 #include "core/CommandGuard.h"
 #include "core/ScopedCursor.h"
@@ -110,7 +109,7 @@ bool Tfrm4804Opts::Print()
     EmfPlayer player(read.document);
     const bool realTime = ctx().prefs.RealTimeMode;
     player.setTextCallback([this, realTime](const EmfTextItem& item) {
-        return fromAnsi(toAnsi(Form4804Text(item.text, m_values, realTime)));
+        return Form4804Text(item.text, m_values, realTime);
     });
     if (QPainter* painter = m_job.painter()) {
         painter->save();

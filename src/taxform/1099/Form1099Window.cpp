@@ -114,7 +114,7 @@ bool T1099Window::FormToken(const QString& token, QString& value)
         const int width = Descriptor().print.imageFilerWidth;
         static const QRegularExpression filerLine(QStringLiteral("^~F\\.[1-5]$"));
         if (width > 0 && !ImageFlag() && filerLine.match(token).hasMatch())
-            value = value.left(width);
+            value = TakeLeft(value, width);
         return true;
     }
     return MemberTokenValue(txForm(), Descriptor(), token, value, &ClientRow()) ||

@@ -8,6 +8,7 @@
 #include "core/CommandGuard.h"
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
+#include "core/TextFields.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
@@ -137,7 +138,7 @@ void T1099Window::PrintGdiReturn(int slot)
                 const QString street = FieldText(&txForm(), "Street");
                 PrintText(apartment.isEmpty()
                               ? street
-                              : (street.trimmed() + QStringLiteral(" #") + apartment).left(40),
+                              : TakeLeft(street.trimmed() + QStringLiteral(" #") + apartment, 40),
                           item.column, item.line);
             }
             break;
@@ -157,7 +158,7 @@ void T1099Window::PrintGdiReturn(int slot)
             const QString number = FieldText(&txForm(), item.other);
             const QString text = state + QLatin1Char('/') + number;
             if (item.index > 0) {
-                PrintText(text.left(item.index), item.column, item.line);
+                PrintText(TakeLeft(text, item.index), item.column, item.line);
                 break;
             }
             SetPrinterFont(9);

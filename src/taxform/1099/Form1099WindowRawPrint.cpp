@@ -73,7 +73,7 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
     const bool raw = ctx().prefs.SuppressDashes;
     const auto text = [&row](const QString& field) { return FieldText(&row, field); };
     const auto cut = [](const QString& value, int width) {
-        return width > 0 ? value.left(width) : value;
+        return width > 0 ? TakeLeft(value, width) : value;
     };
     switch (item.kind) {
     case K::CheckX:
@@ -118,12 +118,12 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
         const QString street = apartment.isEmpty()
                                    ? text("Street")
                                    : text("Street").trimmed() + QStringLiteral(" #") + apartment;
-        return street.left(dot ? 32 : 40);
+        return TakeLeft(street, dot ? 32 : 40);
     }
     case K::FedCity:
     case K::DotCity:
         return row.fieldByName(QStringLiteral("Foreign")).asBool()
-                   ? (dot ? text("Street3").left(32) : text("Street3"))
+                   ? (dot ? TakeLeft(text("Street3"), 32) : text("Street3"))
                    : cityLine(row, dot ? 32 : 40);
     case K::InsuredCity:
         return row.fieldByName(QStringLiteral("Foreign")).asBool()
@@ -132,7 +132,7 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
                          QLatin1Char(' ') + text("InsZip");
     case K::StateSlash: {
         const QString slashed = text(item.field) + QLatin1Char('/') + text(item.other);
-        return item.index > 0 ? slashed.left(item.index) : slashed;
+        return item.index > 0 ? TakeLeft(slashed, item.index) : slashed;
     }
     case K::ClientText:
         return FieldText(&ClientRow(), item.field);
@@ -402,7 +402,7 @@ void T1099Window::PrintDotMatrixTransmittal(bool alignment)
     job.WriteAt(10, field("ContactForQuestions"));
     job.WriteLineAt(35, FormatPhoneForPrint(field("TelephoneForQuestions")));
     lineAt(11);
-    job.WriteAt(7, field("EMail").left(27));
+    job.WriteAt(7, TakeLeft(field("EMail"), 27));
     job.WriteLineAt(35, FormatPhoneForPrint(field("Fax")));
     lineAt(13);
     const QString tinType = field("TINType");

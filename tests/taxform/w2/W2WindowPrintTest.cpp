@@ -132,6 +132,22 @@ TEST_F(W2PrintTest, CopiesBAndCShowTheW2sAndMarkThemPrinted)
     EXPECT_EQ(printedCount(), 3);
 }
 
+// A name is printed as held, a letter the code page lacks too.
+TEST_F(W2PrintTest, CopyBShowsEveryNameAsTyped)
+{
+    dm->Client.edit();
+    dm->Client.fieldByName("Name1").setAsString(QStringLiteral("\u0141\u00f3d\u017a Caf\u00e9"));
+    dm->Client.post();
+    addW2("222334444", "\u0141ukasz", "\u00d8ster-Strau\u00df", "NJ", 100);
+    addW2("333445555", "Ji\u0159\u00ed", "\u0160imek", "NJ", 100);
+    printForms([&](TGDIDlg& dialog) { press(dialog, {CopyBox::B}); });
+    const QString copyB = PdfText(env.path("PDF/B.pdf"));
+    for (const QString& name : {QStringLiteral("\u0141\u00d3D\u0179 CAF\u00c9"),
+                                QStringLiteral("\u0141UKASZ"), QStringLiteral("\u00d8STER-STRAUSS"),
+                                QStringLiteral("JI\u0158\u00cd"), QStringLiteral("\u0160IMEK")})
+        EXPECT_TRUE(copyB.contains(name)) << name.toStdString() << "\n" << copyB.toStdString();
+}
+
 TEST_F(W2PrintTest, CopyAOnPlainPaperFillsItsLastPageWithABlankForm)
 {
     QString message;

@@ -1,0 +1,128 @@
+#include "TextFileWriter.h"
+
+#include "AnsiCodePage.h"
+#include "TextDecoder.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char LineEnd[] = "\r\n";
+
+// Pieces small enough that the device's buffer never holds a second copy of a large file.
+constexpr qsizetype Piece = 1 << 16;
+
+} // namespace
+
+bool AppendAnsiText(QByteArray& bytes, QStringView text, bool* beyondAscii)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    bool beyond = false;
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            *out++ = char(ch.unicode());
+            continue;
+        }
+        const unsigned char byte = ansiCode(ch);
+        if (byte == '?') {
+            bytes.truncate(start);
+            return false;
+        }
+        *out++ = char(byte);
+        beyond = true;
+    }
+    // A UTF-8 sequence is made of bytes beyond ASCII only, so one never runs across a line end
+    // or into the bytes held before.
+    if (beyond && HoldsUtf8Sequence(QByteArrayView(bytes).sliced(start))) {
+        bytes.truncate(start);
+        return false;
+    }
+    if (beyondAscii && beyond)
+        *beyondAscii = true;
+    return true;
+}
+
+void AppendAnsiAsUtf8(QByteArray& out, QByteArrayView ansi)
+{
+    const char* byte = ansi.data();
+    const char* const end = byte + ansi.size();
+    while (byte < end) {
+        const char* run = byte;
+        while (byte < end && static_cast<unsigned char>(*byte) < 0x80)
+            ++byte;
+        out.append(run, byte - run);
+        if (byte == end)
+            break;
+        // Every character of the code page lies below U+10000, most below U+0800.
+        const char16_t ch = ansiChar(static_cast<unsigned char>(*byte++));
+        if (ch < 0x800) {
+            const char two[] = {char(0xC0 | ch >> 6), char(0x80 | (ch & 0x3F))};
+            out.append(two, 2);
+        } else {
+            const char three[] = {char(0xE0 | ch >> 12), char(0x80 | (ch >> 6 & 0x3F)),
+                                  char(0x80 | (ch & 0x3F))};
+            out.append(three, 3);
+        }
+    }
+}
+
+QByteArray TextFileBytes(QStringView text)
+{
+    QByteArray bytes;
+    if (AppendAnsiText(bytes, text))
+        return bytes;
+    return text.toUtf8();
+}
+
+bool TTextFileWriter::put(QByteArrayView bytes)
+{
+    for (qsizetype done = 0; done < bytes.size() && !m_failed;) {
+        const qsizetype piece = std::min(Piece, bytes.size() - done);
+        if (m_device.write(bytes.data() + done, piece) != piece)
+            m_failed = true;
+        done += piece;
+    }
+    return !m_failed;
+}
+
+bool TTextFileWriter::writeLine(QStringView line)
+{
+    if (m_failed)
+        return false;
+    if (!m_utf8) {
+        bool beyondAscii = !m_held.isEmpty();
+        const qsizetype start = m_held.size();
+        if (AppendAnsiText(m_held, line, &beyondAscii)) {
+            m_held += LineEnd;
+            if (beyondAscii)
+                return true;
+            // Still ASCII: it reads alike in either encoding, and need not wait.
+            const bool written = put(QByteArrayView(m_held).sliced(start));
+            m_held.truncate(0); // keeps its room for the next line
+            return written;
+        }
+        m_utf8 = true;
+        QByteArray utf8;
+        utf8.reserve(m_held.size() + m_held.size() / 8);
+        AppendAnsiAsUtf8(utf8, m_held);
+        m_held.clear();
+        m_held.squeeze();
+        if (!put(utf8))
+            return false;
+    }
+    QByteArray bytes = line.toUtf8();
+    bytes += LineEnd;
+    return put(bytes);
+}
+
+bool TTextFileWriter::finish()
+{
+    const bool written = put(m_held);
+    m_held.clear();
+    return written;
+}

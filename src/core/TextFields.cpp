@@ -347,6 +347,11 @@ QByteArray PrinterAscii(QStringView text)
     return bytes;
 }
 
+QString PrinterText(QStringView text)
+{
+    return QString::fromLatin1(PrinterAscii(text));
+}
+
 double MinValue(double a, double b)
 {
     return a < b ? a : b;

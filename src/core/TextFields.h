@@ -73,9 +73,10 @@ inline constexpr int AgencyAsciiMaxLetters = 3;
 // One character's letters written to out; returns how many (0 to AgencyAsciiMaxLetters).
 int AgencyAscii(QChar ch, char* out);
 // The text's letters written to out, cut at room bytes: the width of a field applies after the
-// conversion, since a character may become two letters or none. A space character beyond
-// ASCII at the start, and blanks that follow characters left out there, are left out too, so
-// that such a text still begins with a letter; a text's own leading blanks (an alignment) stay.
+// conversion, since a character may become two letters or none. A space or control character
+// other than the blank at the start, and blanks that follow characters left out there, are left
+// out too, so that such a text still begins with a letter; a text's own leading blanks (an
+// alignment) stay.
 // Returns the bytes written.
 inline int AgencyAsciiInto(QStringView text, char* out, int room)
 {
@@ -91,8 +92,8 @@ inline int AgencyAsciiInto(QStringView text, char* out, int room)
         }
         char letters[AgencyAsciiMaxLetters];
         const int count = std::min(AgencyAscii(text[i], letters), room - written);
-        // A space character beyond ASCII (an ideographic or em space an import kept) does not
-        // begin a field either.
+        // Nor does a space character other than the blank (an ideographic or em space an import
+        // kept, a tab).
         if (written == 0 && (count == 0 || letters[0] == ' ')) {
             leftOutFirst = true;
             continue;
@@ -108,6 +109,9 @@ QString AgencyAsciiText(QStringView text);
 // write it (letter case kept). The printer draws the bytes by the symbol set it has selected,
 // in which only ASCII is sure to draw the letter meant.
 QByteArray PrinterAscii(QStringView text);
+// The same as text, for a raw job's value to be cut to its width after the conversion, since a
+// character may become two letters or none.
+QString PrinterText(QStringView text);
 
 double MinValue(double a, double b);
 int SignOf(qint64 n);

@@ -93,7 +93,7 @@ QString CityStateZip32(const QString& cityIn, const QString& state, const QStrin
     const QString ext = TrimText(extIn);
     const int sum = int(ext.size() + city.size()) + (ext.isEmpty() ? 0 : 1) + 10;
     if (sum > 32)
-        city = city.left(int(city.size()) - sum + 32);
+        city = TakeLeft(city, int(city.size()) - sum + 32);
     return FormatCityStateZip(city, state, zip, ext, 32);
 }
 

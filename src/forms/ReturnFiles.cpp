@@ -210,7 +210,11 @@ void TReturnBackupReader::load(QIODevice& file, Table& table)
 {
     m_columns.clear();
     m_lines.clear();
-    QList<QByteArray> lines = file.readAll().split('\n');
+    QByteArray bytes = file.readAll();
+    // A backup saved again by an editor may begin with the UTF-8 mark.
+    if (StartsWithUtf8Mark(bytes))
+        bytes.remove(0, Utf8MarkSize);
+    QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);

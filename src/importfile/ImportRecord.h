@@ -14,7 +14,7 @@ inline constexpr char ImportLineEnd[] = "\r\n";
 QString QuoteImportValue(const QString& value);
 // The line of a record, without its line end.
 QString WriteImportRecord(const QStringList& values);
-// The line as a text file of the program holds it (TextFileBytes), with its line end.
+// The line alone as a text file of the program holds it (TextFileBytes), with its line end.
 QByteArray ImportRecordBytes(const QStringList& values);
 
 // Splits a line (without its line end) with the readers' splitter: quotes dropped, a doubled

@@ -62,8 +62,8 @@ TEST(TextFileWriter, WritesTheCodePageWhereItHoldsTheTextAndUtf8Elsewhere)
     }
 }
 
-// Held lines are not lost on a refused write, and a refusal is reported, at the line or at the
-// end.
+// A refused write is reported: at the line that goes out, or at the end for the lines held
+// until then.
 TEST(TextFileWriter, ReportsARefusedWrite)
 {
     QByteArray bytes;

@@ -472,6 +472,15 @@ TEST_F(ClientImportTest, ExportAndImportKeepEveryName)
         ASSERT_TRUE(ReadImportLine(out, line));
         EXPECT_EQ(c.name, SplitCSV(line).value(1));
 
+        // A disk that refuses the file is reported, whether the line went out at once or
+        // waited for the file's end.
+        QBuffer refusing;
+        refusing.open(QIODevice::ReadOnly);
+        ScriptedPrompter prompts;
+        prompts.expect(QString(), "Unable to write record. Disk may be full.", {IDOK}, IDOK);
+        EXPECT_THROW(ExportClients(refusing, client, {"Id", "Name1"}, false), EAbort);
+        EXPECT_TRUE(prompts.allAnswered());
+
         Database into;
         into.openInMemory();
         into.createTable(Client_f::DefineTable());

@@ -45,6 +45,14 @@ protected:
         t.post();
     }
 
+    static void removeAll(Table& t)
+    {
+        while (!t.isEmpty()) {
+            t.first();
+            t.deleteRecord();
+        }
+    }
+
     QByteArray write(const TReturnFileOptions& options, TReturnFileCounts* counts = nullptr)
     {
         QByteArray bytes;
@@ -187,11 +195,8 @@ TEST_F(ReturnFilesTest, BackupRestoresEveryNameAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i : {0, 1})
-            while (!table(i).isEmpty()) {
-                table(i).first();
-                table(i).deleteRecord();
-            }
+        removeAll(table());
+        removeAll(table(1));
         for (const QString& name : c.names)
             add(name, "SSN", "123456789", 100);
         TReturnFileOptions options;
@@ -214,6 +219,30 @@ TEST_F(ReturnFilesTest, BackupRestoresEveryNameAsWritten)
             EXPECT_EQ("123456789", table(1).fieldByName("TIN").asString());
         }
         EXPECT_EQ(c.names, restored);
+    }
+}
+
+// A disk that refuses the file is reported, whether a line goes out at once or waits for the
+// file's end.
+TEST_F(ReturnFilesTest, ARefusedWriteIsReported)
+{
+    for (const QString& name :
+         {QStringLiteral("Jose Nunez"), QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez"),
+          QStringLiteral("\u0141ukasz")}) {
+        SCOPED_TRACE(name.toStdString());
+        removeAll(table());
+        add(name, "SSN", "123456789", 100);
+        QBuffer out;
+        out.open(QIODevice::ReadOnly);
+        TReturnFileOptions options;
+        options.fields = {"Name1"};
+        options.header = false;
+        try {
+            WriteReturnFile(table(), out, options);
+            ADD_FAILURE() << "no error";
+        } catch (const EQyError& error) {
+            EXPECT_EQ("Unable to write record. Disk may be full", error.message());
+        }
     }
 }
 

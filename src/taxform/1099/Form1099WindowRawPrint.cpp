@@ -32,10 +32,10 @@ const Money AlignmentAmount = Money::fromCents(999999999);
 
 QString cityLine(Table& table, int width)
 {
-    const QString city = FieldText(&table, "City");
-    const QString state = FieldText(&table, "State");
-    const QString zip = FieldText(&table, "Zip");
-    const QString ext = FieldText(&table, "ZipExt");
+    const QString city = PrinterText(FieldText(&table, "City"));
+    const QString state = PrinterText(FieldText(&table, "State"));
+    const QString zip = PrinterText(FieldText(&table, "Zip"));
+    const QString ext = PrinterText(FieldText(&table, "ZipExt"));
     return width == 32 ? CityStateZip32(city, state, zip, ext)
                        : CityStateZip40(city, state, zip, ext);
 }
@@ -71,7 +71,8 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
     using K = TRawItem::Kind;
     Table& row = txForm();
     const bool raw = ctx().prefs.SuppressDashes;
-    const auto text = [&row](const QString& field) { return FieldText(&row, field); };
+    // In the letters the job sends, so that a cut to a width counts what is printed.
+    const auto text = [&row](const QString& field) { return PrinterText(FieldText(&row, field)); };
     const auto cut = [](const QString& value, int width) {
         return width > 0 ? TakeLeft(value, width) : value;
     };
@@ -194,7 +195,9 @@ void T1099Window::PrintLaserTransmittal()
     muMainFileTotalsClick();
     const PassTotals totals = passTotals();
     Table& client = ClientRow();
-    const auto field = [&client](const char* name) { return FieldText(&client, name); };
+    const auto field = [&client](const char* name) {
+        return PrinterText(FieldText(&client, name));
+    };
     const auto at = [&job](float row, float column, const QString& text) {
         job.MoveTo(row, column);
         job.WriteRaw(text);
@@ -382,7 +385,9 @@ void T1099Window::PrintDotMatrixTransmittal(bool alignment)
     }
     totals = passTotals();
     Table& client = ClientRow();
-    const auto field = [&client](const char* name) { return FieldText(&client, name); };
+    const auto field = [&client](const char* name) {
+        return PrinterText(FieldText(&client, name));
+    };
     const auto lineAt = [&job](int line) {
         while (job.Line + 1 < line)
             job.NextLine();

@@ -107,6 +107,9 @@ void TReturnFilesCommand::writeFile(TProgressOperation operation, const QString&
         return !progress.Cancelled();
     };
     counts = WriteReturnFile(table(), file, options);
+    // The last lines may wait in the file's buffer: a full disk shows when they go out.
+    if (!file.flush())
+        throw EQyError(QStringLiteral("Unable to write record. Disk may be full"));
 }
 
 void TReturnFilesCommand::exportReturns()

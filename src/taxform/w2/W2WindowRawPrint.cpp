@@ -22,9 +22,10 @@
 
 namespace {
 
+// In the letters the job sends, so that a cut to a width counts what is printed.
 QString text(Table& row, const char* field)
 {
-    return row.fieldByName(QLatin1String(field)).asString();
+    return PrinterText(row.fieldByName(QLatin1String(field)).asString());
 }
 
 bool flag(Table& row, const char* field)
@@ -102,7 +103,8 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
         return out;
     };
     const auto cut = [&item](const QString& value) {
-        return item.cut > 0 ? TakeLeft(value, item.cut) : value;
+        const QString sent = PrinterText(value);
+        return item.cut > 0 ? sent.left(item.cut) : sent;
     };
     const auto cityLine = [&](int width) {
         return flag(w2, "Foreign") ? cut(text(w2, "ForeignStatePostalCC"))
@@ -162,7 +164,8 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
     case V::CodeRight:
         return textOf(BlankPadLeft(2, w2.fieldByName(field).asString().trimmed()));
     case V::Locality:
-        return textOf(TakeLeft(w2.fieldByName(field).asString(), stock ? stock->localityWidth : 7));
+        return textOf(
+            PrinterText(w2.fieldByName(field).asString()).left(stock ? stock->localityWidth : 7));
     case V::ClientText:
         return textOf(cut(client.fieldByName(field).asString()));
     case V::ClientCityLine: {

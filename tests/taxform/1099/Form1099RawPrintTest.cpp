@@ -674,6 +674,33 @@ TEST_F(RawPrintTest, DotMatrixFormsFillTheirLinesAndFeedToThePageEnd)
                            form("ANN LEE", "111-22-3333", "        .07") + feed);
 }
 
+// A name and a street beyond ASCII go in their Latin letters, and the street is cut to its
+// width in the letters printed, so that it never runs into the next box.
+TEST_F(RawPrintTest, DotMatrixFormsPrintNamesInTheirLatinLettersWithinTheirWidth)
+{
+    addReturn("T00A", "123456789", "\u0141ukasz \u00d8ster-Strau\u00df", 150000);
+    {
+        Table returns(dm->CurrentYear(), "T00A1001");
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("Street").setAsString(
+            "12 Gro\u00dfe Wei\u00dfenborner Stra\u00dfe 100");
+        returns.post();
+    }
+    ctx().prefs.ConfigLGD = "D";
+    ASSERT_TRUE(open(ftMISC));
+    printForms<TDotMatrixDlg>(openedWindow<T1099Window>(ftMISC), "TDotMatrixDlg",
+                              [&](TDotMatrixDlg& dialog) {
+                                  dialog.chForms->click();
+                                  dialog.bPrint->click();
+                              });
+    const QList<QByteArray> lines = job("").split('\n');
+    ASSERT_GT(lines.size(), 19);
+    EXPECT_EQ(lines[14], "      Lukasz Oster-Strauss\r");
+    EXPECT_EQ(lines[18], "      12 Grosse Weissenborner Strasse \r");
+}
+
 // 1099-R on continuous forms of 33 lines, two a page: a zero taxable amount prints for a
 // distribution code that calls for it, the telephone only when the client prints it, and the
 // state row's state with the payer's id.

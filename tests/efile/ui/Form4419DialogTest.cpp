@@ -228,7 +228,8 @@ TEST_P(Form4419PagesTest, PrintsTheChosenImagesFilledFromTheTransmitter)
         if (!c.include)
             options.chGeneral()->click();
         options.yearSpinner()->setValue(2011);
-        options.titleEdit()->setText("Controller");
+        // A letter the code page lacks is drawn as typed.
+        options.titleEdit()->setText("Controller \u0141\u00f3d\u017a");
         options.printButton()->click();
         EXPECT_FALSE(options.Busy());
         EXPECT_TRUE(options.Message().contains("faxed to the IRS at 1-877-477-0572"))
@@ -245,7 +246,7 @@ TEST_P(Form4419PagesTest, PrintsTheChosenImagesFilledFromTheTransmitter)
                                     "OH",
                                     "454021234",
                                     "PAT DOE",
-                                    "CONTROLLER",
+                                    "CONTROLLER \u0141\u00d3D\u0179",
                                     "Pat@Acme.example",
                                     "937-555-0100",
                                     "12-3456789",

@@ -666,6 +666,10 @@ TEST_F(IrsToolsTest, W9OptionsFollowTheSelectedRecipientsCode)
 TEST_F(IrsToolsTest, W9LettersPrintForTheChosenCodesToPdf)
 {
     addClientAndReturns();
+    // A letter the code page lacks is drawn as held.
+    Query rename(dm->CurrentYear(), "UPDATE T00AABC SET Name1 = ? WHERE BulkTinId = 11");
+    rename.bindValue(0, QStringLiteral("SAMPLE \u0141\u00d3D\u0179 PAYEE"));
+    rename.exec();
     const QString pdf = ctx().folders.PdfFolder + "/W9.pdf";
     ScopedDialogHook setup("TTopMostPrinterSetupDialog", [](QDialog& dialog) {
         auto* printers = static_cast<TTopMostPrinterSetupDialog&>(dialog).cbPrinter;
@@ -686,7 +690,7 @@ TEST_F(IrsToolsTest, W9LettersPrintForTheChosenCodesToPdf)
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(1, pages.size());
     EXPECT_TRUE(pages[0].contains("ABC PAYER INC")) << pages[0];
-    EXPECT_TRUE(pages[0].contains("SAMPLE PAYEE")) << pages[0];
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("SAMPLE \u0141\u00d3D\u0179 PAYEE"))) << pages[0];
     EXPECT_TRUE(pages[0].contains("** TIN DOES NOT MATCH IRS RECORDS")) << pages[0];
     EXPECT_TRUE(pages[0].contains("ABC-1099-MISC-11")) << pages[0];
     EXPECT_FALSE(pages[0].contains("MATCHED PERSON")) << pages[0];

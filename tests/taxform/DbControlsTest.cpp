@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <memory>
 
 namespace {
 
@@ -120,6 +121,31 @@ TEST(DbControls, ADateBoxRefusesADayAfterItsLatest)
     table.cancel();
 }
 
+// A new record of a table with one text field of the width, and a box on the field.
+struct TextBox
+{
+    TextBox(const char* field, int width)
+    {
+        db.openInMemory();
+        TableDef def;
+        def.name = "Returns";
+        def.fields = {{"Counter", FieldType::AutoInc, 0},
+                      {QString::fromLatin1(field), FieldType::Text, width}};
+        def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
+        db.createTable(def);
+        table.open();
+        source.setDataSet(&table);
+        edit = std::make_unique<TDBEdit>(&source, QString::fromLatin1(field));
+        table.append();
+    }
+
+    TestEnvironment env;
+    Database db;
+    Table table{db, "Returns"};
+    TDataSource source;
+    std::unique_ptr<TDBEdit> edit;
+};
+
 // A TIN box takes digits only: a letter is refused with a beep, so that nobody believes it
 // went in, and the digits around it stay as typed.
 TEST(DbControls, APictureRefusesWhatItCannotHoldAudibly)
@@ -139,26 +165,13 @@ TEST(DbControls, APictureRefusesWhatItCannotHoldAudibly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestEnvironment env;
-        Database db;
-        db.openInMemory();
-        TableDef def;
-        def.name = "Returns";
-        def.fields = {{"Counter", FieldType::AutoInc, 0}, {"TIN", FieldType::Text, 9}};
-        def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
-        db.createTable(def);
-        Table table(db, "Returns");
-        table.open();
-        TDataSource source;
-        source.setDataSet(&table);
-        TDBEdit edit(&source, "TIN");
-        table.append();
-        edit.setPictureMask("#########");
+        TextBox box("TIN", 9);
+        box.edit->setPictureMask("#########");
         SoundRecorder sounds;
-        QTest::keyClicks(&edit, c.typed);
-        EXPECT_EQ(QString(c.shown), edit.text());
+        QTest::keyClicks(box.edit.get(), c.typed);
+        EXPECT_EQ(QString(c.shown), box.edit->text());
         EXPECT_EQ(c.beeps, sounds.played.size());
-        table.cancel();
+        box.table.cancel();
     }
 }
 
@@ -170,34 +183,22 @@ TEST(DbControls, ANameBoxKeepsWholeCharactersAtItsLimit)
     const QString letters(39, QLatin1Char('A'));
     for (const bool paste : {false, true}) {
         SCOPED_TRACE(paste ? "pasted" : "typed");
-        TestEnvironment env;
-        Database db;
-        db.openInMemory();
-        TableDef def;
-        def.name = "Returns";
-        def.fields = {{"Counter", FieldType::AutoInc, 0}, {"Name1", FieldType::Text, 40}};
-        def.indexes = {{"IX_DEFAULT", {{"Counter", false}}, true, true, false}};
-        db.createTable(def);
-        Table table(db, "Returns");
-        table.open();
-        TDataSource source;
-        source.setDataSet(&table);
-        TDBEdit edit(&source, "Name1");
-        edit.setMaxLength(40);
-        table.append();
-        QTest::keyClicks(&edit, letters);
+        TextBox box("Name1", 40);
+        box.edit->setMaxLength(40); // as an entry window sets it from the field
+        QTest::keyClicks(box.edit.get(), letters);
         if (paste) {
             QApplication::clipboard()->setText(emoji + QStringLiteral("B"));
-            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(box.edit.get(), Qt::Key_V, Qt::ControlModifier);
         } else {
-            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, emoji, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, box.edit.get(), Qt::Key_unknown, emoji,
+                                Qt::NoModifier);
         }
-        EXPECT_EQ(letters, edit.text());
-        EXPECT_EQ(39, edit.cursorPosition());
-        source.updateRecord();
-        table.post();
-        table.first();
-        EXPECT_EQ(letters, table.fieldByName("Name1").asString());
+        EXPECT_EQ(letters, box.edit->text());
+        EXPECT_EQ(39, box.edit->cursorPosition());
+        box.source.updateRecord();
+        box.table.post();
+        box.table.first();
+        EXPECT_EQ(letters, box.table.fieldByName("Name1").asString());
     }
 }
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr char LineEnd[] = "\r\n";
 
-// Pieces small enough that the device's buffer never holds a second copy of a large file.
 constexpr qsizetype Piece = 1 << 16;
 
 } // namespace
@@ -79,14 +78,21 @@ QByteArray TextFileBytes(QStringView text)
     return text.toUtf8();
 }
 
-bool TTextFileWriter::put(QByteArrayView bytes)
+bool WriteInPieces(QIODevice& device, QByteArrayView bytes)
 {
-    for (qsizetype done = 0; done < bytes.size() && !m_failed;) {
+    for (qsizetype done = 0; done < bytes.size();) {
         const qsizetype piece = std::min(Piece, bytes.size() - done);
-        if (m_device.write(bytes.data() + done, piece) != piece)
-            m_failed = true;
+        if (device.write(bytes.data() + done, piece) != piece)
+            return false;
         done += piece;
     }
+    return true;
+}
+
+bool TTextFileWriter::put(QByteArrayView bytes)
+{
+    if (!m_failed && !WriteInPieces(m_device, bytes))
+        m_failed = true;
     return !m_failed;
 }
 

@@ -34,6 +34,10 @@ private:
     bool m_failed = false;
 };
 
+// Writes the bytes in pieces small enough that the device's buffer never holds a second copy of
+// a large file; false when the device refused one.
+bool WriteInPieces(QIODevice& device, QByteArrayView bytes);
+
 // Appends the text's code page bytes; false, and nothing appended, when the code page lacks one
 // of its characters or the bytes would read back as other characters (as "Ã©" reads as the
 // UTF-8 of "é"). beyondAscii, when given, is set when a byte beyond ASCII went in.

@@ -161,17 +161,9 @@ void TLineStore::remove(int i)
 
 bool TLineStore::writeTo(QIODevice& device) const
 {
-    // Lines that follow each other in the block with their CR LF go out together, in pieces
-    // small enough that the device's buffer never holds a second copy of the file.
-    static constexpr qsizetype Piece = 1 << 16;
+    // Lines that follow each other in the block with their CR LF go out together.
     const auto write = [&device](const char* data, qsizetype size) {
-        for (qsizetype done = 0; done < size;) {
-            const qsizetype piece = std::min(Piece, size - done);
-            if (device.write(data + done, piece) != piece)
-                return false;
-            done += piece;
-        }
-        return true;
+        return WriteInPieces(device, QByteArrayView(data, size));
     };
     const char* data = m_bytes.constData();
     qsizetype runStart = -1;

@@ -51,3 +51,11 @@ bool StartsWithUtf8Mark(QByteArrayView bytes)
 {
     return bytes.startsWith(QByteArrayView(Utf8Mark, Utf8MarkSize));
 }
+
+bool DropUtf8Mark(QByteArray& bytes)
+{
+    if (!StartsWithUtf8Mark(bytes))
+        return false;
+    bytes.remove(0, Utf8MarkSize);
+    return true;
+}

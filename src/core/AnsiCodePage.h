@@ -17,3 +17,5 @@ char16_t ansiChar(unsigned char byte);
 inline constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
 inline constexpr qsizetype Utf8MarkSize = 3;
 bool StartsWithUtf8Mark(QByteArrayView bytes);
+// Drops the mark from the start of a file's bytes; false when they do not begin with it.
+bool DropUtf8Mark(QByteArray& bytes);

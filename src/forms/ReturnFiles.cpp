@@ -212,8 +212,7 @@ void TReturnBackupReader::load(QIODevice& file, Table& table)
     m_lines.clear();
     QByteArray bytes = file.readAll();
     // A backup saved again by an editor may begin with the UTF-8 mark.
-    if (StartsWithUtf8Mark(bytes))
-        bytes.remove(0, Utf8MarkSize);
+    DropUtf8Mark(bytes);
     QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))

@@ -61,8 +61,7 @@ bool ReadMappingFile(const QString& path, TMappingFileData& data, QString* error
     }
     QByteArray bytes = file.readAll();
     // A file saved again by an editor may begin with the UTF-8 mark.
-    if (StartsWithUtf8Mark(bytes))
-        bytes.remove(0, Utf8MarkSize);
+    DropUtf8Mark(bytes);
     const Sections sections = parse(DecodeText(bytes));
     const auto source = sections.value(QStringLiteral("source"));
     data.fileSpec = source.value(QStringLiteral("filespec"));

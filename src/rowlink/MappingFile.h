@@ -29,8 +29,7 @@ struct TMappingFileData
 // above); false with error only when an existing file cannot be read.
 bool ReadMappingFile(const QString& path, TMappingFileData& data, QString* error = nullptr);
 // The file's text: the sections in the order above, "Default" keys in field order, "Merge" keys
-// ascending, lines ended by CR LF.
-// A text file of the program (TextFileBytes).
+// ascending, lines ended by CR LF; a text file of the program (TextFileBytes).
 QByteArray MappingFileBytes(const TMappingFileData& data);
 // Writes the file through a temporary file in its folder renamed into place, so a failed save
 // leaves the previous file as it was; false with error then, and the caller keeps the mapping

@@ -20,9 +20,7 @@ bool TSourceFile::load(const QString& path, HeaderMode header, QString* error)
     // A file without any UTF-8 sequence (the mark is one) is 8-bit text and takes its edits in
     // its code page; any other file is read piece by piece and takes them in UTF-8.
     const bool utf8 = HoldsUtf8Sequence(bytes);
-    const bool marked = StartsWithUtf8Mark(bytes);
-    if (marked)
-        bytes.remove(0, Utf8MarkSize);
+    const bool marked = DropUtf8Mark(bytes);
     TLineStore lines = TLineStore::fromFileBytes(
         std::move(bytes), utf8 ? TLineStore::Encoding::Utf8 : TLineStore::Encoding::Ansi);
     // The splitting counts a line's positions in 16 bits; a longer line would be cut. A line

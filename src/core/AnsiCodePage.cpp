@@ -38,7 +38,7 @@ char16_t ansiChar(unsigned char byte)
     return byte;
 }
 
-QString fromAnsi(const QByteArray& bytes)
+QString fromAnsi(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();

@@ -175,3 +175,37 @@ bool HoldsUtf8Sequence(QByteArrayView bytes)
     }
     return false;
 }
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = byte + bytes.size();
+    while (byte < end) {
+        while (end - byte >= 8 && eightAscii(byte))
+            byte += 8;
+        if (byte == end)
+            break;
+        if (*byte < 0x80) {
+            ++byte;
+            continue;
+        }
+        const Lead lead = leadOf(*byte);
+        if (lead.length == 0 || end - byte < lead.length)
+            return false;
+        for (int place = 1; place < lead.length; ++place)
+            if (!continues(lead, place, byte[place]))
+                return false;
+        byte += lead.length;
+    }
+    return true;
+}
+
+QString TOwnFileDecoder::decode(QByteArrayView bytes) const
+{
+    return m_utf8 ? QString::fromUtf8(bytes) : fromAnsi(bytes);
+}
+
+QString DecodeOwnFile(QByteArrayView bytes)
+{
+    return TOwnFileDecoder(bytes).decode(bytes);
+}

@@ -29,3 +29,25 @@ QString DecodeText(QByteArrayView bytes);
 // Whether the bytes hold a valid UTF-8 sequence beyond ASCII, which the decoder reads as UTF-8;
 // bytes without one read as 8-bit text alone.
 bool HoldsUtf8Sequence(QByteArrayView bytes);
+
+// Whether every byte is part of a valid UTF-8 sequence (ASCII included).
+bool IsValidUtf8(QByteArrayView bytes);
+
+// A file the program wrote for itself to read back (a per-form backup, a mapping file) is never
+// mixed: it went out whole in UTF-8 or whole in the Windows code page, as every earlier version
+// wrote it. So it is read as a whole: UTF-8 when every byte is valid UTF-8, otherwise the code
+// page, where a pair such as "É’" must not turn into one UTF-8 letter.
+class TOwnFileDecoder
+{
+public:
+    explicit TOwnFileDecoder(QByteArrayView file) : m_utf8(IsValidUtf8(file)) {}
+    // The characters of a piece of the file (a line, or the whole).
+    QString decode(QByteArrayView bytes) const;
+    bool utf8() const { return m_utf8; }
+
+private:
+    bool m_utf8;
+};
+
+// The characters of a whole file of the program's own.
+QString DecodeOwnFile(QByteArrayView bytes);

@@ -2,8 +2,10 @@
 
 #include "AnsiCodePage.h"
 #include "TextDecoder.h"
+#include "TextFields.h"
 
 #include <QIODevice>
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -44,6 +46,20 @@ bool AppendAnsiText(QByteArray& bytes, QStringView text, bool* beyondAscii)
     if (beyondAscii && beyond)
         *beyondAscii = true;
     return true;
+}
+
+void AppendAnsiLatin(QByteArray& bytes, QStringView text)
+{
+    bytes.reserve(bytes.size() + text.size());
+    for (const QChar ch : text) {
+        const unsigned char byte = ansiCode(ch);
+        if (byte != '?' || ch == QLatin1Char('?')) {
+            bytes.append(char(byte));
+            continue;
+        }
+        char letters[AgencyAsciiMaxLetters];
+        bytes.append(letters, AgencyAscii(ch, letters));
+    }
 }
 
 void AppendAnsiAsUtf8(QByteArray& out, QByteArrayView ansi)
@@ -89,6 +105,14 @@ bool WriteInPieces(QIODevice& device, QByteArrayView bytes)
     return true;
 }
 
+bool CommitWholeFile(QSaveFile& file)
+{
+    if (file.flush())
+        return file.commit();
+    file.cancelWriting();
+    return false;
+}
+
 bool TTextFileWriter::put(QByteArrayView bytes)
 {
     if (!m_failed && !WriteInPieces(m_device, bytes))
@@ -100,6 +124,12 @@ bool TTextFileWriter::writeLine(QStringView line)
 {
     if (m_failed)
         return false;
+    if (m_codePageOnly) {
+        QByteArray bytes;
+        AppendAnsiLatin(bytes, line);
+        bytes += LineEnd;
+        return put(bytes);
+    }
     if (!m_utf8) {
         bool beyondAscii = !m_held.isEmpty();
         const qsizetype start = m_held.size();

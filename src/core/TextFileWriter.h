@@ -5,6 +5,7 @@
 #include <QStringView>
 
 class QIODevice;
+class QSaveFile;
 
 // A text file the program writes for itself or for a user to open again (a backup, an export,
 // a mapping) goes out in the Windows code page, byte for byte as it always has, when the code
@@ -13,7 +14,14 @@ class QIODevice;
 class TTextFileWriter
 {
 public:
-    explicit TTextFileWriter(QIODevice& device) : m_device(device) {}
+    // CodePage: a file for a reader of the code page only (the print-and-mail service) goes out
+    // in the code page whatever it holds (AppendAnsiLatin), each line as it comes.
+    enum class Encoding { Chosen, CodePage };
+
+    explicit TTextFileWriter(QIODevice& device, Encoding encoding = Encoding::Chosen)
+        : m_device(device), m_codePageOnly(encoding == Encoding::CodePage)
+    {
+    }
     TTextFileWriter(const TTextFileWriter&) = delete;
     TTextFileWriter& operator=(const TTextFileWriter&) = delete;
 
@@ -30,9 +38,15 @@ private:
 
     QIODevice& m_device;
     QByteArray m_held; // code page lines since the first byte beyond ASCII
+    bool m_codePageOnly;
     bool m_utf8 = false;
     bool m_failed = false;
 };
+
+// Puts a file written beside its place (QSaveFile) in the place of the earlier one; false, and
+// the earlier file left as it was, when any of it could not be written. The buffer is written
+// out first, since a commit alone passes over a full disk met by its last bytes.
+bool CommitWholeFile(QSaveFile& file);
 
 // Writes the bytes in pieces small enough that the device's buffer never holds a second copy of
 // a large file; false when the device refused one.
@@ -42,6 +56,9 @@ bool WriteInPieces(QIODevice& device, QByteArrayView bytes);
 // of its characters or the bytes would read back as other characters (as "Ã©" reads as the
 // UTF-8 of "é"). beyondAscii, when given, is set when a byte beyond ASCII went in.
 bool AppendAnsiText(QByteArray& bytes, QStringView text, bool* beyondAscii = nullptr);
+// Appends the text's code page bytes, each character the code page lacks as its Latin letters
+// (AgencyAscii: "Ł" as "L", "ẞ" as "SS"), one without any left out, never as "?".
+void AppendAnsiLatin(QByteArray& bytes, QStringView text);
 // Appends code page bytes as UTF-8.
 void AppendAnsiAsUtf8(QByteArray& out, QByteArrayView ansi);
 // A whole file's bytes by the rule above.

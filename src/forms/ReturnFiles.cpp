@@ -124,7 +124,10 @@ TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFil
     std::vector<Field*> fields;
     for (const QString& name : options.fields)
         fields.push_back(&table.fieldByName(name));
-    TTextFileWriter writer(out);
+    // The print-and-mail service reads the code page only.
+    TTextFileWriter writer(out, options.kind == TReturnFileKind::PrintAndMail
+                                    ? TTextFileWriter::Encoding::CodePage
+                                    : TTextFileWriter::Encoding::Chosen);
     const auto refused = [] {
         throw EQyError(QStringLiteral("Unable to write record. Disk may be full"));
     };
@@ -221,14 +224,15 @@ void TReturnBackupReader::load(QIODevice& file, Table& table)
         lines.removeLast();
     if (lines.size() < 2)
         throw EBackupRestoreRefused(QStringLiteral("File is empty"), lines.size(), true);
-    m_columns = SplitCSV(DecodeText(lines.constFirst()));
+    const TOwnFileDecoder decoder(bytes);
+    m_columns = SplitCSV(decoder.decode(lines.constFirst()));
     for (const QString& column : m_columns) {
         Field* field = table.findField(column);
         if (!field || field->isCalculated() || field->type() == FieldType::AutoInc)
             throw EBackupRestoreRefused(QStringLiteral("Unknown column ") + column, 1);
     }
     for (int i = 1; i < lines.size(); ++i) {
-        QStringList values = SplitCSV(DecodeText(lines.at(i)));
+        QStringList values = SplitCSV(decoder.decode(lines.at(i)));
         if (values.size() < m_columns.size())
             throw EBackupRestoreRefused(QStringLiteral("The line has fewer values than line 1"),
                                         i + 1);

@@ -42,8 +42,7 @@ struct TReturnFileOptions
     // Print and Mail: the filer's columns before the fields, names and values.
     QStringList filerHeader;
     QStringList filerValues;
-    // Between records: the count written so far; false cancels the run (the file keeps what
-    // was written).
+    // Between records: the count written so far; false cancels the run.
     std::function<bool(int exported)> step;
 };
 
@@ -55,8 +54,8 @@ struct TReturnFileCounts
 };
 
 // Writes the table's returns from the first, one line each, CR LF ended, as a text file of the
-// program (TTextFileWriter). A write error throws EQyError "Unable to write record. Disk may be
-// full"; a field the table lacks throws too.
+// program (TTextFileWriter; the print-and-mail file always in the code page). A write error throws
+// EQyError "Unable to write record. Disk may be full"; a field the table lacks throws too.
 TReturnFileCounts WriteReturnFile(Table& table, QIODevice& out, const TReturnFileOptions& options);
 
 // The columns of a per-form backup: every field of the table but the auto-increment counter and

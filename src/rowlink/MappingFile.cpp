@@ -62,7 +62,7 @@ bool ReadMappingFile(const QString& path, TMappingFileData& data, QString* error
     QByteArray bytes = file.readAll();
     // A file saved again by an editor may begin with the UTF-8 mark.
     DropUtf8Mark(bytes);
-    const Sections sections = parse(DecodeText(bytes));
+    const Sections sections = parse(DecodeOwnFile(bytes));
     const auto source = sections.value(QStringLiteral("source"));
     data.fileSpec = source.value(QStringLiteral("filespec"));
     data.decimal = intOf(source, "decimal", 0) == 1 ? DecimalMode::Implied : DecimalMode::Normal;

@@ -1,5 +1,6 @@
 #include "forms/ReturnFiles.h"
 
+#include "core/AnsiCodePage.h"
 #include "core/FormTypeTable.h"
 #include "core/Money.h"
 #include "core/TextFields.h"
@@ -220,6 +221,91 @@ TEST_F(ReturnFilesTest, BackupRestoresEveryNameAsWritten)
         }
         EXPECT_EQ(c.names, restored);
     }
+}
+
+// A backup is written whole in one encoding, so a restore decides it as a whole: an older backup
+// in the code page, whose pairs such as "Í" before "Š" or "ß" before "’" happen to form UTF-8
+// sequences, gives back every name as it was written.
+TEST_F(ReturnFilesTest, AnOlderCodePageBackupRestoresEveryNameAsWritten)
+{
+    const QStringList names{
+        QStringLiteral("M\u00cd\u0160A NOV\u00c1K"), QStringLiteral("REN\u00c9\u2019S CAF\u00c9"),
+        QStringLiteral("STRAU\u00df\u2019S"), QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez")};
+    QString text = "ID,NAME1,TIN\r\n";
+    for (const QString& name : names)
+        text += "C1,\"" + name + "\",CEGIKMOQS\r\n";
+    const QByteArray codePage = toAnsi(text);
+    ASSERT_TRUE(codePage.contains("M\xCD\x8A"
+                                  "A"))
+        << "the pair that reads as UTF-8";
+    const QStringList utf8Names{QStringLiteral("\u0141ukasz \u00d8ster-Strau\u00df"),
+                                QStringLiteral("REN\u00c9\u2019S CAF\u00c9")};
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"an older backup in the code page", codePage, names},
+        {"with the mark an editor adds", "\xEF\xBB\xBF" + codePage, names},
+        {"a UTF-8 backup",
+         ("ID,NAME1,TIN\r\nC1,\"" + utf8Names.join("\",CEGIKMOQS\r\nC1,\"") + "\",CEGIKMOQS\r\n")
+             .toUtf8(),
+         utf8Names},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeAll(table(1));
+        QBuffer in;
+        in.setData(c.bytes);
+        in.open(QIODevice::ReadOnly);
+        TReturnBackupReader reader;
+        reader.load(in, table(1));
+        reader.restore(table(1), "C2");
+        QStringList restored;
+        for (table(1).first(); !table(1).eof(); table(1).next()) {
+            restored << table(1).fieldByName("Name1").asString();
+            EXPECT_EQ("123456789", table(1).fieldByName("TIN").asString());
+        }
+        EXPECT_EQ(c.names, restored);
+    }
+
+    // Written today, the same names come back as written too.
+    removeAll(table());
+    removeAll(table(1));
+    for (const QString& name : names)
+        add(name, "SSN", "123456789", 100);
+    TReturnFileOptions options;
+    options.kind = TReturnFileKind::Backup;
+    options.fields = {"Id", "Name1", "TIN"};
+    QBuffer in;
+    in.setData(write(options));
+    in.open(QIODevice::ReadOnly);
+    TReturnBackupReader reader;
+    reader.load(in, table(1));
+    reader.restore(table(1), "C2");
+    QStringList restored;
+    for (table(1).first(); !table(1).eof(); table(1).next())
+        restored << table(1).fieldByName("Name1").asString();
+    EXPECT_EQ(names, restored);
+}
+
+// The print-and-mail service reads the code page only: the file is always in it, a letter it
+// lacks as its Latin letters, never "?" and never UTF-8.
+TEST_F(ReturnFilesTest, ThePrintAndMailFileIsAlwaysInTheCodePage)
+{
+    add(QStringLiteral("\u0141ukasz \u00d8ster-Strau\u00df"), "SSN", "123456789", 100);
+    add(QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez"), "SSN", "123456789", 100);
+    add(QStringLiteral("Ann O\u2019Neil \u674e?"), "SSN", "123456789", 100);
+    TReturnFileOptions options;
+    options.kind = TReturnFileKind::PrintAndMail;
+    options.fields = {"Name1"};
+    options.header = false;
+    EXPECT_EQ(write(options), QByteArray("\"LUKASZ \xD8STER-STRAUSS\"\r\n"
+                                         "\"JOS\xC9 N\xDA\xD1"
+                                         "EZ\"\r\n"
+                                         "\"ANN O\x92NEIL ?\"\r\n"));
 }
 
 // A disk that refuses the file is reported, whether a line goes out at once or waits for the

@@ -1,5 +1,6 @@
 #include "rowlink/Mapping.h"
 
+#include "core/AnsiCodePage.h"
 #include "importfile/ImportSchemaTable.h"
 #include "support/TestEnvironment.h"
 
@@ -264,6 +265,64 @@ TEST_F(MappingFileTest, ConstantsAndTheSourceReopenAsWritten)
             EXPECT_EQ(opened.applyFileData(data), "");
             EXPECT_EQ(opened.sourcePath, c.source);
             EXPECT_EQ(opened.fields()[0].constant, c.constant.toUpper());
+        }
+    }
+}
+
+// A file is written whole in one encoding, so it is read back as a whole: an older file in the
+// code page, whose pairs such as "É’" or "ß’" happen to form UTF-8 sequences, reads as it was
+// written, and so do the files written today.
+TEST_F(MappingFileTest, AnOlderCodePageFileReopensAsWritten)
+{
+    const QStringList names{
+        QStringLiteral("M\u00cd\u0160A NOV\u00c1K"), QStringLiteral("REN\u00c9\u2019S CAF\u00c9"),
+        QStringLiteral("STRAU\u00df\u2019S"), QStringLiteral("Jos\u00e9 N\u00fa\u00f1ez")};
+    const QString source = QStringLiteral("/data/REN\u00c9\u2019S CAF\u00c9.csv");
+    QString text = "[Source]\r\nFileSpec=" + source +
+                   "\r\n[Destination]\r\nForm=1099-MISC\r\n"
+                   "[Default]\r\n";
+    for (int i = 0; i < names.size(); ++i)
+        text += QStringLiteral("%1=%2\r\n").arg(i, 3, 10, QLatin1Char('0')).arg(names[i]);
+    const QByteArray codePage = toAnsi(text);
+    ASSERT_TRUE(codePage.contains("REN\xC9\x92S CAF\xC9")) << "the pair that reads as UTF-8";
+
+    TMapping written;
+    written.loadSchema(misc);
+    written.sourcePath = source;
+    for (int i = 0; i < names.size(); ++i)
+        written.setConstant(i, names[i]);
+    const QByteArray today = MappingFileBytes(written.toFileData());
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList constants;
+    };
+    QStringList upper;
+    for (const QString& name : names)
+        upper << name.toUpper();
+    const Case cases[] = {
+        {"an older file in the code page", codePage, names},
+        {"the same file written today", today, upper},
+        {"a file of code page names written today",
+         toAnsi("[Default]\r\n000=Jos\u00e9\r\n"),
+         {QStringLiteral("Jos\u00e9")}},
+        {"a UTF-8 file with its mark", "\xEF\xBB\xBF" + text.toUtf8(), names},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = env.path("older.MAP");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        TMappingFileData data;
+        ASSERT_TRUE(ReadMappingFile(path, data));
+        for (int i = 0; i < c.constants.size(); ++i)
+            EXPECT_EQ(data.defaults.value(i), c.constants[i]) << i;
+        if (c.constants.size() > 1) {
+            EXPECT_EQ(data.fileSpec, source);
         }
     }
 }

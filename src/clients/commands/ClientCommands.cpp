@@ -10,6 +10,7 @@
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
+#include "core/TextFileWriter.h"
 #include "core/UserError.h"
 #include "datastore/ClientActivity.h"
 #include "datastore/ClientExport.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace {
@@ -210,8 +212,9 @@ void TClientCommands::ExportClients(const QString& fileName, const QStringList& 
     Table& clients = m_locate.registerTable();
     if (!clients.isActive())
         return;
-    QFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Put in the place of an earlier file only when whole.
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly))
         ShowError(QStringLiteral("Unable to write record. Disk may be full"));
     const QString current = clients.fieldByName(QStringLiteral("Id")).asString();
     const auto back = qScopeGuard([&clients, current] {
@@ -222,7 +225,7 @@ void TClientCommands::ExportClients(const QString& fileName, const QStringList& 
     });
     clients.refresh();
     ::ExportClients(out, clients, fields, withHeader);
-    if (!out.flush())
+    if (!CommitWholeFile(out))
         ShowError(QStringLiteral("Unable to write record. Disk may be full"));
 }
 
@@ -253,7 +256,6 @@ void TClientCommands::ActionActivityReportExecute()
     const QString resultName = ClientActivity::NewResultTableName();
     std::unique_ptr<Table> result;
     std::unique_ptr<Table> clients;
-    QFile file;
     const auto cleanUp = qScopeGuard([&] {
         m_reportRunning = false;
         m_reportTerminate = false;
@@ -341,13 +343,13 @@ void TClientCommands::ActionActivityReportExecute()
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += save.selectedNameFilter() == filters.constFirst() ? QStringLiteral(".csv")
                                                                       : QStringLiteral(".txt");
-    file.setFileName(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Put in the place of an earlier file only when whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
         ShowError(QStringLiteral("Unable to write record. Disk may be full"));
     ClientActivity::WriteFile(file, *result);
-    if (!file.flush())
+    if (!CommitWholeFile(file))
         ShowError(QStringLiteral("Unable to write record. Disk may be full"));
-    file.close();
     Sound::play(Sound::Kind::Default);
     MessageBoxTopmost(QStringLiteral("Output has been written to file specification:\r\r") +
                           fileName,

@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/ScopedCursor.h"
 #include "core/StringTable.h"
+#include "core/TextFileWriter.h"
 #include "core/TinFormat.h"
 #include "core/UserError.h"
 #include "datastore/DataModule.h"
@@ -64,10 +65,12 @@ void TReturnFilesCommand::writeFile(TProgressOperation operation, const QString&
 {
     if (!table().isActive())
         return;
-    // Files that hold full TINs are for the owner and the group only.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and put in the place of the earlier file only when whole: a full disk or a
+    // cancel leaves last week's backup as it was, not a half file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         ShowError(QStringLiteral("Unable to create ") + QDir::toNativeSeparators(path));
+    // Files that hold full TINs are for the owner and the group only.
     if (restrictAccess)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                             QFileDevice::ReadGroup | QFileDevice::WriteGroup);
@@ -84,8 +87,10 @@ void TReturnFilesCommand::writeFile(TProgressOperation operation, const QString&
     progress.show();
     QCoreApplication::processEvents();
     TReturnFileCounts counts;
+    bool written = false;
     const auto end = qScopeGuard([&] {
-        file.close();
+        if (!written)
+            file.cancelWriting();
         // The walk steps before each return: the bar shows the last one done too.
         progress.SetPartsComplete(counts.exported + counts.excluded);
         progress.SetDoneCount(counts.exported);
@@ -95,7 +100,8 @@ void TReturnFilesCommand::writeFile(TProgressOperation operation, const QString&
         if (!bookmark.isEmpty() && table().bookmarkValid(bookmark))
             table().gotoBookmark(bookmark);
         starting.restore();
-        if (progress.isVisible() && !counts.cancelled)
+        // A failed write is reported by its error alone, never as a success first.
+        if (progress.isVisible() && written)
             progress.ShowResult();
         else
             progress.hide();
@@ -107,9 +113,12 @@ void TReturnFilesCommand::writeFile(TProgressOperation operation, const QString&
         return !progress.Cancelled();
     };
     counts = WriteReturnFile(table(), file, options);
+    if (counts.cancelled)
+        return;
     // The last lines may wait in the file's buffer: a full disk shows when they go out.
-    if (!file.flush())
+    if (!CommitWholeFile(file))
         throw EQyError(QStringLiteral("Unable to write record. Disk may be full"));
+    written = true;
 }
 
 void TReturnFilesCommand::exportReturns()

@@ -17,6 +17,7 @@
 #include "shell/ExportOptionsDialog.h"
 #include "support/DataFolderFixture.h"
 #include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBox>
+#include <optional>
 
 namespace {
 
@@ -354,6 +356,38 @@ TEST_F(ClientCommandsTest, ExportedClientsComeBackInAFreshDataFolder)
         }
         EXPECT_EQ("2010", dm->Client.fieldByName("TaxYear").asString()) << id;
     }
+}
+
+// An export to a disk that fills up says that it failed, never that it is complete, and leaves
+// the earlier file of that name byte for byte, with no half file beside it.
+TEST_F(ClientCommandsTest, AnExportThatFailsLeavesTheEarlierFile)
+{
+    for (int i = 0; i < 40; ++i)
+        addClient({{"Id", QStringLiteral("C%1").arg(i)},
+                   {"Name1", QStringLiteral("CLIENT NUMBER %1 OF THE OFFICE").arg(i)},
+                   {"Street1", "12 ELM ST"},
+                   {"City", "SPRINGFIELD"}});
+    const QString folder = env.path("EXPORT");
+    const QString exported = folder + "/clients.csv";
+    const QByteArray earlier = "Name1\r\nLAST WEEK'S CLIENT\r\n";
+    WriteFileBytes(exported, earlier);
+    std::optional<FullDiskUntilNextMessage> fullDisk;
+    auto save = saveAs("TTopMostSaveDialog", env.path("EXPORT/clients"));
+    ScopedDialogHook chooser("TfmExportOptions", [&fullDisk](QDialog& dialog) {
+        auto& options = static_cast<TfmExportOptions&>(dialog);
+        options.IncAllBtnClick();
+        fullDisk.emplace(512);
+        options.OKBtnClick();
+        return int(QDialog::Accepted);
+    });
+    ScriptedPrompter prompts;
+    prompts.expectContaining("", "Unable to write record. Disk may be full", IDOK);
+    runCommand([&] { locate->runOtherCommand("Export"); });
+    fullDisk.reset();
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(FileBytes(exported), earlier);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"clients.csv"});
 }
 
 TEST_F(ClientCommandsTest, ActivityReportPrintsBothYearsAndSavesTheLines)

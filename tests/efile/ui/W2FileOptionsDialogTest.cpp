@@ -16,6 +16,7 @@
 #include "print/GdiPrintJob.h"
 #include "support/EntryKeyChecks.h"
 #include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/HelpAnswer.h"
 #include "support/ScriptedPrompter.h"
 
@@ -36,10 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <optional>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -350,56 +348,6 @@ void chooseStateFile(TfmSelectDriveW2& d, const QString& state)
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, at);
     EXPECT_TRUE(chosen) << "the menu offers " << state.toStdString() << " State Reporting";
 }
-
-// Writes below the given size only, as a full disk would take them, from now until the program
-// next shows a message (the run's report of the failed write). The limit holds for the whole
-// process, the test's own files included, and a write past it would end the process were its
-// signal not ignored: so both last no longer than the write they are there for.
-class FullDiskUntilNextMessage : public Prompter
-{
-public:
-    explicit FullDiskUntilNextMessage(rlim_t bytes) : m_answering(setPrompter(this))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        // A write past the limit fails with EFBIG instead of ending the process.
-        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{.rlim_cur = bytes, .rlim_max = m_previous.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDiskUntilNextMessage() override
-    {
-        lift();
-        setPrompter(m_answering);
-    }
-    FullDiskUntilNextMessage(const FullDiskUntilNextMessage&) = delete;
-    FullDiskUntilNextMessage& operator=(const FullDiskUntilNextMessage&) = delete;
-
-    int show(const Prompt& prompt) override
-    {
-        lift();
-        return m_answering->show(prompt);
-    }
-    bool input(const InputPrompt& prompt, QString& value) override
-    {
-        lift();
-        return m_answering->input(prompt, value);
-    }
-
-private:
-    void lift()
-    {
-        if (m_lifted)
-            return;
-        m_lifted = true;
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousSignal);
-    }
-
-    Prompter* m_answering;
-    bool m_lifted = false;
-    rlimit m_previous{};
-    void (*m_previousSignal)(int) = SIG_DFL;
-};
 
 // The state file of an earlier run stays as it was, byte for byte, while a later run that the
 // user agreed would replace it is cancelled or fails; only a complete run puts its own file in

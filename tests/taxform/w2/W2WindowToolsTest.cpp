@@ -4,6 +4,8 @@
 
 #include "common/DialogRunner.h"
 #include "shell/ImportProgressWindow.h"
+#include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "taxform/FormOpeners.h"
 
 #include <QFileDialog>
@@ -121,6 +123,31 @@ TEST_F(W2ToolsTest, BackupThenRestoreGivesBackTheSameW2s)
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(w.RecordCount(), 4);
     EXPECT_FALSE(w.isActive(TTaxChild::Activity::Importing));
+    EXPECT_FALSE(w.txForm().controlsDisabled());
+}
+
+// A backup to a disk that fills up says that it failed, never that it succeeded, and leaves the
+// earlier backup byte for byte, with no half file beside it.
+TEST_F(W2ToolsTest, ABackupThatFailsLeavesTheEarlierBackup)
+{
+    TW2Window& w = openWindow();
+    backup(w);
+    const QByteArray earlier = FileBytes(backupFile());
+    ASSERT_GT(earlier.size(), 1024);
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Create Client Backup File", "Okay to proceed?", IDYES);
+    prompts.expect("", "Unable to write record. Disk may be full", {}, IDOK);
+    {
+        // From the answer to the question on.
+        FullDiskUntilNextMessage fullDisk(1024, 1);
+        auto folderDialog = pick(folder, "QFileDialog");
+        EXPECT_FALSE(runCommand([&] { w.muMainFileBackupClick(); }));
+    }
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_EQ(FileBytes(backupFile()), earlier);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(backupFile()).fileName()});
+    EXPECT_FALSE(TRollForwardAvi::instance().isVisible());
     EXPECT_FALSE(w.txForm().controlsDisabled());
 }
 

@@ -10,7 +10,8 @@ class QSaveFile;
 // A text file the program writes for itself or for a user to open again (a backup, an export,
 // a mapping) goes out in the Windows code page, byte for byte as it always has, when the code
 // page holds every character of it and its bytes read back as written; otherwise in UTF-8
-// without the mark. TTextDecoder reads either back as written.
+// without the mark. Either reads back as written, whole (TOwnFileDecoder, as a restore reads a
+// backup) or piece by piece (TTextDecoder, as an export comes back as a user's import).
 class TTextFileWriter
 {
 public:

@@ -153,26 +153,40 @@ QString DecodeText(QByteArrayView bytes)
     return text;
 }
 
+namespace {
+
+// The first byte at or after byte that is no ASCII, or end.
+const unsigned char* skipAscii(const unsigned char* byte, const unsigned char* end)
+{
+    while (end - byte >= 8 && eightAscii(byte))
+        byte += 8;
+    while (byte < end && *byte < 0x80)
+        ++byte;
+    return byte;
+}
+
+// The length of the valid sequence that begins at byte (no ASCII), or 0 when none does.
+int sequenceAt(const unsigned char* byte, const unsigned char* end)
+{
+    const Lead lead = leadOf(*byte);
+    if (lead.length == 0 || end - byte < lead.length)
+        return 0;
+    for (int place = 1; place < lead.length; ++place)
+        if (!continues(lead, place, byte[place]))
+            return 0;
+    return lead.length;
+}
+
+} // namespace
+
 bool HoldsUtf8Sequence(QByteArrayView bytes)
 {
     const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = byte + bytes.size();
-    while (byte < end) {
-        while (end - byte >= 8 && eightAscii(byte))
-            byte += 8;
-        if (byte == end)
-            break;
-        const Lead lead = leadOf(*byte++);
-        if (lead.length == 0)
-            continue;
-        int taken = 1;
-        while (taken < lead.length && byte < end && continues(lead, taken, *byte)) {
-            ++taken;
-            ++byte;
-        }
-        if (taken == lead.length)
+    // A byte that begins no valid sequence is no part of one either: the next may begin one.
+    for (byte = skipAscii(byte, end); byte < end; byte = skipAscii(byte + 1, end))
+        if (sequenceAt(byte, end) > 0)
             return true;
-    }
     return false;
 }
 
@@ -180,22 +194,11 @@ bool IsValidUtf8(QByteArrayView bytes)
 {
     const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = byte + bytes.size();
-    while (byte < end) {
-        while (end - byte >= 8 && eightAscii(byte))
-            byte += 8;
-        if (byte == end)
-            break;
-        if (*byte < 0x80) {
-            ++byte;
-            continue;
-        }
-        const Lead lead = leadOf(*byte);
-        if (lead.length == 0 || end - byte < lead.length)
+    for (byte = skipAscii(byte, end); byte < end; byte = skipAscii(byte, end)) {
+        const int length = sequenceAt(byte, end);
+        if (length == 0)
             return false;
-        for (int place = 1; place < lead.length; ++place)
-            if (!continues(lead, place, byte[place]))
-                return false;
-        byte += lead.length;
+        byte += length;
     }
     return true;
 }

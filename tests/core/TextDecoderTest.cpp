@@ -96,3 +96,44 @@ TEST(TextDecoder, EachSequenceAsUtf8AndEveryOtherByteInTheCodePage)
         EXPECT_EQ(text, c.text) << "a byte at a time";
     }
 }
+
+// A file the program wrote for itself is in one encoding whole, so it is decided as a whole: a
+// pair of code page characters whose bytes form a UTF-8 sequence reads as the two characters
+// when any other byte of the file is no UTF-8.
+TEST(OwnFileDecoder, AFileIsReadWholeInOneEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-8", "Jos\xC3\xA9\r\n\xC5\x81ukasz\r\n", true,
+         QStringLiteral("Jos\u00e9\r\n\u0141ukasz\r\n")},
+        {"ASCII", "Jose\r\n", true, QStringLiteral("Jose\r\n")},
+        {"empty", "", true, QString()},
+        {"the code page with pairs that form UTF-8",
+         "REN\xC9\x92S CAF\xC9\r\nM\xCD\x8A"
+         "A\r\n",
+         false, QStringLiteral("REN\u00c9\u2019S CAF\u00c9\r\nM\u00cd\u0160A\r\n")},
+        {"a UTF-8 sequence and a code page byte", "\xC5\x81ukasz Zo\xEB", false,
+         QStringLiteral("\u00c5\u0081ukasz Zo\u00eb")},
+        {"a sequence cut off at the end", "Jos\xC3\xA9 Jos\xC3", false,
+         QStringLiteral("Jos\u00c3\u00a9 Jos\u00c3")},
+        {"an overlong form", "\xC0\xAF", false, QStringLiteral("\u00c0\u00af")},
+        {"a surrogate", "\xED\xA0\x80", false, QStringLiteral("\u00ed\u00a0\u20ac")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.utf8);
+        EXPECT_EQ(DecodeOwnFile(c.bytes), c.text);
+        const TOwnFileDecoder decoder(c.bytes);
+        QString byLines;
+        for (const QByteArray& line : c.bytes.split('\n'))
+            byLines += decoder.decode(line) + '\n';
+        byLines.chop(1);
+        EXPECT_EQ(byLines, c.text) << "line by line";
+    }
+}

@@ -65,6 +65,25 @@ protected:
         return bytes;
     }
 
+    // Restores a backup's bytes into the second client's table, emptied first: the names of its
+    // returns, each of whose TINs must come back unscrambled.
+    QStringList restoredNames(const QByteArray& bytes)
+    {
+        removeAll(table(1));
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        TReturnBackupReader reader;
+        reader.load(in, table(1));
+        reader.restore(table(1), "C2");
+        QStringList restored;
+        for (table(1).first(); !table(1).eof(); table(1).next()) {
+            restored << table(1).fieldByName("Name1").asString();
+            EXPECT_EQ("123456789", table(1).fieldByName("TIN").asString());
+        }
+        return restored;
+    }
+
     const TFormDescriptor& form;
     TReturnRules rules;
     Database db;
@@ -207,19 +226,7 @@ TEST_F(ReturnFilesTest, BackupRestoresEveryNameAsWritten)
         EXPECT_TRUE(
             bytes.startsWith("ID,NAME1,TIN\r\nC1,\"" + c.firstNameBytes + "\",CEGIKMOQS\r\n"))
             << bytes.toStdString();
-
-        QBuffer in;
-        in.setData(bytes);
-        in.open(QIODevice::ReadOnly);
-        TReturnBackupReader reader;
-        reader.load(in, table(1));
-        reader.restore(table(1), "C2");
-        QStringList restored;
-        for (table(1).first(); !table(1).eof(); table(1).next()) {
-            restored << table(1).fieldByName("Name1").asString();
-            EXPECT_EQ("123456789", table(1).fieldByName("TIN").asString());
-        }
-        EXPECT_EQ(c.names, restored);
+        EXPECT_EQ(c.names, restoredNames(bytes));
     }
 }
 
@@ -256,39 +263,16 @@ TEST_F(ReturnFilesTest, AnOlderCodePageBackupRestoresEveryNameAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        removeAll(table(1));
-        QBuffer in;
-        in.setData(c.bytes);
-        in.open(QIODevice::ReadOnly);
-        TReturnBackupReader reader;
-        reader.load(in, table(1));
-        reader.restore(table(1), "C2");
-        QStringList restored;
-        for (table(1).first(); !table(1).eof(); table(1).next()) {
-            restored << table(1).fieldByName("Name1").asString();
-            EXPECT_EQ("123456789", table(1).fieldByName("TIN").asString());
-        }
-        EXPECT_EQ(c.names, restored);
+        EXPECT_EQ(c.names, restoredNames(c.bytes));
     }
 
     // Written today, the same names come back as written too.
-    removeAll(table());
-    removeAll(table(1));
     for (const QString& name : names)
         add(name, "SSN", "123456789", 100);
     TReturnFileOptions options;
     options.kind = TReturnFileKind::Backup;
     options.fields = {"Id", "Name1", "TIN"};
-    QBuffer in;
-    in.setData(write(options));
-    in.open(QIODevice::ReadOnly);
-    TReturnBackupReader reader;
-    reader.load(in, table(1));
-    reader.restore(table(1), "C2");
-    QStringList restored;
-    for (table(1).first(); !table(1).eof(); table(1).next())
-        restored << table(1).fieldByName("Name1").asString();
-    EXPECT_EQ(names, restored);
+    EXPECT_EQ(names, restoredNames(write(options)));
 }
 
 // The print-and-mail service reads the code page only: the file is always in it, a letter it

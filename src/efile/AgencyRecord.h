@@ -12,7 +12,8 @@
 // One fixed-length record of an agency's file, built in place: it starts as blanks with CR LF
 // after its data positions, and every text placed into it is upper-cased and printable ASCII
 // only, each character as its Latin letters ("Łukasz" as LUKASZ, "ß" as SS) and one with none
-// left out.
+// left out. A text is left-justified from its first letter, never from a blank, unless it is
+// placed right-aligned (putRight) where the layout aligns the field right.
 // Positions are 1-based; nothing ever reaches past the last data position, so the line end
 // survives whatever a caller places.
 template <int RecordSize, int LastData> class TAgencyRecord

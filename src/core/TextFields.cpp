@@ -3,8 +3,11 @@
 #include "AnsiCodePage.h"
 #include "Exceptions.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -330,6 +333,19 @@ QString AgencyAsciiText(QStringView text)
     QByteArray letters(text.size() * AgencyAsciiMaxLetters, Qt::Uninitialized);
     letters.truncate(AgencyAsciiInto(text, letters.data(), int(letters.size())));
     return QString::fromLatin1(letters);
+}
+
+void AgencyAsciiRightInto(QStringView text, char* out, int width)
+{
+    if (width <= 0)
+        return;
+    QVarLengthArray<char, 64> letters(text.size() * AgencyAsciiMaxLetters);
+    int count = AgencyAsciiInto(text, letters.data(), int(letters.size()));
+    while (count > 0 && letters[count - 1] == ' ')
+        --count;
+    const int kept = std::min(count, width);
+    std::memset(out, ' ', std::size_t(width - kept));
+    std::memcpy(out + width - kept, letters.data() + count - kept, std::size_t(kept));
 }
 
 QByteArray PrinterAscii(QStringView text)

@@ -73,36 +73,36 @@ inline constexpr int AgencyAsciiMaxLetters = 3;
 // One character's letters written to out; returns how many (0 to AgencyAsciiMaxLetters).
 int AgencyAscii(QChar ch, char* out);
 // The text's letters written to out, cut at room bytes: the width of a field applies after the
-// conversion, since a character may become two letters or none. A space or control character
-// other than the blank at the start, and blanks that follow characters left out there, are left
-// out too, so that such a text still begins with a letter; a text's own leading blanks (an
-// alignment) stay.
+// conversion, since a character may become two letters or none. The text is left-justified:
+// every blank before its first letter (a blank typed first, an ideographic or em space an
+// import kept, a blank after characters left out) is left out, so a field never begins with a
+// blank and a text of blanks alone writes nothing. A field the layout aligns right is placed by
+// AgencyAsciiRightInto.
 // Returns the bytes written.
 inline int AgencyAsciiInto(QStringView text, char* out, int room)
 {
     int written = 0;
-    bool leftOutFirst = false;
     for (qsizetype i = 0, size = text.size(); i < size && written < room; ++i) {
         const char16_t code = text[i].unicode();
         // Printable ASCII, nearly every character, is taken as it is.
         if (code >= 0x20 && code < 0x7F) {
-            if (code != u' ' || written != 0 || !leftOutFirst)
+            if (code != u' ' || written != 0)
                 out[written++] = char(code);
             continue;
         }
         char letters[AgencyAsciiMaxLetters];
         const int count = std::min(AgencyAscii(text[i], letters), room - written);
-        // Nor does a space character other than the blank (an ideographic or em space an import
-        // kept, a tab).
-        if (written == 0 && (count == 0 || letters[0] == ' ')) {
-            leftOutFirst = true;
-            continue;
-        }
         for (int k = 0; k < count; ++k)
-            out[written++] = letters[k];
+            if (letters[k] != ' ' || written != 0)
+                out[written++] = letters[k];
     }
     return written;
 }
+// The text's letters right-aligned in a field of width bytes at out, blank-filled on the left:
+// converted first, then aligned, so that the letters end the field whatever their count. The
+// blanks at either end of the converted text are left out; a longer text keeps its last width
+// letters.
+void AgencyAsciiRightInto(QStringView text, char* out, int width);
 QString AgencyAsciiText(QStringView text);
 // Text as a raw printer job sends it: ASCII byte for byte, control characters and escape
 // sequences included, and every other character as its Latin letters, as the agencies' files

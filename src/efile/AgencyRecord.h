@@ -12,7 +12,8 @@
 // One fixed-length record of an agency's file, built in place: it starts as blanks with CR LF
 // after its data positions, and every text placed into it is upper-cased and printable ASCII
 // only, each character as its Latin letters ("Łukasz" as LUKASZ, "ß" as SS) and one with none
-// left out.
+// left out. A text is left-justified from its first letter, never from a blank, unless it is
+// placed right-aligned (putRight) where the layout aligns the field right.
 // Positions are 1-based; nothing ever reaches past the last data position, so the line end
 // survives whatever a caller places.
 template <int RecordSize, int LastData> class TAgencyRecord
@@ -35,17 +36,26 @@ public:
     {
         putFitted(position, LastDataPosition - position + 1, text);
     }
-    // The text's letters cut to the width (the rest of the field stays as it was).
+    // The text's letters left-justified and cut to the width (the rest of the field stays as it
+    // was): no blank it begins with is written, so the field begins with its first letter.
     void putFitted(int position, int width, QStringView text)
     {
         if (position < 1 || position > LastDataPosition)
             return;
         char* out = m_bytes.data() + position - 1;
-        const int written =
-            AgencyAsciiInto(text, out, std::min(width, LastDataPosition - position + 1));
-        for (int i = 0; i < written; ++i)
-            if (out[i] >= 'a' && out[i] <= 'z')
-                out[i] = char(out[i] - 'a' + 'A');
+        upperCase(out,
+                  AgencyAsciiInto(text, out, std::min(width, LastDataPosition - position + 1)));
+    }
+    // The text's letters right-aligned in the width and blank-filled on the left, for a field
+    // the layout aligns right; a longer text keeps its last letters.
+    void putRight(int position, int width, QStringView text)
+    {
+        if (position < 1 || position > LastDataPosition)
+            return;
+        char* out = m_bytes.data() + position - 1;
+        width = std::min(width, LastDataPosition - position + 1);
+        AgencyAsciiRightInto(text, out, width);
+        upperCase(out, width);
     }
     // Positions from-to (inclusive) set to one character.
     void fill(int from, int to, char ch)
@@ -117,5 +127,12 @@ public:
     char* data() { return m_bytes.data(); }
 
 private:
+    static void upperCase(char* out, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (out[i] >= 'a' && out[i] <= 'z')
+                out[i] = char(out[i] - 'a' + 'A');
+    }
+
     std::array<char, Size> m_bytes;
 };

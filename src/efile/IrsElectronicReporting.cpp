@@ -225,9 +225,7 @@ private:
             record.putFitted(spec.position, width, source.asString());
             break;
         case MagPut::TextRight:
-            // Padded after the conversion, which may change the count of letters.
-            record.putFitted(spec.position, width,
-                             BlankPadLeft(width, AgencyAsciiText(source.asString().trimmed())));
+            record.putRight(spec.position, width, source.asString());
             break;
         case MagPut::Flag:
             if (source.asBool()) {

@@ -32,7 +32,7 @@ constexpr int MagLocalTaxAt = 735;
 // How a return field lands in the type's own part of the payee record (positions 544-748).
 enum class MagPut {
     Text,      // the text, cut to the width when one is given
-    TextRight, // the trimmed text right-aligned in the width with leading blanks
+    TextRight, // the text's letters right-aligned in the width, blank-filled on the left
     Flag,      // mark when the Boolean is set, else nothing
     FlagElse,  // mark when set, else otherMark
     Date,      // YYYYMMDD, nothing for an empty date

@@ -43,6 +43,12 @@ Patch text(int from, int to, Value value)
     };
 }
 
+// The value right-aligned in the range, blank-filled before it.
+Patch textRight(int from, int to, Value value)
+{
+    return [=](TMagW2& w) { w.RecordBuffer.putRight(from, to - from + 1, value(w)); };
+}
+
 Patch literal(int from, int to, const char* value)
 {
     return text(from, to, [value](const TMagW2&) { return QString::fromLatin1(value); });
@@ -341,8 +347,7 @@ QHash<QString, Changes> buildStateChanges()
     add(t, {"GA"}, Record::RS,
         {blanks(195, 273),
          text(298, 307, [](const TMagW2& w) { return QStringLiteral("12/31/") + w.TaxYear; }),
-         blanks(309, 319), blanks(320, 330),
-         text(331, 339, [](const TMagW2& w) { return BlankPadLeft(9, w.StateEmployerAccount); }),
+         blanks(309, 319), blanks(320, 330), textRight(331, 339, account),
          text(340, 396, [](const TMagW2& w) { return w.EmployerName; }),
          text(397, 418, [](const TMagW2& w) { return w.EmployerLocationAddress; }),
          text(419, 440, [](const TMagW2& w) { return w.EmployerDeliveryAddress; }),

@@ -2,6 +2,8 @@
 #include "core/Exceptions.h"
 #include "support/TestEnvironment.h"
 
+#include <cstring>
+
 namespace {
 
 struct PadCase
@@ -362,7 +364,10 @@ TEST(TextFields, AgencyAsciiIntoCutsTheConvertedTextToTheRoom)
         {"another script left out, the field begins with a letter", u"\u674E\u5C0F\u9F8DLee", 10,
          "Lee"},
         {"blanks after a first word of another script left out", u"\u674E\u3000 Wei", 10, "Wei"},
-        {"blanks a text begins with are kept", u"  \u00C5se", 10, "  Ase"},
+        {"blanks a text begins with are left out", u"  \u00C5se", 10, "Ase"},
+        {"a blank typed first", u" Yuki", 10, "Yuki"},
+        {"the room holds the letters after the blanks", u"  Em Payee", 5, "Em Pa"},
+        {"blanks alone write nothing", u"   ", 10, ""},
         {"an ideographic space an import kept does not begin the field", u"\u3000Yuki", 10, "Yuki"},
         {"nor an em space and the blank after it", u"\u2003 Em Payee", 10, "Em Payee"},
         {"nor a tab", u"\tTab", 10, "Tab"},
@@ -375,6 +380,34 @@ TEST(TextFields, AgencyAsciiIntoCutsTheConvertedTextToTheRoom)
         char out[64];
         const int written = AgencyAsciiInto(QStringView(c.text), out, c.room);
         EXPECT_EQ(std::string(c.out), std::string(out, std::size_t(written)));
+    }
+}
+
+// A field the layout aligns right ends with the converted text's last letter.
+TEST(TextFields, AgencyAsciiRightIntoAlignsTheConvertedText)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* text;
+        int width;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"blank-filled on the left", u"ABC", 6, "   ABC"},
+        {"aligned after the conversion", u"12\u00DF", 6, "  12ss"},
+        {"blanks at either end left out", u"  912 ", 6, "   912"},
+        {"a character left out at the end leaves no blank", u"ABC \u674E", 6, "   ABC"},
+        {"a longer text keeps its last letters", u"Stra\u00DFe", 4, "asse"},
+        {"blanks alone fill the field with blanks", u"  ", 3, "   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char out[16];
+        std::memset(out, '#', sizeof out);
+        AgencyAsciiRightInto(QStringView(c.text), out, c.width);
+        EXPECT_EQ(std::string(c.out), std::string(out, std::size_t(c.width)));
+        EXPECT_EQ('#', out[c.width]) << "nothing written past the width";
     }
 }
 

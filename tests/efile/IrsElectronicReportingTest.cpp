@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -352,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                       money({{"Box14", "4.00"}})),
                  {{21, Left("ID-77", 20)},
                   {586, QString(15, ' ')},
-                  {601, Left(" ID-77", 15)},
+                  {601, Left("ID-77", 15)},
                   {663, Left("OH", 60)},
                   {723, "000000000400000000000000"}}},
         TypeCase{"LongTermCareForeignInsured",
@@ -412,8 +413,76 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"InterestCusipRightAlignedAfterItsLetters",
                  ftINT,
                  values({{"CUSIP", QStringLiteral("12\u00DF")}}),
-                 {{587, "         12SS"}}}),
+                 {{587, "         12SS"}}},
+        TypeCase{"InterestCusipTypedWithBlanksStaysRightAligned",
+                 ftINT,
+                 values({{"CUSIP", " 912828AB1 "}}),
+                 {{587, "    912828AB1"}}},
+        TypeCase{"InterestCusipEndsWithItsLastLetter",
+                 ftINT,
+                 values({{"CUSIP", QStringLiteral("ABC \u674E")}}),
+                 {{587, "          ABC"}}},
+        TypeCase{"BrokerCusipOfBlanksStaysBlank",
+                 ftB,
+                 values({{"Cusip", "   "}, {"Description", " Shares"}}),
+                 {{556, QString(13, ' ')}, {569, Left("SHARES", 39)}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A payee's name and address typed with a blank first are filed from their first letter, as the
+// layout's left-justified fields ask; a text of blanks alone leaves its field blank.
+TEST_F(MagReportingTest, NoPayeeTextBeginsWithABlank)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* name1;
+        const char16_t* street;
+        const char16_t* apartment;
+        const char16_t* city;
+        const char* nameWritten;
+        const char* addressWritten;
+        const char* cityWritten;
+    };
+    const Case cases[] = {
+        {"a blank typed first", u" Yuki", u" 12 Oak Ave", u"", u" Akron", "YUKI", "12 OAK AVE",
+         "AKRON"},
+        {"blanks before two words", u"   Em Payee", u"12 Oak Ave", u"", u"Akron", "EM PAYEE",
+         "12 OAK AVE", "AKRON"},
+        {"a blank, then a space an import kept", u" \u3000Yuki", u"12 Oak Ave", u"",
+         u"\u2003 Akron", "YUKI", "12 OAK AVE", "AKRON"},
+        {"a blank before a letter beyond ASCII", u" \u00C9mile Roy", u"12 Oak Ave", u"", u"Akron",
+         "EMILE ROY", "12 OAK AVE", "AKRON"},
+        {"a blank before another script and its blank", u" \u674E Wei", u"12 Oak Ave", u"",
+         u"Akron", "WEI", "12 OAK AVE", "AKRON"},
+        {"an apartment without a street", u"Em Payee", u"", u"9C", u"Akron", "EM PAYEE", "9C",
+         "AKRON"},
+        {"blanks alone write nothing", u"Em Payee", u"  ", u"", u"   ", "EM PAYEE", "", ""},
+    };
+    openReturns(ftMISC);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        addReturn(QString::fromUtf16(c.name1), [&c, i](Table& t) {
+            set(t, "TIN", QStringLiteral("11122333%1").arg(i));
+            set(t, "Street", QString::fromUtf16(c.street));
+            set(t, "Apartment", QString::fromUtf16(c.apartment));
+            set(t, "City", QString::fromUtf16(c.city));
+        });
+    }
+    const QStringList records = write(ftMISC);
+    ASSERT_EQ(int(std::size(cases)) + 4, records.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto b = std::find_if(records.begin(), records.end(), [i](const QString& record) {
+            return record.startsWith('B') &&
+                   record.mid(11, 9) == QStringLiteral("11122333%1").arg(i);
+        });
+        ASSERT_NE(records.end(), b);
+        EXPECT_EQ(Left(c.nameWritten, 40), b->mid(247, 40)) << "B 248-287: the name line";
+        EXPECT_EQ(Left(c.addressWritten, 40), b->mid(367, 40)) << "B 368-407: the address";
+        EXPECT_EQ(Left(c.cityWritten, 40), b->mid(447, 40)) << "B 448-487: the city";
+    }
+}
 
 TEST(PreselectedTypeOfFile, FollowsTheCounts)
 {

@@ -426,6 +426,9 @@ TEST_F(MagBaseTest, TextsArePrintableAsciiUpperCased)
         {"another script left out, not a blank", u"Mei \u674E\u5C0F Wong", "MEI  WONG"},
         {"an em space first left out", u"\u2003Em Payee", "EM PAYEE"},
         {"an ideographic space first left out", u"\u3000Yuki", "YUKI"},
+        {"a blank typed first left out", u" Yuki", "YUKI"},
+        {"blanks typed first left out", u"   Em Payee", "EM PAYEE"},
+        {"a blank and an em space first left out", u" \u2003Em Payee", "EM PAYEE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

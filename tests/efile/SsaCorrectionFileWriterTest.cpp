@@ -270,6 +270,61 @@ TEST_F(SsaCorrectionFileWriterTest, RecordsFollowTheLayoutByteForByte)
     EXPECT_TRUE(SameText(rcf.text(), lines[8]));
 }
 
+// The names as filed before and as corrected, typed with a blank first, are filed from their
+// first letter in the wage and state records.
+TEST_F(SsaCorrectionFileWriterTest, NoNameBeginsWithABlank)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a blank typed first", u" Yuki", "YUKI "},
+        {"blanks, then a space an import kept", u"  \u3000Em Payee", "EM PAYEE "},
+        {"a blank before a letter beyond ASCII", u" \u0141ukasz", "LUKASZ "},
+    };
+    TMagW2C w;
+    setSubmitter(w);
+    setEmployer(w);
+    w.SetFolder(folder);
+    w.Open();
+    w.WriteSubmitter();
+    w.BeginEmployer();
+    for (const Case& c : cases) {
+        setEmployee(w, "111223333", QString::fromUtf16(c.text), 100000, 120000);
+        w.OrigFirstName = w.OrigLastName = w.FirstName = QString::fromUtf16(c.text);
+        w.StateFIPS = "39";
+        w.StateWages = pair(5000000, 5100000);
+        w.StateTax = w.LocalWages = pair(0, 0);
+        w.WriteEmployee();
+        w.WriteStateRecord();
+    }
+    w.FinishFile();
+
+    QList<QString> rcw, rcs;
+    for (const QString& record : LinesOf(fileName())) {
+        if (record.startsWith("RCW"))
+            rcw << record;
+        else if (record.startsWith("RCS"))
+            rcs << record;
+    }
+    ASSERT_EQ(std::size(cases), std::size_t(rcw.size()));
+    ASSERT_EQ(std::size(cases), std::size_t(rcs.size()));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString written = QLatin1String(c.written);
+        const std::pair<int, const char*> rcwNames[] = {
+            {22, "original first"}, {52, "original last"}, {72, "first"}, {102, "last"}};
+        for (const auto& [at, what] : rcwNames)
+            EXPECT_EQ(written, rcw[i].mid(at - 1, written.size())) << "RCW " << at << " " << what;
+        for (int at : {34, 64, 84, 114})
+            EXPECT_EQ(written, rcs[i].mid(at - 1, written.size())) << "RCS " << at;
+    }
+}
+
 TEST_F(SsaCorrectionFileWriterTest, TotalsAreSumsOfTheWageRecords)
 {
     // The pairs' places in the RCW and in the RCT.

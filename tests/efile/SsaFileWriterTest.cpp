@@ -287,6 +287,76 @@ TEST_F(SsaFileWriterTest, NamesAreFiledInTheirLatinLetters)
         << "bytes outside printable ASCII";
 }
 
+// A name or address typed with a blank first is filed from its first letter, left-justified as
+// the layout asks; a value of blanks alone leaves its field blank.
+TEST_F(SsaFileWriterTest, NoNameOrAddressBeginsWithABlank)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* first;
+        const char16_t* middle;
+        const char16_t* last;
+        const char16_t* delivery;
+        const char* firstWritten;
+        const char* middleWritten;
+        const char* lastWritten;
+        const char* deliveryWritten;
+    };
+    const Case cases[] = {
+        {"a blank typed first", u" Yuki", u"Q", u" Em Payee", u" 12 Oak Ave", "YUKI", "Q",
+         "EM PAYEE", "12 OAK AVE"},
+        {"blanks, then a space an import kept", u"  \u3000Yuki", u"Q", u" \u2003 Em Payee",
+         u"12 Oak Ave", "YUKI", "Q", "EM PAYEE", "12 OAK AVE"},
+        {"a blank before a letter beyond ASCII", u" \u0141ukasz", u" \u00C9", u" \u00D8ster",
+         u"12 Oak Ave", "LUKASZ", "E", "OSTER", "12 OAK AVE"},
+        {"a blank before another script and its blank", u" \u674E Wei", u"Q", u"Chen",
+         u"12 Oak Ave", "WEI", "Q", "CHEN", "12 OAK AVE"},
+        {"the cut takes the letters after the blank", u" Maximilianberto", u"Q",
+         u" Oppenheimer-Blackwood", u"12 Oak Ave", "MAXIMILIANBERTO", "Q", "OPPENHEIMER-BLACKWOO",
+         "12 OAK AVE"},
+        {"blanks alone write nothing", u"Yuki", u"   ", u"Sato", u"   ", "YUKI", "", "SATO", ""},
+    };
+    QDir().mkpath(folder);
+    TMagW2 w;
+    SetSubmitter(w);
+    SetEmployer(w);
+    BeginFile(w, folder);
+    for (const Case& c : cases) {
+        SetEmployee(w, "111223333", QString::fromUtf16(c.last), 100000);
+        w.FirstName = QString::fromUtf16(c.first);
+        w.MiddleName = QString::fromUtf16(c.middle);
+        w.DeliveryAddress = QString::fromUtf16(c.delivery);
+        w.Suffix = "JR";
+        w.WriteEmployee();
+        SetStateLine(w, "39", "12345678", 100000, 5000);
+        w.WriteStateRecord();
+    }
+    w.FinishFile();
+
+    QList<QString> rw, rs;
+    for (const QString& record : LinesOf(fileName())) {
+        if (record.startsWith("RW"))
+            rw << record;
+        else if (record.startsWith("RS"))
+            rs << record;
+    }
+    ASSERT_EQ(std::size(cases), std::size_t(rw.size()));
+    ASSERT_EQ(std::size(cases), std::size_t(rs.size()));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString names = QString(c.firstWritten).leftJustified(15) +
+                              QString(c.middleWritten).leftJustified(15) +
+                              QString(c.lastWritten).leftJustified(20) + "JR  ";
+        const QString delivery = QString(c.deliveryWritten).leftJustified(22);
+        EXPECT_EQ(names, rw[i].mid(11, 54)) << "RW 12-65: first, middle and last name, suffix";
+        EXPECT_EQ(delivery, rw[i].mid(87, 22)) << "RW 88-109: delivery address";
+        EXPECT_EQ(names, rs[i].mid(18, 54)) << "RS 19-72: first, middle and last name, suffix";
+        EXPECT_EQ(delivery, rs[i].mid(94, 22)) << "RS 95-116: delivery address";
+    }
+}
+
 // The totals are the sums of what the wage records show, cent by cent.
 TEST_F(SsaFileWriterTest, TotalsAreSumsOfTheWageRecords)
 {

@@ -196,6 +196,25 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
          oneEmployee("54"),
          "RA RE RW RS",
          {{2, 143, "     "}, {2, 210, "           "}, {2, 188, "00005000000"}}},
+        {"GA: the state account right-aligned",
+         "GA",
+         oneEmployee("13"),
+         "RA RE RW RS RT RF/512",
+         {{3, 331, " 12345678"}, {3, 340, "BRIGHT WIDGETS INC "}, {3, 397, "BUILDING 7 "}}},
+        {"GA: the account aligned after its letters, the employer's texts from their first",
+         "GA",
+         oneEmployee("13", 150000,
+                     [](TMagW2& w) {
+                         SetStateLine(w, "13", QString::fromUtf16(u"A-1\u00DF"), 5000000, 150000);
+                         w.EmployerName = " Bright Widgets Inc";
+                         w.EmployerLocationAddress = "  Building 7";
+                         w.EmployerCity = QString::fromUtf16(u"\u3000 Columbus");
+                     }),
+         "RA RE RW RS RT RF/512",
+         {{3, 331, "    A-1SS"},
+          {3, 340, "BRIGHT WIDGETS INC "},
+          {3, 397, "BUILDING 7 "},
+          {3, 441, "COLUMBUS "}}},
         {"CT: RF with state totals",
          "CT",
          oneEmployee("09"),

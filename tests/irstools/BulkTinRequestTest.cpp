@@ -99,6 +99,9 @@ TEST(BulkTinRequestLineTest, NamesAreCheckedInTheirLatinLetters)
          "2;111223333;THORA LECZNA;0000008T00A1234"},
         {"another script left out", u"\u674E\u5C0F Wong\u2013Lee",
          "2;111223333;WONG-LEE;0000008T00A1234"},
+        {"a blank typed first", u" Yuki Sato", "2;111223333;YUKI SATO;0000008T00A1234"},
+        {"a blank and an em space first", u" \u2003Em Payee",
+         "2;111223333;EM PAYEE;0000008T00A1234"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.line, BulkTinRequestLine("SSN", "111223333", QString::fromUtf16(c.name1), 8,

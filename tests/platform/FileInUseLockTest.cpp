@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(FileInUseLockTest, TheHolderIsNamedWhileAnotherProcessTakesAndDropsLocks)
     const OnOneProcessor together;
     const pid_t churn = churnLocks(env.path("others"));
     ASSERT_GT(churn, 0);
-    const auto ending = qScopeGuard([churn] {
+    const auto endingTheChurn = qScopeGuard([churn] {
         ::kill(churn, SIGKILL);
         ::waitpid(churn, nullptr, 0);
     });
@@ -210,6 +211,14 @@ TEST_F(FileInUseLockTest, TheHolderIsNamedWhileAnotherProcessTakesAndDropsLocks)
             ::_exit(0);
         }
         ::close(held[1]);
+        bool killed = false;
+        const auto kill = [&] {
+            if (!std::exchange(killed, true)) {
+                ::kill(holder, SIGKILL);
+                ::waitpid(holder, nullptr, 0);
+            }
+        };
+        const auto endingTheHolder = qScopeGuard(kill);
         char state = 0;
         EXPECT_EQ(1, ::read(held[0], &state, 1));
         ::close(held[0]);
@@ -225,8 +234,7 @@ TEST_F(FileInUseLockTest, TheHolderIsNamedWhileAnotherProcessTakesAndDropsLocks)
         EXPECT_EQ(0, unnamed) << "of " << kTries;
         const FileInUseLock keptLast(folder, "run", env.path("folder"));
         EXPECT_TRUE(keptLast.inUse());
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
+        kill();
         EXPECT_EQ(std::nullopt, keptLast.holder());
     }
 }

@@ -7,12 +7,149 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// Where the lock that keeps runs out ends, on a file system of this station, and the holder's
+// name tag begins: a record lock of the process from there to the end of the file, which the
+// kernel reports with the process in one call. Runs that lock the whole file still meet the lock
+// of the first byte.
+constexpr off_t kTagStart = 1;
+
+// Whether the kernel of this station keeps the file's locks itself, so that a process a lock
+// names is one of this station's: over a network file system the server keeps them for every
+// station, and a process it names may be another station's.
+bool locksKeptHere(int fd)
+{
+    struct statfs system = {};
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    switch (quint32(system.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case 0x2fc12fc1: // zfs
+    case 0x3153464a: // jfs
+    case 0xca451a4e: // bcachefs
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A process's own record locks are the process's, not a descriptor's: closing any descriptor of
+// their file drops them all. So while a lock of this process carries the tag, no descriptor of
+// that file is closed, but kept, its own locks let go, until the last tag on the file goes.
+class ProcessTags
+{
+public:
+    static ProcessTags& instance()
+    {
+        static ProcessTags tags;
+        return tags;
+    }
+
+    // Tags the lock held through fd, of the file given; false when the tag cannot be taken.
+    bool tag(int fd, dev_t device, ino_t inode, bool alone)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        forgetForAChild();
+        struct flock tag = {};
+        tag.l_type = alone ? F_WRLCK : F_RDLCK;
+        tag.l_whence = SEEK_SET;
+        tag.l_start = kTagStart;
+        if (::fcntl(fd, F_SETLK, &tag) != 0)
+            return false;
+        ++m_files[{device, inode}].tags;
+        return true;
+    }
+
+    // Closes fd, of the file given, letting go of the locks it holds; untag when its lock
+    // carried the tag.
+    void close(int fd, dev_t device, ino_t inode, bool untag)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        forgetForAChild();
+        const auto file = m_files.find({device, inode});
+        if (file == m_files.end()) {
+            ::close(fd);
+            return;
+        }
+        if (untag)
+            --file->second.tags;
+        if (file->second.tags > 0) {
+            struct flock none = {};
+            none.l_type = F_UNLCK;
+            none.l_whence = SEEK_SET;
+            (void)::fcntl(fd, F_OFD_SETLK, &none);
+            (void)::flock(fd, LOCK_UN);
+            file->second.kept.push_back(fd);
+            return;
+        }
+        for (const int kept : file->second.kept)
+            ::close(kept);
+        m_files.erase(file);
+        ::close(fd);
+    }
+
+private:
+    ProcessTags() = default;
+
+    // A child process holds none of its parent's record locks.
+    void forgetForAChild()
+    {
+        const pid_t process = ::getpid();
+        if (process == m_process)
+            return;
+        for (const auto& [file, kept] : m_files)
+            for (const int fd : kept.kept)
+                ::close(fd);
+        m_files.clear();
+        m_process = process;
+    }
+
+    struct Kept
+    {
+        int tags = 0;
+        std::vector<int> kept;
+    };
+    std::mutex m_mutex;
+    pid_t m_process = ::getpid();
+    std::map<std::pair<dev_t, ino_t>, Kept> m_files;
+};
+
+// The effective user in a process's status, which is the one it acts as.
+std::optional<uid_t> effectiveUserIn(const QByteArray& status)
+{
+    for (const QByteArray& field : status.split('\n')) {
+        if (!field.startsWith("Uid:"))
+            continue;
+        // The real, effective, saved and file system users.
+        const QList<QByteArray> users = field.mid(4).simplified().split(' ');
+        bool ok = false;
+        const uint user = users.size() >= 2 ? users[1].toUInt(&ok) : 0;
+        if (ok)
+            return uid_t(user);
+    }
+    return std::nullopt;
+}
 
 QString refusalOf(mode_t type)
 {
@@ -109,9 +246,12 @@ void FileInUseLock::take()
         // read the lock file and one that could write it still exclude each other. Both are
         // of the open file description: two runs inside one process exclude each other.
         const bool shared = m_use == Use::shared;
+        const bool tagging = locksKeptHere(fd);
         struct flock lock = {};
         lock.l_type = shared ? F_RDLCK : F_WRLCK;
         lock.l_whence = SEEK_SET;
+        lock.l_len = tagging ? kTagStart : 0;
+        m_length = lock.l_len;
         if ((writable && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) ||
             ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
             m_error = errno;
@@ -120,7 +260,7 @@ void FileInUseLock::take()
             m_onlyShared = m_inUse && !shared && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
             m_lockedDevice = held.st_dev;
             m_lockedInode = held.st_ino;
-            ::close(fd);
+            ProcessTags::instance().close(fd, held.st_dev, held.st_ino, false);
             return;
         }
         struct stat named = {};
@@ -131,9 +271,13 @@ void FileInUseLock::take()
             m_device = held.st_dev;
             m_inode = held.st_ino;
             m_error = 0;
+            // The holder's name for runs it keeps out; without it they look for it in the
+            // kernel's list of locks.
+            m_tagged = tagging && ProcessTags::instance().tag(fd, held.st_dev, held.st_ino,
+                                                              !shared && writable);
             return;
         }
-        ::close(fd);
+        ProcessTags::instance().close(fd, held.st_dev, held.st_ino, false);
     }
     // The lock file was replaced under every try: other runs are taking and leaving it now.
     m_inUse = true;
@@ -158,7 +302,71 @@ std::optional<uid_t> FileInUseLock::holder() const
 {
     if (!m_inUse || m_lockedInode == 0)
         return std::nullopt;
-    // The kernel lists the locks of this station with the process of each whole-file lock.
+    if (const std::optional<uid_t> user = taggedHolder())
+        return user;
+    if (const std::optional<uid_t> user = listedHolder())
+        return user;
+    // A run that took the lock a moment ago tags it a moment later.
+    return taggedHolder();
+}
+
+std::optional<uid_t> FileInUseLock::taggedHolder() const
+{
+    // Only the lock file that was found held is asked, and only a plain file is opened.
+    struct stat named = {};
+    if (::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(named.st_mode) || named.st_dev != m_lockedDevice || named.st_ino != m_lockedInode)
+        return std::nullopt;
+    const int fd =
+        ::openat(m_folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0) {
+        opened.st_dev = m_lockedDevice;
+        opened.st_ino = m_lockedInode;
+    }
+    const bool trusted = S_ISREG(opened.st_mode) && opened.st_dev == m_lockedDevice &&
+                         opened.st_ino == m_lockedInode && locksKeptHere(fd);
+    std::optional<uid_t> user;
+    // The process that holds the tag holds the lock; the kernel names it while it lives.
+    const auto tagHolder = [fd]() -> pid_t {
+        struct flock asked = {};
+        asked.l_type = F_WRLCK;
+        asked.l_whence = SEEK_SET;
+        asked.l_start = kTagStart;
+        // A lock of an open file description names no process.
+        return ::fcntl(fd, F_GETLK, &asked) == 0 && asked.l_type != F_UNLCK ? asked.l_pid : 0;
+    };
+    for (int attempt = 0; trusted && !user && attempt < 4; ++attempt) {
+        const pid_t process = tagHolder();
+        if (process <= 0)
+            break;
+        // The process is held as it is found, and is the holder still once held: its status is
+        // then of the holder and not of a later process given its number.
+        const int found = ::open(QByteArray("/proc/" + QByteArray::number(process)).constData(),
+                                 O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (found < 0)
+            continue;
+        if (tagHolder() == process) {
+            const int status = ::openat(found, "status", O_RDONLY | O_CLOEXEC);
+            if (status >= 0) {
+                QFile read;
+                if (read.open(status, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+                    user = effectiveUserIn(read.readAll());
+                ::close(status);
+            }
+        }
+        ::close(found);
+    }
+    ProcessTags::instance().close(fd, opened.st_dev, opened.st_ino, false);
+    return user;
+}
+
+std::optional<uid_t> FileInUseLock::listedHolder() const
+{
+    // The kernel lists the locks of this station with the process of each whole-file lock. It
+    // gives the list in pieces and no snapshot: a lock can be passed over while others go.
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -179,15 +387,8 @@ std::optional<uid_t> FileInUseLock::holder() const
         QFile status(QStringLiteral("/proc/%1/status").arg(process));
         if (!status.open(QIODevice::ReadOnly))
             continue;
-        for (const QByteArray& field : status.readAll().split('\n')) {
-            if (!field.startsWith("Uid:"))
-                continue;
-            // The real, effective, saved and file system users: the effective one acts.
-            const QList<QByteArray> users = field.mid(4).simplified().split(' ');
-            const uint user = users.size() >= 2 ? users[1].toUInt(&ok) : 0;
-            if (users.size() >= 2 && ok)
-                return uid_t(user);
-        }
+        if (const std::optional<uid_t> user = effectiveUserIn(status.readAll()))
+            return user;
     }
     return std::nullopt;
 }
@@ -208,6 +409,7 @@ void FileInUseLock::release()
     struct flock alone = {};
     alone.l_type = F_WRLCK;
     alone.l_whence = SEEK_SET;
+    alone.l_len = m_length;
     const bool last =
         m_use == Use::alone || ((!m_writable || ::fcntl(m_fd, F_OFD_SETLK, &alone) == 0) &&
                                 ::flock(m_fd, LOCK_EX | LOCK_NB) == 0);
@@ -216,6 +418,7 @@ void FileInUseLock::release()
     if (last && ::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == m_device && named.st_ino == m_inode)
         ::unlinkat(m_folder, m_name.constData(), 0);
-    ::close(m_fd);
+    ProcessTags::instance().close(m_fd, m_device, m_inode, m_tagged);
     m_fd = -1;
+    m_tagged = false;
 }

@@ -51,6 +51,10 @@ public:
 
 private:
     void take();
+    // The holder as its name tag gives it; none where it has none or it cannot be trusted.
+    std::optional<uid_t> taggedHolder() const;
+    // The holder as the kernel's list of locks gives it.
+    std::optional<uid_t> listedHolder() const;
 
     int m_folder = -1; // the lock file's folder, held by this lock
     QByteArray m_name; // the lock file's name in it
@@ -58,6 +62,8 @@ private:
     Use m_use = Use::alone;
     int m_fd = -1;
     bool m_writable = false; // m_fd may write, and so holds the record lock too
+    off_t m_length = 0;      // of the record lock, from the first byte; 0: the whole file
+    bool m_tagged = false;   // the lock carries the name tag of this process
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_inUse = false;

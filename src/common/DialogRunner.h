@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,9 +18,18 @@ using DialogHook = std::function<int(QDialog& dialog)>;
 // already closed it (by clicking a button), in which case that result stands.
 int runDialog(QDialog& dialog);
 
-// Shows a window that leaves the others usable and returns when it has closed, the message
-// loop running meanwhile; hooked like runDialog.
-int runModeless(QDialog& dialog);
+// Shows a window that leaves the others usable, runs its first work (a preview lays out its
+// pages) and returns when it has closed, the message loop running meanwhile; hooked like
+// runDialog. Give the window its owner, the window that runs the command, before: it takes its
+// owner and look before it is first shown, so that the window system makes and maps it once. The
+// wait also ends when the window is hidden or destroyed (Rejected then), and when the window
+// system has not put it on the screen in time: it is then closed and the user told, so that no
+// command waits for a window nobody can see or close.
+int runModeless(QDialog& dialog, const std::function<void()>& whileShown = {});
+
+// How long a window run modeless may take to come up on the screen; returns the time it
+// replaces.
+std::chrono::milliseconds setModelessShowDeadline(std::chrono::milliseconds deadline);
 
 // Installs the hook for the class name (as QMetaObject::className() gives it); an empty hook
 // removes it. Returns the hook it replaces.

@@ -69,7 +69,7 @@ bool TopMostOwnership::OtherWindowStaysOnTop(const QWidget& window)
 }
 
 TopMostOwnership::TopMostOwnership(QWidget& dialog)
-    : m_dialog(dialog), m_ownOwner(dialog.parentWidget())
+    : m_dialog(&dialog), m_ownOwner(dialog.parentWidget())
 {
     if (QWidget* owner = runningOwner(dialog)) {
         dialog.setParent(owner, dialog.windowFlags());
@@ -91,9 +91,11 @@ TopMostOwnership::TopMostOwnership(QWidget& dialog)
 
 TopMostOwnership::~TopMostOwnership()
 {
+    if (!m_dialog)
+        return;
     // A dialog kept for later runs comes up as itself again, wherever that is.
-    if (m_madeTopMost && !m_dialog.isVisible())
-        m_dialog.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (m_madeTopMost && !m_dialog->isVisible())
+        m_dialog->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (m_reparented)
-        m_dialog.setParent(m_ownOwner.data(), m_dialog.windowFlags());
+        m_dialog->setParent(m_ownOwner.data(), m_dialog->windowFlags());
 }

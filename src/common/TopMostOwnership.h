@@ -25,7 +25,8 @@ public:
     TopMostOwnership& operator=(const TopMostOwnership&) = delete;
 
 private:
-    QWidget& m_dialog;
+    // Gone when the dialog was destroyed while it ran (with its owner).
+    QPointer<QWidget> m_dialog;
     QPointer<QWidget> m_ownOwner;
     bool m_reparented = false;
     bool m_madeTopMost = false;

@@ -4,7 +4,6 @@
 #include "core/UserError.h"
 #include "print/GdiPrintJob.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -33,13 +32,8 @@ bool TReportForm::IsRunning(const QString& formName)
     return running().contains(formName);
 }
 
-void TReportForm::Preview()
+void TReportForm::Preview(QWidget* owner)
 {
-    // Owned by the window in front (a modal dialog when one runs), so the preview is never
-    // stacked behind the dialog that asked for it.
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner)
-        owner = QApplication::activeWindow();
     TrptPreview preview(*this, owner);
     preview.Execute();
 }

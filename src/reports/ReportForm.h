@@ -6,6 +6,7 @@
 #include <functional>
 
 class GdiPrintJob;
+class QWidget;
 
 // The form that hosts one report for one run: created by the command that launches it, run
 // once (a print from its preview runs it again), freed by that command. While it exists its
@@ -28,8 +29,10 @@ public:
     void SetPrinterIndex(int index) { m_printerIndex = index; }
     int PrinterIndex() const { return m_printerIndex; }
 
-    // Runs the report into the preview window and returns when the user has closed it.
-    void Preview();
+    // Runs the report into the preview window and returns when the user has closed it. The
+    // owner is the window that runs the command, so that the preview stays in front of it
+    // (nullptr: the window in front when the preview comes up).
+    void Preview(QWidget* owner);
     // Runs the report again and prints its pages on the report's printer (the PDF entry asks
     // for its file). False when nothing was printed: no pages, cancelled or failed; a failure
     // is shown.

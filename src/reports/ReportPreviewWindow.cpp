@@ -218,10 +218,9 @@ int TrptPreview::PageCount() const
 
 void TrptPreview::Execute()
 {
-    show();
-    Generate();
-    if (isVisible()) // closed while generating: nothing to wait for
-        runModeless(*this);
+    // The pages are laid out in the shown window, the progress bar following; a window closed
+    // meanwhile leaves nothing to wait for.
+    runModeless(*this, [this] { Generate(); });
 }
 
 bool TrptPreview::Generate()

@@ -1,12 +1,16 @@
 #include "common/DialogRunner.h"
 #include "support/QStringPrinting.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -146,6 +150,74 @@ TEST(DialogRunner, AModelessWindowComesUpAboveATopMostWindow)
     setFallbackDialogHook(failing);
     EXPECT_TRUE(shownOnTop);
     EXPECT_FALSE(preview.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A window that leaves the others usable holds its command only while the user can see and close
+// it: the wait ends when the window is closed or hidden, when it goes with its owner, and when the
+// window system has not put it on the screen in time; the window is then closed and the user
+// told, so that the program is never left waiting for a window nobody can reach.
+TEST(DialogRunner, TheWaitForAModelessWindowEndsWhenTheWindowIsNoLongerUp)
+{
+    enum class End { Escape, Hidden, NeverOnScreen, OwnerGone };
+    struct Case
+    {
+        const char* name;
+        End end;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"Escape pressed", End::Escape, nullptr},
+        {"hidden by the program", End::Hidden, nullptr},
+        {"never put on the screen", End::NeverOnScreen,
+         "The window \"Preview\" did not come up on the screen and has been closed.\r\n\r\n"
+         "Please try again."},
+        {"gone with its owner", End::OwnerGone, nullptr},
+    };
+    const DialogHook failing = setFallbackDialogHook({}); // runs as in the program
+    const auto deadline = setModelessShowDeadline(std::chrono::milliseconds(300));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> owner = new QWidget;
+        owner->show();
+        QPointer<SampleDialog> preview = new SampleDialog;
+        preview->setParent(owner, preview->windowFlags());
+        preview->setWindowTitle("Preview");
+        // Shown in Qt's terms, but never mapped: as a show the window system missed.
+        preview->setAttribute(Qt::WA_DontShowOnScreen, c.end == End::NeverOnScreen);
+        ScriptedPrompter prompts;
+        if (c.told)
+            prompts.expect("Error", c.told, {IDOK}, IDOK);
+        QTimer::singleShot(50, [&] {
+            if (c.end == End::Escape)
+                QTest::keyClick(preview, Qt::Key_Escape);
+            else if (c.end == End::Hidden)
+                preview->hide();
+            else if (c.end == End::OwnerGone)
+                delete owner;
+        });
+        // Ends a wait that went on regardless, so that the remaining cases still run.
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the wait goes on";
+            if (preview)
+                preview->done(QDialog::Rejected);
+        });
+        rescue.start(3000);
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(QDialog::Rejected, runModeless(*preview));
+        EXPECT_TRUE(!preview || !preview->isVisible());
+        EXPECT_EQ(c.end == End::OwnerGone, preview.isNull());
+        if (c.end == End::NeverOnScreen) {
+            EXPECT_GE(waited.elapsed(), 300) << "the window system had its time";
+        }
+        EXPECT_TRUE(prompts.allAnswered());
+        delete preview;
+        delete owner;
+    }
+    setModelessShowDeadline(deadline);
+    setFallbackDialogHook(failing);
 }
 
 // A dialog that a run asks while a top-most modal dialog runs (a print dialog printing) comes up

@@ -323,7 +323,7 @@ void TClientCommands::ActionActivityReportExecute()
         TrptActiveForms report(m_dm, *result, scanOrder);
         report.SetPrinterIndex(reportPrinterIndex());
         hourglass.restore();
-        report.Preview();
+        report.Preview(&m_locate);
     }
     Sound::play(Sound::Kind::Default);
     if (MessageBoxTopmost(QStringLiteral("Do you want to save the results to a text file?"),
@@ -378,7 +378,9 @@ void TClientCommands::ActionReportClientMasterExecute()
     if (m_locate.registerTable().isActive())
         m_dm.Client.setIndexName(m_locate.registerTable().indexName());
     report.SetPrinterIndex(printer);
-    report.Preview();
+    // Client management steps aside while its list is previewed: the preview belongs to the
+    // window it leaves uncovered.
+    report.Preview(m_locate.parentWidget());
 }
 
 // --- roll forward

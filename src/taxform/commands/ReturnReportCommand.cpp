@@ -179,7 +179,7 @@ void TReturnReportCommand::run(bool printNow, const QString& focusAfter,
     report->SetPrinterIndex(info.PrinterIndex);
     if (!printNow) {
         cursor.reset();
-        report->Preview();
+        report->Preview(&w);
         return;
     }
     // A long report shows how far it is.

@@ -14,6 +14,8 @@
 #include "db/Database.h"
 #include "db/Table.h"
 #include "platform/Registry.h"
+#include "print/ControlReportDialog.h"
+#include "reports/ReportPreviewWindow.h"
 #include "shell/CodeListWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/RollForwardDialog.h"
@@ -33,11 +35,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -700,6 +706,148 @@ TEST_F(QuillaryProgramTest, TheMainWindowsBoxesComeUpAboveClientManagementKeptOn
     setPrompter(scripted);
     EXPECT_TRUE(main.isVisible()) << "No to the exit's question keeps the program";
     exit(*program);
+}
+
+} // namespace
+
+namespace {
+
+// What became of the report previews of a run: how often a preview was made a window of its
+// own on the screen, hidden, and with what owner and look it came up first.
+class PreviewWindows : public QObject
+{
+public:
+    PreviewWindows() { qApp->installEventFilter(this); }
+    ~PreviewWindows() override { qApp->removeEventFilter(this); }
+
+    int made = 0;
+    int shown = 0;
+    int hidden = 0;
+    QPointer<QWidget> ownerAtShow;
+    bool onTopAtShow = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* preview = qobject_cast<TrptPreview*>(watched);
+        if (!preview)
+            return false;
+        switch (event->type()) {
+        case QEvent::WinIdChange:
+            made += preview->internalWinId() != 0;
+            break;
+        case QEvent::Show:
+            if (shown++ == 0) {
+                ownerAtShow = preview->parentWidget();
+                onTopAtShow = preview->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            }
+            break;
+        case QEvent::Hide:
+            ++hidden;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// With client management kept on top and after a per-form backup's progress window, the W-2
+// window's Control Report with "Preview" comes up as one window, made and shown once, in front
+// of client management and owned by the W-2 window that ran the report; Exit ends it, the
+// window is usable again and the program closes.
+TEST_F(QuillaryProgramTest, TheControlReportPreviewIsMadeOnceInFrontOfClientManagementKeptOnTop)
+{
+    Registry("QUILLARY").writeBool("LocateClient", "StayOnTop", true);
+    std::unique_ptr<QuillaryProgram> program = startWelcomed();
+    selectNewClient(*program, "ACME", "ACME WIDGETS");
+    TqyMain& main = program->mainWindow();
+    TqyLocateClient& clients = *program->windows().locateClient;
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("IMPORTANT - PLEASE READ", "Selected Client ID - ACME", IDOK);
+        main.menuAction("muMainFormsW2Click")->trigger();
+    }
+    auto* w2 = qobject_cast<TReturnEntryWindow*>(TTaxChild::Instance(ftW2));
+    ASSERT_TRUE(w2);
+    Table& returns = w2->txForm();
+    returns.append();
+    for (const auto& [field, value] : {std::pair{"TINType", "SSN"},
+                                       {"TIN", "111223333"},
+                                       {"FirstName", "JOHN"},
+                                       {"LastName", "ALPHA"},
+                                       {"Street", "12 OAK AVE"},
+                                       {"City", "AKRON"},
+                                       {"State", "OH"},
+                                       {"Zip", "44308"}})
+        returns.fieldByName(field).setAsString(value);
+    returns.fieldByName("Wages").setAsMoney(Money::fromCents(123450));
+    returns.post();
+
+    main.menuAction("muMainModuleClientManagementClick")->trigger();
+    ASSERT_TRUE(clients.isVisible());
+    ASSERT_TRUE(clients.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    // File > Backup: the progress window comes and goes.
+    const QString folder = env.path("backups");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Create Client Backup File", "QY2010_ACME_W2.0W2", IDYES);
+        prompts.expectContaining("", "Client backup file successfully created!", IDOK);
+        ScopedDialogHook pick("QFileDialog", [&folder](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).setDirectory(folder);
+            return int(QDialog::Accepted);
+        });
+        QApplication::setActiveWindow(&main);
+        w2->MenuItem("muMainFileBackup")->trigger();
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    ASSERT_TRUE(QFile::exists(QDir(folder).filePath("QY2010_ACME_W2.0W2")));
+
+    // File > Control Report, "Preview"; the user looks at the preview and clicks Exit.
+    PreviewWindows previews;
+    bool exposed = false;
+    bool active = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<TrptPreview*>(window);
+            if (!preview || !preview->isVisible() || preview->Generating())
+                continue;
+            exposed = preview->windowHandle() && preview->windowHandle()->isExposed();
+            active = QApplication::activeWindow() == preview;
+            QTest::mouseClick(preview->bCancel, Qt::LeftButton);
+        }
+    });
+    look.start();
+    ModalLoopScript script([](QDialog& front) {
+        auto* destination = qobject_cast<TfmControlReportDlg*>(&front);
+        if (!destination) {
+            ADD_FAILURE() << front.metaObject()->className() << " came up";
+            front.reject();
+            return true;
+        }
+        QTest::mouseClick(destination->rbPreview, Qt::LeftButton);
+        QTest::mouseClick(destination->bOK, Qt::LeftButton);
+        return true;
+    });
+    QApplication::setActiveWindow(&main);
+    w2->MenuItem("muMainFilePrintControl")->trigger();
+    look.stop();
+
+    EXPECT_EQ(1, previews.shown);
+    EXPECT_EQ(1, previews.made) << "one window, made once";
+    EXPECT_EQ(1, previews.hidden) << "hidden only when Exit closed it";
+    EXPECT_EQ(w2, previews.ownerAtShow.data()) << "owned by the window that ran the report";
+    EXPECT_TRUE(previews.onTopAtShow) << "in front of client management kept on top";
+    EXPECT_TRUE(exposed);
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(main.toolbarEnabled());
+    EXPECT_FALSE(w2->isActive(TTaxChild::Activity::Printing));
+    exit(*program);
+    EXPECT_FALSE(main.isVisible()) << "the program closes";
 }
 
 } // namespace

@@ -114,9 +114,6 @@ QByteArray PrinterAscii(QStringView text);
 // The same as text, cut to width letters (0: whole): a raw job's value is cut to its box after
 // the conversion, since a character may become two letters or none.
 QString PrinterText(QStringView text, int width = 0);
-// The letters a text is taken in: as held (form images, screens, files) or as a raw printer job
-// prints them.
-enum class TextLetters { Held, Printer };
 
 double MinValue(double a, double b);
 int SignOf(qint64 n);

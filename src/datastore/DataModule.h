@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
-#include "core/TextFields.h"
+#include "core/TextLetters.h"
 #include "db/Database.h"
 #include "db/EngineError.h"
 #include "db/Query.h"

@@ -7,6 +7,7 @@
 #include "SqliteStatement.h"
 #include "core/ScopedValue.h"
 #include "core/TextFields.h"
+#include "core/TextLetters.h"
 
 #include <QSqlQuery>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TextFields.h"
+#include "core/TextLetters.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "DataSource.h"
 #include "core/Money.h"
 #include "core/ScopedValue.h"
-#include "core/TextFields.h"
+#include "core/TextLetters.h"
 #include "db/EngineError.h"
 #include "forms/FormDescriptor.h"
 #include "print/RecipientAddress.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Refusal.h"
-#include "core/TextFields.h"
+#include "core/TextLetters.h"
 
 #include <QDate>
 #include <QStringList>

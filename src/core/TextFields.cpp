@@ -348,24 +348,57 @@ void AgencyAsciiRightInto(QStringView text, char* out, int width)
     std::memcpy(out + width - kept, letters.data() + count - kept, std::size_t(kept));
 }
 
+namespace {
+
+// Whether the word a character stands in is written in capitals: it holds a capital and no
+// small letter but the sharp s, which most texts hold in small form even in capitals.
+bool inCapitalWord(QStringView text, qsizetype at)
+{
+    const auto inWord = [](QChar ch) { return ch.isLetter() || ch.isMark(); };
+    qsizetype start = at;
+    qsizetype end = at + 1;
+    while (start > 0 && inWord(text[start - 1]))
+        --start;
+    while (end < text.size() && inWord(text[end]))
+        ++end;
+    bool capital = false;
+    for (qsizetype i = start; i < end; ++i) {
+        const QChar ch = text[i];
+        if (ch.unicode() == 0xDF)
+            continue;
+        if (ch.isLower())
+            return false;
+        capital = capital || ch.isUpper() || ch.isTitleCase();
+    }
+    return capital;
+}
+
+} // namespace
+
 QByteArray PrinterAscii(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            bytes.append(char(ch.unicode()));
-            continue;
+    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
+        const char16_t code = text[i].unicode();
+        if (code < 0x20 || code == 0x7F) {
+            bytes.append(' ');
+        } else if (code < 0x7F) {
+            bytes.append(char(code));
+        } else if (code == 0xDF && inCapitalWord(text, i)) {
+            bytes.append("SS", 2);
+        } else {
+            char letters[AgencyAsciiMaxLetters];
+            bytes.append(letters, AgencyAscii(text[i], letters));
         }
-        char letters[AgencyAsciiMaxLetters];
-        bytes.append(letters, AgencyAscii(ch, letters));
     }
     return bytes;
 }
 
-QString PrinterText(QStringView text)
+QString PrinterText(QStringView text, int width)
 {
-    return QString::fromLatin1(PrinterAscii(text));
+    const QByteArray letters = PrinterAscii(text);
+    return QString::fromLatin1(width > 0 ? letters.left(width) : letters);
 }
 
 double MinValue(double a, double b)

@@ -104,14 +104,16 @@ inline int AgencyAsciiInto(QStringView text, char* out, int room)
 // letters.
 void AgencyAsciiRightInto(QStringView text, char* out, int width);
 QString AgencyAsciiText(QStringView text);
-// Text as a raw printer job sends it: ASCII byte for byte, control characters and escape
-// sequences included, and every other character as its Latin letters, as the agencies' files
-// write it (letter case kept). The printer draws the bytes by the symbol set it has selected,
-// in which only ASCII is sure to draw the letter meant.
+// Text as a raw printer job sends it: every control character (U+0000-U+001F, U+007F) as a
+// blank, since only the job's own commands, line ends and form feeds may control the printer;
+// every other character beyond ASCII as its Latin letters, as the agencies' files write it
+// (letter case kept; "ß" as "SS" in a word written in capitals). The printer draws the
+// bytes by the symbol set it has selected, in which only printable ASCII is sure to draw the
+// letter meant.
 QByteArray PrinterAscii(QStringView text);
-// The same as text, for a raw job's value to be cut to its width after the conversion, since a
-// character may become two letters or none.
-QString PrinterText(QStringView text);
+// The same as text, cut to width letters (0: whole): a raw job's value is cut to its box after
+// the conversion, since a character may become two letters or none.
+QString PrinterText(QStringView text, int width = 0);
 
 double MinValue(double a, double b);
 int SignOf(qint64 n);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/TextLetters.h"
 #include "db/Database.h"
 #include "db/EngineError.h"
 #include "db/Query.h"
@@ -98,11 +99,17 @@ public:
     QString FilerState();
     QString FilerZip();
     QString FilerZipExt();
-    void FilerAddressBlock(TClientAddressRecord& record, bool keepFiveLines);
-    void FilerAddressBlock40(TClientAddressRecord& record, bool keepFiveLines);
-    void FilerShortAddress(TClientAddressRecord& record);
-    void FilerShortAddress32(TClientAddressRecord& record);
-    QString FilerTelephoneLine(bool enabled);
+    // The client's address blocks, their lines cut to 32 or 40 characters. A raw printer job
+    // takes them in its own letters (TextLetters::Printer), each field converted before any
+    // line is cut, so that a line keeps its width in the letters printed; a form image takes
+    // them as held.
+    void FilerAddressBlock(TClientAddressRecord& record, bool keepFiveLines,
+                           TextLetters letters = TextLetters::Held);
+    void FilerAddressBlock40(TClientAddressRecord& record, bool keepFiveLines,
+                             TextLetters letters = TextLetters::Held);
+    void FilerShortAddress(TClientAddressRecord& record, TextLetters letters = TextLetters::Held);
+    void FilerShortAddress32(TClientAddressRecord& record, TextLetters letters = TextLetters::Held);
+    QString FilerTelephoneLine(bool enabled, TextLetters letters = TextLetters::Held);
     TClientAddressRecord FilerAddress;
 
     // Address books.
@@ -146,9 +153,10 @@ private:
     void installErrorHandlers();
     void removeSessionRow();
     static void copyRow(Table& from, Table& to);
-    QString clientCityLine(int width);
-    void addressBlock(TClientAddressRecord& record, bool keepFiveLines, int width);
-    void shortAddress(TClientAddressRecord& record, int width);
+    QString clientCityLine(int width, TextLetters letters);
+    void addressBlock(TClientAddressRecord& record, bool keepFiveLines, int width,
+                      TextLetters letters);
+    void shortAddress(TClientAddressRecord& record, int width, TextLetters letters);
     void saveToBook(Table& returns, Table& book, const QString& indexName,
                     const QStringList& columns, const QStringList& required);
     bool fillFromBook(Table& returns, Table& book, const QString& title, const QString& warning,

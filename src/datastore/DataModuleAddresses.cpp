@@ -90,25 +90,32 @@ QString TQYDM::FilerZipExt()
 }
 
 // The last line of the client's own address: Street3 abroad, else the city line of the width.
-QString TQYDM::clientCityLine(int width)
+QString TQYDM::clientCityLine(int width, TextLetters letters)
 {
+    const auto field = [this, letters](const char* name) {
+        return FieldText(&Client, QLatin1String(name), letters);
+    };
     if (Client.fieldByName(QStringLiteral("Foreign")).asBool())
-        return TrimText(FieldText(&Client, "Street3"));
-    const QString city = FieldText(&Client, "City");
-    const QString state = FieldText(&Client, "State");
-    const QString zip = FieldText(&Client, "Zip");
-    const QString ext = FieldText(&Client, "ZipExt");
+        return TrimText(field("Street3"));
+    const QString city = field("City");
+    const QString state = field("State");
+    const QString zip = field("Zip");
+    const QString ext = field("ZipExt");
     return TrimText(width == 32 ? CityStateZip32(city, state, zip, ext)
                                 : CityStateZip40(city, state, zip, ext));
 }
 
-void TQYDM::addressBlock(TClientAddressRecord& r, bool keepFiveLines, int width)
+void TQYDM::addressBlock(TClientAddressRecord& r, bool keepFiveLines, int width,
+                         TextLetters letters)
 {
-    r.Line1 = TrimText(FieldText(&Client, "Name1"));
-    r.Line2 = TrimText(FieldText(&Client, "Name2"));
-    r.Line3 = TrimText(FieldText(&Client, "Street1"));
-    r.Line4 = TrimText(FieldText(&Client, "Street2"));
-    r.Line5 = clientCityLine(width);
+    const auto line = [this, letters](const char* name) {
+        return TrimText(FieldText(&Client, QLatin1String(name), letters));
+    };
+    r.Line1 = line("Name1");
+    r.Line2 = line("Name2");
+    r.Line3 = line("Street1");
+    r.Line4 = line("Street2");
+    r.Line5 = clientCityLine(width, letters);
     closeUp(r);
     if (!keepFiveLines && !r.Line5.isEmpty()) {
         r.Line2 = r.Line3;
@@ -118,39 +125,41 @@ void TQYDM::addressBlock(TClientAddressRecord& r, bool keepFiveLines, int width)
     }
 }
 
-void TQYDM::FilerAddressBlock(TClientAddressRecord& record, bool keepFiveLines)
+void TQYDM::FilerAddressBlock(TClientAddressRecord& record, bool keepFiveLines, TextLetters letters)
 {
-    addressBlock(record, keepFiveLines, 32);
+    addressBlock(record, keepFiveLines, 32, letters);
 }
 
-void TQYDM::FilerAddressBlock40(TClientAddressRecord& record, bool keepFiveLines)
+void TQYDM::FilerAddressBlock40(TClientAddressRecord& record, bool keepFiveLines,
+                                TextLetters letters)
 {
-    addressBlock(record, keepFiveLines, 40);
+    addressBlock(record, keepFiveLines, 40, letters);
 }
 
-void TQYDM::shortAddress(TClientAddressRecord& r, int width)
+void TQYDM::shortAddress(TClientAddressRecord& r, int width, TextLetters letters)
 {
-    r.Line1 = TrimText(FieldText(&Client, "Name1"));
-    r.Line2 = TrimText(FieldText(&Client, "Street1"));
-    r.Line3 = clientCityLine(width);
+    r.Line1 = TrimText(FieldText(&Client, QStringLiteral("Name1"), letters));
+    r.Line2 = TrimText(FieldText(&Client, QStringLiteral("Street1"), letters));
+    r.Line3 = clientCityLine(width, letters);
 }
 
-void TQYDM::FilerShortAddress(TClientAddressRecord& record)
+void TQYDM::FilerShortAddress(TClientAddressRecord& record, TextLetters letters)
 {
-    shortAddress(record, 40);
+    shortAddress(record, 40, letters);
 }
 
-void TQYDM::FilerShortAddress32(TClientAddressRecord& record)
+void TQYDM::FilerShortAddress32(TClientAddressRecord& record, TextLetters letters)
 {
-    shortAddress(record, 32);
+    shortAddress(record, 32, letters);
 }
 
-QString TQYDM::FilerTelephoneLine(bool enabled)
+QString TQYDM::FilerTelephoneLine(bool enabled, TextLetters letters)
 {
     if (!enabled)
         return QString();
-    const QString telephone = FieldText(&Client, "TelephoneForQuestions");
-    const QString contact = TrimText(FieldText(&Client, "ContactForQuestions"));
+    const QString telephone = FieldText(&Client, QStringLiteral("TelephoneForQuestions"), letters);
+    const QString contact =
+        TrimText(FieldText(&Client, QStringLiteral("ContactForQuestions"), letters));
     if (Client.fieldByName(QStringLiteral("PrintContact")).asBool() && !contact.isEmpty())
         return (telephone + QLatin1Char('/') + contact).left(40);
     return QStringLiteral("Telephone: ") + telephone;

@@ -6,6 +6,8 @@
 #include "SqlSupport.h"
 #include "SqliteStatement.h"
 #include "core/ScopedValue.h"
+#include "core/TextFields.h"
+#include "core/TextLetters.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -1592,6 +1594,20 @@ QString FieldText(Table* table, const QString& name)
 {
     Field* field = table && table->isActive() ? table->findField(name) : nullptr;
     return field ? field->asString() : QString();
+}
+
+QString FieldText(Table* table, const QString& name, TextLetters letters)
+{
+    Field* field = table && table->isActive() ? table->findField(name) : nullptr;
+    return field ? FieldText(*field, letters) : QString();
+}
+
+QString FieldText(const Field& field, TextLetters letters)
+{
+    if (letters == TextLetters::Held)
+        return field.asString();
+    // A memo's size is nominal: it holds text of any length.
+    return PrinterText(field.asString(), field.type() == FieldType::Text ? field.size() : 0);
 }
 
 bool FieldFlag(Table* table, const QString& name)

@@ -20,6 +20,7 @@
 class Database;
 class QSqlQuery;
 class SqliteStatement;
+enum class TextLetters;
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
@@ -334,3 +335,7 @@ private:
 QString FieldText(Table* table, const QString& name);
 // The same for a Boolean field; false when there is none.
 bool FieldFlag(Table* table, const QString& name);
+// A field's text in those letters; in a raw printer job's letters (PrinterText) cut to the
+// field's size, so that a value never takes more columns than its field holds characters.
+QString FieldText(Table* table, const QString& name, TextLetters letters);
+QString FieldText(const Field& field, TextLetters letters);

@@ -353,8 +353,9 @@ struct TRawPrintLayout
     QStringList alignmentFlags;
     // Dates of the alignment sample, set to the day it prints.
     QStringList alignmentDates;
-    // The lines of a second address block of the return (InsuredLine items); none by default.
-    QStringList (*secondBlock)(Table& row) = nullptr;
+    // The lines of a second address block of the return (InsuredLine items), in the letters
+    // given; none by default.
+    QStringList (*secondBlock)(Table& row, TextLetters letters) = nullptr;
 
     // The laser printer's 4-UP copy: the return four times on a page in the grid, its items
     // placed as on the upper left form; none for a type without one.

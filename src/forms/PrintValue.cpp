@@ -91,7 +91,7 @@ TPrintValue ListLineOf(int index, QStringList fields)
     return v;
 }
 
-TPrintValue ListLineOf(int index, QStringList (*lines)(Table& row))
+TPrintValue ListLineOf(int index, QStringList (*lines)(Table& row, TextLetters letters))
 {
     TPrintValue v = valueOf(TPrintValue::Kind::ListLine, nullptr);
     v.index = index;
@@ -99,13 +99,13 @@ TPrintValue ListLineOf(int index, QStringList (*lines)(Table& row))
     return v;
 }
 
-QStringList PrintValueList(const TPrintValue& value, Table& row)
+QStringList PrintValueList(const TPrintValue& value, Table& row, TextLetters letters)
 {
     if (value.lines)
-        return value.lines(row);
+        return value.lines(row, letters);
     QStringList list;
     for (const QString& name : value.fields) {
-        const QString text = row.fieldByName(name).asString().trimmed();
+        const QString text = FieldText(row.fieldByName(name), letters).trimmed();
         if (!text.isEmpty())
             list.append(text);
     }
@@ -117,6 +117,8 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
 {
     using K = TPrintValue::Kind;
     const QString paperMark = value.mark.isEmpty() ? QStringLiteral("X") : value.mark;
+    const TextLetters letters =
+        target == TPrintTarget::Raw ? TextLetters::Printer : TextLetters::Held;
     const auto mark = [target, &paperMark](bool set) {
         if (target == TPrintTarget::Image)
             return set ? QStringLiteral("+") : QStringLiteral(",");
@@ -141,7 +143,7 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
         return FormatPictureAmount(pictureOf(value, usualPicture), amount) + value.affix;
     }
     case K::TextPrefix: {
-        const QString text = row.fieldByName(value.field).asString();
+        const QString text = FieldText(row.fieldByName(value.field), letters);
         return text.trimmed().isEmpty() ? QString() : value.affix + text;
     }
     case K::Count: {
@@ -161,7 +163,7 @@ QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target
         return BlankLeadingZeros(digits);
     }
     case K::ListLine:
-        return PrintValueList(value, row).value(value.index - 1);
+        return PrintValueList(value, row, letters).value(value.index - 1);
     }
     return QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextLetters.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +47,7 @@ struct TPrintValue
     Shown shown = Shown::Always;
     int index = 0;
     QStringList fields;
-    QStringList (*lines)(Table& row) = nullptr;
+    QStringList (*lines)(Table& row, TextLetters letters) = nullptr;
 };
 
 // Where a value prints: a "~" token of a form image, a text on preprinted paper (Copy A on the
@@ -62,10 +64,11 @@ TPrintValue TextWithPrefix(const char* field, const char* prefix);
 TPrintValue CountOf(const char* field, const char* picture,
                     TPrintValue::Shown shown = TPrintValue::Shown::Always);
 TPrintValue ListLineOf(int index, QStringList fields);
-TPrintValue ListLineOf(int index, QStringList (*lines)(Table& row));
+TPrintValue ListLineOf(int index, QStringList (*lines)(Table& row, TextLetters letters));
 
 // The text of a value on the current record of the row; empty for nothing. `usualPicture`
-// serves an amount whose value names no picture.
+// serves an amount whose value names no picture. A raw job's texts come in its letters, each
+// field cut to its size.
 QString PrintValueText(const TPrintValue& value, Table& row, TPrintTarget target, bool suppressZero,
                        const QString& usualPicture = QString());
 // The column the value prints at: `otherColumn` for a clear MarkEither, else the item's column.
@@ -74,5 +77,6 @@ float PrintValueColumn(const TPrintValue& value, Table& row, float column);
 // kind does: on the laser printer an amount's box and a text line, on the dot-matrix printer a
 // text line. A mark, and a text or an amount shown only when set, move nowhere.
 bool PrintValueMovesWhenEmpty(const TPrintValue& value, bool laser);
-// The lines of a ListLine value's list, closed up.
-QStringList PrintValueList(const TPrintValue& value, Table& row);
+// The lines of a ListLine value's list, closed up, in the letters given.
+QStringList PrintValueList(const TPrintValue& value, Table& row,
+                           TextLetters letters = TextLetters::Held);

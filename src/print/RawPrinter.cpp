@@ -150,12 +150,7 @@ TLaserPrinter::TLaserPrinter(const QString& printerName) : TGenericPrinter(print
 void TLaserPrinter::Reset(bool eject)
 {
     if (eject)
-        WriteRaw(QByteArrayLiteral("\033E"));
-}
-
-void TLaserPrinter::WriteRaw(const QByteArray& bytes)
-{
-    send(bytes);
+        send(QByteArrayLiteral("\033E"));
 }
 
 void TLaserPrinter::WriteRaw(const QString& text)
@@ -184,23 +179,23 @@ void TLaserPrinter::MoveTo(float row, float column)
     }
     // An offset that would take the cursor left of the page stops at its left edge.
     const long double dots = std::max(static_cast<long double>(column) * 30, 0.0L);
-    WriteRaw(QStringLiteral("\033&a") + PclNumber(double(row)) + QStringLiteral("R\033*p") +
-             PclNumber(double(dots)) + QStringLiteral("X"));
+    send("\033&a" + PclNumber(double(row)).toLatin1() + "R\033*p" +
+         PclNumber(double(dots)).toLatin1() + "X");
 }
 
 void TLaserPrinter::SelectTextFont()
 {
-    WriteRaw(QByteArrayLiteral("\033(11U\033(s0p12h12v0s0b3T"));
+    send(QByteArrayLiteral("\033(11U\033(s0p12h12v0s0b3T"));
 }
 
 void TLaserPrinter::SelectSmallFont()
 {
-    WriteRaw(QByteArrayLiteral("\033(8U\033(s0p16.67h8.5v0s0b0T"));
+    send(QByteArrayLiteral("\033(8U\033(s0p16.67h8.5v0s0b0T"));
 }
 
 void TLaserPrinter::PageSetup(bool eightLinesPerInch)
 {
-    WriteRaw(PclOverlayFile::pageSetup(eightLinesPerInch));
+    send(PclOverlayFile::pageSetup(eightLinesPerInch));
 }
 
 void TLaserPrinter::WriteBoxAmount(const QString& mask, Money value)
@@ -230,7 +225,7 @@ void TLaserPrinter::SendOverlay()
         throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2")
                                      .arg(OverlayFile, file.errorString())
                                      .toStdString());
-    WriteRaw(PclOverlayFile::decode(stored, OverlayShifted));
+    send(PclOverlayFile::decode(stored, OverlayShifted));
 }
 
 bool TLaserPrinter::DownloadFonts(bool silent)
@@ -242,7 +237,7 @@ bool TLaserPrinter::DownloadFonts(bool silent)
     if (fonts.isEmpty())
         ShowError(QStringLiteral("Cannot find ZORV_FONTS?"));
     StartJob(QStringLiteral("Downloading ZORV fonts"));
-    WriteRaw(fonts);
+    send(fonts);
     if (!EndJob())
         ShowError(QStringLiteral("The fonts did not reach the printer.\r\n\r\n") + JobError());
     return true;

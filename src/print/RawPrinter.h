@@ -41,8 +41,10 @@ public:
     // Why the last job did not print; empty when it did.
     QString JobError() const { return m_jobError; }
 
-    // The text as printable ASCII (PrinterAscii): "José Łódź" goes as "Jose Lodz".
+    // A value at the current column in printable ASCII (PrinterAscii): "José Łódź" goes as
+    // "Jose Lodz", a control character as a blank. The job's own bytes go through `send`.
     void Write(const QString& text);
+    void Write(const QByteArray&) = delete;
     void NewLine();
     void NextLine() { NewLine(); }
     void FeedLines(int count);
@@ -60,7 +62,8 @@ public:
     static QString AmountText(const QString& mask, Money value);
 
 protected:
-    // Sends bytes; false when the spooler took fewer than given (the job then fails).
+    // Sends the job's own bytes (commands, line ends) as they are; a spooler that takes fewer
+    // than given fails the job.
     qint64 send(const QByteArray& bytes);
 
 private:
@@ -84,9 +87,10 @@ public:
 
     void Reset(bool eject);
     bool HasOverlay() const { return !OverlayFile.isEmpty(); }
-    void WriteRaw(const QByteArray& bytes);
-    // Commands and text alike as printable ASCII (PrinterAscii).
+    // A value at the cursor in printable ASCII (PrinterAscii), a control character as a blank:
+    // no value sends a command. The job's commands have routines of their own.
     void WriteRaw(const QString& text);
+    void WriteRaw(const QByteArray&) = delete;
     void MoveTo(float row, float column);
     void SelectTextFont();
     void SelectSmallFont();

@@ -3,8 +3,10 @@
 #include "DataSource.h"
 #include "core/Money.h"
 #include "core/ScopedValue.h"
+#include "core/TextLetters.h"
 #include "db/EngineError.h"
 #include "forms/FormDescriptor.h"
+#include "print/RecipientAddress.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -206,11 +208,16 @@ public:
     void FormatAmount(const QString& picture, QString& text, Money amount) const;
     void FormatAmountIf(const QString& picture, bool force, QString& text, Money amount) const;
     void FormatAmountPair(const QString& picture, QString& text, Money amount, Money other) const;
-    // Fills RecipientAddress() from the current return.
+    // Fills RecipientAddress() from the current return, as held.
     void BuildRecipientAddress(bool noApartment, bool apartmentOnStreet);
+    // The recipient block of the current return in those letters: a raw job's block is made of
+    // its fields converted and cut to their sizes, so that each line is cut in the letters it
+    // prints.
+    TRecipientAddressRecord RecipientBlock(bool noApartment, bool apartmentOnStreet,
+                                           TextLetters letters);
     // The filer's telephone line of the header and the printed forms: empty where the type
     // follows the client's PrintTelephone and the client has it off.
-    QString FilerTelephone() const;
+    QString FilerTelephone(TextLetters letters = TextLetters::Held) const;
     // The PDF naming of the job's next documents: per recipient (the running document ends and
     // one for the recipient's file begins) or, without separate files, a save dialog per file.
     // Nothing unless the job prints to the PDF printer.

@@ -193,22 +193,29 @@ void TTaxChild::FormatAmountPair(const QString& picture, QString& text, Money am
 
 void TTaxChild::BuildRecipientAddress(bool noApartment, bool apartmentOnStreet)
 {
+    RecipientAddress() = RecipientBlock(noApartment, apartmentOnStreet, TextLetters::Held);
+}
+
+TRecipientAddressRecord TTaxChild::RecipientBlock(bool noApartment, bool apartmentOnStreet,
+                                                  TextLetters letters)
+{
     Table* table = DataSet();
-    QString lines[6] = {
-        FieldText(table, "Name1").trimmed(),  FieldText(table, "Name2").trimmed(),   QString(),
-        FieldText(table, "Street").trimmed(), FieldText(table, "Street2").trimmed(), QString()};
-    const QString apartment = FieldText(table, "Apartment").trimmed();
+    const auto text = [table, letters](const char* field) {
+        return FieldText(table, QLatin1String(field), letters);
+    };
+    QString lines[6] = {text("Name1").trimmed(),  text("Name2").trimmed(),   QString(),
+                        text("Street").trimmed(), text("Street2").trimmed(), QString()};
+    const QString apartment = text("Apartment").trimmed();
     if (!noApartment && !apartment.isEmpty()) {
         if (apartmentOnStreet)
             lines[3] += QStringLiteral(" APT ") + apartment;
         else
             lines[2] = QStringLiteral("APT ") + apartment;
     }
-    lines[5] = FieldFlag(table, "Foreign")
-                   ? FieldText(table, "Street3").trimmed()
-                   : CityStateZip40(FieldText(table, "City"), FieldText(table, "State"),
-                                    FieldText(table, "Zip"), FieldText(table, "ZipExt"))
-                         .trimmed();
+    lines[5] =
+        FieldFlag(table, "Foreign")
+            ? text("Street3").trimmed()
+            : CityStateZip40(text("City"), text("State"), text("Zip"), text("ZipExt")).trimmed();
     QStringList filled;
     for (const QString& l : lines)
         if (!l.isEmpty())
@@ -220,8 +227,7 @@ void TTaxChild::BuildRecipientAddress(bool noApartment, bool apartmentOnStreet)
         filled.prepend(QString());
         filled.removeLast();
     }
-    TRecipientAddressRecord& record = RecipientAddress();
-    record = {filled[0], filled[1], filled[2], filled[3], filled[4], filled[5]};
+    return {filled[0], filled[1], filled[2], filled[3], filled[4], filled[5]};
 }
 
 // --- PDF naming -------------------------------------------------------------------------------
@@ -324,14 +330,14 @@ QString TTaxChild::FormImageText(const EmfTextItem& item,
     return text;
 }
 
-QString TTaxChild::FilerTelephone() const
+QString TTaxChild::FilerTelephone(TextLetters letters) const
 {
     TQYDM* dm = dataModule();
     if (!dm)
         return QString();
     const bool enabled = !Descriptor().traits.telephoneAsClientSays ||
                          dm->Client.fieldByName(QStringLiteral("PrintTelephone")).asBool();
-    return dm->FilerTelephoneLine(enabled);
+    return dm->FilerTelephoneLine(enabled, letters);
 }
 
 bool TTaxChild::CommonFormToken(const QString& token, QString& value)

@@ -429,11 +429,55 @@ TEST(TextFields, PrinterAsciiSendsLettersBeyondAsciiAsTheirLatinLetters)
         {"a symbol or another script is left out", u"\u20AC5 \u674E", "5 "},
         {"no-break space as a blank", u"A\u00A0B", "A B"},
         {"an emoji is left out whole", u"Ann\U0001F600", "Ann"},
-        {"ASCII goes as it is, escape sequences and line ends included", u"\x1B(11U\x1B&a2R\tX\r\n",
-         QByteArray("\x1B(11U\x1B&a2R\tX\r\n")},
+        {"printable ASCII goes as it is", u"O'BRIEN & CO. #7 ~ 100%", "O'BRIEN & CO. #7 ~ 100%"},
+        {"a value's escape sequence, tab and line end go as blanks", u"\x1B(11U\x1B&a2R\tX\r\n",
+         " (11U &a2R X  "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.bytes, PrinterAscii(QStringView(c.text))) << c.name;
+}
+
+// Only the job's own commands may control the printer: every control character of a value goes
+// as a blank, so the value keeps its width and moves nothing.
+TEST(TextFields, PrinterAsciiSendsAValuesControlCharactersAsBlanks)
+{
+    for (char16_t code = 0; code < 0x20; ++code) {
+        const char16_t text[] = {u'A', code, u'B', 0};
+        EXPECT_EQ(PrinterAscii(QStringView(text, 3)), "A B") << int(code);
+    }
+    EXPECT_EQ(PrinterAscii(QStringLiteral("A") + QChar(0x7F) + QStringLiteral("B")), "A B");
+    const QString escapes = QChar(0x1B) + QStringLiteral("E") + QChar(0x0C) + QChar(0x07) +
+                            QChar(0) + QStringLiteral("X");
+    EXPECT_EQ(PrinterAscii(escapes), " E   X");
+}
+
+// In a word written in capitals the sharp s prints as SS; in any other word as ss, and each
+// value is cut to its box after it takes its letters.
+TEST(TextFields, PrinterTextWritesTheSharpSByItsWordAndCutsAfterTheConversion)
+{
+    struct Case
+    {
+        const char* name;
+        const char16_t* text;
+        int width;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"capitals", u"GRO\u00DFE STRA\u00DFE", 0, "GROSSE STRASSE"},
+        {"small letters", u"Gro\u00DFe Stra\u00DFe", 0, "Grosse Strasse"},
+        {"each word by its own letters", u"STRA\u00DFE Wei\u00DF", 0, "STRASSE Weiss"},
+        {"capitals with an accent", u"\u00C4\u00DF\u00DF", 0, "ASSSS"},
+        {"the capital sharp s", u"STRA\u1E9EE", 0, "STRASSE"},
+        {"a word of sharp s alone", u"\u00DF", 0, "ss"},
+        {"a word ends at a hyphen", u"Ost-STRA\u00DFE", 0, "Ost-STRASSE"},
+        {"a word ends at a digit", u"A1\u00DF", 0, "A1ss"},
+        {"cut after the conversion", u"Wei\u00DFenfels Gro\u00DFhandel", 12, "Weissenfels "},
+        {"a character left out makes room", u"\u674EAnn Berg", 4, "Ann "},
+        {"no width: the whole text", u"\u0141\u00F3d\u017A", 0, "Lodz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrinterText(QStringView(c.text), c.width), QString::fromLatin1(c.printed))
+            << c.name;
 }
 
 // A cut to a field's width never parts the two halves of a character beyond U+FFFF.

@@ -439,6 +439,56 @@ TEST_F(FilerTest, TelephoneLine)
     EXPECT_EQ(QStringLiteral("Telephone: (555) 123-4567 "), dm.FilerTelephoneLine(true));
 }
 
+// A raw job takes the blocks in the letters it prints, each field converted and cut to its size
+// before a line is cut, so that a line keeps its width in those letters; the form images take
+// them as held.
+TEST_F(FilerTest, AddressBlocksInTheLettersOfARawJobAreCutAfterTheyConvert)
+{
+    setClient({{"Name1", QStringLiteral("Wei\u00DFenfels Gro\u00DFhandel Stra\u00DFenbau "
+                                        "\u00C4\u00DF\u00DF GmbH")},
+               {"Street1", QStringLiteral("GRO\u00DFE STRA\u00DFE 1")},
+               {"City", QStringLiteral("Gro\u00DF Wei\u00DFenfels-Stra\u00DFberg")},
+               {"State", "IL"},
+               {"Zip", "62701"},
+               {"ZipExt", "1234"},
+               {"TelephoneForQuestions", "(555) 123-4567"},
+               {"ContactForQuestions", QStringLiteral("Stra\u00DFmann-Wei\u00DFer \u00C6\u00DFa")},
+               {"PrintContact", true}});
+    TClientAddressRecord block;
+    struct Case
+    {
+        const char* name;
+        std::function<QString()> line;
+        QString held;
+        QString printed;
+    };
+    const QString heldName =
+        QStringLiteral("Wei\u00DFenfels Gro\u00DFhandel Stra\u00DFenbau \u00C4\u00DF\u00DF Gmb");
+    const Case cases[] = {
+        {"a name to its field's 40 letters", [&] { return block.Line1; }, heldName,
+         "Weissenfels Grosshandel Strassenbau ASSS"},
+        {"a street in capitals", [&] { return block.Line2; },
+         QStringLiteral("GRO\u00DFE STRA\u00DFE 1"), "GROSSE STRASSE 1"},
+    };
+    for (TextLetters letters : {TextLetters::Held, TextLetters::Printer}) {
+        const bool printed = letters == TextLetters::Printer;
+        dm.FilerAddressBlock40(block, true, letters);
+        for (const Case& c : cases)
+            EXPECT_EQ(c.line(), printed ? c.printed : c.held) << c.name;
+        // The city is cut so that the line keeps to its 32 characters, or 32 letters printed.
+        dm.FilerAddressBlock(block, true, letters);
+        EXPECT_EQ(block.Line3, printed
+                                   ? QStringLiteral("Gross Weissenfels IL 62701-1234")
+                                   : QStringLiteral("Gro\u00DF Wei\u00DFenfels-S IL 62701-1234"));
+        dm.FilerShortAddress32(block, letters);
+        EXPECT_EQ(block.Line2, printed ? "GROSSE STRASSE 1" : "GRO\u00DFE STRA\u00DFE 1");
+        EXPECT_EQ(dm.FilerTelephoneLine(true, letters),
+                  printed
+                      ? QStringLiteral("(555) 123-4567/Strassmann-Weisser A")
+                      : QStringLiteral("(555) 123-4567/Stra\u00DFmann-Wei\u00DFer \u00C6\u00DFa"));
+    }
+}
+
 TEST_F(FilerTest, RecipientBook)
 {
     ASSERT_TRUE(dm.EnsureFormTable("T00A", "ACME"));

@@ -234,7 +234,7 @@ TEST_F(PrintValueTest, ListLinesFilledFromAReturnsLines)
     EXPECT_EQ(text(ListLineOf(5, others), TPrintTarget::Paper), "") << "past the list's end";
 
     open(ft1098);
-    const auto descriptionLines = [](Table& r) {
+    const auto descriptionLines = [](Table& r, TextLetters) {
         QStringList lines;
         for (const char* field : {"Desc1", "Desc2"})
             if (const QString line = r.fieldByName(QLatin1String(field)).asString().trimmed();

@@ -143,7 +143,8 @@ TEST_F(RawPrinterTest, AnAbortedJobWritesNothing)
 
 // The printer draws a job's bytes by the symbol set it has selected, not by the Windows code
 // page: a letter beyond ASCII goes as its Latin letters, on the dot-matrix and on the laser
-// printer alike, and ASCII, escape sequences too, as it stands.
+// printer alike, and printable ASCII as it stands. A value's control characters go as blanks:
+// only the job's own commands control the printer, and the column counts every blank.
 TEST_F(RawPrinterTest, LettersBeyondAsciiAreSentAsTheirLatinLetters)
 {
     struct Case
@@ -157,7 +158,8 @@ TEST_F(RawPrinterTest, LettersBeyondAsciiAreSentAsTheirLatinLetters)
         {QStringLiteral("Jos\u00e9 \u0160imek"), "Jose Simek"},
         {QStringLiteral("N\u00fa\u00f1ez Strau\u00df"), "Nunez Strauss"},
         {QStringLiteral("O'BRIEN, J. & CO. #7 ~ 100%"), "O'BRIEN, J. & CO. #7 ~ 100%"},
-        {QStringLiteral("\033&a12R\033*p60X"), "\033&a12R\033*p60X"},
+        {QStringLiteral("\033&a12R\033*p60X"), " &a12R *p60X"},
+        {QStringLiteral("A\fB\rC\nD\aE") + QChar(0) + QStringLiteral("F\x7FG"), "A B C D E F G"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());

@@ -63,20 +63,22 @@ RuleResult Form1099LtcRule(Table& row)
     return std::nullopt;
 }
 
-QStringList InsuredAddressLines(Table& row)
+QStringList InsuredAddressLines(Table& row, TextLetters letters)
 {
+    const auto field = [&row, letters](const char* name) {
+        return FieldText(&row, QLatin1String(name), letters).trimmed();
+    };
     QString cityLine;
     if (row.fieldByName(QStringLiteral("Foreign")).asBool()) {
-        cityLine = text(row, "InsStreet3");
+        cityLine = field("InsStreet3");
     } else {
-        const QString zip = text(row, "InsZip");
-        cityLine =
-            CityStateZipFull(text(row, "InsCity"), text(row, "InsState"), zip.left(5), zip.mid(5))
-                .trimmed();
+        const QString zip = field("InsZip");
+        cityLine = CityStateZipFull(field("InsCity"), field("InsState"), zip.left(5), zip.mid(5))
+                       .trimmed();
     }
     QStringList lines;
-    for (const QString& line : {text(row, "InsName1"), text(row, "InsName2"),
-                                text(row, "InsStreet"), text(row, "InsStreet2"), cityLine})
+    for (const QString& line :
+         {field("InsName1"), field("InsName2"), field("InsStreet"), field("InsStreet2"), cityLine})
         if (!line.isEmpty())
             lines.append(line);
     while (lines.size() < 6)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Refusal.h"
+#include "core/TextLetters.h"
 
 #include <QDate>
 #include <QStringList>
@@ -28,8 +29,9 @@ QString TypeOfIllnessOf(Table& row, const TCalcOptions& options);
 
 // The insured's address block of a 1099-LTC return as its copies print it: name lines, street
 // lines, then the foreign address line or the city line (a nine-digit ZIP split into ZIP and
-// extension); blank lines closed up, padded to six lines.
-QStringList InsuredAddressLines(Table& row);
+// extension); blank lines closed up, padded to six lines. A raw job takes the fields in its
+// letters.
+QStringList InsuredAddressLines(Table& row, TextLetters letters = TextLetters::Held);
 
 // The insured's tokens of the plain-paper copies: "~ITIN" (masked when the dialog truncates) and
 // "~I.1" to "~I.6" (the address block's lines).

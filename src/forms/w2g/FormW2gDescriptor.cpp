@@ -103,7 +103,7 @@ std::vector<TFormToken> ownTokens()
 }
 
 // The winner's address as a list line of the rules file.
-TPrintValue addressLine(QStringList (*lines)(Table&), int index)
+TPrintValue addressLine(QStringList (*lines)(Table&, TextLetters), int index)
 {
     TPrintValue v{.kind = TPrintValue::Kind::ListLine, .index = index};
     v.lines = lines;

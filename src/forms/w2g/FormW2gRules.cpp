@@ -7,26 +7,28 @@
 
 namespace {
 
-QString text(Table& row, const char* field)
+QString text(Table& row, const char* field, TextLetters letters = TextLetters::Held)
 {
-    return row.fieldByName(QString::fromLatin1(field)).asString();
+    return FieldText(row.fieldByName(QString::fromLatin1(field)), letters);
 }
 
-QString streetWithApartment(Table& row, const QString& separator)
+QString streetWithApartment(Table& row, const QString& separator,
+                            TextLetters letters = TextLetters::Held)
 {
-    const QString apartment = text(row, "Apartment").trimmed();
-    const QString street = text(row, "Street").trimmed();
+    const QString apartment = text(row, "Apartment", letters).trimmed();
+    const QString street = text(row, "Street", letters).trimmed();
     return apartment.isEmpty() ? street : street + separator + apartment;
 }
 
-QString cityLine(Table& row, bool full)
+QString cityLine(Table& row, bool full, TextLetters letters = TextLetters::Held)
 {
     if (row.fieldByName(QStringLiteral("Foreign")).asBool())
-        return text(row, "Street3");
-    return full ? CityStateZipFull(text(row, "City"), text(row, "State"), text(row, "Zip"),
-                                   text(row, "ZipExt"))
-                : CityStateZip40(text(row, "City"), text(row, "State"), text(row, "Zip"),
-                                 text(row, "ZipExt"));
+        return text(row, "Street3", letters);
+    const QString city = text(row, "City", letters);
+    const QString state = text(row, "State", letters);
+    const QString zip = text(row, "Zip", letters);
+    const QString ext = text(row, "ZipExt", letters);
+    return full ? CityStateZipFull(city, state, zip, ext) : CityStateZip40(city, state, zip, ext);
 }
 
 } // namespace
@@ -58,20 +60,21 @@ QString FormW2gWagerDescriptionOf(Table& row, const TCalcOptions&)
     return FormW2gWagerDescription(row);
 }
 
-QStringList FormW2gLaserAddress(Table& row)
+QStringList FormW2gLaserAddress(Table& row, TextLetters letters)
 {
-    QStringList lines{text(row, "Name1").left(35), text(row, "Name2").left(35),
-                      text(row, "Street")};
-    const QString apartment = text(row, "Apartment").trimmed();
+    const auto field = [&row, letters](const char* name) { return text(row, name, letters); };
+    QStringList lines{field("Name1").left(35), field("Name2").left(35), field("Street")};
+    const QString apartment = field("Apartment").trimmed();
     if (!apartment.isEmpty())
-        lines << QStringLiteral("APT/SUITE # ") + text(row, "Apartment");
-    lines << cityLine(row, false).left(35);
+        lines << QStringLiteral("APT/SUITE # ") + field("Apartment");
+    lines << cityLine(row, false, letters).left(35);
     return lines;
 }
 
-QStringList FormW2gDotAddress(Table& row)
+QStringList FormW2gDotAddress(Table& row, TextLetters letters)
 {
-    return {streetWithApartment(row, QStringLiteral(" #")).left(28), cityLine(row, false).left(28)};
+    return {streetWithApartment(row, QStringLiteral(" #"), letters).left(28),
+            cityLine(row, false, letters).left(28)};
 }
 
 QStringList FormW2gVerify(Table& row, qint64 counter)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextLetters.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +24,11 @@ QString FormW2gWagerDescriptionOf(Table& row, const TCalcOptions&);
 
 // The winner's address as the laser copies print it: the name lines cut to 35, the street, the
 // apartment on a line of its own ("APT/SUITE # 12B") and the city line cut to 35 (the foreign
-// line abroad), empty lines left out.
-QStringList FormW2gLaserAddress(Table& row);
+// line abroad), empty lines left out; each cut in the letters given.
+QStringList FormW2gLaserAddress(Table& row, TextLetters letters = TextLetters::Held);
 // The street with its apartment and the city line as the dot-matrix copies print them, cut to
 // 28.
-QStringList FormW2gDotAddress(Table& row);
+QStringList FormW2gDotAddress(Table& row, TextLetters letters = TextLetters::Held);
 
 // Verify's own findings of a W-2G: no type of wager, no date won, neither a first nor a second
 // identification.

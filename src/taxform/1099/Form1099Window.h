@@ -105,7 +105,9 @@ private:
     // The 4-UP sheet of the current return: the descriptor's items on each of the four forms.
     void printLaserFourUp();
 
+    // The filer's and the recipient's blocks of the raw jobs, in the letters they print.
     QString m_filerLines[5];
+    TRecipientAddressRecord m_recipientBlock;
     TfmAggregateOptions* m_aggregate = nullptr;
 
     TTally m_lastTally;

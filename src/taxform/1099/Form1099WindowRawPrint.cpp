@@ -30,12 +30,18 @@ const QString MaskLaser1096Total = QStringLiteral("000000000000.00;(0000000000.0
 const QString MaskDot1096Total = QStringLiteral("0000000000.00;(00000000.00)");
 const Money AlignmentAmount = Money::fromCents(999999999);
 
+// In the letters the job sends, cut to the field's size: a cut to a box counts what is printed.
+QString printed(Table& table, const QString& field)
+{
+    return FieldText(&table, field, TextLetters::Printer);
+}
+
 QString cityLine(Table& table, int width)
 {
-    const QString city = PrinterText(FieldText(&table, "City"));
-    const QString state = PrinterText(FieldText(&table, "State"));
-    const QString zip = PrinterText(FieldText(&table, "Zip"));
-    const QString ext = PrinterText(FieldText(&table, "ZipExt"));
+    const QString city = printed(table, QStringLiteral("City"));
+    const QString state = printed(table, QStringLiteral("State"));
+    const QString zip = printed(table, QStringLiteral("Zip"));
+    const QString ext = printed(table, QStringLiteral("ZipExt"));
     return width == 32 ? CityStateZip32(city, state, zip, ext)
                        : CityStateZip40(city, state, zip, ext);
 }
@@ -49,15 +55,16 @@ void T1099Window::PrepareRawFiler(bool dot)
     TQYDM* dm = dataModule();
     TClientAddressRecord filer;
     if (dm) {
+        const TextLetters letters = TextLetters::Printer;
         if (Descriptor().filerThreeLines) {
             if (dot)
-                dm->FilerShortAddress32(filer);
+                dm->FilerShortAddress32(filer, letters);
             else
-                dm->FilerShortAddress(filer);
+                dm->FilerShortAddress(filer, letters);
         } else if (dot) {
-            dm->FilerAddressBlock(filer, Descriptor().filerFiveLines);
+            dm->FilerAddressBlock(filer, Descriptor().filerFiveLines, letters);
         } else {
-            dm->FilerAddressBlock40(filer, Descriptor().filerFiveLines);
+            dm->FilerAddressBlock40(filer, Descriptor().filerFiveLines, letters);
         }
     }
     const QString lines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
@@ -71,8 +78,7 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
     using K = TRawItem::Kind;
     Table& row = txForm();
     const bool raw = ctx().prefs.SuppressDashes;
-    // In the letters the job sends, so that a cut to a width counts what is printed.
-    const auto text = [&row](const QString& field) { return PrinterText(FieldText(&row, field)); };
+    const auto text = [&row](const QString& field) { return printed(row, field); };
     const auto cut = [](const QString& value, int width) {
         return width > 0 ? TakeLeft(value, width) : value;
     };
@@ -92,9 +98,10 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
     case K::FilerPhone:
         if (item.index >= 1 && item.index <= 5 && !m_filerLines[item.index - 1].trimmed().isEmpty())
             return QString();
-        return FilerTelephone();
+        return FilerTelephone(TextLetters::Printer);
     case K::FilerTin:
-        return FormatTIN(FieldText(&ClientRow(), "TINType"), FieldText(&ClientRow(), "TIN"), raw);
+        return FormatTIN(printed(ClientRow(), QStringLiteral("TINType")),
+                         printed(ClientRow(), QStringLiteral("TIN")), raw);
     case K::RecipientTin:
         return !dot && truncateTin ? MaskTIN(text("TINType"), text("TIN"), raw)
                                    : FormatTIN(text("TINType"), text("TIN"), raw);
@@ -104,13 +111,14 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
                                    : FormatTIN(ssn, text(item.field), raw);
     }
     case K::RecipientLine: {
-        const TRecipientAddressRecord& r = RecipientAddress();
+        const TRecipientAddressRecord& r = m_recipientBlock;
         const QString lines[6] = {r.Line1, r.Line2, r.Line3, r.Line4, r.Line5, r.Line6};
         return lines[std::clamp(item.index, 1, 6) - 1];
     }
     case K::InsuredLine: {
-        const QStringList lines =
-            Descriptor().raw.secondBlock ? Descriptor().raw.secondBlock(row) : QStringList();
+        const QStringList lines = Descriptor().raw.secondBlock
+                                      ? Descriptor().raw.secondBlock(row, TextLetters::Printer)
+                                      : QStringList();
         return item.index >= 1 && item.index <= lines.size() ? lines.at(item.index - 1) : QString();
     }
     case K::FedStreet:
@@ -136,7 +144,7 @@ QString T1099Window::rawItemText(const TRawItem& item, bool dot, bool truncateTi
         return item.index > 0 ? TakeLeft(slashed, item.index) : slashed;
     }
     case K::ClientText:
-        return FieldText(&ClientRow(), item.field);
+        return printed(ClientRow(), item.field);
     case K::TextRight:
         return BlankPadLeft(item.index, text(item.field).trimmed());
     case K::Amount:
@@ -195,9 +203,7 @@ void T1099Window::PrintLaserTransmittal()
     muMainFileTotalsClick();
     const PassTotals totals = passTotals();
     Table& client = ClientRow();
-    const auto field = [&client](const char* name) {
-        return PrinterText(FieldText(&client, name));
-    };
+    const auto field = [&client](const char* name) { return printed(client, QLatin1String(name)); };
     const auto at = [&job](float row, float column, const QString& text) {
         job.MoveTo(row, column);
         job.WriteRaw(text);
@@ -253,8 +259,9 @@ void T1099Window::PrintLaserReturn(int slot)
     // are not the federal Copy A; block B the return's own fields on Fed Copy A.
     const bool blockA = overlay || !fedCopyA;
     const float base = float(slot * job.LinesPerForm);
-    BuildRecipientAddress(
-        NoApartmentInPrint() || (Descriptor().print.copyAWithoutApartment && !overlay), false);
+    m_recipientBlock = RecipientBlock(NoApartmentInPrint() ||
+                                          (Descriptor().print.copyAWithoutApartment && !overlay),
+                                      false, TextLetters::Printer);
     for (const TRawItem& item : layout.laser) {
         bool wanted = item.when == W::Always || (item.when == W::WithOverlay && overlay) ||
                       (item.when == W::WithoutOverlay && !overlay) ||
@@ -309,7 +316,8 @@ void T1099Window::printLaserFourUp()
     const TRawPrintLayout& layout = Descriptor().raw;
     TLaserDlg* dialog = TLaserDlg::instance();
     const bool truncate = dialog && dialog->TruncateTIN();
-    BuildRecipientAddress(NoApartmentInPrint(), layout.laserFourUpApartmentOnStreet);
+    m_recipientBlock = RecipientBlock(NoApartmentInPrint(), layout.laserFourUpApartmentOnStreet,
+                                      TextLetters::Printer);
     for (const TFourUpOrigin& form : FourUpOrigins(layout.laserFourUpGrid))
         for (const TRawItem& item : layout.laserFourUp)
             writeLaserItem(item, form.row + item.row, form.column, truncate);
@@ -385,9 +393,7 @@ void T1099Window::PrintDotMatrixTransmittal(bool alignment)
     }
     totals = passTotals();
     Table& client = ClientRow();
-    const auto field = [&client](const char* name) {
-        return PrinterText(FieldText(&client, name));
-    };
+    const auto field = [&client](const char* name) { return printed(client, QLatin1String(name)); };
     const auto lineAt = [&job](int line) {
         while (job.Line + 1 < line)
             job.NextLine();

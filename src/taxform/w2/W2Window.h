@@ -123,6 +123,8 @@ private:
     std::unique_ptr<TEmployerStateIds> m_stateIds;
     TLastAddress m_last;
     TW3Totals m_w3;
+    // The employer's block of the raw jobs, in the letters they print.
+    QString m_employerLines[5];
     QString m_fliStateId;
     QPushButton* m_bUpdateFica = nullptr;
     QToolButton* m_switchTo457 = nullptr;

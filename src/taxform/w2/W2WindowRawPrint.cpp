@@ -22,10 +22,15 @@
 
 namespace {
 
-// In the letters the job sends, so that a cut to a width counts what is printed.
+// In the letters the job sends, cut to the field's size: a cut to a box counts what is printed.
+QString text(Table& row, const QString& field)
+{
+    return FieldText(row.fieldByName(field), TextLetters::Printer);
+}
+
 QString text(Table& row, const char* field)
 {
-    return PrinterText(row.fieldByName(QLatin1String(field)).asString());
+    return text(row, QLatin1String(field));
 }
 
 bool flag(Table& row, const char* field)
@@ -63,8 +68,11 @@ struct TW2Window::RawValue
 
 void TW2Window::PrepareRawFiler(bool)
 {
+    TClientAddressRecord filer;
     if (TQYDM* dm = dataModule())
-        dm->FilerAddressBlock40(dm->FilerAddress, true);
+        dm->FilerAddressBlock40(filer, true, TextLetters::Printer);
+    const QString lines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
+    std::copy(std::begin(lines), std::end(lines), std::begin(m_employerLines));
 }
 
 void TW2Window::PrepareDotMatrixDialog(TDotMatrixDlg& dialog)
@@ -102,10 +110,7 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
             out.mask = stock->box12Mask;
         return out;
     };
-    const auto cut = [&item](const QString& value) {
-        const QString sent = PrinterText(value);
-        return item.cut > 0 ? sent.left(item.cut) : sent;
-    };
+    const auto cut = [&item](const QString& value) { return PrinterText(value, item.cut); };
     const auto cityLine = [&](int width) {
         return flag(w2, "Foreign") ? cut(text(w2, "ForeignStatePostalCC"))
                                    : FormatCityStateZip(text(w2, "City"), text(w2, "State"),
@@ -114,9 +119,9 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
     switch (item.value) {
     case V::Text:
     case V::Box14Left:
-        return textOf(cut(w2.fieldByName(field).asString()));
+        return textOf(cut(text(w2, field)));
     case V::TrimmedText:
-        return textOf(cut(w2.fieldByName(field).asString().trimmed()));
+        return textOf(cut(text(w2, field).trimmed()));
     case V::Amount:
         return amountOf(w2.fieldByName(field).asMoney());
     case V::Box12Amount: {
@@ -138,12 +143,8 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
     }
     case V::EmployerTin:
         return textOf(EmployerTinForPrint());
-    case V::EmployerLine: {
-        TQYDM* dm = dataModule();
-        const TClientAddressRecord filer = dm ? dm->FilerAddress : TClientAddressRecord();
-        const QString lines[5] = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
-        return textOf(lines[std::clamp(item.cut, 1, 5) - 1]);
-    }
+    case V::EmployerLine:
+        return textOf(m_employerLines[std::clamp(item.cut, 1, 5) - 1]);
     case V::EmployerBlock:
         return out; // written line by line by the laser routine
     case V::NameAndInitial:
@@ -162,12 +163,11 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
             return textOf(QStringLiteral("- CORRECTED -"));
         return flag(w2, "Reissue") ? textOf(QString::fromLatin1(item.text)) : out;
     case V::CodeRight:
-        return textOf(BlankPadLeft(2, w2.fieldByName(field).asString().trimmed()));
+        return textOf(BlankPadLeft(2, text(w2, field).trimmed()));
     case V::Locality:
-        return textOf(
-            PrinterText(w2.fieldByName(field).asString()).left(stock ? stock->localityWidth : 7));
+        return textOf(PrinterText(text(w2, field), stock ? stock->localityWidth : 7));
     case V::ClientText:
-        return textOf(cut(client.fieldByName(field).asString()));
+        return textOf(cut(text(client, field)));
     case V::ClientCityLine: {
         if (flag(client, "Foreign"))
             return textOf(cut(text(client, "Street3")));
@@ -180,7 +180,7 @@ TW2Window::RawValue TW2Window::rawValue(const TW2RawItem& item, const TW2DotStoc
     case V::ClientAmount:
         return amountOf(client.fieldByName(field).asMoney());
     case V::ClientPhone:
-        return textOf(FormatPhoneForPrint(client.fieldByName(field).asString()));
+        return textOf(FormatPhoneForPrint(text(client, field)));
     case V::OtherEin:
         return textOf(FormatTIN(QStringLiteral("EIN"), text(client, "W3OtherEIN"),
                                 ctx().prefs.SuppressDashes));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <map>
 
@@ -178,6 +179,49 @@ protected:
             return int(QDialog::Rejected);
         });
         EXPECT_TRUE(runCommand([&] { window->muMainFilePrintFormsClick(); }));
+    }
+
+    // Every job written so far, by the file it went to after `kind`; the files are then
+    // removed.
+    void takeJobs(const QString& kind, std::map<QString, QByteArray>& jobs)
+    {
+        QDir folder(env.path("jobs"));
+        for (const QString& name : folder.entryList({"*.prn"})) {
+            QFile file(folder.filePath(name));
+            jobs[kind + name] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";
+            file.close();
+            folder.remove(name);
+        }
+    }
+
+    // The dot-matrix forms and Form 1096, and the laser Copy B on its overlay, Fed Copy A and
+    // Form 1096 on preprinted stock: every raw job of the type's window.
+    std::map<QString, QByteArray> printEveryRawJob(int formType)
+    {
+        std::map<QString, QByteArray> jobs;
+        ctx().prefs.ConfigLGD = "D";
+        EXPECT_TRUE(open(formType));
+        printForms<TDotMatrixDlg>(openedWindow<T1099Window>(formType), "TDotMatrixDlg",
+                                  [](TDotMatrixDlg& dialog) {
+                                      dialog.chForms->click();
+                                      dialog.bPrint->click();
+                                      dialog.chSummary->click();
+                                      dialog.bPrint->click();
+                                  });
+        closeAll();
+        takeJobs("dot matrix ", jobs);
+        ctx().prefs.ConfigLGD = "L";
+        EXPECT_TRUE(open(formType));
+        for (TLaserDlg::Box copy : {TLaserDlg::B, TLaserDlg::A, TLaserDlg::Summary})
+            printForms<TLaserDlg>(openedWindow<T1099Window>(formType), "TLaserDlg",
+                                  [copy](TLaserDlg& dialog) {
+                                      dialog.chFedCopyA->setChecked(copy == TLaserDlg::A);
+                                      dialog.box(copy)->click();
+                                      dialog.bPrint->click();
+                                  });
+        closeAll();
+        takeJobs("laser ", jobs);
+        return jobs;
     }
 
     QString filer(int line)
@@ -1222,4 +1266,176 @@ TEST_F(RawPrintTest, W2gFilerLinesStopBeforeTheAmounts)
     EXPECT_FALSE(laser.contains(name.left(36).toLatin1()));
     closeAll();
     SetEntryWindowFactory(ftW2G, nullptr);
+}
+
+namespace {
+
+// The control bytes of a job, in their order.
+QByteArray controlBytes(const QByteArray& job)
+{
+    QByteArray controls;
+    for (const char byte : job)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            controls += byte;
+    return controls;
+}
+
+} // namespace
+
+// A value's control characters (a restored backup or an import keeps them) never control the
+// printer: every raw job of 1099-MISC returns and of W-2Gs (whose winner's lines the type makes
+// itself) whose texts hold one sends the control bytes of the same job of plain texts: the job
+// of a blank in each control character's place.
+TEST_F(RawPrintTest, AValuesControlCharactersReachNoJobAsControls)
+{
+    SetEntryWindowFactory(
+        ftW2G, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+    const auto restoreFactory = qScopeGuard([] { SetEntryWindowFactory(ftW2G, nullptr); });
+    struct Case
+    {
+        const char* name;
+        QChar control;
+    };
+    const Case cases[] = {
+        {"escape", QChar(0x1B)},    {"form feed", QChar(0x0C)}, {"carriage return", QChar(0x0D)},
+        {"line feed", QChar(0x0A)}, {"bell", QChar(0x07)},      {"nul", QChar(0)},
+    };
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00A", "987654321", "MARY SMITH", 250025);
+    addReturn("T00W", "123456789", "JOHN Q PUBLIC", 150000);
+    // Each text holds the character inside it, where a trim cannot drop it.
+    const auto fill = [this](QChar control) {
+        const auto with = [control](const char* left, const char* right) {
+            return QString::fromLatin1(left) + control + QString::fromLatin1(right);
+        };
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString(with("ACME", "WIDGET CORP"));
+        dm->Client.fieldByName("Street1").setAsString(with("100", "(s3B PKWY"));
+        dm->Client.fieldByName("City").setAsString(with("SPRING", "FIELD"));
+        dm->Client.fieldByName("TelephoneForQuestions").setAsString(with("217", "5550100"));
+        dm->Client.fieldByName("ContactForQuestions").setAsString(with("PAT", "DOE"));
+        dm->Client.fieldByName("PrintContact").setAsBool(true);
+        dm->Client.fieldByName("EMail").setAsString(with("PAT", "@ACME.COM"));
+        dm->Client.post();
+        for (const char* table : {"T00A1001", "T00W1001"}) {
+            Table returns(dm->CurrentYear(), table);
+            returns.open();
+            for (returns.first(); !returns.eof(); returns.next()) {
+                returns.edit();
+                returns.fieldByName("Name1").setAsString(with("JOHN", "Q PUBLIC"));
+                returns.fieldByName("Name2").setAsString(with("DBA", "JQP"));
+                returns.fieldByName("Street").setAsString(with("12", "ELM STREET"));
+                returns.fieldByName("Apartment").setAsString(with("4", "B"));
+                returns.fieldByName("City").setAsString(with("CHAM", "PAIGN"));
+                if (returns.findField("Account"))
+                    returns.fieldByName("Account").setAsString(with("AC", "123"));
+                returns.post();
+            }
+            returns.first();
+            EXPECT_EQ(returns.fieldByName("Name1").asString(), with("JOHN", "Q PUBLIC"));
+        }
+    };
+    const auto everyJob = [this] {
+        std::map<QString, QByteArray> jobs;
+        for (int type : {ftMISC, ftW2G})
+            for (const auto& [file, bytes] : printEveryRawJob(type))
+                jobs[QString::number(type) + QLatin1Char(' ') + file] = bytes;
+        return jobs;
+    };
+    fill(QLatin1Char(' '));
+    std::map<QString, QByteArray> plain = everyJob();
+    ASSERT_EQ(plain.size(), 10u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(c.control);
+        const std::map<QString, QByteArray> jobs = everyJob();
+        ASSERT_EQ(jobs.size(), plain.size());
+        for (const auto& [name, bytes] : jobs) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(controlBytes(bytes), controlBytes(plain[name]));
+            EXPECT_EQ(bytes, plain[name]);
+        }
+    }
+}
+
+// The filer's and the recipient's lines are cut to their boxes in the letters they print, so
+// that no line runs into the amounts beside it: the dot-matrix filer street stops before the
+// rents, the laser recipient block and the W-2G filer name keep their widths. A word in
+// capitals prints its sharp s as SS.
+TEST_F(RawPrintTest, FilerAndRecipientLinesKeepTheirBoxesInTheLettersPrinted)
+{
+    SetEntryWindowFactory(
+        ftW2G, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
+    const auto restoreFactory = qScopeGuard([] { SetEntryWindowFactory(ftW2G, nullptr); });
+    // Both names as held run to their fields' sizes.
+    const QString name =
+        QStringLiteral("Wei\u00DFenfels Gro\u00DFhandel Stra\u00DFenbau \u00C4\u00DF\u00DF GmbH");
+    dm->Client.edit();
+    dm->Client.fieldByName("Name1").setAsString(name);
+    dm->Client.fieldByName("Street1").setAsString(
+        QStringLiteral("GRO\u00DFE STRA\u00DFE 1, WEI\u00DFENFELSER STRA\u00DFE 99"));
+    dm->Client.post();
+    addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
+    addReturn("T00W", "123456789", "JOHN Q PUBLIC", 150000);
+    for (const char* table : {"T00A1001", "T00W1001"}) {
+        Table returns(dm->CurrentYear(), table);
+        returns.open();
+        returns.first();
+        returns.edit();
+        returns.fieldByName("Name1").setAsString(name);
+        returns.post();
+    }
+    const std::map<QString, QByteArray> misc = printEveryRawJob(ftMISC);
+    const std::map<QString, QByteArray> w2g = printEveryRawJob(ftW2G);
+    // The job of that kind whose file ends as given; the dot-matrix forms are the job that is
+    // not Form 1096.
+    const auto jobOf = [](const std::map<QString, QByteArray>& jobs, const QString& kind,
+                          const QString& ending) {
+        for (const auto& [file, bytes] : jobs)
+            if (file.startsWith(kind) && file.endsWith(ending) &&
+                (!ending.isEmpty() || !file.contains(QLatin1String("1096"))))
+                return bytes;
+        return QByteArray("<no such job>");
+    };
+
+    const struct
+    {
+        const char* name;
+        QByteArray job;
+        QByteArray text; // what follows the move, up to the next move
+        double row, column;
+    } laserCases[] = {
+        {"1099-MISC filer name", jobOf(misc, "laser", "_B_.prn"),
+         "Weissenfels Grosshandel Strassenbau ASSS", 4.5, 3},
+        {"1099-MISC filer street", jobOf(misc, "laser", "_B_.prn"),
+         "GROSSE STRASSE 1, WEISSENFELSER STRASSE", 5.5, 3},
+        {"1099-MISC recipient name", jobOf(misc, "laser", "_B_.prn"),
+         "Weissenfels Grosshandel Strassenbau ASSS", 17, 3},
+        {"1099-MISC Fed Copy A name", jobOf(misc, "laser", "_A_.prn"),
+         "Weissenfels Grosshandel Strassenbau ASSS", 16, 3},
+        {"1096 filer name", jobOf(misc, "laser", "_1096.prn"),
+         "Weissenfels Grosshandel Strassenbau ASSS", 8, 7},
+        {"W-2G filer name", jobOf(w2g, "laser", "_B_.prn"), "Weissenfels Grosshandel Strassenbau",
+         4, 3},
+        {"W-2G winner's name", jobOf(w2g, "laser", "_B_.prn"), "Weissenfels Grosshandel Strassen",
+         12, 3},
+    };
+    for (const auto& c : laserCases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype at = c.job.indexOf(move(c.row, c.column));
+        ASSERT_GE(at, 0);
+        const QByteArray from = c.job.mid(at + move(c.row, c.column).size());
+        EXPECT_EQ(from.left(from.indexOf('\033')).toStdString(), c.text.toStdString());
+    }
+
+    // On continuous forms the filer's lines stop before the rents (1099-MISC) and the winnings
+    // (W-2G); the recipient's name stops at 32 letters.
+    const QList<QByteArray> miscLines = jobOf(misc, "dot matrix", "").split('\n');
+    ASSERT_GT(miscLines.size(), 15);
+    EXPECT_EQ(miscLines.at(2), "      Weissenfels Grosshandel Strassen\r");
+    EXPECT_EQ(miscLines.at(3), "      GROSSE STRASSE 1, WEISSENFELSER       1500.00\r");
+    EXPECT_EQ(miscLines.at(14), "      Weissenfels Grosshandel Strassen\r");
+    const QList<QByteArray> w2gLines = jobOf(w2g, "dot matrix", "").split('\n');
+    ASSERT_GT(w2gLines.size(), 3);
+    EXPECT_EQ(w2gLines.at(2).left(35), "    Weissenfels Grosshandel Stra   ");
 }

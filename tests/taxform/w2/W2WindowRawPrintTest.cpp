@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <map>
 
 namespace {
 
@@ -228,7 +229,57 @@ protected:
     }
 
     static QList<QByteArray> lines(const QByteArray& bytes) { return bytes.split('\n'); }
+
+    // Every job written so far, by the file it went to after `kind`; the files are then
+    // cleared away.
+    void takeJobs(const QString& kind, std::map<QString, QByteArray>& jobs)
+    {
+        QDir folder(env.path("jobs"));
+        for (const QString& name : folder.entryList({"*.prn"})) {
+            QFile file(folder.filePath(name));
+            jobs[kind + name] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";
+            file.close();
+            folder.remove(name);
+        }
+    }
+
+    // The dot-matrix W-2s and W-3, and the laser Copy A, 4-UP sheet and W-3 on preprinted
+    // stock: every raw job of the window.
+    std::map<QString, QByteArray> printEveryRawJob()
+    {
+        std::map<QString, QByteArray> jobs;
+        ctx().prefs.ConfigLGD = "D";
+        printForms<TDotMatrixDlg>([](TDotMatrixDlg& dialog) {
+            dialog.chForms->click();
+            dialog.bPrint->click();
+            dialog.chSummary->click();
+            dialog.bPrint->click();
+        });
+        closeAll();
+        takeJobs("dot matrix ", jobs);
+        ctx().prefs.ConfigLGD = "L";
+        for (TLaserDlg::Box copy : {TLaserDlg::A, TLaserDlg::FourUp, TLaserDlg::Summary})
+            printForms<TLaserDlg>([copy](TLaserDlg& dialog) {
+                dialog.box(copy)->click();
+                if (copy == TLaserDlg::FourUp)
+                    dialog.box(TLaserDlg::Preprinted)->click();
+                dialog.bPrint->click();
+            });
+        closeAll();
+        takeJobs("laser ", jobs);
+        return jobs;
+    }
 };
+
+// The control bytes of a job, in their order.
+QByteArray controlBytes(const QByteArray& job)
+{
+    QByteArray controls;
+    for (const char byte : job)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            controls += byte;
+    return controls;
+}
 
 // The standard layout on 1-wide stock: each value at the line and column of its box; an odd
 // W-2 is followed by a blank form, so the next job starts at the top of a page.
@@ -626,6 +677,100 @@ TEST_F(W2RawPrintTest, LaserPlainPaperPagesStartWithTheCopysOverlay)
         EXPECT_TRUE(bytes.contains(move(c.maryRow, c.ssnColumn) + "987-65-4321"));
         EXPECT_TRUE(bytes.endsWith("\033E"));
     }
+}
+
+// A value's control characters (a restored backup or an import keeps them) never control the
+// printer: every raw job of W-2s and W-3 whose texts hold one sends the control bytes of the
+// same job of plain texts: the job of a blank in each control character's place.
+TEST_F(W2RawPrintTest, AValuesControlCharactersReachNoJobAsControls)
+{
+    struct Case
+    {
+        const char* name;
+        QChar control;
+    };
+    const Case cases[] = {
+        {"escape", QChar(0x1B)},    {"form feed", QChar(0x0C)}, {"carriage return", QChar(0x0D)},
+        {"line feed", QChar(0x0A)}, {"bell", QChar(0x07)},      {"nul", QChar(0)},
+    };
+    // Each text holds the character inside it, where a trim cannot drop it.
+    const auto fill = [this](QChar control) {
+        const auto with = [control](const char* left, const char* right) {
+            return QString::fromLatin1(left) + control + QString::fromLatin1(right);
+        };
+        dm->Client.edit();
+        dm->Client.fieldByName("Name1").setAsString(with("ACME", "WIDGET CORP"));
+        dm->Client.fieldByName("Name2").setAsString(with("DIV", "2"));
+        dm->Client.fieldByName("Street1").setAsString(with("100", "(s3B PKWY"));
+        dm->Client.fieldByName("Street2").setAsString(with("SUITE", "5"));
+        dm->Client.fieldByName("City").setAsString(with("TREN", "TON"));
+        dm->Client.fieldByName("Contact").setAsString(with("PAT", "DOE"));
+        dm->Client.fieldByName("EMail").setAsString(with("PAT", "@ACME.COM"));
+        dm->Client.post();
+        Table w2(dm->CurrentYear(), "T0W21001");
+        w2.open();
+        for (w2.first(); !w2.eof(); w2.next()) {
+            w2.edit();
+            w2.fieldByName("FirstName").setAsString(with("JO", "HN"));
+            w2.fieldByName("LastName").setAsString(with("PUB", "LIC"));
+            w2.fieldByName("Street").setAsString(with("12", "ELM ST"));
+            w2.fieldByName("Street2").setAsString(with("APT", "4"));
+            w2.fieldByName("City").setAsString(with("NEW", "ARK"));
+            w2.fieldByName("Control").setAsString(with("C1", "23"));
+            w2.fieldByName("B14Line1").setAsString(with("NJ", "SDI"));
+            w2.fieldByName("Local1").setAsString(with("NEW", "ARK"));
+            w2.post();
+        }
+        w2.first();
+        EXPECT_EQ(w2.fieldByName("FirstName").asString(), with("JO", "HN")) << "stored whole";
+    };
+    addJohn();
+    addMary();
+    fill(QLatin1Char(' '));
+    const std::map<QString, QByteArray> plain = printEveryRawJob();
+    ASSERT_EQ(plain.size(), 5u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(c.control);
+        const std::map<QString, QByteArray> jobs = printEveryRawJob();
+        ASSERT_EQ(jobs.size(), plain.size());
+        for (const auto& [name, bytes] : jobs) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(controlBytes(bytes), controlBytes(plain.at(name)));
+            EXPECT_EQ(bytes, plain.at(name));
+        }
+    }
+}
+
+// The employer's line of the dot-matrix W-2 is cut to its box in the letters it prints, so the
+// amounts of boxes 3 and 4 keep their columns and no line runs past the form; a word in
+// capitals prints its sharp s as SS.
+TEST_F(W2RawPrintTest, DotMatrixEmployerLinesKeepTheirBoxesInTheLettersPrinted)
+{
+    dm->Client.edit();
+    dm->Client.fieldByName("Name1").setAsString(
+        "Wei\u00DFenfels Gro\u00DFhandel Stra\u00DFenbau \u00C4\u00DF\u00DF GmbH");
+    dm->Client.fieldByName("Street1").setAsString("GRO\u00DFE STRA\u00DFE 12");
+    dm->Client.fieldByName("City").setAsString("Wei\u00DFenfels-Gro\u00DFkorbetha");
+    dm->Client.post();
+    addJohn();
+    ctx().prefs.ConfigLGD = "D";
+    printForms<TDotMatrixDlg>([](TDotMatrixDlg& dialog) {
+        dialog.chForms->click();
+        dialog.bPrint->click();
+    });
+    const QList<QByteArray> w2 = lines(job("W2_1001"));
+    ASSERT_GT(w2.size(), 8);
+    // The name as held runs to the field's 40 characters, as Weissenfels 45 letters.
+    EXPECT_EQ(w2.value(4) + '\n', dotLine({{7, "Weissenfels Grosshandel Strassenbau ASSS"},
+                                           {47, amount(15, "50000.00")},
+                                           {64, amount(15, "3100.00")}}));
+    EXPECT_EQ(w2.value(5) + '\n', dotLine({{7, "GROSSE STRASSE 12"}}));
+    EXPECT_EQ(w2.value(6) + '\n', dotLine({{7, "Weissenfels-Grosskorbetha NJ 08601"},
+                                           {47, amount(15, "50000.00")},
+                                           {64, amount(15, "725.00")}}));
+    for (const QByteArray& line : w2)
+        EXPECT_LE(line.size(), 81) << line.toStdString(); // 80 columns and the CR
 }
 
 } // namespace

@@ -69,6 +69,42 @@ protected:
         w.FinishFile();
     }
 
+    struct WageRecords
+    {
+        QList<QString> rw;
+        QList<QString> rs;
+    };
+    // A file of one employee with an Ohio state line for each call of name, which names the
+    // employee by its number: its RW and RS records.
+    WageRecords writeNamedEmployees(std::size_t count,
+                                    const std::function<void(TMagW2&, std::size_t)>& name)
+    {
+        QDir().mkpath(folder);
+        TMagW2 w;
+        SetSubmitter(w);
+        SetEmployer(w);
+        BeginFile(w, folder);
+        for (std::size_t i = 0; i < count; ++i) {
+            SetEmployee(w, "111223333", QString(), 100000);
+            name(w, i);
+            w.Suffix = "JR";
+            w.WriteEmployee();
+            SetStateLine(w, "39", "12345678", 100000, 5000);
+            w.WriteStateRecord();
+        }
+        w.FinishFile();
+        WageRecords records;
+        for (const QString& record : LinesOf(fileName())) {
+            if (record.startsWith("RW"))
+                records.rw << record;
+            else if (record.startsWith("RS"))
+                records.rs << record;
+        }
+        EXPECT_EQ(count, std::size_t(records.rw.size()));
+        EXPECT_EQ(count, std::size_t(records.rs.size()));
+        return records;
+    }
+
     QString folder = env.path("ssa");
     ScriptedPrompter prompts;
 };
@@ -246,28 +282,10 @@ TEST_F(SsaFileWriterTest, NamesAreFiledInTheirLatinLetters)
         // A space character an import kept at the start does not begin the field.
         {"ideographic and em space first", u"\u3000Yuki", u"\u2003Em Payee", "YUKI", "EM PAYEE"},
     };
-    QDir().mkpath(folder);
-    TMagW2 w;
-    SetSubmitter(w);
-    SetEmployer(w);
-    BeginFile(w, folder);
-    for (const Case& c : cases) {
-        SetEmployee(w, "111223333", QString::fromUtf16(c.last), 100000);
-        w.FirstName = QString::fromUtf16(c.first);
-        w.Suffix = "JR";
-        w.WriteEmployee();
-        SetStateLine(w, "39", "12345678", 100000, 5000);
-        w.WriteStateRecord();
-    }
-    w.FinishFile();
-
-    QList<QString> rw, rs;
-    for (const QString& record : LinesOf(fileName())) {
-        if (record.startsWith("RW"))
-            rw << record;
-        else if (record.startsWith("RS"))
-            rs << record;
-    }
+    const auto [rw, rs] = writeNamedEmployees(std::size(cases), [&cases](TMagW2& w, std::size_t i) {
+        w.LastName = QString::fromUtf16(cases[i].last);
+        w.FirstName = QString::fromUtf16(cases[i].first);
+    });
     ASSERT_EQ(std::size(cases), std::size_t(rw.size()));
     ASSERT_EQ(std::size(cases), std::size_t(rs.size()));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -317,30 +335,12 @@ TEST_F(SsaFileWriterTest, NoNameOrAddressBeginsWithABlank)
          "12 OAK AVE"},
         {"blanks alone write nothing", u"Yuki", u"   ", u"Sato", u"   ", "YUKI", "", "SATO", ""},
     };
-    QDir().mkpath(folder);
-    TMagW2 w;
-    SetSubmitter(w);
-    SetEmployer(w);
-    BeginFile(w, folder);
-    for (const Case& c : cases) {
-        SetEmployee(w, "111223333", QString::fromUtf16(c.last), 100000);
-        w.FirstName = QString::fromUtf16(c.first);
-        w.MiddleName = QString::fromUtf16(c.middle);
-        w.DeliveryAddress = QString::fromUtf16(c.delivery);
-        w.Suffix = "JR";
-        w.WriteEmployee();
-        SetStateLine(w, "39", "12345678", 100000, 5000);
-        w.WriteStateRecord();
-    }
-    w.FinishFile();
-
-    QList<QString> rw, rs;
-    for (const QString& record : LinesOf(fileName())) {
-        if (record.startsWith("RW"))
-            rw << record;
-        else if (record.startsWith("RS"))
-            rs << record;
-    }
+    const auto [rw, rs] = writeNamedEmployees(std::size(cases), [&cases](TMagW2& w, std::size_t i) {
+        w.LastName = QString::fromUtf16(cases[i].last);
+        w.FirstName = QString::fromUtf16(cases[i].first);
+        w.MiddleName = QString::fromUtf16(cases[i].middle);
+        w.DeliveryAddress = QString::fromUtf16(cases[i].delivery);
+    });
     ASSERT_EQ(std::size(cases), std::size_t(rw.size()));
     ASSERT_EQ(std::size(cases), std::size_t(rs.size()));
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -6,6 +6,7 @@
 #include "platform/PrinterList.h"
 #include "platform/RawSpooler.h"
 #include "print/LaserPrintDialog.h"
+#include "support/ValueControls.h"
 #include "taxform/1099/Form1099Window.h"
 
 #include <QCheckBox>
@@ -1268,20 +1269,6 @@ TEST_F(RawPrintTest, W2gFilerLinesStopBeforeTheAmounts)
     SetEntryWindowFactory(ftW2G, nullptr);
 }
 
-namespace {
-
-// The control bytes of a job, in their order.
-QByteArray controlBytes(const QByteArray& job)
-{
-    QByteArray controls;
-    for (const char byte : job)
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
-            controls += byte;
-    return controls;
-}
-
-} // namespace
-
 // A value's control characters (a restored backup or an import keeps them) never control the
 // printer: every raw job of 1099-MISC returns and of W-2Gs (whose winner's lines the type makes
 // itself) whose texts hold one sends the control bytes of the same job of plain texts: the job
@@ -1291,22 +1278,12 @@ TEST_F(RawPrintTest, AValuesControlCharactersReachNoJobAsControls)
     SetEntryWindowFactory(
         ftW2G, [](const TFormDescriptor& d) -> TTaxChild* { return new T1099Window(d); });
     const auto restoreFactory = qScopeGuard([] { SetEntryWindowFactory(ftW2G, nullptr); });
-    struct Case
-    {
-        const char* name;
-        QChar control;
-    };
-    const Case cases[] = {
-        {"escape", QChar(0x1B)},    {"form feed", QChar(0x0C)}, {"carriage return", QChar(0x0D)},
-        {"line feed", QChar(0x0A)}, {"bell", QChar(0x07)},      {"nul", QChar(0)},
-    };
     addReturn("T00A", "123456789", "JOHN Q PUBLIC", 150000);
     addReturn("T00A", "987654321", "MARY SMITH", 250025);
     addReturn("T00W", "123456789", "JOHN Q PUBLIC", 150000);
-    // Each text holds the character inside it, where a trim cannot drop it.
     const auto fill = [this](QChar control) {
         const auto with = [control](const char* left, const char* right) {
-            return QString::fromLatin1(left) + control + QString::fromLatin1(right);
+            return WithControl(control, left, right);
         };
         dm->Client.edit();
         dm->Client.fieldByName("Name1").setAsString(with("ACME", "WIDGET CORP"));
@@ -1342,20 +1319,7 @@ TEST_F(RawPrintTest, AValuesControlCharactersReachNoJobAsControls)
                 jobs[QString::number(type) + QLatin1Char(' ') + file] = bytes;
         return jobs;
     };
-    fill(QLatin1Char(' '));
-    std::map<QString, QByteArray> plain = everyJob();
-    ASSERT_EQ(plain.size(), 10u);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fill(c.control);
-        const std::map<QString, QByteArray> jobs = everyJob();
-        ASSERT_EQ(jobs.size(), plain.size());
-        for (const auto& [name, bytes] : jobs) {
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(controlBytes(bytes), controlBytes(plain[name]));
-            EXPECT_EQ(bytes, plain[name]);
-        }
-    }
+    ExpectNoValueControlReachesAJob(fill, everyJob, 10);
 }
 
 // The filer's and the recipient's lines are cut to their boxes in the letters they print, so

@@ -8,6 +8,7 @@
 #include "platform/PrinterList.h"
 #include "platform/RawSpooler.h"
 #include "print/LaserPrintDialog.h"
+#include "support/ValueControls.h"
 #include "taxform/w2/W2Window.h"
 
 #include <QCheckBox>
@@ -270,16 +271,6 @@ protected:
         return jobs;
     }
 };
-
-// The control bytes of a job, in their order.
-QByteArray controlBytes(const QByteArray& job)
-{
-    QByteArray controls;
-    for (const char byte : job)
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
-            controls += byte;
-    return controls;
-}
 
 // The standard layout on 1-wide stock: each value at the line and column of its box; an odd
 // W-2 is followed by a blank form, so the next job starts at the top of a page.
@@ -684,19 +675,9 @@ TEST_F(W2RawPrintTest, LaserPlainPaperPagesStartWithTheCopysOverlay)
 // same job of plain texts: the job of a blank in each control character's place.
 TEST_F(W2RawPrintTest, AValuesControlCharactersReachNoJobAsControls)
 {
-    struct Case
-    {
-        const char* name;
-        QChar control;
-    };
-    const Case cases[] = {
-        {"escape", QChar(0x1B)},    {"form feed", QChar(0x0C)}, {"carriage return", QChar(0x0D)},
-        {"line feed", QChar(0x0A)}, {"bell", QChar(0x07)},      {"nul", QChar(0)},
-    };
-    // Each text holds the character inside it, where a trim cannot drop it.
     const auto fill = [this](QChar control) {
         const auto with = [control](const char* left, const char* right) {
-            return QString::fromLatin1(left) + control + QString::fromLatin1(right);
+            return WithControl(control, left, right);
         };
         dm->Client.edit();
         dm->Client.fieldByName("Name1").setAsString(with("ACME", "WIDGET CORP"));
@@ -726,20 +707,8 @@ TEST_F(W2RawPrintTest, AValuesControlCharactersReachNoJobAsControls)
     };
     addJohn();
     addMary();
-    fill(QLatin1Char(' '));
-    const std::map<QString, QByteArray> plain = printEveryRawJob();
-    ASSERT_EQ(plain.size(), 5u);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fill(c.control);
-        const std::map<QString, QByteArray> jobs = printEveryRawJob();
-        ASSERT_EQ(jobs.size(), plain.size());
-        for (const auto& [name, bytes] : jobs) {
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(controlBytes(bytes), controlBytes(plain.at(name)));
-            EXPECT_EQ(bytes, plain.at(name));
-        }
-    }
+    ExpectNoValueControlReachesAJob(
+        fill, [this] { return printEveryRawJob(); }, 5);
 }
 
 // The employer's line of the dot-matrix W-2 is cut to its box in the letters it prints, so the

@@ -84,6 +84,8 @@ public:
         QObject::connect(m_dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
         QTimer late;
         late.setSingleShot(true);
+        // A coarse timer may fire a twentieth early: the window system gets its whole time.
+        late.setTimerType(Qt::PreciseTimer);
         QObject::connect(&late, &QTimer::timeout, &loop, [this, &loop] {
             if (m_exposed)
                 return;

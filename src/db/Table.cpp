@@ -1592,8 +1592,7 @@ void Table::notifyState()
 
 QString FieldText(Table* table, const QString& name)
 {
-    Field* field = table && table->isActive() ? table->findField(name) : nullptr;
-    return field ? field->asString() : QString();
+    return FieldText(table, name, TextLetters::Held);
 }
 
 QString FieldText(Table* table, const QString& name, TextLetters letters)

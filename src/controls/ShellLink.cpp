@@ -1,9 +1,10 @@
 #include "ShellLink.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -86,13 +87,7 @@ bool CreateShellLink(const QString& description, const QString& targetPath,
         lines << QStringLiteral("Icon=") + escapeValue(iconFile);
     lines << QStringLiteral("Terminal=false");
 
-    QSaveFile file(linkFileName);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        written = file.commit();
-    }
-    if (!written)
+    if (!WriteWholeFile(linkFileName, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()))
         throw EShellLinkError(QStringLiteral("Cannot create the shortcut %1").arg(linkFileName));
     // Desktops start only launchers that are marked executable.
     QFile::setPermissions(linkFileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

@@ -335,7 +335,7 @@ QString AgencyAsciiText(QStringView text)
     return QString::fromLatin1(letters);
 }
 
-void AgencyAsciiRightInto(QStringView text, char* out, int width)
+void AgencyAsciiRightInto(QStringView text, char* out, int width, char fill)
 {
     if (width <= 0)
         return;
@@ -344,7 +344,7 @@ void AgencyAsciiRightInto(QStringView text, char* out, int width)
     while (count > 0 && letters[count - 1] == ' ')
         --count;
     const int kept = std::min(count, width);
-    std::memset(out, ' ', std::size_t(width - kept));
+    std::memset(out, fill, std::size_t(width - kept));
     std::memcpy(out + width - kept, letters.data() + count - kept, std::size_t(kept));
 }
 

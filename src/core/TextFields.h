@@ -98,11 +98,12 @@ inline int AgencyAsciiInto(QStringView text, char* out, int room)
     }
     return written;
 }
-// The text's letters right-aligned in a field of width bytes at out, blank-filled on the left:
-// converted first, then aligned, so that the letters end the field whatever their count. The
-// blanks at either end of the converted text are left out; a longer text keeps its last width
-// letters.
-void AgencyAsciiRightInto(QStringView text, char* out, int width);
+// The text's letters right-aligned in a field of width bytes at out, filled on the left with
+// blanks, or with zeros where the layout zero-fills the field: converted first, then aligned, so
+// that the letters end the field whatever their count. The blanks at either end of the
+// converted text are left out, so none stands among the zeros; a longer text keeps its last
+// width letters.
+void AgencyAsciiRightInto(QStringView text, char* out, int width, char fill = ' ');
 QString AgencyAsciiText(QStringView text);
 // Text as a raw printer job sends it: every control character (U+0000-U+001F, U+007F) as a
 // blank, since only the job's own commands, line ends and form feeds may control the printer;

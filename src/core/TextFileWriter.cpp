@@ -4,8 +4,9 @@
 #include "TextDecoder.h"
 #include "TextFields.h"
 
+#include "platform/WholeFile.h"
+
 #include <QIODevice>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr char LineEnd[] = "\r\n";
-
-constexpr qsizetype Piece = 1 << 16;
 
 } // namespace
 
@@ -92,25 +91,6 @@ QByteArray TextFileBytes(QStringView text)
     if (AppendAnsiText(bytes, text))
         return bytes;
     return text.toUtf8();
-}
-
-bool WriteInPieces(QIODevice& device, QByteArrayView bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qsizetype piece = std::min(Piece, bytes.size() - done);
-        if (device.write(bytes.data() + done, piece) != piece)
-            return false;
-        done += piece;
-    }
-    return true;
-}
-
-bool CommitWholeFile(QSaveFile& file)
-{
-    if (file.flush())
-        return file.commit();
-    file.cancelWriting();
-    return false;
 }
 
 bool TTextFileWriter::put(QByteArrayView bytes)

@@ -5,7 +5,6 @@
 #include <QStringView>
 
 class QIODevice;
-class QSaveFile;
 
 // A text file the program writes for itself or for a user to open again (a backup, an export,
 // a mapping) goes out in the Windows code page, byte for byte as it always has, when the code
@@ -43,15 +42,6 @@ private:
     bool m_utf8 = false;
     bool m_failed = false;
 };
-
-// Puts a file written beside its place (QSaveFile) in the place of the earlier one; false, and
-// the earlier file left as it was, when any of it could not be written. The buffer is written
-// out first, since a commit alone passes over a full disk met by its last bytes.
-bool CommitWholeFile(QSaveFile& file);
-
-// Writes the bytes in pieces small enough that the device's buffer never holds a second copy of
-// a large file; false when the device refused one.
-bool WriteInPieces(QIODevice& device, QByteArrayView bytes);
 
 // Appends the text's code page bytes; false, and nothing appended, when the code page lacks one
 // of its characters or the bytes would read back as other characters (as "Ã©" reads as the

@@ -5,6 +5,7 @@
 #include "core/UserError.h"
 #include "platform/FileInUseLock.h"
 #include "platform/FileWriteback.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -167,7 +168,7 @@ bool TAgencyFileOutput::seek(qint64 offset)
 
 bool TAgencyFileOutput::commit()
 {
-    const bool done = flush() && m_out->commit();
+    const bool done = flush() && CommitWholeFile(*m_out);
     m_out.reset();
     m_lock.reset();
     return done;

@@ -57,6 +57,28 @@ public:
         AgencyAsciiRightInto(text, out, width);
         upperCase(out, width);
     }
+    // Where a zero-filled field puts its zeros.
+    enum class ZeroFill { before, after };
+    // The text's letters in a field the layout fills with zeros: converted, the blanks typed
+    // before and after them left out, then padded, so that no blank stands among the zeros
+    // (" 1234567" in eight places is 01234567). A longer text keeps its last letters, or with
+    // the zeros after it, its first.
+    void putZeroPadded(int position, int width, QStringView text, ZeroFill zeros = ZeroFill::before)
+    {
+        if (position < 1 || position > LastDataPosition)
+            return;
+        char* out = m_bytes.data() + position - 1;
+        width = std::min(width, LastDataPosition - position + 1);
+        if (zeros == ZeroFill::before) {
+            AgencyAsciiRightInto(text, out, width, '0');
+        } else {
+            int written = AgencyAsciiInto(text, out, width);
+            while (written > 0 && out[written - 1] == ' ')
+                --written;
+            std::memset(out + written, '0', std::size_t(width - written));
+        }
+        upperCase(out, width);
+    }
     // Positions from-to (inclusive) set to one character.
     void fill(int from, int to, char ch)
     {

@@ -43,6 +43,14 @@ Patch text(int from, int to, Value value)
     };
 }
 
+// The value's letters after zeros filling the range (or before them), blanks typed around them
+// left out.
+Patch zeroPadded(int from, int to, Value value,
+                 TW2Record::ZeroFill zeros = TW2Record::ZeroFill::before)
+{
+    return [=](TMagW2& w) { w.RecordBuffer.putZeroPadded(from, to - from + 1, value(w), zeros); };
+}
+
 // The value right-aligned in the range, blank-filled before it.
 Patch textRight(int from, int to, Value value)
 {
@@ -97,9 +105,6 @@ QString timeText(const QDateTime& at)
 
 Value employerEIN = [](const TMagW2& w) { return w.EmployerEIN; };
 Value account = [](const TMagW2& w) { return w.StateEmployerAccount; };
-Value accountZeroPadded = [](const TMagW2& w) {
-    return ZeroPadLeft(20, w.StateEmployerAccount.trimmed());
-};
 AmountOf stateTax = [](const TMagW2& w) { return w.StateTax; };
 
 QString signedSign(Money amount)
@@ -155,14 +160,14 @@ void buildMarylandRV(TMagW2& w)
     r.putFitted(5, 5, u"MW508");
     r.putFitted(10, 4, f.year);
     r.putFitted(14, 9, f.ein);
-    r.putFitted(23, 8, ZeroPadLeft(8, f.centralRegistration.trimmed()));
+    r.putZeroPadded(23, 8, f.centralRegistration);
     r.putFitted(31, 57, w.EmployerName);
     r.putFitted(88, 22, w.EmployerDeliveryAddress);
     r.putFitted(110, 22, w.EmployerCity);
     r.putFitted(132, 2, w.EmployerState);
     r.putFitted(134, 5, w.EmployerZip);
-    r.putFitted(139, 4, ZeroPadLeft(4, w.EmployerZipExt.trimmed()));
-    r.putFitted(143, 6, ZeroPadLeft(6, QString::number(f.w2Count)));
+    r.putZeroPadded(139, 4, w.EmployerZipExt);
+    r.putCount(143, 6, f.w2Count);
     const std::pair<Money, const char*> amounts[] = {
         {f.withholdingReported, "Total Withholding Reported"},
         {f.stateLocalWithholding, "Total State & Local Withholding"},
@@ -208,7 +213,7 @@ void buildIdahoRV(TMagW2& w)
     TW2Record& r = w.RecordBuffer;
     r.putFitted(3, 9, w.EmployerEIN);
     r.putFitted(12, 4, TIdahoFigures::NameControl(w.EmployerName));
-    r.putFitted(16, 9, given.account);
+    r.putZeroPadded(16, 9, w.StateEmployerAccount);
     r.putFitted(25, 1, f.FilingCycleCode());
     r.putFitted(26, 6, QStringLiteral("12") + w.TaxYear);
     r.putFitted(32, 11, TIdahoFigures::DollarText(f.wages));
@@ -252,9 +257,9 @@ QHash<QString, Changes> buildStateChanges()
     // Submitter record.
     add(t, {"AL", "NC"}, Record::RA, {drop()});
     add(t, {"CO"}, Record::RA,
-        {text(12, 19, [](const TMagW2& w) { return ZeroPadLeft(8, w.UserId.trimmed()); }),
-         text(30, 35, [](const TMagW2& w) { return ZeroPadLeft(6, w.ResubId.trimmed()); }),
-         zeros(217, 350), zeros(356, 395)});
+        {zeroPadded(12, 19, [](const TMagW2& w) { return w.UserId; }),
+         zeroPadded(30, 35, [](const TMagW2& w) { return w.ResubId; }), zeros(217, 350),
+         zeros(356, 395)});
     add(t, {"CT"}, Record::RA, {blanks(12, 19), blanks(20, 23), blanks(29, 37), blanks(499, 512)});
     add(t, {"IN"}, Record::RA, {blanks(172, 512)});
     add(t, {"LA"}, Record::RA, {blanks(12, 216), blanks(274, 295), blanks(351, 512)});
@@ -267,13 +272,8 @@ QHash<QString, Changes> buildStateChanges()
     // Employer record.
     add(t, {"AL"}, Record::RE, {drop()});
     add(t, {"CO"}, Record::RE,
-        {text(27, 30,
-              [](const TMagW2& w) { return ZeroPadLeft(4, w.EstablishmentNumber.trimmed()); }),
-         text(219, 219,
-              [](const TMagW2& w) {
-                  const QString code = w.EmploymentCode.trimmed();
-                  return ZeroPadLeft(1, code.isEmpty() ? QStringLiteral("0") : code);
-              }),
+        {zeroPadded(27, 30, [](const TMagW2& w) { return w.EstablishmentNumber; }),
+         zeroPadded(219, 219, [](const TMagW2& w) { return w.EmploymentCode; }),
          literal(220, 220, "0")});
     add(t, {"CT"}, Record::RE,
         {blanks(7, 7), text(8, 16, employerEIN), blanks(17, 39), blanks(219, 512)});
@@ -283,8 +283,7 @@ QHash<QString, Changes> buildStateChanges()
          blanks(174, 512)});
     add(t, {"MD"}, Record::RE,
         {literal(26, 26, "0"), blanks(27, 30), blanks(31, 39), blanks(217, 218), blanks(219, 219),
-         blanks(220, 220),
-         text(222, 229, [](const TMagW2& w) { return ZeroPadLeft(8, w.LastStateAccount); }),
+         blanks(220, 220), zeroPadded(222, 229, [](const TMagW2& w) { return w.LastStateAccount; }),
          blanks(230, 496), text(497, 504, [](const TMagW2& w) { return dateText(w.Now()); }),
          text(505, 512, [](const TMagW2& w) { return timeText(w.Now()); })});
     add(t, {"MA"}, Record::RE, {blanks(27, 30), blanks(174, 218), blanks(220, 512)});
@@ -312,10 +311,8 @@ QHash<QString, Changes> buildStateChanges()
 
     // State record.
     add(t, {"AL"}, Record::RS,
-        {blanks(3, 9), blanks(69, 247),
-         text(248, 257,
-              [](const TMagW2& w) { return ZeroPadLeft(10, w.StateEmployerAccount.trimmed()); }),
-         text(258, 266, employerEIN), blanks(267, 273),
+        {blanks(3, 9), blanks(69, 247), zeroPadded(248, 257, account), text(258, 266, employerEIN),
+         blanks(267, 273),
          cents(
              298, 307, [](const TMagW2& w) { return w.amount(W2Amount::FederalTax); }, "box 2"),
          blanks(308, 337), zeros(338, 348), blanks(349, 392),
@@ -357,7 +354,7 @@ QHash<QString, Changes> buildStateChanges()
          text(470, 473, [](const TMagW2& w) { return w.EmployerZipExt; }),
          text(474, 482, employerEIN), blanks(483, 512)});
     add(t, {"ID"}, Record::RS,
-        {blanks(5, 9), blanks(150, 247), text(248, 267, accountZeroPadded), blanks(268, 273),
+        {blanks(5, 9), blanks(150, 247), zeroPadded(248, 267, account), blanks(268, 273),
          blanks(298, 512)});
     add(t, {"IL"}, Record::RS, {blanks(5, 9), blanks(195, 247)});
     add(t, {"IN"}, Record::RS,
@@ -382,9 +379,9 @@ QHash<QString, Changes> buildStateChanges()
              "box 14 (KPER)"),
          blanks(349, 512)});
     add(t, {"KY"}, Record::RS,
-        {blanks(5, 9), blanks(195, 247), text(248, 267, accountZeroPadded),
-         text(298, 307, [](const TMagW2& w) { return ZeroPadLeft(10, w.OtherStateData); }),
-         text(331, 337, [](const TMagW2& w) { return ZeroPadLeft(7, w.StateControlNumber); }),
+        {blanks(5, 9), blanks(195, 247), zeroPadded(248, 267, account),
+         zeroPadded(298, 307, [](const TMagW2& w) { return w.OtherStateData; }),
+         zeroPadded(331, 337, [](const TMagW2& w) { return w.StateControlNumber; }),
          cents(
              338, 348, [](const TMagW2& w) { return w.Box14Amount(QStringLiteral("KRED")); },
              "box 14 (KRED)"),
@@ -402,9 +399,7 @@ QHash<QString, Changes> buildStateChanges()
         {blanks(5, 9), blanks(73, 94), blanks(150, 247), blanks(258, 275), blanks(298, 512)});
     add(t, {"ME"}, Record::RS,
         {blanks(5, 9), blanks(195, 196), blanks(203, 273), blanks(298, 337),
-         text(338, 348,
-              [](const TMagW2& w) { return ZeroPadRight(11, w.StateEmployerAccount.trimmed()); }),
-         blanks(349, 512)});
+         zeroPadded(338, 348, account, TW2Record::ZeroFill::after), blanks(349, 512)});
     add(t, {"MD"}, Record::RS,
         {blanks(3, 9), blanks(69, 72), blanks(150, 273),
          cents(
@@ -420,11 +415,11 @@ QHash<QString, Changes> buildStateChanges()
              346, 356, [](const TMagW2& w) { return w.amount(W2Amount::Wages); }, "box 1"),
          cents(
              357, 367, [](const TMagW2& w) { return w.amount(W2Amount::FederalTax); }, "box 2"),
-         text(368, 369,
-              [](const TMagW2& w) {
-                  const Money whal = w.Box14Amount(QStringLiteral("WHAL"));
-                  return ZeroPadLeft(2, QString::number(whal.raw() / Money::Scale));
-              }),
+         zeroPadded(368, 369,
+                    [](const TMagW2& w) {
+                        const Money whal = w.Box14Amount(QStringLiteral("WHAL"));
+                        return QString::number(whal.raw() / Money::Scale);
+                    }),
          blanks(370, 496), text(497, 504, [](const TMagW2& w) { return dateText(w.Now()); }),
          text(505, 512, [](const TMagW2& w) { return timeText(w.Now()); })});
     add(t, {"MI"}, Record::RS, {blanks(5, 9), blanks(69, 72), blanks(150, 247), blanks(268, 275)});
@@ -435,13 +430,13 @@ QHash<QString, Changes> buildStateChanges()
                                 })});
     add(t, {"NE"}, Record::RS,
         {blanks(5, 9), blanks(155, 247),
-         text(248, 267,
-              [](const TMagW2& w) {
-                  QString number = w.StateEmployerAccount.trimmed();
-                  if (number.startsWith(QStringLiteral("21-")))
-                      number = number.mid(3);
-                  return ZeroPadLeft(20, number);
-              }),
+         zeroPadded(248, 267,
+                    [](const TMagW2& w) {
+                        QString number = w.StateEmployerAccount.trimmed();
+                        if (number.startsWith(QStringLiteral("21-")))
+                            number = number.mid(3);
+                        return number;
+                    }),
          blanks(298, 512)});
     add(t, {"NJ"}, Record::RS,
         {blanks(5, 9), blanks(195, 247), blanks(260, 275), blanks(298, 298),
@@ -494,7 +489,7 @@ QHash<QString, Changes> buildStateChanges()
         {blanks(5, 9), blanks(195, 226),
          text(227, 234, [](const TMagW2& w) { return w.Box14Date(QStringLiteral("DE")); }),
          text(235, 242, [](const TMagW2& w) { return w.Box14Date(QStringLiteral("DS")); }),
-         blanks(243, 247), text(248, 267, accountZeroPadded), blanks(298, 512)});
+         blanks(243, 247), zeroPadded(248, 267, account), blanks(298, 512)});
     add(t, {"PA"}, Record::RS, {blanks(5, 9), blanks(150, 275), blanks(298, 512)});
     add(t, {"SC"}, Record::RS,
         {blanks(5, 9), blanks(195, 196), blanks(298, 307), blanks(309, 512)});

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "platform/FileInUseLock.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,9 +156,9 @@ TBulkTinRequestResult TBulkTinRequestWriter::write(const QString& folder)
         QFile::remove(result.fileName);
         return result;
     }
-    if (!out.commit())
+    QString reason;
+    if (!CommitWholeFile(out, &reason))
         throw EQyError(QStringLiteral("Unable to write ") +
-                       QDir::toNativeSeparators(result.fileName) + QStringLiteral(": ") +
-                       out.errorString());
+                       QDir::toNativeSeparators(result.fileName) + QStringLiteral(": ") + reason);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "ResponseZip.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,10 +130,10 @@ TResponseZipResult ExtractBulkTinResponse(const QString& zipFile, const QString&
             return result;
         }
     }
-    if (!out.commit()) {
+    QString reason;
+    if (!CommitWholeFile(out, &reason)) {
         result.error = QStringLiteral("Unable to write ") +
-                       QDir::toNativeSeparators(result.textFile) + QStringLiteral(": ") +
-                       out.errorString();
+                       QDir::toNativeSeparators(result.textFile) + QStringLiteral(": ") + reason;
         return result;
     }
     result.extracted = true;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -54,16 +55,19 @@ bool locksKeptHere(int fd)
     }
 }
 
-// A process's own record locks are the process's, not a descriptor's: closing any descriptor of
-// their file drops them all. So while a lock of this process carries the tag, no descriptor of
-// that file is closed, but kept, its own locks let go, until the last tag on the file goes.
-class ProcessTags
+// What this process holds of the lock files, kept for the whole process. A process's own record
+// locks are the process's, not a descriptor's: closing any descriptor of their file drops them
+// all. So while a lock of this process carries the tag, no descriptor of that file is closed,
+// but kept, its own locks let go, until the last tag on the file goes; a later look or try on
+// the file takes a kept one again, so that they stay as few as the descriptors open at once.
+// The kernel never names the holder of a lock to its own process, which learns it here.
+class ProcessLocks
 {
 public:
-    static ProcessTags& instance()
+    static ProcessLocks& instance()
     {
-        static ProcessTags tags;
-        return tags;
+        static ProcessLocks locks;
+        return locks;
     }
 
     // Tags the lock held through fd, of the file given; false when the tag cannot be taken.
@@ -79,6 +83,51 @@ public:
             return false;
         ++m_files[{device, inode}].tags;
         return true;
+    }
+
+    // A lock of this process holds the file, or lets it go.
+    void hold(dev_t device, ino_t inode)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        forgetForAChild();
+        ++m_files[{device, inode}].held;
+    }
+    void letGo(dev_t device, ino_t inode)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        forgetForAChild();
+        const auto file = m_files.find({device, inode});
+        if (file == m_files.end())
+            return;
+        --file->second.held;
+        forgetIfDone(file);
+    }
+    bool holds(dev_t device, ino_t inode)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        forgetForAChild();
+        const auto file = m_files.find({device, inode});
+        return file != m_files.end() && file->second.held > 0;
+    }
+
+    // A kept descriptor of the file, which the caller now owns, or -1 when none is kept;
+    // writable: only one open for writing.
+    int reuse(dev_t device, ino_t inode, bool writable)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        forgetForAChild();
+        const auto file = m_files.find({device, inode});
+        if (file == m_files.end())
+            return -1;
+        std::vector<Descriptor>& kept = file->second.kept;
+        const auto found = std::find_if(kept.begin(), kept.end(), [writable](const Descriptor& d) {
+            return d.writable || !writable;
+        });
+        if (found == kept.end())
+            return -1;
+        const int fd = found->fd;
+        kept.erase(found);
+        return fd;
     }
 
     // Closes fd, of the file given, letting go of the locks it holds; untag when its lock
@@ -100,39 +149,60 @@ public:
             none.l_whence = SEEK_SET;
             (void)::fcntl(fd, F_OFD_SETLK, &none);
             (void)::flock(fd, LOCK_UN);
-            file->second.kept.push_back(fd);
+            const int flags = ::fcntl(fd, F_GETFL);
+            file->second.kept.push_back({fd, flags >= 0 && (flags & O_ACCMODE) == O_RDWR});
             return;
         }
-        for (const int kept : file->second.kept)
-            ::close(kept);
-        m_files.erase(file);
         ::close(fd);
+        forgetIfDone(file);
     }
 
 private:
-    ProcessTags() = default;
+    ProcessLocks() = default;
 
-    // A child process holds none of its parent's record locks.
+    struct Descriptor
+    {
+        int fd;
+        bool writable;
+    };
+    struct File
+    {
+        int tags = 0;
+        int held = 0;
+        std::vector<Descriptor> kept;
+    };
+    using Files = std::map<std::pair<dev_t, ino_t>, File>;
+
+    // Once no tag is left, a kept descriptor guards nothing; once nothing is held either, the
+    // file is forgotten.
+    void forgetIfDone(Files::iterator file)
+    {
+        if (file->second.tags > 0)
+            return;
+        for (const Descriptor& kept : file->second.kept)
+            ::close(kept.fd);
+        file->second.kept.clear();
+        if (file->second.held <= 0)
+            m_files.erase(file);
+    }
+
+    // A child process holds none of its parent's record locks, nor is it the holder of what
+    // its parent holds.
     void forgetForAChild()
     {
         const pid_t process = ::getpid();
         if (process == m_process)
             return;
-        for (const auto& [file, kept] : m_files)
-            for (const int fd : kept.kept)
-                ::close(fd);
+        for (const auto& [key, file] : m_files)
+            for (const Descriptor& kept : file.kept)
+                ::close(kept.fd);
         m_files.clear();
         m_process = process;
     }
 
-    struct Kept
-    {
-        int tags = 0;
-        std::vector<int> kept;
-    };
     std::mutex m_mutex;
     pid_t m_process = ::getpid();
-    std::map<std::pair<dev_t, ino_t>, Kept> m_files;
+    Files m_files;
 };
 
 // The effective user in a process's status, which is the one it acts as.
@@ -215,12 +285,19 @@ void FileInUseLock::take()
                 m_refusal = refusalOf(named.st_mode);
                 return;
             }
-            fd = ::openat(m_folder, m_name.constData(), O_RDWR | opening);
+            // A descriptor this process keeps of the file serves first: opening another
+            // would only add one more to keep.
+            fd = ProcessLocks::instance().reuse(named.st_dev, named.st_ino, true);
+            if (fd < 0)
+                fd = ::openat(m_folder, m_name.constData(), O_RDWR | opening);
             writable = fd >= 0;
             // A lock file another user left may refuse this user writing; it is still locked
             // through a descriptor for reading.
-            if (fd < 0 && (errno == EACCES || errno == EPERM))
-                fd = ::openat(m_folder, m_name.constData(), O_RDONLY | opening);
+            if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+                fd = ProcessLocks::instance().reuse(named.st_dev, named.st_ino, false);
+                if (fd < 0)
+                    fd = ::openat(m_folder, m_name.constData(), O_RDONLY | opening);
+            }
         }
         if (fd < 0) {
             m_error = errno;
@@ -260,7 +337,7 @@ void FileInUseLock::take()
             m_onlyShared = m_inUse && !shared && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
             m_lockedDevice = held.st_dev;
             m_lockedInode = held.st_ino;
-            ProcessTags::instance().close(fd, held.st_dev, held.st_ino, false);
+            ProcessLocks::instance().close(fd, held.st_dev, held.st_ino, false);
             return;
         }
         struct stat named = {};
@@ -271,13 +348,14 @@ void FileInUseLock::take()
             m_device = held.st_dev;
             m_inode = held.st_ino;
             m_error = 0;
+            ProcessLocks::instance().hold(m_device, m_inode);
             // The holder's name for runs it keeps out; without it they look for it in the
             // kernel's list of locks.
-            m_tagged = tagging && ProcessTags::instance().tag(fd, held.st_dev, held.st_ino,
-                                                              !shared && writable);
+            m_tagged = tagging && ProcessLocks::instance().tag(fd, held.st_dev, held.st_ino,
+                                                               !shared && writable);
             return;
         }
-        ProcessTags::instance().close(fd, held.st_dev, held.st_ino, false);
+        ProcessLocks::instance().close(fd, held.st_dev, held.st_ino, false);
     }
     // The lock file was replaced under every try: other runs are taking and leaving it now.
     m_inUse = true;
@@ -302,6 +380,9 @@ std::optional<uid_t> FileInUseLock::holder() const
 {
     if (!m_inUse || m_lockedInode == 0)
         return std::nullopt;
+    // The kernel never names a process its own lock: this process knows its locks itself.
+    if (ProcessLocks::instance().holds(m_lockedDevice, m_lockedInode))
+        return ::geteuid();
     if (const std::optional<uid_t> user = taggedHolder())
         return user;
     if (const std::optional<uid_t> user = listedHolder())
@@ -317,8 +398,9 @@ std::optional<uid_t> FileInUseLock::taggedHolder() const
     if (::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(named.st_mode) || named.st_dev != m_lockedDevice || named.st_ino != m_lockedInode)
         return std::nullopt;
-    const int fd =
-        ::openat(m_folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ProcessLocks::instance().reuse(m_lockedDevice, m_lockedInode, false);
+    if (fd < 0)
+        fd = ::openat(m_folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat opened = {};
@@ -359,7 +441,7 @@ std::optional<uid_t> FileInUseLock::taggedHolder() const
         }
         ::close(found);
     }
-    ProcessTags::instance().close(fd, opened.st_dev, opened.st_ino, false);
+    ProcessLocks::instance().close(fd, opened.st_dev, opened.st_ino, false);
     return user;
 }
 
@@ -418,7 +500,8 @@ void FileInUseLock::release()
     if (last && ::fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == m_device && named.st_ino == m_inode)
         ::unlinkat(m_folder, m_name.constData(), 0);
-    ProcessTags::instance().close(m_fd, m_device, m_inode, m_tagged);
+    ProcessLocks::instance().close(m_fd, m_device, m_inode, m_tagged);
+    ProcessLocks::instance().letGo(m_device, m_inode);
     m_fd = -1;
     m_tagged = false;
 }

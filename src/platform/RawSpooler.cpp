@@ -2,10 +2,10 @@
 
 #include "LastError.h"
 #include "PrinterList.h"
+#include "WholeFile.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -136,10 +136,9 @@ void RawSpooler::abortDocument()
 bool RawSpooler::writeToFile()
 {
     // The file is complete or unchanged: written aside and renamed into place.
-    QSaveFile file(m_target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_document) != m_document.size() ||
-        !file.commit()) {
-        LastError::set(ErrorWriteFault, file.errorString());
+    QString reason;
+    if (!WriteWholeFile(m_target, m_document, &reason)) {
+        LastError::set(ErrorWriteFault, reason);
         return false;
     }
     return true;

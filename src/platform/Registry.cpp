@@ -1,11 +1,12 @@
 #include "Registry.h"
 
+#include "WholeFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <functional>
@@ -125,10 +126,11 @@ public:
                 out += escape(name).toUtf8() + '=' + escape(value).toUtf8() + '\n';
             out += '\n';
         }
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-            throw std::runtime_error(
-                QStringLiteral("Unable to write the registry file %1.").arg(target).toStdString());
+        QString reason;
+        if (!WriteWholeFile(target, out, &reason))
+            throw std::runtime_error(QStringLiteral("Unable to write the registry file %1: %2")
+                                         .arg(target, reason)
+                                         .toStdString());
         const QFileInfo info(target);
         loadedStamp = info.lastModified();
         loadedSize = info.size();

@@ -3,6 +3,7 @@
 #include "common/DialogRunner.h"
 #include "core/AppContext.h"
 #include "core/FileHelpers.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -476,7 +477,7 @@ bool GdiPrintJob::writePdfFile(PdfFile& file, const QString& target, bool replac
     const QFileInfo info(target);
     QTemporaryFile temp(info.dir().filePath(QStringLiteral(".qypdf-XXXXXX")));
     bool ok = temp.open() && temp.setPermissions(ownerAndGroup) &&
-              temp.write(file.bytes) == file.bytes.size() && temp.flush();
+              WriteInPieces(temp, file.bytes) && FlushWholeFile(temp);
     temp.close();
     if (ok && replaceExisting && QFileInfo::exists(target))
         ok = QFile::remove(target);

@@ -498,7 +498,9 @@ bool TrptPreview::eventFilter(QObject* watched, QEvent* event)
             runCommand([this] { ApplyGoTo(); });
             return true;
         case Qt::Key_Escape:
+            // The page box is emptied first; the key then closes the preview as everywhere.
             edPage->clear();
+            close();
             return true;
         case Qt::Key_Up:
         case Qt::Key_Down:

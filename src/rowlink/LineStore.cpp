@@ -3,6 +3,7 @@
 #include "core/AnsiCodePage.h"
 #include "core/TextDecoder.h"
 #include "core/TextFileWriter.h"
+#include "platform/WholeFile.h"
 
 #include <QIODevice>
 

@@ -3,9 +3,9 @@
 #include "core/AnsiCodePage.h"
 #include "core/TextDecoder.h"
 #include "core/TextFileWriter.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -116,11 +116,10 @@ QByteArray MappingFileBytes(const TMappingFileData& data)
 bool WriteMappingFile(const QString& path, const TMappingFileData& data, QString* error)
 {
     const QByteArray bytes = MappingFileBytes(data);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (WriteWholeFile(path, bytes, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
+    return false;
 }

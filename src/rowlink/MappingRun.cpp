@@ -6,6 +6,7 @@
 #include "importfile/FieldTypeCode.h"
 #include "importfile/ImportRecord.h"
 #include "importfile/ImportSchemaTable.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -180,14 +181,17 @@ bool WriteOutputFile(const QString& path, const TLineStore& lines, QString* erro
         lines.encoding() == TLineStore::Encoding::Utf8 && StartsWithUtf8Mark(lines.bytesAt(0));
     // QSaveFile writes a private temporary beside the target and renames it into place.
     QSaveFile file(path);
+    QString reason;
     if (!file.open(QIODevice::WriteOnly) ||
-        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !lines.writeTo(file) ||
-        !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
-        return false;
+        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !lines.writeTo(file)) {
+        reason = file.errorString();
+        file.cancelWriting();
+    } else if (CommitWholeFile(file, &reason)) {
+        return true;
     }
-    return true;
+    if (error)
+        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
+    return false;
 }
 
 QString ImportingInstructions(const QString& path, int layout)

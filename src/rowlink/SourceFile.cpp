@@ -2,6 +2,7 @@
 
 #include "core/AnsiCodePage.h"
 #include "core/TextDecoder.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,13 +105,16 @@ bool TSourceFile::save(const QString& path, QString* error)
     const bool mark = m_lines.encoding() == TLineStore::Encoding::Utf8 &&
                       (m_marked || m_eightBit || StartsWithUtf8Mark(m_lines.bytesAt(0)));
     QSaveFile file(path);
+    QString reason;
     if (!file.open(QIODevice::WriteOnly) ||
-        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !m_lines.writeTo(file) ||
-        !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
-        return false;
+        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !m_lines.writeTo(file)) {
+        reason = file.errorString();
+        file.cancelWriting();
+    } else if (CommitWholeFile(file, &reason)) {
+        m_modified = false;
+        return true;
     }
-    m_modified = false;
-    return true;
+    if (error)
+        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
+    return false;
 }

@@ -6,6 +6,7 @@
 #include "core/Exceptions.h"
 #include "core/ScopedCursor.h"
 #include "core/UserError.h"
+#include "platform/WholeFile.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -113,6 +114,7 @@ bool TfmDownloadServicePack::bBeginClick()
         ShowError(QStringLiteral("Cannot create ") + QDir::toNativeSeparators(m_destination) +
                   QStringLiteral(": ") + file.errorString());
     bool failed = false;
+    bool unsaved = false;
     {
         ScopedCursor busy(Qt::BusyCursor);
         m_begin->setEnabled(false);
@@ -133,8 +135,10 @@ bool TfmDownloadServicePack::bBeginClick()
         QNetworkReply* reply = manager.get(request);
         QEventLoop loop;
         connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-            if (file.write(reply->readAll()) < 0)
+            if (!WriteInPieces(file, reply->readAll())) {
+                unsaved = true;
                 reply->abort();
+            }
         });
         connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 read, qint64 total) {
             progress(read, total);
@@ -143,19 +147,24 @@ bool TfmDownloadServicePack::bBeginClick()
         });
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        if (reply->error() == QNetworkReply::NoError)
-            file.write(reply->readAll());
+        if (reply->error() == QNetworkReply::NoError && !WriteInPieces(file, reply->readAll()))
+            unsaved = true;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        failed = m_cancelled || reply->error() != QNetworkReply::NoError ||
+        failed = unsaved || m_cancelled || reply->error() != QNetworkReply::NoError ||
                  (status != 0 && status != 200);
         reply->deleteLater();
     }
-    if (failed || !file.commit()) {
+    QString reason = file.errorString();
+    if (failed || !CommitWholeFile(file, &reason)) {
+        const bool notSaved = unsaved || !failed;
         file.cancelWriting();
         m_bar->hide();
         m_begin->setEnabled(true);
         if (m_cancelled)
             ShowError(QStringLiteral("Download has been aborted"));
+        if (notSaved)
+            ShowError(QStringLiteral("The service pack could not be saved as ") +
+                      QDir::toNativeSeparators(m_destination) + QStringLiteral(": ") + reason);
         ShowError(QStringLiteral("The service pack could not be downloaded from ") +
                   m_source.toString());
     }

@@ -12,6 +12,7 @@
 #include "support/BirthTimes.h"
 #include "support/DataFolderFixture.h"
 #include "support/FileBytes.h"
+#include "support/LockChurn.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -597,6 +598,10 @@ TEST_F(DataModuleTest, ARestoreCutShortIsUndoneBeforeTheDatabaseOpens)
 // user whose restore runs.
 TEST_F(DataModuleTest, NoStationOpensTheDatabaseWhileARestoreRunsInItsFolder)
 {
+    // Another process takes and drops many locks all along, as on a busy station.
+    const LockChurn churn(env.path("others"));
+    ASSERT_TRUE(churn.running());
+    const OnOneProcessor apart(OnOneProcessor::Which::last);
     const QString folder = QFileInfo(ctx().CurrentDatabaseFile).absolutePath();
     const FileInUseLock restoring(folder + "/.qyrestore");
     ASSERT_TRUE(restoring.held());

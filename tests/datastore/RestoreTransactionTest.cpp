@@ -6,6 +6,7 @@
 #include "platform/UserName.h"
 #include "support/BirthTimes.h"
 #include "support/FileBytes.h"
+#include "support/LockChurn.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -1423,6 +1424,10 @@ TEST_F(DataFolderRestore, ARecoveryThatCannotFinishSaysSoAndKeepsItsJournal)
 {
     if (!KeepsBirthTimes(env.path(".")))
         GTEST_SKIP() << kNoBirthTimes;
+    // Another process takes and drops many locks all along, as on a busy station.
+    const LockChurn churn(env.path("others"));
+    ASSERT_TRUE(churn.running());
+    const OnOneProcessor apart(OnOneProcessor::Which::last);
     WriteFileBytes(data() + "/NewDir/new.txt", "archived");
     TBackupFile backup;
     ASSERT_TRUE(
@@ -4237,6 +4242,10 @@ TEST_F(DataFolderRestore, TwoStartsCheckingAtOnceNeverRefuseEachOther)
 // name of its user.
 TEST_F(DataFolderRestore, ARestoreAndAStartsCheckKeepEachOtherOut)
 {
+    // Another process takes and drops many locks all along, as on a busy station.
+    const LockChurn churn(env.path("others"));
+    ASSERT_TRUE(churn.running());
+    const OnOneProcessor apart(OnOneProcessor::Which::last);
     TBackupFile backup;
     ASSERT_TRUE(backup.Backup(data(), files, archive())) << backup.ErrorText;
     const auto before = snapshot(data());

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -252,6 +253,72 @@ TEST_F(SsaStateFileWriterTest, StateVariants)
                       records[std::size_t(check.record)].mid(check.position - 1, expected.size()))
                 << c.name << ": record " << check.record << " position " << check.position;
         }
+    }
+}
+
+// The record of that kind in a state file, whose records end with CR LF or not.
+QString recordOf(const QByteArray& bytes, const char* kind)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = bytes.mid(at + 512, 2) == "\r\n" ? 514 : 512;
+        if (bytes.mid(at, 2) == kind)
+            return QString::fromLatin1(bytes.mid(at, 512));
+        at += length;
+    }
+    return QString();
+}
+
+// A zero-padded field holds its value's letters after the zeros (or before them): converted
+// first, the blanks typed before or after the value left out, so that no blank stands among the
+// zeros. A value typed without blanks is filed as it always was.
+TEST_F(SsaStateFileWriterTest, AZeroPaddedFieldLeavesOutTheBlanksTypedAroundItsValue)
+{
+    const struct
+    {
+        const char* name;
+        const char* state;
+        const char* fips;
+        QString account;
+        const char* otherStateData;
+        const char* kind;
+        int position;
+        const char* filed;
+    } cases[] = {
+        {"MD RE last state account, a blank typed first", "MD", "24", " 1234567", "", "RE", 222,
+         "01234567"},
+        {"MD RE last state account, a blank typed last", "MD", "24", "1234567 ", "", "RE", 222,
+         "01234567"},
+        {"MD RE last state account without blanks", "MD", "24", "12345678", "", "RE", 222,
+         "12345678"},
+        {"KY RS other state data, blanks typed first", "KY", "21", "12345678", "  12345", "RS", 298,
+         "0000012345"},
+        {"KY RS other state data, blanks typed last", "KY", "21", "12345678", "12345  ", "RS", 298,
+         "0000012345"},
+        {"KY RS other state data without blanks", "KY", "21", "12345678", "12345", "RS", 298,
+         "0000012345"},
+        {"KY RS account, converted before it is padded", "KY", "21",
+         QString::fromUtf16(u" 12\u00DF "), "", "RS", 248, "000000000000000012SS"},
+        {"KY RS account without blanks", "KY", "21", "12345678", "", "RS", 248,
+         "00000000000012345678"},
+        {"ME RS account, zeros after it", "ME", "23", QString::fromUtf16(u" 12\u00DF "), "", "RS",
+         338, "12SS0000000"},
+        {"ME RS account without blanks", "ME", "23", "12345678", "", "RS", 338, "12345678000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        TMagW2 w;
+        w.Reconciliation.maryland = [](const TMw508Figures& given) {
+            return std::optional<TMw508Figures>(given);
+        };
+        write(w, c.state, oneEmployee(c.fips, 150000, [&c](TMagW2& w) {
+                  SetStateLine(w, QLatin1String(c.fips), c.account, 5000000, 150000);
+                  w.OtherStateData = QLatin1String(c.otherStateData);
+              }));
+        const QString record = recordOf(FileBytes(w.FileName()), c.kind);
+        ASSERT_FALSE(record.isEmpty());
+        EXPECT_EQ(QLatin1String(c.filed), record.mid(c.position - 1, int(strlen(c.filed))));
     }
 }
 

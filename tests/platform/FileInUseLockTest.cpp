@@ -1,4 +1,5 @@
 #include "platform/FileInUseLock.h"
+#include "support/LockChurn.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,83 +80,6 @@ TEST_F(FileInUseLockTest, OnlyTheLastCheckRemovesTheLockFile)
     EXPECT_TRUE(FileInUseLock(folder, "run", env.path("folder")).held());
 }
 
-// Keeps the calling thread to one processor, the first it may run on, and lets it go back to
-// all it was allowed when it ends.
-class OnOneProcessor
-{
-public:
-    OnOneProcessor()
-    {
-        CPU_ZERO(&m_allowed);
-        ::sched_getaffinity(0, sizeof m_allowed, &m_allowed);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &m_allowed)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        }
-        ::sched_setaffinity(0, sizeof one, &one);
-    }
-    ~OnOneProcessor() { ::sched_setaffinity(0, sizeof m_allowed, &m_allowed); }
-    OnOneProcessor(const OnOneProcessor&) = delete;
-    OnOneProcessor& operator=(const OnOneProcessor&) = delete;
-
-private:
-    cpu_set_t m_allowed;
-};
-
-// A process that takes and drops 3,000 locks on files of their own, over and over, until it is
-// ended: the kernel's list of locks shifts all along. Gives its process once its first round is
-// done.
-pid_t churnLocks(const QString& folder)
-{
-    constexpr int kFiles = 10;
-    constexpr int kRangesEach = 300; // apart, so that they stay separate locks
-    QDir().mkpath(folder);
-    std::vector<int> files;
-    for (int i = 0; i < kFiles; ++i)
-        files.push_back(::open(QFile::encodeName(folder + QStringLiteral("/%1").arg(i)).constData(),
-                               O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    int started[2];
-    if (::pipe(started) != 0)
-        return -1;
-    const pid_t churn = ::fork();
-    if (churn == 0) {
-        const auto lockAll = [&files](short type) {
-            for (const int fd : files) {
-                for (int range = 0; range < kRangesEach; ++range) {
-                    struct flock lock = {};
-                    lock.l_type = type;
-                    lock.l_whence = SEEK_SET;
-                    lock.l_start = 2 * range;
-                    lock.l_len = 1;
-                    ::fcntl(fd, F_SETLK, &lock);
-                }
-            }
-        };
-        for (bool first = true;; first = false) {
-            lockAll(F_WRLCK);
-            lockAll(F_UNLCK);
-            if (first)
-                (void)!::write(started[1], "s", 1);
-        }
-    }
-    for (const int fd : files)
-        ::close(fd);
-    ::close(started[1]);
-    char byte = 0;
-    if (churn > 0 && ::read(started[0], &byte, 1) != 1) {
-        ::kill(churn, SIGKILL);
-        ::waitpid(churn, nullptr, 0);
-        ::close(started[0]);
-        return -1;
-    }
-    ::close(started[0]);
-    return churn;
-}
-
 // A run kept out names the user whose process holds the lock, acting as that user, every time,
 // while another process takes and drops many locks of other files; once the holder is killed, it
 // names no one. So it is for a holder that tried the lock once more since it took it, and for one
@@ -177,16 +100,9 @@ TEST_F(FileInUseLockTest, TheHolderIsNamedWhileAnotherProcessTakesAndDropsLocks)
         {"a process acting as another user", true, false, 0666},
         {"a process that could only read the lock file", superuser, false, 0444},
     };
-    // The kernel lists the locks taken on each processor apart: all of them are taken on one, so
-    // that the locks of the other process stand before the holder's, and it runs while the check
-    // waits between two pieces of the list.
     const OnOneProcessor together;
-    const pid_t churn = churnLocks(env.path("others"));
-    ASSERT_GT(churn, 0);
-    const auto endingTheChurn = qScopeGuard([churn] {
-        ::kill(churn, SIGKILL);
-        ::waitpid(churn, nullptr, 0);
-    });
+    const LockChurn churn(env.path("others"));
+    ASSERT_TRUE(churn.running());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.actsAsAnotherUser && !superuser)
@@ -236,6 +152,59 @@ TEST_F(FileInUseLockTest, TheHolderIsNamedWhileAnotherProcessTakesAndDropsLocks)
         EXPECT_TRUE(keptLast.inUse());
         kill();
         EXPECT_EQ(std::nullopt, keptLast.holder());
+    }
+}
+
+// A run kept out by a lock of its own process names this process's user every time, which the
+// kernel never tells the holder itself, while another process takes and drops many locks; so
+// for a lock held alone or shared, on a lock file this process may write or only read. Looking
+// again and again keeps no more descriptors open than the first look did, and once the lock is
+// let go, a run takes it.
+TEST_F(FileInUseLockTest, ALockOfThisProcessNamesItsUserWhileAnotherTakesAndDropsLocks)
+{
+    const struct
+    {
+        const char* name;
+        Use held;
+        mode_t lockFile;
+    } cases[] = {
+        {"a run", Use::alone, 0666},
+        {"a check", Use::shared, 0666},
+        {"a run on a lock file it can only read", Use::alone, 0444},
+    };
+    const auto openDescriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const OnOneProcessor together;
+    const LockChurn churn(env.path("others"));
+    ASSERT_TRUE(churn.running());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int made = ::open(QFile::encodeName(env.path("folder/run.lck")).constData(),
+                                O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(made, 0);
+        EXPECT_EQ(0, ::fchmod(made, c.lockFile));
+        ::close(made);
+        auto holding = std::make_unique<FileInUseLock>(folder, "run", env.path("folder"), c.held);
+        ASSERT_TRUE(holding->held());
+        int unnamed = 0;
+        const auto look = [&] {
+            const FileInUseLock kept(folder, "run", env.path("folder"));
+            EXPECT_TRUE(kept.inUse());
+            unnamed += kept.holder() != std::optional<uid_t>(::geteuid());
+        };
+        look();
+        const qsizetype afterFirstLook = openDescriptors();
+        constexpr int kTries = 200;
+        for (int i = 1; i < kTries; ++i)
+            look();
+        EXPECT_EQ(0, unnamed) << "of " << kTries;
+        EXPECT_EQ(afterFirstLook, openDescriptors()) << "descriptors kept by the looks";
+        holding.reset();
+        EXPECT_TRUE(FileInUseLock(folder, "run", env.path("folder")).held());
+        QFile::remove(env.path("folder/run.lck"));
     }
 }
 

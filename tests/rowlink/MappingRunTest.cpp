@@ -2,6 +2,8 @@
 
 #include "rowlink/Mapping.h"
 #include "rowlink/SourceFile.h"
+#include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -270,6 +272,30 @@ TEST_F(OutputFileTest, TheOutputIsWrittenWholeOrNotAtAll)
     QString error;
     EXPECT_FALSE(WriteOutputFile(env.path("gone/out.TXT"), {"A"}, &error));
     EXPECT_TRUE(error.contains("gone/out.TXT")) << error;
+}
+
+// On a full disk the output file is not written, whether its lines fit a write buffer or not:
+// the write says why, and the earlier file stays byte for byte with nothing beside it.
+TEST_F(OutputFileTest, AFullDiskLeavesTheEarlierOutputFile)
+{
+    const QString path = env.path("out.TXT");
+    ASSERT_TRUE(WriteOutputFile(path, {"EARLIER,1"}));
+    for (const int lines : {40, 4000}) {
+        SCOPED_TRACE(lines);
+        TLineStore store;
+        for (int i = 0; i < lines; ++i)
+            store.append(QStringLiteral("\"PAYEE %1\",1 ELM ST,AKRON,OH,44301,SSN,123456789,"
+                                        "1500.50,0,0,0,0,0,0,0,0,0,0,0,0,C1")
+                             .arg(i));
+        QString error;
+        {
+            const FullDisk full(1000);
+            EXPECT_FALSE(WriteOutputFile(path, store, &error));
+        }
+        EXPECT_TRUE(error.startsWith("Cannot write file \"" + path + "\".")) << error;
+        EXPECT_EQ(FileBytes(path), "EARLIER,1\r\n");
+        EXPECT_EQ(QDir(env.path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"out.TXT"});
+    }
 }
 
 TEST(MappingRun, ImportingInstructionsByLayout)

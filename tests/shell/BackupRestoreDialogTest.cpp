@@ -6,6 +6,7 @@
 #include "platform/FileInUseLock.h"
 #include "shell/BackupWindowSupport.h"
 #include "support/FileBytes.h"
+#include "support/LockChurn.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -725,6 +726,10 @@ TEST_F(BackupRestoreDialogTest, ARefusedRestoreLeavesTheBarAtZero)
 // is refused with the words of the start and of a restore, and writes no archive.
 TEST_F(BackupRestoreDialogTest, ABackupOfAFolderARestoreHoldsIsRefused)
 {
+    // Another process takes and drops many locks all along, as on a busy station.
+    const LockChurn churn(env.path("others"));
+    ASSERT_TRUE(churn.running());
+    const OnOneProcessor apart(OnOneProcessor::Which::last);
     const QString path = MakeArchive();
     const QByteArray earlier = FileBytes(path);
     const QString data = ctx().folders.DataFolder;

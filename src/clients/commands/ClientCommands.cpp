@@ -17,12 +17,14 @@
 #include "datastore/ClientImport.h"
 #include "datastore/DataModule.h"
 #include "platform/Sound.h"
+#include "platform/WholeFile.h"
 #include "reports/ClientReports.h"
 #include "shell/ExportOptionsDialog.h"
 #include "shell/ImportProgressWindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -215,7 +217,7 @@ void TClientCommands::ExportClients(const QString& fileName, const QStringList& 
     // Put in the place of an earlier file only when whole.
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly))
-        ShowError(QStringLiteral("Unable to write record. Disk may be full"));
+        ShowError(QStringLiteral("Unable to create ") + QDir::toNativeSeparators(fileName));
     const QString current = clients.fieldByName(QStringLiteral("Id")).asString();
     const auto back = qScopeGuard([&clients, current] {
         try {
@@ -346,7 +348,7 @@ void TClientCommands::ActionActivityReportExecute()
     // Put in the place of an earlier file only when whole.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        ShowError(QStringLiteral("Unable to write record. Disk may be full"));
+        ShowError(QStringLiteral("Unable to create ") + QDir::toNativeSeparators(fileName));
     ClientActivity::WriteFile(file, *result);
     if (!CommitWholeFile(file))
         ShowError(QStringLiteral("Unable to write record. Disk may be full"));

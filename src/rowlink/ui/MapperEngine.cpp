@@ -7,6 +7,7 @@
 #include "importfile/ImportSchemaTable.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
+#include "platform/WholeFile.h"
 #include "rowlink/MappingFile.h"
 #include "rowlink/MappingRun.h"
 
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QToolButton>
 
 namespace {
@@ -287,10 +287,9 @@ void TMapperEngine::createHeader()
         QStringLiteral("TXT"), m_form.folders().headers, HeaderFileName(layout, delimiter));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write((line + QStringLiteral("\r\n")).toLatin1()) < 0 || !file.commit())
-        showError(file.errorString());
+    QString reason;
+    if (!WriteWholeFile(path, (line + QStringLiteral("\r\n")).toLatin1(), &reason))
+        showError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason));
 }
 
 void TMapperEngine::openMappingCommand()

@@ -1,8 +1,9 @@
 #include "MapperFolders.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -54,9 +55,5 @@ bool WriteExampleSource(const QString& folder)
     const QString path = folder + QLatin1Char('/') + ExampleSourceFileName();
     if (QFileInfo::exists(path))
         return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ExampleSourceText());
-    return file.commit();
+    return WriteWholeFile(path, ExampleSourceText());
 }

@@ -14,6 +14,7 @@
 #include "datastore/DataModule.h"
 #include "db/Database.h"
 #include "forms/ReturnFiles.h"
+#include "platform/WholeFile.h"
 #include "shell/ExportOptionsDialog.h"
 #include "shell/ImportProgressWindow.h"
 #include "shell/MainWindow.h"

@@ -9,6 +9,7 @@
 #include "rowlink/Mapping.h"
 #include "rowlink/ui/ExecuteWindow.h"
 #include "rowlink/ui/MapperWindow.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
@@ -396,6 +397,58 @@ TEST_F(MapperEngineTest, AFailedMappingSaveSaysWhyAndKeepsTheMappingModified)
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->modified());
     EXPECT_TRUE(prompts.allAnswered());
+    window->SetModified(false);
+}
+
+// On a full disk, Save Output and Save Mapping say that the file could not be written, never
+// that it was saved, and the files saved before stay byte for byte.
+TEST_F(MapperEngineTest, OnAFullDiskTheSavesSayTheyFailedAndKeepTheEarlierFiles)
+{
+    openSource(writeSource("PAYEES.CSV", namedSource));
+    chooseLayout(misc);
+    ScriptedPrompter prompts;
+    prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
+    engine->mapByName();
+    child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+    const QString map = window->mapsStartFolder() + "/PAYEES1099MISC.MAP";
+    const QString output = env.path("out/PAYEES1099MISC.TXT");
+    QDir().mkpath(env.path("out"));
+    engine->currentYear = 2010;
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save output...", output));
+        prompts.expectContaining("", "1 NULL record", IDOK);
+        prompts.expectContaining("Importing Instructions", "successfully saved", IDOK);
+        engine->execute();
+    }
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save mapping...", map));
+        ASSERT_TRUE(engine->saveMapping());
+    }
+    const QByteArray savedOutput = readFile(output);
+    const QByteArray savedMap = readFile(map);
+    ASSERT_FALSE(savedOutput.isEmpty());
+
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save output...", output));
+        prompts.expectContaining(title, "Cannot write file \"" + output + "\".", IDOK);
+        const FullDiskUntilNextMessage full(200);
+        EXPECT_FALSE(engine->saveOutput());
+    }
+    window->SetModified(true);
+    {
+        ScopedDialogHook save("TTopMostSaveDialog", saveAs("Save mapping...", map));
+        prompts.expectContaining(title, "The mapping could not be saved to", IDOK);
+        const FullDiskUntilNextMessage full(200);
+        EXPECT_FALSE(engine->saveMapping());
+    }
+    EXPECT_TRUE(prompts.allAnswered());
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(savedOutput, readFile(output));
+    EXPECT_EQ(savedMap, readFile(map));
+    EXPECT_EQ(QStringList{"PAYEES1099MISC.TXT"},
+              QDir(env.path("out")).entryList(QDir::Files | QDir::Hidden));
+    EXPECT_EQ(QStringList{"PAYEES1099MISC.MAP"},
+              QDir(window->mapsStartFolder()).entryList({"PAYEES*"}, QDir::Files | QDir::Hidden));
     window->SetModified(false);
 }
 

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolBox>
 #include <optional>
@@ -388,6 +389,54 @@ TEST_F(ClientCommandsTest, AnExportThatFailsLeavesTheEarlierFile)
     EXPECT_EQ(FileBytes(exported), earlier);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{"clients.csv"});
+}
+
+// The client export and the activity file, saved into a folder where the user may not make a
+// file, name the file that could not be made, never a full disk; the earlier file stays.
+TEST_F(ClientCommandsTest, AFolderThatRefusesTheFileIsNamedNotAFullDisk)
+{
+    addClient({{"Id", "ACME"}, {"Name1", "ACME TOOLS, INC."}});
+    addReturns("ACME", 1);
+    const QString folder = env.path("EXPORT");
+    QDir().mkpath(folder);
+    ctx().folders.ExportFolder = folder;
+    WriteFileBytes(folder + "/clients.csv", "earlier");
+    WriteFileBytes(folder + "/activity.csv", "earlier");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const auto writable = qScopeGuard([&folder] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (QFile probe(folder + "/probe"); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "the folder's permissions do not hold here (running as root)";
+    }
+    {
+        auto save = saveAs("TTopMostSaveDialog", folder + "/clients");
+        ScopedDialogHook chooser("TfmExportOptions", [](QDialog& dialog) {
+            auto& options = static_cast<TfmExportOptions&>(dialog);
+            options.IncAllBtnClick();
+            options.OKBtnClick();
+            return int(QDialog::Accepted);
+        });
+        ScriptedPrompter prompts;
+        prompts.expectContaining(
+            "", "Unable to create " + QDir::toNativeSeparators(folder + "/clients.csv"), IDOK);
+        runCommand([&] { locate->runOtherCommand("Export"); });
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    {
+        auto save = saveAs("TTopMostSaveDialog", folder + "/activity");
+        ScopedDialogHook preview("TrptPreview", [](QDialog&) { return int(QDialog::Rejected); });
+        ScriptedPrompter prompts;
+        prompts.expect("Client Activity Report", "Do you want to save the results to a text file?",
+                       {IDYES, IDNO}, IDYES);
+        prompts.expectContaining(
+            "", "Unable to create " + QDir::toNativeSeparators(folder + "/activity.csv"), IDOK);
+        runCommand([&] { locate->runOtherCommand("ActivityReport"); });
+        EXPECT_TRUE(prompts.allAnswered());
+    }
+    EXPECT_EQ("earlier", FileBytes(folder + "/clients.csv"));
+    EXPECT_EQ("earlier", FileBytes(folder + "/activity.csv"));
 }
 
 TEST_F(ClientCommandsTest, ActivityReportPrintsBothYearsAndSavesTheLines)

@@ -1,6 +1,7 @@
 #include "platform/RawSpooler.h"
 #include "platform/LastError.h"
 #include "platform/PrinterList.h"
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
@@ -202,6 +203,7 @@ TEST(RawSpoolerTest, AJobOnAPrintQueueReachesThePrinterAsTheSameBytes)
     EXPECT_EQ(received, job);
 }
 
+// A FILE: printer writes a job's bytes only when the job ends, and only whole.
 TEST(RawSpoolerTest, AFilePrinterWritesTheDocumentOnlyWhenItEnds)
 {
     QTemporaryDir dir;
@@ -226,24 +228,10 @@ TEST(RawSpoolerTest, AFilePrinterWritesTheDocumentOnlyWhenItEnds)
     QFile out(file.filePath);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), QByteArray("\0\x1a\r\nend", 7));
-    PrinterList::instance().removeEntry(QStringLiteral("Bytes"));
-}
+    out.close();
 
-// A job that does not reach the FILE: printer's file whole, whether it fits a write buffer or
-// not, fails and leaves the file of the last job as it was, with nothing beside it.
-TEST(RawSpoolerTest, AFilePrinterOnAFullDiskKeepsTheLastJobsFile)
-{
-    QTemporaryDir dir;
-    PrinterEntry file;
-    file.name = QStringLiteral("Full");
-    file.kind = PrinterEntry::Kind::File;
-    file.filePath = dir.filePath(QStringLiteral("job.prn"));
-    PrinterList::instance().addEntry(file);
-    RawSpooler spooler;
-    ASSERT_TRUE(spooler.open(QStringLiteral("Full")));
-    ASSERT_TRUE(spooler.startDocument(QStringLiteral("last")));
-    spooler.write("the last job");
-    ASSERT_TRUE(spooler.endDocument());
+    // A job that does not reach the file whole, whether it fits a write buffer or not, fails
+    // and leaves the file of the last job as it was, with nothing beside it.
     for (const qsizetype size : {qsizetype(4 * 1024), qsizetype(300 * 1024)}) {
         SCOPED_TRACE(size);
         ASSERT_TRUE(spooler.startDocument(QStringLiteral("too big")));
@@ -253,12 +241,10 @@ TEST(RawSpoolerTest, AFilePrinterOnAFullDiskKeepsTheLastJobsFile)
             EXPECT_FALSE(spooler.endDocument());
         }
         EXPECT_FALSE(LastError::message().isEmpty());
-        QFile out(file.filePath);
-        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-        EXPECT_EQ(out.readAll(), "the last job");
+        EXPECT_EQ(FileBytes(file.filePath), QByteArray("\0\x1a\r\nend", 7));
         EXPECT_EQ(
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"job.prn"});
     }
-    PrinterList::instance().removeEntry(QStringLiteral("Full"));
+    PrinterList::instance().removeEntry(QStringLiteral("Bytes"));
 }

@@ -373,6 +373,9 @@ TEST_F(MappingFileTest, OpeningIsForgivingWhereTheFileAlwaysWas)
     EXPECT_EQ(data.decimal, DecimalMode::Normal);
 }
 
+// A mapping that cannot be saved whole is not saved: the save says why, and the earlier file
+// stays byte for byte with nothing beside it. So on a full disk, whether the file fits a write
+// buffer or not, and in a folder that refuses the file written beside it.
 TEST_F(MappingFileTest, AFailedSaveLeavesThePreviousFileAndSaysSo)
 {
     const QString path = env.path("keep.MAP");
@@ -385,6 +388,23 @@ TEST_F(MappingFileTest, AFailedSaveLeavesThePreviousFileAndSaysSo)
     EXPECT_FALSE(WriteMappingFile(env.path("gone/keep.MAP"), mapping.toFileData(), &error));
     EXPECT_TRUE(error.contains("gone/keep.MAP")) << error;
 
+    for (const int defaults : {4, 40}) {
+        SCOPED_TRACE(defaults);
+        TMappingFileData data = mapping.toFileData();
+        for (int field = 0; field < defaults; ++field)
+            data.defaults[field] = QString(1000, QLatin1Char('A' + field % 26));
+        ASSERT_GT(MappingFileBytes(data).size(), defaults * 1000);
+        error.clear();
+        {
+            const FullDisk full(1000);
+            EXPECT_FALSE(WriteMappingFile(path, data, &error));
+        }
+        EXPECT_TRUE(error.startsWith("Cannot write file \"" + path + "\".")) << error;
+        EXPECT_EQ(read(path), before);
+        EXPECT_EQ(QDir(env.path("")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"keep.MAP"});
+    }
+
     // The folder refuses the temporary file; the target stays whole.
     QFile::setPermissions(env.path(""), QFile::ReadOwner | QFile::ExeOwner);
     mapping.mapField(1, 2);
@@ -395,34 +415,6 @@ TEST_F(MappingFileTest, AFailedSaveLeavesThePreviousFileAndSaysSo)
         GTEST_SKIP() << "the folder's permissions do not hold here (running as root)";
     EXPECT_TRUE(error.contains("keep.MAP")) << error;
     EXPECT_EQ(read(path), before);
-}
-
-// On a full disk a mapping is not saved, whether its file fits a write buffer or not: the save
-// says why, and the earlier file stays byte for byte with nothing beside it.
-TEST_F(MappingFileTest, AFullDiskLeavesTheEarlierMappingFile)
-{
-    const QString path = env.path("keep.MAP");
-    TMapping mapping;
-    mapping.loadSchema(misc);
-    mapping.mapField(0, 1);
-    ASSERT_TRUE(WriteMappingFile(path, mapping.toFileData()));
-    const QByteArray before = read(path);
-    for (const int defaults : {4, 40}) {
-        SCOPED_TRACE(defaults);
-        TMappingFileData data = mapping.toFileData();
-        for (int field = 0; field < defaults; ++field)
-            data.defaults[field] = QString(1000, QLatin1Char('A' + field % 26));
-        ASSERT_GT(MappingFileBytes(data).size(), defaults * 1000);
-        QString error;
-        {
-            const FullDisk full(1000);
-            EXPECT_FALSE(WriteMappingFile(path, data, &error));
-        }
-        EXPECT_TRUE(error.startsWith("Cannot write file \"" + path + "\".")) << error;
-        EXPECT_EQ(read(path), before);
-        EXPECT_EQ(QDir(env.path("")).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"keep.MAP"});
-    }
 }
 
 TEST(Mapping, TheListsHintWhatAFieldTakesAndWhatIsMapped)

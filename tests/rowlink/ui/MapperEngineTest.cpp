@@ -69,6 +69,14 @@ protected:
         window->coFormChange();
     }
 
+    // Tools > Map by Name, its question answered Yes.
+    void mapByNameConfirmed()
+    {
+        ScriptedPrompter prompts;
+        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
+        engine->mapByName();
+    }
+
     // The save dialog answered with the path, checking its title.
     static DialogHook saveAs(const QString& title, const QString& path)
     {
@@ -307,11 +315,7 @@ TEST_F(MapperEngineTest, TheSavedOutputKeepsEveryCharacterOfItsSource)
         engine = std::make_unique<TMapperEngine>(*window);
         openSource(writeSource("PAYEES.CSV", header + c.source));
         chooseLayout(misc);
-        {
-            ScriptedPrompter prompts;
-            prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
-            engine->mapByName();
-        }
+        mapByNameConfirmed();
         child<QRadioButton>("rgHeaderSkip")->setChecked(true);
         ASSERT_EQ(2, engine->recordCount());
         const QString output = env.path("PAYEES1099MISC.TXT");
@@ -334,11 +338,7 @@ TEST_F(MapperEngineTest, CancelLeavesNoOutput)
 {
     openSource(writeSource("PAYEES.CSV", namedSource));
     chooseLayout(misc);
-    {
-        ScriptedPrompter prompts;
-        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
-        engine->mapByName();
-    }
+    mapByNameConfirmed();
     child<QRadioButton>("rgHeaderSkip")->setChecked(true);
     bool clipPlayed = false;
     engine->progressWindow().onRecordShown = [&clipPlayed](TfmExecute& progress) {
@@ -363,11 +363,7 @@ TEST_F(MapperEngineTest, AFailingValueStopsTheRunNamingItsRecord)
 {
     openSource(writeSource("PAYEES.CSV", namedSource));
     chooseLayout(misc);
-    {
-        ScriptedPrompter prompts;
-        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
-        engine->mapByName();
-    }
+    mapByNameConfirmed();
     // With the header read, record 1 holds the captions: Rents is no amount.
     ScriptedPrompter prompts;
     prompts.expectContaining(title, "Source record: 1", IDOK);
@@ -406,10 +402,9 @@ TEST_F(MapperEngineTest, OnAFullDiskTheSavesSayTheyFailedAndKeepTheEarlierFiles)
 {
     openSource(writeSource("PAYEES.CSV", namedSource));
     chooseLayout(misc);
-    ScriptedPrompter prompts;
-    prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
-    engine->mapByName();
+    mapByNameConfirmed();
     child<QRadioButton>("rgHeaderSkip")->setChecked(true);
+    ScriptedPrompter prompts;
     const QString map = window->mapsStartFolder() + "/PAYEES1099MISC.MAP";
     const QString output = env.path("out/PAYEES1099MISC.TXT");
     QDir().mkpath(env.path("out"));
@@ -472,11 +467,7 @@ TEST_F(MapperEngineTest, CreateHeaderWritesTheCaptionsAndMapsBackByName)
 
     openSource(header);
     EXPECT_EQ(2, window->delimiterIndex());
-    {
-        ScriptedPrompter prompts;
-        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
-        engine->mapByName();
-    }
+    mapByNameConfirmed();
     for (const TDestinationRow& row : window->destinationRows())
         EXPECT_NE(0, row.sourceField) << row.caption.toStdString();
 }
@@ -659,11 +650,7 @@ TEST_F(MapperEngineTest, WhenExecuteEndsTheWindowIsInFrontOfItsMessages)
     };
     openSource(writeSource("PAYEES.CSV", namedSource));
     chooseLayout(misc);
-    {
-        ScriptedPrompter prompts;
-        prompts.expectContaining("Map by Name Confirmation", "Okay to proceed?", IDYES);
-        engine->mapByName();
-    }
+    mapByNameConfirmed();
     window->SetModified(false);
     window->show();
     engine->currentYear = 2010;

@@ -1,6 +1,7 @@
 #include "DatabaseRelocation.h"
 
 #include "core/Exceptions.h"
+#include "platform/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -119,8 +120,10 @@ DatabaseCopy CopyDatabaseFile(const QString& source, const QString& target)
                 throw EQyError(QStringLiteral("Unable to write ") + copy.fileName() +
                                QStringLiteral(": ") + copy.errorString());
         }
-        if (!copy.flush())
-            throw EQyError(QStringLiteral("Unable to write ") + copy.fileName());
+        QString reason;
+        if (!FlushWholeFile(copy, &reason))
+            throw EQyError(QStringLiteral("Unable to write ") + copy.fileName() +
+                           QStringLiteral(": ") + reason);
         copy.close();
         // Still under the read transaction: the copy holds the very bytes of the original.
         if (fileHash(copy.fileName()) != read.result() || fileHash(source) != read.result())

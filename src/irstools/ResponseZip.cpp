@@ -123,10 +123,17 @@ TResponseZipResult ExtractBulkTinResponse(const QString& zipFile, const QString&
         if (read == 0)
             break;
         total += zip_uint64_t(read);
-        if (total > MaxResponseBytes || out.write(buffer, read) != read) {
+        if (total > MaxResponseBytes) {
             out.cancelWriting();
             result.error = QStringLiteral("Unable to extract ") + wanted +
                            QStringLiteral(" from ") + shown + QLatin1Char('.');
+            return result;
+        }
+        if (out.write(buffer, read) != read) {
+            result.error = QStringLiteral("Unable to write ") +
+                           QDir::toNativeSeparators(result.textFile) + QStringLiteral(": ") +
+                           out.errorString();
+            out.cancelWriting();
             return result;
         }
     }

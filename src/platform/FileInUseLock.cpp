@@ -265,6 +265,9 @@ void FileInUseLock::take()
     for (int attempt = 0; attempt < 8; ++attempt) {
         constexpr int opening = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         m_existing = false;
+        // The file of a descriptor this process kept, taken again here.
+        dev_t reusedDevice = 0;
+        ino_t reusedInode = 0;
         int fd = ::openat(m_folder, m_name.constData(), O_RDWR | O_CREAT | O_EXCL | opening, 0666);
         bool writable = fd >= 0;
         if (fd >= 0) {
@@ -298,6 +301,8 @@ void FileInUseLock::take()
                 if (fd < 0)
                     fd = ::openat(m_folder, m_name.constData(), O_RDONLY | opening);
             }
+            reusedDevice = named.st_dev;
+            reusedInode = named.st_ino;
         }
         if (fd < 0) {
             m_error = errno;
@@ -310,12 +315,12 @@ void FileInUseLock::take()
         struct stat held = {};
         if (::fstat(fd, &held) != 0) {
             m_error = errno;
-            ::close(fd);
+            ProcessLocks::instance().close(fd, reusedDevice, reusedInode, false);
             return;
         }
         if (!S_ISREG(held.st_mode)) {
             m_refusal = refusalOf(held.st_mode);
-            ::close(fd);
+            ProcessLocks::instance().close(fd, held.st_dev, held.st_ino, false);
             return;
         }
         // A record lock needs a descriptor for writing and reaches other stations over a

@@ -29,3 +29,7 @@ bool CommitWholeFile(QSaveFile& file, QString* reason = nullptr);
 // rather than a full disk.
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, QString* reason = nullptr,
                     bool* created = nullptr);
+// Puts the file written at from in the place of to in one step, so that the earlier file stays
+// until the new one takes its place. Without leave to replace, a file found at to is never
+// replaced and the call fails.
+bool PutInPlace(const QString& from, const QString& to, bool replace);

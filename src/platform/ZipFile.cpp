@@ -1,5 +1,7 @@
 #include "ZipFile.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,8 +78,15 @@ void WriteEncryptedZip(const QString& archivePath, const QString& filePath, cons
         fail(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(archivePath) +
              QStringLiteral(": ") + failure);
     }
-    QFile::remove(archivePath);
-    if (!QFile::rename(temporaryPath, archivePath)) {
+    // The archive reaches the disk whole before it takes the place of the earlier one.
+    QFile archived(temporaryPath);
+    if (!archived.open(QIODevice::ReadOnly) || !FlushWholeFile(archived, &failure)) {
+        QFile::remove(temporaryPath);
+        fail(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(archivePath) +
+             QStringLiteral(": ") + (failure.isEmpty() ? archived.errorString() : failure));
+    }
+    archived.close();
+    if (!PutInPlace(temporaryPath, archivePath, true)) {
         QFile::remove(temporaryPath);
         fail(QStringLiteral("Cannot replace ") + QDir::toNativeSeparators(archivePath));
     }

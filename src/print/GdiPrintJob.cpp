@@ -479,10 +479,9 @@ bool GdiPrintJob::writePdfFile(PdfFile& file, const QString& target, bool replac
     bool ok = temp.open() && temp.setPermissions(ownerAndGroup) &&
               WriteInPieces(temp, file.bytes) && FlushWholeFile(temp);
     temp.close();
-    if (ok && replaceExisting && QFileInfo::exists(target))
-        ok = QFile::remove(target);
-    // rename() never replaces a file that turned up meanwhile.
-    ok = ok && temp.rename(target);
+    // The earlier file is replaced in one step, so that it stays until the new one takes its
+    // place; without leave to replace, a file that turned up meanwhile is never replaced.
+    ok = ok && PutInPlace(temp.fileName(), target, replaceExisting);
     if (ok) {
         temp.setAutoRemove(false);
         m_written.append(target);

@@ -1,4 +1,5 @@
 #include "platform/WholeFile.h"
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/TestEnvironment.h"
 
@@ -61,23 +62,44 @@ TEST_F(WholeFileTest, AFullDiskLeavesTheEarlierFileAndNothingBesideIt)
         EXPECT_EQ(kEarlier, read(path()));
         EXPECT_EQ(QStringList{"file.txt"}, folderEntries());
 
-        // Written through a file of the caller's, committed by the one routine.
-        {
-            QSaveFile file(path());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            const FullDisk full(1000);
-            EXPECT_TRUE(WriteInPieces(file, bytes.left(900)));
-            reason.clear();
-            EXPECT_FALSE(WriteInPieces(file, bytes.mid(900)) && CommitWholeFile(file, &reason));
-        }
-        EXPECT_EQ(kEarlier, read(path()));
-        EXPECT_EQ(QStringList{"file.txt"}, folderEntries());
-
         EXPECT_TRUE(WriteWholeFile(path(), bytes));
         EXPECT_EQ(bytes, read(path()));
         EXPECT_EQ(QStringList{"file.txt"}, folderEntries());
         ASSERT_TRUE(WriteWholeFile(path(), kEarlier));
     }
+}
+
+// A file of the caller's whose last bytes wait in its buffer until the commit: the commit says
+// that it failed and why, and leaves the earlier file and nothing beside it.
+TEST_F(WholeFileTest, ACommitMeetsTheFullDiskWithTheBytesItsBufferHeld)
+{
+    QString reason;
+    {
+        QSaveFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(WriteInPieces(file, QByteArray(4 * 1024, 'x')));
+        const FullDisk full(1000);
+        EXPECT_FALSE(CommitWholeFile(file, &reason));
+    }
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(kEarlier, read(path()));
+    EXPECT_EQ(QStringList{"file.txt"}, folderEntries());
+}
+
+// A file put in place replaces the earlier one in one step; without leave to replace, the file
+// found there stays and the new one is not put in place.
+TEST_F(WholeFileTest, PutInPlaceReplacesOnlyWithLeave)
+{
+    const QString written = env.path("out/.written");
+    WriteFileBytes(written, "new");
+    EXPECT_FALSE(PutInPlace(written, path(), false));
+    EXPECT_EQ(kEarlier, read(path()));
+    EXPECT_TRUE(PutInPlace(written, path(), true));
+    EXPECT_EQ("new", read(path()));
+    EXPECT_EQ(QStringList{"file.txt"}, folderEntries());
+    WriteFileBytes(written, "another");
+    EXPECT_TRUE(PutInPlace(written, env.path("out/other.txt"), false));
+    EXPECT_EQ("another", read(env.path("out/other.txt")));
 }
 
 // A folder that refuses a new file is told from a full disk; the earlier file stays.

@@ -4,11 +4,14 @@
 #include "core/Preferences.h"
 #include "shell/AboutDialog.h"
 #include "shell/DownloadServicePackDialog.h"
+#include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -134,6 +137,35 @@ TEST_F(UpdateCheckTest, DownloadIsSavedAndTheUserToldWhere)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(installer, saved.readAll());
     EXPECT_FALSE(saved.permissions() & QFileDevice::ExeOwner) << "saved, never made runnable";
+}
+
+// A download that does not reach the disk whole, whether it fits a write buffer or not, says
+// that it could not be saved, never that it was, and leaves the file of an earlier download as
+// it was, with nothing beside it.
+TEST_F(UpdateCheckTest, ADownloadToAFullDiskKeepsTheEarlierFile)
+{
+    for (const int size : {4 * 1024, 70000}) {
+        SCOPED_TRACE(size);
+        LoopbackServer server(QByteArray(size, 'Z'));
+        TfmDownloadServicePack download;
+        download.SetVersion(QStringLiteral("2010.2.0"));
+        download.SetDestinationFolder(env.path("sp"));
+        download.setSource(QUrl(server.base() + QStringLiteral("setup.exe")));
+        WriteFileBytes(download.destination(), "the earlier download");
+        ScriptedPrompter prompts;
+        prompts.expectContaining(QString(),
+                                 "The service pack could not be saved as " +
+                                     QDir::toNativeSeparators(download.destination()),
+                                 IDOK);
+        {
+            const FullDiskUntilNextMessage full(1000);
+            EXPECT_FALSE(runCommand([&] { download.bBeginClick(); }));
+        }
+        EXPECT_TRUE(prompts.allAnswered());
+        EXPECT_EQ("the earlier download", FileBytes(download.destination()));
+        EXPECT_EQ(QStringList{QFileInfo(download.destination()).fileName()},
+                  QDir(env.path("sp")).entryList(QDir::Files | QDir::Hidden));
+    }
 }
 
 TEST_F(UpdateCheckTest, FailedDownloadLeavesNoFile)

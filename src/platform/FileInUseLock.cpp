@@ -265,7 +265,7 @@ void FileInUseLock::take()
     for (int attempt = 0; attempt < 8; ++attempt) {
         constexpr int opening = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         m_existing = false;
-        // The file of a descriptor this process kept, taken again here.
+        // The file found at the name, of which a descriptor this process kept may serve.
         dev_t reusedDevice = 0;
         ino_t reusedInode = 0;
         int fd = ::openat(m_folder, m_name.constData(), O_RDWR | O_CREAT | O_EXCL | opening, 0666);

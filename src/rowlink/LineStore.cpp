@@ -6,6 +6,7 @@
 #include "platform/WholeFile.h"
 
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -158,6 +159,22 @@ void TLineStore::remove(int i)
 {
     if (i >= 0 && i < size())
         m_spans.erase(m_spans.begin() + i);
+}
+
+bool TLineStore::saveWhole(const QString& path, bool mark, QString* error) const
+{
+    QSaveFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly) ||
+        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !writeTo(file)) {
+        reason = file.errorString();
+        file.cancelWriting();
+    } else if (CommitWholeFile(file, &reason)) {
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
+    return false;
 }
 
 bool TLineStore::writeTo(QIODevice& device) const

@@ -50,6 +50,10 @@ public:
 
     // Writes every line ended by CR LF; false when the device refused a write.
     bool writeTo(QIODevice& device) const;
+    // The lines as the whole file at path, after the UTF-8 mark when mark is set: written beside
+    // it and put in its place only once all of it has reached the disk. False, with the words
+    // for the user in error when given, and the earlier file as it was, when it could not be.
+    bool saveWhole(const QString& path, bool mark, QString* error = nullptr) const;
 
 private:
     // Where a line starts in the block (40 bits) and how many bytes it holds (24 bits): eight

@@ -6,11 +6,9 @@
 #include "importfile/FieldTypeCode.h"
 #include "importfile/ImportRecord.h"
 #include "importfile/ImportSchemaTable.h"
-#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -179,19 +177,7 @@ bool WriteOutputFile(const QString& path, const TLineStore& lines, QString* erro
     // character takes one, which the import steps over instead of that character.
     const bool mark =
         lines.encoding() == TLineStore::Encoding::Utf8 && StartsWithUtf8Mark(lines.bytesAt(0));
-    // QSaveFile writes a private temporary beside the target and renames it into place.
-    QSaveFile file(path);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly) ||
-        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !lines.writeTo(file)) {
-        reason = file.errorString();
-        file.cancelWriting();
-    } else if (CommitWholeFile(file, &reason)) {
-        return true;
-    }
-    if (error)
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
-    return false;
+    return lines.saveWhole(path, mark, error);
 }
 
 QString ImportingInstructions(const QString& path, int layout)

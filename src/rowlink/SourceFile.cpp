@@ -2,11 +2,9 @@
 
 #include "core/AnsiCodePage.h"
 #include "core/TextDecoder.h"
-#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool TSourceFile::load(const QString& path, HeaderMode header, QString* error)
 {
@@ -104,17 +102,8 @@ bool TSourceFile::save(const QString& path, QString* error)
     // its lack, unless its first line begins with the mark's character, which would be lost.
     const bool mark = m_lines.encoding() == TLineStore::Encoding::Utf8 &&
                       (m_marked || m_eightBit || StartsWithUtf8Mark(m_lines.bytesAt(0)));
-    QSaveFile file(path);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly) ||
-        (mark && file.write(Utf8Mark, Utf8MarkSize) != Utf8MarkSize) || !m_lines.writeTo(file)) {
-        reason = file.errorString();
-        file.cancelWriting();
-    } else if (CommitWholeFile(file, &reason)) {
-        m_modified = false;
-        return true;
-    }
-    if (error)
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
-    return false;
+    if (!m_lines.saveWhole(path, mark, error))
+        return false;
+    m_modified = false;
+    return true;
 }
